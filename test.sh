@@ -18,6 +18,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_su
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
 
+# The HTTP client's worker thread, once more under ThreadSanitizer.
+./scripts/tsan-check.sh
+
 if [[ -x scripts/fuzz-replay.sh ]]; then
   ./scripts/fuzz-replay.sh
 fi

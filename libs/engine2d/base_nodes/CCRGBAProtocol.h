@@ -1,0 +1,37 @@
+#pragma once
+// Colour and opacity of a node, with cascading down the tree.
+
+#include "ccTypes.h"
+#include "platform/CCPlatformMacros.h"
+
+NS_CC_BEGIN
+
+/// Implemented by nodes that have a colour and an opacity. Code holding a
+/// CCNode* reaches these through a dynamic_cast; other nodes are passed over.
+class CCRGBAProtocol {
+ public:
+  virtual ~CCRGBAProtocol() {}
+
+  virtual void setColor(const ccColor3B& color) = 0;
+  /// The node's own colour.
+  virtual const ccColor3B& getColor() = 0;
+  /// The colour drawn: the own colour times the cascaded parent colour.
+  virtual const ccColor3B& getDisplayedColor() = 0;
+  /// The opacity drawn: the own opacity times the cascaded parent opacity.
+  virtual GLubyte getDisplayedOpacity() = 0;
+  /// The node's own opacity.
+  virtual GLubyte getOpacity() = 0;
+  virtual void setOpacity(GLubyte opacity) = 0;
+  virtual void setOpacityModifyRGB(bool bValue) = 0;
+  virtual bool isOpacityModifyRGB() = 0;
+  virtual bool isCascadeColorEnabled() = 0;
+  virtual void setCascadeColorEnabled(bool cascadeColorEnabled) = 0;
+  /// Recomputes the displayed colour from `color`, the parent's.
+  virtual void updateDisplayedColor(const ccColor3B& color) = 0;
+  virtual bool isCascadeOpacityEnabled() = 0;
+  virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) = 0;
+  /// Recomputes the displayed opacity from `opacity`, the parent's.
+  virtual void updateDisplayedOpacity(GLubyte opacity) = 0;
+};
+
+NS_CC_END

@@ -1,0 +1,304 @@
+#include "platform/CCFileUtils.h"
+
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <new>
+#include <typeinfo>
+
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// The process-wide flag behind setPopupNotify/isPopupNotify; the engine
+// itself never reads it.
+bool s_popupNotify = true;
+
+// Resource files are small; a member that claims more than this is treated
+// as damaged rather than trusted with an allocation of that size.
+constexpr unsigned long kMaxZipMemberSize = 256ul * 1024 * 1024;
+
+bool endsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+
+}  // namespace
+
+CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
+
+void CCFileUtils::purgeFileUtils() {
+  delete s_sharedFileUtils;
+  s_sharedFileUtils = nullptr;
+}
+
+CCFileUtils::CCFileUtils() : m_pFilenameLookupDict(nullptr) {}
+
+CCFileUtils::~CCFileUtils() { CC_SAFE_RELEASE(m_pFilenameLookupDict); }
+
+long CCFileUtils::getClassTypeInfo() {
+  static const long id = getHashCodeByString(typeid(CCFileUtils).name());
+  return id;
+}
+
+bool CCFileUtils::init() {
+  m_searchPathArray.clear();
+  m_searchPathArray.push_back(m_strDefaultResRootPath);
+  m_searchResolutionsOrderArray.clear();
+  m_searchResolutionsOrderArray.push_back("");
+  return true;
+}
+
+void CCFileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
+
+unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode,
+                                        unsigned long* pSize) {
+  unsigned long ignored = 0;
+  unsigned long& size = pSize != nullptr ? *pSize : ignored;
+  size = 0;
+  if (pszFileName == nullptr || pszMode == nullptr) {
+    return nullptr;
+  }
+  std::string fullPath = fullPathForFilename(pszFileName);
+  FILE* fp = std::fopen(fullPath.c_str(), pszMode);
+  if (fp == nullptr) {
+    return nullptr;
+  }
+  // Only regular files have a meaningful size (a directory opens fine).
+  struct stat st;
+  if (::fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(fp);
+    return nullptr;
+  }
+  long length = -1;
+  if (std::fseek(fp, 0, SEEK_END) == 0) {
+    length = std::ftell(fp);
+  }
+  if (length < 0 || std::fseek(fp, 0, SEEK_SET) != 0) {
+    std::fclose(fp);
+    return nullptr;
+  }
+  unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length)];
+  if (buffer == nullptr) {
+    std::fclose(fp);
+    return nullptr;
+  }
+  size = std::fread(buffer, 1, static_cast<size_t>(length), fp);
+  std::fclose(fp);
+  return buffer;
+}
+
+unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                               unsigned long* pSize) {
+  unsigned long ignored = 0;
+  unsigned long& size = pSize != nullptr ? *pSize : ignored;
+  size = 0;
+  if (pszZipFilePath == nullptr || pszFileName == nullptr || pszZipFilePath[0] == '\0') {
+    return nullptr;
+  }
+  unzFile zip = unzOpen(pszZipFilePath);
+  if (zip == nullptr) {
+    return nullptr;
+  }
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  bool ok = false;
+  do {
+    if (unzLocateFile(zip, pszFileName, 1) != UNZ_OK) break;
+    char memberName[260];
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, memberName, sizeof(memberName), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      break;
+    }
+    if (info.uncompressed_size > kMaxZipMemberSize) break;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) break;
+    length = info.uncompressed_size;
+    buffer = new (std::nothrow) unsigned char[length];
+    bool readOk = buffer != nullptr;
+    unsigned long done = 0;
+    while (readOk && done < length) {
+      unsigned long chunk = length - done;
+      if (chunk > 1u << 20) chunk = 1u << 20;
+      int n = unzReadCurrentFile(zip, buffer + done, static_cast<unsigned>(chunk));
+      if (n <= 0) {
+        readOk = false;  // damaged stream, or shorter than its header says
+      } else {
+        done += static_cast<unsigned long>(n);
+      }
+    }
+    // Closing after a full read also verifies the member's checksum.
+    int closeResult = unzCloseCurrentFile(zip);
+    ok = readOk && closeResult == UNZ_OK;
+  } while (false);
+  unzClose(zip);
+  if (!ok) {
+    delete[] buffer;
+    return nullptr;
+  }
+  size = length;
+  return buffer;
+}
+
+std::string CCFileUtils::getNewFilename(const char* pszFileName) {
+  std::string name = pszFileName != nullptr ? pszFileName : "";
+  if (m_pFilenameLookupDict != nullptr) {
+    CCString* mapped = dynamic_cast<CCString*>(m_pFilenameLookupDict->objectForKey(name));
+    if (mapped != nullptr && mapped->length() > 0) {
+      return mapped->getCString();
+    }
+  }
+  return name;
+}
+
+std::string CCFileUtils::getPathForFilename(const std::string& filename,
+                                            const std::string& resolutionDirectory,
+                                            const std::string& searchPath) {
+  std::string file = filename;
+  std::string filePath;
+  size_t slash = filename.find_last_of('/');
+  if (slash != std::string::npos) {
+    filePath = filename.substr(0, slash + 1);
+    file = filename.substr(slash + 1);
+  }
+  std::string directory = searchPath + filePath + resolutionDirectory;
+  return getFullPathForDirectoryAndFilename(directory, file);
+}
+
+std::string CCFileUtils::fullPathForFilename(const char* pszFileName) {
+  if (pszFileName == nullptr) {
+    return "";
+  }
+  std::string requested = pszFileName;
+  if (isAbsolutePath(requested)) {
+    return requested;
+  }
+  auto cached = m_fullPathCache.find(requested);
+  if (cached != m_fullPathCache.end()) {
+    return cached->second;
+  }
+  std::string name = getNewFilename(pszFileName);
+  for (const std::string& searchPath : m_searchPathArray) {
+    for (const std::string& resolution : m_searchResolutionsOrderArray) {
+      std::string path = getPathForFilename(name, resolution, searchPath);
+      if (!path.empty()) {
+        m_fullPathCache[requested] = path;
+        return path;
+      }
+    }
+  }
+  return requested;
+}
+
+const char* CCFileUtils::fullPathFromRelativeFile(const char* pszFilename,
+                                                  const char* pszRelativeFile) {
+  std::string relative = pszRelativeFile != nullptr ? pszRelativeFile : "";
+  size_t slash = relative.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "" : relative.substr(0, slash + 1);
+  CCString* result = CCString::create(directory + getNewFilename(pszFilename));
+  return result->getCString();
+}
+
+void CCFileUtils::setSearchResolutionsOrder(
+    const std::vector<std::string>& searchResolutionsOrder) {
+  bool sawEmpty = false;
+  m_fullPathCache.clear();
+  m_searchResolutionsOrderArray.clear();
+  for (const std::string& entry : searchResolutionsOrder) {
+    std::string resolution = entry;
+    if (resolution.empty()) {
+      sawEmpty = true;
+    } else if (!endsWithSlash(resolution)) {
+      resolution += "/";
+    }
+    m_searchResolutionsOrderArray.push_back(resolution);
+  }
+  if (!sawEmpty) {
+    m_searchResolutionsOrderArray.push_back("");
+  }
+}
+
+void CCFileUtils::addSearchResolutionsOrder(const char* order) {
+  m_searchResolutionsOrderArray.push_back(order != nullptr ? order : "");
+}
+
+const std::vector<std::string>& CCFileUtils::getSearchResolutionsOrder() {
+  return m_searchResolutionsOrderArray;
+}
+
+void CCFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
+  bool sawRoot = false;
+  m_fullPathCache.clear();
+  m_searchPathArray.clear();
+  for (const std::string& entry : searchPaths) {
+    std::string path = isAbsolutePath(entry) ? entry : m_strDefaultResRootPath + entry;
+    if (!path.empty() && !endsWithSlash(path)) {
+      path += "/";
+    }
+    if (path == m_strDefaultResRootPath) {
+      sawRoot = true;
+    }
+    m_searchPathArray.push_back(path);
+  }
+  if (!sawRoot) {
+    m_searchPathArray.push_back(m_strDefaultResRootPath);
+  }
+}
+
+const std::vector<std::string>& CCFileUtils::getSearchPaths() { return m_searchPathArray; }
+
+void CCFileUtils::setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict) {
+  m_fullPathCache.clear();
+  CC_SAFE_RETAIN(pFilenameLookupDict);
+  CC_SAFE_RELEASE(m_pFilenameLookupDict);
+  m_pFilenameLookupDict = pFilenameLookupDict;
+}
+
+void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {
+  std::string fullPath = fullPathForFilename(filename);
+  if (fullPath.empty()) {
+    return;
+  }
+  CCDictionary* dict = CCDictionary::createWithContentsOfFile(fullPath.c_str());
+  if (dict == nullptr) {
+    return;
+  }
+  CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey("metadata"));
+  if (metadata == nullptr) {
+    return;
+  }
+  CCString* version = dynamic_cast<CCString*>(metadata->objectForKey("version"));
+  if (version == nullptr || version->intValue() != 1) {
+    return;
+  }
+  setFilenameLookupDictionary(dynamic_cast<CCDictionary*>(dict->objectForKey("filenames")));
+}
+
+bool CCFileUtils::isAbsolutePath(const std::string& strPath) {
+  return !strPath.empty() && strPath[0] == '/';
+}
+
+std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                            const std::string& strFilename) {
+  std::string path = strDirectory + strFilename;
+  return isFileExist(path) ? path : "";
+}
+
+CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string& /*filename*/) {
+  return nullptr;
+}
+
+bool CCFileUtils::writeToFile(CCDictionary* /*dict*/, const std::string& /*fullPath*/) {
+  return false;
+}
+
+CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string& /*filename*/) {
+  return nullptr;
+}
+
+void CCFileUtils::setPopupNotify(bool bNotify) { s_popupNotify = bNotify; }
+
+bool CCFileUtils::isPopupNotify() { return s_popupNotify; }
+
+NS_CC_END

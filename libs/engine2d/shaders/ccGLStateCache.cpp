@@ -1,0 +1,133 @@
+#include "shaders/ccGLStateCache.h"
+
+#include <cstdint>
+
+#include "kazmath/GL/matrix.h"
+#include "shaders/ccGLFunctionTable.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+// "Nothing cached": a value no GL name or enum can take, so the next call
+// always reaches GL.
+constexpr int64_t kUnknown = -1;
+
+int64_t s_uCurrentShaderProgram = kUnknown;
+int64_t s_eBlendingSource = kUnknown;
+int64_t s_eBlendingDest = kUnknown;
+int64_t s_uCurrentBoundTexture[kCCMaxActiveTexture] = {
+    kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
+    kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
+GLuint s_uVAO = 0;
+bool s_bVertexAttribPosition = false;
+bool s_bVertexAttribColor = false;
+bool s_bVertexAttribTexCoords = false;
+
+void SetBlending(GLenum sfactor, GLenum dfactor) {
+  ccGLFunctionTable& gl = ccGLFunctions();
+  if (sfactor == GL_ONE && dfactor == GL_ZERO) {
+    gl.disable(GL_BLEND);
+  } else {
+    gl.enable(GL_BLEND);
+    gl.blendFunc(sfactor, dfactor);
+  }
+}
+
+// Brings one attribute array in line with its flag.
+void setAttribArray(bool* cached, bool wanted, GLuint index) {
+  if (*cached == wanted) {
+    return;
+  }
+  if (wanted) {
+    ccGLFunctions().enableVertexAttribArray(index);
+  } else {
+    ccGLFunctions().disableVertexAttribArray(index);
+  }
+  *cached = wanted;
+}
+
+}  // namespace
+
+void ccGLInvalidateStateCache() {
+  kmGLFreeAll();
+  s_uCurrentShaderProgram = kUnknown;
+  s_eBlendingSource = kUnknown;
+  s_eBlendingDest = kUnknown;
+  for (int64_t& bound : s_uCurrentBoundTexture) {
+    bound = kUnknown;
+  }
+  s_uVAO = 0;
+  s_bVertexAttribPosition = false;
+  s_bVertexAttribColor = false;
+  s_bVertexAttribTexCoords = false;
+}
+
+void ccGLUseProgram(GLuint program) {
+  if (static_cast<int64_t>(program) != s_uCurrentShaderProgram) {
+    s_uCurrentShaderProgram = program;
+    ccGLFunctions().useProgram(program);
+  }
+}
+
+void ccGLDeleteProgram(GLuint program) {
+  if (static_cast<int64_t>(program) == s_uCurrentShaderProgram) {
+    s_uCurrentShaderProgram = kUnknown;
+  }
+  ccGLFunctions().deleteProgram(program);
+}
+
+void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+  if (static_cast<int64_t>(sfactor) != s_eBlendingSource ||
+      static_cast<int64_t>(dfactor) != s_eBlendingDest) {
+    s_eBlendingSource = sfactor;
+    s_eBlendingDest = dfactor;
+    SetBlending(sfactor, dfactor);
+  }
+}
+
+void ccSetProjectionMatrixDirty() {}
+
+void ccGLEnableVertexAttribs(unsigned int flags) {
+  ccGLBindVAO(0);
+  setAttribArray(&s_bVertexAttribPosition, (flags & kCCVertexAttribFlag_Position) != 0,
+                 kCCVertexAttrib_Position);
+  setAttribArray(&s_bVertexAttribColor, (flags & kCCVertexAttribFlag_Color) != 0,
+                 kCCVertexAttrib_Color);
+  setAttribArray(&s_bVertexAttribTexCoords, (flags & kCCVertexAttribFlag_TexCoords) != 0,
+                 kCCVertexAttrib_TexCoords);
+}
+
+void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
+
+void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
+  ccGLFunctionTable& gl = ccGLFunctions();
+  if (textureUnit >= kCCMaxActiveTexture) {
+    gl.activeTexture(GL_TEXTURE0 + textureUnit);
+    gl.bindTexture(GL_TEXTURE_2D, textureId);
+    return;
+  }
+  if (s_uCurrentBoundTexture[textureUnit] != static_cast<int64_t>(textureId)) {
+    s_uCurrentBoundTexture[textureUnit] = textureId;
+    gl.activeTexture(GL_TEXTURE0 + textureUnit);
+    gl.bindTexture(GL_TEXTURE_2D, textureId);
+  }
+}
+
+void ccGLDeleteTexture(GLuint textureId) {
+  if (s_uCurrentBoundTexture[0] == static_cast<int64_t>(textureId)) {
+    s_uCurrentBoundTexture[0] = kUnknown;
+  }
+  ccGLFunctions().deleteTextures(1, &textureId);
+}
+
+void ccGLBindVAO(GLuint vaoId) {
+  if (s_uVAO != vaoId) {
+    s_uVAO = vaoId;
+    ccGLFunctions().bindVertexArrayOES(vaoId);
+  }
+}
+
+void ccGLEnable(ccGLServerState flags) { CC_UNUSED_PARAM(flags); }
+
+NS_CC_END

@@ -1,0 +1,103 @@
+#include "touch_dispatcher/CCTouchHandler.h"
+
+#include "cocoa/CCSet.h"
+
+NS_CC_BEGIN
+
+namespace {
+// Every delegate is also a CCObject; the handler owns it through that side.
+void retainDelegate(CCTouchDelegate* pDelegate) {
+  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
+    pObject->retain();
+  }
+}
+void releaseDelegate(CCTouchDelegate* pDelegate) {
+  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
+    pObject->release();
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CCTouchHandler
+
+CCTouchHandler::CCTouchHandler() : m_pDelegate(nullptr), m_nPriority(0), m_nEnabledSelectors(0) {}
+
+CCTouchHandler::~CCTouchHandler() {
+  CCTouchDelegate* pDelegate = m_pDelegate;
+  m_pDelegate = nullptr;
+  releaseDelegate(pDelegate);
+}
+
+void CCTouchHandler::setDelegate(CCTouchDelegate* pDelegate) {
+  if (pDelegate == m_pDelegate) {
+    return;
+  }
+  retainDelegate(pDelegate);
+  CCTouchDelegate* pOld = m_pDelegate;
+  m_pDelegate = pDelegate;
+  releaseDelegate(pOld);
+}
+
+bool CCTouchHandler::initWithDelegate(CCTouchDelegate* pDelegate, int nPriority) {
+  setDelegate(pDelegate);
+  m_nPriority = nPriority;
+  m_nEnabledSelectors = 0;
+  return true;
+}
+
+CCTouchHandler* CCTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority) {
+  CCTouchHandler* pHandler = new CCTouchHandler();
+  if (pHandler->initWithDelegate(pDelegate, nPriority)) {
+    pHandler->autorelease();
+    return pHandler;
+  }
+  delete pHandler;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// CCStandardTouchHandler
+
+CCStandardTouchHandler* CCStandardTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate,
+                                                                    int nPriority) {
+  CCStandardTouchHandler* pHandler = new CCStandardTouchHandler();
+  if (pHandler->initWithDelegate(pDelegate, nPriority)) {
+    pHandler->autorelease();
+    return pHandler;
+  }
+  delete pHandler;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// CCTargetedTouchHandler
+
+CCTargetedTouchHandler::CCTargetedTouchHandler()
+    : m_bSwallowsTouches(false), m_pClaimedTouches(nullptr) {}
+
+CCTargetedTouchHandler::~CCTargetedTouchHandler() { CC_SAFE_RELEASE_NULL(m_pClaimedTouches); }
+
+bool CCTargetedTouchHandler::initWithDelegate(CCTouchDelegate* pDelegate, int nPriority,
+                                              bool bSwallow) {
+  if (!CCTouchHandler::initWithDelegate(pDelegate, nPriority)) {
+    return false;
+  }
+  CC_SAFE_RELEASE_NULL(m_pClaimedTouches);
+  m_pClaimedTouches = new CCSet();
+  m_bSwallowsTouches = bSwallow;
+  return true;
+}
+
+CCTargetedTouchHandler* CCTargetedTouchHandler::handlerWithDelegate(CCTouchDelegate* pDelegate,
+                                                                    int nPriority, bool bSwallow) {
+  CCTargetedTouchHandler* pHandler = new CCTargetedTouchHandler();
+  if (pHandler->initWithDelegate(pDelegate, nPriority, bSwallow)) {
+    pHandler->autorelease();
+    return pHandler;
+  }
+  delete pHandler;
+  return nullptr;
+}
+
+NS_CC_END

@@ -1,0 +1,19 @@
+#pragma once
+// The engine extensions' public interface in one header (namespace
+// engine2d::extension). Each area keeps its own block; add a header to the
+// block of its area.
+
+#include "engine2d.h"
+
+// --- network: HTTP client ---
+#include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+
+// --- layout reader: reader, node loaders, timelines ---
+
+// --- GUI: controls, nine-slice sprite ---
+
+// --- GUI: scroll view, table view ---
+
+// --- GUI: edit box ---

@@ -1,0 +1,182 @@
+// The application: shared instance, frame interval, window life-cycle events
+// and the run loop that drives the director.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "platform/linux/CCApplication.h"
+#include "platform/linux/CCEGLView.h"
+#include "testkit/GLTestEnv.h"
+
+using namespace engine2d;
+
+namespace {
+
+class TestApp : public CCApplication {
+ public:
+  std::function<bool()> onLaunch = [] { return true; };
+  int launched = 0;
+  int background = 0;
+  int foreground = 0;
+
+  bool applicationDidFinishLaunching() override {
+    ++launched;
+    return onLaunch();
+  }
+  void applicationDidEnterBackground() override { ++background; }
+  void applicationWillEnterForeground() override { ++foreground; }
+};
+
+// Runs `each` on every scheduler update (once per drawn frame).
+class FrameProbe : public CCObject {
+ public:
+  explicit FrameProbe(std::function<void(int frame)> each) : each_(std::move(each)) {}
+  void update(float) override { each_(++frames); }
+  int frames = 0;
+
+ private:
+  std::function<void(int)> each_;
+};
+
+void pushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = CCEGLView::sharedOpenGLView()->getWindowID();
+  SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(Application, SharedApplicationIsTheLiveOneElseABuiltInOne) {
+  CCApplication* builtIn = CCApplication::sharedApplication();
+  ASSERT_NE(builtIn, nullptr);
+  {
+    TestApp app;
+    EXPECT_EQ(CCApplication::sharedApplication(), &app);
+  }
+  EXPECT_EQ(CCApplication::sharedApplication(), builtIn);
+}
+
+TEST(Application, RecordsTheAnimationInterval) {
+  TestApp app;
+  EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 1.0 / 60);
+  CCApplication::sharedApplication()->setAnimationInterval(0.25);
+  EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 0.25);
+}
+
+TEST(Application, DirectorStartsTheTimerAtItsInterval) {
+  TestApp app;
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setAnimationInterval(1.0 / 30);
+  EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 1.0 / 30);
+  director->pause();  // four frames per second while paused
+  EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 0.25);
+  director->resume();
+  EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 1.0 / 30);
+  director->setAnimationInterval(1.0 / 60);
+}
+
+TEST(Application, MinimiseAndRestoreEnterBackgroundAndForegroundOnce) {
+  testkit::ensureGLView();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  TestApp app;
+  pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);  // same state: no second notice
+  EXPECT_TRUE(app.pumpEvents());
+  EXPECT_TRUE(app.isInBackground());
+  EXPECT_EQ(app.background, 1);
+  EXPECT_EQ(app.foreground, 0);
+
+  pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_TRUE(app.pumpEvents());
+  EXPECT_FALSE(app.isInBackground());
+  EXPECT_EQ(app.background, 1);
+  EXPECT_EQ(app.foreground, 1);
+}
+
+TEST(Application, ClosingTheWindowAsksToQuit) {
+  testkit::ensureGLView();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  TestApp app;
+  EXPECT_TRUE(app.pumpEvents());
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_FALSE(app.pumpEvents());
+  EXPECT_TRUE(app.isQuitRequested());
+}
+
+TEST(Application, FailedLaunchEndsRunAtOnce) {
+  TestApp app;
+  app.onLaunch = [] { return false; };
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(app.launched, 1);
+}
+
+class ApplicationRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CCPoolManager::purgePoolManager();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { CCPoolManager::purgePoolManager(); }
+
+  // Launch: the headless view goes to the director, which runs at `interval`;
+  // `probe` sees every frame.
+  static bool launch(FrameProbe* probe, double interval) {
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(testkit::ensureGLView());
+    director->setAnimationInterval(interval);
+    director->startAnimation();
+    director->getScheduler()->scheduleUpdateForTarget(probe, 0, false);
+    return true;
+  }
+};
+
+TEST_F(ApplicationRun, DrivesTheDirectorAtTheIntervalUntilTheWindowCloses) {
+  constexpr int kFrames = 10;
+  constexpr double kInterval = 0.02;
+  FrameProbe* probe = new FrameProbe([](int frame) {
+    if (frame == kFrames) pushQuit();
+  });
+  TestApp app;
+  app.onLaunch = [&] { return launch(probe, kInterval); };
+
+  const Uint64 start = SDL_GetPerformanceCounter();
+  EXPECT_EQ(app.run(), 0);
+  const double elapsed =
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+
+  EXPECT_EQ(app.launched, 1);
+  // The quit was seen before another frame ran.
+  EXPECT_EQ(probe->frames, kFrames);
+  // Frames are never closer together than the interval.
+  EXPECT_GE(elapsed, (kFrames - 1) * kInterval * 0.95);
+  // Closing the window ended the director, which dropped the view.
+  EXPECT_EQ(CCEGLView::existingOpenGLView(), nullptr);
+  probe->release();
+}
+
+TEST_F(ApplicationRun, EndsWhenTheDirectorEnds) {
+  FrameProbe* probe = new FrameProbe([](int frame) {
+    if (frame == 3) CCDirector::sharedDirector()->end();
+  });
+  TestApp app;
+  app.onLaunch = [&] { return launch(probe, 0.001); };
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(probe->frames, 3);
+  EXPECT_FALSE(app.isQuitRequested());
+  EXPECT_EQ(CCEGLView::existingOpenGLView(), nullptr);
+  probe->release();
+}

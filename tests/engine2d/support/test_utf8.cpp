@@ -1,0 +1,207 @@
+// UTF-8 to UTF-16 conversion, character counting and white-space trimming
+// for label text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ccUTF8.h"
+
+using namespace engine2d;
+
+namespace {
+
+using Units = std::vector<unsigned short>;
+
+TEST(Utf8Strlen, CountsWholeCharactersWithinTheLimit) {
+  const char* ae = "a\xC3\xA9";  // 'aé', three bytes
+  const struct {
+    const char* text;
+    int max;
+    long expected;
+  } cases[] = {
+      {ae, -1, 2},         {ae, 3, 2},
+      {ae, 2, 1},                        // the 'é' is cut by the limit
+      {ae, 1, 1},          {ae, 10, 2},  // stops at the terminator
+      {ae, 0, 0},          {"", -1, 0},
+      {"", 5, 0},          {"\xE2\x82\xAC\xF0\x9F\x98\x80x", -1, 3},  // '€', U+1F600, 'x'
+      {"\x80\x80", -1, 2},                        // stray continuation bytes count one each
+      {"\xFE\xFF", -1, 2}, {"a\xE2\x82", -1, 1},  // a terminator inside a character ends the text
+      {"\xF0\x9F", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "max " << c.max << " text " << testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(cc_utf8_strlen(c.text, c.max), c.expected);
+  }
+  EXPECT_EQ(cc_utf8_strlen(nullptr, -1), 0);
+  EXPECT_EQ(cc_utf8_strlen(nullptr, 4), 0);
+}
+
+TEST(Utf8Strlen, LengthCountsBytesNotTheTerminator) {
+  // With an explicit length the bytes after the limit are never looked at,
+  // so a buffer without a terminator is fine.
+  const char buf[4] = {'a', 'b', '\xC3', '\xA9'};
+  EXPECT_EQ(cc_utf8_strlen(buf, 4), 3);
+}
+
+struct ConvertCase {
+  const char* name;
+  std::string bytes;
+  int length;  // -1: up to the terminator
+  Units units;
+};
+
+TEST(Utf8ToUtf16, ConvertsTable) {
+  const ConvertCase cases[] = {
+      {"ascii and latin-1", "a\xC3\xA9", -1, {0x0061, 0x00E9}},
+      {"euro sign", "\xE2\x82\xAC", -1, {0x20AC}},
+      {"emoji as a surrogate pair", "\xF0\x9F\x98\x80", -1, {0xD83D, 0xDE00}},
+      {"highest code point", "\xF4\x8F\xBF\xBF", -1, {0xDBFF, 0xDFFF}},
+      {"first supplementary", "\xF0\x90\x80\x80", -1, {0xD800, 0xDC00}},
+      {"mixed text",
+       "a\xF0\x9F\x98\x80"
+       "b\xE4\xB8\xAD",
+       -1,
+       {0x61, 0xD83D, 0xDE00, 0x62, 0x4E2D}},
+      {"lone continuation byte", "\x80", -1, {0xFFFF}},
+      {"0xFE and 0xFF",
+       "\xFE"
+       "a\xFF",
+       -1,
+       {0xFFFF, 0x61, 0xFFFF}},
+      // 'A' is taken as the broken character's second byte.
+      {"broken two-byte character",
+       "\xC3"
+       "A",
+       -1,
+       {0xFFFF}},
+      {"broken four-byte character",
+       "\xF0"
+       "ABC"
+       "d",
+       -1,
+       {0xFFFF, 0x64}},
+      {"value above U+10FFFF", "\xF7\xBF\xBF\xBF", -1, {0xFFFF}},
+      {"five-byte form above U+10FFFF", "\xF8\x88\x80\x80\x80", -1, {0xFFFF}},
+      {"length cuts a character", "a\xC3\xA9", 2, {0x61}},
+      {"length cuts an emoji", "ab\xF0\x9F\x98\x80", 5, {0x61, 0x62}},
+      {"length stops early", "abc", 1, {0x61}},
+      {"empty", "", -1, {}},
+      {"zero length", "abc", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int count = -1;
+    unsigned short* out = cc_utf8_to_utf16(c.bytes.c_str(), c.length, &count);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(count, static_cast<int>(c.units.size()));
+    EXPECT_EQ(Units(out, out + count), c.units);
+    EXPECT_EQ(out[count], 0) << "terminator";
+    EXPECT_EQ(cc_wcslen(out), count);
+    delete[] out;
+  }
+}
+
+TEST(Utf8ToUtf16, CountIsOptionalAndNullGivesAnEmptyString) {
+  unsigned short* out = cc_utf8_to_utf16("hi");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out[0], 'h');
+  EXPECT_EQ(out[1], 'i');
+  EXPECT_EQ(out[2], 0);
+  delete[] out;
+
+  int count = -1;
+  out = cc_utf8_to_utf16(nullptr, -1, &count);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(out[0], 0);
+  delete[] out;
+}
+
+TEST(Utf8ToUtf16, ManyLongFormsFitTheBuffer) {
+  // Every character takes two units; ASan checks the writes stay inside.
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    text += "\xF0\x9F\x8D\x85";  // U+1F345
+  }
+  int count = 0;
+  unsigned short* out = cc_utf8_to_utf16(text.c_str(), static_cast<int>(text.size()), &count);
+  ASSERT_EQ(count, 2000);
+  EXPECT_EQ(out[0], 0xD83C);
+  EXPECT_EQ(out[1], 0xDF45);
+  EXPECT_EQ(out[1998], 0xD83C);
+  EXPECT_EQ(out[1999], 0xDF45);
+  EXPECT_EQ(out[2000], 0);
+  delete[] out;
+}
+
+TEST(IsspaceUnicode, ListedCharactersOnly) {
+  const unsigned short spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,
+                                   0x85,   0xA0,   0x1680, 0x2000, 0x2005, 0x200A,
+                                   0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+  for (unsigned short ch : spaces) {
+    EXPECT_TRUE(isspace_unicode(ch)) << std::hex << ch;
+  }
+  const unsigned short others[] = {0x00,   0x08,   0x0E,   0x1F,   0x21,   'a',    0x84,
+                                   0x86,   0x9F,   0x1FFF, 0x200B, 0x2027, 0x202A, 0x2030,
+                                   0x205E, 0x2060, 0x3001, 0xFEFF, 0xFFFF};
+  for (unsigned short ch : others) {
+    EXPECT_FALSE(isspace_unicode(ch)) << std::hex << ch;
+  }
+}
+
+TEST(TrimWs, RemovesTheWholeTrailingRun) {
+  const struct {
+    const char* name;
+    Units in;
+    Units out;
+  } cases[] = {
+      {"two trailing spaces", {'a', 'b', ' ', ' '}, {'a', 'b'}},
+      {"inner space kept", {'a', ' ', 'b'}, {'a', ' ', 'b'}},
+      {"all spaces", {' ', ' ', ' '}, {}},
+      {"empty", {}, {}},
+      {"leading space kept", {' ', 'a'}, {' ', 'a'}},
+      {"mixed white space", {'x', 0x3000, '\t', 0x00A0, '\n'}, {'x'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Units v = c.in;
+    cc_utf8_trim_ws(&v);
+    EXPECT_EQ(v, c.out);
+  }
+}
+
+TEST(FindLastNotChar, IndexOrAllBitsSet) {
+  EXPECT_EQ(cc_utf8_find_last_not_char({'a', 'b', 'c', 'c'}, 'c'), 1u);
+  EXPECT_EQ(cc_utf8_find_last_not_char({'c', 'c'}, 'c'), 0xFFFFFFFFu);
+  EXPECT_EQ(cc_utf8_find_last_not_char({}, 'c'), 0xFFFFFFFFu);
+  EXPECT_EQ(cc_utf8_find_last_not_char({'a', 'b'}, 'c'), 1u);
+  EXPECT_EQ(cc_utf8_find_last_not_char({'x', 'c'}, 'c'), 0u);
+}
+
+TEST(Utf16Strings, LengthAndVectorStopAtTheFirstZero) {
+  const unsigned short text[] = {'a', 0x00E9, 0xD83D, 0xDE00, 0, 'z', 0};
+  EXPECT_EQ(cc_wcslen(text), 4);
+  EXPECT_EQ(cc_utf16_vec_from_utf16_str(text), (Units{'a', 0x00E9, 0xD83D, 0xDE00}));
+  const unsigned short empty[] = {0};
+  EXPECT_EQ(cc_wcslen(empty), 0);
+  EXPECT_TRUE(cc_utf16_vec_from_utf16_str(empty).empty());
+  EXPECT_EQ(cc_wcslen(nullptr), 0);
+  EXPECT_TRUE(cc_utf16_vec_from_utf16_str(nullptr).empty());
+}
+
+TEST(Utf8SkipData, LengthsByFirstByte) {
+  const struct {
+    int first, last, length;
+  } ranges[] = {{0x00, 0xBF, 1}, {0xC0, 0xDF, 2}, {0xE0, 0xEF, 3}, {0xF0, 0xF7, 4},
+                {0xF8, 0xFB, 5}, {0xFC, 0xFD, 6}, {0xFE, 0xFF, 1}};
+  for (const auto& r : ranges) {
+    for (int b = r.first; b <= r.last; ++b) {
+      EXPECT_EQ(utf8_skip_data[b], r.length) << std::hex << b;
+    }
+  }
+}
+
+}  // namespace
