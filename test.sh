@@ -16,11 +16,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
-
 # The HTTP client's worker thread, once more under ThreadSanitizer.
 ./scripts/tsan-check.sh
 
 if [[ -x scripts/fuzz-replay.sh ]]; then
   ./scripts/fuzz-replay.sh
 fi
+
+# The main test run goes last so that its summary closes the output.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300

@@ -192,7 +192,8 @@ void BM_CCDictionaryLookup(benchmark::State& state) {
   auto order = lookupOrder(keys, kLookups);
   CCDictionary* d = new CCDictionary();
   std::vector<CCObject*> objs = makeObjects(kKeys);
-  for (int i = 0; i < kKeys; ++i) d->setObject(objs[static_cast<size_t>(i)], keys[static_cast<size_t>(i)]);
+  for (int i = 0; i < kKeys; ++i)
+    d->setObject(objs[static_cast<size_t>(i)], keys[static_cast<size_t>(i)]);
   for (auto _ : state) {
     unsigned int sum = 0;
     for (const std::string* k : order) sum += d->objectForKey(*k)->m_uID;
@@ -229,7 +230,8 @@ void BM_CCDictionaryInsert(benchmark::State& state) {
   std::vector<CCObject*> objs = makeObjects(kKeys);
   for (auto _ : state) {
     CCDictionary* d = new CCDictionary();
-    for (int i = 0; i < kKeys; ++i) d->setObject(objs[static_cast<size_t>(i)], keys[static_cast<size_t>(i)]);
+    for (int i = 0; i < kKeys; ++i)
+      d->setObject(objs[static_cast<size_t>(i)], keys[static_cast<size_t>(i)]);
     d->release();
   }
   state.SetItemsProcessed(state.iterations() * kKeys);

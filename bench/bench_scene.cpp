@@ -56,7 +56,8 @@ struct Tree {
       CCNode* branch = CCNode::create();
       branch->setContentSize(CCSize(40, 40));
       branch->setAnchorPoint(CCPoint(0.5f, 0.5f));
-      branch->setPosition(CCPoint(static_cast<float>(b % 10) * 48, static_cast<float>(b / 10) * 32));
+      branch->setPosition(
+          CCPoint(static_cast<float>(b % 10) * 48, static_cast<float>(b / 10) * 32));
       scene->addChild(branch, b % 3 - 1);
       nodes.push_back(branch);
       for (int l = 0; l < kLeavesPerBranch; ++l) {

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine2d::CCImage* image = new engine2d::CCImage();
   if (image->initWithImageData(file.data(), static_cast<int>(file.size()),
                                engine2d::CCImage::FUZZ_IMAGE_FORMAT)) {
-    const size_t expected = static_cast<size_t>(image->getWidth()) * image->getHeight() *
-                            (image->hasAlpha() ? 4 : 3);
+    const size_t expected =
+        static_cast<size_t>(image->getWidth()) * image->getHeight() * (image->hasAlpha() ? 4 : 3);
     if (image->getDataSize() != expected || image->getData() == nullptr) {
       std::abort();
     }

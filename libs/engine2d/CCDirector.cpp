@@ -7,6 +7,7 @@
 
 #include "CCConfiguration.h"
 #include "CCScheduler.h"
+#include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "kazmath/GL/matrix.h"
@@ -61,6 +62,7 @@ void GLToClipTransform(kmMat4* transformOut) {
 
 CCDirector::CCDirector()
     : m_pScheduler(nullptr),
+      m_pActionManager(nullptr),
       m_pTouchDispatcher(nullptr),
       m_pKeypadDispatcher(nullptr),
       m_pAccelerometer(nullptr),
@@ -124,9 +126,9 @@ bool CCDirector::init() {
   m_fContentScaleFactor = 1.0f;
 
   m_pScheduler = new CCScheduler();
-  // The action manager is made here and scheduled for per-frame update at
-  // kCCPrioritySystem (not paused) once the action system exists, so actions
-  // step before every other update.
+  // Actions step before every other per-frame update.
+  m_pActionManager = new CCActionManager();
+  m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
 
   m_pTouchDispatcher = new CCTouchDispatcher();
   m_pTouchDispatcher->init();
@@ -140,12 +142,14 @@ bool CCDirector::init() {
 
 CCDirector::~CCDirector() {
   // The statistics labels are released here once they exist.
-  CC_SAFE_RELEASE(m_pRunningScene);
-  CC_SAFE_RELEASE(m_pobScenesStack);
-  CC_SAFE_RELEASE(m_pScheduler);
-  // The action manager is released here once it exists.
-  CC_SAFE_RELEASE(m_pTouchDispatcher);
-  CC_SAFE_RELEASE(m_pKeypadDispatcher);
+  // Each pointer is cleared as it goes: objects dying below may still ask
+  // the director for its parts.
+  CC_SAFE_RELEASE_NULL(m_pRunningScene);
+  CC_SAFE_RELEASE_NULL(m_pobScenesStack);
+  CC_SAFE_RELEASE_NULL(m_pScheduler);
+  CC_SAFE_RELEASE_NULL(m_pActionManager);
+  CC_SAFE_RELEASE_NULL(m_pTouchDispatcher);
+  CC_SAFE_RELEASE_NULL(m_pKeypadDispatcher);
   CC_SAFE_DELETE(m_pAccelerometer);
 
   CCPoolManager::sharedPoolManager()->pop();
@@ -198,6 +202,14 @@ void CCDirector::setScheduler(CCScheduler* pScheduler) {
     CC_SAFE_RETAIN(pScheduler);
     CC_SAFE_RELEASE(m_pScheduler);
     m_pScheduler = pScheduler;
+  }
+}
+
+void CCDirector::setActionManager(CCActionManager* pActionManager) {
+  if (m_pActionManager != pActionManager) {
+    CC_SAFE_RETAIN(pActionManager);
+    CC_SAFE_RELEASE(m_pActionManager);
+    m_pActionManager = pActionManager;
   }
 }
 
@@ -290,8 +302,7 @@ void CCDirector::setProjection(ccDirectorProjection kProjection) {
       // identity stays.
       kmMat4 matrixPerspective;
       kmMat4Identity(&matrixPerspective);
-      kmMat4PerspectiveProjection(&matrixPerspective, 60, size.width / size.height, 0.1f,
-                                  zeye * 2);
+      kmMat4PerspectiveProjection(&matrixPerspective, 60, size.width / size.height, 0.1f, zeye * 2);
       kmGLMultMatrix(&matrixPerspective);
 
       kmGLMatrixMode(KM_GL_MODELVIEW);
@@ -341,8 +352,8 @@ CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) {
   // The z of the node plane (z = 0) in clip space.
   const kmScalar zClip = transform.mat[14] / transform.mat[15];
 
-  const CCSize glSize = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize()
-                                        : m_obWinSizeInPoints;
+  const CCSize glSize =
+      m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
   kmVec3 clipCoord;
   kmVec3Fill(&clipCoord, 2.0f * uiPoint.x / glSize.width - 1.0f,
              1.0f - 2.0f * uiPoint.y / glSize.height, zClip);
@@ -355,8 +366,9 @@ CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) {
 // Scenes
 
 void CCDirector::runWithScene(CCScene* pScene) {
-  CCAssert(pScene != nullptr, "This command can only be used to start the CCDirector. There is "
-                              "already a scene present.");
+  CCAssert(pScene != nullptr,
+           "This command can only be used to start the CCDirector. There is "
+           "already a scene present.");
   CCAssert(m_pRunningScene == nullptr, "m_pRunningScene should be null");
   if (pScene == nullptr) {
     return;

@@ -12,6 +12,7 @@
 
 NS_CC_BEGIN
 
+class CCActionManager;
 class CCArray;
 class CCScene;
 class CCScheduler;
@@ -62,9 +63,10 @@ class CCDirector : public CCObject, public TypeInfo {
   // --- owned parts ---
   virtual CCScheduler* getScheduler() { return m_pScheduler; }
   virtual void setScheduler(CCScheduler* pScheduler);
-  // The action manager (created here, registered with the scheduler at the
-  // system priority) joins with the action system: getActionManager and
-  // setActionManager go here.
+  /// Registered with the scheduler at the system priority, so actions step
+  /// before every other update.
+  virtual CCActionManager* getActionManager() { return m_pActionManager; }
+  virtual void setActionManager(CCActionManager* pActionManager);
   virtual CCTouchDispatcher* getTouchDispatcher() { return m_pTouchDispatcher; }
   virtual void setTouchDispatcher(CCTouchDispatcher* pTouchDispatcher);
   virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_pKeypadDispatcher; }
@@ -138,7 +140,7 @@ class CCDirector : public CCObject, public TypeInfo {
   void setDefaultValues();
 
   CCScheduler* m_pScheduler;
-  // The action manager slot: CCActionManager*, retained.
+  CCActionManager* m_pActionManager;
   CCTouchDispatcher* m_pTouchDispatcher;
   CCKeypadDispatcher* m_pKeypadDispatcher;
   CCAccelerometer* m_pAccelerometer;

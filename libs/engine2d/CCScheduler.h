@@ -36,8 +36,8 @@ class CCTimer : public CCObject {
   /// Sets up a timer that fires every `seconds` (0: every frame), `repeat` + 1
   /// times in all (kCCRepeatForever: forever), the first time after `delay`
   /// seconds when delay > 0.
-  bool initWithTarget(CCObject* target, SEL_SCHEDULE selector, float seconds,
-                      unsigned int repeat, float delay);
+  bool initWithTarget(CCObject* target, SEL_SCHEDULE selector, float seconds, unsigned int repeat,
+                      float delay);
   /// Every frame, forever.
   bool initWithTarget(CCObject* target, SEL_SCHEDULE selector);
 

@@ -78,6 +78,15 @@
 // --- actions ---
 
 // --- rendering: shaders, primitives, camera, textures ---
+#include "CCCamera.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLFunctionTable.h"
+#include "shaders/ccGLStateCache.h"
+#include "shaders/ccShaders.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "platform/CCImage.h"
 #include "support/zip_support/ZipUtils.h"
 #include "textures/CCPixelConvert.h"

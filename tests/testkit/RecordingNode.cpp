@@ -6,7 +6,8 @@ std::vector<std::string> eventsOf(const std::vector<std::string>& log, const std
   std::vector<std::string> out;
   const std::string suffix = "." + event;
   for (const std::string& e : log) {
-    if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (e.size() >= suffix.size() &&
+        e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
       out.push_back(e);
     }
   }

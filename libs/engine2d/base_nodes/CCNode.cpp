@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CCDirector.h"
+#include "actions/CCActionManager.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptSupport.h"
@@ -51,6 +52,7 @@ CCNode::CCNode()
       m_pUserObject(nullptr),
       m_uOrderOfArrival(0),
       m_pScheduler(nullptr),
+      m_pActionManager(nullptr),
       m_bRunning(false),
       m_bTransformDirty(true),
       m_bInverseDirty(true),
@@ -62,8 +64,8 @@ CCNode::CCNode()
       m_eScriptType(kScriptTypeNone),
       m_pComponentContainer(nullptr) {
   CCDirector* director = CCDirector::sharedDirector();
-  // The action manager is taken (and retained) here too, with the action
-  // system.
+  m_pActionManager = director->getActionManager();
+  CC_SAFE_RETAIN(m_pActionManager);
   m_pScheduler = director->getScheduler();
   CC_SAFE_RETAIN(m_pScheduler);
 
@@ -81,8 +83,8 @@ CCNode::~CCNode() {
     }
     m_nUpdateScriptHandler = 0;
   }
-  // The action manager, camera, grid and shader program are released here
-  // once they exist.
+  CC_SAFE_RELEASE(m_pActionManager);
+  // The camera, grid and shader program are released here once they exist.
   CC_SAFE_RELEASE(m_pUserObject);
 
   if (m_pChildren && m_pChildren->count() > 0) {
@@ -307,7 +309,9 @@ CCNode* CCNode::getChildByTag(int aTag) {
   return nullptr;
 }
 
-void CCNode::addChild(CCNode* child) { addChild(child, child ? child->m_nZOrder : 0, child ? child->m_nTag : 0); }
+void CCNode::addChild(CCNode* child) {
+  addChild(child, child ? child->m_nZOrder : 0, child ? child->m_nTag : 0);
+}
 
 void CCNode::addChild(CCNode* child, int zOrder) {
   addChild(child, zOrder, child ? child->m_nTag : 0);
@@ -352,7 +356,7 @@ void CCNode::reorderChild(CCNode* child, int zOrder) {
 }
 
 void CCNode::sortAllChildren() {
-  if (!m_bReorderChildDirty) {
+  if (!m_bReorderChildDirty || m_pChildren == nullptr) {
     return;
   }
   const int length = static_cast<int>(m_pChildren->data->count);
@@ -516,7 +520,7 @@ void CCNode::onExit() {
 }
 
 void CCNode::cleanup() {
-  // The node's actions are stopped here too, with the action system.
+  stopAllActions();
   m_pScheduler->unscheduleAllForTarget(this);
 
   if (m_eScriptType != kScriptTypeNone) {
@@ -629,7 +633,9 @@ void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat
   m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
 }
 
-void CCNode::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void CCNode::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+  schedule(selector, 0.0f, 0, delay);
+}
 
 void CCNode::unschedule(SEL_SCHEDULE selector) {
   if (selector == nullptr) {
@@ -640,14 +646,50 @@ void CCNode::unschedule(SEL_SCHEDULE selector) {
 
 void CCNode::resumeSchedulerAndActions() {
   m_pScheduler->resumeTarget(this);
-  // The action manager resumes this node's actions here, with the action
-  // system.
+  m_pActionManager->resumeTarget(this);
 }
 
 void CCNode::pauseSchedulerAndActions() {
   m_pScheduler->pauseTarget(this);
-  // The action manager pauses this node's actions here, with the action
-  // system.
+  m_pActionManager->pauseTarget(this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void CCNode::setActionManager(CCActionManager* actionManager) {
+  if (actionManager != m_pActionManager) {
+    if (m_pActionManager) {
+      m_pActionManager->removeAllActionsFromTarget(this);
+    }
+    CC_SAFE_RETAIN(actionManager);
+    CC_SAFE_RELEASE(m_pActionManager);
+    m_pActionManager = actionManager;
+  }
+}
+
+CCActionManager* CCNode::getActionManager() { return m_pActionManager; }
+
+CCAction* CCNode::runAction(CCAction* action) {
+  CCAssert(action != nullptr, "runAction: the action must not be null");
+  m_pActionManager->addAction(action, this, !m_bRunning);
+  return action;
+}
+
+void CCNode::stopAllActions() { m_pActionManager->removeAllActionsFromTarget(this); }
+
+void CCNode::stopAction(CCAction* action) { m_pActionManager->removeAction(action); }
+
+void CCNode::stopActionByTag(int tag) {
+  m_pActionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
+}
+
+CCAction* CCNode::getActionByTag(int tag) {
+  return m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this);
+}
+
+unsigned int CCNode::numberOfRunningActions() {
+  return m_pActionManager->numberOfRunningActionsInTarget(this);
 }
 
 void CCNode::update(float fDelta) {

@@ -15,6 +15,8 @@
 
 NS_CC_BEGIN
 
+class CCAction;
+class CCActionManager;
 class CCTouch;
 class CCComponent;
 class CCComponentContainer;
@@ -186,10 +188,22 @@ class CCNode : public CCObject {
 
   // --- scheduling ---
 
-  // The action manager and the actions (setActionManager, getActionManager,
-  // runAction, stopAllActions, stopAction, stopActionByTag, getActionByTag,
-  // numberOfRunningActions) come with the action system; cleanup, onEnter
-  // and onExit then also stop, resume and pause the node's actions.
+  /// Removes this node's actions from the old action manager first; they are
+  /// not moved to the new one.
+  virtual void setActionManager(CCActionManager* actionManager);
+  virtual CCActionManager* getActionManager();
+
+  /// Starts the action on this node (paused while the node is not running)
+  /// and returns it.
+  CCAction* runAction(CCAction* action);
+  /// Removes every action of this node (they are not stopped).
+  void stopAllActions();
+  void stopAction(CCAction* action);
+  /// The first action with the tag.
+  void stopActionByTag(int tag);
+  CCAction* getActionByTag(int tag);
+  /// Actions of this node in its action manager.
+  unsigned int numberOfRunningActions();
 
   /// Unschedules everything of this node in the old scheduler first.
   virtual void setScheduler(CCScheduler* scheduler);
@@ -274,8 +288,7 @@ class CCNode : public CCObject {
   // added with the shader cache and the GL state cache.
   unsigned int m_uOrderOfArrival;
   CCScheduler* m_pScheduler;
-  // Action manager slot (CCActionManager*, retained): the director's action
-  // manager, taken at construction.
+  CCActionManager* m_pActionManager;
   bool m_bRunning;
   bool m_bTransformDirty;
   bool m_bInverseDirty;

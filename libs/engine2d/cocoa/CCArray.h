@@ -10,12 +10,13 @@ namespace engine2d {
 /// Walks an array forwards, binding each element to `__object__` (a
 /// CCObject*-compatible variable declared by the caller). A null or empty
 /// array gives no steps. The array must not change during the walk.
-#define CCARRAY_FOREACH(__array__, __object__)                                            \
-  if ((__array__) && (__array__)->data->count > 0)                                        \
-    for (::engine2d::CCObject **__arr__ = (__array__)->data->items,                       \
-                              **__end__ = (__array__)->data->items +                      \
-                                          (__array__)->data->count - 1;                   \
-         __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr); __arr__++)
+#define CCARRAY_FOREACH(__array__, __object__)                                                 \
+  for (::engine2d::CCObject** __arr__ =                                                        \
+           ((__array__) && (__array__)->data->count > 0) ? (__array__)->data->items : nullptr, \
+                              ** __end__ = __arr__ ? __arr__ + (__array__)->data->count - 1    \
+                                                   : nullptr;                                  \
+       __arr__ != nullptr && __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr);     \
+       __arr__++)
 
 class CCArray : public CCObject {
  public:

@@ -38,8 +38,8 @@ class CCDictElement {
   CCDictElement(const CCDictElement&) = delete;
   CCDictElement& operator=(const CCDictElement&) = delete;
 
-  std::string m_strKey;           // own text of a stand-alone element
-  const std::string* m_pStrKey;   // the key text: m_strKey or the index's copy
+  std::string m_strKey;          // own text of a stand-alone element
+  const std::string* m_pStrKey;  // the key text: m_strKey or the index's copy
   intptr_t m_iKey;
   CCObject* m_pObject;
   // Insertion order.
@@ -53,13 +53,14 @@ class CCDictElement {
 /// `__element__` (a CCDictElement* declared by the caller). The next element
 /// is read before the body runs, so the body may remove the current one; it
 /// must not add or remove any other. A null dictionary gives no steps.
-#define CCDICT_FOREACH(__dict__, __element__)                                             \
-  for (::engine2d::CCDictElement* __dict_next__ =                                         \
-           (((__element__) = ((__dict__) ? (__dict__)->m_pElements : nullptr)) != nullptr \
-                ? (__element__)->getNext()                                                \
-                : nullptr);                                                               \
-       (__element__) != nullptr;                                                          \
-       (__element__) = __dict_next__, __dict_next__ = __dict_next__ ? __dict_next__->getNext() : nullptr)
+#define CCDICT_FOREACH(__dict__, __element__)                                                  \
+  for (::engine2d::CCDictElement* __dict_next__ =                                              \
+           (((__element__) = ((__dict__) ? (__dict__)->m_pElements : nullptr)) != nullptr      \
+                ? (__element__)->getNext()                                                     \
+                : nullptr);                                                                    \
+       (__element__) != nullptr;                                                               \
+       (__element__) = __dict_next__, __dict_next__ = __dict_next__ ? __dict_next__->getNext() \
+                                                                    : nullptr)
 
 class CCDictionary : public CCObject {
  public:

@@ -3,6 +3,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDataVisitor.h"
 #include "platform/CCCommon.h"
+#include "script_support/CCScriptSupport.h"
 
 namespace engine2d {
 
@@ -38,6 +39,13 @@ CCObject::~CCObject() {
   // often) must leave it, or the pool would release freed memory later.
   if (m_uAutoReleaseCount > 0) {
     CCPoolManager::sharedPoolManager()->removeObject(this);
+  }
+  // Only a script engine hands out script ids; let it drop its handle.
+  if (m_nLuaID != 0) {
+    CCScriptEngineProtocol* pEngine = CCScriptEngineManager::sharedManager()->getScriptEngine();
+    if (pEngine) {
+      pEngine->removeScriptObjectByCCObject(this);
+    }
   }
 }
 

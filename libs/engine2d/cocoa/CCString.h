@@ -46,8 +46,7 @@ class CCString : public CCObject {
   void acceptVisitor(CCDataVisitor& visitor) override;
 
   static CCString* create(const std::string& str);
-  static CCString* createWithFormat(const char* format, ...)
-      __attribute__((format(printf, 1, 2)));
+  static CCString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
   /// The bytes up to the first zero (or all `nLen` of them); null for null.
   static CCString* createWithData(const unsigned char* pData, unsigned long nLen);
   // Reads a whole file; defined with the file utilities.

@@ -63,20 +63,19 @@ class CCImage : public CCObject {
   /// Decodes `nDataLen` bytes. kFmtRawData copies nWidth x nHeight RGBA
   /// pixels (the data must hold at least that many bytes); kFmtUnKnown
   /// recognises PNG, JPEG, TIFF or WebP from the first bytes.
-  bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown,
-                         int nWidth = 0, int nHeight = 0, int nBitsPerComponent = 8);
+  bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
+                         int nHeight = 0, int nBitsPerComponent = 8);
 
   /// Draws a string in the system font into an RGBA bitmap (colours 0 to 1).
   /// Provided by the text renderer.
   bool initWithStringShadowStroke(const char* pText, int nWidth = 0, int nHeight = 0,
                                   ETextAlign eAlignMask = kAlignCenter,
                                   const char* pFontName = nullptr, int nSize = 0,
-                                  float textTintR = 1, float textTintG = 1,
-                                  float textTintB = 1, bool shadow = false,
-                                  float shadowOffsetX = 0.0f, float shadowOffsetY = 0.0f,
-                                  float shadowOpacity = 0.0f, float shadowBlur = 0.0f,
-                                  bool stroke = false, float strokeR = 1, float strokeG = 1,
-                                  float strokeB = 1, float strokeSize = 1);
+                                  float textTintR = 1, float textTintG = 1, float textTintB = 1,
+                                  bool shadow = false, float shadowOffsetX = 0.0f,
+                                  float shadowOffsetY = 0.0f, float shadowOpacity = 0.0f,
+                                  float shadowBlur = 0.0f, bool stroke = false, float strokeR = 1,
+                                  float strokeG = 1, float strokeB = 1, float strokeSize = 1);
 
   /// The pixel bytes: width x height pixels of 4 bytes (R, G, B, A) when the
   /// image has alpha, else 3 (R, G, B). Null before a successful init.
@@ -102,8 +101,8 @@ class CCImage : public CCObject {
   bool _initWithPngData(void* pData, int nDatalen);
   bool _initWithTiffData(void* pData, int nDataLen);
   bool _initWithWebpData(void* pData, int nDataLen);
-  bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight,
-                        int nBitsPerComponent, bool bPreMulti);
+  bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
+                        bool bPreMulti);
 
   bool _saveImageToPNG(const char* pszFilePath, bool bIsToRGB = true);
   bool _saveImageToJPG(const char* pszFilePath);

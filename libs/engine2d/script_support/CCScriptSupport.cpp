@@ -47,8 +47,7 @@ bool CCTouchScriptHandlerEntry::init(bool bIsMultiTouches, int nPriority, bool b
 }
 
 CCTouchScriptHandlerEntry* CCTouchScriptHandlerEntry::create(int nHandler, bool bIsMultiTouches,
-                                                             int nPriority,
-                                                             bool bSwallowsTouches) {
+                                                             int nPriority, bool bSwallowsTouches) {
   CCTouchScriptHandlerEntry* entry = new CCTouchScriptHandlerEntry(nHandler);
   entry->init(bIsMultiTouches, nPriority, bSwallowsTouches);
   entry->autorelease();

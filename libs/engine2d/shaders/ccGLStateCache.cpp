@@ -115,8 +115,13 @@ void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
 }
 
 void ccGLDeleteTexture(GLuint textureId) {
-  if (s_uCurrentBoundTexture[0] == static_cast<int64_t>(textureId)) {
-    s_uCurrentBoundTexture[0] = kUnknown;
+  // GL unbinds a deleted texture from every unit it was bound to, so no unit
+  // may keep it cached: a new texture that gets the same name must still be
+  // bound.
+  for (int64_t& bound : s_uCurrentBoundTexture) {
+    if (bound == static_cast<int64_t>(textureId)) {
+      bound = kUnknown;
+    }
   }
   ccGLFunctions().deleteTextures(1, &textureId);
 }

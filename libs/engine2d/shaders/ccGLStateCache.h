@@ -70,8 +70,8 @@ void ccGLBindTexture2D(GLuint textureId);
 /// Units from kCCMaxActiveTexture on are bound every time (not cached).
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
 
-/// glDeleteTextures for one texture; when it is the one cached on unit 0 that
-/// entry is forgotten (other units keep theirs).
+/// glDeleteTextures for one texture; every unit that has it cached forgets
+/// it (GL unbinds it everywhere).
 void ccGLDeleteTexture(GLuint textureId);
 
 /// Binds the vertex array object unless it is bound already.

@@ -46,7 +46,7 @@ struct PVRv2Format {
   unsigned int record;
 };
 const PVRv2Format kV2Formats[] = {
-    {0x1A, 0}, {0x12, 1}, {0x10, 2}, {0x11, 3}, {0x13, 4}, {0x15, 5},
+    {0x1A, 0}, {0x12, 1}, {0x10, 2}, {0x11, 3},  {0x13, 4},  {0x15, 5},
     {0x1B, 6}, {0x16, 7}, {0x17, 8}, {0x18, 10}, {0x19, 12},
 };
 const unsigned int kV2PVRTCFirst = 9;
@@ -58,10 +58,18 @@ struct PVRv3Format {
   unsigned int record;
 };
 const PVRv3Format kV3Formats[] = {
-    {0x61726762u, 0x08080808u, 0}, {0x61626772u, 0x08080808u, 1}, {0x61626772u, 0x04040404u, 2},
-    {0x61626772u, 0x01050505u, 3}, {0x00626772u, 0x00050605u, 4}, {0x00626772u, 0x00080808u, 5},
-    {0x00000061u, 0x00000008u, 6}, {0x0000006Cu, 0x00000008u, 7}, {0x0000616Cu, 0x00000808u, 8},
-    {0, 0, 9},                     {1, 0, 10},                    {2, 0, 11},
+    {0x61726762u, 0x08080808u, 0},
+    {0x61626772u, 0x08080808u, 1},
+    {0x61626772u, 0x04040404u, 2},
+    {0x61626772u, 0x01050505u, 3},
+    {0x00626772u, 0x00050605u, 4},
+    {0x00626772u, 0x00080808u, 5},
+    {0x00000061u, 0x00000008u, 6},
+    {0x0000006Cu, 0x00000008u, 7},
+    {0x0000616Cu, 0x00000808u, 8},
+    {0, 0, 9},
+    {1, 0, 10},
+    {2, 0, 11},
     {3, 0, 12},
 };
 const unsigned int kV3PVRTCFirst = 9;
@@ -201,9 +209,8 @@ bool CCTexturePVR::unpackPVRv2Data(unsigned char* data, unsigned int length) {
       (width != ccNextPOT(width) || height != ccNextPOT(height))) {
     return false;
   }
-  const unsigned int searched = configuration->supportsPVRTC()
-                                    ? sizeof(kV2Formats) / sizeof(kV2Formats[0])
-                                    : kV2PVRTCFirst;
+  const unsigned int searched =
+      configuration->supportsPVRTC() ? sizeof(kV2Formats) / sizeof(kV2Formats[0]) : kV2PVRTCFirst;
   const ccPVRTexturePixelFormatInfo* info = nullptr;
   for (unsigned int i = 0; i < searched; ++i) {
     if (kV2Formats[i].code == formatCode) {
@@ -243,9 +250,8 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int length) {
   const unsigned int metadataLength = readLE32(data + 48);
 
   CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
-  const unsigned int searched = configuration->supportsPVRTC()
-                                    ? sizeof(kV3Formats) / sizeof(kV3Formats[0])
-                                    : kV3PVRTCFirst;
+  const unsigned int searched =
+      configuration->supportsPVRTC() ? sizeof(kV3Formats) / sizeof(kV3Formats[0]) : kV3PVRTCFirst;
   const ccPVRTexturePixelFormatInfo* info = nullptr;
   for (unsigned int i = 0; i < searched; ++i) {
     if (kV3Formats[i].low == formatLow && kV3Formats[i].high == formatHigh) {
@@ -259,8 +265,8 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int length) {
   if (info == kBGRA8888Info && !configuration->supportsBGRA8888()) {
     return false;
   }
-  const unsigned long long dataStart = static_cast<unsigned long long>(kHeaderLength) +
-                                       metadataLength;
+  const unsigned long long dataStart =
+      static_cast<unsigned long long>(kHeaderLength) + metadataLength;
   if (dataStart > length) {
     return false;
   }

@@ -71,14 +71,14 @@ class CCTexturePVR : public CCObject {
   /// `levelCount` levels (version 3). False when a level does not fit or the
   /// level table would overflow.
   bool cutLevels(unsigned char* data, unsigned long long available,
-                 const ccPVRTexturePixelFormatInfo* info, unsigned int width,
-                 unsigned int height, bool fillAvailable, unsigned int levelCount);
+                 const ccPVRTexturePixelFormatInfo* info, unsigned int width, unsigned int height,
+                 bool fillAvailable, unsigned int levelCount);
 
   /// Bytes of one level by the container's rule: PVRTC counts whole blocks
   /// (8x4 pixels at 2 bpp, 4x4 at 4 bpp, at least 2x2 blocks); other formats
   /// width x height pixels.
-  static unsigned long long levelBytes(const ccPVRTexturePixelFormatInfo* info,
-                                       unsigned int width, unsigned int height);
+  static unsigned long long levelBytes(const ccPVRTexturePixelFormatInfo* info, unsigned int width,
+                                       unsigned int height);
 
   /// Clears the level table, the size, the name and the flags.
   void resetLevels();

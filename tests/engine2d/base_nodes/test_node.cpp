@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
@@ -67,9 +67,9 @@ class PeekNode : public CCNode {
 
 struct DrawOrderCase {
   const char* name;
-  std::vector<int> zOrders;      // children c0, c1, ... added in this order
-  std::vector<int> reorder;      // after the first frame: reorderChild(c[i], z) for pairs (i, z)
-  Log expected;                  // the draws of the second frame
+  std::vector<int> zOrders;  // children c0, c1, ... added in this order
+  std::vector<int> reorder;  // after the first frame: reorderChild(c[i], z) for pairs (i, z)
+  Log expected;              // the draws of the second frame
 };
 
 class DrawOrder : public NodeTest, public ::testing::WithParamInterface<DrawOrderCase> {};
@@ -95,13 +95,29 @@ TEST_P(DrawOrder, ChildrenDrawByZThenArrival) {
 INSTANTIATE_TEST_SUITE_P(
     Node, DrawOrder,
     ::testing::Values(
-        DrawOrderCase{"EqualZInArrivalOrder", {0, 0, 0}, {}, {"S.draw", "P.draw", "c0.draw", "c1.draw", "c2.draw"}},
-        DrawOrderCase{"NegativeBelowPositiveAbove", {1, -1}, {}, {"S.draw", "c1.draw", "P.draw", "c0.draw"}},
-        DrawOrderCase{"SortedByZ", {3, -2, 0, -5, 1}, {}, {"S.draw", "c3.draw", "c1.draw", "P.draw", "c2.draw", "c4.draw", "c0.draw"}},
+        DrawOrderCase{"EqualZInArrivalOrder",
+                      {0, 0, 0},
+                      {},
+                      {"S.draw", "P.draw", "c0.draw", "c1.draw", "c2.draw"}},
+        DrawOrderCase{
+            "NegativeBelowPositiveAbove", {1, -1}, {}, {"S.draw", "c1.draw", "P.draw", "c0.draw"}},
+        DrawOrderCase{"SortedByZ",
+                      {3, -2, 0, -5, 1},
+                      {},
+                      {"S.draw", "c3.draw", "c1.draw", "P.draw", "c2.draw", "c4.draw", "c0.draw"}},
         // Reordering to the same z moves the child after its equal siblings.
-        DrawOrderCase{"ReorderToSameZGoesLast", {0, 0, 0}, {0, 0}, {"S.draw", "P.draw", "c1.draw", "c2.draw", "c0.draw"}},
-        DrawOrderCase{"ReorderBelowTheParent", {0, 0, 0}, {2, -1}, {"S.draw", "c2.draw", "P.draw", "c0.draw", "c1.draw"}},
-        DrawOrderCase{"TwoReordersKeepTheirOrder", {0, 0, 0, 0}, {1, 0, 0, 0}, {"S.draw", "P.draw", "c2.draw", "c3.draw", "c1.draw", "c0.draw"}}),
+        DrawOrderCase{"ReorderToSameZGoesLast",
+                      {0, 0, 0},
+                      {0, 0},
+                      {"S.draw", "P.draw", "c1.draw", "c2.draw", "c0.draw"}},
+        DrawOrderCase{"ReorderBelowTheParent",
+                      {0, 0, 0},
+                      {2, -1},
+                      {"S.draw", "c2.draw", "P.draw", "c0.draw", "c1.draw"}},
+        DrawOrderCase{"TwoReordersKeepTheirOrder",
+                      {0, 0, 0, 0},
+                      {1, 0, 0, 0},
+                      {"S.draw", "P.draw", "c2.draw", "c3.draw", "c1.draw", "c0.draw"}}),
     [](const ::testing::TestParamInfo<DrawOrderCase>& info) { return info.param.name; });
 
 TEST_F(NodeTest, SetZOrderReordersThroughTheParent) {
@@ -167,9 +183,9 @@ TEST_F(NodeTest, ChildrenLookupAndTags) {
   CCNode* c = CCNode::create();
   a->setTag(7);
   a->setZOrder(3);
-  p->addChild(a);           // keeps its own z and tag
-  p->addChild(b, -2);       // keeps its tag (-1)
-  p->addChild(c, 1, 7);     // tag given: stored directly
+  p->addChild(a);        // keeps its own z and tag
+  p->addChild(b, -2);    // keeps its tag (-1)
+  p->addChild(c, 1, 7);  // tag given: stored directly
   EXPECT_EQ(3, a->getZOrder());
   EXPECT_EQ(7, a->getTag());
   EXPECT_EQ(-2, b->getZOrder());
@@ -189,8 +205,8 @@ TEST_F(NodeTest, ChildrenLookupAndTags) {
   EXPECT_EQ(c, p->getChildByTag(7));
   p->removeChildByTag(99);  // nothing
   EXPECT_EQ(2u, p->getChildrenCount());
-  p->removeFromParent();    // a root: nothing
-  p->removeChild(a);        // not a child: nothing
+  p->removeFromParent();  // a root: nothing
+  p->removeChild(a);      // not a child: nothing
   EXPECT_EQ(2u, p->getChildrenCount());
 
   p->removeAllChildren();
@@ -344,8 +360,8 @@ TEST_F(NodeTest, RemoveAllChildrenDetachesEachChild) {
   s->addChild(b);
   run(s);
   s->removeAllChildrenWithCleanup(false);
-  EXPECT_EQ((Log{"a.onExitTransitionDidStart", "a.onExit", "b.onExitTransitionDidStart",
-                 "b.onExit", "b.destroyed", "a.destroyed"}),
+  EXPECT_EQ((Log{"a.onExitTransitionDidStart", "a.onExit", "b.onExitTransitionDidStart", "b.onExit",
+                 "b.destroyed", "a.destroyed"}),
             log);
   EXPECT_EQ(0u, s->getChildrenCount());
 }
@@ -445,13 +461,20 @@ TEST_F(NodeTest, AnchorAndContentSizeKeepTheAnchorInPoints) {
 
   // Every placement setter marks both.
   const std::vector<std::function<void()>> setters = {
-      [&] { n->setPosition(CCPoint(1, 2)); }, [&] { n->setPositionX(3); },
-      [&] { n->setPositionY(4); },            [&] { n->setRotation(5); },
-      [&] { n->setRotationX(6); },            [&] { n->setRotationY(7); },
-      [&] { n->setScale(2); },                [&] { n->setScaleX(3); },
-      [&] { n->setScaleY(4); },               [&] { n->setSkewX(5); },
-      [&] { n->setSkewY(6); },                [&] { n->setAnchorPoint(CCPoint(0, 0)); },
-      [&] { n->setContentSize(CCSize(1, 1)); }, [&] { n->ignoreAnchorPointForPosition(true); },
+      [&] { n->setPosition(CCPoint(1, 2)); },
+      [&] { n->setPositionX(3); },
+      [&] { n->setPositionY(4); },
+      [&] { n->setRotation(5); },
+      [&] { n->setRotationX(6); },
+      [&] { n->setRotationY(7); },
+      [&] { n->setScale(2); },
+      [&] { n->setScaleX(3); },
+      [&] { n->setScaleY(4); },
+      [&] { n->setSkewX(5); },
+      [&] { n->setSkewY(6); },
+      [&] { n->setAnchorPoint(CCPoint(0, 0)); },
+      [&] { n->setContentSize(CCSize(1, 1)); },
+      [&] { n->ignoreAnchorPointForPosition(true); },
   };
   for (size_t i = 0; i < setters.size(); ++i) {
     n->parentToNodeTransform();
@@ -487,9 +510,8 @@ TEST_F(NodeTest, RotatedNodeTransformExample) {
 // Independent model of the placement: the anchor offset first, then skew,
 // scale and rotation (clockwise degrees, separately for the two axes), then
 // the position (plus the anchor when it is ignored for the position).
-glm::vec2 placed(const glm::vec2& p, const glm::vec2& pos, const glm::vec2& anchorPts,
-                 float rotX, float rotY, float sx, float sy, float skewX, float skewY,
-                 bool ignoreAnchor) {
+glm::vec2 placed(const glm::vec2& p, const glm::vec2& pos, const glm::vec2& anchorPts, float rotX,
+                 float rotY, float sx, float sy, float skewX, float skewY, bool ignoreAnchor) {
   const double rx = -glm::radians(static_cast<double>(rotX));
   const double ry = -glm::radians(static_cast<double>(rotY));
   glm::dvec2 q = glm::dvec2(p) - glm::dvec2(anchorPts);
@@ -531,7 +553,8 @@ TEST_P(Placement, MatchesTheModelAndRoundTrips) {
 
   const CCAffineTransform t = n->nodeToParentTransform();
   const CCAffineTransform inv = n->parentToNodeTransform();
-  for (const glm::vec2 p : {glm::vec2(0, 0), glm::vec2(10, 0), glm::vec2(0, 10), glm::vec2(-7, 3.5f)}) {
+  for (const glm::vec2 p :
+       {glm::vec2(0, 0), glm::vec2(10, 0), glm::vec2(0, 10), glm::vec2(-7, 3.5f)}) {
     const glm::vec2 want = placed(p, glm::vec2(c.position.x, c.position.y), anchorPts, c.rotX,
                                   c.rotY, c.scaleX, c.scaleY, c.skewX, c.skewY, c.ignoreAnchor);
     const CCPoint got = CCPointApplyAffineTransform(CCPoint(p.x, p.y), t);
@@ -550,11 +573,24 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"Translated", {30, -12}, {10, 10}, {0, 0}, 0, 0, 1, 1, 0, 0, false},
         PlacementCase{"AnchoredCentre", {100, 50}, {40, 20}, {0.5f, 0.5f}, 0, 0, 1, 1, 0, 0, false},
         PlacementCase{"IgnoredAnchor", {100, 50}, {40, 20}, {0.5f, 0.5f}, 0, 0, 1, 1, 0, 0, true},
-        PlacementCase{"RotatedScaled", {5, 6}, {30, 10}, {0.25f, 0.75f}, 30, 30, 2, 0.5f, 0, 0, false},
-        PlacementCase{"SeparateRotations", {-4, 9}, {8, 8}, {0.5f, 0.5f}, 20, -35, 1.5f, 1, 0, 0, false},
+        PlacementCase{
+            "RotatedScaled", {5, 6}, {30, 10}, {0.25f, 0.75f}, 30, 30, 2, 0.5f, 0, 0, false},
+        PlacementCase{
+            "SeparateRotations", {-4, 9}, {8, 8}, {0.5f, 0.5f}, 20, -35, 1.5f, 1, 0, 0, false},
         PlacementCase{"Skewed", {0, 0}, {0, 0}, {0, 0}, 0, 0, 1, 1, 20, 0, false},
-        PlacementCase{"SkewedAnchoredRotated", {12, 34}, {16, 24}, {0.5f, 0.25f}, 45, 45, 1.25f, 0.8f, 10, -15, false},
-        PlacementCase{"SkewedIgnoredAnchor", {12, 34}, {16, 24}, {0.5f, 0.5f}, 0, 0, 1, 1, 5, 25, true}),
+        PlacementCase{"SkewedAnchoredRotated",
+                      {12, 34},
+                      {16, 24},
+                      {0.5f, 0.25f},
+                      45,
+                      45,
+                      1.25f,
+                      0.8f,
+                      10,
+                      -15,
+                      false},
+        PlacementCase{
+            "SkewedIgnoredAnchor", {12, 34}, {16, 24}, {0.5f, 0.5f}, 0, 0, 1, 1, 5, 25, true}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(NodeTest, WorldAndNodeSpaceConversions) {
@@ -841,7 +877,7 @@ TEST_F(NodeTest, AnInstalledScriptEngineHearsNodeEventsAndDroppedHandlers) {
   {
     CCScene* s = CCScene::create();  // made with the engine: reports events
     s->registerScriptHandler(7);
-    s->registerScriptHandler(8);     // replaces 7
+    s->registerScriptHandler(8);  // replaces 7
     CCDirector::sharedDirector()->runWithScene(s);
     pump.step();
     CCScriptHandlerEntry* entry = CCScriptHandlerEntry::create(9);

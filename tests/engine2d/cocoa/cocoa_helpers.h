@@ -32,9 +32,7 @@ class FreshPools : public ::testing::Test {
  protected:
   void SetUp() override { engine2d::CCPoolManager::purgePoolManager(); }
   void TearDown() override { engine2d::CCPoolManager::purgePoolManager(); }
-  static engine2d::CCPoolManager* pools() {
-    return engine2d::CCPoolManager::sharedPoolManager();
-  }
+  static engine2d::CCPoolManager* pools() { return engine2d::CCPoolManager::sharedPoolManager(); }
 };
 
 }  // namespace cocoa_test

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,7 +253,6 @@ struct RemoveCase {
 };
 void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ArrayRemoveFlag : public FreshPools, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(ArrayRemoveFlag, ReleaseFlagDecidesWhoKeepsTheReference) {
@@ -309,8 +308,10 @@ TEST_F(ArrayTest, RemovalReleasesBeforeTheSlotLeavesTheCount) {
     Probe* p = new Probe();
     a->addObject(objs[0]);
     a->addObject(p);
-    if (c.op != 2) a->addObject(objs[1]);
-    else a->insertObject(objs[1], 0);
+    if (c.op != 2)
+      a->addObject(objs[1]);
+    else
+      a->insertObject(objs[1], 0);
     unsigned int seen = 99;
     p->onDestroy = [&seen, a] { seen = a->count(); };
     p->release();
@@ -330,7 +331,6 @@ struct ReplaceCase {
   unsigned int oldCount;  // reference count of the replaced element afterwards
 };
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ArrayReplace : public FreshPools, public ::testing::WithParamInterface<ReplaceCase> {};
 
@@ -479,8 +479,8 @@ TEST_F(ArrayTest, DeepCopyDescendsIntoNestedContainers) {
 
 TEST_F(ArrayTest, ElementsWithoutCopySupportAreLeftOutOfACopy) {
   testkit::LogSink sink;
-  CCArray* src = CCArray::create(CCString::create("a"), CCInteger::create(1),
-                                 CCString::create("b"), nullptr);
+  CCArray* src =
+      CCArray::create(CCString::create("a"), CCInteger::create(1), CCString::create("b"), nullptr);
   CCArray* copy = static_cast<CCArray*>(src->copy());
   ASSERT_EQ(copy->count(), 2u);
   EXPECT_EQ(static_cast<CCString*>(copy->objectAtIndex(1))->m_sString, "b");

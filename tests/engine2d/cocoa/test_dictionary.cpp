@@ -333,7 +333,8 @@ TEST_F(DictionaryTest, CopyIsDeepAndKeepsOrder) {
     EXPECT_EQ(c->objectForKey(k)->retainCount(), 1u);
   }
   CCArray* listCopy = static_cast<CCArray*>(c->objectForKey("list"));
-  EXPECT_NE(listCopy->objectAtIndex(0), static_cast<CCArray*>(d->objectForKey("list"))->objectAtIndex(0));
+  EXPECT_NE(listCopy->objectAtIndex(0),
+            static_cast<CCArray*>(d->objectForKey("list"))->objectAtIndex(0));
   // Independent: changing the copy leaves the source alone.
   c->removeObjectForKey("one");
   c->setObject(CCString::create("9"), "two");

@@ -90,7 +90,6 @@ struct RefCase {
 };
 void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ReferenceCount : public ::testing::TestWithParam<RefCase> {};
 
 TEST_P(ReferenceCount, RetainReleaseTable) {
@@ -125,15 +124,15 @@ TEST_P(ReferenceCount, RetainReleaseTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReferenceCount,
-    ::testing::Values(
-        RefCase{"RetainAtZeroLogsAndStillCounts", 0, true, 1, false, kRetainAtZero},
-        // A double release is reported and the count stays at 0: it must not
-        // wrap to 0xFFFFFFFF, which would keep the object alive for ever and
-        // hide every further release.
-        RefCase{"ReleaseAtZeroLogsAndStaysAtZero", 0, false, 0, false, kReleaseAtZero},
-        RefCase{"RetainAtOne", 1, true, 2, false, nullptr},
-        RefCase{"ReleaseAtTwo", 2, false, 1, false, nullptr},
-        RefCase{"ReleaseAtOneDestroys", 1, false, 0, true, nullptr}),
+    ::testing::Values(RefCase{"RetainAtZeroLogsAndStillCounts", 0, true, 1, false, kRetainAtZero},
+                      // A double release is reported and the count stays at 0: it must not
+                      // wrap to 0xFFFFFFFF, which would keep the object alive for ever and
+                      // hide every further release.
+                      RefCase{"ReleaseAtZeroLogsAndStaysAtZero", 0, false, 0, false,
+                              kReleaseAtZero},
+                      RefCase{"RetainAtOne", 1, true, 2, false, nullptr},
+                      RefCase{"ReleaseAtTwo", 2, false, 1, false, nullptr},
+                      RefCase{"ReleaseAtOneDestroys", 1, false, 0, true, nullptr}),
     [](const ::testing::TestParamInfo<RefCase>& i) { return std::string(i.param.name); });
 
 TEST(ReferenceCountMisuse, EveryFurtherReleaseAtZeroIsReportedAgain) {
@@ -259,7 +258,6 @@ struct PopCase {
 };
 void PrintTo(const PopCase& c, std::ostream* os) { *os << c.pools << " pools"; }
 
-
 class AutoreleasePoolPop : public FreshPools, public ::testing::WithParamInterface<PopCase> {};
 
 TEST_P(AutoreleasePoolPop, KeepsTheBottomPoolAndDropsOnlyTheTop) {
@@ -290,8 +288,7 @@ TEST_P(AutoreleasePoolPop, KeepsTheBottomPoolAndDropsOnlyTheTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, AutoreleasePoolPop,
-                         ::testing::Values(PopCase{1, 1, 0}, PopCase{2, 1, 0},
-                                           PopCase{3, 2, 1}),
+                         ::testing::Values(PopCase{1, 1, 0}, PopCase{2, 1, 0}, PopCase{3, 2, 1}),
                          [](const ::testing::TestParamInfo<PopCase>& i) {
                            return "Pools" + std::to_string(i.param.pools);
                          });
@@ -422,6 +419,42 @@ TEST_F(TwoPhaseCreate, FailureDestroysAtOnceAndReturnsNull) {
   EXPECT_EQ(pools()->getPoolCount(), 0u);
   Initable::s_destroyed = nullptr;
   Initable::s_initResult = true;
+}
+
+// ---------------------------------------------------------------------------
+// Script hook on destruction
+
+class RecordingScriptEngine : public CCScriptEngineProtocol {
+ public:
+  explicit RecordingScriptEngine(std::vector<CCObject*>* removed) : removed_(removed) {}
+  void removeScriptObjectByCCObject(CCObject* pObj) override { removed_->push_back(pObj); }
+  void removeScriptHandler(int) override {}
+  int executeNodeEvent(CCNode*, int) override { return 0; }
+  int executeSchedule(int, float, CCNode*) override { return 0; }
+  int executeMenuItemEvent(CCMenuItem*) override { return 0; }
+  int executeNotificationEvent(CCNotificationCenter*, const char*) override { return 0; }
+  int executeCallFuncActionEvent(CCCallFunc*, CCObject*) override { return 0; }
+  int executeLayerTouchesEvent(CCLayer*, int, CCSet*) override { return 0; }
+  int executeLayerTouchEvent(CCLayer*, int, CCTouch*) override { return 0; }
+  int executeLayerKeypadEvent(CCLayer*, int) override { return 0; }
+  int executeAccelerometerEvent(CCLayer*, CCAcceleration*) override { return 0; }
+  int executeEvent(int, const char*, CCObject*) override { return 0; }
+
+ private:
+  std::vector<CCObject*>* removed_;
+};
+
+TEST(ObjectScriptHook, OnlyObjectsWithAScriptIdAreReportedOnDestruction) {
+  std::vector<CCObject*> removed;
+  CCScriptEngineManager::sharedManager()->setScriptEngine(new RecordingScriptEngine(&removed));
+  CCObject* plain = new CCObject();
+  CCObject* scripted = new CCObject();
+  scripted->m_nLuaID = 7;
+  plain->release();
+  scripted->release();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0], scripted);
+  CCScriptEngineManager::purgeSharedManager();
 }
 
 // ---------------------------------------------------------------------------

@@ -35,7 +35,6 @@ struct DumpCase {
 };
 void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PrettyPrinterText : public FreshPools, public ::testing::WithParamInterface<DumpCase> {};
 
 TEST_P(PrettyPrinterText, RendersExactly) {
@@ -58,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "10000000000.000000"},
         DumpCase{"String", [] { return CCString::create("plain text"); }, "plain text"},
         DumpCase{"EmptyArray", [] { return CCArray::create(); }, "\n<array>\n\n</array>"},
-        DumpCase{"ArrayOfStringAndInteger",
-                 [] { return CCArray::create(CCString::create("a"), CCInteger::create(5), nullptr); },
-                 "\n<array>\n\t00: a\n\t01: 5\n</array>"},
+        DumpCase{
+            "ArrayOfStringAndInteger",
+            [] { return CCArray::create(CCString::create("a"), CCInteger::create(5), nullptr); },
+            "\n<array>\n\t00: a\n\t01: 5\n</array>"},
         DumpCase{"NestedArray",
                  [] {
                    CCArray* inner = CCArray::create(CCString::create("a"), nullptr);

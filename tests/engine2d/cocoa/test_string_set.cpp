@@ -72,13 +72,11 @@ TEST_F(StringTest, CreateWithDataEndsAtTheFirstZeroByte) {
   struct Case {
     std::string bytes;
     const char* expected;
-  } cases[] = {{std::string("a\0b", 3), "a"},
-               {"abc", "abc"},
-               {"", ""},
-               {std::string("\0xyz", 4), ""}};
+  } cases[] = {
+      {std::string("a\0b", 3), "a"}, {"abc", "abc"}, {"", ""}, {std::string("\0xyz", 4), ""}};
   for (const Case& c : cases) {
-    CCString* s = CCString::createWithData(
-        reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+    CCString* s = CCString::createWithData(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                           c.bytes.size());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->m_sString, c.expected);
     EXPECT_EQ(s->length(), strlen(c.expected));
@@ -127,7 +125,7 @@ TEST(StringEquality, IsEqualTable) {
     CCString* self;
     CCObject* other;
     bool expected;
-  } cases[] = {{&a1, &a2, true},  {&a1, &a1, true},       {&a1, &b, false},
+  } cases[] = {{&a1, &a2, true},       {&a1, &a1, true},      {&a1, &b, false},
                {&one, &intOne, false}, {&a1, nullptr, false}, {&a1, &plain, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.self->isEqual(c.other), c.expected)

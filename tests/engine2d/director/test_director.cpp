@@ -122,9 +122,9 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrameInOrder) {
   EXPECT_EQ(b, director->getRunningScene());
   // The timer ran before the switch; the old scene exits, is cleaned up and
   // dropped (its last reference) before the new one enters.
-  EXPECT_EQ((Log{"a1.tick", "A.onExitTransitionDidStart", "a1.onExitTransitionDidStart",
-                 "A.onExit", "a1.onExit", "A.cleanup", "a1.cleanup", "A.destroyed",
-                 "a1.destroyed", "B.onEnter", "B.onEnterTransitionDidFinish", "B.draw"}),
+  EXPECT_EQ((Log{"a1.tick", "A.onExitTransitionDidStart", "a1.onExitTransitionDidStart", "A.onExit",
+                 "a1.onExit", "A.cleanup", "a1.cleanup", "A.destroyed", "a1.destroyed", "B.onEnter",
+                 "B.onEnterTransitionDidFinish", "B.draw"}),
             log);
 }
 
@@ -173,8 +173,8 @@ TEST_F(DirectorTest, PushAndPopSuspendAndRestoreTheSceneBelow) {
   pump.step();
   // B leaves with cleanup and dies; A comes back and its timer resumes.
   EXPECT_EQ(a, director->getRunningScene());
-  EXPECT_EQ((Log{"B.onExitTransitionDidStart", "B.onExit", "B.cleanup", "B.destroyed",
-                 "A.onEnter", "A.onEnterTransitionDidFinish", "A.draw"}),
+  EXPECT_EQ((Log{"B.onExitTransitionDidStart", "B.onExit", "B.cleanup", "B.destroyed", "A.onEnter",
+                 "A.onEnterTransitionDidFinish", "A.draw"}),
             log);
   log.clear();
   pump.step();
@@ -357,8 +357,7 @@ TEST_F(DirectorTest, EndPurgesAtTheNextFrameAndANewDirectorFollows) {
   director->pushScene(a);
   pump.step();
   Tracked* target = new Tracked(&log, "target");
-  director->getScheduler()->scheduleSelector(schedule_selector(Tracked::tick), target, 0.0f,
-                                             false);
+  director->getScheduler()->scheduleSelector(schedule_selector(Tracked::tick), target, 0.0f, false);
   target->release();  // the scheduler holds the only reference
 
   Log pings;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <gtest/gtest.h>
 
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
@@ -50,7 +50,8 @@ class OutlineNode : public CCNode {
     const float w = getContentSize().width;
     const float h = getContentSize().height;
     // Four bars along the edges, as filled triangles: exact pixel coverage.
-    const float bars[4][4] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 1, 1, h - 1}, {w - 1, 1, w, h - 1}};
+    const float bars[4][4] = {
+        {0, 0, w, 1}, {0, h - 1, w, h}, {0, 1, 1, h - 1}, {w - 1, 1, w, h - 1}};
     std::vector<float> v;
     for (const auto& b : bars) {
       const float x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
@@ -180,8 +181,11 @@ TEST_F(DirectorGLTest, ConvertToGLFlipsTheViewPointInBothProjections) {
     CCPoint ui;
     CCPoint gl;
   };
-  const Case cases[] = {{{0, 0}, {0, 320}},       {{480, 320}, {480, 0}}, {{240, 160}, {240, 160}},
-                        {{100, 270}, {100, 50}}, {{0, 320}, {0, 0}}};
+  const Case cases[] = {{{0, 0}, {0, 320}},
+                        {{480, 320}, {480, 0}},
+                        {{240, 160}, {240, 160}},
+                        {{100, 270}, {100, 50}},
+                        {{0, 320}, {0, 0}}};
   // The 3-D eye distance (height / 1.1566) shows the z = 0 plane about 0.2 %
   // smaller than the window, so points near the edges land up to half a
   // point inwards; the 2-D projection is exact.
@@ -221,9 +225,9 @@ TEST_F(DirectorGLTest, ADesignResolutionChangeReachesTheDirector) {
   EXPECT_FLOAT_EQ(240.0f, director->getWinSize().width);
   EXPECT_FLOAT_EQ(160.0f, director->getWinSize().height);
   // The projection follows the new window size.
-  expectMatNear(glm::lookAt(glm::vec3(120, 80, 160 / 1.1566f), glm::vec3(120, 80, 0),
-                            glm::vec3(0, 1, 0)),
-                top(KM_GL_MODELVIEW), 1e-3f);
+  expectMatNear(
+      glm::lookAt(glm::vec3(120, 80, 160 / 1.1566f), glm::vec3(120, 80, 0), glm::vec3(0, 1, 0)),
+      top(KM_GL_MODELVIEW), 1e-3f);
   // A scene made now fills the new window.
   CCScene* s = CCScene::create();
   EXPECT_FLOAT_EQ(240.0f, s->getContentSize().width);

@@ -75,7 +75,8 @@ TEST(ImageDecode, JpegReferenceGivesRgbQuadrants) {
     ASSERT_EQ(16u * 16u * 3u, img->getDataSize());
     // Flat 8x8 blocks at quality 100 without subsampling: only colour
     // conversion rounding remains.
-    const Px quadrant[2][2] = {{{255, 0, 0, 0}, {0, 255, 0, 0}}, {{0, 0, 255, 0}, {255, 255, 255, 0}}};
+    const Px quadrant[2][2] = {{{255, 0, 0, 0}, {0, 255, 0, 0}},
+                               {{0, 0, 255, 0}, {255, 255, 255, 0}}};
     const uint8_t* d = img->getData();
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
@@ -111,8 +112,8 @@ TEST(ImageDecode, HalfAlphaPinsPremultipliedPngAndStraightWebp) {
 }
 
 TEST(ImageDecode, WebpThreeByTwoGivesTwentyFourRgbaBytes) {
-  const uint8_t rgba[24] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 0,
-                            10, 11, 12, 13, 14, 15, 16, 200, 17, 18, 19, 255};
+  const uint8_t rgba[24] = {1,  2,  3,  255, 4,  5,  6,  255, 7,  8,  9,  0,
+                            10, 11, 12, 13,  14, 15, 16, 200, 17, 18, 19, 255};
   uint8_t* encoded = nullptr;
   size_t size = WebPEncodeLosslessRGBA(rgba, 3, 2, 12, &encoded);
   ASSERT_GT(size, 0u);
@@ -150,8 +151,8 @@ class PngExpansion : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PngExpansion, ExpandsTo8BitRgbOrRgba) {
   const PngCase& c = GetParam();
   ImageHolder img;
-  ASSERT_TRUE(decode(img.image, buildPng(c.w, c.h, c.bitDepth, c.colorType, c.rows, c.plte,
-                                         c.trns)))
+  ASSERT_TRUE(
+      decode(img.image, buildPng(c.w, c.h, c.bitDepth, c.colorType, c.rows, c.plte, c.trns)))
       << c.name;
   EXPECT_EQ(c.w, img->getWidth());
   EXPECT_EQ(c.h, img->getHeight());
@@ -166,29 +167,93 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PngCase{"grey8", 2, 1, 8, 0, {0, 0, 200}, {}, {}, false, {0, 0, 0, 200, 200, 200}},
         // 1-bit grey: 1 -> 255, 0 -> 0.
-        PngCase{"grey1", 4, 1, 1, 0, {0, 0xA0}, {}, {}, false,
+        PngCase{"grey1",
+                4,
+                1,
+                1,
+                0,
+                {0, 0xA0},
+                {},
+                {},
+                false,
                 {255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0}},
         PngCase{"grey16", 1, 1, 16, 0, {0, 0x80, 0xFF}, {}, {}, false, {128, 128, 128}},
         // grey 100 at alpha 128 -> 50 after premultiplying.
         PngCase{"greyAlpha8", 1, 1, 8, 4, {0, 100, 128}, {}, {}, true, {50, 50, 50, 128}},
-        PngCase{"palette", 2, 1, 8, 3, {0, 1, 0}, {255, 0, 0, 0, 0, 255}, {}, false,
+        PngCase{"palette",
+                2,
+                1,
+                8,
+                3,
+                {0, 1, 0},
+                {255, 0, 0, 0, 0, 255},
+                {},
+                false,
                 {0, 0, 255, 255, 0, 0}},
-        PngCase{"palette4bit", 2, 1, 4, 3, {0, 0x10}, {255, 0, 0, 0, 0, 255}, {}, false,
+        PngCase{"palette4bit",
+                2,
+                1,
+                4,
+                3,
+                {0, 0x10},
+                {255, 0, 0, 0, 0, 255},
+                {},
+                false,
                 {0, 0, 255, 255, 0, 0}},
         // tRNS gives entry 0 alpha 0 and entry 1 (absent from tRNS) 255.
-        PngCase{"paletteTrns", 2, 1, 8, 3, {0, 0, 1}, {255, 0, 0, 0, 0, 255}, {0}, true,
+        PngCase{"paletteTrns",
+                2,
+                1,
+                8,
+                3,
+                {0, 0, 1},
+                {255, 0, 0, 0, 0, 255},
+                {0},
+                true,
                 {0, 0, 0, 0, 0, 0, 255, 255}},
         // Single transparent colour of an RGB image.
-        PngCase{"rgbTrns", 2, 1, 8, 2, {0, 1, 2, 3, 4, 5, 6}, {}, {0, 1, 0, 2, 0, 3}, true,
+        PngCase{"rgbTrns",
+                2,
+                1,
+                8,
+                2,
+                {0, 1, 2, 3, 4, 5, 6},
+                {},
+                {0, 1, 0, 2, 0, 3},
+                true,
                 {0, 0, 0, 0, 4, 5, 6, 255}},
         // 16-bit components keep their high byte.
-        PngCase{"rgb16", 1, 1, 16, 2, {0, 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}, {}, {}, false,
+        PngCase{"rgb16",
+                1,
+                1,
+                16,
+                2,
+                {0, 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00},
+                {},
+                {},
+                false,
                 {0x12, 0xAB, 0xFF}},
         // (255, 0, 128, 128) after stripping, then premultiplied.
-        PngCase{"rgba16", 1, 1, 16, 6, {0, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00, 0x80, 0x80}, {},
-                {}, true, {128, 0, 64, 128}},
+        PngCase{"rgba16",
+                1,
+                1,
+                16,
+                6,
+                {0, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00, 0x80, 0x80},
+                {},
+                {},
+                true,
+                {128, 0, 64, 128}},
         // Filter 1 (sub): the second pixel adds the first.
-        PngCase{"rgbSubFilter", 2, 1, 8, 2, {1, 10, 20, 30, 5, 5, 5}, {}, {}, false,
+        PngCase{"rgbSubFilter",
+                2,
+                1,
+                8,
+                2,
+                {1, 10, 20, 30, 5, 5, 5},
+                {},
+                {},
+                false,
                 {10, 20, 30, 15, 25, 35}}),
     [](const ::testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
 
@@ -277,8 +342,7 @@ TEST(ImageDecode, HugeOrEmptyDeclaredSizesFail) {
   } sizes[] = {{0, 1}, {1, 0}, {65536, 1}, {1, 65536}, {65535, 65535}, {0x7FFFFFFF, 0x7FFFFFFF}};
   for (const auto& s : sizes) {
     ImageHolder img;
-    EXPECT_FALSE(decode(img.image, buildPng(s.w, s.h, 8, 6, {0, 1, 2, 3, 4})))
-        << s.w << "x" << s.h;
+    EXPECT_FALSE(decode(img.image, buildPng(s.w, s.h, 8, 6, {0, 1, 2, 3, 4}))) << s.w << "x" << s.h;
   }
 
   // A TIFF whose width and height tags say 60000 x 60000 over 64 bytes.
@@ -311,8 +375,8 @@ TEST(ImageDecode, ReadsFilesThroughFileUtilsAndOnAWorkerThread) {
 
   ImageHolder missing;
   EXPECT_FALSE(missing->initWithImageFile(dataPath("no-such-file.png").c_str(), CCImage::kFmtPng));
-  EXPECT_FALSE(missing->initWithImageFileThreadSafe(dataPath("no-such-file.png").c_str(),
-                                                    CCImage::kFmtPng));
+  EXPECT_FALSE(
+      missing->initWithImageFileThreadSafe(dataPath("no-such-file.png").c_str(), CCImage::kFmtPng));
 
   // The background loader's way: a new image decoded on another thread.
   bool ok[2] = {false, false};
@@ -334,6 +398,44 @@ TEST(ImageDecode, ReadsFilesThroughFileUtilsAndOnAWorkerThread) {
   EXPECT_EQ(patternBytes(kPatternPremultiplied), pixels[0]);
   EXPECT_TRUE(ok[1]);
   EXPECT_EQ(16u * 16u * 3u, pixels[1].size());
+}
+
+// Decoders keep no shared state: several threads decode at once (run under
+// ThreadSanitizer to see races). The images are made up front; only decoding
+// happens on the threads.
+TEST(ImageDecode, SeveralThreadsDecodeAtOnce) {
+  const char* files[4] = {"pattern.png", "quadrants.jpg", "pattern.tiff", "pattern.webp"};
+  const size_t sizes[4] = {64, 16 * 16 * 3, 64, 64};
+  const int kThreads = 4, kRounds = 10;
+  std::vector<CCImage*> images;
+  for (int i = 0; i < kThreads * kRounds * 4; ++i) {
+    images.push_back(new CCImage());
+  }
+  std::vector<int> failures(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        for (int f = 0; f < 4; ++f) {
+          CCImage* image = images[(t * kRounds + r) * 4 + f];
+          if (!image->initWithImageFileThreadSafe(dataPath(files[f]).c_str(),
+                                                  CCImage::kFmtUnKnown) ||
+              image->getDataSize() != sizes[f]) {
+            ++failures[t];
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) {
+    th.join();
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(0, failures[t]) << "thread " << t;
+  }
+  for (CCImage* image : images) {
+    image->release();
+  }
 }
 
 TEST(ImageDecode, ASecondInitReplacesTheFirstImage) {

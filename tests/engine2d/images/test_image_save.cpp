@@ -83,7 +83,7 @@ TEST(ImageSave, PngWithAlphaStoresStraightAlphaAndRoundTrips) {
 TEST(ImageSave, PngToRgbDropsAlpha) {
   ImageHolder src;
   ASSERT_TRUE(loadFile(src.image, dataPath("pattern.webp")));  // straight alpha
-  const std::string out = outputPath("no_alpha.PNG");         // any case of ".png"
+  const std::string out = outputPath("no_alpha.PNG");          // any case of ".png"
   ASSERT_TRUE(src->saveToFile(out.c_str(), true));
   Bytes file = readFile(out);
   ASSERT_GE(file.size(), 8u);

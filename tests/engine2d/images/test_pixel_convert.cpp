@@ -28,8 +28,8 @@ void expectFields(Fields want, Fields got, const char* what) {
 
 TEST(PixelConvert, PacksEachFormatsFields) {
   // (255, 128, 0, 255), then the same with alpha 127, then white and clear.
-  const unsigned char rgba[16] = {255, 128, 0, 255, 255, 128, 0, 127,
-                                  255, 255, 255, 255, 0, 0, 0, 0};
+  const unsigned char rgba[16] = {255, 128, 0,   255, 255, 128, 0, 127,
+                                  255, 255, 255, 255, 0,   0,   0, 0};
   uint16_t out[4];
 
   ccConvertRGBA8888ToRGB565(rgba, 4, out);

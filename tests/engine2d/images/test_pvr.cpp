@@ -6,12 +6,12 @@
 #include "CCConfiguration.h"
 #include "ImageTestUtil.h"
 #include "testkit/GLTestEnv.h"
-#include "textures/CCTexturePVR.h"
 #include "textures/CCTextureETC.h"
+#include "textures/CCTexturePVR.h"
 
 using engine2d::CCConfiguration;
-using engine2d::CCTexturePVR;
 using engine2d::ccPVRTexturePixelFormatInfo;
+using engine2d::CCTexturePVR;
 using namespace images_test;
 
 namespace {
@@ -48,8 +48,8 @@ Bytes pvr2(uint32_t w, uint32_t h, uint32_t code, uint32_t dataLength, const Byt
 Bytes pvr3(uint32_t w, uint32_t h, uint32_t low, uint32_t high, uint32_t levels,
            uint32_t metadataLength, const Bytes& rest) {
   Bytes f;
-  for (uint32_t v : {0x03525650u, 0u, low, high, 0u, 0u, h, w, 1u, 1u, 1u, levels,
-                     metadataLength}) {
+  for (uint32_t v :
+       {0x03525650u, 0u, low, high, 0u, 0u, h, w, 1u, 1u, 1u, levels, metadataLength}) {
     putLE32(f, v);
   }
   f.insert(f.end(), rest.begin(), rest.end());
@@ -86,8 +86,7 @@ TEST_F(PVRUnpack, ReferenceFilesGiveOneLevelOfThePattern) {
     EXPECT_EQ(engine2d::kCCTexture2DPixelFormat_RGBA8888, p->getFormat());
     ASSERT_EQ(1u, p->getNumberOfMipmaps());
     ASSERT_EQ(64u, p->level(0).len);
-    EXPECT_EQ(patternBytes(kPattern), Bytes(p->level(0).address, p->level(0).address + 64))
-        << name;
+    EXPECT_EQ(patternBytes(kPattern), Bytes(p->level(0).address, p->level(0).address + 64)) << name;
   }
 }
 
@@ -139,10 +138,10 @@ TEST_F(PVRUnpack, LevelTablesFollowTheFormatSizes) {
 // PVRTC counts whole blocks with at least 2 x 2 of them per level. Mesa has no
 // PVRTC, so the rule is checked on the level cutting itself.
 TEST_F(PVRUnpack, PvrtcLevelsCountWholeBlocks) {
-  const ccPVRTexturePixelFormatInfo pvrtc4 = {0x8C02, 0xFFFFFFFFu, 0xFFFFFFFFu, 4, true, true,
-                                              engine2d::kCCTexture2DPixelFormat_PVRTC4};
-  const ccPVRTexturePixelFormatInfo pvrtc2 = {0x8C03, 0xFFFFFFFFu, 0xFFFFFFFFu, 2, true, true,
-                                              engine2d::kCCTexture2DPixelFormat_PVRTC2};
+  const ccPVRTexturePixelFormatInfo pvrtc4 = {
+      0x8C02, 0xFFFFFFFFu, 0xFFFFFFFFu, 4, true, true, engine2d::kCCTexture2DPixelFormat_PVRTC4};
+  const ccPVRTexturePixelFormatInfo pvrtc2 = {
+      0x8C03, 0xFFFFFFFFu, 0xFFFFFFFFu, 2, true, true, engine2d::kCCTexture2DPixelFormat_PVRTC2};
   Bytes data(43776, 0);
   ProbeHolder p;
   ASSERT_TRUE(p->cutLevels(data.data(), 43776, &pvrtc4, 256, 256, true, 0));
@@ -213,8 +212,7 @@ TEST_F(PVRUnpack, HostileVersionThreeHeadersFail) {
        pvr3(4, 4, kRGBA8888v3Low, kRGBA8888v3High, 1, 0xFFFFFFF0u, pattern)},
       {"level data cut", pvr3(4, 4, kRGBA8888v3Low, kRGBA8888v3High, 1, 0, Bytes(63, 0))},
       {"third level missing", pvr3(4, 4, kRGBA8888v3Low, kRGBA8888v3High, 3, 0, twoLevels)},
-      {"huge size", pvr3(0x10000000u, 0x10000000u, kRGBA8888v3Low, kRGBA8888v3High, 1, 0,
-                         pattern)},
+      {"huge size", pvr3(0x10000000u, 0x10000000u, kRGBA8888v3Low, kRGBA8888v3High, 1, 0, pattern)},
       {"unknown format", pvr3(4, 4, 0x61626772, 0x10101010, 1, 0, pattern)},
       {"PVRTC without support", pvr3(8, 8, 3, 0, 1, 0, Bytes(32, 0))},
       {"BGRA without support", pvr3(4, 4, 0x61726762, 0x08080808, 1, 0, pattern)},
@@ -315,32 +313,48 @@ TEST_F(PVRUpload, EachUncompressedFormatUploadsWithItsGLType) {
   struct {
     const char* name;
     uint32_t code;
-    Bytes level;  // 2 x 2 pixels
+    Bytes level;     // 2 x 2 pixels
     Bytes expected;  // read back as RGBA; empty: not colour-renderable, load only
     int tolerance;
   } cases[] = {
-      {"RGBA8888", 0x12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0},
+      {"RGBA8888",
+       0x12,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       0},
       // Stored B, G, R, A.
-      {"BGRA8888", 0x1A, {30, 20, 10, 255, 0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0},
-       {10, 20, 30, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}, 0},
+      {"BGRA8888",
+       0x1A,
+       {30, 20, 10, 255, 0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0},
+       {10, 20, 30, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0},
+       0},
       // 0xF80F: R 15, G 8, B 0, A 15 -> (255, 136, 0, 255).
-      {"RGBA4444", 0x10, {0x0F, 0xF8, 0x0F, 0xF8, 0x0F, 0xF8, 0x0F, 0xF8},
-       {255, 136, 0, 255, 255, 136, 0, 255, 255, 136, 0, 255, 255, 136, 0, 255}, 1},
+      {"RGBA4444",
+       0x10,
+       {0x0F, 0xF8, 0x0F, 0xF8, 0x0F, 0xF8, 0x0F, 0xF8},
+       {255, 136, 0, 255, 255, 136, 0, 255, 255, 136, 0, 255, 255, 136, 0, 255},
+       1},
       // 0xFC00: R 31, G 32, B 0.
-      {"RGB565", 0x13, {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC},
-       {255, 130, 0, 255, 255, 130, 0, 255, 255, 130, 0, 255, 255, 130, 0, 255}, 1},
+      {"RGB565",
+       0x13,
+       {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC},
+       {255, 130, 0, 255, 255, 130, 0, 255, 255, 130, 0, 255, 255, 130, 0, 255},
+       1},
       // 0xFC01: R 31, G 16, B 0, A 1.
-      {"RGB5A1", 0x11, {0x01, 0xFC, 0x01, 0xFC, 0x01, 0xFC, 0x01, 0xFC},
-       {255, 132, 0, 255, 255, 132, 0, 255, 255, 132, 0, 255, 255, 132, 0, 255}, 1},
+      {"RGB5A1",
+       0x11,
+       {0x01, 0xFC, 0x01, 0xFC, 0x01, 0xFC, 0x01, 0xFC},
+       {255, 132, 0, 255, 255, 132, 0, 255, 255, 132, 0, 255, 255, 132, 0, 255},
+       1},
       {"RGB888", 0x15, Bytes(12, 9), {}, 0},
       {"A8", 0x1B, Bytes(4, 9), {}, 0},
       {"I8", 0x16, Bytes(4, 9), {}, 0},
       {"AI88", 0x17, Bytes(8, 9), {}, 0},
   };
   for (auto& c : cases) {
-    std::string path = writeTemp(std::string("format_") + c.name + ".pvr",
-                                 pvr2(2, 2, c.code, static_cast<uint32_t>(c.level.size()), c.level));
+    std::string path =
+        writeTemp(std::string("format_") + c.name + ".pvr",
+                  pvr2(2, 2, c.code, static_cast<uint32_t>(c.level.size()), c.level));
     CCTexturePVR* pvr = new CCTexturePVR();
     ASSERT_TRUE(pvr->initWithContentsOfFile(path.c_str())) << c.name;
     if (!c.expected.empty()) {

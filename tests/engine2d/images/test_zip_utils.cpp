@@ -61,8 +61,8 @@ TEST(InflateMemory, RoundTripsZlibAndGzipAcrossBufferGrowth) {
     unsigned char* out = nullptr;
     int len;
     if (c.hint == 0) {
-      len = ZipUtils::ccInflateMemory(packed.data(), static_cast<unsigned int>(packed.size()),
-                                      &out);
+      len =
+          ZipUtils::ccInflateMemory(packed.data(), static_cast<unsigned int>(packed.size()), &out);
     } else {
       unsigned int hint = c.hint == 0xFFFFFFFF ? 0 : c.hint;
       len = ZipUtils::ccInflateMemoryWithHint(packed.data(),
@@ -78,8 +78,9 @@ TEST(InflateMemory, StatusFormReportsLengthAndErrors) {
   Bytes packed = zlibCompress(raw);
   unsigned char* out = nullptr;
   unsigned int outLength = 0;
-  EXPECT_EQ(Z_OK, ZipUtils::ccInflateMemoryWithHint(
-                      packed.data(), static_cast<unsigned int>(packed.size()), &out, &outLength, 64));
+  EXPECT_EQ(Z_OK,
+            ZipUtils::ccInflateMemoryWithHint(
+                packed.data(), static_cast<unsigned int>(packed.size()), &out, &outLength, 64));
   EXPECT_EQ(1000u, outLength);
   EXPECT_TRUE(takeNew(out, static_cast<int>(outLength)) == raw);
 
@@ -108,7 +109,8 @@ TEST(InflateMemory, TruncatedDamagedOrForeignStreamsFail) {
     const char* name;
     Bytes data;
   } cases[] = {
-      {"cut in the middle", Bytes(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2))},
+      {"cut in the middle",
+       Bytes(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2))},
       {"missing checksum", Bytes(packed.begin(), packed.end() - 4)},
       {"header only", Bytes(packed.begin(), packed.begin() + 2)},
       {"gzip cut", Bytes(gz.begin(), gz.end() - 20)},
@@ -119,9 +121,8 @@ TEST(InflateMemory, TruncatedDamagedOrForeignStreamsFail) {
   for (auto& c : cases) {
     for (unsigned int hint : {1u, 4096u, 256u * 1024u}) {
       unsigned char* out = reinterpret_cast<unsigned char*>(1);
-      int len = ZipUtils::ccInflateMemoryWithHint(c.data.data(),
-                                                  static_cast<unsigned int>(c.data.size()), &out,
-                                                  hint);
+      int len = ZipUtils::ccInflateMemoryWithHint(
+          c.data.data(), static_cast<unsigned int>(c.data.size()), &out, hint);
       EXPECT_EQ(0, len) << c.name << " hint " << hint;
       EXPECT_EQ(nullptr, out) << c.name;
     }

@@ -98,8 +98,8 @@ TEST_P(TimerTable, FiresAtTheExpectedFramesWithTheElapsedTime) {
   std::vector<std::pair<int, float>> fires;
   target->onTick = [&](float dt) { fires.push_back({frame, dt}); };
 
-  sched->scheduleSelector(schedule_selector(Probe::tick), target, tc.interval, tc.repeat,
-                          tc.delay, false);
+  sched->scheduleSelector(schedule_selector(Probe::tick), target, tc.interval, tc.repeat, tc.delay,
+                          false);
   EXPECT_EQ(2u, target->retainCount());
   for (frame = 0; frame < static_cast<int>(tc.dts.size()); ++frame) {
     sched->update(tc.dts[frame]);
@@ -123,27 +123,46 @@ INSTANTIATE_TEST_SUITE_P(
     Scheduler, TimerTable,
     ::testing::Values(
         // Every frame from the second one on, with that frame's dt.
-        TimerCase{"EveryFrame", 0.0f, kCCRepeatForever, 0.0f, {0.1f, 0.2f, 0.3f},
-                  {{1, 0.2f}, {2, 0.3f}}, false},
+        TimerCase{"EveryFrame",
+                  0.0f,
+                  kCCRepeatForever,
+                  0.0f,
+                  {0.1f, 0.2f, 0.3f},
+                  {{1, 0.2f}, {2, 0.3f}},
+                  false},
         // Three firings one second apart, then gone.
-        TimerCase{"IntervalOneRepeatTwo", 1.0f, 2, 0.0f, kHalves,
-                  {{2, 1.0f}, {4, 1.0f}, {6, 1.0f}}, true},
+        TimerCase{"IntervalOneRepeatTwo",
+                  1.0f,
+                  2,
+                  0.0f,
+                  kHalves,
+                  {{2, 1.0f}, {4, 1.0f}, {6, 1.0f}},
+                  true},
         // The overshoot of an interval firing is dropped.
-        TimerCase{"OvershootDropped", 1.0f, 1, 0.0f, kThreeQuarters,
-                  {{2, 1.5f}, {4, 1.5f}}, true},
+        TimerCase{"OvershootDropped", 1.0f, 1, 0.0f, kThreeQuarters, {{2, 1.5f}, {4, 1.5f}}, true},
         // One firing after the delay, with the elapsed time including overshoot.
         TimerCase{"DelayOnce", 1.0f, 0, 2.0f, kThreeQuarters, {{3, 2.25f}}, true},
         // After the delay, interval firings forever; the delay's overshoot
         // carries into the first interval.
-        TimerCase{"DelayThenForever", 1.0f, kCCRepeatForever, 2.0f, kThreeQuarters,
-                  {{3, 2.25f}, {4, 1.0f}, {6, 1.5f}}, false},
+        TimerCase{"DelayThenForever",
+                  1.0f,
+                  kCCRepeatForever,
+                  2.0f,
+                  kThreeQuarters,
+                  {{3, 2.25f}, {4, 1.0f}, {6, 1.5f}},
+                  false},
         // Once, in the frame after scheduling.
         TimerCase{"OnceWithoutDelay", 0.0f, 0, 0.0f, {0.25f, 0.25f, 0.25f}, {{1, 0.25f}}, true},
         // Once after a delay (what a node's scheduleOnce asks for).
         TimerCase{"OnceAfterDelay", 0.0f, 0, 1.0f, kHalves, {{2, 1.0f}}, true},
         // A first frame of any length is not counted.
-        TimerCase{"FirstFrameNotCounted", 1.0f, kCCRepeatForever, 0.0f, {5.0f, 0.5f, 0.5f},
-                  {{2, 1.0f}}, false}),
+        TimerCase{"FirstFrameNotCounted",
+                  1.0f,
+                  kCCRepeatForever,
+                  0.0f,
+                  {5.0f, 0.5f, 0.5f},
+                  {{2, 1.0f}},
+                  false}),
     [](const ::testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
 
 TEST_F(SchedulerTest, ReschedulingOnlyChangesTheInterval) {

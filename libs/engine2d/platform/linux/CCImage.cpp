@@ -110,8 +110,8 @@ struct PngDecodeState {
 };
 
 bool decodePng(PngDecodeState* const st) {
-  st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError,
-                                   pngSilentWarning);
+  st->png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
   if (st->png == nullptr) {
     return false;
   }
@@ -373,11 +373,26 @@ struct PngWriteState {
   png_bytep* rows = nullptr;
 };
 
-bool encodePng(PngWriteState* const st, FILE* file, const unsigned char* pixels,
-               unsigned int width, unsigned int height, bool hasAlpha, bool writeAlpha,
-               bool premultiplied) {
-  st->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError,
-                                    pngSilentWarning);
+// Runs libpng; everything it needs is in `st`, set before the call.
+bool writePng(PngWriteState* const st, FILE* file, unsigned int width, unsigned int height,
+              bool writeAlpha) {
+  if (setjmp(png_jmpbuf(st->png))) {
+    return false;
+  }
+  png_init_io(st->png, file);
+  png_set_IHDR(st->png, st->info, width, height, 8,
+               writeAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(st->png, st->info);
+  png_write_image(st->png, st->rows);
+  png_write_end(st->png, st->info);
+  return true;
+}
+
+bool encodePng(PngWriteState* const st, FILE* file, const unsigned char* pixels, unsigned int width,
+               unsigned int height, bool hasAlpha, bool writeAlpha, bool premultiplied) {
+  st->png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
   if (st->png == nullptr) {
     return false;
   }
@@ -425,17 +440,7 @@ bool encodePng(PngWriteState* const st, FILE* file, const unsigned char* pixels,
     st->rows[y] = const_cast<png_bytep>(rowsBase + y * rowBytes);
   }
 
-  if (setjmp(png_jmpbuf(st->png))) {
-    return false;
-  }
-  png_init_io(st->png, file);
-  png_set_IHDR(st->png, st->info, width, height, 8,
-               writeAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(st->png, st->info);
-  png_write_image(st->png, st->rows);
-  png_write_end(st->png, st->info);
-  return true;
+  return writePng(st, file, width, height, writeAlpha);
 }
 
 // --------------------------------------------------------------- JPEG write
@@ -444,25 +449,14 @@ struct JpegWriteState {
   jpeg_compress_struct cinfo;
   JpegErrorManager err;
   bool created = false;
-  unsigned char* rgb = nullptr;  // alpha dropped, when needed
+  unsigned char* rgb = nullptr;           // alpha dropped, when needed
+  const unsigned char* source = nullptr;  // the RGB rows to write
 };
 
 const int kJpegQuality = 90;
 
-bool encodeJpeg(JpegWriteState* const st, FILE* file, const unsigned char* pixels,
-                unsigned int width, unsigned int height, bool hasAlpha) {
-  const size_t pixelCount = static_cast<size_t>(width) * height;
-  const unsigned char* rgb = pixels;
-  if (hasAlpha) {
-    st->rgb = new (std::nothrow) unsigned char[pixelCount * 3];
-    if (st->rgb == nullptr) {
-      return false;
-    }
-    for (size_t i = 0; i < pixelCount; ++i) {
-      std::memcpy(st->rgb + i * 3, pixels + i * 4, 3);
-    }
-    rgb = st->rgb;
-  }
+// Runs libjpeg; everything it needs is in `st`, set before the call.
+bool writeJpeg(JpegWriteState* const st, FILE* file, unsigned int width, unsigned int height) {
   st->cinfo.err = jpeg_std_error(&st->err.pub);
   st->err.pub.error_exit = jpegErrorExit;
   st->err.pub.output_message = jpegSilentOutput;
@@ -481,11 +475,28 @@ bool encodeJpeg(JpegWriteState* const st, FILE* file, const unsigned char* pixel
   jpeg_start_compress(&st->cinfo, TRUE);
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   while (st->cinfo.next_scanline < height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + st->cinfo.next_scanline * rowBytes);
+    JSAMPROW row = const_cast<JSAMPROW>(st->source + st->cinfo.next_scanline * rowBytes);
     jpeg_write_scanlines(&st->cinfo, &row, 1);
   }
   jpeg_finish_compress(&st->cinfo);
   return true;
+}
+
+bool encodeJpeg(JpegWriteState* const st, FILE* file, const unsigned char* pixels,
+                unsigned int width, unsigned int height, bool hasAlpha) {
+  const size_t pixelCount = static_cast<size_t>(width) * height;
+  st->source = pixels;
+  if (hasAlpha) {
+    st->rgb = new (std::nothrow) unsigned char[pixelCount * 3];
+    if (st->rgb == nullptr) {
+      return false;
+    }
+    for (size_t i = 0; i < pixelCount; ++i) {
+      std::memcpy(st->rgb + i * 3, pixels + i * 4, 3);
+    }
+    st->source = st->rgb;
+  }
+  return writeJpeg(st, file, width, height);
 }
 
 }  // namespace
@@ -691,14 +702,13 @@ bool CCImage::_initWithTiffData(void* pData, int nDataLen) {
   uint16_t* extraInfo = nullptr;
   char message[1024];
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
-      TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 &&
-      dimensionsAllowed(width, height) && TIFFRGBAImageOK(tif, message) == 1) {
+      TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && dimensionsAllowed(width, height) &&
+      TIFFRGBAImageOK(tif, message) == 1) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraInfo);
     bool hasAlpha = false;
     if (extraCount >= 1 && extraInfo != nullptr) {
-      hasAlpha = extraInfo[0] == EXTRASAMPLE_ASSOCALPHA ||
-                 extraInfo[0] == EXTRASAMPLE_UNASSALPHA ||
+      hasAlpha = extraInfo[0] == EXTRASAMPLE_ASSOCALPHA || extraInfo[0] == EXTRASAMPLE_UNASSALPHA ||
                  (extraInfo[0] == EXTRASAMPLE_UNSPECIFIED && samplesPerPixel > 3);
     }
     const size_t pixels = static_cast<size_t>(width) * height;

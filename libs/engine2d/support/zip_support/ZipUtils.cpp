@@ -34,9 +34,8 @@ const unsigned int kGZipFirstRead = 512 * 1024;
 const unsigned int ZipUtils::kMaxInflatedLength;
 const unsigned int ZipUtils::kDefaultInflateHint;
 
-int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength,
-                                      unsigned char** out, unsigned int* outLength,
-                                      unsigned int outLengthHint) {
+int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
+                                      unsigned int* outLength, unsigned int outLengthHint) {
   if (out == nullptr || outLength == nullptr) {
     return Z_STREAM_ERROR;
   }
@@ -124,8 +123,8 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength,
   return Z_OK;
 }
 
-int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength,
-                                      unsigned char** out, unsigned int outLengthHint) {
+int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
+                                      unsigned int outLengthHint) {
   unsigned int outLength = 0;
   int err = ccInflateMemoryWithHint(in, inLength, out, &outLength, outLengthHint);
   if (err != Z_OK) {

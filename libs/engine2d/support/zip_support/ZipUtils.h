@@ -23,14 +23,13 @@ class ZipUtils {
   /// Z_OK with *out (free with delete[]) and *outLength set; on any error
   /// *out is null and *outLength 0. A stream that ends before its end marker
   /// is a Z_DATA_ERROR.
-  static int ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength,
-                                     unsigned char** out, unsigned int* outLength,
-                                     unsigned int outLengthHint);
+  static int ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
+                                     unsigned int* outLength, unsigned int outLengthHint);
 
   /// As above, returning the inflated length; on any error *out is null and
   /// the result 0.
-  static int ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength,
-                                     unsigned char** out, unsigned int outLengthHint);
+  static int ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
+                                     unsigned int outLengthHint);
 
   /// ccInflateMemoryWithHint with a hint of 256 KiB.
   static int ccInflateMemory(unsigned char* in, unsigned int inLength, unsigned char** out);
@@ -50,8 +49,7 @@ class ZipUtils {
  protected:
   /// The CCZ reader working on the file's bytes already in memory (same rules
   /// and results as ccInflateCCZFile).
-  static int ccInflateCCZData(const unsigned char* data, unsigned long length,
-                              unsigned char** out);
+  static int ccInflateCCZData(const unsigned char* data, unsigned long length, unsigned char** out);
 };
 
 NS_CC_END
