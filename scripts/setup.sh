@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb xauth
+  webp libjpeg-turbo-progs libtiff-tools
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
 #include "kazmath/GL/matrix.h"
 #include "kazmath/vec3.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
@@ -19,8 +20,12 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
@@ -188,10 +193,18 @@ void CCDirector::setDefaultValues() {
     m_eProjection = kCCDirectorProjectionCustom;
   }
 
-  // "engine2d.texture.pixel_format_for_png" ("rgba8888" by default, or
-  // "rgba4444", "rgba5551") sets the texture's default alpha pixel format,
-  // and "engine2d.texture.pvrv2_has_alpha_premultiplied" (false) goes to
-  // CCTexture2D::PVRImagesHavePremultipliedAlpha, once textures exist.
+  // The pixel format of images with alpha; any other text leaves it alone.
+  const char* pixelFormat = conf->getCString("engine2d.texture.pixel_format_for_png", "rgba8888");
+  if (strcmp(pixelFormat, "rgba8888") == 0) {
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA8888);
+  } else if (strcmp(pixelFormat, "rgba4444") == 0) {
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+  } else if (strcmp(pixelFormat, "rgba5551") == 0) {
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGB5A1);
+  }
+
+  CCTexture2D::PVRImagesHavePremultipliedAlpha(
+      conf->getBool("engine2d.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 // ---------------------------------------------------------------------------
@@ -270,10 +283,8 @@ void CCDirector::setViewport() {
 }
 
 void CCDirector::setGLDefaultValues() {
-  // Premultiplied-alpha blending. Goes through ccGLBlendFunc once the GL
-  // state cache exists.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Premultiplied-alpha blending.
+  ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   setProjection(m_eProjection);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -323,8 +334,7 @@ void CCDirector::setProjection(ccDirectorProjection kProjection) {
   }
 
   m_eProjection = kProjection;
-  // The shaders' projection uniforms are marked dirty here
-  // (ccSetProjectionMatrixDirty) once the shader cache exists.
+  ccSetProjectionMatrixDirty();
 }
 
 CCSize CCDirector::getWinSizeInPixels() {
@@ -562,15 +572,18 @@ void CCDirector::purgeDirector() {
 
   // The statistics labels are released here once they exist.
 
-  // Caches and singletons, in this order: bitmap-font configurations
-  // (CCLabelBMFont::purgeCachedData), drawing primitives (ccDrawFree), the
-  // animation cache, the sprite-frame cache, the texture cache and the shader
-  // cache go first once they exist; then:
+  // Caches and singletons, in this order. The bitmap-font configurations
+  // (CCLabelBMFont::purgeCachedData) go first once they exist.
+  ccDrawFree();
+  // The animation cache and the sprite-frame cache are purged here once they
+  // exist.
+  CCTextureCache::purgeSharedTextureCache();
+  CCShaderCache::purgeSharedShaderCache();
   CCFileUtils::purgeFileUtils();
   CCConfiguration::purgeConfiguration();
   CCUserDefault::purgeSharedUserDefault();
   CCNotificationCenter::purgeNotificationCenter();
-  // ...and the GL state cache is invalidated (ccGLInvalidateStateCache).
+  ccGLInvalidateStateCache();
 
   if (m_pobOpenGLView) {
     // The platform stops the frame timer and removes the view.

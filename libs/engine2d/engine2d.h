@@ -76,6 +76,11 @@
 // extensions library: include "extensions.h" or "network/HttpClient.h".
 
 // --- actions ---
+#include "actions/CCAction.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
 
 // --- rendering: shaders, primitives, camera, textures ---
 #include "CCCamera.h"

@@ -145,11 +145,18 @@ void CCCallFunc::update(float time) {
   execute();
 }
 
+// The call may drop the last reference to this action (a holder that lets
+// go of its callback from inside it), so the execute functions read what they
+// need before calling and touch no member afterwards.
+
 void CCCallFunc::execute() {
-  if (m_pCallFunc && m_pSelectorTarget) {
-    (m_pSelectorTarget->*m_pCallFunc)();
+  CCObject* target = m_pSelectorTarget;
+  const SEL_CallFunc selector = m_pCallFunc;
+  const int handler = m_nScriptHandler;
+  if (selector && target) {
+    (target->*selector)();
   }
-  if (m_nScriptHandler) {
+  if (handler) {
     if (CCScriptEngineProtocol* engine = scriptEngine()) {
       engine->executeCallFuncActionEvent(this, nullptr);
     }
@@ -182,12 +189,16 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* pZone) {
 }
 
 void CCCallFuncN::execute() {
-  if (m_pCallFuncN && m_pSelectorTarget) {
-    (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+  CCObject* target = m_pSelectorTarget;
+  const SEL_CallFuncN selector = m_pCallFuncN;
+  CCNode* node = m_pTarget;
+  const int handler = m_nScriptHandler;
+  if (selector && target) {
+    (target->*selector)(node);
   }
-  if (m_nScriptHandler) {
+  if (handler) {
     if (CCScriptEngineProtocol* engine = scriptEngine()) {
-      engine->executeCallFuncActionEvent(this, m_pTarget);
+      engine->executeCallFuncActionEvent(this, node);
     }
   }
 }
@@ -223,8 +234,10 @@ CCObject* CCCallFuncND::copyWithZone(CCZone* pZone) {
 }
 
 void CCCallFuncND::execute() {
-  if (m_pCallFuncND && m_pSelectorTarget) {
-    (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+  CCObject* target = m_pSelectorTarget;
+  const SEL_CallFuncND selector = m_pCallFuncND;
+  if (selector && target) {
+    (target->*selector)(m_pTarget, m_pData);
   }
 }
 
@@ -272,8 +285,10 @@ CCObject* CCCallFuncO::copyWithZone(CCZone* pZone) {
 }
 
 void CCCallFuncO::execute() {
-  if (m_pCallFuncO && m_pSelectorTarget) {
-    (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+  CCObject* target = m_pSelectorTarget;
+  const SEL_CallFuncO selector = m_pCallFuncO;
+  if (selector && target) {
+    (target->*selector)(m_pObject);
   }
 }
 

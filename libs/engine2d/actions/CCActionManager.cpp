@@ -13,6 +13,9 @@ NS_CC_BEGIN
 
 // One per target that has (or, during its own update, had) actions.
 struct _hashElement {
+  // Null until the first action comes; then it points at `storage`, kept
+  // in the element itself so that the update reaches it without another
+  // pointer hop.
   ccArray* actions;
   CCObject* target;
   unsigned int actionIndex;
@@ -20,6 +23,7 @@ struct _hashElement {
   bool currentActionSalvaged;
   bool paused;
   UT_hash_handle hh;
+  ccArray storage;
 };
 
 namespace {
@@ -45,7 +49,12 @@ CCActionManager::~CCActionManager() {
 }
 
 void CCActionManager::deleteHashElement(_hashElement* pElement) {
-  ccArrayFree(pElement->actions);
+  if (ccArray* actions = pElement->actions) {
+    // Last first.
+    ccArrayRemoveAllObjects(actions);
+    free(actions->items);
+    pElement->actions = nullptr;
+  }
   HASH_DEL(m_pTargets, pElement);
   pElement->target->release();
   free(pElement);
@@ -53,7 +62,11 @@ void CCActionManager::deleteHashElement(_hashElement* pElement) {
 
 void CCActionManager::actionAllocWithHashElement(_hashElement* pElement) {
   if (pElement->actions == nullptr) {
-    pElement->actions = ccArrayNew(4);
+    ccArray& storage = pElement->storage;
+    storage.count = 0;
+    storage.capacity = 4;
+    storage.items = static_cast<CCObject**>(calloc(storage.capacity, sizeof(CCObject*)));
+    pElement->actions = &storage;
   } else if (pElement->actions->count == pElement->actions->capacity) {
     ccArrayDoubleCapacity(pElement->actions);
   }
@@ -197,31 +210,47 @@ void CCActionManager::update(float dt) {
     m_pCurrentTarget = element;
     m_bCurrentTargetSalvaged = false;
 
+    // Warm the next target's first action and its node while this one runs.
+    if (const _hashElement* ahead = static_cast<const _hashElement*>(element->hh.next)) {
+      __builtin_prefetch(ahead->target);
+      if (const ccArray* aheadActions = ahead->actions) {
+        if (const char* first = reinterpret_cast<const char*>(aheadActions->items[0])) {
+          __builtin_prefetch(first);
+          __builtin_prefetch(first + 64);
+        }
+      }
+    }
+
     if (!element->paused) {
-      // The count is read again after every step: actions may be added or
+      // The record sits in the element, which outlives its own update. Its
+      // count is read again after every step: actions may be added or
       // removed while they run.
-      for (element->actionIndex = 0; element->actionIndex < element->actions->count;
+      ccArray* actions = element->actions;
+      for (element->actionIndex = 0; element->actionIndex < actions->count;
            element->actionIndex++) {
-        element->currentAction =
-            static_cast<CCAction*>(element->actions->items[element->actionIndex]);
-        if (element->currentAction == nullptr) {
+        CCAction* action = static_cast<CCAction*>(actions->items[element->actionIndex]);
+        if (action == nullptr) {
           continue;
         }
 
+        element->currentAction = action;
         element->currentActionSalvaged = false;
-        element->currentAction->step(dt);
+        action->step(dt);
 
-        if (element->currentActionSalvaged) {
-          // Removed during its own step: the last reference may go here.
-          element->currentAction->release();
-        } else if (element->currentAction->isDone()) {
-          element->currentAction->stop();
-          CCAction* finished = element->currentAction;
-          // Cleared first so that the removal does not salvage it.
-          element->currentAction = nullptr;
-          removeAction(finished);
+        if (!element->currentActionSalvaged && action->isDone()) {
+          action->stop();
+          if (!element->currentActionSalvaged) {
+            // Cleared first so that the removal does not salvage it.
+            element->currentAction = nullptr;
+            removeAction(action);
+          }
         }
         element->currentAction = nullptr;
+        if (element->currentActionSalvaged) {
+          // Removed during its own step (or stop): the last reference may go
+          // here.
+          action->release();
+        }
       }
     }
 

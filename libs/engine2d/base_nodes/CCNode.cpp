@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "CCCamera.h"
 #include "CCDirector.h"
 #include "actions/CCActionManager.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptSupport.h"
+#include "shaders/CCGLProgram.h"
 #include "support/component/CCComponentContainer.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -44,12 +46,15 @@ CCNode::CCNode()
       m_obContentSize(CCSizeZero),
       m_sTransform(CCAffineTransformIdentity),
       m_sInverse(CCAffineTransformIdentity),
+      m_pCamera(nullptr),
       m_nZOrder(0),
       m_pChildren(nullptr),
       m_pParent(nullptr),
       m_nTag(kCCNodeTagInvalid),
       m_pUserData(nullptr),
       m_pUserObject(nullptr),
+      m_pShaderProgram(nullptr),
+      m_eGLServerState(CC_GL_ALL),
       m_uOrderOfArrival(0),
       m_pScheduler(nullptr),
       m_pActionManager(nullptr),
@@ -84,7 +89,9 @@ CCNode::~CCNode() {
     m_nUpdateScriptHandler = 0;
   }
   CC_SAFE_RELEASE(m_pActionManager);
-  // The camera, grid and shader program are released here once they exist.
+  CC_SAFE_RELEASE(m_pCamera);
+  // The grid is released here once it exists.
+  CC_SAFE_RELEASE(m_pShaderProgram);
   CC_SAFE_RELEASE(m_pUserObject);
 
   if (m_pChildren && m_pChildren->count() > 0) {
@@ -713,9 +720,39 @@ void CCNode::transform() {
   // The node's depth.
   transfrom4x4.mat[14] = m_fVertexZ;
   kmGLMultMatrix(&transfrom4x4);
-  // With the camera: when the node has one (and no active grid), its look-at
-  // is applied here about the anchor point in points.
+
+  // The camera's look-at, about the anchor point. (With the grid effects a
+  // node with an active grid applies it after the grab instead.)
+  if (m_pCamera) {
+    const bool translate = m_obAnchorPointInPoints.x != 0.0f || m_obAnchorPointInPoints.y != 0.0f;
+    if (translate) {
+      kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0);
+    }
+    m_pCamera->locate();
+    if (translate) {
+      kmGLTranslatef(-m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y, 0);
+    }
+  }
 }
+
+CCCamera* CCNode::getCamera() {
+  if (!m_pCamera) {
+    m_pCamera = new CCCamera();
+  }
+  return m_pCamera;
+}
+
+CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
+
+void CCNode::setShaderProgram(CCGLProgram* pShaderProgram) {
+  CC_SAFE_RETAIN(pShaderProgram);
+  CC_SAFE_RELEASE(m_pShaderProgram);
+  m_pShaderProgram = pShaderProgram;
+}
+
+void CCNode::setGLServerState(ccGLServerState glServerState) { m_eGLServerState = glServerState; }
+
+ccGLServerState CCNode::getGLServerState() { return m_eGLServerState; }
 
 void CCNode::transformAncestors() {
   if (m_pParent != nullptr) {

@@ -12,12 +12,15 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCPlatformMacros.h"
+#include "shaders/ccGLStateCache.h"
 
 NS_CC_BEGIN
 
 class CCAction;
 class CCActionManager;
 class CCTouch;
+class CCCamera;
+class CCGLProgram;
 class CCComponent;
 class CCComponentContainer;
 
@@ -96,8 +99,9 @@ class CCNode : public CCObject {
   virtual void setOrderOfArrival(unsigned int uOrderOfArrival);
   virtual unsigned int getOrderOfArrival();
 
-  // The GL server state (setGLServerState/getGLServerState, read by drawing
-  // subclasses) comes with the GL state cache.
+  /// GL server state bits, read by drawing subclasses.
+  virtual void setGLServerState(ccGLServerState glServerState);
+  virtual ccGLServerState getGLServerState();
 
   /// With true the node's origin sits at its position (the anchor offset is
   /// cancelled).
@@ -151,9 +155,11 @@ class CCNode : public CCObject {
   virtual CCObject* getUserObject();
   virtual void setUserObject(CCObject* pUserObject);
 
-  // The shader program (getShaderProgram/setShaderProgram, retained) comes
-  // with the shader cache, and the camera (getCamera, made on first use) with
-  // the camera.
+  /// The program drawing subclasses draw with; retained.
+  virtual CCGLProgram* getShaderProgram();
+  virtual void setShaderProgram(CCGLProgram* pShaderProgram);
+  /// The node's camera, made on the first request and owned by the node.
+  virtual CCCamera* getCamera();
 
   /// Whether the node is between onEnter and onExit.
   virtual bool isRunning();
@@ -276,16 +282,16 @@ class CCNode : public CCObject {
   CCSize m_obContentSize;
   CCAffineTransform m_sTransform;
   CCAffineTransform m_sInverse;
-  // Camera slot (CCCamera*, owned, made by getCamera) and grid slot
-  // (CCGridBase*, retained): added with the camera and the grid.
+  CCCamera* m_pCamera;
+  // Grid slot (CCGridBase*, retained): added with the grid.
   int m_nZOrder;
   CCArray* m_pChildren;
   CCNode* m_pParent;
   int m_nTag;
   void* m_pUserData;
   CCObject* m_pUserObject;
-  // Shader program slot (CCGLProgram*, retained) and GL server state slot:
-  // added with the shader cache and the GL state cache.
+  CCGLProgram* m_pShaderProgram;
+  ccGLServerState m_eGLServerState;
   unsigned int m_uOrderOfArrival;
   CCScheduler* m_pScheduler;
   CCActionManager* m_pActionManager;

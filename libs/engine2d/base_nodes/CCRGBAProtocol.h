@@ -34,4 +34,24 @@ class CCRGBAProtocol {
   virtual void updateDisplayedOpacity(GLubyte opacity) = 0;
 };
 
+class CCTexture2D;
+
+/// Implemented by nodes that blend what they draw with a blend function of
+/// their own.
+class CCBlendProtocol {
+ public:
+  virtual ~CCBlendProtocol() {}
+
+  virtual void setBlendFunc(ccBlendFunc blendFunc) = 0;
+  virtual ccBlendFunc getBlendFunc() = 0;
+};
+
+/// Implemented by nodes that draw one texture (sprites, batch nodes, atlas
+/// nodes, particle systems).
+class CCTextureProtocol : public CCBlendProtocol {
+ public:
+  virtual CCTexture2D* getTexture() = 0;
+  virtual void setTexture(CCTexture2D* texture) = 0;
+};
+
 NS_CC_END

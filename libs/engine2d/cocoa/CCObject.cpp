@@ -1,5 +1,7 @@
 #include "cocoa/CCObject.h"
 
+#include <atomic>
+
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDataVisitor.h"
 #include "platform/CCCommon.h"
@@ -9,7 +11,9 @@ namespace engine2d {
 
 namespace {
 // Ids are handed out from 1 upwards and never reused.
-unsigned int s_uObjectCount = 0;
+// Objects are also made on worker threads (images decoded by the texture
+// loader), so the id counter is atomic.
+std::atomic<unsigned int> s_uObjectCount{0};
 }  // namespace
 
 CCZone::CCZone(CCObject* pObject) : m_pCopyObject(pObject) {}

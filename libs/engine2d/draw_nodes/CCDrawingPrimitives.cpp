@@ -11,8 +11,7 @@
 
 NS_CC_BEGIN
 
-static_assert(sizeof(CCPoint) == 2 * sizeof(GLfloat),
-              "points are handed to GL as pairs of floats");
+static_assert(sizeof(CCPoint) == 2 * sizeof(GLfloat), "points are handed to GL as pairs of floats");
 
 namespace {
 

@@ -16,8 +16,8 @@ NS_CC_BEGIN
 namespace {
 
 const char* const kBuiltinUniformNames[kCCUniform_MAX] = {
-    kCCUniformPMatrix_s,  kCCUniformMVMatrix_s, kCCUniformMVPMatrix_s, kCCUniformTime_s,
-    kCCUniformSinTime_s,  kCCUniformCosTime_s,  kCCUniformRandom01_s,  kCCUniformSampler_s,
+    kCCUniformPMatrix_s, kCCUniformMVMatrix_s, kCCUniformMVPMatrix_s, kCCUniformTime_s,
+    kCCUniformSinTime_s, kCCUniformCosTime_s,  kCCUniformRandom01_s,  kCCUniformSampler_s,
 };
 
 // Put in front of every shader source.
@@ -58,8 +58,7 @@ std::string programLog(GLuint program) {
 
 }  // namespace
 
-CCGLProgram::CCGLProgram()
-    : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_bUsesTime(false) {
+CCGLProgram::CCGLProgram() : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_bUsesTime(false) {
   for (GLint& location : m_uUniforms) {
     location = -1;
   }
@@ -258,12 +257,11 @@ void CCGLProgram::setUniformsForBuiltins() {
     CCDirector* director = CCDirector::sharedDirector();
     const float time = static_cast<float>(static_cast<double>(director->getTotalFrames()) *
                                           director->getAnimationInterval());
-    setUniformLocationWith4f(m_uUniforms[kCCUniformTime], time / 10.0f, time, time * 2,
-                             time * 4);
-    setUniformLocationWith4f(m_uUniforms[kCCUniformSinTime], time / 8.0f, time / 4.0f,
-                             time / 2.0f, sinf(time));
-    setUniformLocationWith4f(m_uUniforms[kCCUniformCosTime], time / 8.0f, time / 4.0f,
-                             time / 2.0f, cosf(time));
+    setUniformLocationWith4f(m_uUniforms[kCCUniformTime], time / 10.0f, time, time * 2, time * 4);
+    setUniformLocationWith4f(m_uUniforms[kCCUniformSinTime], time / 8.0f, time / 4.0f, time / 2.0f,
+                             sinf(time));
+    setUniformLocationWith4f(m_uUniforms[kCCUniformCosTime], time / 8.0f, time / 4.0f, time / 2.0f,
+                             cosf(time));
   }
 
   if (m_uUniforms[kCCUniformRandom01] != -1) {

@@ -113,8 +113,7 @@ class CCTexture2D : public CCObject {
  protected:
   /// Picks the format for the image and converts its pixels; the conversion
   /// step of initWithImage.
-  bool initPremultipliedATextureWithImage(CCImage* image, unsigned int width,
-                                          unsigned int height);
+  bool initPremultipliedATextureWithImage(CCImage* image, unsigned int width, unsigned int height);
 
   /// Deletes the GL texture, if any.
   void releaseGLTexture();

@@ -106,9 +106,8 @@ struct CCTextureCache::AsyncLoader {
         requests.pop_front();
       }
 
-      const bool decoded =
-          request->decodable &&
-          request->image->initWithImageFileThreadSafe(request->filename.c_str(), request->format);
+      const bool decoded = request->decodable && request->image->initWithImageFileThreadSafe(
+                                                     request->filename.c_str(), request->format);
 
       _ImageInfo* info = new _ImageInfo{request, decoded};
       std::lock_guard<std::mutex> lock(imageMutex);
@@ -347,8 +346,8 @@ void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallF
 
   CC_SAFE_RETAIN(target);
   const Decoder decoder = decoderForPath(key);
-  _AsyncStruct* request = new _AsyncStruct{key,          target, selector, new CCImage(),
-                                           decoder.format, decoder.route == Route::kImage};
+  _AsyncStruct* request = new _AsyncStruct{
+      key, target, selector, new CCImage(), decoder.format, decoder.route == Route::kImage};
   {
     std::lock_guard<std::mutex> lock(m_pAsync->requestMutex);
     m_pAsync->requests.push_back(request);

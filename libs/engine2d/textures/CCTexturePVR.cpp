@@ -9,6 +9,7 @@
 
 #include "CCConfiguration.h"
 #include "platform/CCFileUtils.h"
+#include "shaders/ccGLStateCache.h"
 #include "support/ccUtils.h"
 #include "support/zip_support/ZipUtils.h"
 
@@ -92,8 +93,7 @@ bool sizeAllowed(unsigned int width, unsigned int height) {
 
 void deleteGLTexture(GLuint* name) {
   if (*name != 0) {
-    // Plain GL until the GL state cache takes over texture bindings.
-    glDeleteTextures(1, name);
+    ccGLDeleteTexture(*name);
     *name = 0;
   }
 }
@@ -300,8 +300,7 @@ bool CCTexturePVR::createGLTexture() {
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &m_uName);
-  // Plain GL until the GL state cache takes over texture bindings.
-  glBindTexture(GL_TEXTURE_2D, m_uName);
+  ccGLBindTexture2D(m_uName);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <gtest/gtest.h>
 
 #include "CCDirector.h"
 #include "kazmath/GL/matrix.h"
@@ -54,8 +54,9 @@ CCGLProgram* buildProgram(const char* vert, const char* frag) {
   return p;
 }
 
-const char* kPlainVert = "attribute vec4 a_position;\n"
-                         "void main() { gl_Position = CC_MVPMatrix * a_position; }\n";
+const char* kPlainVert =
+    "attribute vec4 a_position;\n"
+    "void main() { gl_Position = CC_MVPMatrix * a_position; }\n";
 const char* kPlainFrag = "void main() { gl_FragColor = vec4(1.0); }\n";
 
 // Uses every built-in uniform (none is optimised away).
@@ -66,10 +67,11 @@ const char* kAllBuiltinsVert =
     "  gl_Position = CC_PMatrix * CC_MVMatrix * a_position + CC_MVPMatrix * a_position;\n"
     "  v_value = CC_Time + CC_SinTime + CC_CosTime + CC_Random01;\n"
     "}\n";
-const char* kAllBuiltinsFrag = "varying vec4 v_value;\n"
-                               "uniform sampler2D CC_Texture0;\n"
-                               "void main() { gl_FragColor = v_value + texture2D(CC_Texture0, "
-                               "vec2(0.5)); }\n";
+const char* kAllBuiltinsFrag =
+    "varying vec4 v_value;\n"
+    "uniform sampler2D CC_Texture0;\n"
+    "void main() { gl_FragColor = v_value + texture2D(CC_Texture0, "
+    "vec2(0.5)); }\n";
 
 std::vector<float> uniformValues(GLuint program, GLint location, int count) {
   std::vector<float> v(static_cast<size_t>(count), -99.0f);
@@ -96,15 +98,16 @@ TEST_F(ShaderTest, EveryBuiltinProgramLinksWithItsAttributesAndUniforms) {
       {"ShaderPositionColor", {{"a_position", 0}, {"a_color", 1}}, false},
       {"ShaderPositionTexture", {{"a_position", 0}, {"a_texCoord", 2}}, true},
       {"ShaderPositionTexture_uColor", {{"a_position", 0}, {"a_texCoord", 2}}, true},
-      {"ShaderPositionTextureA8Color", {{"a_position", 0}, {"a_color", 1}, {"a_texCoord", 2}}, true},
+      {"ShaderPositionTextureA8Color",
+       {{"a_position", 0}, {"a_color", 1}, {"a_texCoord", 2}},
+       true},
       {"ShaderPosition_uColor", {{"a_position", 0}}, false},
       {"ShaderPositionLengthTextureColor",
        {{"a_position", 0}, {"a_texcoord", 2}, {"a_color", 1}},
        false},
   };
-  const char* names[kCCUniform_MAX] = {"CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix",
-                                       "CC_Time",    "CC_SinTime",  "CC_CosTime",
-                                       "CC_Random01", "CC_Texture0"};
+  const char* names[kCCUniform_MAX] = {"CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix", "CC_Time",
+                                       "CC_SinTime", "CC_CosTime",  "CC_Random01",  "CC_Texture0"};
 
   testkit::LogSink log;
   CCShaderCache* cache = CCShaderCache::sharedShaderCache();
@@ -139,8 +142,8 @@ TEST_F(ShaderTest, EveryBuiltinProgramLinksWithItsAttributesAndUniforms) {
 TEST_F(ShaderTest, BuiltinSourcesDrawWhatTheyPromise) {
   // The length-texture program: premultiplied colour inside the unit circle
   // of the texture coordinates, nothing outside it. Drawn at two points.
-  CCGLProgram* p = CCShaderCache::sharedShaderCache()->programForKey(
-      kCCShader_PositionLengthTextureColor);
+  CCGLProgram* p =
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionLengthTextureColor);
   ASSERT_NE(nullptr, p);
   kmGLMatrixMode(KM_GL_PROJECTION);
   kmGLLoadIdentity();
@@ -219,14 +222,14 @@ struct BrokenCase {
   const char* name;
   const char* vert;
   const char* frag;
-  bool initOk;        // both sources compile
-  const char* logged; // text the log must show
+  bool initOk;         // both sources compile
+  const char* logged;  // text the log must show
 };
 
 TEST_F(ShaderTest, BrokenShadersAreLoggedAndReportedWithoutAborting) {
   const std::vector<BrokenCase> cases = {
-      {"vertex syntax", "attribute vec4 a_position;\nvoid main() { gl_Position = ; }\n",
-       kPlainFrag, false, "compile"},
+      {"vertex syntax", "attribute vec4 a_position;\nvoid main() { gl_Position = ; }\n", kPlainFrag,
+       false, "compile"},
       {"fragment undeclared name", kPlainVert, "void main() { gl_FragColor = missing; }\n", false,
        "compile"},
       // Both compile; the fragment reads a varying the vertex shader never
@@ -416,8 +419,7 @@ TEST_F(ShaderTest, BuiltinsCarryTheMatrixStacksAndSendOnlyChanges) {
   gl.reset();
   p->setUniformsForBuiltins();
   EXPECT_EQ(0, gl.count("glUniformMatrix4fv"));
-  EXPECT_EQ(1, gl.count("glUniform4f",
-                        {double(p->getBuiltinUniformLocation(kCCUniformRandom01))}));
+  EXPECT_EQ(1, gl.count("glUniform4f", {double(p->getBuiltinUniformLocation(kCCUniformRandom01))}));
   for (const testkit::GLCall& call : gl.calls()) {
     if (call.name != "glUniform4f") continue;
     if (call.args[0] != p->getBuiltinUniformLocation(kCCUniformRandom01)) continue;

@@ -207,8 +207,8 @@ TEST_F(StateCacheTest, AttributeArraysToggleOnlyWhenTheirFlagChanges) {
 TEST_F(StateCacheTest, ClientArraysLeaveAnyBoundVertexArrayObject) {
   auto genVertexArrays =
       reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
-  auto deleteVertexArrays =
-      reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(eglGetProcAddress("glDeleteVertexArraysOES"));
+  auto deleteVertexArrays = reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(
+      eglGetProcAddress("glDeleteVertexArraysOES"));
   ASSERT_NE(nullptr, genVertexArrays);
   GLuint vao = 0;
   genVertexArrays(1, &vao);
@@ -233,8 +233,8 @@ TEST_F(StateCacheTest, ClientArraysLeaveAnyBoundVertexArrayObject) {
 
 TEST_F(StateCacheTest, InvalidationResetsEveryEntryAndTheMatrixStacks) {
   const GLuint t = newTexture();
-  const GLuint program = CCShaderCache::sharedShaderCache()->programForKey(
-      kCCShader_PositionTexture)->getProgram();
+  const GLuint program =
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture)->getProgram();
   ccGLUseProgram(program);
   ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   ccGLBindTexture2D(t);
