@@ -22,6 +22,8 @@
 #include "platform/linux/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTexture2D.h"
@@ -575,8 +577,8 @@ void CCDirector::purgeDirector() {
   // Caches and singletons, in this order. The bitmap-font configurations
   // (CCLabelBMFont::purgeCachedData) go first once they exist.
   ccDrawFree();
-  // The animation cache and the sprite-frame cache are purged here once they
-  // exist.
+  CCAnimationCache::purgeSharedAnimationCache();
+  CCSpriteFrameCache::purgeSharedSpriteFrameCache();
   CCTextureCache::purgeSharedTextureCache();
   CCShaderCache::purgeSharedShaderCache();
   CCFileUtils::purgeFileUtils();

@@ -99,3 +99,10 @@
 #include "textures/CCTexturePVR.h"
 
 // --- sprites ---
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureAtlas.h"

@@ -391,9 +391,7 @@ CCObject* CCEaseBounceIn::copyWithZone(CCZone* pZone) {
 
 void CCEaseBounceIn::update(float time) { m_pInner->update(1.0f - bounceTime(1.0f - time)); }
 
-CCActionInterval* CCEaseBounceIn::reverse() {
-  return CCEaseBounceOut::create(reversed(m_pInner));
-}
+CCActionInterval* CCEaseBounceIn::reverse() { return CCEaseBounceOut::create(reversed(m_pInner)); }
 
 CCEaseBounceOut::~CCEaseBounceOut() {}
 
@@ -407,9 +405,7 @@ CCObject* CCEaseBounceOut::copyWithZone(CCZone* pZone) {
 
 void CCEaseBounceOut::update(float time) { m_pInner->update(bounceTime(time)); }
 
-CCActionInterval* CCEaseBounceOut::reverse() {
-  return CCEaseBounceIn::create(reversed(m_pInner));
-}
+CCActionInterval* CCEaseBounceOut::reverse() { return CCEaseBounceIn::create(reversed(m_pInner)); }
 
 CCEaseBounceInOut::~CCEaseBounceInOut() {}
 
@@ -493,8 +489,6 @@ void CCEaseBackInOut::update(float time) {
   m_pInner->update(eased);
 }
 
-CCActionInterval* CCEaseBackInOut::reverse() {
-  return CCEaseBackInOut::create(reversed(m_pInner));
-}
+CCActionInterval* CCEaseBackInOut::reverse() { return CCEaseBackInOut::create(reversed(m_pInner)); }
 
 NS_CC_END

@@ -5,6 +5,7 @@
 #include "actions/CCActionCopyHelper.h"
 #include "base_nodes/CCNode.h"
 #include "script_support/CCScriptSupport.h"
+#include "sprite_nodes/CCSprite.h"
 
 NS_CC_BEGIN
 
@@ -93,10 +94,40 @@ CCObject* CCHide::copyWithZone(CCZone* pZone) {
 }
 
 // ---------------------------------------------------------------------------
+// CCFlipX
+
+CCFlipX* CCFlipX::create(bool x) {
+  CCFlipX* action = new CCFlipX();
+  action->initWithFlipX(x);
+  return autoreleased(action);
+}
+
+bool CCFlipX::initWithFlipX(bool x) {
+  m_bFlipX = x;
+  return true;
+}
+
+void CCFlipX::update(float time) {
+  CC_UNUSED_PARAM(time);
+  // Only sprites flip.
+  if (CCSprite* sprite = dynamic_cast<CCSprite*>(m_pTarget)) {
+    sprite->setFlipX(m_bFlipX);
+  }
+}
+
+CCFiniteTimeAction* CCFlipX::reverse() { return CCFlipX::create(!m_bFlipX); }
+
+CCObject* CCFlipX::copyWithZone(CCZone* pZone) {
+  ActionCopy<CCFlipX> copy(pZone);
+  CCActionInstant::copyWithZone(copy.zone);
+  copy.object->initWithFlipX(m_bFlipX);
+  return copy.object;
+}
+
+// ---------------------------------------------------------------------------
 // CCCallFunc
 
-CCCallFunc::CCCallFunc()
-    : m_pSelectorTarget(nullptr), m_nScriptHandler(0), m_pCallFunc(nullptr) {}
+CCCallFunc::CCCallFunc() : m_pSelectorTarget(nullptr), m_nScriptHandler(0), m_pCallFunc(nullptr) {}
 
 CCCallFunc::~CCCallFunc() {
   if (m_nScriptHandler) {

@@ -43,6 +43,23 @@ class CCHide : public CCActionInstant {
   CCObject* copyWithZone(CCZone* pZone) override;
 };
 
+/// Sets the horizontal flip of a sprite target; other nodes are left alone.
+class CCFlipX : public CCActionInstant {
+ public:
+  CCFlipX() : m_bFlipX(false) {}
+
+  static CCFlipX* create(bool x);
+  bool initWithFlipX(bool x);
+
+  void update(float time) override;
+  /// A CCFlipX of the opposite value.
+  CCFiniteTimeAction* reverse() override;
+  CCObject* copyWithZone(CCZone* pZone) override;
+
+ protected:
+  bool m_bFlipX;
+};
+
 /// Calls a member function of a selector target, which is retained for the
 /// action's whole life. A null selector calls nothing.
 class CCCallFunc : public CCActionInstant {
@@ -119,8 +136,7 @@ class CCCallFuncO : public CCCallFunc, public TypeInfo {
   CCCallFuncO();
   ~CCCallFuncO() override;
 
-  static CCCallFuncO* create(CCObject* pSelectorTarget, SEL_CallFuncO selector,
-                             CCObject* pObject);
+  static CCCallFuncO* create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject);
 
   CCObject* copyWithZone(CCZone* pZone) override;
   /// Calls the selector with the held object (which may be null).
@@ -129,8 +145,7 @@ class CCCallFuncO : public CCCallFunc, public TypeInfo {
 
   using CCCallFunc::initWithTarget;
   /// Holds the object as setObject() does.
-  virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selector,
-                              CCObject* pObject);
+  virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject);
 
   CCObject* getObject() { return m_pObject; }
   /// Retains the new object and releases the old one; the same object again

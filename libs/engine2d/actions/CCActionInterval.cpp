@@ -80,14 +80,13 @@ Pair* nestArray(CCArray* actions) {
     return nullptr;
   }
   unsigned int i = 1;
-  return nestFromTheLeft<Pair>(static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0)),
-                               [&]() -> CCFiniteTimeAction* {
-                                 if (i >= actions->count()) {
-                                   return nullptr;
-                                 }
-                                 return static_cast<CCFiniteTimeAction*>(
-                                     actions->objectAtIndex(i++));
-                               });
+  return nestFromTheLeft<Pair>(
+      static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0)), [&]() -> CCFiniteTimeAction* {
+        if (i >= actions->count()) {
+          return nullptr;
+        }
+        return static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i++));
+      });
 }
 
 inline float bezierAt(float a, float b, float c, float d, float t) {
@@ -176,8 +175,9 @@ CCSequence* CCSequence::create(CCFiniteTimeAction* pAction1, ...) {
 }
 
 CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* pAction1, va_list args) {
-  return nestFromTheLeft<CCSequence>(
-      pAction1, [&]() { return static_cast<CCFiniteTimeAction*>(va_arg(args, CCFiniteTimeAction*)); });
+  return nestFromTheLeft<CCSequence>(pAction1, [&]() {
+    return static_cast<CCFiniteTimeAction*>(va_arg(args, CCFiniteTimeAction*));
+  });
 }
 
 CCSequence* CCSequence::create(CCArray* arrayOfActions) {
@@ -203,8 +203,7 @@ bool CCSequence::initWithTwoActions(CCFiniteTimeAction* pActionOne,
 CCObject* CCSequence::copyWithZone(CCZone* pZone) {
   ActionCopy<CCSequence> copy(pZone);
   CCActionInterval::copyWithZone(copy.zone);
-  copy.object->initWithTwoActions(autoreleasedCopy(m_pActions[0]),
-                                  autoreleasedCopy(m_pActions[1]));
+  copy.object->initWithTwoActions(autoreleasedCopy(m_pActions[0]), autoreleasedCopy(m_pActions[1]));
   return copy.object;
 }
 
@@ -441,14 +440,14 @@ CCSpawn* CCSpawn::create(CCFiniteTimeAction* pAction1, ...) {
 }
 
 CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* pAction1, va_list args) {
-  return nestFromTheLeft<CCSpawn>(
-      pAction1, [&]() { return static_cast<CCFiniteTimeAction*>(va_arg(args, CCFiniteTimeAction*)); });
+  return nestFromTheLeft<CCSpawn>(pAction1, [&]() {
+    return static_cast<CCFiniteTimeAction*>(va_arg(args, CCFiniteTimeAction*));
+  });
 }
 
 CCSpawn* CCSpawn::create(CCArray* arrayOfActions) { return nestArray<CCSpawn>(arrayOfActions); }
 
-CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1,
-                                       CCFiniteTimeAction* pAction2) {
+CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2) {
   CCSpawn* spawn = new CCSpawn();
   if (!spawn->initWithTwoActions(pAction1, pAction2)) {
     spawn->release();
@@ -771,7 +770,9 @@ void CCSkewBy::startWithTarget(CCNode* pTarget) {
   m_fEndSkewY = m_fStartSkewY + m_fDeltaY;
 }
 
-CCActionInterval* CCSkewBy::reverse() { return CCSkewBy::create(m_fDuration, -m_fSkewX, -m_fSkewY); }
+CCActionInterval* CCSkewBy::reverse() {
+  return CCSkewBy::create(m_fDuration, -m_fSkewX, -m_fSkewY);
+}
 
 // ---------------------------------------------------------------------------
 // CCJumpBy

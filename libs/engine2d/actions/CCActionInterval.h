@@ -138,8 +138,7 @@ class CCSpawn : public CCActionInterval {
   static CCSpawn* createWithVariableList(CCFiniteTimeAction* pAction1, va_list args);
   static CCSpawn* create(CCArray* arrayOfActions);
   /// Null when either action is null.
-  static CCSpawn* createWithTwoActions(CCFiniteTimeAction* pAction1,
-                                       CCFiniteTimeAction* pAction2);
+  static CCSpawn* createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2);
   bool initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2);
 
   CCObject* copyWithZone(CCZone* pZone) override;
@@ -274,8 +273,7 @@ class CCJumpBy : public CCActionInterval {
   static CCJumpBy* create(float duration, const CCPoint& position, float height,
                           unsigned int jumps);
   using CCActionInterval::initWithDuration;
-  bool initWithDuration(float duration, const CCPoint& position, float height,
-                        unsigned int jumps);
+  bool initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps);
 
   CCObject* copyWithZone(CCZone* pZone) override;
   void startWithTarget(CCNode* pTarget) override;

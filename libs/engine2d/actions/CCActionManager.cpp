@@ -216,7 +216,6 @@ void CCActionManager::update(float dt) {
       if (const ccArray* aheadActions = ahead->actions) {
         if (const char* first = reinterpret_cast<const char*>(aheadActions->items[0])) {
           __builtin_prefetch(first);
-          __builtin_prefetch(first + 64);
         }
       }
     }

@@ -139,9 +139,11 @@ TEST_F(ManagerTest, AnActionRemovingItselfSurvivesItsStepAndTheNextOneRuns) {
     Names expected;
   };
   const Case cases[] = {
-      {"removeAction", [](CCActionManager* m, CCNode*, Hook* a) { m->removeAction(a); },
+      {"removeAction",
+       [](CCActionManager* m, CCNode*, Hook* a) { m->removeAction(a); },
        {"a.step", "a.stepped", "a.destroyed", "b.step", "b.stepped"}},
-      {"removeActionByTag", [](CCActionManager* m, CCNode* n, Hook*) { m->removeActionByTag(5, n); },
+      {"removeActionByTag",
+       [](CCActionManager* m, CCNode* n, Hook*) { m->removeActionByTag(5, n); },
        {"a.step", "a.stepped", "a.destroyed", "b.step", "b.stepped"}},
       // Everything goes: b without being stepped, a once its step is over.
       {"removeAllActionsFromTarget",
@@ -205,7 +207,7 @@ TEST_F(ManagerTest, ActionsAddedDuringTheUpdateAreSteppedInTheSameFrame) {
 TEST_F(ManagerTest, ATargetThatLosesItsLastActionButGetsANewOneKeepsItsElement) {
   struct Case {
     const char* name;
-    int doneAfter;      // 1: the action finishes; -1: it removes itself
+    int doneAfter;  // 1: the action finishes; -1: it removes itself
   };
   for (const Case& c : {Case{"finishes", 1}, Case{"removes itself", -1}}) {
     Recorder local;
@@ -467,8 +469,9 @@ TEST_F(NodeActionTest, ANodeRemovedByItsOwnActionLivesUntilItsUpdateIsOver) {
     rec.add("removed");
   };
   pump.step();  // the pool lets go of the nodes: only the scene holds them
-  doomed->runAction(CCSequence::create(CCCallFuncN::create(callee, callfuncN_selector(Callee::callN)),
-                                       Probe::create(1, &rec, "rest"), nullptr));
+  doomed->runAction(
+      CCSequence::create(CCCallFuncN::create(callee, callfuncN_selector(Callee::callN)),
+                         Probe::create(1, &rec, "rest"), nullptr));
   later->runAction(Hook::create(&rec, "later"));
   frames(1);
   // The node outlives its action's step and goes when its actions are done

@@ -92,7 +92,9 @@ const std::vector<Curve>& curves() {
        }},
       // Ends at 1: the curve proper would stop at 0.999.
       {"ExponentialIn", [](CCActionInterval* a) { return CCEaseExponentialIn::create(a); },
-       [](double t) { return t == 0 ? 0.0 : t == 1 ? 1.0 : std::pow(2, 10 * (t - 1)) - 0.001; }},
+       [](double t) { return t == 0   ? 0.0
+                             : t == 1 ? 1.0
+                                      : std::pow(2, 10 * (t - 1)) - 0.001; }},
       {"ExponentialOut", [](CCActionInterval* a) { return CCEaseExponentialOut::create(a); },
        [](double t) { return t == 1 ? 1.0 : 1 - std::pow(2, -10 * t); }},
       {"SineIn", [](CCActionInterval* a) { return CCEaseSineIn::create(a); },
@@ -113,7 +115,9 @@ const std::vector<Curve>& curves() {
       {"BounceOut", [](CCActionInterval* a) { return CCEaseBounceOut::create(a); },
        [](double t) { return bounce(t); }},
       {"BounceInOut", [](CCActionInterval* a) { return CCEaseBounceInOut::create(a); },
-       [](double t) { return t < 0.5 ? (1 - bounce(1 - 2 * t)) * 0.5 : bounce(2 * t - 1) * 0.5 + 0.5; }},
+       [](double t) {
+         return t < 0.5 ? (1 - bounce(1 - 2 * t)) * 0.5 : bounce(2 * t - 1) * 0.5 + 0.5;
+       }},
       {"BackIn", [](CCActionInterval* a) { return CCEaseBackIn::create(a); },
        [](double t) { return t * t * (2.70158 * t - 1.70158); }},
       {"BackOut", [](CCActionInterval* a) { return CCEaseBackOut::create(a); },
@@ -269,8 +273,8 @@ TEST_F(EaseTest, ReversesPairTheCurvesAndReverseTheInnerAction) {
        typeid(CCEaseElasticInOut), 0.4f},
       {[](CCActionInterval* a) { return CCEaseBounceIn::create(a); }, typeid(CCEaseBounceOut), 0},
       {[](CCActionInterval* a) { return CCEaseBounceOut::create(a); }, typeid(CCEaseBounceIn), 0},
-      {[](CCActionInterval* a) { return CCEaseBounceInOut::create(a); },
-       typeid(CCEaseBounceInOut), 0},
+      {[](CCActionInterval* a) { return CCEaseBounceInOut::create(a); }, typeid(CCEaseBounceInOut),
+       0},
       {[](CCActionInterval* a) { return CCEaseBackIn::create(a); }, typeid(CCEaseBackOut), 0},
       {[](CCActionInterval* a) { return CCEaseBackOut::create(a); }, typeid(CCEaseBackIn), 0},
       {[](CCActionInterval* a) { return CCEaseBackInOut::create(a); }, typeid(CCEaseBackInOut), 0},

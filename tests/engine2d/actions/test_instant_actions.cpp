@@ -11,6 +11,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "cocoa/CCTypeInfo.h"
+#include "sprite_nodes/CCSprite.h"
 
 using namespace engine2d;
 using namespace actions_test;
@@ -250,6 +251,42 @@ TEST_F(InstantActionTest, AnInstantActionInstancedCopyKeepsItsTag) {
   EXPECT_EQ(4, copy->getTag());
   CCAction* reversed = CCCallFunc::create(callee("c"), nullptr)->reverse();
   EXPECT_EQ(typeid(CCCallFunc), typeid(*reversed));
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite that only notes the flips it is given.
+class FlipProbe : public CCSprite {
+ public:
+  void setFlipX(bool flipX) override { flips.push_back(flipX); }
+  std::vector<bool> flips;
+};
+
+TEST_F(InstantActionTest, FlipXFlipsSpritesAndLeavesOtherNodesAlone) {
+  FlipProbe* sprite = new FlipProbe();
+  scene->addChild(sprite);
+  sprite->release();
+  sprite->runAction(CCFlipX::create(true));
+  frames(1);
+  sprite->runAction(CCFlipX::create(true)->reverse());
+  frames(1);
+  EXPECT_EQ((std::vector<bool>{true, false}), sprite->flips);
+
+  CCFlipX* flip = CCFlipX::create(true);
+  flip->setTag(2);
+  CCAction* copy = static_cast<CCAction*>(flip->copy()->autorelease());
+  EXPECT_EQ(2, copy->getTag());
+  sprite->runAction(copy);
+  frames(1);
+  EXPECT_EQ((std::vector<bool>{true, false, true}), sprite->flips);
+
+  // A plain node is not a sprite: nothing happens to it.
+  CCNode* node = runningNode();
+  node->runAction(CCFlipX::create(true));
+  frames(1);
+  EXPECT_EQ(0u, node->numberOfRunningActions());
 }
 
 }  // namespace

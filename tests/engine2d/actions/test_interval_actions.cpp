@@ -98,8 +98,8 @@ TEST_F(IntervalActionTest, ZeroDelayInASequenceDelaysThePartnerByOneFrame) {
 
 TEST_F(IntervalActionTest, SequenceSwitchesAtTheSplitWithinOneFrame) {
   CCNode* node = runningNode();
-  CCSequence* seq = CCSequence::create(Probe::create(1.0f, &rec, "A"),
-                                       Probe::create(1.0f, &rec, "B"), nullptr);
+  CCSequence* seq =
+      CCSequence::create(Probe::create(1.0f, &rec, "A"), Probe::create(1.0f, &rec, "B"), nullptr);
   EXPECT_FLOAT_EQ(2.0f, seq->getDuration());
   node->runAction(seq);
 
@@ -120,8 +120,8 @@ TEST_F(IntervalActionTest, SequenceSwitchesAtTheSplitWithinOneFrame) {
 
 TEST_F(IntervalActionTest, ALongFrameFinishesTheFirstActionBeforeStartingTheSecond) {
   CCNode* node = runningNode();
-  node->runAction(CCSequence::create(Probe::create(1.0f, &rec, "A"),
-                                     Probe::create(1.0f, &rec, "B"), nullptr));
+  node->runAction(
+      CCSequence::create(Probe::create(1.0f, &rec, "A"), Probe::create(1.0f, &rec, "B"), nullptr));
   frames(1);
   frames(1, 1.5);  // t jumps from 0 to 0.75
   EXPECT_EQ((Names{"A.update", "A.stop", "B.start", "B.update"}), rec.namesIn(2));
@@ -130,8 +130,7 @@ TEST_F(IntervalActionTest, ALongFrameFinishesTheFirstActionBeforeStartingTheSeco
 
 TEST_F(IntervalActionTest, ALongFrameOverANestedSequenceRunsEveryPartToItsEnd) {
   CCNode* node = runningNode();
-  node->runAction(CCSequence::create(Probe::create(1.0f, &rec, "A"),
-                                     Probe::create(1.0f, &rec, "B"),
+  node->runAction(CCSequence::create(Probe::create(1.0f, &rec, "A"), Probe::create(1.0f, &rec, "B"),
                                      Probe::create(1.0f, &rec, "C"), nullptr));
   frames(1);
   frames(1, 2.5);  // 2.5 of 3 seconds
@@ -143,8 +142,8 @@ TEST_F(IntervalActionTest, ALongFrameOverANestedSequenceRunsEveryPartToItsEnd) {
 
 TEST_F(IntervalActionTest, SequenceDrivenDirectlySkipsAheadAndBack) {
   CCNode* node = CCNode::create();
-  CCSequence* seq = CCSequence::create(Probe::create(1.0f, &rec, "A"),
-                                       Probe::create(1.0f, &rec, "B"), nullptr);
+  CCSequence* seq =
+      CCSequence::create(Probe::create(1.0f, &rec, "A"), Probe::create(1.0f, &rec, "B"), nullptr);
   seq->startWithTarget(node);
   // The first action was never started: it still gets start, its end, stop.
   seq->update(0.75f);
@@ -265,8 +264,8 @@ TEST_F(IntervalActionTest, RepeatOfAnInstantActionRunsItOncePerCount) {
     Recorder local;
     Callee* callee = new Callee(&local, "c");
     CCNode* node = runningNode();
-    CCRepeat* repeat = CCRepeat::create(CCCallFunc::create(callee, callfunc_selector(Callee::call)),
-                                        c.times);
+    CCRepeat* repeat =
+        CCRepeat::create(CCCallFunc::create(callee, callfunc_selector(Callee::call)), c.times);
     EXPECT_EQ(c.times, repeat->getTimes());
     node->runAction(repeat);
     for (int f = 1; f <= 3; ++f) {
@@ -343,7 +342,7 @@ TEST_F(IntervalActionTest, RotateToTakesTheShorterWayRound) {
   const Case cases[] = {
       {350, 10, 370},    // +20, not -340
       {-350, 10, -350},  // -350 is already 10: no turn at all
-      {0, 90, 90},       {170, -170, 190}, {-90, 180, -180}, {720, 45, 45},
+      {0, 90, 90},      {170, -170, 190}, {-90, 180, -180}, {720, 45, 45},
   };
   for (const Case& c : cases) {
     CCNode* node = runningNode();
@@ -404,8 +403,7 @@ TEST_F(IntervalActionTest, MovesJumpsAndCurvesEndWhereTheyShould) {
       // Two jumps: at t = 0.5 the first has landed.
       {"JumpBy", [] { return CCJumpBy::create(1, CCPoint(100, 0), 50, 2); }, CCPoint(60, 10),
        CCPoint(110, 10)},
-      {"BezierBy", [&] { return CCBezierBy::create(1, curve); }, CCPoint(60, 85),
-       CCPoint(110, 10)},
+      {"BezierBy", [&] { return CCBezierBy::create(1, curve); }, CCPoint(60, 85), CCPoint(110, 10)},
       {"BezierTo", [&] { return CCBezierTo::create(1, absolute); }, CCPoint(53.75f, 92.5f),
        CCPoint(60, 70)},
   };
@@ -594,8 +592,8 @@ TEST_F(IntervalActionTest, ReversesUndoTheirAction) {
                                   CCRotateBy::create(0.25f, 90), nullptr);
       },
       [] {
-        return CCSpawn::create(CCMoveBy::create(0.25f, CCPoint(5, 0)),
-                               CCScaleBy::create(0.5f, 2), nullptr);
+        return CCSpawn::create(CCMoveBy::create(0.25f, CCPoint(5, 0)), CCScaleBy::create(0.5f, 2),
+                               nullptr);
       },
       [] { return CCRepeat::create(CCMoveBy::create(0.1f, CCPoint(1, 2)), 3); },
   };
@@ -641,9 +639,9 @@ TEST_F(IntervalActionTest, OtherReversesKeepDurationAndKind) {
   }
   // The sequence runs its actions reversed and in reverse order.
   CCNode* node = runningNode();
-  node->runAction(CCSequence::create(Probe::create(0.5f, &rec, "A"),
-                                     Probe::create(0.5f, &rec, "B"), nullptr)
-                      ->reverse());
+  node->runAction(
+      CCSequence::create(Probe::create(0.5f, &rec, "A"), Probe::create(0.5f, &rec, "B"), nullptr)
+          ->reverse());
   frames(1);
   const Names first = rec.namesIn(1);
   ASSERT_GE(first.size(), 2u);
@@ -655,8 +653,8 @@ TEST_F(IntervalActionTest, CopiesCarryTheirParametersAndTag) {
   CCMoveTo* move = CCMoveTo::create(1, CCPoint(50, 60));
   move->setTag(7);
   move->retain();
-  CCSequence* seq =
-      CCSequence::create(CCMoveBy::create(0.5f, CCPoint(10, 0)), CCScaleTo::create(0.5f, 3), nullptr);
+  CCSequence* seq = CCSequence::create(CCMoveBy::create(0.5f, CCPoint(10, 0)),
+                                       CCScaleTo::create(0.5f, 3), nullptr);
   seq->setTag(8);
   seq->retain();
   CCSkewBy* skew = CCSkewBy::create(0.5f, 30, 0);
