@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh list                   (names of the targets)
 #
 # Targets: fuzz_inflate, fuzz_gzip, fuzz_ccz, fuzz_pvr, fuzz_png, fuzz_jpeg,
-# fuzz_tiff, fuzz_webp (sources in fuzz/). The build is the one of
+# fuzz_tiff, fuzz_webp, fuzz_zip (sources in fuzz/). The build is the one of
 # scripts/fuzz-replay.sh (build/fuzz, clang with ASan/UBSan). The run starts
 # from the committed seeds in fuzz/corpus/<target>/ and keeps what it finds in
 # build/fuzz/work/<target>/corpus (the committed seeds are never changed).

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev
   libtinyxml2-dev libminizip-dev uthash-dev libglm-dev
-  libcurl4-openssl-dev libssl-dev ca-certificates libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb xauth

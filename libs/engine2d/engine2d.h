@@ -99,6 +99,7 @@
 #include "textures/CCTexturePVR.h"
 
 // --- sprites ---
+#include "actions/CCActionAnimate.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"

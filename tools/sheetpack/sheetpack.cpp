@@ -266,11 +266,20 @@ std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -311,7 +320,8 @@ bool writePlist(const Options& o, const std::vector<Frame>& frames, unsigned she
     std::fprintf(out, "      <key>offset</key>\n      <string>{%s,%s}</string>\n",
                  num(offX).c_str(), num(offY).c_str());
     std::fprintf(out, "      <key>rotated</key>\n      <%s/>\n", f.rotated ? "true" : "false");
-    std::fprintf(out, "      <key>sourceColorRect</key>\n      <string>{{%u,%u},{%u,%u}}</string>\n",
+    std::fprintf(out,
+                 "      <key>sourceColorRect</key>\n      <string>{{%u,%u},{%u,%u}}</string>\n",
                  f.trimX, f.trimY, f.trimW, f.trimH);
     std::fprintf(out, "      <key>sourceSize</key>\n      <string>{%u,%u}</string>\n", im.width,
                  im.height);

@@ -222,6 +222,22 @@ void CCSequence::stop() {
 }
 
 void CCSequence::update(float t) {
+  // The usual frame: the part that ran last runs on. Nothing changes but
+  // that part, which is left as the last call.
+  if (m_last == (t < m_split ? 0 : 1)) {
+    CCFiniteTimeAction* const part = m_pActions[m_last];
+    float partT;
+    if (m_last == 0) {
+      partT = m_split != 0.0f ? t / m_split : 1.0f;
+    } else {
+      partT = m_split == 1.0f ? 1.0f : (t - m_split) / (1.0f - m_split);
+    }
+    if (!part->isDone()) {
+      part->update(partT);
+    }
+    return;
+  }
+
   int found = 0;
   float newT = 0.0f;
 
@@ -650,14 +666,16 @@ void CCMoveBy::startWithTarget(CCNode* pTarget) {
 }
 
 void CCMoveBy::update(float time) {
-  if (m_pTarget) {
-    // Moves made by others since the last frame shift the path.
-    const CCPoint& current = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (current - m_previousPosition);
-    const CCPoint newPosition = m_startPosition + m_positionDelta * time;
-    m_pTarget->setPosition(newPosition);
-    m_previousPosition = newPosition;
+  CCNode* const target = m_pTarget;
+  if (target == nullptr) {
+    return;
   }
+  // Moves made by others since the last frame shift the path.
+  const CCPoint& current = target->getPosition();
+  m_startPosition = m_startPosition + (current - m_previousPosition);
+  // Recorded before the node is set, so that the setter is the last call.
+  m_previousPosition = m_startPosition + m_positionDelta * time;
+  target->setPosition(m_previousPosition);
 }
 
 CCActionInterval* CCMoveBy::reverse() { return CCMoveBy::create(m_fDuration, -m_positionDelta); }

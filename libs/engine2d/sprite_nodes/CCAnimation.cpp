@@ -89,8 +89,7 @@ CCAnimation* CCAnimation::create(CCArray* frames, float delayPerUnit, unsigned i
   return animation;
 }
 
-bool CCAnimation::initWithAnimationFrames(CCArray* frames, float delayPerUnit,
-                                          unsigned int loops) {
+bool CCAnimation::initWithAnimationFrames(CCArray* frames, float delayPerUnit, unsigned int loops) {
   m_fDelayPerUnit = delayPerUnit;
   m_uLoops = loops;
   setFrames(CCArray::createWithArray(frames));

@@ -99,7 +99,8 @@ void CCAnimationCache::parseVersion2(CCDictionary* animations) {
     const CCString* loopsText = animationDict->valueForKey("loops");
     const unsigned int loops =
         loopsText->length() != 0 ? static_cast<unsigned int>(loopsText->intValue()) : 1;
-    const bool restoreOriginalFrame = animationDict->valueForKey("restoreOriginalFrame")->boolValue();
+    const bool restoreOriginalFrame =
+        animationDict->valueForKey("restoreOriginalFrame")->boolValue();
     const float delayPerUnit = animationDict->valueForKey("delayPerUnit")->floatValue();
 
     CCArray* frames = CCArray::createWithCapacity(frameDicts->count());

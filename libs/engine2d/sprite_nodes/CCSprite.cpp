@@ -142,7 +142,8 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool ro
   m_sQuad.tl.colors = white;
   m_sQuad.tr.colors = white;
 
-  setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+  setShaderProgram(
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 
   setTexture(texture);
   setTextureRect(rect, rotated, rect.size);

@@ -38,6 +38,17 @@ CCSpriteBatchNode::CCSpriteBatchNode()
       m_pobDescendants(nullptr) {}
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
+  // A sprite that outlives its batch node must not write into the atlas that
+  // goes with it.
+  if (m_pobDescendants != nullptr) {
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_pobDescendants, obj) {
+      CCSprite* sprite = static_cast<CCSprite*>(obj);
+      if (sprite->getBatchNode() == this) {
+        sprite->setBatchNode(nullptr);
+      }
+    }
+  }
   CC_SAFE_RELEASE(m_pobTextureAtlas);
   CC_SAFE_RELEASE(m_pobDescendants);
 }
@@ -100,7 +111,8 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
   m_pobDescendants = new CCArray();
   m_pobDescendants->initWithCapacity(capacity);
 
-  setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+  setShaderProgram(
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
   return true;
 }
 
@@ -318,8 +330,7 @@ void CCSpriteBatchNode::placeSprite(CCSprite* sprite, int* curIndex) {
   sprite->setOrderOfArrival(0);
   if (oldIndex != newIndex) {
     const unsigned int count = m_pobDescendants->count();
-    if (oldIndex < count && newIndex < count &&
-        oldIndex < m_pobTextureAtlas->getTotalQuads() &&
+    if (oldIndex < count && newIndex < count && oldIndex < m_pobTextureAtlas->getTotalQuads() &&
         newIndex < m_pobTextureAtlas->getTotalQuads()) {
       swap(oldIndex, newIndex);
     }

@@ -75,9 +75,8 @@ bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bo
   return true;
 }
 
-bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& rect,
-                                            bool rotated, const CCPoint& offset,
-                                            const CCSize& originalSize) {
+bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated,
+                                            const CCPoint& offset, const CCSize& originalSize) {
   CC_SAFE_RELEASE_NULL(m_pobTexture);
   m_strTextureFilename = filename ? filename : "";
   return initWithTexture(nullptr, rect, rotated, offset, originalSize);

@@ -142,9 +142,9 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
           }
         }
       }
-      frame->initWithTexture(texture, CCRect(textureRect.origin.x, textureRect.origin.y,
-                                             size.width, size.height),
-                             rotated, offset, original);
+      frame->initWithTexture(
+          texture, CCRect(textureRect.origin.x, textureRect.origin.y, size.width, size.height),
+          rotated, offset, original);
     }
     m_pSpriteFrames->setObject(frame, name);
     frame->release();

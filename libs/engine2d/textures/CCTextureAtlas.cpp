@@ -35,9 +35,10 @@ struct AtlasGL {
   UnmapBufferFn unmapBuffer = nullptr;
 
   AtlasGL() {
-    genVertexArrays = reinterpret_cast<GenVertexArraysFn>(lookup("glGenVertexArraysOES", "glGenVertexArrays"));
-    deleteVertexArrays =
-        reinterpret_cast<DeleteVertexArraysFn>(lookup("glDeleteVertexArraysOES", "glDeleteVertexArrays"));
+    genVertexArrays =
+        reinterpret_cast<GenVertexArraysFn>(lookup("glGenVertexArraysOES", "glGenVertexArrays"));
+    deleteVertexArrays = reinterpret_cast<DeleteVertexArraysFn>(
+        lookup("glDeleteVertexArraysOES", "glDeleteVertexArrays"));
     mapBuffer = reinterpret_cast<MapBufferFn>(lookup("glMapBufferOES", nullptr));
     unmapBuffer = reinterpret_cast<UnmapBufferFn>(lookup("glUnmapBufferOES", "glUnmapBuffer"));
     if (genVertexArrays == nullptr || deleteVertexArrays == nullptr) {
@@ -184,6 +185,16 @@ void CCTextureAtlas::setupIndices() {
 
 void CCTextureAtlas::setupVBOandVAO() {
   const AtlasGL& gl = atlasGL();
+  // A second initialisation replaces the GL objects of the first.
+  if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
+    glDeleteBuffers(2, m_pBuffersVBO);
+    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+  }
+  if (m_uVAO != 0 && gl.deleteVertexArrays != nullptr) {
+    gl.deleteVertexArrays(1, &m_uVAO);
+    m_uVAO = 0;
+    ccGLBindVAO(0);
+  }
   if (gl.genVertexArrays != nullptr) {
     gl.genVertexArrays(1, &m_uVAO);
     ccGLBindVAO(m_uVAO);
@@ -357,8 +368,8 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
     // The old storage is orphaned, so the copy never waits on a draw still
     // reading it.
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-    void* mapped = gl.mapBuffer != nullptr ? gl.mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES)
-                                           : nullptr;
+    void* mapped =
+        gl.mapBuffer != nullptr ? gl.mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
     if (mapped != nullptr) {
       memcpy(mapped, m_pQuads, static_cast<size_t>(bytes));
       gl.unmapBuffer(GL_ARRAY_BUFFER);
