@@ -157,57 +157,6 @@ void BM_Sequences_PlainLoopFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_Sequences_PlainLoopFloor)->Unit(benchmark::kMicrosecond);
 
-// SCRATCH: the virtual chain alone, without the manager.
-void BM_Moves_ChainOnly(benchmark::State& state) {
-  std::vector<CCNode*> nodes = makeNodes();
-  std::vector<CCAction*> acts;
-  for (int i = 0; i < kNodes; ++i) {
-    CCMoveTo* move = new CCMoveTo();
-    move->initWithDuration(kDuration, targetOf(i));
-    move->startWithTarget(nodes[i]);
-    acts.push_back(move);
-  }
-  for (auto _ : state) {
-    for (CCAction* a : acts) {
-      a->step(kDt);
-      if (a->isDone()) benchmark::DoNotOptimize(a);
-    }
-  }
-  for (CCAction* a : acts) a->release();
-  dropNodes(nodes);
-}
-BENCHMARK(BM_Moves_ChainOnly)->Unit(benchmark::kMicrosecond);
-
-void BM_Seq_ChainOnly(benchmark::State& state) {
-  std::vector<CCNode*> nodes = makeNodes();
-  std::vector<CCAction*> acts;
-  for (int i = 0; i < kNodes; ++i) {
-    CCFiniteTimeAction* legs[3];
-    for (int k = 0; k < 3; ++k) {
-      CCMoveBy* leg = new CCMoveBy();
-      leg->initWithDuration(kDuration, kLegs[k]);
-      legs[k] = leg;
-    }
-    CCSequence* inner = new CCSequence();
-    inner->initWithTwoActions(legs[0], legs[1]);
-    CCSequence* seq = new CCSequence();
-    seq->initWithTwoActions(inner, legs[2]);
-    seq->startWithTarget(nodes[i]);
-    acts.push_back(seq);
-    for (CCFiniteTimeAction* leg : legs) leg->release();
-    inner->release();
-  }
-  for (auto _ : state) {
-    for (CCAction* a : acts) {
-      a->step(kDt);
-      if (a->isDone()) benchmark::DoNotOptimize(a);
-    }
-  }
-  for (CCAction* a : acts) a->release();
-  dropNodes(nodes);
-}
-BENCHMARK(BM_Seq_ChainOnly)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 BENCHMARK_MAIN();

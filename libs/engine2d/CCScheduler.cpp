@@ -258,26 +258,8 @@ void CCScheduler::removeTimerAt(_hashSelectorEntry* element, unsigned int index)
   }
 }
 
-void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
-  if (target == nullptr || selector == nullptr) {
-    return;
-  }
-  _hashSelectorEntry* element = nullptr;
-  HASH_FIND_PTR(m_pHashForTimers, &target, element);
-  if (!element || !element->timers) {
-    return;
-  }
-  for (unsigned int i = 0; i < element->timers->count; ++i) {
-    CCTimer* timer = static_cast<CCTimer*>(element->timers->items[i]);
-    if (timer->m_pfnSelector == selector) {
-      removeTimerAt(element, i);
-      return;
-    }
-  }
-}
-
-void CCScheduler::unscheduleTimer(CCTimer* timer) {
-  CCObject* target = timer->m_pTarget;
+template <class Match>
+void CCScheduler::removeFirstTimerOf(CCObject* target, Match matches) {
   if (!target) {
     return;
   }
@@ -287,11 +269,23 @@ void CCScheduler::unscheduleTimer(CCTimer* timer) {
     return;
   }
   for (unsigned int i = 0; i < element->timers->count; ++i) {
-    if (element->timers->items[i] == timer) {
+    if (matches(static_cast<CCTimer*>(element->timers->items[i]))) {
       removeTimerAt(element, i);
       return;
     }
   }
+}
+
+void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
+  if (selector == nullptr) {
+    return;
+  }
+  removeFirstTimerOf(target,
+                     [selector](const CCTimer* timer) { return timer->m_pfnSelector == selector; });
+}
+
+void CCScheduler::unscheduleTimer(CCTimer* timer) {
+  removeFirstTimerOf(timer->m_pTarget, [timer](const CCTimer* other) { return other == timer; });
 }
 
 void CCScheduler::addUpdateHashEntry(_listEntry** list, _listEntry* entry, CCObject* target) {
@@ -455,37 +449,25 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
   unscheduleUpdateForTarget(target);
 }
 
-void CCScheduler::pauseTarget(CCObject* target) {
+void CCScheduler::setTargetPaused(CCObject* target, bool paused) {
   if (!target) {
     return;
   }
   _hashSelectorEntry* element = nullptr;
   HASH_FIND_PTR(m_pHashForTimers, &target, element);
   if (element) {
-    element->paused = true;
+    element->paused = paused;
   }
   _hashUpdateEntry* elementUpdate = nullptr;
   HASH_FIND_PTR(m_pHashForUpdates, &target, elementUpdate);
   if (elementUpdate) {
-    elementUpdate->entry->paused = true;
+    elementUpdate->entry->paused = paused;
   }
 }
 
-void CCScheduler::resumeTarget(CCObject* target) {
-  if (!target) {
-    return;
-  }
-  _hashSelectorEntry* element = nullptr;
-  HASH_FIND_PTR(m_pHashForTimers, &target, element);
-  if (element) {
-    element->paused = false;
-  }
-  _hashUpdateEntry* elementUpdate = nullptr;
-  HASH_FIND_PTR(m_pHashForUpdates, &target, elementUpdate);
-  if (elementUpdate) {
-    elementUpdate->entry->paused = false;
-  }
-}
+void CCScheduler::pauseTarget(CCObject* target) { setTargetPaused(target, true); }
+
+void CCScheduler::resumeTarget(CCObject* target) { setTargetPaused(target, false); }
 
 void CCScheduler::update(float dt) {
   m_bUpdateHashLocked = true;

@@ -121,6 +121,11 @@ class CCScheduler : public CCObject {
   void removeTimerAt(_hashSelectorEntry* element, unsigned int index);
   // Called by a timer that has fired its last time: removes that very timer.
   void unscheduleTimer(CCTimer* timer);
+  // Removes the first timer of `target` for which `matches(timer)` holds.
+  template <class Match>
+  void removeFirstTimerOf(CCObject* target, Match matches);
+  // Pauses or resumes both the timers and the update of `target`.
+  void setTargetPaused(CCObject* target, bool paused);
 
   float m_fTimeScale;
   _listEntry* m_pUpdatesNegList;

@@ -50,6 +50,14 @@ OutlineNode* OutlineNode::create() {
   return node;
 }
 
+OutlineNode* OutlineNode::createCentered(const engine2d::CCPoint& center) {
+  OutlineNode* node = create();
+  node->setContentSize(engine2d::CCSize(10, 10));
+  node->setAnchorPoint(engine2d::CCPoint(0.5f, 0.5f));
+  node->setPosition(center);
+  return node;
+}
+
 OutlineNode::~OutlineNode() {
   if (program_) glDeleteProgram(program_);
 }

@@ -9,6 +9,8 @@
 //   outline->setPosition(CCPoint(100, 50));   // spans pixels 95..104 x 45..54
 //   scene->addChild(outline);
 //
+// or, the same, testkit::OutlineNode::createCentered(CCPoint(100, 50)).
+//
 // Needs a current GL context when it draws (testkit::ensureGLView()).
 #include <GLES2/gl2.h>
 
@@ -19,6 +21,8 @@ namespace testkit {
 class OutlineNode : public engine2d::CCNode {
  public:
   static OutlineNode* create();
+  /// A 10 x 10 outline anchored at its middle, placed at `center`.
+  static OutlineNode* createCentered(const engine2d::CCPoint& center);
   ~OutlineNode() override;
 
   void draw() override;

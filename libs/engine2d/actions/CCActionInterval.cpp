@@ -666,16 +666,14 @@ void CCMoveBy::startWithTarget(CCNode* pTarget) {
 }
 
 void CCMoveBy::update(float time) {
-  CCNode* const target = m_pTarget;
-  if (target == nullptr) {
-    return;
+  if (m_pTarget) {
+    // Moves made by others since the last frame shift the path.
+    const CCPoint& current = m_pTarget->getPosition();
+    m_startPosition = m_startPosition + (current - m_previousPosition);
+    const CCPoint newPosition = m_startPosition + m_positionDelta * time;
+    m_pTarget->setPosition(newPosition);
+    m_previousPosition = newPosition;
   }
-  // Moves made by others since the last frame shift the path.
-  const CCPoint& current = target->getPosition();
-  m_startPosition = m_startPosition + (current - m_previousPosition);
-  // Recorded before the node is set, so that the setter is the last call.
-  m_previousPosition = m_startPosition + m_positionDelta * time;
-  target->setPosition(m_previousPosition);
 }
 
 CCActionInterval* CCMoveBy::reverse() { return CCMoveBy::create(m_fDuration, -m_positionDelta); }

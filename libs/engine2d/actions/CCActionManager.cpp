@@ -11,15 +11,11 @@
 
 NS_CC_BEGIN
 
-// How many action slots live inside the element itself; a target with more
-// actions moves them to a heap block twice the size.
-constexpr unsigned int kInlineActionSlots = 4;
-
 // One per target that has (or, during its own update, had) actions.
 struct _hashElement {
   // Null until the first action comes; then it points at `storage`, kept
   // in the element itself so that the update reaches it without another
-  // pointer hop, as are its first slots (`inlineSlots`).
+  // pointer hop.
   ccArray* actions;
   CCObject* target;
   unsigned int actionIndex;
@@ -28,7 +24,6 @@ struct _hashElement {
   bool paused;
   UT_hash_handle hh;
   ccArray storage;
-  CCObject* inlineSlots[kInlineActionSlots];
 };
 
 namespace {
@@ -57,9 +52,7 @@ void CCActionManager::deleteHashElement(_hashElement* pElement) {
   if (ccArray* actions = pElement->actions) {
     // Last first.
     ccArrayRemoveAllObjects(actions);
-    if (actions->items != pElement->inlineSlots) {
-      free(actions->items);
-    }
+    free(actions->items);
     pElement->actions = nullptr;
   }
   HASH_DEL(m_pTargets, pElement);
@@ -71,27 +64,11 @@ void CCActionManager::actionAllocWithHashElement(_hashElement* pElement) {
   if (pElement->actions == nullptr) {
     ccArray& storage = pElement->storage;
     storage.count = 0;
-    storage.capacity = kInlineActionSlots;
-    storage.items = pElement->inlineSlots;
+    storage.capacity = 4;
+    storage.items = static_cast<CCObject**>(calloc(storage.capacity, sizeof(CCObject*)));
     pElement->actions = &storage;
   } else if (pElement->actions->count == pElement->actions->capacity) {
-    ccArray* actions = pElement->actions;
-    if (actions->items == pElement->inlineSlots) {
-      // Leaving the element: the slots move to the heap, doubled.
-      CCObject** moved =
-          static_cast<CCObject**>(calloc(actions->capacity * 2, sizeof(CCObject*)));
-      if (moved == nullptr) {
-        CCLog("engine2d: out of memory growing an action list");
-        abort();
-      }
-      for (unsigned int i = 0; i < actions->count; ++i) {
-        moved[i] = actions->items[i];
-      }
-      actions->items = moved;
-      actions->capacity *= 2;
-    } else {
-      ccArrayDoubleCapacity(actions);
-    }
+    ccArrayDoubleCapacity(pElement->actions);
   }
 }
 
@@ -228,25 +205,6 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* pTarget) 
   return element->actions->count;
 }
 
-// The end of a step that did not simply leave its action running: the action
-// was removed while it ran, or it has finished. Kept out of the frame loop so
-// that the common case stays small.
-void CCActionManager::finishStep(_hashElement* pElement, CCAction* pAction) {
-  if (!pElement->currentActionSalvaged) {
-    // Finished: stopped, then removed unless its stop removed it already.
-    pAction->stop();
-    if (!pElement->currentActionSalvaged) {
-      // Cleared first so that the removal does not salvage it.
-      pElement->currentAction = nullptr;
-      removeAction(pAction);
-      return;
-    }
-  }
-  // Removed during its own step (or stop): the last reference may go here.
-  pElement->currentAction = nullptr;
-  pAction->release();
-}
-
 void CCActionManager::update(float dt) {
   for (_hashElement* element = m_pTargets; element != nullptr;) {
     m_pCurrentTarget = element;
@@ -262,28 +220,37 @@ void CCActionManager::update(float dt) {
       }
     }
 
-
     if (!element->paused) {
       // The record sits in the element, which outlives its own update. Its
-      // count and slots are read again after every step: actions may be
-      // added or removed while they run, and removals move the index.
-      ccArray* const actions = element->actions;
+      // count is read again after every step: actions may be added or
+      // removed while they run.
+      ccArray* actions = element->actions;
       for (element->actionIndex = 0; element->actionIndex < actions->count;
            element->actionIndex++) {
-        CCAction* const action = static_cast<CCAction*>(actions->items[element->actionIndex]);
+        CCAction* action = static_cast<CCAction*>(actions->items[element->actionIndex]);
         if (action == nullptr) {
           continue;
         }
+
         element->currentAction = action;
         element->currentActionSalvaged = false;
         action->step(dt);
-        if (element->currentActionSalvaged || action->isDone()) {
-          finishStep(element, action);
+
+        if (!element->currentActionSalvaged && action->isDone()) {
+          action->stop();
+          if (!element->currentActionSalvaged) {
+            // Cleared first so that the removal does not salvage it.
+            element->currentAction = nullptr;
+            removeAction(action);
+          }
         }
-        // Nothing but this loop runs between here and the next action's
-        // step, so the current action is cleared once, after the loop.
+        element->currentAction = nullptr;
+        if (element->currentActionSalvaged) {
+          // Removed during its own step (or stop): the last reference may go
+          // here.
+          action->release();
+        }
       }
-      element->currentAction = nullptr;
     }
 
     // Taken now: the element may be deleted just below.

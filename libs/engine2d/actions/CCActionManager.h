@@ -50,8 +50,6 @@ class CCActionManager : public CCObject {
   void removeActionAtIndex(unsigned int uIndex, _hashElement* pElement);
   void deleteHashElement(_hashElement* pElement);
   void actionAllocWithHashElement(_hashElement* pElement);
-  // The slow end of one action's step in update(): release or finish it.
-  void finishStep(_hashElement* pElement, CCAction* pAction);
 
   _hashElement* m_pTargets;
   _hashElement* m_pCurrentTarget;

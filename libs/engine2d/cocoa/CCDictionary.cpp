@@ -113,48 +113,36 @@ const CCDictionary::Slot* CCDictionary::findSlot(long key) const {
   return it != m_intIndex.end() ? &it->second : nullptr;
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key) {
+bool CCDictionary::keyKindFits(CCDictType kind, bool adopt) {
   if (m_eDictType == kCCDictUnknown) {
-    return nullptr;
+    if (!adopt) {
+      return false;  // nothing stored yet, under either kind
+    }
+    m_eDictType = kind;
   }
-  if (m_eDictType != kCCDictStr) {
-    CCAssert(false, kStrOnInt);
+  if (m_eDictType != kind) {
+    CCAssert(false, kind == kCCDictStr ? kStrOnInt : kIntOnStr);
+    return false;
+  }
+  return true;
+}
+
+template <typename Key>
+CCObject* CCDictionary::objectFor(const Key& key, CCDictType kind) {
+  if (!keyKindFits(kind, false)) {
     return nullptr;
   }
   const Slot* pSlot = findSlot(key);
   return pSlot ? pSlot->object : nullptr;
 }
 
-CCObject* CCDictionary::objectForKey(long key) {
-  if (m_eDictType == kCCDictUnknown) {
-    return nullptr;
-  }
-  if (m_eDictType != kCCDictInt) {
-    CCAssert(false, kIntOnStr);
-    return nullptr;
-  }
-  const Slot* pSlot = findSlot(key);
-  return pSlot ? pSlot->object : nullptr;
-}
-
-CCString* CCDictionary::valueForKey(const std::string& key) {
-  CCString* pStr = dynamic_cast<CCString*>(objectForKey(key));
-  if (!pStr) {
-    pStr = CCString::create("");
-  }
-  return pStr;
-}
-
-void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
+template <typename Key>
+void CCDictionary::setObjectFor(CCObject* pObject, const Key& key, CCDictType kind) {
   if (!pObject) {
     CCAssert(false, "null object set in a dictionary");
     return;
   }
-  if (m_eDictType == kCCDictUnknown) {
-    m_eDictType = kCCDictStr;
-  }
-  if (m_eDictType != kCCDictStr) {
-    CCAssert(false, kStrOnInt);
+  if (!keyKindFits(kind, true)) {
     return;
   }
   const Slot* pSlot = findSlot(key);
@@ -170,28 +158,35 @@ void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
   }
 }
 
-void CCDictionary::setObject(CCObject* pObject, long key) {
-  if (!pObject) {
-    CCAssert(false, "null object set in a dictionary");
-    return;
-  }
-  if (m_eDictType == kCCDictUnknown) {
-    m_eDictType = kCCDictInt;
-  }
-  if (m_eDictType != kCCDictInt) {
-    CCAssert(false, kIntOnStr);
+template <typename Key>
+void CCDictionary::removeObjectFor(const Key& key, CCDictType kind) {
+  if (!keyKindFits(kind, false)) {
     return;
   }
   const Slot* pSlot = findSlot(key);
-  if (!pSlot) {
-    setObjectUnSafe(pObject, key);
-  } else if (pSlot->object != pObject) {
-    CCObject* pOld = pSlot->object;
-    pOld->retain();
+  if (pSlot) {
     removeObjectForElememt(pSlot->element);
-    setObjectUnSafe(pObject, key);
-    pOld->release();
   }
+}
+
+CCObject* CCDictionary::objectForKey(const std::string& key) { return objectFor(key, kCCDictStr); }
+
+CCObject* CCDictionary::objectForKey(long key) { return objectFor(key, kCCDictInt); }
+
+CCString* CCDictionary::valueForKey(const std::string& key) {
+  CCString* pStr = dynamic_cast<CCString*>(objectForKey(key));
+  if (!pStr) {
+    pStr = CCString::create("");
+  }
+  return pStr;
+}
+
+void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
+  setObjectFor(pObject, key, kCCDictStr);
+}
+
+void CCDictionary::setObject(CCObject* pObject, long key) {
+  setObjectFor(pObject, key, kCCDictInt);
 }
 
 void CCDictionary::setObjectUnSafe(CCObject* pObject, const std::string& key) {
@@ -210,33 +205,9 @@ void CCDictionary::setObjectUnSafe(CCObject* pObject, long key) {
   appendElement(pElement);
 }
 
-void CCDictionary::removeObjectForKey(const std::string& key) {
-  if (m_eDictType == kCCDictUnknown) {
-    return;
-  }
-  if (m_eDictType != kCCDictStr) {
-    CCAssert(false, kStrOnInt);
-    return;
-  }
-  const Slot* pSlot = findSlot(key);
-  if (pSlot) {
-    removeObjectForElememt(pSlot->element);
-  }
-}
+void CCDictionary::removeObjectForKey(const std::string& key) { removeObjectFor(key, kCCDictStr); }
 
-void CCDictionary::removeObjectForKey(long key) {
-  if (m_eDictType == kCCDictUnknown) {
-    return;
-  }
-  if (m_eDictType != kCCDictInt) {
-    CCAssert(false, kIntOnStr);
-    return;
-  }
-  const Slot* pSlot = findSlot(key);
-  if (pSlot) {
-    removeObjectForElememt(pSlot->element);
-  }
-}
+void CCDictionary::removeObjectForKey(long key) { removeObjectFor(key, kCCDictInt); }
 
 void CCDictionary::removeObjectsForKeys(CCArray* pKeyArray) {
   CCObject* pObject = nullptr;

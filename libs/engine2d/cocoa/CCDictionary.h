@@ -126,6 +126,18 @@ class CCDictionary : public CCObject {
 
   enum CCDictType { kCCDictUnknown = 0, kCCDictStr, kCCDictInt };
   CCDictType m_eDictType;
+
+ private:
+  // True when keys of `kind` may be used here; an empty-kind dictionary takes
+  // `kind` when `adopt` is set. A mismatch asserts.
+  bool keyKindFits(CCDictType kind, bool adopt);
+  // The string- and integer-keyed forms of the public calls.
+  template <typename Key>
+  CCObject* objectFor(const Key& key, CCDictType kind);
+  template <typename Key>
+  void setObjectFor(CCObject* pObject, const Key& key, CCDictType kind);
+  template <typename Key>
+  void removeObjectFor(const Key& key, CCDictType kind);
 };
 
 }  // namespace engine2d

@@ -1,38 +1,25 @@
 #include "keypad_dispatcher/CCKeypadDelegate.h"
 
-NS_CC_BEGIN
+#include "support/CCDelegateRetain.h"
 
-namespace {
-// Every keypad delegate is also a CCObject; the handler owns it through that
-// side.
-void retainDelegate(CCKeypadDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->retain();
-  }
-}
-void releaseDelegate(CCKeypadDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->release();
-  }
-}
-}  // namespace
+NS_CC_BEGIN
 
 CCKeypadHandler::CCKeypadHandler() : m_pDelegate(nullptr) {}
 
 CCKeypadHandler::~CCKeypadHandler() {
   CCKeypadDelegate* pDelegate = m_pDelegate;
   m_pDelegate = nullptr;
-  releaseDelegate(pDelegate);
+  ccReleaseDelegate(pDelegate);
 }
 
 void CCKeypadHandler::setDelegate(CCKeypadDelegate* pDelegate) {
   if (pDelegate == m_pDelegate) {
     return;
   }
-  retainDelegate(pDelegate);
+  ccRetainDelegate(pDelegate);
   CCKeypadDelegate* pOld = m_pDelegate;
   m_pDelegate = pDelegate;
-  releaseDelegate(pOld);
+  ccReleaseDelegate(pOld);
 }
 
 bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* pDelegate) {

@@ -1,22 +1,9 @@
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 
 #include "cocoa/CCArray.h"
+#include "support/CCDelegateRetain.h"
 
 NS_CC_BEGIN
-
-namespace {
-// A delegate queued for addition is kept alive until the queue is applied.
-void retainDelegate(CCKeypadDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->retain();
-  }
-}
-void releaseDelegate(CCKeypadDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->release();
-  }
-}
-}  // namespace
 
 CCKeypadDispatcher::CCKeypadDispatcher()
     : m_pDelegates(new CCArray()),
@@ -29,7 +16,7 @@ CCKeypadDispatcher::CCKeypadDispatcher()
 CCKeypadDispatcher::~CCKeypadDispatcher() {
   CC_SAFE_RELEASE_NULL(m_pDelegates);
   for (unsigned int i = 0; i < m_pHandlersToAdd->count; ++i) {
-    releaseDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToAdd->items[i]));
+    ccReleaseDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToAdd->items[i]));
   }
   ccCArrayFree(m_pHandlersToAdd);
   m_pHandlersToAdd = nullptr;
@@ -50,7 +37,8 @@ void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* pDelegate) {
     ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
     return;
   }
-  retainDelegate(pDelegate);
+  // A queued delegate is kept alive until the queue is applied.
+  ccRetainDelegate(pDelegate);
   ccCArrayAppendValue(m_pHandlersToAdd, pDelegate);
   m_bToAdd = true;
 }
@@ -66,7 +54,7 @@ void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* pDelegate) {
   // During a delivery: cancel a pending addition, or queue the removal.
   if (ccCArrayContainsValue(m_pHandlersToAdd, pDelegate)) {
     ccCArrayRemoveValue(m_pHandlersToAdd, pDelegate);
-    releaseDelegate(pDelegate);
+    ccReleaseDelegate(pDelegate);
     return;
   }
   ccCArrayAppendValue(m_pHandlersToRemove, pDelegate);
@@ -132,7 +120,7 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType nMsgType) {
       for (unsigned int i = 0; i < m_pHandlersToAdd->count; ++i) {
         CCKeypadDelegate* pDelegate = static_cast<CCKeypadDelegate*>(m_pHandlersToAdd->items[i]);
         forceAddDelegate(pDelegate);
-        releaseDelegate(pDelegate);
+        ccReleaseDelegate(pDelegate);
       }
       ccCArrayRemoveAllValues(m_pHandlersToAdd);
     }

@@ -162,6 +162,11 @@ void CCEGLViewProtocol::setViewName(const char* pszViewName) {
   m_szViewName[sizeof(m_szViewName) - 1] = '\0';
 }
 
+void CCEGLViewProtocol::placeTouch(CCTouch* touch, int slot, float x, float y) {
+  touch->setTouchInfo(slot, (x - m_obViewPortRect.origin.x) / m_fScaleX,
+                      (y - m_obViewPortRect.origin.y) / m_fScaleY);
+}
+
 void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
   CCSet set;
   auto& idMap = touchIdToSlot();
@@ -175,8 +180,7 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
     }
     CCTouch* touch = new CCTouch();
     g_touches[slot] = touch;
-    touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                        (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+    placeTouch(touch, slot, xs[i], ys[i]);
     idMap[ids[i]] = slot;
     set.addObject(touch);
   }
@@ -201,8 +205,7 @@ void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
     if (touch == nullptr) {
       return;  // the bookkeeping is broken: drop the whole report
     }
-    touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                        (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+    placeTouch(touch, slot, xs[i], ys[i]);
     set.addObject(touch);
   }
   if (set.count() == 0) {
@@ -226,8 +229,7 @@ void CCEGLViewProtocol::getSetOfTouchesEndOrCancel(CCSet& set, int num, int ids[
     if (touch == nullptr) {
       return;  // the bookkeeping is broken: deliver what was collected
     }
-    touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                        (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+    placeTouch(touch, slot, xs[i], ys[i]);
     // The set keeps the touch alive until the receivers are done with it.
     set.addObject(touch);
     touch->release();

@@ -8,6 +8,7 @@
 NS_CC_BEGIN
 
 class CCSet;
+class CCTouch;
 class EGLTouchDelegate;
 
 /// How the design area is laid onto the frame.
@@ -109,6 +110,10 @@ class CCEGLViewProtocol {
   float m_fScaleX;
   float m_fScaleY;
   ResolutionPolicy m_eResolutionPolicy;
+
+ private:
+  // Gives `touch` its slot and the location of a view report at (x, y).
+  void placeTouch(CCTouch* touch, int slot, float x, float y);
 };
 
 NS_CC_END

@@ -49,86 +49,94 @@ CCAnimation* CCAnimationCache::animationByName(const char* name) {
   return static_cast<CCAnimation*>(m_pAnimations->objectForKey(name));
 }
 
-void CCAnimationCache::parseVersion1(CCDictionary* animations) {
-  CCSpriteFrameCache* frameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
+namespace {
+
+// Calls fn(name, animationDict, frames) for each entry of `animations` that is
+// a dictionary holding a "frames" array; other entries are passed over.
+template <class Fn>
+void forEachAnimationEntry(CCDictionary* animations, Fn fn) {
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(animations, element) {
     CCDictionary* animationDict = dynamic_cast<CCDictionary*>(element->getObject());
     if (animationDict == nullptr) {
       continue;
     }
-    CCArray* frameNames = dynamic_cast<CCArray*>(animationDict->objectForKey("frames"));
-    if (frameNames == nullptr) {
+    CCArray* frames = dynamic_cast<CCArray*>(animationDict->objectForKey("frames"));
+    if (frames == nullptr) {
       continue;
     }
-    const float delay = animationDict->valueForKey("delay")->floatValue();
-
-    CCArray* frames = CCArray::createWithCapacity(frameNames->count());
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(frameNames, obj) {
-      CCString* frameName = dynamic_cast<CCString*>(obj);
-      CCSpriteFrame* spriteFrame =
-          frameName ? frameCache->spriteFrameByName(frameName->getCString()) : nullptr;
-      if (spriteFrame == nullptr) {
-        continue;
-      }
-      CCAnimationFrame* frame = new CCAnimationFrame();
-      frame->initWithSpriteFrame(spriteFrame, 1.0f, nullptr);
-      frames->addObject(frame);
-      frame->release();
-    }
-    if (frames->count() == 0) {
-      continue;
-    }
-    addAnimation(CCAnimation::create(frames, delay, 1), element->getStrKey());
+    fn(element->getStrKey(), animationDict, frames);
   }
+}
+
+void appendFrame(CCArray* frames, CCSpriteFrame* spriteFrame, float delayUnits,
+                 CCDictionary* userInfo) {
+  CCAnimationFrame* frame = new CCAnimationFrame();
+  frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo);
+  frames->addObject(frame);
+  frame->release();
+}
+
+}  // namespace
+
+void CCAnimationCache::parseVersion1(CCDictionary* animations) {
+  CCSpriteFrameCache* frameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
+  forEachAnimationEntry(
+      animations, [&](const char* name, CCDictionary* animationDict, CCArray* frameNames) {
+        const float delay = animationDict->valueForKey("delay")->floatValue();
+
+        CCArray* frames = CCArray::createWithCapacity(frameNames->count());
+        CCObject* obj = nullptr;
+        CCARRAY_FOREACH(frameNames, obj) {
+          CCString* frameName = dynamic_cast<CCString*>(obj);
+          CCSpriteFrame* spriteFrame =
+              frameName ? frameCache->spriteFrameByName(frameName->getCString()) : nullptr;
+          if (spriteFrame == nullptr) {
+            continue;
+          }
+          appendFrame(frames, spriteFrame, 1.0f, nullptr);
+        }
+        if (frames->count() == 0) {
+          return;
+        }
+        addAnimation(CCAnimation::create(frames, delay, 1), name);
+      });
 }
 
 void CCAnimationCache::parseVersion2(CCDictionary* animations) {
   CCSpriteFrameCache* frameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
-  CCDictElement* element = nullptr;
-  CCDICT_FOREACH(animations, element) {
-    CCDictionary* animationDict = dynamic_cast<CCDictionary*>(element->getObject());
-    if (animationDict == nullptr) {
-      continue;
-    }
-    CCArray* frameDicts = dynamic_cast<CCArray*>(animationDict->objectForKey("frames"));
-    if (frameDicts == nullptr) {
-      continue;
-    }
-    const CCString* loopsText = animationDict->valueForKey("loops");
-    const unsigned int loops =
-        loopsText->length() != 0 ? static_cast<unsigned int>(loopsText->intValue()) : 1;
-    const bool restoreOriginalFrame =
-        animationDict->valueForKey("restoreOriginalFrame")->boolValue();
-    const float delayPerUnit = animationDict->valueForKey("delayPerUnit")->floatValue();
+  forEachAnimationEntry(
+      animations, [&](const char* name, CCDictionary* animationDict, CCArray* frameDicts) {
+        const CCString* loopsText = animationDict->valueForKey("loops");
+        const unsigned int loops =
+            loopsText->length() != 0 ? static_cast<unsigned int>(loopsText->intValue()) : 1;
+        const bool restoreOriginalFrame =
+            animationDict->valueForKey("restoreOriginalFrame")->boolValue();
+        const float delayPerUnit = animationDict->valueForKey("delayPerUnit")->floatValue();
 
-    CCArray* frames = CCArray::createWithCapacity(frameDicts->count());
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(frameDicts, obj) {
-      CCDictionary* entry = dynamic_cast<CCDictionary*>(obj);
-      if (entry == nullptr) {
-        continue;
-      }
-      CCSpriteFrame* spriteFrame =
-          frameCache->spriteFrameByName(entry->valueForKey("spriteframe")->getCString());
-      if (spriteFrame == nullptr) {
-        continue;
-      }
-      const float delayUnits = entry->valueForKey("delayUnits")->floatValue();
-      CCDictionary* userInfo = dynamic_cast<CCDictionary*>(entry->objectForKey("notification"));
-      CCAnimationFrame* frame = new CCAnimationFrame();
-      frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo);
-      frames->addObject(frame);
-      frame->release();
-    }
+        CCArray* frames = CCArray::createWithCapacity(frameDicts->count());
+        CCObject* obj = nullptr;
+        CCARRAY_FOREACH(frameDicts, obj) {
+          CCDictionary* entry = dynamic_cast<CCDictionary*>(obj);
+          if (entry == nullptr) {
+            continue;
+          }
+          CCSpriteFrame* spriteFrame =
+              frameCache->spriteFrameByName(entry->valueForKey("spriteframe")->getCString());
+          if (spriteFrame == nullptr) {
+            continue;
+          }
+          const float delayUnits = entry->valueForKey("delayUnits")->floatValue();
+          CCDictionary* userInfo = dynamic_cast<CCDictionary*>(entry->objectForKey("notification"));
+          appendFrame(frames, spriteFrame, delayUnits, userInfo);
+        }
 
-    CCAnimation* animation = new CCAnimation();
-    animation->initWithAnimationFrames(frames, delayPerUnit, loops);
-    animation->setRestoreOriginalFrame(restoreOriginalFrame);
-    addAnimation(animation, element->getStrKey());
-    animation->release();
-  }
+        CCAnimation* animation = new CCAnimation();
+        animation->initWithAnimationFrames(frames, delayPerUnit, loops);
+        animation->setRestoreOriginalFrame(restoreOriginalFrame);
+        addAnimation(animation, name);
+        animation->release();
+      });
 }
 
 void CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary) {

@@ -219,40 +219,37 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
   return texture;
 }
 
-CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
+namespace {
+
+// The texture `init` makes from the file found for `path`, kept in `textures`
+// under `path`; the one already kept there when there is one.
+CCTexture2D* addTextureFile(CCDictionary* textures, const char* path,
+                            bool (CCTexture2D::*init)(const char*)) {
   if (!path) {
     return nullptr;
   }
-  if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) {
+  if (CCTexture2D* cached = static_cast<CCTexture2D*>(textures->objectForKey(path))) {
     return cached;
   }
   const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
   CCTexture2D* texture = new CCTexture2D();
-  if (!texture->initWithPVRFile(fullPath.c_str())) {
+  if (!(texture->*init)(fullPath.c_str())) {
     texture->release();
     return nullptr;
   }
-  m_pTextures->setObject(texture, path);
+  textures->setObject(texture, path);
   texture->autorelease();
   return texture;
 }
 
+}  // namespace
+
+CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
+  return addTextureFile(m_pTextures, path, &CCTexture2D::initWithPVRFile);
+}
+
 CCTexture2D* CCTextureCache::addETCImage(const char* path) {
-  if (!path) {
-    return nullptr;
-  }
-  if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) {
-    return cached;
-  }
-  const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-  CCTexture2D* texture = new CCTexture2D();
-  if (!texture->initWithETCFile(fullPath.c_str())) {
-    texture->release();
-    return nullptr;
-  }
-  m_pTextures->setObject(texture, path);
-  texture->autorelease();
-  return texture;
+  return addTextureFile(m_pTextures, path, &CCTexture2D::initWithETCFile);
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {

@@ -98,6 +98,25 @@ void deleteGLTexture(GLuint* name) {
   }
 }
 
+// The format of the first `table` entry for which `matches` holds; the
+// entries from `pvrtcFirst` on count only when the GPU supports PVRTC. Null
+// when nothing matches or the match is BGRA8888 without GPU support.
+template <class Entry, size_t N, class Match>
+const ccPVRTexturePixelFormatInfo* findFormat(const Entry (&table)[N], unsigned int pvrtcFirst,
+                                              CCConfiguration* configuration, Match matches) {
+  const size_t searched = configuration->supportsPVRTC() ? N : pvrtcFirst;
+  for (size_t i = 0; i < searched; ++i) {
+    if (matches(table[i])) {
+      const ccPVRTexturePixelFormatInfo* info = &PVRTableFormats[table[i].record];
+      if (info == kBGRA8888Info && !configuration->supportsBGRA8888()) {
+        return nullptr;
+      }
+      return info;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CCTexturePVR::CCTexturePVR()
@@ -167,6 +186,8 @@ bool CCTexturePVR::cutLevels(unsigned char* data, unsigned long long available,
   if (!fillAvailable && (levelCount == 0 || levelCount > CC_PVRMIPMAP_MAX)) {
     return false;
   }
+  const unsigned int fullWidth = width;
+  const unsigned int fullHeight = height;
   unsigned long long offset = 0;
   unsigned int count = 0;
   while (fillAvailable ? offset < available : count < levelCount) {
@@ -188,6 +209,10 @@ bool CCTexturePVR::cutLevels(unsigned char* data, unsigned long long available,
     return false;
   }
   m_uNumberOfMipmaps = count;
+  m_uWidth = fullWidth;
+  m_uHeight = fullHeight;
+  m_pPixelFormatInfo = info;
+  m_eFormat = info->ccPixelFormat;
   return true;
 }
 
@@ -209,32 +234,16 @@ bool CCTexturePVR::unpackPVRv2Data(unsigned char* data, unsigned int length) {
       (width != ccNextPOT(width) || height != ccNextPOT(height))) {
     return false;
   }
-  const unsigned int searched =
-      configuration->supportsPVRTC() ? sizeof(kV2Formats) / sizeof(kV2Formats[0]) : kV2PVRTCFirst;
-  const ccPVRTexturePixelFormatInfo* info = nullptr;
-  for (unsigned int i = 0; i < searched; ++i) {
-    if (kV2Formats[i].code == formatCode) {
-      info = &PVRTableFormats[kV2Formats[i].record];
-      break;
-    }
-  }
+  const ccPVRTexturePixelFormatInfo* info =
+      findFormat(kV2Formats, kV2PVRTCFirst, configuration,
+                 [formatCode](const PVRv2Format& f) { return f.code == formatCode; });
   if (info == nullptr) {
-    return false;
-  }
-  if (info == kBGRA8888Info && !configuration->supportsBGRA8888()) {
     return false;
   }
   if (dataLength > length - kHeaderLength) {
     return false;  // the header promises more data than the file holds
   }
-  if (!cutLevels(data + kHeaderLength, dataLength, info, width, height, true, 0)) {
-    return false;
-  }
-  m_uWidth = width;
-  m_uHeight = height;
-  m_pPixelFormatInfo = info;
-  m_eFormat = info->ccPixelFormat;
-  return true;
+  return cutLevels(data + kHeaderLength, dataLength, info, width, height, true, 0);
 }
 
 bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int length) {
@@ -250,19 +259,10 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int length) {
   const unsigned int metadataLength = readLE32(data + 48);
 
   CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
-  const unsigned int searched =
-      configuration->supportsPVRTC() ? sizeof(kV3Formats) / sizeof(kV3Formats[0]) : kV3PVRTCFirst;
-  const ccPVRTexturePixelFormatInfo* info = nullptr;
-  for (unsigned int i = 0; i < searched; ++i) {
-    if (kV3Formats[i].low == formatLow && kV3Formats[i].high == formatHigh) {
-      info = &PVRTableFormats[kV3Formats[i].record];
-      break;
-    }
-  }
+  const ccPVRTexturePixelFormatInfo* info =
+      findFormat(kV3Formats, kV3PVRTCFirst, configuration,
+                 [=](const PVRv3Format& f) { return f.low == formatLow && f.high == formatHigh; });
   if (info == nullptr) {
-    return false;
-  }
-  if (info == kBGRA8888Info && !configuration->supportsBGRA8888()) {
     return false;
   }
   const unsigned long long dataStart =
@@ -270,14 +270,7 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int length) {
   if (dataStart > length) {
     return false;
   }
-  if (!cutLevels(data + dataStart, length - dataStart, info, width, height, false, levelCount)) {
-    return false;
-  }
-  m_uWidth = width;
-  m_uHeight = height;
-  m_pPixelFormatInfo = info;
-  m_eFormat = info->ccPixelFormat;
-  return true;
+  return cutLevels(data + dataStart, length - dataStart, info, width, height, false, levelCount);
 }
 
 bool CCTexturePVR::createGLTexture() {

@@ -68,8 +68,9 @@ class CCTexturePVR : public CCObject {
   /// Cuts levels from `data` (`available` bytes) for a level-0 size of
   /// width x height in `info`'s format. With `fillAvailable` levels are cut
   /// until the bytes are used up (version 2), otherwise exactly
-  /// `levelCount` levels (version 3). False when a level does not fit or the
-  /// level table would overflow.
+  /// `levelCount` levels (version 3). On success the texture takes that size
+  /// and format. False when a level does not fit or the level table would
+  /// overflow.
   bool cutLevels(unsigned char* data, unsigned long long available,
                  const ccPVRTexturePixelFormatInfo* info, unsigned int width, unsigned int height,
                  bool fillAvailable, unsigned int levelCount);

@@ -85,19 +85,8 @@ void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPri
   if (!pDelegate) {
     return;
   }
-  CCTouchHandler* pHandler = CCStandardTouchHandler::handlerWithDelegate(pDelegate, nPriority);
-  if (!m_bLocked) {
-    forceAddHandler(pHandler, m_pStandardHandlers);
-    return;
-  }
-  if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
-    // Removed earlier in this dispatch: cancel the removal; the existing
-    // registration stays as it was.
-    ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
-    return;
-  }
-  m_pHandlersToAdd->addObject(pHandler);
-  m_bToAdd = true;
+  addHandler(CCStandardTouchHandler::handlerWithDelegate(pDelegate, nPriority),
+             m_pStandardHandlers);
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority,
@@ -105,16 +94,26 @@ void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPri
   if (!pDelegate) {
     return;
   }
-  CCTouchHandler* pHandler =
-      CCTargetedTouchHandler::handlerWithDelegate(pDelegate, nPriority, bSwallowsTouches);
-  if (!m_bLocked) {
-    forceAddHandler(pHandler, m_pTargetedHandlers);
+  addHandler(CCTargetedTouchHandler::handlerWithDelegate(pDelegate, nPriority, bSwallowsTouches),
+             m_pTargetedHandlers);
+}
+
+void CCTouchDispatcher::addHandler(CCTouchHandler* pHandler, CCArray* pArray) {
+  if (!pHandler) {
     return;
   }
+  if (!m_bLocked) {
+    forceAddHandler(pHandler, pArray);
+    return;
+  }
+  CCTouchDelegate* pDelegate = pHandler->getDelegate();
   if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
+    // Removed earlier in this dispatch: cancel the removal; the existing
+    // registration stays as it was.
     ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
     return;
   }
+  // Added once the dispatch is over, to the array the handler's kind names.
   m_pHandlersToAdd->addObject(pHandler);
   m_bToAdd = true;
 }

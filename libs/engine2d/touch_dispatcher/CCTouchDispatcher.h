@@ -71,6 +71,8 @@ class CCTouchDispatcher : public CCObject, public EGLTouchDelegate {
   void forceRemoveDelegate(CCTouchDelegate* pDelegate);
   void forceAddHandler(CCTouchHandler* pHandler, CCArray* pArray);
   void forceRemoveAllDelegates();
+  // Adds now, or after the running dispatch when one is under way.
+  void addHandler(CCTouchHandler* pHandler, CCArray* pArray);
 
   CCArray* m_pTargetedHandlers;
   CCArray* m_pStandardHandlers;

@@ -1,22 +1,9 @@
 #include "touch_dispatcher/CCTouchHandler.h"
 
 #include "cocoa/CCSet.h"
+#include "support/CCDelegateRetain.h"
 
 NS_CC_BEGIN
-
-namespace {
-// Every delegate is also a CCObject; the handler owns it through that side.
-void retainDelegate(CCTouchDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->retain();
-  }
-}
-void releaseDelegate(CCTouchDelegate* pDelegate) {
-  if (CCObject* pObject = dynamic_cast<CCObject*>(pDelegate)) {
-    pObject->release();
-  }
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CCTouchHandler
@@ -26,17 +13,17 @@ CCTouchHandler::CCTouchHandler() : m_pDelegate(nullptr), m_nPriority(0), m_nEnab
 CCTouchHandler::~CCTouchHandler() {
   CCTouchDelegate* pDelegate = m_pDelegate;
   m_pDelegate = nullptr;
-  releaseDelegate(pDelegate);
+  ccReleaseDelegate(pDelegate);
 }
 
 void CCTouchHandler::setDelegate(CCTouchDelegate* pDelegate) {
   if (pDelegate == m_pDelegate) {
     return;
   }
-  retainDelegate(pDelegate);
+  ccRetainDelegate(pDelegate);
   CCTouchDelegate* pOld = m_pDelegate;
   m_pDelegate = pDelegate;
-  releaseDelegate(pOld);
+  ccReleaseDelegate(pOld);
 }
 
 bool CCTouchHandler::initWithDelegate(CCTouchDelegate* pDelegate, int nPriority) {

@@ -12,8 +12,7 @@
 #include "actions/CCActionInterval.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
-#include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/OutlineNode.h"
 #include "testkit/Pixels.h"
 
@@ -21,19 +20,8 @@ using namespace engine2d;
 
 namespace {
 
-class ActionRenderTest : public ::testing::Test {
+class ActionRenderTest : public testkit::DirectorGLFixture {
  protected:
-  void SetUp() override {
-    view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-  }
-  void TearDown() override {
-    CCDirector::sharedDirector()->end();
-    pump.step();
-  }
-
   // The red columns of one pixel row: first and last, or -1 when none.
   static std::pair<int, int> redSpan(int y) {
     const std::vector<uint8_t> row = testkit::readPixels(0, y, 480, 1);
@@ -47,18 +35,12 @@ class ActionRenderTest : public ::testing::Test {
     }
     return {first, last};
   }
-
-  testkit::FramePump pump;
-  CCEGLView* view = nullptr;
-  CCDirector* director = nullptr;
 };
 
 TEST_F(ActionRenderTest, AMoveCarriesTheOutlineAcrossTheViewInOneSecond) {
   CCScene* scene = CCScene::create();
-  testkit::OutlineNode* outline = testkit::OutlineNode::create();
-  outline->setContentSize(CCSize(10, 10));
-  outline->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  outline->setPosition(CCPoint(20, 160));  // spans pixels 15..24 x 155..164
+  // Spans pixels 15..24 x 155..164.
+  testkit::OutlineNode* outline = testkit::OutlineNode::createCentered(CCPoint(20, 160));
   scene->addChild(outline);
   director->runWithScene(scene);
   pump.step();  // the scene enters and is drawn once
@@ -96,10 +78,7 @@ TEST_F(ActionRenderTest, AMoveCarriesTheOutlineAcrossTheViewInOneSecond) {
 
 TEST_F(ActionRenderTest, AnEasedMoveLandsOnTheSamePixels) {
   CCScene* scene = CCScene::create();
-  testkit::OutlineNode* outline = testkit::OutlineNode::create();
-  outline->setContentSize(CCSize(10, 10));
-  outline->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  outline->setPosition(CCPoint(20, 160));
+  testkit::OutlineNode* outline = testkit::OutlineNode::createCentered(CCPoint(20, 160));
   scene->addChild(outline);
   director->runWithScene(scene);
   pump.step();

@@ -17,6 +17,7 @@
 #include "script_support/CCScriptSupport.h"
 #include "support/component/CCComponent.h"
 #include "testkit/FramePump.h"
+#include "testkit/NullScriptEngine.h"
 #include "testkit/RecordingNode.h"
 
 using namespace engine2d;
@@ -829,25 +830,15 @@ TEST_F(NodeTest, SceneFillsTheWindowFromItsCentre) {
 
 // --- script hooks ---
 
-class RecordingScriptEngine : public CCScriptEngineProtocol {
+class RecordingScriptEngine : public testkit::NullScriptEngine {
  public:
   explicit RecordingScriptEngine(Log* log) : log_(log) {}
   ccScriptType getScriptType() override { return kScriptTypeLua; }
-  void removeScriptObjectByCCObject(CCObject*) override {}
   void removeScriptHandler(int h) override { log_->push_back("remove " + std::to_string(h)); }
   int executeNodeEvent(CCNode*, int action) override {
     log_->push_back("node event " + std::to_string(action));
     return 0;
   }
-  int executeSchedule(int, float, CCNode*) override { return 0; }
-  int executeMenuItemEvent(CCMenuItem*) override { return 0; }
-  int executeNotificationEvent(CCNotificationCenter*, const char*) override { return 0; }
-  int executeCallFuncActionEvent(CCCallFunc*, CCObject*) override { return 0; }
-  int executeLayerTouchesEvent(CCLayer*, int, CCSet*) override { return 0; }
-  int executeLayerTouchEvent(CCLayer*, int, CCTouch*) override { return 0; }
-  int executeLayerKeypadEvent(CCLayer*, int) override { return 0; }
-  int executeAccelerometerEvent(CCLayer*, CCAcceleration*) override { return 0; }
-  int executeEvent(int, const char*, CCObject*) override { return 0; }
 
  private:
   Log* log_;

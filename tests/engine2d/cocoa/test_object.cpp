@@ -10,6 +10,7 @@
 #include "cocoa_helpers.h"
 #include "engine2d.h"
 #include "testkit/LogSink.h"
+#include "testkit/NullScriptEngine.h"
 
 using namespace engine2d;
 using cocoa_test::FreshPools;
@@ -424,21 +425,10 @@ TEST_F(TwoPhaseCreate, FailureDestroysAtOnceAndReturnsNull) {
 // ---------------------------------------------------------------------------
 // Script hook on destruction
 
-class RecordingScriptEngine : public CCScriptEngineProtocol {
+class RecordingScriptEngine : public testkit::NullScriptEngine {
  public:
   explicit RecordingScriptEngine(std::vector<CCObject*>* removed) : removed_(removed) {}
   void removeScriptObjectByCCObject(CCObject* pObj) override { removed_->push_back(pObj); }
-  void removeScriptHandler(int) override {}
-  int executeNodeEvent(CCNode*, int) override { return 0; }
-  int executeSchedule(int, float, CCNode*) override { return 0; }
-  int executeMenuItemEvent(CCMenuItem*) override { return 0; }
-  int executeNotificationEvent(CCNotificationCenter*, const char*) override { return 0; }
-  int executeCallFuncActionEvent(CCCallFunc*, CCObject*) override { return 0; }
-  int executeLayerTouchesEvent(CCLayer*, int, CCSet*) override { return 0; }
-  int executeLayerTouchEvent(CCLayer*, int, CCTouch*) override { return 0; }
-  int executeLayerKeypadEvent(CCLayer*, int) override { return 0; }
-  int executeAccelerometerEvent(CCLayer*, CCAcceleration*) override { return 0; }
-  int executeEvent(int, const char*, CCObject*) override { return 0; }
 
  private:
   std::vector<CCObject*>* removed_;

@@ -17,8 +17,7 @@
 #include "kazmath/GL/matrix.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
-#include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/OutlineNode.h"
 #include "testkit/Pixels.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -29,29 +28,13 @@ namespace {
 
 using testkit::OutlineNode;
 
-class DirectorGLTest : public ::testing::Test {
+class DirectorGLTest : public testkit::DirectorGLFixture {
  protected:
-  void SetUp() override {
-    view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-  }
-  void TearDown() override {
-    // Purges the director, which ends (and deletes) the view.
-    CCDirector::sharedDirector()->end();
-    pump.step();
-  }
-
   glm::mat4 top(kmGLEnum mode) {
     kmMat4 m;
     kmGLGetMatrix(mode, &m);
     return glm::make_mat4(m.mat);
   }
-
-  testkit::FramePump pump;
-  CCEGLView* view = nullptr;
-  CCDirector* director = nullptr;
 };
 
 void expectMatNear(const glm::mat4& expected, const glm::mat4& actual, float tol) {
@@ -163,10 +146,7 @@ class RenderCheck : public DirectorGLTest,
 TEST_P(RenderCheck, OutlineLandsOnTheSamePixelsInBothProjections) {
   director->setProjection(GetParam());
   CCScene* s = CCScene::create();
-  OutlineNode* outline = OutlineNode::create();
-  outline->setContentSize(CCSize(10, 10));
-  outline->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  outline->setPosition(CCPoint(100, 50));
+  OutlineNode* outline = OutlineNode::createCentered(CCPoint(100, 50));
   s->addChild(outline);
   director->runWithScene(s);
   // Junk in the buffer first: the frame must clear it.
@@ -202,10 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Director, RenderCheck,
 
 TEST_F(DirectorGLTest, SameImageUnderBothProjections) {
   CCScene* s = CCScene::create();
-  OutlineNode* outline = OutlineNode::create();
-  outline->setContentSize(CCSize(10, 10));
-  outline->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  outline->setPosition(CCPoint(100, 50));
+  OutlineNode* outline = OutlineNode::createCentered(CCPoint(100, 50));
   s->addChild(outline);
   director->runWithScene(s);
 

@@ -8,8 +8,7 @@
 
 #include "CCDirector.h"
 #include "platform/linux/CCEGLView.h"
-#include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -41,24 +40,15 @@ class LocationRecorder : public CCObject, public CCTouchDelegate {
   }
 };
 
-class TouchFromViewTest : public ::testing::Test {
+class TouchFromViewTest : public testkit::DirectorGLFixture {
  protected:
   void SetUp() override {
-    view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
+    DirectorGLFixture::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     view->setDesignResolutionSize(480, 320, kResolutionExactFit);
   }
-  void TearDown() override {
-    // Purges the director, which ends (and deletes) the view.
-    CCDirector::sharedDirector()->end();
-    pump.step();
-  }
-
-  testkit::FramePump pump;
-  CCEGLView* view = nullptr;
-  CCDirector* director = nullptr;
 };
 
 void expectPoint(const CCPoint& expected, const CCPoint& actual, const std::string& what,

@@ -14,7 +14,7 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "testkit/GLCallCounter.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/Pixels.h"
 
 using namespace engine2d;
@@ -25,12 +25,13 @@ namespace {
 const RGBA kBlack = {0, 0, 0, 255};
 const RGBA kWhite = {255, 255, 255, 255};
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public testkit::GLViewFixture {
  protected:
   void SetUp() override {
-    CCEGLView* view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
+    GLViewFixture::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     glViewport(0, 0, 480, 320);
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();

@@ -22,6 +22,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLCallCounter.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/GLTestEnv.h"
 #include "testkit/Pixels.h"
 #include "textures/CCTexture2D.h"
@@ -116,24 +117,7 @@ TEST(NodeRendering, ShaderProgramAndServerStateSlots) {
   b->release();
 }
 
-class DirectorRenderingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
-    director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-  }
-  void TearDown() override {
-    CCDirector::sharedDirector()->end();
-    pump.step();
-  }
-
-  testkit::FramePump pump;
-  CCEGLView* view = nullptr;
-  CCDirector* director = nullptr;
-};
+class DirectorRenderingTest : public testkit::DirectorGLFixture {};
 
 TEST_F(DirectorRenderingTest, DefaultsGoThroughTheStateCache) {
   EXPECT_TRUE(glIsEnabled(GL_BLEND));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CCImage.h"
+
 namespace images_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -134,6 +136,18 @@ inline Bytes buildPng(uint32_t w, uint32_t h, uint8_t bitDepth, uint8_t colorTyp
   pngChunk(png, "IDAT", zlibCompress(rows));
   pngChunk(png, "IEND", {});
   return png;
+}
+
+// Owns one image for the test's duration.
+struct ImageHolder {
+  engine2d::CCImage* image = new engine2d::CCImage();
+  ~ImageHolder() { image->release(); }
+  engine2d::CCImage* operator->() { return image; }
+};
+
+// A copy of the image's decoded pixel bytes.
+inline Bytes pixelsOf(engine2d::CCImage* image) {
+  return Bytes(image->getData(), image->getData() + image->getDataSize());
 }
 
 }  // namespace images_test

@@ -14,19 +14,8 @@ using namespace images_test;
 
 namespace {
 
-// Owns one image for the test's duration.
-struct ImageHolder {
-  CCImage* image = new CCImage();
-  ~ImageHolder() { image->release(); }
-  CCImage* operator->() { return image; }
-};
-
 bool decode(CCImage* image, Bytes data, CCImage::EImageFormat fmt = CCImage::kFmtUnKnown) {
   return image->initWithImageData(data.data(), static_cast<int>(data.size()), fmt);
-}
-
-Bytes pixelsOf(CCImage* image) {
-  return Bytes(image->getData(), image->getData() + image->getDataSize());
 }
 
 struct Reference {

@@ -14,16 +14,6 @@ using namespace images_test;
 
 namespace {
 
-struct ImageHolder {
-  CCImage* image = new CCImage();
-  ~ImageHolder() { image->release(); }
-  CCImage* operator->() { return image; }
-};
-
-Bytes pixelsOf(CCImage* image) {
-  return Bytes(image->getData(), image->getData() + image->getDataSize());
-}
-
 bool loadFile(CCImage* image, const std::string& path) {
   return image->initWithImageFileThreadSafe(path.c_str(), CCImage::kFmtUnKnown);
 }

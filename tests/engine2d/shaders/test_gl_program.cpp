@@ -21,21 +21,14 @@
 #include "shaders/ccShaders.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLCallCounter.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/LogSink.h"
 
 using namespace engine2d;
 
 namespace {
 
-class ShaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CCEGLView* view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
-  }
-};
+class ShaderTest : public testkit::GLViewFixture {};
 
 // A program from two sources with the standard attributes; null when it does
 // not build. Owned by the caller.

@@ -13,19 +13,14 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "testkit/GLCallCounter.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 
 using namespace engine2d;
 
 namespace {
 
-class StateCacheTest : public ::testing::Test {
+class StateCacheTest : public testkit::GLViewFixture {
  protected:
-  void SetUp() override {
-    CCEGLView* view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
-  }
   void TearDown() override {
     for (GLuint t : textures_) glDeleteTextures(1, &t);
     glActiveTexture(GL_TEXTURE0);

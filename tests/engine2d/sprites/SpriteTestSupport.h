@@ -21,10 +21,11 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/Pixels.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -84,15 +85,32 @@ inline void copyFile(const std::string& from, const std::string& to) {
   writeText(to, data);
 }
 
+// The frames walk_1, walk_2, walk_3 (red, green, blue) of the loaded
+// "walk.plist", one delay unit each.
+inline CCArray* walkFrames() {
+  CCArray* frames = CCArray::create();
+  for (const char* name : {"walk_1.png", "walk_2.png", "walk_3.png"}) {
+    CCSpriteFrame* spriteFrame =
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    EXPECT_NE(nullptr, spriteFrame) << name;
+    CCAnimationFrame* f = new CCAnimationFrame();
+    f->initWithSpriteFrame(spriteFrame, 1, nullptr);
+    frames->addObject(f);
+    f->release();
+  }
+  return frames;
+}
+
 // A GL view owned by the director, 2-D projection, a running empty scene, the
 // sprite fixtures as resource root. TearDown ends the director, which purges
 // the texture, frame and animation caches.
-class SpriteGLTest : public ::testing::Test {
+class SpriteGLTest : public testkit::GLViewFixture {
  protected:
   void SetUp() override {
-    view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
+    GLViewFixture::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     CCFileUtilsLinux::setResourceRoot(fixtureDir());
     director = CCDirector::sharedDirector();
     director->setOpenGLView(view);
@@ -125,7 +143,6 @@ class SpriteGLTest : public ::testing::Test {
   }
 
   testkit::FramePump pump;
-  CCEGLView* view = nullptr;
   CCDirector* director = nullptr;
   CCScene* scene = nullptr;
 };

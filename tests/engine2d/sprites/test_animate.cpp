@@ -32,14 +32,7 @@ class AnimateTest : public sprite_test::SpriteGLTest {
 
   // walk_1, walk_2, walk_3 (red, green, blue), one unit each, 0.1 s a unit.
   CCAnimation* walk(unsigned int loops, bool restore) {
-    CCArray* frames = CCArray::create();
-    for (const char* name : {"walk_1.png", "walk_2.png", "walk_3.png"}) {
-      CCAnimationFrame* f = new CCAnimationFrame();
-      f->initWithSpriteFrame(frameNamed(name), 1, nullptr);
-      frames->addObject(f);
-      f->release();
-    }
-    CCAnimation* a = CCAnimation::create(frames, 0.1f, loops);
+    CCAnimation* a = CCAnimation::create(sprite_test::walkFrames(), 0.1f, loops);
     a->setRestoreOriginalFrame(restore);
     return a;
   }

@@ -349,15 +349,8 @@ TEST_F(SpriteTest, ColourCascadesFromAColouredParent) {
 
 TEST_F(SpriteTest, ShowsAFrameOfACachedAnimation) {
   loadSheet("walk.plist");
-  CCArray* frames = CCArray::create();
-  for (const char* name : {"walk_1.png", "walk_2.png", "walk_3.png"}) {
-    CCAnimationFrame* f = new CCAnimationFrame();
-    f->initWithSpriteFrame(frameNamed(name), 1, nullptr);
-    frames->addObject(f);
-    f->release();
-  }
-  CCAnimationCache::sharedAnimationCache()->addAnimation(CCAnimation::create(frames, 0.1f, 1),
-                                                         "walk");
+  CCAnimationCache::sharedAnimationCache()->addAnimation(
+      CCAnimation::create(sprite_test::walkFrames(), 0.1f, 1), "walk");
   CCSprite* sprite = CCSprite::createWithSpriteFrame(frameNamed("walk_1.png"));
   sprite->setDisplayFrameWithAnimationName("walk", 2);
   EXPECT_TRUE(sprite->getTextureRect().equals(frameNamed("walk_3.png")->getRect()));

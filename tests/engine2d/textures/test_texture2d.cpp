@@ -16,7 +16,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "testkit/LogSink.h"
 #include "textures/CCTexture2D.h"
 
@@ -25,13 +25,8 @@ using namespace texture_test;
 
 namespace {
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public testkit::GLViewFixture {
  protected:
-  void SetUp() override {
-    CCEGLView* view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
-  }
   void TearDown() override {
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA8888);
     CCTexture2D::PVRImagesHavePremultipliedAlpha(false);

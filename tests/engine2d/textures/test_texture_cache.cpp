@@ -18,7 +18,7 @@
 #include "platform/CCImage.h"
 #include "shaders/ccGLStateCache.h"
 #include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "testkit/GLFixtures.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -27,12 +27,13 @@ using namespace texture_test;
 
 namespace {
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public testkit::GLViewFixture {
  protected:
   void SetUp() override {
-    CCEGLView* view = testkit::ensureGLView(480, 320);
-    ASSERT_TRUE(view->isOpenGLReady());
-    ccGLInvalidateStateCache();
+    GLViewFixture::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     dir_ = scratchDir();
     CCFileUtils::sharedFileUtils()->setSearchPaths({dir_});
     cache_ = CCTextureCache::sharedTextureCache();
