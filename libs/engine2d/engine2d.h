@@ -7,6 +7,7 @@
 #include "platform/CCPlatformMacros.h"
 
 // --- cocoa: object model, containers, geometry ---
+#include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCBool.h"
@@ -14,13 +15,12 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCDouble.h"
 #include "cocoa/CCFloat.h"
+#include "cocoa/CCGeometry.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
 #include "support/data_support/ccCArray.h"
-#include "cocoa/CCAffineTransform.h"
-#include "cocoa/CCGeometry.h"
 
 // --- support: math kit, text helpers, value types ---
 #include "ccTypes.h"
@@ -38,13 +38,13 @@
 #include "platform/CCApplicationProtocol.h"
 #include "platform/CCDevice.h"
 #include "platform/CCEGLViewProtocol.h"
-#include "platform/CCThread.h"
-#include "platform/CCTime.h"
-#include "platform/linux/CCApplication.h"
-#include "platform/linux/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCSAXParser.h"
+#include "platform/CCThread.h"
+#include "platform/CCTime.h"
 #include "platform/CCTypeInfo.h"
+#include "platform/linux/CCApplication.h"
+#include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/user_default/CCUserDefault.h"
 
@@ -60,7 +60,6 @@
 
 // --- base: director, scheduler, nodes, notification center ---
 #include "CCConfiguration.h"
-#include "support/CCNotificationCenter.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "base_nodes/CCNode.h"
@@ -68,6 +67,7 @@
 #include "cocoa/CCTypeInfo.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "script_support/CCScriptSupport.h"
+#include "support/CCNotificationCenter.h"
 #include "support/component/CCComponent.h"
 #include "support/component/CCComponentContainer.h"
 
@@ -85,16 +85,16 @@
 // --- rendering: shaders, primitives, camera, textures ---
 #include "CCCamera.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
+#include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccShaders.h"
-#include "textures/CCTexture2D.h"
-#include "textures/CCTextureCache.h"
-#include "platform/CCImage.h"
 #include "support/zip_support/ZipUtils.h"
 #include "textures/CCPixelConvert.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "textures/CCTextureETC.h"
 #include "textures/CCTexturePVR.h"
 

@@ -26,10 +26,9 @@ void CCLogSetEchoToStderr(bool echo);
 }  // namespace engine2d
 
 // The engine never aborts on a failed assertion: it logs and carries on.
-#define CCAssert(cond, msg)                                              \
-  do {                                                                   \
-    if (!(cond)) {                                                       \
-      ::engine2d::CCLog("Assert failed: %s (%s:%d)", (msg) ? (msg) : "", \
-                        __FILE__, __LINE__);                             \
-    }                                                                    \
+#define CCAssert(cond, msg)                                                                   \
+  do {                                                                                        \
+    if (!(cond)) {                                                                            \
+      ::engine2d::CCLog("Assert failed: %s (%s:%d)", (msg) ? (msg) : "", __FILE__, __LINE__); \
+    }                                                                                         \
   } while (0)

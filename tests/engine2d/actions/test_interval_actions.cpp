@@ -161,6 +161,60 @@ TEST_F(IntervalActionTest, SequenceDrivenDirectlySkipsAheadAndBack) {
   EXPECT_EQ("A.stop", rec.events.back().what);
 }
 
+// A part whose own isDone() answer the test sets, counting its updates.
+class SettableDonePart : public CCActionInterval {
+ public:
+  static SettableDonePart* create(float duration) {
+    SettableDonePart* p = new SettableDonePart();
+    p->initWithDuration(duration);
+    p->autorelease();
+    return p;
+  }
+  bool isDone() override { return done; }
+  void update(float t) override {
+    updates++;
+    lastT = t;
+  }
+  bool done = false;
+  int updates = 0;
+  float lastT = -1.0f;
+};
+
+TEST_F(IntervalActionTest, SequenceHoldsAPartThatReportsDoneUntilItsShareIsOver) {
+  CCNode* node = CCNode::create();
+  SettableDonePart* a = SettableDonePart::create(1.0f);
+  Probe* b = Probe::create(1.0f, &rec, "B");
+  CCSequence* seq = CCSequence::createWithTwoActions(a, b);
+  seq->startWithTarget(node);
+
+  seq->update(0.1f);
+  EXPECT_EQ(1, a->updates);
+  EXPECT_FLOAT_EQ(0.2f, a->lastT);
+  seq->update(0.2f);
+  EXPECT_EQ(2, a->updates);
+  EXPECT_FLOAT_EQ(0.4f, a->lastT);
+
+  // Done while the sequence is still in its share: no further updates.
+  a->done = true;
+  seq->update(0.3f);
+  seq->update(0.45f);
+  EXPECT_EQ(2, a->updates);
+  EXPECT_TRUE(rec.events.empty());
+
+  // Past the split it still gets its end, and the second part starts.
+  seq->update(0.6f);
+  EXPECT_EQ(3, a->updates);
+  EXPECT_EQ(1.0f, a->lastT);
+  EXPECT_EQ((Names{"B.start", "B.update"}), rec.namesIn(0));
+  EXPECT_NEAR(0.2f, rec.updatesOf("B").back(), 1e-6f);
+
+  // The second part reports not done, so it keeps getting its updates.
+  seq->update(0.8f);
+  EXPECT_EQ(2u, rec.updatesOf("B").size());
+  seq->stop();
+  EXPECT_EQ("B.stop", rec.events.back().what);
+}
+
 TEST_F(IntervalActionTest, SequenceFactoriesNestFromTheLeftAndRefuseMissingActions) {
   CCMoveBy* a = CCMoveBy::create(1.0f, CCPoint(1, 0));
   CCMoveBy* b = CCMoveBy::create(2.0f, CCPoint(1, 0));

@@ -209,13 +209,23 @@ struct PointStringCase {
 
 TEST(CCPointFromString, ReadsTheBraceFormAndFallsBackToZero) {
   const PointStringCase cases[] = {
-      {"{3.5,-2}", {3.5f, -2}}, {"x{1,2}y", {1, 2}}, {"{ 4 , 5}", {4, 5}},  // atof skips leading
-                                                                            // white space
+      {"{3.5,-2}", {3.5f, -2}},
+      {"x{1,2}y", {1, 2}},
+      {"{ 4 , 5}", {4, 5}},    // atof skips leading
+                               // white space
       {"{1,2}{7,8}", {1, 2}},  // only the first form counts
       {"{a,2}", {0, 2}},       // a non-number reads as 0
-      {"{1,2,3}", {0, 0}},      {"{1,}", {0, 0}},    {"{,1}", {0, 0}},     {"{}", {0, 0}},
-      {"{,}", {0, 0}},          {"1,2", {0, 0}},     {"}1,2{", {0, 0}},    {"{1,2", {0, 0}},
-      {"{{1,2}", {0, 0}},       {"", {0, 0}},        {nullptr, {0, 0}},
+      {"{1,2,3}", {0, 0}},
+      {"{1,}", {0, 0}},
+      {"{,1}", {0, 0}},
+      {"{}", {0, 0}},
+      {"{,}", {0, 0}},
+      {"1,2", {0, 0}},
+      {"}1,2{", {0, 0}},
+      {"{1,2", {0, 0}},
+      {"{{1,2}", {0, 0}},
+      {"", {0, 0}},
+      {nullptr, {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
