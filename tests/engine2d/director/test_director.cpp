@@ -18,6 +18,7 @@
 #include "support/CCNotificationCenter.h"
 #include "testkit/FramePump.h"
 #include "testkit/RecordingNode.h"
+#include "textures/CCTexture2D.h"
 
 using namespace engine2d;
 using testkit::RecordingNode;
@@ -59,6 +60,16 @@ class Tracked : public CCObject {
   Log* log_;
   std::string name_;
 };
+
+// A new director brings the default pixel format for images with alpha back
+// to RGBA8888, whatever an earlier game session set.
+TEST_F(DirectorTest, NewDirectorResetsTheDefaultPixelFormatToRGBA8888) {
+  CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+  director->end();
+  pump.step();
+  director = CCDirector::sharedDirector();
+  EXPECT_EQ(kCCTexture2DPixelFormat_RGBA8888, CCTexture2D::defaultAlphaPixelFormat());
+}
 
 TEST_F(DirectorTest, StartsWithTheDefaults) {
   EXPECT_DOUBLE_EQ(1.0 / 60.0, director->getAnimationInterval());
