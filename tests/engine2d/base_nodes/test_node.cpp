@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct DrawOrderCase {
   std::vector<int> reorder;  // after the first frame: reorderChild(c[i], z) for pairs (i, z)
   Log expected;              // the draws of the second frame
 };
+
+void PrintTo(const DrawOrderCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawOrder : public NodeTest, public ::testing::WithParamInterface<DrawOrderCase> {};
 
@@ -535,6 +538,8 @@ struct PlacementCase {
   bool ignoreAnchor;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class Placement : public NodeTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(Placement, MatchesTheModelAndRoundTrips) {
@@ -664,6 +669,8 @@ struct CascadeCase {
   GLubyte childOpacity;
   GLubyte expectedChildDisplayed;
 };
+
+void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
 
 class Cascade : public NodeTest, public ::testing::WithParamInterface<CascadeCase> {};
 

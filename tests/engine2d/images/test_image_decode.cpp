@@ -24,6 +24,9 @@ struct Reference {
   bool premultiplied;
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const Reference& r, std::ostream* os) { *os << r.file; }
+
 class ReferenceDecode : public ::testing::TestWithParam<Reference> {};
 
 // Each decoder against its hand-checked 4x4 file: size, flags and every byte.
@@ -133,6 +136,8 @@ struct PngCase {
   bool hasAlpha;
   Bytes expected;
 };
+
+void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
 
 class PngExpansion : public ::testing::TestWithParam<PngCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ struct TimerCase {
   std::vector<std::pair<int, float>> fires;
   bool removedAtEnd;  // the timer removed itself and released the target
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const TimerCase& tc, std::ostream* os) { *os << tc.name; }
 
 class TimerTable : public ::testing::TestWithParam<TimerCase> {};
 
