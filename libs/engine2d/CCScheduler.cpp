@@ -3,14 +3,15 @@
 #include <cstdlib>
 
 #include <uthash.h>
+#include <utlist.h>
 
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 
 NS_CC_BEGIN
 
-// One per target with a per-frame update, in one of the three priority lists.
-// The head's prev points to the tail.
+// One per target with a per-frame update, in one of the three priority lists
+// (utlist doubly linked: the head's prev points to the tail).
 struct _listEntry {
   _listEntry* prev;
   _listEntry* next;
@@ -38,52 +39,6 @@ struct _hashSelectorEntry {
   bool paused;
   UT_hash_handle hh;
 };
-
-namespace {
-
-void listAppend(_listEntry** head, _listEntry* e) {
-  e->next = nullptr;
-  if (*head == nullptr) {
-    e->prev = e;
-    *head = e;
-  } else {
-    _listEntry* tail = (*head)->prev;
-    e->prev = tail;
-    tail->next = e;
-    (*head)->prev = e;
-  }
-}
-
-// Inserts e right before `before`, which is in the list.
-void listInsertBefore(_listEntry** head, _listEntry* before, _listEntry* e) {
-  e->next = before;
-  e->prev = before->prev;
-  if (before == *head) {
-    *head = e;
-  } else {
-    before->prev->next = e;
-  }
-  before->prev = e;
-}
-
-void listRemove(_listEntry** head, _listEntry* e) {
-  if (e->prev == e) {  // the only element
-    *head = nullptr;
-  } else if (e == *head) {
-    e->next->prev = e->prev;
-    *head = e->next;
-  } else {
-    e->prev->next = e->next;
-    if (e->next) {
-      e->next->prev = e->prev;
-    } else {
-      (*head)->prev = e->prev;
-    }
-  }
-  e->prev = e->next = nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CCTimer
@@ -313,9 +268,9 @@ void CCScheduler::priorityIn(_listEntry** list, CCObject* target, int priority, 
     }
   }
   if (before) {
-    listInsertBefore(list, before, listElement);
+    DL_PREPEND_ELEM(*list, before, listElement);
   } else {
-    listAppend(list, listElement);
+    DL_APPEND(*list, listElement);
   }
   addUpdateHashEntry(list, listElement, target);
 }
@@ -325,7 +280,7 @@ void CCScheduler::appendIn(_listEntry** list, CCObject* target, bool paused) {
   listElement->target = target;
   listElement->paused = paused;
   listElement->markedForDeletion = false;
-  listAppend(list, listElement);
+  DL_APPEND(*list, listElement);
   addUpdateHashEntry(list, listElement, target);
 }
 
@@ -357,7 +312,7 @@ void CCScheduler::removeUpdateFromHash(_listEntry* entry) {
   if (!element) {
     return;
   }
-  listRemove(element->list, element->entry);
+  DL_DELETE(*element->list, element->entry);
   free(element->entry);
 
   CCObject* target = element->target;

@@ -222,22 +222,6 @@ void CCSequence::stop() {
 }
 
 void CCSequence::update(float t) {
-  // The usual frame: the part that ran last runs on. Nothing changes but
-  // that part, which is left as the last call.
-  if (m_last == (t < m_split ? 0 : 1)) {
-    CCFiniteTimeAction* const part = m_pActions[m_last];
-    float partT;
-    if (m_last == 0) {
-      partT = m_split != 0.0f ? t / m_split : 1.0f;
-    } else {
-      partT = m_split == 1.0f ? 1.0f : (t - m_split) / (1.0f - m_split);
-    }
-    if (!part->isDone()) {
-      part->update(partT);
-    }
-    return;
-  }
-
   int found = 0;
   float newT = 0.0f;
 

@@ -104,20 +104,15 @@ void CCPoolManager::pop() {
 }
 
 void CCPoolManager::removeObject(CCObject* pObject) {
-  if (m_pCurReleasePool) {
-    m_pCurReleasePool->removeObject(pObject);
-  }
-  // What is still pending stands in a lower pool (the object was released
-  // once too often after a nested pool was pushed): take it out there too.
   if (!m_pReleasePoolStack) {
     return;
   }
+  // The current pool is the top one, so it is searched first. What is still
+  // pending stands in a lower pool (the object was released once too often
+  // after a nested pool was pushed): it is taken out there too.
   ccArray* arr = m_pReleasePoolStack->data;
   for (unsigned int i = arr->count; i > 0; --i) {
-    CCAutoreleasePool* pPool = static_cast<CCAutoreleasePool*>(arr->items[i - 1]);
-    if (pPool != m_pCurReleasePool) {
-      pPool->removeObject(pObject);
-    }
+    static_cast<CCAutoreleasePool*>(arr->items[i - 1])->removeObject(pObject);
   }
 }
 

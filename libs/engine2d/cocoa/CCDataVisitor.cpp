@@ -47,22 +47,23 @@ void CCPrettyPrinter::visit(const CCInteger* p) {
   _result += buf;
 }
 
-void CCPrettyPrinter::visit(const CCFloat* p) {
-  // Large values print all their integer digits, so size the text first.
-  int n = snprintf(nullptr, 0, "%f", static_cast<double>(p->getValue()));
+namespace {
+// Appends `value` in "%f" form. Large values print all their integer digits,
+// so the text is sized first.
+void appendFixed(std::string& out, double value) {
+  const int n = snprintf(nullptr, 0, "%f", value);
   std::string text(static_cast<size_t>(n) + 1, '\0');
-  snprintf(&text[0], text.size(), "%f", static_cast<double>(p->getValue()));
+  snprintf(&text[0], text.size(), "%f", value);
   text.resize(static_cast<size_t>(n));
-  _result += text;
+  out += text;
+}
+}  // namespace
+
+void CCPrettyPrinter::visit(const CCFloat* p) {
+  appendFixed(_result, static_cast<double>(p->getValue()));
 }
 
-void CCPrettyPrinter::visit(const CCDouble* p) {
-  int n = snprintf(nullptr, 0, "%lf", p->getValue());
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  snprintf(&text[0], text.size(), "%lf", p->getValue());
-  text.resize(static_cast<size_t>(n));
-  _result += text;
-}
+void CCPrettyPrinter::visit(const CCDouble* p) { appendFixed(_result, p->getValue()); }
 
 void CCPrettyPrinter::visit(const CCString* p) { _result += p->getCString(); }
 

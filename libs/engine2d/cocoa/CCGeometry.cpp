@@ -4,20 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "support/CCPointExtension.h"
+
 NS_CC_BEGIN
 
 namespace {
 
 bool nearlyEqual(float a, float b) { return std::fabs(a - b) < FLT_EPSILON; }
-
-// Unit vector of `p`; the zero vector becomes (1, 0).
-CCPoint normalised(const CCPoint& p) {
-  float length = std::sqrt(p.x * p.x + p.y * p.y);
-  if (length == 0.0f) {
-    return CCPoint(1.0f, 0.0f);
-  }
-  return CCPoint(p.x / length, p.y / length);
-}
 
 }  // namespace
 
@@ -28,8 +21,8 @@ bool CCPoint::equals(const CCPoint& target) const {
 }
 
 float CCPoint::getAngle(const CCPoint& other) const {
-  CCPoint a = normalised(*this);
-  CCPoint b = normalised(other);
+  CCPoint a = ccpNormalize(*this);
+  CCPoint b = ccpNormalize(other);
   float angle = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
   if (std::fabs(angle) < FLT_EPSILON) {
     return 0.0f;

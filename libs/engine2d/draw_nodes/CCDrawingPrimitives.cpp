@@ -64,12 +64,10 @@ void ccDrawFree() {
 }
 
 void ccDrawPoint(const CCPoint& point) {
-  lazy_init();
-  ccVertex2F p = {point.x, point.y};
-  ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
   if (!prepare()) {
     return;
   }
+  const ccVertex2F p = {point.x, point.y};
   s_pShader->setUniformLocationWith1f(s_nPointSizeLocation, s_fPointSize);
   drawVertices(GL_POINTS, &p, 1);
 }

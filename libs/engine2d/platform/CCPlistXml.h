@@ -1,7 +1,8 @@
 #pragma once
-// Internal helpers shared by the property-list reader/writer and the settings
-// store: whole-file reads, atomic file replacement and an XML printer whose
-// output reads back byte for byte.
+// Internal helpers shared by the property-list reader/writer, the settings
+// store and the image loader: whole-file reads (safe off the main thread),
+// atomic file replacement and an XML printer whose output reads back byte for
+// byte.
 
 #include <tinyxml2.h>
 

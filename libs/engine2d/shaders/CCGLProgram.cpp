@@ -32,26 +32,16 @@ const GLchar kBuiltinUniformHeader[] =
     "//CC INCLUDES END\n"
     "\n";
 
-std::string shaderLog(GLuint shader) {
+// The info log of a shader or program; empty when GL has nothing to say.
+std::string infoLog(GLuint object, void(GL_APIENTRY* getiv)(GLuint, GLenum, GLint*),
+                    void(GL_APIENTRY* getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  getiv(object, GL_INFO_LOG_LENGTH, &length);
   if (length <= 1) {
     return std::string();
   }
   std::string text(static_cast<size_t>(length), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, &text[0]);
-  text.resize(strlen(text.c_str()));
-  return text;
-}
-
-std::string programLog(GLuint program) {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  if (length <= 1) {
-    return std::string();
-  }
-  std::string text(static_cast<size_t>(length), '\0');
-  glGetProgramInfoLog(program, length, nullptr, &text[0]);
+  getLog(object, length, nullptr, &text[0]);
   text.resize(strlen(text.c_str()));
   return text;
 }
@@ -73,6 +63,11 @@ CCGLProgram::~CCGLProgram() {
 
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
                                                 const GLchar* fShaderByteArray) {
+  // A second init replaces the program; the first one's GL objects go.
+  deleteShaders();
+  if (m_uProgram) {
+    ccGLDeleteProgram(m_uProgram);
+  }
   m_uProgram = glCreateProgram();
   m_uVertShader = m_uFragShader = 0;
   m_pHashForUniforms.clear();
@@ -119,7 +114,8 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
   GLint status = 0;
   glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
   if (status != GL_TRUE) {
-    CCLog("engine2d: ERROR: shader does not compile: %s", shaderLog(*shader).c_str());
+    CCLog("engine2d: ERROR: shader does not compile: %s",
+          infoLog(*shader, glGetShaderiv, glGetShaderInfoLog).c_str());
     glDeleteShader(*shader);
     *shader = 0;
     return false;
@@ -154,7 +150,7 @@ bool CCGLProgram::link() {
   glGetProgramiv(m_uProgram, GL_LINK_STATUS, &status);
   if (status != GL_TRUE) {
     CCLog("engine2d: ERROR: Failed to link program %u: %s", m_uProgram,
-          programLog(m_uProgram).c_str());
+          infoLog(m_uProgram, glGetProgramiv, glGetProgramInfoLog).c_str());
     ccGLDeleteProgram(m_uProgram);
     m_uProgram = 0;
     return false;

@@ -583,7 +583,13 @@ void CCSprite::setAnchorPoint(const CCPoint& anchor) {
 }
 
 void CCSprite::ignoreAnchorPointForPosition(bool value) {
+  const bool changed = value != isIgnoreAnchorPointForPosition();
   CCNodeRGBA::ignoreAnchorPointForPosition(value);
+  // It moves the sprite like any other transform setter, so a batched sprite
+  // must rewrite its quad.
+  if (changed) {
+    markTransformDirty();
+  }
 }
 
 void CCSprite::setVisible(bool visible) {

@@ -70,11 +70,7 @@ CCSpriteBatchNode* CCSpriteBatchNode::create(const char* fileImage, unsigned int
   return createWithTexture(texture, capacity);
 }
 
-bool CCSpriteBatchNode::init() {
-  CCTexture2D* texture = new CCTexture2D();
-  texture->autorelease();
-  return initWithTexture(texture, 0);
-}
+bool CCSpriteBatchNode::init() { return initWithTexture(nullptr, 0); }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
   m_blendFunc.src = GL_ONE;
@@ -100,7 +96,6 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
   if (!m_pobTextureAtlas->initWithTexture(texture, capacity)) {
     // Out of memory: an empty atlas still holds the texture and can grow.
     m_pobTextureAtlas->initWithTexture(texture, 0);
-    m_pobTextureAtlas->setTexture(texture);
   }
   updateBlendFunc();
 

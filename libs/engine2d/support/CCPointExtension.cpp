@@ -10,7 +10,7 @@ float ccpLength(const CCPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 float ccpDistance(const CCPoint& v1, const CCPoint& v2) { return ccpLength(v1 - v2); }
 
 CCPoint ccpNormalize(const CCPoint& v) {
-  float length = std::sqrt(v.x * v.x + v.y * v.y);
+  const float length = ccpLength(v);
   if (length == 0.0f) {
     return CCPoint(1.0f, 0.0f);
   }

@@ -123,15 +123,7 @@ void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* pDelegate) {
   // destroy the delegate, whose destructor may come back here.
   CCArray* arrays[2] = {m_pStandardHandlers, m_pTargetedHandlers};
   for (CCArray* pArray : arrays) {
-    CCObject* pObj = nullptr;
-    CCTouchHandler* pFound = nullptr;
-    CCARRAY_FOREACH(pArray, pObj) {
-      CCTouchHandler* h = static_cast<CCTouchHandler*>(pObj);
-      if (h->getDelegate() == pDelegate) {
-        pFound = h;
-        break;
-      }
-    }
+    CCTouchHandler* pFound = findHandler(pArray, pDelegate);
     if (pFound) {
       pArray->removeObject(pFound, false);
       pFound->release();

@@ -62,6 +62,7 @@ struct WriteTarget {
   bool exceeded;
 };
 
+// The write callback for both the body and the header lines.
 std::size_t appendLimited(void* data, std::size_t size, std::size_t count, void* stream) {
   WriteTarget* target = static_cast<WriteTarget*>(stream);
   if (count != 0 && size > SIZE_MAX / count) {
@@ -76,16 +77,6 @@ std::size_t appendLimited(void* data, std::size_t size, std::size_t count, void*
   const char* begin = static_cast<const char*>(data);
   target->buffer->insert(target->buffer->end(), begin, begin + bytes);
   return bytes;
-}
-
-// Body bytes of the transfer.
-std::size_t writeData(void* data, std::size_t size, std::size_t count, void* stream) {
-  return appendLimited(data, size, count, stream);
-}
-
-// Header lines of the transfer, as received.
-std::size_t writeHeaderData(void* data, std::size_t size, std::size_t count, void* stream) {
-  return appendLimited(data, size, count, stream);
 }
 
 // Called by libcurl during a transfer; a non-zero result abandons it.
@@ -150,9 +141,9 @@ class CURLRaii {
       if (!setOption(CURLOPT_HTTPHEADER, m_headers)) return false;
     }
     if (!setOption(CURLOPT_URL, task.url.c_str())) return false;
-    if (!setOption(CURLOPT_WRITEFUNCTION, writeData)) return false;
+    if (!setOption(CURLOPT_WRITEFUNCTION, appendLimited)) return false;
     if (!setOption(CURLOPT_WRITEDATA, static_cast<void*>(body))) return false;
-    if (!setOption(CURLOPT_HEADERFUNCTION, writeHeaderData)) return false;
+    if (!setOption(CURLOPT_HEADERFUNCTION, appendLimited)) return false;
     if (!setOption(CURLOPT_HEADERDATA, static_cast<void*>(header))) return false;
     // Lets shut-down abandon a transfer in progress.
     if (!setOption(CURLOPT_NOPROGRESS, 0L)) return false;

@@ -801,6 +801,12 @@ TEST_F(NodeTest, ComponentsGetTheOwnersUpdate) {
   log.clear();
   pump.step();
   EXPECT_EQ((Log{"S.draw"}), log);
+
+  // A component added after removeAll schedules the owner's update again.
+  EXPECT_TRUE(s->addComponent(a));
+  log.clear();
+  pump.step();
+  EXPECT_EQ((Log{"S.update", "a.update", "S.draw"}), log);
   a->release();
 }
 

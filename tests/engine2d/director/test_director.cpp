@@ -89,9 +89,8 @@ TEST_F(DirectorTest, StartsWithTheDefaults) {
   EXPECT_FLOAT_EQ(director->getWinSize().width, director->getWinSizeInPixels().width);
   EXPECT_FLOAT_EQ(director->getWinSize().height, director->getWinSizeInPixels().height);
   EXPECT_FLOAT_EQ(0.0f, director->getVisibleOrigin().x);
-  // The class id is the hash of the class's type name, the same every time.
+  // The class id is the hash of the class's type name.
   EXPECT_EQ(getHashCodeByString(typeid(CCDirector).name()), director->getClassTypeInfo());
-  EXPECT_EQ(director->getClassTypeInfo(), director->getClassTypeInfo());
   EXPECT_NE(nullptr, engine2dVersion());
 }
 

@@ -372,6 +372,21 @@ TEST(ImageDecode, ReadsFilesThroughFileUtilsAndOnAWorkerThread) {
   EXPECT_FALSE(
       missing->initWithImageFileThreadSafe(dataPath("no-such-file.png").c_str(), CCImage::kFmtPng));
 
+  // Things that open but are no image file fail and leave the image empty.
+  const std::string empty = outputPath("empty.png");
+  writeFile(empty, Bytes());
+  const std::string copied = outputPath("copied-pattern.png");
+  writeFile(copied, readFile(path));
+  ImageHolder copy;
+  ASSERT_TRUE(copy->initWithImageFileThreadSafe(copied.c_str(), CCImage::kFmtPng));
+  EXPECT_EQ(patternBytes(kPatternPremultiplied), pixelsOf(copy.image));
+  for (const std::string& bad : {empty, std::string(FARM_TEST_DATA_DIR) + "/images"}) {
+    ImageHolder none;
+    EXPECT_FALSE(none->initWithImageFileThreadSafe(bad.c_str(), CCImage::kFmtUnKnown)) << bad;
+    EXPECT_FALSE(none->initWithImageFile(bad.c_str(), CCImage::kFmtUnKnown)) << bad;
+    EXPECT_EQ(none->getData(), nullptr) << bad;
+  }
+
   // The background loader's way: a new image decoded on another thread.
   bool ok[2] = {false, false};
   Bytes pixels[2];

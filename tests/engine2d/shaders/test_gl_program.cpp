@@ -266,6 +266,17 @@ TEST_F(ShaderTest, NullSourcesCompileNothing) {
   p->release();
 }
 
+TEST_F(ShaderTest, ASecondInitDeletesTheFirstProgram) {
+  CCGLProgram* p = new CCGLProgram();
+  ASSERT_TRUE(p->initWithVertexShaderByteArray(ccPositionColor_vert, ccPositionColor_frag));
+  const GLuint first = p->getProgram();
+  ASSERT_TRUE(glIsProgram(first));
+  ASSERT_TRUE(p->initWithVertexShaderByteArray(ccPositionColor_vert, ccPositionColor_frag));
+  EXPECT_NE(first, p->getProgram());
+  EXPECT_FALSE(glIsProgram(first));
+  p->release();
+}
+
 // --- uniform cache ------------------------------------------------------------
 
 TEST_F(ShaderTest, SameMatrixIsSentOncePerProgram) {

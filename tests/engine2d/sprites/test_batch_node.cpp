@@ -324,6 +324,25 @@ TEST_F(BatchNodeTest, OnlyDirtySpritesRewriteTheirQuads) {
   EXPECT_EQ(42, quads[s[0]->getAtlasIndex()].tl.vertices.z);
 }
 
+// Ignoring the anchor point moves the sprite: a batched sprite rewrites its
+// quad at the next draw like after any other transform change.
+TEST_F(BatchNodeTest, IgnoringTheAnchorPointMovesABatchedSprite) {
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(walk, 0);
+  CCSprite* s = solid(1, 100, 100, 1);
+  s->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  batch->addChild(s);
+  scene->addChild(batch);
+  frame();
+  ccV3F_C4B_T2F_Quad* quads = batch->getTextureAtlas()->getQuads();
+  const float halfWidth = s->boundingBox().size.width / 2;
+  EXPECT_FLOAT_EQ(100 - halfWidth, quads[s->getAtlasIndex()].bl.vertices.x);
+
+  s->ignoreAnchorPointForPosition(true);
+  EXPECT_TRUE(s->isDirty());
+  frame();
+  EXPECT_FLOAT_EQ(100, quads[s->getAtlasIndex()].bl.vertices.x);
+}
+
 TEST_F(BatchNodeTest, BatchedDrawingMatchesFreeStandingDrawing) {
   CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("frames.plist");
   CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/CCFileUtils.h"
+#include "platform/CCPlistXml.h"
 #include "platform/linux/CCImageCommon.h"
 
 // Fuzzing builds lower the pixel budget so that a tiny hostile header cannot
@@ -328,31 +329,6 @@ const tmsize_t kMaxTiffAllocation = 256 * 1024 * 1024;
 
 // ------------------------------------------------------------ file helpers
 
-unsigned char* readWholeFile(const char* path, size_t* size) {
-  *size = 0;
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    return nullptr;
-  }
-  unsigned char* data = nullptr;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long length = std::ftell(f);
-    if (length > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-      data = new (std::nothrow) unsigned char[static_cast<size_t>(length)];
-      if (data != nullptr &&
-          std::fread(data, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)) {
-        delete[] data;
-        data = nullptr;
-      }
-      if (data != nullptr) {
-        *size = static_cast<size_t>(length);
-      }
-    }
-  }
-  std::fclose(f);
-  return data;
-}
-
 bool endsWithPng(const char* path) {
   size_t n = std::strlen(path);
   if (n < 4) {
@@ -541,10 +517,8 @@ bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType) {
   if (strPath == nullptr) {
     return false;
   }
-  CCFileUtils* files = CCFileUtils::sharedFileUtils();
-  std::string fullPath = files->fullPathForFilename(strPath);
   unsigned long size = 0;
-  unsigned char* data = files->getFileData(fullPath.c_str(), "rb", &size);
+  unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(strPath, "rb", &size);
   bool ok = false;
   if (data != nullptr && size > 0 && size <= 0x7FFFFFFFul) {
     ok = initWithImageData(data, static_cast<int>(size), imageType);
@@ -557,14 +531,12 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat ima
   if (fullpath == nullptr) {
     return false;
   }
-  size_t size = 0;
-  unsigned char* data = readWholeFile(fullpath, &size);
-  bool ok = false;
-  if (data != nullptr && size <= 0x7FFFFFFFu) {
-    ok = initWithImageData(data, static_cast<int>(size), imageType);
+  // Runs on the texture loader's thread: a plain read, no shared file utilities.
+  std::string data;
+  if (!plist::readWholeFile(fullpath, data) || data.size() > 0x7FFFFFFFu) {
+    return false;
   }
-  delete[] data;
-  return ok;
+  return initWithImageData(&data[0], static_cast<int>(data.size()), imageType);
 }
 
 bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth,

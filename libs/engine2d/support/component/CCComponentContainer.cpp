@@ -79,6 +79,11 @@ void CCComponentContainer::removeAll() {
     }
     com->release();
   }
+  // Back to the state before the first add, so that the next add schedules
+  // the owner's update again. (An onExit that added a component keeps it.)
+  if (isEmpty()) {
+    CC_SAFE_RELEASE_NULL(m_pComponents);
+  }
   m_pOwner->unscheduleUpdate();
 }
 
