@@ -12,6 +12,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  rapidjson-dev libsndfile1-dev libsdl2-mixer-dev libnotify-dev libglib2.0-dev
+  fonts-wqy-microhei python3
   xvfb xauth
   webp libjpeg-turbo-progs libtiff-tools
 )
