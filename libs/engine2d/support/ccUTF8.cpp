@@ -26,6 +26,7 @@ const unsigned char utf8_skip_data[256] = {
 namespace {
 
 constexpr unsigned short kBadUnit = 0xFFFF;
+constexpr unsigned short kReplacementUnit = 0xFFFD;
 
 // Number of bytes a scan may look at: up to the terminator for a negative
 // `max`, else `max` (the scan itself also stops at a 0 lead byte).
@@ -136,8 +137,8 @@ unsigned short* cc_utf8_to_utf16(const char* str, int length, int* count) {
   const unsigned char* text = reinterpret_cast<const unsigned char*>(str);
   const size_t limit = byteLimit(text, length);
 
-  // A character never yields more units than it has bytes (two units need a
-  // four-byte form), so limit + 1 units always suffice.
+  // A character yields one unit and has at least one byte, so limit + 1
+  // units always suffice.
   unsigned short* units = new unsigned short[limit + 1];
   size_t n = 0;
   size_t i = 0;
@@ -155,16 +156,11 @@ unsigned short* cc_utf8_to_utf16(const char* str, int length, int* count) {
     if (skip > limit - i) {
       break;
     }
+    // One unit per character, so that the count equals cc_utf8_strlen and
+    // the bitmap-font label can index glyphs per character: a character
+    // beyond U+FFFF has no single unit and becomes U+FFFD.
     const uint32_t value = decode(text + i);
-    if (value <= 0xFFFF) {
-      units[n++] = static_cast<unsigned short>(value);
-    } else if (value <= 0x10FFFF) {
-      const uint32_t v = value - 0x10000;
-      units[n++] = static_cast<unsigned short>(0xD800 + (v >> 10));
-      units[n++] = static_cast<unsigned short>(0xDC00 + (v & 0x3FF));
-    } else {
-      units[n++] = kBadUnit;
-    }
+    units[n++] = value <= 0xFFFF ? static_cast<unsigned short>(value) : kReplacementUnit;
     i += skip;
   }
   units[n] = 0;

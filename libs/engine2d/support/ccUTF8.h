@@ -1,7 +1,7 @@
 #pragma once
 // UTF-8 to UTF-16 conversion and white-space trimming for label text.
 // UTF-16 text is held in arrays or vectors of unsigned 16-bit units;
-// characters beyond U+FFFF take two units (a surrogate pair).
+// one unit per character: characters beyond U+FFFF become U+FFFD (no pairs).
 
 #include <vector>
 
@@ -33,9 +33,10 @@ long cc_utf8_strlen(const char* p, int max);
 
 /// Converts `length` bytes of UTF-8 (a negative length: up to the terminating
 /// 0) into a new 0-terminated array of UTF-16 units, freed by the caller with
-/// delete[]. *count (when given) receives the number of units before the
-/// terminator. Characters with a broken sequence, and values above U+10FFFF,
-/// become the unit 0xFFFF.
+/// delete[]. Exactly one unit per character: *count (when given) receives the
+/// number of units before the terminator, which equals cc_utf8_strlen(str,
+/// length). Characters with a broken sequence become the unit 0xFFFF;
+/// characters beyond U+FFFF (no pairs are made) become U+FFFD.
 unsigned short* cc_utf8_to_utf16(const char* str, int length = -1, int* count = nullptr);
 
 /// The units of `str` before its first 0 unit (none for null).

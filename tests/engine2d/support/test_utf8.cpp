@@ -57,14 +57,15 @@ TEST(Utf8ToUtf16, ConvertsTable) {
   const ConvertCase cases[] = {
       {"ascii and latin-1", "a\xC3\xA9", -1, {0x0061, 0x00E9}},
       {"euro sign", "\xE2\x82\xAC", -1, {0x20AC}},
-      {"emoji as a surrogate pair", "\xF0\x9F\x98\x80", -1, {0xD83D, 0xDE00}},
-      {"highest code point", "\xF4\x8F\xBF\xBF", -1, {0xDBFF, 0xDFFF}},
-      {"first supplementary", "\xF0\x90\x80\x80", -1, {0xD800, 0xDC00}},
+      {"emoji becomes U+FFFD", "\xF0\x9F\x98\x80", -1, {0xFFFD}},
+      {"highest code point", "\xF4\x8F\xBF\xBF", -1, {0xFFFD}},
+      {"first supplementary", "\xF0\x90\x80\x80", -1, {0xFFFD}},
+      {"last BMP character", "\xEF\xBF\xBF", -1, {0xFFFF}},
       {"mixed text",
        "a\xF0\x9F\x98\x80"
        "b\xE4\xB8\xAD",
        -1,
-       {0x61, 0xD83D, 0xDE00, 0x62, 0x4E2D}},
+       {0x61, 0xFFFD, 0x62, 0x4E2D}},
       {"lone continuation byte", "\x80", -1, {0xFFFF}},
       {"0xFE and 0xFF",
        "\xFE"
@@ -83,8 +84,9 @@ TEST(Utf8ToUtf16, ConvertsTable) {
        "d",
        -1,
        {0xFFFF, 0x64}},
-      {"value above U+10FFFF", "\xF7\xBF\xBF\xBF", -1, {0xFFFF}},
-      {"five-byte form above U+10FFFF", "\xF8\x88\x80\x80\x80", -1, {0xFFFF}},
+      {"value above U+10FFFF", "\xF7\xBF\xBF\xBF", -1, {0xFFFD}},
+      {"five-byte form above U+10FFFF", "\xF8\x88\x80\x80\x80", -1, {0xFFFD}},
+      {"broken five-byte form", "\xF8\x88\x80" "A\x80", -1, {0xFFFF}},
       {"length cuts a character", "a\xC3\xA9", 2, {0x61}},
       {"length cuts an emoji", "ab\xF0\x9F\x98\x80", 5, {0x61, 0x62}},
       {"length stops early", "abc", 1, {0x61}},
@@ -120,21 +122,37 @@ TEST(Utf8ToUtf16, CountIsOptionalAndNullGivesAnEmptyString) {
   delete[] out;
 }
 
-TEST(Utf8ToUtf16, ManyLongFormsFitTheBuffer) {
-  // Every character takes two units; ASan checks the writes stay inside.
+TEST(Utf8ToUtf16, OneUnitPerCharacter) {
+  // The bitmap-font label indexes glyphs per character: the unit count must
+  // equal cc_utf8_strlen for any bytes and any length.
   std::string text;
   for (int i = 0; i < 1000; ++i) {
     text += "\xF0\x9F\x8D\x85";  // U+1F345
   }
   int count = 0;
   unsigned short* out = cc_utf8_to_utf16(text.c_str(), static_cast<int>(text.size()), &count);
-  ASSERT_EQ(count, 2000);
-  EXPECT_EQ(out[0], 0xD83C);
-  EXPECT_EQ(out[1], 0xDF45);
-  EXPECT_EQ(out[1998], 0xD83C);
-  EXPECT_EQ(out[1999], 0xDF45);
-  EXPECT_EQ(out[2000], 0);
+  ASSERT_EQ(count, 1000);
+  EXPECT_EQ(count, cc_utf8_strlen(text.c_str(), static_cast<int>(text.size())));
+  EXPECT_EQ(out[0], 0xFFFD);
+  EXPECT_EQ(out[999], 0xFFFD);
+  EXPECT_EQ(out[1000], 0);
   delete[] out;
+
+  // Pseudo-random bytes of every kind, cut at every length.
+  std::string noise;
+  unsigned int state = 12345;
+  for (int i = 0; i < 600; ++i) {
+    state = state * 1103515245u + 12345u;
+    const unsigned char b = static_cast<unsigned char>(state >> 16);
+    noise += static_cast<char>(b == 0 ? 0xF0 : b);
+  }
+  for (int length = -1; length <= static_cast<int>(noise.size()); ++length) {
+    int n = -1;
+    unsigned short* units = cc_utf8_to_utf16(noise.c_str(), length, &n);
+    ASSERT_EQ(n, cc_utf8_strlen(noise.c_str(), length)) << "length " << length;
+    EXPECT_EQ(units[n], 0);
+    delete[] units;
+  }
 }
 
 TEST(IsspaceUnicode, ListedCharactersOnly) {
