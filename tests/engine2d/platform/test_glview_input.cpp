@@ -57,6 +57,25 @@ class TextLog : public CCIMEDelegate {
   void deleteBackward() override { ++deletes; }
 };
 
+// Records the keyboard notices with their geometry.
+class KeyboardLog : public CCIMEDelegate {
+ public:
+  std::vector<std::string> notices;
+  bool canAttachWithIME() override { return true; }
+  bool canDetachWithIME() override { return true; }
+  void keyboardWillShow(CCIMEKeyboardNotificationInfo& info) override { note("will-show", info); }
+  void keyboardDidShow(CCIMEKeyboardNotificationInfo& info) override { note("did-show", info); }
+  void keyboardWillHide(CCIMEKeyboardNotificationInfo& info) override { note("will-hide", info); }
+  void keyboardDidHide(CCIMEKeyboardNotificationInfo& info) override { note("did-hide", info); }
+
+ private:
+  void note(const char* what, const CCIMEKeyboardNotificationInfo& info) {
+    const bool empty = info.begin.equals(CCRectZero) && info.end.equals(CCRectZero);
+    notices.push_back(std::string(what) + (empty ? " empty" : " sized") +
+                      (info.duration == 0.0f ? " 0" : " timed"));
+  }
+};
+
 class BackKeyLog : public CCObject, public CCKeypadDelegate {
  public:
   int back = 0;
@@ -226,6 +245,26 @@ TEST_F(GLViewInput, TypedTextReachesTheAttachedDelegateOnlyWhileTheKeyboardIsOpe
   EXPECT_EQ(field.inserted, (std::vector<std::string>{"h\xC3\xA9", "\n"}));
   EXPECT_EQ(field.deletes, 2);
   field.detachWithIME();
+}
+
+TEST_F(GLViewInput, OpeningAndClosingTheKeyboardSendsTheNoticesToEveryDelegate) {
+  KeyboardLog attached;
+  KeyboardLog bystander;  // not attached: the notices reach every delegate
+  ASSERT_TRUE(attached.attachWithIME());
+
+  view_->setIMEKeyboardState(true);
+  view_->setIMEKeyboardState(true);  // already open: no second pair
+  const std::vector<std::string> shown = {"will-show empty 0", "did-show empty 0"};
+  EXPECT_EQ(attached.notices, shown);
+  EXPECT_EQ(bystander.notices, shown);
+
+  view_->setIMEKeyboardState(false);
+  view_->setIMEKeyboardState(false);
+  const std::vector<std::string> all = {"will-show empty 0", "did-show empty 0",
+                                        "will-hide empty 0", "did-hide empty 0"};
+  EXPECT_EQ(attached.notices, all);
+  EXPECT_EQ(bystander.notices, all);
+  attached.detachWithIME();
 }
 
 TEST_F(GLViewInput, EscapeIsTheBackKeyOfTheKeypadDispatcher) {

@@ -178,10 +178,22 @@ void CCEGLView::setIMEKeyboardState(bool bOpen) {
     return;
   }
   m_bIMEOpen = bOpen;
+  // A desktop has no on-screen keyboard: the notices carry an empty
+  // rectangle and no animation, but every delegate still hears the pair
+  // (an edit box waits for them).
+  CCIMEKeyboardNotificationInfo info;
+  info.begin = CCRectZero;
+  info.end = CCRectZero;
+  info.duration = 0.0f;
+  CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
   if (bOpen) {
     SDL_StartTextInput();
+    ime->dispatchKeyboardWillShow(info);
+    ime->dispatchKeyboardDidShow(info);
   } else {
     SDL_StopTextInput();
+    ime->dispatchKeyboardWillHide(info);
+    ime->dispatchKeyboardDidHide(info);
   }
 }
 
