@@ -229,7 +229,11 @@ void CCSprite::setTextureCoords(const CCRect& rectInPoints) {
   const CCRect rect(rectInPoints.origin.x * scale, rectInPoints.origin.y * scale,
                     rectInPoints.size.width * scale, rectInPoints.size.height * scale);
 
-  CCTexture2D* tex = m_pobBatchNode ? m_pobTextureAtlas->getTexture() : m_pobTexture;
+  // A batched sprite uses the atlas's texture; without an atlas (never
+  // expected while batched) its own texture.
+  CCTexture2D* tex = m_pobBatchNode != nullptr && m_pobTextureAtlas != nullptr
+                         ? m_pobTextureAtlas->getTexture()
+                         : m_pobTexture;
   if (tex == nullptr) {
     return;
   }

@@ -185,6 +185,15 @@ void CCSpriteBatchNode::reorderChild(CCNode* child, int zOrder) {
 
 void CCSpriteBatchNode::reorderBatch(bool reorder) { m_bReorderChildDirty = reorder; }
 
+void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
+  if (atlas == nullptr || atlas == m_pobTextureAtlas) {
+    return;
+  }
+  atlas->retain();
+  CC_SAFE_RELEASE(m_pobTextureAtlas);
+  m_pobTextureAtlas = atlas;
+}
+
 bool CCSpriteBatchNode::increaseAtlasCapacity() {
   const unsigned int capacity = m_pobTextureAtlas->getCapacity();
   if (capacity >= kCCTextureAtlasMaxQuads) {
@@ -198,14 +207,14 @@ bool CCSpriteBatchNode::increaseAtlasCapacity() {
   }
   if (!m_pobTextureAtlas->resizeCapacity(quantity)) {
     CCLog("CCSpriteBatchNode: cannot grow the atlas to %u quads", quantity);
-    // A failed resize may have dropped every quad: the sprites are out.
+    // A failed resize may have dropped every quad: the sprites are out of
+    // the batch. Each is detached (free-standing again, with its own quad and
+    // texture) so that no sprite stays marked batched without an atlas.
     if (m_pobTextureAtlas->getTotalQuads() != m_pobDescendants->count()) {
       CCObject* obj = nullptr;
-      CCARRAY_FOREACH(m_pobDescendants, obj) {
-        static_cast<CCSprite*>(obj)->setAtlasIndex(CCSpriteIndexNotInitialized);
-        static_cast<CCSprite*>(obj)->setTextureAtlas(nullptr);
-      }
+      CCARRAY_FOREACH(m_pobDescendants, obj) { static_cast<CCSprite*>(obj)->setBatchNode(nullptr); }
       m_pobDescendants->removeAllObjects();
+      m_pobTextureAtlas->removeAllQuads();
     }
     return false;
   }

@@ -40,6 +40,9 @@ class CCSpriteBatchNode : public CCNode, public CCTextureProtocol {
   bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
 
   CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }
+  /// Retains the new atlas and releases the old one (as CCAtlasNode's); for
+  /// an empty batch node, e.g. to stand in an atlas in a test.
+  void setTextureAtlas(CCTextureAtlas* atlas);
   /// The sprites of the subtree in atlas order.
   CCArray* getDescendants() { return m_pobDescendants; }
 

@@ -57,8 +57,9 @@ class CCTextureAtlas : public CCObject {
   /// Reallocates the storage for `newCapacity` quads (the quads in use are
   /// clipped to it). Refused with a log line and false, changing nothing,
   /// above kCCTextureAtlasMaxQuads; when memory runs out all storage is
-  /// freed, the capacity becomes 0 and the result is false.
-  bool resizeCapacity(unsigned int newCapacity);
+  /// freed, the capacity becomes 0 and the result is false. Virtual so that a
+  /// test can stand in an atlas that runs out of memory.
+  virtual bool resizeCapacity(unsigned int newCapacity);
 
   /// Draws every quad in use.
   void drawQuads();

@@ -3,6 +3,7 @@
 // lazy quad updates, and batched drawing matching free-standing drawing.
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "SpriteTestSupport.h"
@@ -187,6 +188,130 @@ TEST_F(BatchNodeTest, ChildrenBelowAndAboveTheirSprite) {
   const std::vector<uint8_t> batched = testkit::readPixels(80, 80, 80, 80);
   const std::vector<uint8_t> standing = testkit::readPixels(280, 80, 80, 80);
   EXPECT_EQ(0, countDiff(batched, standing));
+}
+
+// A batch node that shows its reorder-child-dirty flag.
+class ProbedBatch : public CCSpriteBatchNode {
+ public:
+  static ProbedBatch* create(CCTexture2D* texture) {
+    ProbedBatch* b = new ProbedBatch();
+    b->initWithTexture(texture, 0);
+    b->autorelease();
+    return b;
+  }
+  bool reorderDirty() const { return m_bReorderChildDirty; }
+};
+
+TEST_F(BatchNodeTest, ReorderingToTheSameZSetsNoFlag) {
+  ProbedBatch* batch = ProbedBatch::create(walk);
+  CCSprite* a = solid(1, 100, 100);
+  batch->addChild(a, 3);
+  scene->addChild(batch);
+  frame();
+  ASSERT_FALSE(batch->reorderDirty()) << "the visit sorted";
+  batch->reorderChild(a, 3);
+  EXPECT_FALSE(batch->reorderDirty());
+  batch->reorderChild(a, 4);
+  EXPECT_TRUE(batch->reorderDirty());
+}
+
+// Three levels: a root with a child below and above it, each child with a
+// grandchild below and above it (z -1 / +1 at both levels).
+CCSprite* threeLevels(const std::function<CCSprite*(int)>& make, float x, float y) {
+  CCSprite* root = make(2);
+  root->setPosition(CCPoint(x, y));
+  for (int side = 0; side < 2; ++side) {
+    CCSprite* child = make(side == 0 ? 1 : 3);
+    child->setScale(1);
+    child->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    child->setPosition(side == 0 ? CCPoint(0, 0) : CCPoint(8, 8));
+    for (int g = 0; g < 2; ++g) {
+      CCSprite* grandchild = make(g == 0 ? 3 : 1);
+      grandchild->setScale(0.75f);
+      grandchild->setAnchorPoint(CCPoint(0.5f, 0.5f));
+      grandchild->setPosition(g == 0 ? CCPoint(2, 6) : CCPoint(6, 2));
+      child->addChild(grandchild, g == 0 ? -1 : 1);
+    }
+    root->addChild(child, side == 0 ? -1 : 1);
+  }
+  return root;
+}
+
+TEST_F(BatchNodeTest, ThreeLevelsDrawLikeTheSameTreeFreeStanding) {
+  auto make = [this](int which) { return solid(which, 0, 0); };
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(walk, 0);
+  CCSprite* root = threeLevels(make, 100, 100);
+  batch->addChild(root);
+  scene->addChild(batch);
+  scene->addChild(threeLevels(make, 300, 100));
+  frame();
+  EXPECT_EQ(7u, batch->getTextureAtlas()->getTotalQuads());
+  expectIndexInvariant(batch);
+  const std::vector<uint8_t> batched = testkit::readPixels(70, 70, 100, 100);
+  const std::vector<uint8_t> standing = testkit::readPixels(270, 70, 100, 100);
+  int lit = 0;
+  for (size_t i = 0; i < batched.size(); i += 4) lit += batched[i] + batched[i + 1] > 0;
+  EXPECT_GT(lit, 500) << "something is drawn";
+  EXPECT_EQ(0, countDiff(batched, standing));
+
+  // Reordering a grandchild re-sorts the atlas to the new visit order.
+  CCSprite* child = static_cast<CCSprite*>(root->getChildren()->objectAtIndex(0));
+  CCSprite* grandchild = static_cast<CCSprite*>(child->getChildren()->objectAtIndex(0));
+  child->reorderChild(grandchild, 5);
+  CCSprite* freeRoot = static_cast<CCSprite*>(scene->getChildren()->lastObject());
+  CCSprite* freeChild = static_cast<CCSprite*>(freeRoot->getChildren()->objectAtIndex(0));
+  freeChild->reorderChild(static_cast<CCNode*>(freeChild->getChildren()->objectAtIndex(0)), 5);
+  frame();
+  expectIndexInvariant(batch);
+  EXPECT_EQ(
+      0, countDiff(testkit::readPixels(70, 70, 100, 100), testkit::readPixels(270, 70, 100, 100)));
+}
+
+// An atlas whose growth runs out of memory the way a failed realloc leaves
+// a real one: every quad and the storage dropped, capacity 0, false.
+class StarvedAtlas : public CCTextureAtlas {
+ public:
+  bool resizeCapacity(unsigned int newCapacity) override {
+    if (newCapacity <= getCapacity()) {
+      return CCTextureAtlas::resizeCapacity(newCapacity);
+    }
+    CCTextureAtlas::resizeCapacity(0);
+    return false;
+  }
+};
+
+TEST_F(BatchNodeTest, AnAtlasThatCannotGrowLeavesItsSpritesFreeStanding) {
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(walk, 2);
+  StarvedAtlas* atlas = new StarvedAtlas();
+  ASSERT_TRUE(atlas->initWithTexture(walk, 2));
+  batch->setTextureAtlas(atlas);
+  atlas->release();
+  CCSprite* a = solid(1, 100, 100);
+  CCSprite* b = solid(2, 140, 100);
+  batch->addChild(a);
+  batch->addChild(b);
+  scene->addChild(batch);
+  frame();
+  ASSERT_EQ(2u, atlas->getTotalQuads());
+
+  testkit::LogSink log;
+  CCSprite* c = solid(3, 180, 100);
+  batch->addChild(c);  // needs a third quad: the growth fails
+  EXPECT_TRUE(log.contains("cannot grow"));
+  EXPECT_EQ(nullptr, c->getParent());
+  EXPECT_EQ(0u, batch->getDescendants()->count());
+  EXPECT_EQ(0u, atlas->getTotalQuads());
+  for (CCSprite* s : {a, b}) {
+    EXPECT_EQ(nullptr, s->getBatchNode());
+    EXPECT_EQ(nullptr, s->getTextureAtlas());
+    EXPECT_EQ(CCSpriteIndexNotInitialized, s->getAtlasIndex());
+  }
+  // A flip and a frame change used to read the missing atlas.
+  a->setFlipX(true);
+  b->setDisplayFrame(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("walk_3.png"));
+  frame();
+  const ccV3F_C4B_T2F_Quad q = a->getQuad();
+  EXPECT_GT(q.bl.texCoords.u, q.br.texCoords.u) << "flipped with the sprite's own texture";
 }
 
 TEST_F(BatchNodeTest, ChildrenAddedToABatchedSpriteJoinAndLeaveTheAtlas) {
