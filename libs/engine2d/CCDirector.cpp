@@ -296,7 +296,19 @@ void CCDirector::setProjection(ccDirectorProjection kProjection) {
   const CCSize size = m_obWinSizeInPoints;
   setViewport();
 
-  switch (kProjection) {
+  // Without a window size there is nothing to project onto (both
+  // projections would divide by zero and fill the matrices with NaN): the
+  // identity stays in both matrices.
+  const bool hasWindow = size.width > 0 && size.height > 0;
+  if (!hasWindow && kProjection != kCCDirectorProjectionCustom) {
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+  }
+
+  // (Without a window the matrices are left as set above.)
+  switch (hasWindow ? kProjection : kCCDirectorProjectionCustom) {
     case kCCDirectorProjection2D: {
       kmGLMatrixMode(KM_GL_PROJECTION);
       kmGLLoadIdentity();
@@ -311,10 +323,7 @@ void CCDirector::setProjection(ccDirectorProjection kProjection) {
       const float zeye = size.height / 1.1566f;
       kmGLMatrixMode(KM_GL_PROJECTION);
       kmGLLoadIdentity();
-      // Without a window size there is nothing to project onto; the
-      // identity stays.
       kmMat4 matrixPerspective;
-      kmMat4Identity(&matrixPerspective);
       kmMat4PerspectiveProjection(&matrixPerspective, 60, size.width / size.height, 0.1f, zeye * 2);
       kmGLMultMatrix(&matrixPerspective);
 
@@ -352,6 +361,12 @@ CCPoint CCDirector::getVisibleOrigin() {
 }
 
 CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) {
+  const CCSize glSize =
+      m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
+  if (!(glSize.width > 0 && glSize.height > 0)) {
+    // No window: nothing to map back (and no division by a zero size).
+    return CCPointZero;
+  }
   kmMat4 transform;
   GLToClipTransform(&transform);
 
@@ -363,9 +378,6 @@ CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) {
 
   // The z of the node plane (z = 0) in clip space.
   const kmScalar zClip = transform.mat[14] / transform.mat[15];
-
-  const CCSize glSize =
-      m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
   kmVec3 clipCoord;
   kmVec3Fill(&clipCoord, 2.0f * uiPoint.x / glSize.width - 1.0f,
              1.0f - 2.0f * uiPoint.y / glSize.height, zClip);

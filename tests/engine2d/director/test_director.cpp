@@ -12,6 +12,7 @@
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCTypeInfo.h"
+#include "kazmath/GL/matrix.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -69,6 +70,29 @@ TEST_F(DirectorTest, NewDirectorResetsTheDefaultPixelFormatToRGBA8888) {
   pump.step();
   director = CCDirector::sharedDirector();
   EXPECT_EQ(kCCTexture2DPixelFormat_RGBA8888, CCTexture2D::defaultAlphaPixelFormat());
+}
+
+// Without a view the window is 0 x 0: both projections keep the identity
+// (no NaN from a division by the empty size) and convertToGL maps to zero.
+TEST_F(DirectorTest, ProjectionWithoutAWindowKeepsTheIdentity) {
+  ASSERT_EQ(0.0f, director->getWinSize().width);
+  for (ccDirectorProjection p : {kCCDirectorProjection3D, kCCDirectorProjection2D}) {
+    SCOPED_TRACE(testing::Message() << "projection " << p);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLTranslatef(3, 4, 5);  // something to be replaced
+    director->setProjection(p);
+    EXPECT_EQ(p, director->getProjection());
+    for (kmGLEnum mode : {KM_GL_PROJECTION, KM_GL_MODELVIEW}) {
+      kmMat4 m;
+      kmGLGetMatrix(mode, &m);
+      for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, m.mat[i]) << "mode " << mode << " element " << i;
+      }
+    }
+    const CCPoint gl = director->convertToGL(CCPoint(10, 20));
+    EXPECT_EQ(0.0f, gl.x);
+    EXPECT_EQ(0.0f, gl.y);
+  }
 }
 
 TEST_F(DirectorTest, StartsWithTheDefaults) {
