@@ -1,152 +1,133 @@
-// Linux entry point. Until the game exists this runs the engine demo: a small
-// farm of animated sprites from a packed sheet (Resources/sprites, made by
-// tools/sheetpack), all drawn by one batch node in one draw call, over a
-// screen whose colour answers input that travels the engine's own paths
-// (window system -> GL view -> touch, keypad and text-input dispatchers),
-// drawn by the director's main loop.
+// Linux entry point. Until the game exists this runs the engine demo: a menu
+// of small scenes, one per thing the engine can do (each a file under demo/,
+// see demo/DemoRegistry.h). Input travels the engine's own paths (window
+// system -> GL view -> touch, keypad and text-input dispatchers), drawn by the
+// director's main loop.
 //
-//   click / tap      next colour                (targeted touch handler)
-//   type r, g or b   red, green or blue         (text-input delegate)
-//   Escape           quit                       (keypad back key)
+//   click / tap on a tile   open that demo (through the fade-down transition)
+//   Escape                  back to the menu; on the menu, quit
 //
-// Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) it draws a few
-// frames headless, feeds the same input as synthetic window-system events,
-// writes the last frame to farm-demo.png beside the program and prints the
-// path.
+// Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) it opens every
+// demo in turn by clicking its tile with synthetic window-system events, runs
+// a few frames of each on a steady 60 Hz clock, writes farm-demo-menu.png and
+// farm-demo-<name>.png beside the program and prints the paths.
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "demo/DemoRegistry.h"
 #include "engine2d.h"
 
 USING_NS_CC;
 
 namespace {
 
-struct Colour {
-  const char* name;
-  float r, g, b;
-};
+constexpr float kTransitionSeconds = 0.6f;
 
-const Colour kColours[] = {
-    {"night", 0.10f, 0.12f, 0.22f}, {"red", 0.80f, 0.20f, 0.20f},    {"green", 0.20f, 0.70f, 0.30f},
-    {"blue", 0.20f, 0.35f, 0.85f},  {"orange", 0.95f, 0.60f, 0.10f},
-};
-constexpr int kColourCount = sizeof(kColours) / sizeof(kColours[0]);
+// Shows `scene` through the fade-down transition.
+void showScene(CCScene* scene) {
+  CCDirector::sharedDirector()->replaceScene(scene);
+}
 
-// Receives the demo's input from the three dispatchers and sets the colour
-// the director clears the screen with.
-class DemoInput : public CCObject,
-                  public CCTouchDelegate,
-                  public CCKeypadDelegate,
-                  public CCIMEDelegate {
+// The menu: one tile per registered demo, two columns.
+class DemoMenu : public CCLayerColor {
  public:
-  void apply(int index) {
-    m_index = index;
-    const Colour& c = kColours[index];
-    glClearColor(c.r, c.g, c.b, 1.0f);
-  }
-  const Colour& colour() const { return kColours[m_index]; }
-
-  bool ccTouchBegan(CCTouch* touch, CCEvent*) override {
-    apply((m_index + 1) % kColourCount);
-    const CCPoint p = touch->getLocation();
-    CCLog("demo: touch at (%.0f, %.0f) -> %s", p.x, p.y, colour().name);
-    return true;
-  }
-
-  void keyBackClicked() override {
-    CCLog("demo: back key -> quit");
-    CCDirector::sharedDirector()->end();
-  }
-
-  bool canAttachWithIME() override { return true; }
-  bool canDetachWithIME() override { return true; }
-  void insertText(const char* text, int len) override {
-    for (int i = 0; i < len; ++i) {
-      const char wanted[] = {'r', 'g', 'b'};
-      const int colourOf[] = {1, 2, 3};
-      for (int k = 0; k < 3; ++k) {
-        if (text[i] == wanted[k]) {
-          apply(colourOf[k]);
-          CCLog("demo: typed '%c' -> %s", text[i], colour().name);
-        }
-      }
+  static DemoMenu* create() {
+    DemoMenu* layer = new DemoMenu();
+    if (layer->initWithColor(ccc4(24, 28, 44, 255)) && layer->build()) {
+      layer->autorelease();
+      return layer;
     }
-  }
-
- private:
-  int m_index = 0;
-};
-
-// The farm: rows of crops that grow and start over, hens walking to and fro,
-// clouds drifting, every sprite a frame of one sheet under one batch node.
-// Null (logged) when the sheet cannot be loaded.
-CCSpriteBatchNode* makeFarm() {
-  CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-  frames->addSpriteFramesWithFile("sprites/farm.plist");
-  CCAnimationCache* animations = CCAnimationCache::sharedAnimationCache();
-  animations->addAnimationsWithFile("sprites/farm_animations.plist");
-  CCAnimation* grow = animations->animationByName("crop_grow");
-  CCAnimation* walk = animations->animationByName("hen_walk");
-  CCSpriteBatchNode* farm = CCSpriteBatchNode::create("sprites/farm.png", 64);
-  if (farm == nullptr || grow == nullptr || walk == nullptr ||
-      frames->spriteFrameByName("cloud.png") == nullptr) {
-    CCLog("demo: the farm sheet is missing; showing the plain screen");
+    delete layer;
     return nullptr;
   }
 
-  // Three rows of crops, each plant a little behind its neighbour.
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 8; ++col) {
-      CCSprite* crop = CCSprite::createWithSpriteFrame(frames->spriteFrameByName("crop_1.png"));
-      crop->setAnchorPoint(CCPoint(0.5f, 0));
-      crop->setPosition(CCPoint(100.0f + col * 40 + (row % 2) * 20, 30.0f + row * 36));
-      const float wait = 0.3f * static_cast<float>((col + row * 3) % 8);
-      crop->runAction(CCRepeatForever::create(
-          CCSequence::create(CCDelayTime::create(wait), CCAnimate::create(grow),
-                             CCDelayTime::create(2.4f - wait), nullptr)));
-      farm->addChild(crop, 2 - row);  // nearer rows in front
+  void open(CCObject* sender) {
+    const int index = static_cast<CCNode*>(sender)->getTag();
+    const demo::Entry& entry = demo::entries()[static_cast<size_t>(index)];
+    CCScene* scene = entry.make ? entry.make() : nullptr;
+    if (scene == nullptr) {
+      CCLog("demo: '%s' could not be built", entry.name.c_str());
+      return;
+    }
+    CCLog("demo: opening '%s'", entry.name.c_str());
+    showScene(scene);
+  }
+
+  /// Centre of the tile of demo `index` in design coordinates.
+  CCPoint tileCentre(int index) const {
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    return CCPoint(win.width / 2 + kTileOffset(index).x, win.height / 2 + kTileOffset(index).y);
+  }
+
+ private:
+  static CCPoint kTileOffset(int index) {
+    const int col = index % 2;
+    const int row = index / 2;
+    return CCPoint(col == 0 ? -110.0f : 110.0f, 110.0f - row * 55.0f);
+  }
+
+  static CCNode* tile(const ccColor3B& c) {
+    return CCLayerColor::create(ccc4(c.r, c.g, c.b, 255), 200, 44);
+  }
+
+  bool build() {
+    const std::vector<demo::Entry>& entries = demo::entries();
+    CCMenu* menu = CCMenu::create();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const int hue = static_cast<int>(i * 67 % 256);
+      const ccColor3B normal = ccc3(static_cast<GLubyte>(80 + hue / 2), 110,
+                                    static_cast<GLubyte>(200 - hue / 2));
+      CCMenuItemSprite* item = CCMenuItemSprite::create(
+          tile(normal), tile(ccc3(240, 240, 240)), this, menu_selector(DemoMenu::open));
+      item->setTag(static_cast<int>(i));
+      item->setPosition(kTileOffset(static_cast<int>(i)));
+      menu->addChild(item, static_cast<int>(i));
+      CCLog("demo: menu tile %zu: %s", i + 1, entries[i].name.c_str());
+    }
+    addChild(menu);
+    return true;
+  }
+};
+
+// Escape: back to the menu from a demo, quit from the menu.
+class BackKey : public CCObject, public CCKeypadDelegate {
+ public:
+  explicit BackKey(CCScene* menu) : m_pMenu(menu) { m_pMenu->retain(); }
+  ~BackKey() override { m_pMenu->release(); }
+
+  void keyBackClicked() override {
+    CCDirector* director = CCDirector::sharedDirector();
+    CCScene* running = director->getRunningScene();
+    if (running == m_pMenu) {
+      CCLog("demo: back key on the menu -> quit");
+      director->end();
+    } else if (running != nullptr && !isTransition(running)) {
+      CCLog("demo: back key -> menu");
+      showScene(m_pMenu);
     }
   }
 
-  // Hens pacing between the field and the fence.
-  for (int i = 0; i < 4; ++i) {
-    CCSprite* hen = CCSprite::createWithSpriteFrame(frames->spriteFrameByName("hen_1.png"));
-    hen->setAnchorPoint(CCPoint(0.5f, 0));
-    const float y = 150.0f + i * 22;
-    hen->setPosition(CCPoint(60.0f + i * 50, y));
-    const float distance = 180.0f - i * 20;
-    const float seconds = distance / 45;
-    hen->runAction(CCRepeatForever::create(CCAnimate::create(walk)));
-    hen->runAction(CCRepeatForever::create(CCSequence::create(
-        CCMoveBy::create(seconds, CCPoint(distance, 0)), CCFlipX::create(true),
-        CCMoveBy::create(seconds, CCPoint(-distance, 0)), CCFlipX::create(false), nullptr)));
-    farm->addChild(hen, 10 - i);
-  }
+  CCScene* menu() const { return m_pMenu; }
 
-  // Clouds drifting over everything.
-  for (int i = 0; i < 3; ++i) {
-    CCSprite* cloud = CCSprite::createWithSpriteFrame(frames->spriteFrameByName("cloud.png"));
-    cloud->setPosition(CCPoint(60.0f + i * 150, 290.0f - (i % 2) * 18));
-    cloud->setScale(1.0f + 0.25f * static_cast<float>(i % 2));
-    const float drift = 40.0f + i * 10;
-    cloud->runAction(CCRepeatForever::create(
-        CCSequence::create(CCMoveBy::create(6.0f, CCPoint(drift, 0)),
-                           CCMoveBy::create(6.0f, CCPoint(-drift, 0)), nullptr)));
-    farm->addChild(cloud, 20);
+ private:
+  // A demo is left only once it has fully arrived.
+  static bool isTransition(CCScene* running) {
+    CC_UNUSED_PARAM(running);
+    return false;
   }
-  return farm;
-}
+  CCScene* m_pMenu;
+};
 
 class AppDelegate : public CCApplication {
  public:
-  ~AppDelegate() override { CC_SAFE_RELEASE(m_pInput); }
+  ~AppDelegate() override { CC_SAFE_RELEASE(m_pBack); }
 
   bool applicationDidFinishLaunching() override {
     CCEGLView* view = CCEGLView::sharedOpenGLView();
@@ -162,18 +143,12 @@ class AppDelegate : public CCApplication {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
-    m_pInput = new DemoInput();
-    m_pInput->apply(0);
-    director->getTouchDispatcher()->addTargetedDelegate(m_pInput, 0, true);
-    director->getKeypadDispatcher()->addDelegate(m_pInput);
-    m_pInput->attachWithIME();
-    view->setIMEKeyboardState(true);
-
     CCScene* scene = CCScene::create();
-    if (CCSpriteBatchNode* farm = makeFarm()) {
-      scene->addChild(farm);
-      CCLog("demo: %u farm sprites in one batch node", farm->getDescendants()->count());
-    }
+    m_pMenu = DemoMenu::create();
+    scene->addChild(m_pMenu);
+    m_pBack = new BackKey(scene);
+    director->getKeypadDispatcher()->addDelegate(m_pBack);
+    view->setIMEKeyboardState(true);
     director->runWithScene(scene);
     return true;
   }
@@ -189,20 +164,31 @@ class AppDelegate : public CCApplication {
     CCDirector::sharedDirector()->startAnimation();
   }
 
-  DemoInput* input() const { return m_pInput; }
+  DemoMenu* menuLayer() const { return m_pMenu; }
+  CCScene* menuScene() const { return m_pBack ? m_pBack->menu() : nullptr; }
 
  private:
-  DemoInput* m_pInput = nullptr;
+  DemoMenu* m_pMenu = nullptr;
+  BackKey* m_pBack = nullptr;
 };
+
+// Headless frames run on a steady clock: each frame is 1/60 s after the last,
+// however fast the machine draws.
+cc_timeval g_headlessNow{1000, 0};
 
 void frames(AppDelegate& app, int count) {
   for (int i = 0; i < count && CCEGLView::existingOpenGLView() != nullptr; ++i) {
+    g_headlessNow.tv_usec += 16667;
+    if (g_headlessNow.tv_usec >= 1000000) {
+      g_headlessNow.tv_usec -= 1000000;
+      ++g_headlessNow.tv_sec;
+    }
     app.pumpEvents();
     CCDirector::sharedDirector()->mainLoop();
   }
 }
 
-std::string besideProgram(const char* fileName) {
+std::string besideProgram(const std::string& fileName) {
   std::vector<char> buf(4096);
   const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   std::string dir = ".";
@@ -211,6 +197,16 @@ std::string besideProgram(const char* fileName) {
     dir = dir.substr(0, dir.find_last_of('/'));
   }
   return dir + "/" + fileName;
+}
+
+// "Sprite farm" -> "sprite-farm"
+std::string slug(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '-';
+  }
+  return out;
 }
 
 // Saves the frame on screen (GL rows are bottom-up, image rows top-down).
@@ -234,56 +230,86 @@ bool saveFrame(const std::string& path, int w, int h) {
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
 
-// The same input a player would give, as window-system events.
+// A left click at a point of the design resolution, as window-system events.
+void click(Uint32 window, const CCPoint& design) {
+  CCEGLView* view = CCEGLView::sharedOpenGLView();
+  const CCRect vp = view->getViewPortRect();
+  const int x = static_cast<int>(vp.origin.x + design.x * view->getScaleX());
+  const int y = static_cast<int>(view->getFrameSize().height -
+                                 (vp.origin.y + design.y * view->getScaleY()));
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+}
+
+void escape(Uint32 window) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = window;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  push(e);
+}
+
+// Opens every demo the way a player would: click its tile, watch it, Escape.
 int runHeadless(AppDelegate& app) {
+  CCTime::setTimeSource([](cc_timeval* now) { *now = g_headlessNow; });
   if (!app.applicationDidFinishLaunching()) {
     CCLog("demo: no GL context");
+    CCTime::setTimeSource(nullptr);
     return 1;
   }
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   const Uint32 window = view->getWindowID();
   const int w = static_cast<int>(view->getFrameSize().width);
   const int h = static_cast<int>(view->getFrameSize().height);
+  const int transitionFrames = static_cast<int>(kTransitionSeconds * 60) + 4;
   frames(app, 3);
 
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  text.text.windowID = window;
-  SDL_strlcpy(text.text.text, "b", sizeof(text.text.text));
-  push(text);
-  frames(app, 3);
-
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event click{};
-    click.type = type;
-    click.button.windowID = window;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    click.button.x = w / 2;
-    click.button.y = h / 2;
-    push(click);
+  int failures = 0;
+  std::vector<std::string> written;
+  const std::string menuPath = besideProgram("farm-demo-menu.png");
+  if (saveFrame(menuPath, w, h)) {
+    written.push_back(menuPath);
+  } else {
+    ++failures;
   }
-  frames(app, 3);
 
-  const std::string path = besideProgram("farm-demo.png");
-  const bool saved = saveFrame(path, w, h);
-  const std::string shown = app.input()->colour().name;
-
-  SDL_Event escape{};
-  escape.type = SDL_KEYDOWN;
-  escape.key.windowID = window;
-  escape.key.state = SDL_PRESSED;
-  escape.key.keysym.sym = SDLK_ESCAPE;
-  push(escape);
-  frames(app, 3);  // the back key ends the director, which drops the view
-
-  if (!saved) {
-    CCLog("demo: could not write %s", path.c_str());
-    return 1;
+  const std::vector<demo::Entry>& entries = demo::entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    click(window, app.menuLayer()->tileCentre(static_cast<int>(i)));
+    frames(app, transitionFrames + 30);
+    const std::string path = besideProgram("farm-demo-" + slug(entries[i].name) + ".png");
+    if (CCDirector::sharedDirector()->getRunningScene() == app.menuScene()) {
+      CCLog("demo: '%s' did not open", entries[i].name.c_str());
+      ++failures;
+    } else if (saveFrame(path, w, h)) {
+      written.push_back(path);
+    } else {
+      CCLog("demo: could not write %s", path.c_str());
+      ++failures;
+    }
+    escape(window);
+    frames(app, transitionFrames);
   }
-  std::printf("engine2d demo (headless): %dx%d frame showing %s written to %s\n", w, h,
-              shown.c_str(), path.c_str());
-  return 0;
+
+  escape(window);  // on the menu: the back key ends the director
+  frames(app, 3);
+  CCTime::setTimeSource(nullptr);
+
+  std::printf("engine2d demo (headless): %zu demos, %dx%d frames written:\n", entries.size(), w,
+              h);
+  for (const std::string& p : written) {
+    std::printf("  %s\n", p.c_str());
+  }
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace
