@@ -110,3 +110,6 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureAtlas.h"
+
+// --- labels ---
+#include "label_nodes/CCLabelTTF.h"

@@ -54,4 +54,13 @@ class CCTextureProtocol : public CCBlendProtocol {
   virtual void setTexture(CCTexture2D* texture) = 0;
 };
 
+/// A node that shows a string (the labels).
+class CCLabelProtocol {
+ public:
+  virtual ~CCLabelProtocol() {}
+
+  virtual void setString(const char* label) = 0;
+  virtual const char* getString() = 0;
+};
+
 NS_CC_END

@@ -66,8 +66,16 @@ class CCImage : public CCObject {
   bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                          int nHeight = 0, int nBitsPerComponent = 8);
 
-  /// Draws a string in the system font into an RGBA bitmap (colours 0 to 1).
-  /// Provided by the text renderer.
+  /// Draws a string in white, without shadow or stroke (the text renderer).
+  /// With a box width and height 0 the text wraps at the width.
+  bool initWithString(const char* pText, int nWidth = 0, int nHeight = 0,
+                      ETextAlign eAlignMask = kAlignCenter, const char* pFontName = nullptr,
+                      int nSize = 0);
+
+  /// Draws a string in the system font into a premultiplied RGBA bitmap
+  /// (colours 0 to 1; font size in pixels). False for an empty text, a size
+  /// of 0 or less, or a bitmap that would be too large. Provided by the text
+  /// renderer.
   bool initWithStringShadowStroke(const char* pText, int nWidth = 0, int nHeight = 0,
                                   ETextAlign eAlignMask = kAlignCenter,
                                   const char* pFontName = nullptr, int nSize = 0,
