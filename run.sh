@@ -2,9 +2,29 @@
 # Sets up the machine, builds the program and runs it.
 #   ./run.sh          build (Release) and run the program
 #   ./run.sh bench    build the benchmarks (Release) and run them all
+#   ./run.sh server   run the local game server alone (server/farmserver.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
+
+# The request signing salt lives outside the program, in the game's writable
+# directory; the game and the local game server read the same file.
+DATA_DIR=${FARM_WRITABLE_PATH:-}
+if [[ -z "$DATA_DIR" ]]; then
+  DATA_HOME=${XDG_DATA_HOME:-}
+  [[ "$DATA_HOME" == /* ]] || DATA_HOME="$HOME/.local/share"
+  DATA_DIR="$DATA_HOME/tillkeep-farm"
+fi
+if [[ ! -s "$DATA_DIR/signing.key" ]]; then
+  mkdir -p "$DATA_DIR"
+  (umask 077 && python3 -c 'import secrets, string
+print("".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(20)))' \
+    >"$DATA_DIR/signing.key")
+fi
+if [[ "${1:-}" == "server" ]]; then
+  shift
+  exec python3 server/farmserver.py --data-dir "$DATA_DIR" "$@"
+fi
 
 JOBS=$(nproc)
 if [[ "${1:-}" == "bench" ]]; then

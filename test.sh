@@ -23,5 +23,8 @@ if [[ -x scripts/fuzz-replay.sh ]]; then
   ./scripts/fuzz-replay.sh
 fi
 
+# The local game server's own tests.
+python3 -m unittest discover -s server -p 'test_*.py'
+
 # The main test run goes last so that its summary closes the output.
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
