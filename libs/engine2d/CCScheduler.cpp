@@ -422,6 +422,17 @@ void CCScheduler::setTargetPaused(CCObject* target, bool paused) {
 
 void CCScheduler::pauseTarget(CCObject* target) { setTargetPaused(target, true); }
 
+bool CCScheduler::isTargetPaused(CCObject* target) {
+  _hashSelectorEntry* element = nullptr;
+  HASH_FIND_PTR(m_pHashForTimers, &target, element);
+  if (element) {
+    return element->paused;
+  }
+  _hashUpdateEntry* elementUpdate = nullptr;
+  HASH_FIND_PTR(m_pHashForUpdates, &target, elementUpdate);
+  return elementUpdate != nullptr && elementUpdate->entry->paused;
+}
+
 void CCScheduler::resumeTarget(CCObject* target) { setTargetPaused(target, false); }
 
 void CCScheduler::update(float dt) {

@@ -107,6 +107,9 @@ class CCScheduler : public CCObject {
   /// continues the timers from where they were.
   void pauseTarget(CCObject* target);
   void resumeTarget(CCObject* target);
+  /// Whether the target has timers or an update here and they are paused
+  /// (false for a target with neither).
+  bool isTargetPaused(CCObject* target);
 
  private:
   friend class CCTimer;

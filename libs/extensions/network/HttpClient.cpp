@@ -302,12 +302,37 @@ CCHttpClient::CCHttpClient()
       m_nOutstanding(0),
       m_pScheduler(nullptr),
       m_pShared(nullptr) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  m_pScheduler = CCDirector::sharedDirector()->getScheduler();
-  m_pScheduler->retain();
+  initCurlGlobally();
+  bindToDirectorScheduler();
+}
+
+bool CCHttpClient::initCurlGlobally() {
+  // curl_global_init is not thread-safe and curl_global_cleanup under a
+  // live transfer of another user breaks it: one init, never undone.
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+void CCHttpClient::bindToDirectorScheduler() {
+  CCScheduler* current = CCDirector::sharedDirector()->getScheduler();
+  if (current == m_pScheduler) {
+    return;
+  }
+  // The old scheduler (of a purged director, kept alive by the reference
+  // held here) has dropped the entry already; unscheduling is harmless.
+  current->retain();
+  if (m_pScheduler) {
+    // getInstance()'s reference keeps the client while the entry goes.
+    m_pScheduler->unscheduleSelector(schedule_selector(CCHttpClient::dispatchResponseCallbacks),
+                                     this);
+    m_pScheduler->release();
+  }
+  m_pScheduler = current;
   m_pScheduler->scheduleSelector(schedule_selector(CCHttpClient::dispatchResponseCallbacks), this,
                                  0, false);
-  m_pScheduler->pauseTarget(this);
+  if (m_nOutstanding == 0) {
+    m_pScheduler->pauseTarget(this);
+  }
 }
 
 CCHttpClient::~CCHttpClient() {
@@ -333,7 +358,7 @@ CCHttpClient::~CCHttpClient() {
     m_pShared = nullptr;
   }
   CC_SAFE_RELEASE(m_pScheduler);
-  curl_global_cleanup();
+  // No curl_global_cleanup: see initCurlGlobally().
   if (s_pHttpClient == this) {
     s_pHttpClient = nullptr;
   }
@@ -354,6 +379,7 @@ void CCHttpClient::send(CCHttpRequest* request) {
   }
   ++m_nOutstanding;
   request->retain();
+  bindToDirectorScheduler();
 
   Job* job = new Job();
   job->request = request;

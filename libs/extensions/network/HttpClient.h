@@ -44,9 +44,18 @@ class CCHttpClient : public ::engine2d::CCObject {
   /// makes a new client.
   static void destroyInstance();
 
+  /// libcurl's process-wide initialisation, done once for the whole process
+  /// (thread-safe) and never cleaned up, so that other libcurl users (the
+  /// game's own HTTP worker) share it safely. Every client calls it; others
+  /// call it before their first libcurl use. True when libcurl is ready.
+  static bool initCurlGlobally();
+
   /// Queues `request` (retained until its response has been delivered).
   /// Settings of the client are taken as they are at this call. Starts the
-  /// worker when needed; a null request only does that.
+  /// worker when needed; a null request only does that. When the director
+  /// was ended since the last send (its scheduler dropped the delivery
+  /// entry), the delivery moves to the current director's scheduler first,
+  /// so responses still undelivered arrive through it too.
   void send(CCHttpRequest* request);
 
   /// Seconds allowed to connect (default 30).
@@ -82,6 +91,9 @@ class CCHttpClient : public ::engine2d::CCObject {
 
   /// Makes the queues and starts the worker thread, once.
   bool lazyInitThreadSemphore();
+  /// Schedules the delivery entry on the current director's scheduler when
+  /// it is not there already (paused when nothing is outstanding).
+  void bindToDirectorScheduler();
 
   int m_nTimeoutForConnect;
   int m_nTimeoutForRead;

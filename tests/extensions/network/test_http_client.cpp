@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "CCScheduler.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "network/HttpClient.h"
 #include "testkit/FramePump.h"
@@ -491,6 +495,83 @@ TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
   EXPECT_EQ(receiver.deliveries[1].tag, "chain1");
   EXPECT_EQ(receiver.deliveries[2].tag, "chain2");
   EXPECT_EQ(server.requestCount(), 3u);
+}
+
+TEST_F(HttpClientTest, DeliveryEntryIsPausedWhileNothingIsOutstanding) {
+  CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+  EXPECT_TRUE(scheduler->isTargetPaused(client)) << "a new client has nothing outstanding";
+  send(CCHttpRequest::kHttpGet, server.url("/slow?ms=50"), "one");
+  EXPECT_FALSE(scheduler->isTargetPaused(client)) << "send resumes the delivery";
+  ASSERT_TRUE(runUntilDelivered(1));
+  EXPECT_EQ(client->getOutstandingRequestCount(), 0);
+  EXPECT_TRUE(scheduler->isTargetPaused(client)) << "paused after the last delivery";
+  for (int i = 0; i < 3; ++i) stepFrame();
+  EXPECT_TRUE(scheduler->isTargetPaused(client));
+}
+
+// CCDirector::end() purges the director with its scheduler, which drops the
+// delivery entry: the next send moves the delivery to the new director, and
+// what was outstanding at the end arrives through it too.
+TEST_F(HttpClientTest, DeliveryMovesToTheNextDirectorAfterEnd) {
+  bool earlyDestroyed = false;
+  Receiver* early = new Receiver(&earlyDestroyed);
+  CCHttpRequest* request = makeRequest(CCHttpRequest::kHttpGet, server.url("/ok"), early, "early");
+  client->send(request);
+  request->release();
+  early->release();
+  ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
+
+  CCScheduler* oldScheduler = CCDirector::sharedDirector()->getScheduler();
+  CCDirector::sharedDirector()->end();
+  stepFrame();                                     // purges the director: the entry is gone
+  CCDirector::sharedDirector()->startAnimation();  // a new director
+  CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+  ASSERT_NE(scheduler, oldScheduler);
+  EXPECT_EQ(client->getOutstandingRequestCount(), 1);
+  EXPECT_FALSE(earlyDestroyed);
+
+  const Delivery d = roundTrip(CCHttpRequest::kHttpGet, server.url("/ok"));
+  EXPECT_EQ(d.code, 200);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!earlyDestroyed && std::chrono::steady_clock::now() < deadline) {
+    stepFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(earlyDestroyed) << "the early response was delivered and let go";
+  EXPECT_EQ(client->getOutstandingRequestCount(), 0);
+  EXPECT_TRUE(scheduler->isTargetPaused(client));
+}
+
+// libcurl's global state is set up once and never torn down while a client
+// lives: another libcurl user (the game's worker) keeps transferring while
+// engine clients come and go.
+TEST_F(HttpClientTest, LibcurlGlobalStateOutlivesClients) {
+  EXPECT_TRUE(CCHttpClient::initCurlGlobally());
+  EXPECT_TRUE(CCHttpClient::initCurlGlobally());
+  std::atomic<int> okTransfers{0};
+  std::atomic<bool> stop{false};
+  const std::string url = server.url("/ok");
+  std::thread other([&] {
+    while (!stop) {
+      CURL* curl = curl_easy_init();
+      if (!curl) break;
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      curl_easy_setopt(
+          curl, CURLOPT_WRITEFUNCTION,
+          +[](char*, size_t size, size_t n, void*) { return size * n; });
+      if (curl_easy_perform(curl) == CURLE_OK) ++okTransfers;
+      curl_easy_cleanup(curl);
+    }
+  });
+  for (int i = 0; i < 5; ++i) {
+    CCHttpClient::destroyInstance();
+    client = CCHttpClient::getInstance();
+    roundTrip(CCHttpRequest::kHttpGet, server.url("/ok"));
+  }
+  stop = true;
+  other.join();
+  EXPECT_GT(okTransfers.load(), 0);
+  EXPECT_EQ(receiver.deliveries.size(), 5u);
 }
 
 // ---------------------------------------------------------------------------
