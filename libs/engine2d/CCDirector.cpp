@@ -14,6 +14,7 @@
 #include "kazmath/GL/matrix.h"
 #include "kazmath/vec3.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "label_nodes/CCLabelAtlas.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCCommon.h"
@@ -24,7 +25,9 @@
 #include "shaders/ccGLStateCache.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "platform/CCImage.h"
 #include "support/CCNotificationCenter.h"
+#include "support/ccStatsDigits.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -148,7 +151,9 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
-  // The statistics labels are released here once they exist.
+  CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+  CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+  CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
   // Each pointer is cleared as it goes: objects dying below may still ask
   // the director for its parts.
   CC_SAFE_RELEASE_NULL(m_pRunningScene);
@@ -553,17 +558,65 @@ void CCDirector::drawScene() {
 void CCDirector::showStats() {
   m_uFrames++;
   m_fAccumDt += m_fDeltaTime;
-  // With the character-map label: when all three labels exist and more than
-  // 0.5 s has accumulated, the labels are refreshed ("%.3f" seconds per
-  // frame, "%.1f" frames per second, "%4lu" draws) and the counters restart;
-  // then the draws, FPS and seconds-per-frame labels are visited.
+  if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+    if (m_fAccumDt > 0.5f) {
+      // Formatted with room to spare, then cut to the label's text size.
+      char text[64];
+      snprintf(text, sizeof(text), "%.3f", m_fSecondsPerFrame);
+      snprintf(m_pszFPS, kStatsTextSize, "%.9s", text);
+      m_pSPFLabel->setString(m_pszFPS);
+      m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
+      m_uFrames = 0;
+      m_fAccumDt = 0;
+      snprintf(text, sizeof(text), "%.1f", m_fFrameRate);
+      snprintf(m_pszFPS, kStatsTextSize, "%.9s", text);
+      m_pFPSLabel->setString(m_pszFPS);
+      snprintf(text, sizeof(text), "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+      snprintf(m_pszFPS, kStatsTextSize, "%.9s", text);
+      m_pDrawsLabel->setString(m_pszFPS);
+    }
+    m_pDrawsLabel->visit();
+    m_pFPSLabel->visit();
+    m_pSPFLabel->visit();
+  }
+  // The labels' own draws count in the next frame.
   g_uNumberOfDraws = 0;
 }
 
 void CCDirector::createStatsLabel() {
-  // With the character-map label and the texture cache: the three labels are
-  // (re)made here over the built-in digits image "cc_fps_images", scaled by
-  // the design height / 320 and placed at the visible origin.
+  if (m_pFPSLabel && m_pSPFLabel) {
+    CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+    CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+    CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey("cc_fps_images");
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+  }
+
+  const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
+  CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+  CCImage* image = new CCImage();
+  if (ccInitStatsDigitsImage(image)) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, "cc_fps_images");
+    const float factor =
+        m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize().height / 320.0f : 1.0f;
+    CCLabelAtlas** labels[3] = {&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel};
+    const char* texts[3] = {"00.0", "0.000", "000"};
+    for (int i = 0; i < 3 && texture; ++i) {
+      CCLabelAtlas* label = new CCLabelAtlas();
+      label->setIgnoreContentScaleFactor(true);
+      label->initWithString(texts[i], texture, 12, 32, '.');
+      label->setScale(factor);
+      *labels[i] = label;
+    }
+    if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+      const CCPoint origin = getVisibleOrigin();
+      m_pDrawsLabel->setPosition(origin + CCPoint(0, 34 * factor));
+      m_pSPFLabel->setPosition(origin + CCPoint(0, 17 * factor));
+      m_pFPSLabel->setPosition(origin);
+    }
+  }
+  image->release();
+  CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
 }
 
 void CCDirector::purgeDirector() {
@@ -584,10 +637,11 @@ void CCDirector::purgeDirector() {
 
   stopAnimation();
 
-  // The statistics labels are released here once they exist.
+  CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+  CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+  CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-  // Caches and singletons, in this order. The bitmap-font configurations
-  // (CCLabelBMFont::purgeCachedData) go first once they exist.
+  // Caches and singletons, in this order.
   ccDrawFree();
   CCAnimationCache::purgeSharedAnimationCache();
   CCSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -84,10 +84,14 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionManager.h"
+#include "actions/CCActionGrid.h"
+#include "actions/CCActionTiledGrid.h"
 
 // --- rendering: shaders, primitives, camera, textures ---
 #include "CCCamera.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
+#include "effects/CCGrabber.h"
+#include "effects/CCGrid.h"
 #include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -112,4 +116,6 @@
 #include "textures/CCTextureAtlas.h"
 
 // --- labels ---
+#include "base_nodes/CCAtlasNode.h"
+#include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelTTF.h"
