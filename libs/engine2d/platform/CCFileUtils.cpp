@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <typeinfo>
 
@@ -23,6 +24,141 @@ bool s_popupNotify = true;
 constexpr unsigned long kMaxZipMemberSize = 256ul * 1024 * 1024;
 
 bool endsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+
+// Deflate makes at most about 1032 bytes of one compressed byte; a member
+// that claims more than this of its compressed size is lying, and is refused
+// before anything is allocated for it.
+constexpr unsigned long long kMaxDeflateRatio = 1032;
+constexpr unsigned long long kDeflateSlack = 4096;
+
+// Reads one member of an opened archive (closes it; a null archive gives
+// null). `archiveSize` bounds what the headers may claim.
+unsigned char* readZipMember(unzFile zip, unsigned long long archiveSize, const char* name,
+                             unsigned long* pSize) {
+  *pSize = 0;
+  if (zip == nullptr) {
+    return nullptr;
+  }
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  bool ok = false;
+  do {
+    if (unzLocateFile(zip, name, 1) != UNZ_OK) break;
+    char memberName[260];
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, memberName, sizeof(memberName), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      break;
+    }
+    if (info.uncompressed_size > kMaxZipMemberSize) break;
+    // Sizes the archive cannot hold: more compressed bytes than the archive
+    // has, a stored member whose sizes differ, or more than deflate can make.
+    const unsigned long long packed = info.compressed_size;
+    if (packed > archiveSize) break;
+    if (info.compression_method == 0 && info.uncompressed_size != packed) break;
+    if (info.uncompressed_size > packed * kMaxDeflateRatio + kDeflateSlack) break;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) break;
+    length = info.uncompressed_size;
+    buffer = new (std::nothrow) unsigned char[length];
+    bool readOk = buffer != nullptr;
+    unsigned long done = 0;
+    while (readOk && done < length) {
+      unsigned long chunk = length - done;
+      if (chunk > 1u << 20) chunk = 1u << 20;
+      int n = unzReadCurrentFile(zip, buffer + done, static_cast<unsigned>(chunk));
+      if (n <= 0) {
+        readOk = false;  // damaged stream, or shorter than its header says
+      } else {
+        done += static_cast<unsigned long>(n);
+      }
+    }
+    // Closing after a full read also verifies the member's checksum.
+    int closeResult = unzCloseCurrentFile(zip);
+    ok = readOk && closeResult == UNZ_OK;
+  } while (false);
+  unzClose(zip);
+  if (!ok) {
+    delete[] buffer;
+    return nullptr;
+  }
+  *pSize = length;
+  return buffer;
+}
+
+// minizip's file functions over an archive in memory (read only). minizip
+// reads header fields a byte per call; the fuzz build's coverage hooks in
+// these trivial copies cost more than the reader itself, so they are left
+// out of the coverage instrumentation.
+#if defined(__clang__)
+#define CC_ZIP_IO_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define CC_ZIP_IO_NO_COVERAGE
+#endif
+
+struct MemoryZip {
+  const unsigned char* data;
+  unsigned long long size;
+  unsigned long long pos;
+};
+
+CC_ZIP_IO_NO_COVERAGE voidpf ZCALLBACK memoryZipOpen(voidpf opaque, const void* /*name*/,
+                                                     int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+    return nullptr;
+  }
+  MemoryZip* zip = static_cast<MemoryZip*>(opaque);
+  zip->pos = 0;
+  return zip;
+}
+
+CC_ZIP_IO_NO_COVERAGE uLong ZCALLBACK memoryZipRead(voidpf /*opaque*/, voidpf stream, void* buf,
+                                                    uLong size) {
+  MemoryZip* zip = static_cast<MemoryZip*>(stream);
+  const unsigned long long left = zip->pos < zip->size ? zip->size - zip->pos : 0;
+  if (size > left) {
+    size = static_cast<uLong>(left);
+  }
+  if (size > 0) {
+    std::memcpy(buf, zip->data + zip->pos, size);
+    zip->pos += size;
+  }
+  return size;
+}
+
+uLong ZCALLBACK memoryZipWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+
+CC_ZIP_IO_NO_COVERAGE ZPOS64_T ZCALLBACK memoryZipTell(voidpf /*opaque*/, voidpf stream) {
+  return static_cast<MemoryZip*>(stream)->pos;
+}
+
+CC_ZIP_IO_NO_COVERAGE long ZCALLBACK memoryZipSeek(voidpf /*opaque*/, voidpf stream,
+                                                   ZPOS64_T offset, int origin) {
+  MemoryZip* zip = static_cast<MemoryZip*>(stream);
+  unsigned long long base;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = zip->pos;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = zip->size;
+      break;
+    default:
+      return -1;
+  }
+  // Seeking past the end is refused (no file grows here).
+  if (base > zip->size || offset > zip->size - base) {
+    return -1;
+  }
+  zip->pos = base + offset;
+  return 0;
+}
+
+int ZCALLBACK memoryZipClose(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK memoryZipError(voidpf, voidpf) { return 0; }
 
 }  // namespace
 
@@ -97,48 +233,34 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
   if (pszZipFilePath == nullptr || pszFileName == nullptr || pszZipFilePath[0] == '\0') {
     return nullptr;
   }
-  unzFile zip = unzOpen(pszZipFilePath);
-  if (zip == nullptr) {
+  struct stat st;
+  if (stat(pszZipFilePath, &st) != 0 || !S_ISREG(st.st_mode)) {
     return nullptr;
   }
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  bool ok = false;
-  do {
-    if (unzLocateFile(zip, pszFileName, 1) != UNZ_OK) break;
-    char memberName[260];
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, memberName, sizeof(memberName), nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-      break;
-    }
-    if (info.uncompressed_size > kMaxZipMemberSize) break;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-    length = info.uncompressed_size;
-    buffer = new (std::nothrow) unsigned char[length];
-    bool readOk = buffer != nullptr;
-    unsigned long done = 0;
-    while (readOk && done < length) {
-      unsigned long chunk = length - done;
-      if (chunk > 1u << 20) chunk = 1u << 20;
-      int n = unzReadCurrentFile(zip, buffer + done, static_cast<unsigned>(chunk));
-      if (n <= 0) {
-        readOk = false;  // damaged stream, or shorter than its header says
-      } else {
-        done += static_cast<unsigned long>(n);
-      }
-    }
-    // Closing after a full read also verifies the member's checksum.
-    int closeResult = unzCloseCurrentFile(zip);
-    ok = readOk && closeResult == UNZ_OK;
-  } while (false);
-  unzClose(zip);
-  if (!ok) {
-    delete[] buffer;
+  return readZipMember(unzOpen(pszZipFilePath), static_cast<unsigned long long>(st.st_size),
+                       pszFileName, &size);
+}
+
+unsigned char* CCFileUtils::getFileDataFromZipData(const unsigned char* zipData,
+                                                   unsigned long zipSize, const char* pszFileName,
+                                                   unsigned long* pSize) {
+  unsigned long ignored = 0;
+  unsigned long& size = pSize != nullptr ? *pSize : ignored;
+  size = 0;
+  if (zipData == nullptr || pszFileName == nullptr) {
     return nullptr;
   }
-  size = length;
-  return buffer;
+  MemoryZip source{zipData, zipSize, 0};
+  zlib_filefunc64_def io;
+  io.zopen64_file = memoryZipOpen;
+  io.zread_file = memoryZipRead;
+  io.zwrite_file = memoryZipWrite;
+  io.ztell64_file = memoryZipTell;
+  io.zseek64_file = memoryZipSeek;
+  io.zclose_file = memoryZipClose;
+  io.zerror_file = memoryZipError;
+  io.opaque = &source;
+  return readZipMember(unzOpen2_64("memory", &io), zipSize, pszFileName, &size);
 }
 
 std::string CCFileUtils::getNewFilename(const char* pszFileName) {

@@ -43,6 +43,10 @@ class CCFileUtils : public TypeInfo {
   /// the member is damaged or implausibly large.
   virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
                                             unsigned long* pSize);
+  /// The same for an archive held in memory (`zipSize` bytes at `zipData`,
+  /// e.g. a downloaded resource pack), with the same rules and results.
+  static unsigned char* getFileDataFromZipData(const unsigned char* zipData, unsigned long zipSize,
+                                               const char* pszFileName, unsigned long* pSize);
 
   /// The full path of a file name: absolute names come back unchanged; others
   /// are looked up through the lookup table, then in every search path and,

@@ -83,15 +83,31 @@ class ZipTest : public FilesTest {
 
   // The member's bytes, or "<null>" when the read failed (size checked to
   // be 0 then).
+  // The same archive read from memory must give the same result.
   std::string read(const std::string& archive, const char* member) {
     unsigned long size = 999;
     unsigned char* data = fu()->getFileDataFromZip(archive.c_str(), member, &size);
+    std::string out = "<null>";
     if (data == nullptr) {
       EXPECT_EQ(size, 0u);
-      return "<null>";
+    } else {
+      out.assign(reinterpret_cast<char*>(data), size);
+      delete[] data;
     }
-    std::string out(reinterpret_cast<char*>(data), size);
-    delete[] data;
+    const std::string bytes = filestest::readFile(archive);  // as given, like the file path
+    if (!bytes.empty()) {
+      size = 999;
+      data = CCFileUtils::getFileDataFromZipData(
+          reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), member, &size);
+      std::string fromMemory = "<null>";
+      if (data == nullptr) {
+        EXPECT_EQ(size, 0u);
+      } else {
+        fromMemory.assign(reinterpret_cast<char*>(data), size);
+        delete[] data;
+      }
+      EXPECT_EQ(out, fromMemory) << "from memory: " << archive << " " << (member ? member : "");
+    }
     return out;
   }
 
@@ -119,6 +135,22 @@ TEST_F(ZipTest, ReadsMembersByExactName) {
   for (const Case& c : cases) {
     EXPECT_EQ(read(zipPath, c.member), c.expected) << c.member;
   }
+}
+
+TEST_F(ZipTest, ArchivesInMemoryNeedDataAndAName) {
+  const std::string bytes = filestest::readFile(zipPath);
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  unsigned long size = 7;
+  EXPECT_EQ(CCFileUtils::getFileDataFromZipData(nullptr, 10, "stored.bin", &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(CCFileUtils::getFileDataFromZipData(data, bytes.size(), nullptr, &size), nullptr);
+  EXPECT_EQ(CCFileUtils::getFileDataFromZipData(data, 0, "stored.bin", &size), nullptr);
+  EXPECT_EQ(CCFileUtils::getFileDataFromZipData(data, 21, "stored.bin", &size), nullptr);
+  unsigned char* member = CCFileUtils::getFileDataFromZipData(data, bytes.size(), "stored.bin",
+                                                              nullptr);  // size not wanted
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(0, std::memcmp(member, kStored.data(), kStored.size()));
+  delete[] member;
 }
 
 TEST_F(ZipTest, EmptyMemberGivesABufferOfSizeZero) {
@@ -190,6 +222,16 @@ TEST_F(ZipTest, DamagedArchivesFailCleanly) {
          return d;
        },
        "stored.bin"},
+      {"deflated size claims more than deflate can make",
+       [](const std::string& b) {
+         std::string d = b;
+         // Hello.txt (deflated, a few dozen bytes) claims 100 MB: refused
+         // before anything is allocated.
+         for (size_t at : findSignature(d, 0x04034b50)) put32(d, at + 22, 100000000u);
+         for (size_t at : findSignature(d, 0x02014b50)) put32(d, at + 24, 100000000u);
+         return d;
+       },
+       "Data/Hello.txt"},
       {"declared size larger than the data",
        [](const std::string& b) {
          std::string d = b;
