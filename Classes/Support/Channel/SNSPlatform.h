@@ -1,0 +1,16 @@
+#pragma once
+// The single entry point to the game's distribution channel.
+
+namespace TillKeep {
+
+class SNSPlatform {
+ public:
+  /// The platform, made and initialised on first use.
+  static SNSPlatform* shared();
+
+  /// Whether the active channel is the Google Play or iOS store channel
+  /// (true when no channel adapter is installed).
+  bool isGoogleOrIosChannal();
+};
+
+}  // namespace TillKeep

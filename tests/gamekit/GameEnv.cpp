@@ -1,0 +1,61 @@
+#include "gamekit/GameEnv.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "Util/Conf/TKGlobalDefine.h"
+#include "Util/Conf/TKStaticData.h"
+#include "engine2d.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+namespace gamekit {
+
+std::string gameResourceDir() { return std::string(FARM_SOURCE_DIR) + "/Resources/"; }
+
+std::string gameTestDataDir() { return std::string(FARM_SOURCE_DIR) + "/tests/data/game/"; }
+
+namespace {
+
+// Directories made by this process, removed when it ends normally.
+std::vector<std::string>& madeDirs() {
+  static std::vector<std::string>* dirs = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      for (const std::string& dir : madeDirs()) std::filesystem::remove_all(dir, ignored);
+    });
+    return new std::vector<std::string>();
+  }();
+  return *dirs;
+}
+
+}  // namespace
+
+std::string makeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                      "/tillkeep-test-XXXXXX";
+  char* made = ::mkdtemp(&templ[0]);
+  if (made == nullptr) return std::string();
+  madeDirs().push_back(made);
+  return std::string(made) + "/";
+}
+
+void useGameResources() {
+  TillKeep::TKStaticData::purgeShared();
+  engine2d::CCUserDefault::purgeSharedUserDefault();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gameResourceDir());
+  engine2d::CCFileUtilsLinux::setWritablePath(makeTempDir());
+}
+
+ScopedDeviceTime::ScopedDeviceTime(long long seconds) : now_(seconds) {
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  TillKeep::TKGlobalDefine::setDeviceClock([this] { return now_; });
+}
+
+ScopedDeviceTime::~ScopedDeviceTime() {
+  TillKeep::TKGlobalDefine::setDeviceClock(nullptr);
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+}
+
+}  // namespace gamekit
