@@ -1,0 +1,146 @@
+#include "spine/CCSkeleton.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "spine/Atlas.h"
+
+using namespace engine2d;
+
+namespace spine {
+
+CCSkeleton::CCSkeleton(spSkeletonData* data) : skeletonData_(data) {
+  CCNodeRGBA::init();
+  skeleton = spSkeleton_create(data);
+  blendFunc_ = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+  // Straight-alpha page images blend by their alpha.
+  if (data != nullptr) {
+    for (const spSlotData& slot : data->slots) {
+      for (const auto& a : slot.skin) {
+        if (a->region != nullptr && a->region->page->texture != nullptr) {
+          if (!a->region->page->texture->hasPremultipliedAlpha()) {
+            blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+          }
+          goto found;
+        }
+      }
+    }
+  }
+found:
+  setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+  vertices_.reserve(6 * 16);
+}
+
+CCSkeleton::~CCSkeleton() { spSkeleton_dispose(skeleton); }
+
+void CCSkeleton::onEnter() {
+  CCNodeRGBA::onEnter();
+  // Advances only while in the running scene.
+  scheduleUpdate();
+}
+
+void CCSkeleton::onExit() {
+  unscheduleUpdate();
+  CCNodeRGBA::onExit();
+}
+
+void CCSkeleton::update(float deltaTime) {
+  spSkeleton_update(skeleton, deltaTime * timeScale);
+  spSkeleton_updateWorldTransform(skeleton);
+}
+
+void CCSkeleton::setToSetupPose() { spSkeleton_setToSetupPose(skeleton); }
+void CCSkeleton::setBonesToSetupPose() { spSkeleton_setBonesToSetupPose(skeleton); }
+void CCSkeleton::setSlotsToSetupPose() { spSkeleton_setSlotsToSetupPose(skeleton); }
+
+spBone* CCSkeleton::findBone(const char* name) const { return spSkeleton_findBone(skeleton, name); }
+
+CCRect CCSkeleton::boundingBox() {
+  if (skeleton == nullptr) return CCRect(0, 0, 0, 0);
+  float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+  float v[8];
+  bool any = false;
+  for (int i = 0; i < skeleton->slotCount; ++i) {
+    const spSlot* slot = skeleton->slots[i];
+    if (slot->attachment == nullptr) continue;
+    spRegionAttachment_computeWorldVertices(slot->attachment, slot->bone, v);
+    for (int k = 0; k < 4; ++k) {
+      minX = std::min(minX, v[k * 2]);
+      maxX = std::max(maxX, v[k * 2]);
+      minY = std::min(minY, v[k * 2 + 1]);
+      maxY = std::max(maxY, v[k * 2 + 1]);
+    }
+    any = true;
+  }
+  if (!any) return CCRect(0, 0, 0, 0);
+  return CCRect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void CCSkeleton::flush(CCTexture2D* texture) {
+  if (vertices_.empty() || texture == nullptr) {
+    vertices_.clear();
+    return;
+  }
+  ccGLBindTexture2D(texture->getName());
+  const GLsizei stride = sizeof(ccV3F_C4B_T2F);
+  const char* base = reinterpret_cast<const char*>(vertices_.data());
+  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                        base + offsetof(ccV3F_C4B_T2F, vertices));
+  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                        base + offsetof(ccV3F_C4B_T2F, texCoords));
+  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        base + offsetof(ccV3F_C4B_T2F, colors));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++engine2d::g_uNumberOfDraws;
+  vertices_.clear();
+}
+
+void CCSkeleton::draw() {
+  if (skeleton == nullptr) return;
+  ccGLEnable(m_eGLServerState);
+  if (m_pShaderProgram != nullptr) {
+    m_pShaderProgram->use();
+    m_pShaderProgram->setUniformsForBuiltins();
+  }
+  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+  ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+
+  const float nodeR = _displayedColor.r / 255.0f;
+  const float nodeG = _displayedColor.g / 255.0f;
+  const float nodeB = _displayedColor.b / 255.0f;
+  const float nodeA = _displayedOpacity / 255.0f;
+  CCTexture2D* current = nullptr;
+  float v[8];
+  vertices_.clear();
+  for (int i = 0; i < skeleton->slotCount; ++i) {
+    const spSlot* slot = skeleton->slots[i];
+    const spRegionAttachment* a = slot->attachment;
+    if (a == nullptr || a->region == nullptr || a->region->page->texture == nullptr) continue;
+    CCTexture2D* texture = a->region->page->texture;
+    if (texture != current) {
+      flush(current);
+      current = texture;
+    }
+    spRegionAttachment_computeWorldVertices(a, slot->bone, v);
+    const float alpha = skeleton->a * slot->a * nodeA;
+    const float mul = texture->hasPremultipliedAlpha() ? alpha : 1.0f;
+    auto channel = [](float c) {
+      return static_cast<GLubyte>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    const ccColor4B color = {channel(skeleton->r * slot->r * nodeR * mul),
+                             channel(skeleton->g * slot->g * nodeG * mul),
+                             channel(skeleton->b * slot->b * nodeB * mul), channel(alpha)};
+    // Two triangles: BL TL TR, BL TR BR.
+    static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : kOrder) {
+      ccV3F_C4B_T2F vert;
+      vert.vertices = {v[k * 2], v[k * 2 + 1], 0};
+      vert.colors = color;
+      vert.texCoords = {a->uvs[k * 2], a->uvs[k * 2 + 1]};
+      vertices_.push_back(vert);
+    }
+  }
+  flush(current);
+}
+
+}  // namespace spine

@@ -1,0 +1,216 @@
+#include "spine/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kDegRad = static_cast<float>(M_PI) / 180.0f;
+
+// Index of the last key at or before `time`; -1 before the first key.
+int keyAt(const std::vector<float>& times, float time) {
+  auto it = std::upper_bound(times.begin(), times.end(), time);
+  return static_cast<int>(it - times.begin()) - 1;
+}
+
+// Shortest turn from `from` to `to`, in degrees within (-180, 180].
+float wrapDegrees(float d) {
+  d = std::fmod(d, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+// Value `i` of the timeline at `time`, linear between keys.
+float sample(const spTimeline& t, int key, int stride, int i, float time, bool angle) {
+  const size_t n = t.times.size();
+  const size_t k = static_cast<size_t>(key);
+  const float a = t.values[k * static_cast<size_t>(stride) + static_cast<size_t>(i)];
+  if (k + 1 >= n) return a;
+  const float b = t.values[(k + 1) * static_cast<size_t>(stride) + static_cast<size_t>(i)];
+  const float span = t.times[k + 1] - t.times[k];
+  if (span <= 0) return b;
+  const float f = (time - t.times[k]) / span;
+  if (angle) return a + wrapDegrees(b - a) * f;
+  return a + (b - a) * f;
+}
+
+}  // namespace
+
+spAnimation* spSkeletonData_findAnimation(const spSkeletonData* data, const char* name) {
+  if (data == nullptr || name == nullptr) return nullptr;
+  for (const auto& a : data->animations) {
+    if (a->nameStorage == name) return a.get();
+  }
+  return nullptr;
+}
+
+int spSkeletonData_findBoneIndex(const spSkeletonData* data, const char* name) {
+  if (data == nullptr || name == nullptr) return -1;
+  for (size_t i = 0; i < data->bones.size(); ++i) {
+    if (data->bones[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int spSkeletonData_findSlotIndex(const spSkeletonData* data, const char* name) {
+  if (data == nullptr || name == nullptr) return -1;
+  for (size_t i = 0; i < data->slots.size(); ++i) {
+    if (data->slots[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void spSkeletonData_dispose(spSkeletonData* data) { delete data; }
+
+spSkeleton* spSkeleton_create(const spSkeletonData* data) {
+  if (data == nullptr) return nullptr;
+  spSkeleton* s = new spSkeleton();
+  s->data = data;
+  s->boneCount = static_cast<int>(data->bones.size());
+  s->bones = new spBone*[data->bones.size() + 1];
+  for (size_t i = 0; i < data->bones.size(); ++i) {
+    spBone* b = new spBone();
+    b->data = &data->bones[i];
+    if (b->data->parentIndex >= 0) b->parent = s->bones[b->data->parentIndex];
+    s->bones[i] = b;
+  }
+  s->slotCount = static_cast<int>(data->slots.size());
+  s->slots = new spSlot*[data->slots.size() + 1];
+  for (size_t i = 0; i < data->slots.size(); ++i) {
+    spSlot* slot = new spSlot();
+    slot->data = &data->slots[i];
+    slot->bone = s->bones[slot->data->boneIndex];
+    s->slots[i] = slot;
+  }
+  spSkeleton_setToSetupPose(s);
+  spSkeleton_updateWorldTransform(s);
+  return s;
+}
+
+void spSkeleton_dispose(spSkeleton* s) {
+  if (s == nullptr) return;
+  for (int i = 0; i < s->boneCount; ++i) delete s->bones[i];
+  for (int i = 0; i < s->slotCount; ++i) delete s->slots[i];
+  delete[] s->bones;
+  delete[] s->slots;
+  delete s;
+}
+
+void spSkeleton_updateWorldTransform(spSkeleton* s) {
+  if (s == nullptr) return;
+  // Parents come before their children, so one pass suffices.
+  for (int i = 0; i < s->boneCount; ++i) {
+    spBone* b = s->bones[i];
+    const spBone* p = b->parent;
+    if (p != nullptr) {
+      b->worldX = b->x * p->m00 + b->y * p->m01 + p->worldX;
+      b->worldY = b->x * p->m10 + b->y * p->m11 + p->worldY;
+      b->worldScaleX = p->worldScaleX * b->scaleX;
+      b->worldScaleY = p->worldScaleY * b->scaleY;
+      b->worldRotation = p->worldRotation + b->rotation;
+    } else {
+      b->worldX = b->x;
+      b->worldY = b->y;
+      b->worldScaleX = b->scaleX;
+      b->worldScaleY = b->scaleY;
+      b->worldRotation = b->rotation;
+    }
+    const float rad = b->worldRotation * kDegRad;
+    const float c = std::cos(rad);
+    const float sn = std::sin(rad);
+    b->m00 = c * b->worldScaleX;
+    b->m10 = sn * b->worldScaleX;
+    b->m01 = -sn * b->worldScaleY;
+    b->m11 = c * b->worldScaleY;
+  }
+}
+
+void spSkeleton_setBonesToSetupPose(spSkeleton* s) {
+  if (s == nullptr) return;
+  for (int i = 0; i < s->boneCount; ++i) {
+    spBone* b = s->bones[i];
+    b->x = b->data->x;
+    b->y = b->data->y;
+    b->rotation = b->data->rotation;
+    b->scaleX = b->data->scaleX;
+    b->scaleY = b->data->scaleY;
+  }
+}
+
+void spSkeleton_setSlotsToSetupPose(spSkeleton* s) {
+  if (s == nullptr) return;
+  for (int i = 0; i < s->slotCount; ++i) {
+    spSlot* slot = s->slots[i];
+    slot->attachment = slot->data->attachment;
+    slot->r = slot->data->r;
+    slot->g = slot->data->g;
+    slot->b = slot->data->b;
+    slot->a = slot->data->a;
+  }
+}
+
+void spSkeleton_setToSetupPose(spSkeleton* s) {
+  spSkeleton_setBonesToSetupPose(s);
+  spSkeleton_setSlotsToSetupPose(s);
+}
+
+void spSkeleton_update(spSkeleton* s, float delta) {
+  if (s != nullptr) s->time += delta;
+}
+
+spBone* spSkeleton_findBone(const spSkeleton* s, const char* name) {
+  if (s == nullptr || name == nullptr) return nullptr;
+  for (int i = 0; i < s->boneCount; ++i) {
+    if (s->bones[i]->data->name == name) return s->bones[i];
+  }
+  return nullptr;
+}
+
+void spRegionAttachment_computeWorldVertices(const spRegionAttachment* a, const spBone* bone,
+                                             float* v) {
+  for (int k = 0; k < 4; ++k) {
+    const float x = a->offset[k * 2];
+    const float y = a->offset[k * 2 + 1];
+    v[k * 2] = x * bone->m00 + y * bone->m01 + bone->worldX;
+    v[k * 2 + 1] = x * bone->m10 + y * bone->m11 + bone->worldY;
+  }
+}
+
+void spAnimation_apply(const spAnimation* animation, spSkeleton* s, float time, bool loop,
+                       float alpha) {
+  if (animation == nullptr || s == nullptr) return;
+  const float duration = animation->duration;
+  if (loop && duration > 0) time = std::fmod(time, duration);
+  for (const spTimeline& t : animation->timelines) {
+    if (t.type == SP_TIMELINE_EVENT) continue;
+    const int key = keyAt(t.times, time);
+    if (key < 0) continue;  // before the first key
+    switch (t.type) {
+      case SP_TIMELINE_ROTATE: {
+        spBone* b = s->bones[t.index];
+        const float target = b->data->rotation + sample(t, key, 1, 0, time, true);
+        b->rotation += wrapDegrees(target - b->rotation) * alpha;
+        break;
+      }
+      case SP_TIMELINE_TRANSLATE: {
+        spBone* b = s->bones[t.index];
+        b->x += (b->data->x + sample(t, key, 2, 0, time, false) - b->x) * alpha;
+        b->y += (b->data->y + sample(t, key, 2, 1, time, false) - b->y) * alpha;
+        break;
+      }
+      case SP_TIMELINE_SCALE: {
+        spBone* b = s->bones[t.index];
+        b->scaleX += (b->data->scaleX * sample(t, key, 2, 0, time, false) - b->scaleX) * alpha;
+        b->scaleY += (b->data->scaleY * sample(t, key, 2, 1, time, false) - b->scaleY) * alpha;
+        break;
+      }
+      case SP_TIMELINE_ATTACHMENT:
+        s->slots[t.index]->attachment = t.attachments[static_cast<size_t>(key)];
+        break;
+      case SP_TIMELINE_EVENT:
+        break;
+    }
+  }
+}
