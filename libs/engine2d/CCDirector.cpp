@@ -15,7 +15,9 @@
 #include "kazmath/vec3.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "label_nodes/CCLabelAtlas.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -48,11 +50,9 @@ constexpr double kPausedAnimationInterval = 1.0 / 4.0;
 constexpr size_t kStatsTextSize = 10;
 
 // Whether `scene` is a transition between two scenes. Transitions make the
-// new scene enter themselves and keep the old one until they end; this
-// becomes a dynamic_cast to CCTransitionScene once transitions exist.
+// new scene enter themselves and keep the old one until they end.
 bool isTransitionScene(CCScene* scene) {
-  CC_UNUSED_PARAM(scene);
-  return false;
+  return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
 }
 
 }  // namespace
@@ -642,6 +642,7 @@ void CCDirector::purgeDirector() {
   CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
   // Caches and singletons, in this order.
+  CCLabelBMFont::purgeCachedData();
   ccDrawFree();
   CCAnimationCache::purgeSharedAnimationCache();
   CCSpriteFrameCache::purgeSharedSpriteFrameCache();

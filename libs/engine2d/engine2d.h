@@ -66,6 +66,7 @@
 #include "base_nodes/CCRGBAProtocol.h"
 #include "cocoa/CCTypeInfo.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransition.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -118,4 +119,5 @@
 // --- labels ---
 #include "base_nodes/CCAtlasNode.h"
 #include "label_nodes/CCLabelAtlas.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
