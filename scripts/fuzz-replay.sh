@@ -5,12 +5,16 @@
 # here: it is a quick regression check that fails on any crash, leak or
 # sanitizer report. For real fuzzing use scripts/fuzz.sh.
 #
+# Each target runs under a 512 MB memory limit (FUZZ_RSS_LIMIT_MB), which is
+# also the largest single allocation allowed.
+#
 # Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (default nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build/fuzz}
 JOBS=${FUZZ_JOBS:-$(nproc)}
+RSS_LIMIT_MB=${FUZZ_RSS_LIMIT_MB:-512}
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz-replay: clang++ not found (scripts/setup.sh installs it)" >&2
@@ -39,7 +43,11 @@ for dir in fuzz/corpus/*/; do
     continue
   fi
   log="$BUILD_DIR/replay-$target.log"
-  if "$exe" -rss_limit_mb=2048 -timeout=20 "${seeds[@]}" >"$log" 2>&1; then
+  # 512 MB of memory, and no single allocation above it (libFuzzer's
+  # malloc limit follows the RSS limit): a seed that makes a decoder claim
+  # gigabytes, like fuzz_png/chunk_length_oom.png without the decoder's
+  # limits, fails here.
+  if "$exe" -rss_limit_mb="$RSS_LIMIT_MB" -timeout=20 "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz-replay: $target: ${#seeds[@]} seeds ok"
     count=$((count + ${#seeds[@]}))
   else

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// jerror.h after jpeglib.h: the message codes of the memory failures.
+#include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -17,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCPlistXml.h"
 #include "platform/linux/CCImageCommon.h"
@@ -34,13 +37,26 @@ const size_t CCImage::kMaxPixels = CC_IMAGE_MAX_PIXELS;
 namespace image_detail {
 
 bool dimensionsAllowed(unsigned long long width, unsigned long long height) {
-  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         width * height <= CCImage::kMaxPixels;
+  if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+      width * height <= CCImage::kMaxPixels) {
+    return true;
+  }
+  if (width > 0 && height > 0) {
+    CCLog("CCImage: %llu x %llu pixels are beyond the image limits; refused", width, height);
+  }
+  return false;
+}
+
+unsigned long long decoderMemoryLimit(unsigned int bytesPerPixel) {
+  return static_cast<unsigned long long>(CCImage::kMaxPixels) * bytesPerPixel + kMaxChunkBytes;
 }
 
 }  // namespace image_detail
 
+using image_detail::decoderMemoryLimit;
 using image_detail::dimensionsAllowed;
+using image_detail::kMaxChunkBytes;
+using image_detail::kMaxImageSide;
 
 namespace {
 
@@ -94,8 +110,30 @@ void pngReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   src->offset += length;
 }
 
-void pngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void pngSilentWarning(png_structp, png_const_charp) {}
+// libpng's messages for what its memory limits refuse.
+bool isPngLimitMessage(const char* message) {
+  return std::strstr(message, "too large") != nullptr ||
+         std::strstr(message, "exceeds user limit") != nullptr ||
+         std::strstr(message, "chunk cache") != nullptr ||
+         std::strstr(message, "Insufficient memory") != nullptr ||
+         std::strstr(message, "out of memory") != nullptr;
+}
+
+void pngSilentError(png_structp png, png_const_charp message) {
+  if (message != nullptr && isPngLimitMessage(message)) {
+    CCLog("CCImage: PNG refused by the decoder's memory limits (%s)", message);
+  }
+  png_longjmp(png, 1);
+}
+
+// libpng reports an ancillary chunk over the chunk limit only as a (benign)
+// warning and then still allocates what its length field says: such a file
+// is refused here, before that allocation.
+void pngSilentWarning(png_structp png, png_const_charp message) {
+  if (message != nullptr && isPngLimitMessage(message)) {
+    pngSilentError(png, message);
+  }
+}
 
 // Everything the PNG decoder changes after setjmp lives on the heap behind a
 // pointer that never changes, so nothing is lost when libpng long-jumps out.
@@ -123,6 +161,13 @@ bool decodePng(PngDecodeState* const st) {
   if (setjmp(png_jmpbuf(st->png))) {
     return false;
   }
+  // Untrusted length fields claim no more than these: no chunk (or
+  // decompressed text or profile) above kMaxChunkBytes, at most 1000 cached
+  // ancillary chunks, and no side above the engine's own limit.
+  png_set_user_limits(st->png, static_cast<png_uint_32>(kMaxImageSide),
+                      static_cast<png_uint_32>(kMaxImageSide));
+  png_set_chunk_malloc_max(st->png, kMaxChunkBytes);
+  png_set_chunk_cache_max(st->png, 1000);
   png_set_read_fn(st->png, &st->source, pngReadFromMemory);
   png_read_info(st->png, st->info);
 
@@ -184,6 +229,9 @@ struct JpegErrorManager {
 
 void jpegErrorExit(j_common_ptr cinfo) {
   JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  if (err->pub.msg_code == JERR_OUT_OF_MEMORY || err->pub.msg_code == JERR_NO_BACKING_STORE) {
+    CCLog("CCImage: JPEG refused by the decoder's memory limit");
+  }
   longjmp(err->jump, 1);
 }
 
@@ -231,6 +279,10 @@ bool decodeJpeg(JpegDecodeState* const st, const unsigned char* data, size_t len
   }
   jpeg_create_decompress(&st->cinfo);
   st->created = true;
+  // libjpeg's own buffers (a progressive file keeps every coefficient, about
+  // 6 bytes a pixel) stay within what an allowed image needs: past it the
+  // decoder has no backing store and fails.
+  st->cinfo.mem->max_memory_to_use = static_cast<long>(decoderMemoryLimit(8));
   st->progress.progress_monitor = jpegProgress;
   st->cinfo.progress = &st->progress;
   jpeg_mem_src(&st->cinfo, data, static_cast<unsigned long>(length));
@@ -324,8 +376,14 @@ int tiffSilentHandler(TIFF*, void*, const char*, const char*, va_list) {
   return 1;  // handled: nothing is printed
 }
 
-// libtiff may allocate at most this much in one piece for strips and tiles.
-const tmsize_t kMaxTiffAllocation = 256 * 1024 * 1024;
+// libtiff may allocate at most this much in one piece (strips, tiles,
+// directory arrays): what the largest allowed image needs at 8 bytes a pixel
+// (16-bit RGBA), and never above 256 MiB.
+tmsize_t maxTiffAllocation() {
+  const unsigned long long limit = image_detail::decoderMemoryLimit(8);
+  const unsigned long long cap = 256ull * 1024 * 1024;
+  return static_cast<tmsize_t>(limit < cap ? limit : cap);
+}
 
 // ------------------------------------------------------------ file helpers
 
@@ -656,7 +714,7 @@ bool CCImage::_initWithTiffData(void* pData, int nDataLen) {
   if (options == nullptr) {
     return false;
   }
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxTiffAllocation);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, maxTiffAllocation());
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffSilentHandler, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffSilentHandler, nullptr);
   TIFF* tif = TIFFClientOpenExt("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
