@@ -33,8 +33,8 @@ std::vector<std::string>& madeDirs() {
 
 std::string makeTempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                      "/tillkeep-test-XXXXXX";
+  std::string templ =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tillkeep-test-XXXXXX";
   char* made = ::mkdtemp(&templ[0]);
   if (made == nullptr) return std::string();
   madeDirs().push_back(made);

@@ -21,8 +21,7 @@ class TKGlobalData {
 
   /// `source` with every occurrence of `search` replaced; the replacement is
   /// never searched again. An empty search text changes nothing.
-  static std::string replaceString(std::string source, std::string search,
-                                   std::string replacement);
+  static std::string replaceString(std::string source, std::string search, std::string replacement);
   /// The platform name sent at login and in statistics: "iOS".
   static std::string getPlatform();
 

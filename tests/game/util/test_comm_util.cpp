@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKGlobalDefine.h"
 #include "Util/NotifyUtil.h"
 #include "Util/StringUtil.h"
-#include "Util/Conf/TKGlobalDefine.h"
 #include "engine2d.h"
 #include "gamekit/GameEnv.h"
 #include "testkit/FakeClock.h"
@@ -40,12 +40,8 @@ TEST_F(CommUtilTest, SplitStrKeepsEmptyPiecesAndMatchesWholeSeparator) {
     const char* sep;
     Pieces expected;
   } cases[] = {
-      {"a,,b", ",", {"a", "", "b"}},
-      {"a,", ",", {"a", ""}},
-      {"", ",", {}},
-      {"a,b", "::", {"a,b"}},
-      {"a::b::", "::", {"a", "b", ""}},
-      {",a", ",", {"", "a"}},
+      {"a,,b", ",", {"a", "", "b"}}, {"a,", ",", {"a", ""}},           {"", ",", {}},
+      {"a,b", "::", {"a,b"}},        {"a::b::", "::", {"a", "b", ""}}, {",a", ",", {"", "a"}},
   };
   for (const Case& c : cases) {
     Pieces out{"kept"};
@@ -125,8 +121,8 @@ TEST_F(CommUtilTest, LevelBands) {
   struct Case {
     int level;
     const char* band;
-  } cases[] = {{0, "0-10"},     {9, "0-10"},     {-9, "0-10"},     {10, "11-20"},
-               {19, "11-20"},   {20, "21-30"},   {105, "101-110"}, {60, "61-70"}};
+  } cases[] = {{0, "0-10"},   {9, "0-10"},   {-9, "0-10"},     {10, "11-20"},
+               {19, "11-20"}, {20, "21-30"}, {105, "101-110"}, {60, "61-70"}};
   for (const Case& c : cases) EXPECT_EQ(CommUtil::getLevelStr(c.level), c.band) << c.level;
 }
 
@@ -204,18 +200,22 @@ TEST_F(CommUtilTest, ClockTexts) {
   struct Case {
     int seconds;
     const char* clock;
-  } cases[] = {{0, "00:00:00"},    {-5, "00:00:00"},    {59, "00:59"},
-               {60, "01:00"},      {61, "01:01"},       {3599, "59:59"},
-               {3600, "01:00:00"}, {3661, "01:01:01"},  {36000, "10:00:00"},
-               {360000, "100:00:00"}};
-  for (const Case& c : cases) EXPECT_EQ(CommUtil::getClockTimeString(c.seconds), c.clock) << c.seconds;
+  } cases[] = {{0, "00:00:00"},     {-5, "00:00:00"},     {59, "00:59"},      {60, "01:00"},
+               {61, "01:01"},       {3599, "59:59"},      {3600, "01:00:00"}, {3661, "01:01:01"},
+               {36000, "10:00:00"}, {360000, "100:00:00"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CommUtil::getClockTimeString(c.seconds), c.clock) << c.seconds;
 
   struct DayCase {
     int seconds;
     const char* clock;
-  } dayCases[] = {{86400, "01:00:00:00"},  {90061, "01:01:01:01"}, {864000, "10:00:00:00"},
-                  {86399, "23:59:59"},     {-1, "00:00:00"}};
-  for (const DayCase& c : dayCases) EXPECT_EQ(CommUtil::getClockTime(c.seconds), c.clock) << c.seconds;
+  } dayCases[] = {{86400, "01:00:00:00"},
+                  {90061, "01:01:01:01"},
+                  {864000, "10:00:00:00"},
+                  {86399, "23:59:59"},
+                  {-1, "00:00:00"}};
+  for (const DayCase& c : dayCases)
+    EXPECT_EQ(CommUtil::getClockTime(c.seconds), c.clock) << c.seconds;
 }
 
 // No language is loaded in tests, so every unit word reads as its key.
@@ -228,7 +228,8 @@ TEST_F(CommUtilTest, SpelledClockTextsUseUnitWords) {
                {86400, "24hours00minutes00secondes"},
                {90000, "1days1hours"},
                {0, "00hours00minutes00secondes"}};
-  for (const Case& c : cases) EXPECT_EQ(CommUtil::getClockTimeString2(c.seconds), c.text) << c.seconds;
+  for (const Case& c : cases)
+    EXPECT_EQ(CommUtil::getClockTimeString2(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(CommUtilTest, TimeLeftInHoursUnderADayElseInDays) {

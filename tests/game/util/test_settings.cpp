@@ -67,10 +67,10 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, ShippedListHasEveryKeyAndPointsAtTheLocalServer) {
   TKStaticData* s = TKStaticData::shared();
-  for (const char* key : {"gateway", "gateway_backup", "upload_url", "action_stat_url",
-                          "log_stat_url", "hovelink_stat_url", "user_photo_url",
-                          "feed_pic_url_base", "feed_trade_pic", "google_play_link",
-                          "faq_url_base"}) {
+  for (const char* key :
+       {"gateway", "gateway_backup", "upload_url", "action_stat_url", "log_stat_url",
+        "hovelink_stat_url", "user_photo_url", "feed_pic_url_base", "feed_trade_pic",
+        "google_play_link", "faq_url_base"}) {
     EXPECT_EQ(std::string(s->stringFromKey(key)).rfind("http://127.0.0.1:", 0), 0u) << key;
   }
   for (const char* key : {"GAME_NAME", "DEVICE_NAME", "bundle_identifier_default"}) {
@@ -93,8 +93,8 @@ TEST_F(SettingsTest, ListReadersAndMissingKeys) {
   struct BoolCase {
     const char* key;
     bool value;
-  } bools[] = {{"openStats", true},  {"flag_false", false}, {"flag_zero", false},
-               {"flag_true", true},  {"missing", false},    {"nested", false}};
+  } bools[] = {{"openStats", true}, {"flag_false", false}, {"flag_zero", false},
+               {"flag_true", true}, {"missing", false},    {"nested", false}};
   for (const BoolCase& c : bools) EXPECT_EQ(s->booleanFromKey(c.key), c.value) << c.key;
   EXPECT_STREQ(s->stringFromKey("missing"), "");
   EXPECT_STREQ(s->stringFromKey("nested"), "");  // not a text
@@ -179,12 +179,9 @@ TEST_F(SettingsTest, LanguageRule) {
     const char* result;
     const char* storedAfter;
   } cases[] = {
-      {"", "zh-Hant", true, "zh_tw", "zh_tw"},
-      {"", "zh-Hant", false, "zh_cn", "zh_tw"},
-      {"", "zh-Hans", true, "zh_cn", "zh_cn"},
-      {"", "en", true, "en", "en"},
-      {"fr", "en", true, "fr", "fr"},
-      {"fr", "en", false, "zh_cn", "fr"},
+      {"", "zh-Hant", true, "zh_tw", "zh_tw"}, {"", "zh-Hant", false, "zh_cn", "zh_tw"},
+      {"", "zh-Hans", true, "zh_cn", "zh_cn"}, {"", "en", true, "en", "en"},
+      {"fr", "en", true, "fr", "fr"},          {"fr", "en", false, "zh_cn", "fr"},
   };
   for (const Case& c : cases) {
     gamekit::useGameResources();
@@ -207,8 +204,12 @@ TEST_F(SettingsTest, DeviceLanguageFromTheLocale) {
   struct Case {
     const char* lang;
     const char* expected;
-  } cases[] = {{"zh_TW.UTF-8", "zh-Hant"}, {"zh_HK", "zh-Hant"}, {"zh_CN.UTF-8", "zh-Hans"},
-               {"en_GB.UTF-8", "en"},      {"fr_FR@euro", "fr"}, {"C", "en"},
+  } cases[] = {{"zh_TW.UTF-8", "zh-Hant"},
+               {"zh_HK", "zh-Hant"},
+               {"zh_CN.UTF-8", "zh-Hans"},
+               {"en_GB.UTF-8", "en"},
+               {"fr_FR@euro", "fr"},
+               {"C", "en"},
                {"", "en"}};
   for (const Case& c : cases) {
     ScopedEnv lang("LANG", c.lang);
@@ -228,7 +229,7 @@ TEST_F(SettingsTest, DeviceIdIsMadeOnceAndKept) {
   EXPECT_EQ(TKDevice::getDeviceUid(), first);
   CCUserDefault::purgeSharedUserDefault();
   EXPECT_EQ(TKDevice::getDeviceUid(), first);  // read back from the store's file
-  gamekit::useGameResources();               // another installation
+  gamekit::useGameResources();                 // another installation
   EXPECT_NE(TKDevice::getDeviceUid(), first);
 }
 
@@ -270,8 +271,10 @@ TEST_F(SettingsTest, ScreenClass) {
   struct Case {
     int width;
     bool lazyInit, smallScreen, clearCache;
-  } cases[] = {{480, true, true, true},     {481, true, false, false},
-               {1024, true, false, false},  {1025, false, false, false},
+  } cases[] = {{480, true, true, true},
+               {481, true, false, false},
+               {1024, true, false, false},
+               {1025, false, false, false},
                {320, true, true, true}};
   for (const Case& c : cases) {
     g->setScreenSize(c.width, 640);
@@ -289,12 +292,14 @@ TEST_F(SettingsTest, ReplaceStringNeverRescansTheReplacement) {
     const char* search;
     const char* replacement;
     const char* result;
-  } cases[] = {{"iPhone5,2", ",", ".", "iPhone5.2"}, {"a,b,c", ",", ",,", "a,,b,,c"},
-               {"aaa", "a", "aa", "aaaaaa"},        {"", ",", ".", ""},
-               {"abc", "", "x", "abc"},             {"no commas", ",", ".", "no commas"}};
+  } cases[] = {{"iPhone5,2", ",", ".", "iPhone5.2"},
+               {"a,b,c", ",", ",,", "a,,b,,c"},
+               {"aaa", "a", "aa", "aaaaaa"},
+               {"", ",", ".", ""},
+               {"abc", "", "x", "abc"},
+               {"no commas", ",", ".", "no commas"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(TKGlobalData::replaceString(c.source, c.search, c.replacement), c.result)
-        << c.source;
+    EXPECT_EQ(TKGlobalData::replaceString(c.source, c.search, c.replacement), c.result) << c.source;
   }
 }
 
