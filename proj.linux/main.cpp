@@ -32,7 +32,7 @@ constexpr float kTransitionSeconds = 0.6f;
 
 // Shows `scene` through the fade-down transition.
 void showScene(CCScene* scene) {
-  CCDirector::sharedDirector()->replaceScene(scene);
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFadeDown::create(kTransitionSeconds, scene));
 }
 
 // The menu: one tile per registered demo, two columns.
@@ -119,8 +119,7 @@ class BackKey : public CCObject, public CCKeypadDelegate {
  private:
   // A demo is left only once it has fully arrived.
   static bool isTransition(CCScene* running) {
-    CC_UNUSED_PARAM(running);
-    return false;
+    return dynamic_cast<CCTransitionScene*>(running) != nullptr;
   }
   CCScene* m_pMenu;
 };

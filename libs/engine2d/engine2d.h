@@ -93,6 +93,7 @@
 #include "draw_nodes/CCDrawingPrimitives.h"
 #include "effects/CCGrabber.h"
 #include "effects/CCGrid.h"
+#include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"

@@ -5,6 +5,7 @@
 #include "CCCamera.h"
 #include "CCDirector.h"
 #include "actions/CCActionManager.h"
+#include "effects/CCGrid.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
 #include "script_support/CCScriptSupport.h"
@@ -47,6 +48,7 @@ CCNode::CCNode()
       m_sTransform(CCAffineTransformIdentity),
       m_sInverse(CCAffineTransformIdentity),
       m_pCamera(nullptr),
+      m_pGrid(nullptr),
       m_nZOrder(0),
       m_pChildren(nullptr),
       m_pParent(nullptr),
@@ -90,7 +92,7 @@ CCNode::~CCNode() {
   }
   CC_SAFE_RELEASE(m_pActionManager);
   CC_SAFE_RELEASE(m_pCamera);
-  // The grid is released here once it exists.
+  CC_SAFE_RELEASE(m_pGrid);
   CC_SAFE_RELEASE(m_pShaderProgram);
   CC_SAFE_RELEASE(m_pUserObject);
 
@@ -555,7 +557,9 @@ void CCNode::visit() {
     return;
   }
   kmGLPushMatrix();
-  // With the grid effects: the active grid's beforeDraw() goes here.
+  if (m_pGrid && m_pGrid->isActive()) {
+    m_pGrid->beforeDraw();
+  }
   transform();
 
   if (m_pChildren && m_pChildren->count() > 0) {
@@ -587,7 +591,9 @@ void CCNode::visit() {
   // Siblings of equal z keep their current order from now on.
   m_uOrderOfArrival = 0;
 
-  // With the grid effects: the active grid's afterDraw(this) goes here.
+  if (m_pGrid && m_pGrid->isActive()) {
+    m_pGrid->afterDraw(this);
+  }
   kmGLPopMatrix();
 }
 
@@ -721,9 +727,9 @@ void CCNode::transform() {
   transfrom4x4.mat[14] = m_fVertexZ;
   kmGLMultMatrix(&transfrom4x4);
 
-  // The camera's look-at, about the anchor point. (With the grid effects a
-  // node with an active grid applies it after the grab instead.)
-  if (m_pCamera) {
+  // The camera's look-at, about the anchor point. A node with an active grid
+  // applies it after the grab instead.
+  if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
     const bool translate = m_obAnchorPointInPoints.x != 0.0f || m_obAnchorPointInPoints.y != 0.0f;
     if (translate) {
       kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0);
@@ -733,6 +739,14 @@ void CCNode::transform() {
       kmGLTranslatef(-m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y, 0);
     }
   }
+}
+
+CCGridBase* CCNode::getGrid() { return m_pGrid; }
+
+void CCNode::setGrid(CCGridBase* pGrid) {
+  CC_SAFE_RETAIN(pGrid);
+  CC_SAFE_RELEASE(m_pGrid);
+  m_pGrid = pGrid;
 }
 
 CCCamera* CCNode::getCamera() {

@@ -20,6 +20,7 @@ class CCAction;
 class CCActionManager;
 class CCTouch;
 class CCCamera;
+class CCGridBase;
 class CCGLProgram;
 class CCComponent;
 class CCComponentContainer;
@@ -141,8 +142,9 @@ class CCNode : public CCObject {
   /// Sorts by (z order, order of arrival) when the order changed.
   virtual void sortAllChildren();
 
-  // The grid (getGrid/setGrid, retained, used by visit) comes with the grid
-  // effects.
+  /// The grid the node is drawn through while it is active (retained).
+  virtual CCGridBase* getGrid();
+  virtual void setGrid(CCGridBase* pGrid);
 
   // --- user data ---
 
@@ -283,7 +285,7 @@ class CCNode : public CCObject {
   CCAffineTransform m_sTransform;
   CCAffineTransform m_sInverse;
   CCCamera* m_pCamera;
-  // Grid slot (CCGridBase*, retained): added with the grid.
+  CCGridBase* m_pGrid;
   int m_nZOrder;
   CCArray* m_pChildren;
   CCNode* m_pParent;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cocoa/CCArray.h"
+#include "effects/CCGrid.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
@@ -382,9 +383,16 @@ void CCSpriteBatchNode::visit() {
     return;
   }
   kmGLPushMatrix();
+  if (m_pGrid && m_pGrid->isActive()) {
+    m_pGrid->beforeDraw();
+    transformAncestors();
+  }
   sortAllChildren();
   transform();
   draw();
+  if (m_pGrid && m_pGrid->isActive()) {
+    m_pGrid->afterDraw(this);
+  }
   kmGLPopMatrix();
   // Siblings of equal z keep their current order from now on.
   setOrderOfArrival(0);
