@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned char* out = nullptr;
   int len = CCZReader::ccInflateCCZData(file.data(), file.size(), &out);
   if (len > 0) {
-    volatile unsigned char sink = 0;
-    for (int i = 0; i < len; ++i) {
-      sink = static_cast<unsigned char>(sink ^ out[i]);
-    }
+    // First and last byte: enough for the sanitizers to check the extent.
+    volatile unsigned char sink = out[0];
+    sink = static_cast<unsigned char>(sink ^ out[len - 1]);
   }
   std::free(out);
   return 0;

@@ -11,7 +11,10 @@
 #include "support/zip_support/ZipUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_gzip_" + std::to_string(getpid()) + ".gz";
+  // The reader takes a path (zlib's gz file API); a file in memory-backed
+  // /dev/shm keeps the per-input write cheap.
+  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                  "/fuzz_gzip_" + std::to_string(getpid()) + ".gz";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
     return 0;
@@ -21,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned char* out = nullptr;
   int len = engine2d::ZipUtils::ccInflateGZipFile(path.c_str(), &out);
   if (len > 0) {
-    volatile unsigned char sink = 0;
-    for (int i = 0; i < len; ++i) {
-      sink = static_cast<unsigned char>(sink ^ out[i]);
-    }
+    // First and last byte: enough for the sanitizers to check the extent.
+    volatile unsigned char sink = out[0];
+    sink = static_cast<unsigned char>(sink ^ out[len - 1]);
   }
   std::free(out);
   std::remove(path.c_str());

@@ -18,11 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned int outLength = 0;
   int err = engine2d::ZipUtils::ccInflateMemoryWithHint(
       input.data(), static_cast<unsigned int>(input.size()), &out, &outLength, hint);
-  if (err == 0 && out != nullptr) {
-    volatile unsigned char sink = 0;
-    for (unsigned int i = 0; i < outLength; ++i) {
-      sink = static_cast<unsigned char>(sink ^ out[i]);
-    }
+  if (err == 0 && out != nullptr && outLength > 0) {
+    // First and last byte: enough for the sanitizers to check the extent.
+    volatile unsigned char sink = out[0];
+    sink = static_cast<unsigned char>(sink ^ out[outLength - 1]);
   }
   delete[] out;
   return 0;

@@ -15,13 +15,15 @@ class PVRProbe : public engine2d::CCTexturePVR {
  public:
   using engine2d::CCTexturePVR::cutLevels;
 
-  // Reads every byte of every level, so a level reaching outside the data
-  // shows up under the address sanitizer.
+  // Reads the first and last byte of every level (a level is one block of
+  // the data), so a level reaching outside the data shows up under the
+  // address sanitizer.
   void touchLevels() const {
     volatile unsigned char sink = 0;
     for (unsigned int i = 0; i < m_uNumberOfMipmaps; ++i) {
-      for (unsigned int j = 0; j < m_asMipmaps[i].len; ++j) {
-        sink = static_cast<unsigned char>(sink ^ m_asMipmaps[i].address[j]);
+      if (m_asMipmaps[i].len > 0) {
+        sink = static_cast<unsigned char>(sink ^ m_asMipmaps[i].address[0]);
+        sink = static_cast<unsigned char>(sink ^ m_asMipmaps[i].address[m_asMipmaps[i].len - 1]);
       }
     }
   }

@@ -67,22 +67,32 @@ void CCUserDefault::load() {
   if (!plist::readWholeFile(m_filePath, content) || content.empty()) {
     return;  // no settings yet
   }
+  if (!readSettingsXml(content.data(), content.size(), &m_values)) {
+    CCLog("CCUserDefault: %s is not a settings file; starting with defaults", m_filePath.c_str());
+  }
+}
+
+bool CCUserDefault::readSettingsXml(const char* data, size_t size,
+                                    std::map<std::string, std::string>* values) {
+  if (data == nullptr || values == nullptr) {
+    return false;
+  }
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   const tinyxml2::XMLElement* root = nullptr;
-  if (plist::parseXml(doc, content.data(), content.size())) {
+  if (plist::parseXml(doc, data, size)) {
     root = doc.RootElement();
   }
   if (root == nullptr || std::string(root->Value()) != kRootElement) {
-    CCLog("CCUserDefault: %s is not a settings file; starting with defaults", m_filePath.c_str());
-    return;
+    return false;
   }
   for (const tinyxml2::XMLElement* e = root->FirstChildElement(kEntryElement); e != nullptr;
        e = e->NextSiblingElement(kEntryElement)) {
     const char* key = e->Attribute(kKeyAttribute);
     if (key != nullptr) {
-      m_values[key] = plist::elementText(*e);
+      (*values)[key] = plist::elementText(*e);
     }
   }
+  return true;
 }
 
 void CCUserDefault::flush() {

@@ -48,6 +48,12 @@ class CCUserDefault {
   static const std::string& getXMLFilePath();
   static bool isXMLFileExist();
 
+  /// Reads the entries of a settings file's text into `values` (key ->
+  /// text). False, leaving `values` as it was, when the bytes are not a
+  /// settings document. The store reads its file with this.
+  static bool readSettingsXml(const char* data, size_t size,
+                              std::map<std::string, std::string>* values);
+
  private:
   explicit CCUserDefault(const std::string& path);
   CCUserDefault(const CCUserDefault&) = delete;
