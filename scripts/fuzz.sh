@@ -20,7 +20,8 @@
 # and ends with a table of runs, speed and findings per target (also in
 # build/fuzz/work/summary.txt). Logs: build/fuzz/work/<target>/fuzz.log.
 # Memory: FUZZ_RSS_LIMIT_MB (default 2048) per target, also the largest
-# single allocation allowed.
+# single allocation allowed. FUZZ_NO_BUILD=1 uses the programs already in
+# $FUZZ_BUILD_DIR/fuzz/ as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,7 @@ BUILD_DIR=${FUZZ_BUILD_DIR:-build/fuzz}
 RSS_LIMIT_MB=${FUZZ_RSS_LIMIT_MB:-2048}
 target=${1:-}
 if [[ -z "$target" || "$target" == "-h" || "$target" == "--help" ]]; then
-  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 if [[ "$target" == "list" ]]; then
@@ -77,10 +78,12 @@ if ((${#targets[@]} == 0)); then
   mapfile -t targets < <(ls fuzz/corpus)
 fi
 
-configure
+[[ -n "${FUZZ_NO_BUILD:-}" ]] || configure
 built=()
 for t in "${targets[@]}"; do
-  if cmake --build "$BUILD_DIR" -j "$parallel" --target "$t" >"$BUILD_DIR/build-$t.log" 2>&1; then
+  if [[ -n "${FUZZ_NO_BUILD:-}" ]]; then
+    [[ -x "$BUILD_DIR/fuzz/$t" ]] && built+=("$t") || echo "fuzz: no $BUILD_DIR/fuzz/$t; skipped" >&2
+  elif cmake --build "$BUILD_DIR" -j "$parallel" --target "$t" >"$BUILD_DIR/build-$t.log" 2>&1; then
     built+=("$t")
   else
     echo "fuzz: $t does not build (log: $BUILD_DIR/build-$t.log); skipped" >&2
