@@ -122,3 +122,7 @@
 #include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
+
+// --- particles ---
+#include "particle_nodes/CCParticleSystem.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
