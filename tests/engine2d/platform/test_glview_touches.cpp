@@ -187,6 +187,42 @@ TEST_F(GLViewTouches, PointsAreConvertedFromFrameToDesignPoints) {
   view_->setDesignResolutionSize(480, 320, kResolutionExactFit);
 }
 
+// Unequal scales: x by 1024 / 960, y by 768 / 640 = 1.2. Each coordinate
+// must be divided by its own scale in every phase.
+TEST_F(GLViewTouches, PointsUnderUnequalScalesUseEachAxisOwnScale) {
+  view_->setFrameSize(1024, 768);
+  view_->setDesignResolutionSize(960, 640, kResolutionExactFit);
+  ASSERT_NE(view_->getScaleX(), view_->getScaleY());
+  begin({100}, 512, 384);
+  begin({101}, 0, 768);
+  move({100}, 256, 192);
+  end({100}, 768, 576);
+  std::vector<int> ids = {101};
+  std::vector<float> xs = {1024}, ys = {0};
+  view_->handleTouchesCancel(1, ids.data(), xs.data(), ys.data());
+
+  struct Phase {
+    const char* name;
+    const std::vector<std::vector<Seen>>& reports;
+    float x, y;
+  };
+  const Phase phases[] = {{"began", recorder_->began, 480, 320},
+                          {"moved", recorder_->moved, 240, 160},
+                          {"ended", recorder_->ended, 720, 480},
+                          {"cancelled", recorder_->cancelled, 960, 0}};
+  for (const Phase& p : phases) {
+    SCOPED_TRACE(p.name);
+    ASSERT_FALSE(p.reports.empty());
+    EXPECT_NEAR(p.reports[0][0].point.x, p.x, 1e-3);
+    EXPECT_NEAR(p.reports[0][0].point.y, p.y, 1e-3);
+  }
+  EXPECT_NEAR(recorder_->began[1][0].point.y, 640, 1e-3) << "second finger";
+  EXPECT_NEAR(recorder_->moved[0][0].previous.y, 320, 1e-3);
+  EXPECT_NEAR(recorder_->ended[0][0].start.x, 480, 1e-3);
+  view_->setFrameSize(480, 320);
+  view_->setDesignResolutionSize(480, 320, kResolutionExactFit);
+}
+
 TEST_F(GLViewTouches, TouchOutlivesItsSlotWhileAReceiverHoldsIt) {
   struct Keeper : Recorder {
     CCTouch* kept = nullptr;
