@@ -40,6 +40,8 @@ class CCConfiguration : public CCObject {
   /// Whether the driver's extension string contains `searchName` (a plain
   /// substring test); false before gatherGPUInfo().
   bool checkForGLExtension(const std::string& searchName) const;
+  /// The driver's extension string as read by gatherGPUInfo() ("" before).
+  const std::string& getGLExtensions() const { return m_glExtensions; }
 
   /// The text of a string value; defaultValue for a missing key or another
   /// kind of value.

@@ -20,8 +20,8 @@ struct ccGLFunctionTable {
   void(GL_APIENTRY* activeTexture)(GLenum texture);
   void(GL_APIENTRY* bindTexture)(GLenum target, GLuint texture);
   void(GL_APIENTRY* deleteTextures)(GLsizei n, const GLuint* textures);
-  /// The vertex-array-object extension's bind; looked up from the driver on
-  /// first use.
+  /// The vertex-array-object extension's bind; does nothing without the
+  /// extension (see ccGLResolveExtensions).
   void(GL_APIENTRY* bindVertexArrayOES)(GLuint array);
   void(GL_APIENTRY* enableVertexAttribArray)(GLuint index);
   void(GL_APIENTRY* disableVertexAttribArray)(GLuint index);
@@ -31,7 +31,28 @@ struct ccGLFunctionTable {
   void(GL_APIENTRY* uniform4fv)(GLint location, GLsizei count, const GLfloat* value);
   void(GL_APIENTRY* uniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose,
                                       const GLfloat* value);
+  /// GL_OES_vertex_array_object (or the same functions of ES 3 core); null
+  /// without it, once resolved.
+  void(GL_APIENTRY* genVertexArraysOES)(GLsizei n, GLuint* arrays);
+  void(GL_APIENTRY* deleteVertexArraysOES)(GLsizei n, const GLuint* arrays);
+  /// GL_OES_mapbuffer; null without it, once resolved.
+  void*(GL_APIENTRY* mapBufferOES)(GLenum target, GLenum access);
+  GLboolean(GL_APIENTRY* unmapBufferOES)(GLenum target);
 };
+
+/// Resolves the extension entry points above, once: support is decided from
+/// the GL extension string that CCConfiguration reads (gathered here when it
+/// was not yet), never from a non-null eglGetProcAddress (EGL may hand out
+/// stubs for functions the driver lacks). Needs a current GL context; later
+/// calls do nothing.
+void ccGLResolveExtensions();
+/// Resolves again from the given extension and version strings (a test
+/// stands in a driver without an extension this way). Entries that a tool
+/// replaced stay as they are.
+void ccGLResolveExtensionsFrom(const char* extensions, const char* version);
+/// Whether the entries were resolved and the extension is there.
+bool ccGLSupportsVertexArrayObjects();
+bool ccGLSupportsMapBuffer();
 
 /// The table in use (mutable).
 ccGLFunctionTable& ccGLFunctions();

@@ -1,6 +1,5 @@
 #include "textures/CCTextureAtlas.h"
 
-#include <EGL/egl.h>
 #include <GLES2/gl2ext.h>
 
 #include <cstddef>
@@ -9,6 +8,7 @@
 
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
+#include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
 
@@ -19,51 +19,6 @@ namespace {
 constexpr size_t kQuadBytes = sizeof(ccV3F_C4B_T2F_Quad);
 constexpr size_t kIndexBytesPerQuad = 6 * sizeof(GLushort);
 static_assert(kQuadBytes == 96, "a quad is four 24-byte vertices");
-
-// The vertex-array-object and buffer-mapping extensions are not exported by
-// the GL library; the driver hands them out by name. ES 3 drivers carry the
-// same functions in core, which serve when the extension names are missing.
-struct AtlasGL {
-  typedef void(GL_APIENTRY* GenVertexArraysFn)(GLsizei, GLuint*);
-  typedef void(GL_APIENTRY* DeleteVertexArraysFn)(GLsizei, const GLuint*);
-  typedef void*(GL_APIENTRY* MapBufferFn)(GLenum, GLenum);
-  typedef GLboolean(GL_APIENTRY* UnmapBufferFn)(GLenum);
-
-  GenVertexArraysFn genVertexArrays = nullptr;
-  DeleteVertexArraysFn deleteVertexArrays = nullptr;
-  MapBufferFn mapBuffer = nullptr;
-  UnmapBufferFn unmapBuffer = nullptr;
-
-  AtlasGL() {
-    genVertexArrays =
-        reinterpret_cast<GenVertexArraysFn>(lookup("glGenVertexArraysOES", "glGenVertexArrays"));
-    deleteVertexArrays = reinterpret_cast<DeleteVertexArraysFn>(
-        lookup("glDeleteVertexArraysOES", "glDeleteVertexArrays"));
-    mapBuffer = reinterpret_cast<MapBufferFn>(lookup("glMapBufferOES", nullptr));
-    unmapBuffer = reinterpret_cast<UnmapBufferFn>(lookup("glUnmapBufferOES", "glUnmapBuffer"));
-    if (genVertexArrays == nullptr || deleteVertexArrays == nullptr) {
-      genVertexArrays = nullptr;
-      deleteVertexArrays = nullptr;
-    }
-    if (mapBuffer == nullptr || unmapBuffer == nullptr) {
-      mapBuffer = nullptr;
-      unmapBuffer = nullptr;
-    }
-  }
-
-  static void (*lookup(const char* name, const char* fallback))() {
-    void (*fn)() = eglGetProcAddress(name);
-    if (fn == nullptr && fallback != nullptr) {
-      fn = eglGetProcAddress(fallback);
-    }
-    return fn;
-  }
-};
-
-const AtlasGL& atlasGL() {
-  static const AtlasGL s_gl;
-  return s_gl;
-}
 
 // Points the three vertex attributes into the bound array buffer.
 void setVertexAttribPointers() {
@@ -95,8 +50,8 @@ CCTextureAtlas::~CCTextureAtlas() {
   if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
     glDeleteBuffers(2, m_pBuffersVBO);
   }
-  if (m_uVAO != 0 && atlasGL().deleteVertexArrays != nullptr) {
-    atlasGL().deleteVertexArrays(1, &m_uVAO);
+  if (m_uVAO != 0 && ccGLFunctions().deleteVertexArraysOES != nullptr) {
+    ccGLFunctions().deleteVertexArraysOES(1, &m_uVAO);
     ccGLBindVAO(0);
   }
   CC_SAFE_RELEASE(m_pTexture);
@@ -184,19 +139,21 @@ void CCTextureAtlas::setupIndices() {
 }
 
 void CCTextureAtlas::setupVBOandVAO() {
-  const AtlasGL& gl = atlasGL();
+  // Vertex array objects only when the driver's extension string has them.
+  ccGLResolveExtensions();
+  const ccGLFunctionTable& gl = ccGLFunctions();
   // A second initialisation replaces the GL objects of the first.
   if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
     glDeleteBuffers(2, m_pBuffersVBO);
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
   }
-  if (m_uVAO != 0 && gl.deleteVertexArrays != nullptr) {
-    gl.deleteVertexArrays(1, &m_uVAO);
+  if (m_uVAO != 0 && gl.deleteVertexArraysOES != nullptr) {
+    gl.deleteVertexArraysOES(1, &m_uVAO);
     m_uVAO = 0;
     ccGLBindVAO(0);
   }
-  if (gl.genVertexArrays != nullptr) {
-    gl.genVertexArrays(1, &m_uVAO);
+  if (gl.genVertexArraysOES != nullptr) {
+    gl.genVertexArraysOES(1, &m_uVAO);
     ccGLBindVAO(m_uVAO);
   }
 
@@ -362,17 +319,17 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
   // The upload covers every quad the draw reads, from slot 0.
   const unsigned int needed = start + n;
   if (m_bDirty || needed > m_uUploadedQuads) {
-    const AtlasGL& gl = atlasGL();
+    const ccGLFunctionTable& gl = ccGLFunctions();
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(needed * kQuadBytes);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     // The old storage is orphaned, so the copy never waits on a draw still
     // reading it.
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
     void* mapped =
-        gl.mapBuffer != nullptr ? gl.mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
+        gl.mapBufferOES != nullptr ? gl.mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
     if (mapped != nullptr) {
       memcpy(mapped, m_pQuads, static_cast<size_t>(bytes));
-      gl.unmapBuffer(GL_ARRAY_BUFFER);
+      gl.unmapBufferOES(GL_ARRAY_BUFFER);
     } else {
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_pQuads);
     }

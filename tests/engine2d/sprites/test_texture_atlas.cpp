@@ -1,9 +1,14 @@
 // The texture atlas: quad bookkeeping, capacity changes, the 16-bit index
 // limit, and drawing through a real GL context (lazy upload, index pattern).
 
-#include <cstring>
+#include <EGL/egl.h>
 
+#include <cstring>
+#include <string>
+
+#include "CCConfiguration.h"
 #include "SpriteTestSupport.h"
+#include "shaders/ccGLFunctionTable.h"
 #include "testkit/LogSink.h"
 #include "textures/CCTextureAtlas.h"
 
@@ -272,3 +277,45 @@ TEST_F(TextureAtlasTest, RefusesToDrawWithoutATextureOrPastItsEnd) {
 }
 
 }  // namespace
+
+// Vertex array objects and buffer mapping are used only when the driver's
+// extension string names them; EGL hands out a non-null entry point for
+// any name, so the lookup itself decides nothing.
+TEST_F(TextureAtlasTest, ExtensionSupportFollowsTheExtensionString) {
+  ccGLResolveExtensions();
+  CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+  const std::string extensions = conf->getGLExtensions();
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_FALSE(extensions.empty());
+  EXPECT_EQ(conf->checkForGLExtension("GL_OES_vertex_array_object") ||
+                version.rfind("OpenGL ES 3", 0) == 0,
+            ccGLSupportsVertexArrayObjects());
+  EXPECT_EQ(conf->checkForGLExtension("GL_OES_mapbuffer"), ccGLSupportsMapBuffer());
+
+  // A driver without either extension, though EGL still resolves the names.
+  ASSERT_NE(nullptr, eglGetProcAddress("glGenVertexArraysOES"));
+  ccGLResolveExtensionsFrom("GL_OES_rgb8_rgba8 GL_OES_vertex_array GL_OES_mapbuffer_x",
+                            "OpenGL ES 2.0");
+  EXPECT_FALSE(ccGLSupportsVertexArrayObjects()) << "only whole names count";
+  EXPECT_FALSE(ccGLSupportsMapBuffer());
+  EXPECT_EQ(nullptr, ccGLFunctions().genVertexArraysOES);
+  EXPECT_EQ(nullptr, ccGLFunctions().mapBufferOES);
+  ccGLFunctions().bindVertexArrayOES(0);  // a no-op without the extension
+
+  // An atlas made now binds its buffers for every draw, and draws the same.
+  CCTextureAtlas* atlas = CCTextureAtlas::createWithTexture(white, 2);
+  ccV3F_C4B_T2F_Quad q = makeQuad(10, 10, 20, 20, {255, 255, 255, 255});
+  atlas->insertQuad(&q, 0);
+  draw(atlas);
+  EXPECT_TRUE(rgbNear(20, 20, {255, 0, 255}));
+  atlas->getQuads()[0].bl.colors = {0, 0, 255, 255};
+  atlas->getQuads()[0].br.colors = atlas->getQuads()[0].tl.colors =
+      atlas->getQuads()[0].tr.colors = {0, 0, 255, 255};
+  draw(atlas);  // uploaded by glBufferSubData
+  EXPECT_TRUE(rgbNear(20, 20, {0, 0, 255}));
+  EXPECT_EQ(GL_NO_ERROR, glGetError());
+
+  // The real driver again.
+  ccGLResolveExtensionsFrom(extensions.c_str(), version.c_str());
+  EXPECT_EQ(conf->checkForGLExtension("GL_OES_mapbuffer"), ccGLSupportsMapBuffer());
+}
