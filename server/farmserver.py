@@ -513,10 +513,25 @@ class FarmHandler(BaseHTTPRequestHandler):
         return self.rfile.read(int(length))
 
     def do_GET(self):
+        self.server.capture.record({"conn": self.connection_id, "method": "GET",
+                                    "target": self.path,
+                                    "headers": [[k, v] for k, v in self.headers.items()],
+                                    "body": ""})
         if self.path == "/health":
             self._send(200, b"ok", "text/plain")
         else:
             self._send(404, b"not found", "text/plain")
+
+    def _other(self):
+        body = self._read_body() if self.headers.get("Content-Length") else b""
+        self.server.capture.record({"conn": self.connection_id, "method": self.command,
+                                    "target": self.path,
+                                    "headers": [[k, v] for k, v in self.headers.items()],
+                                    "body": (body or b"").decode("utf-8", "replace")})
+        self._send(200, b"{}")
+
+    do_PUT = _other
+    do_DELETE = _other
 
     def do_POST(self):
         body = self._read_body()
@@ -644,7 +659,7 @@ def main(argv=None):
 
     parser = argparse.ArgumentParser(description="TillKeep Farm local game server")
     parser.add_argument("--data-dir", default=default_data_dir())
-    parser.add_argument("--port", type=int, default=8480)
+    parser.add_argument("--port", type=int, default=8765)
     parser.add_argument("--port-file", help="write the bound port here once listening")
     parser.add_argument("--key", help="signing key file (default: DATA_DIR/signing.key)")
     parser.add_argument("--seed", default=SEED_FILE)

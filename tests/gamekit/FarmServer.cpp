@@ -1,0 +1,209 @@
+#include "gamekit/FarmServer.h"
+
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKSigningKey.h"
+#include "engine2d.h"
+#include "gamekit/GameEnv.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+extern char** environ;
+
+namespace gamekit {
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string text(const rapidjson::Value& v, const char* key) {
+  auto it = v.FindMember(key);
+  return it != v.MemberEnd() && it->value.IsString()
+             ? std::string(it->value.GetString(), it->value.GetStringLength())
+             : std::string();
+}
+
+}  // namespace
+
+std::string CapturedRequest::header(const std::string& name) const {
+  for (const auto& h : headers) {
+    if (lower(h.first) == lower(name)) return h.second;
+  }
+  return "";
+}
+
+bool CapturedRequest::hasHeader(const std::string& name) const {
+  for (const auto& h : headers) {
+    if (lower(h.first) == lower(name)) return true;
+  }
+  return false;
+}
+
+FarmServer::FarmServer() = default;
+
+FarmServer::~FarmServer() { stop(); }
+
+bool FarmServer::start() { return start(Options()); }
+
+bool FarmServer::start(const Options& options) {
+  if (pid_ > 0) return false;
+  dataDir_ = makeTempDir();
+  if (dataDir_.empty() || !writeFile(keyFile(), std::string(kTestSalt) + "\n")) return false;
+  std::string portFile = dataDir_ + "port";
+  std::vector<std::string> args = {"python3",
+                                   std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
+                                   "--data-dir",
+                                   dataDir_,
+                                   "--port",
+                                   "0",
+                                   "--port-file",
+                                   portFile,
+                                   "--capture",
+                                   dataDir_ + "capture.jsonl",
+                                   "--time-offset",
+                                   std::to_string(options.timeOffset),
+                                   "--max-batch-size",
+                                   std::to_string(options.maxBatchSize)};
+  if (!options.script.empty()) {
+    if (!writeFile(dataDir_ + "script.json", options.script)) return false;
+    args.push_back("--script");
+    args.push_back(dataDir_ + "script.json");
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  pid_ = pid;
+  // Waits for the server to report its port (a process start, bounded).
+  for (int i = 0; i < 1000; ++i) {
+    std::string port = readFile(portFile);
+    if (!port.empty()) {
+      port_ = std::atoi(port.c_str());
+      return port_ > 0;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop();
+  return false;
+}
+
+void FarmServer::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+std::string FarmServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void FarmServer::useAsGameServer(const std::string& extraEntries) {
+  std::string resources = makeTempDir();
+  std::string plist =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+      "<key>gateway</key><string>" + url("/gateway") + "</string>\n"
+      "<key>gateway_backup</key><string>" + url("/gateway_backup") + "</string>\n"
+      "<key>upload_url</key><string>" + url("/upload") + "</string>\n" +
+      extraEntries + "</dict>\n</plist>\n";
+  writeFile(resources + "settings.plist", plist);
+  TillKeep::TKStaticData::purgeShared();
+  engine2d::CCUserDefault::purgeSharedUserDefault();
+  engine2d::CCFileUtilsLinux::setResourceRoot(resources);
+  engine2d::CCFileUtilsLinux::setWritablePath(makeTempDir());
+  TillKeep::TKSigningKey::setKeyFilePath(keyFile());
+}
+
+std::vector<CapturedRequest> FarmServer::captured() const {
+  std::vector<CapturedRequest> result;
+  std::istringstream lines(readFile(dataDir_ + "capture.jsonl"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str(), line.size());
+    if (doc.HasParseError() || !doc.IsObject()) continue;
+    CapturedRequest r;
+    r.n = doc.HasMember("n") && doc["n"].IsInt() ? doc["n"].GetInt() : 0;
+    r.conn = doc.HasMember("conn") && doc["conn"].IsInt() ? doc["conn"].GetInt() : 0;
+    r.method = text(doc, "method");
+    r.target = text(doc, "target");
+    r.body = text(doc, "body");
+    r.verified = doc.HasMember("verified") && doc["verified"].IsTrue();
+    for (const char* list : {"commands", "parts"}) {
+      if (!doc.HasMember(list) || !doc[list].IsArray()) continue;
+      for (const auto& v : doc[list].GetArray()) {
+        (list[0] == 'c' ? r.commands : r.parts).push_back(v.IsString() ? v.GetString() : "");
+      }
+    }
+    if (doc.HasMember("headers") && doc["headers"].IsArray()) {
+      for (const auto& h : doc["headers"].GetArray()) {
+        if (h.IsArray() && h.Size() == 2 && h[0].IsString() && h[1].IsString()) {
+          r.headers.emplace_back(h[0].GetString(), h[1].GetString());
+        }
+      }
+    }
+    result.push_back(std::move(r));
+  }
+  return result;
+}
+
+bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (captured().size() < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    scheduler->update(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void pumpFrames(int frames) {
+  engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
+  for (int i = 0; i < frames; ++i) scheduler->update(1.0f / 60.0f);
+}
+
+}  // namespace gamekit

@@ -1,0 +1,88 @@
+#pragma once
+// The local game server (server/farmserver.py) as a test peer: a real
+// process on an ephemeral 127.0.0.1 port with its own temporary data
+// directory, the test signing salt, an optional script of canned replies and
+// a capture of every request it read.
+//
+//   gamekit::FarmServer server;
+//   ASSERT_TRUE(server.start());                 // or start(options)
+//   server.useAsGameServer();                    // settings list + key file
+//   ... send commands, pump frames with gamekit::pumpUntil(...) ...
+//   auto requests = server.captured();
+//
+// stop() runs in the destructor too.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gamekit {
+
+/// One request as the server read it.
+struct CapturedRequest {
+  int n = 0;
+  int conn = 0;  ///< connection number: equal numbers shared one connection
+  std::string method;
+  std::string target;
+  std::string body;
+  bool verified = false;  ///< the envelope and its auth key checked out
+  std::vector<std::string> commands;
+  std::vector<std::string> parts;  ///< form part names of an upload
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string header(const std::string& name) const;
+  bool hasHeader(const std::string& name) const;
+};
+
+class FarmServer {
+ public:
+  /// The salt of the test key file.
+  static constexpr const char* kTestSalt = "TESTSALT0123456789ab";
+
+  struct Options {
+    /// JSON list of canned replies (see server/farmserver.py); "" for none.
+    std::string script;
+    int timeOffset = 0;
+    int maxBatchSize = 0;
+  };
+
+  FarmServer();
+  ~FarmServer();
+  FarmServer(const FarmServer&) = delete;
+  FarmServer& operator=(const FarmServer&) = delete;
+
+  bool start();
+  bool start(const Options& options);
+  void stop();
+
+  int port() const { return port_; }
+  /// "http://127.0.0.1:<port>" followed by `path`.
+  std::string url(const std::string& path) const;
+  const std::string& dataDir() const { return dataDir_; }
+  /// The key file holding kTestSalt.
+  std::string keyFile() const { return dataDir_ + "signing.key"; }
+
+  /// Points the game at this server: a settings list in a fresh resource
+  /// directory ("gateway" /gateway, "gateway_backup" /gateway_backup,
+  /// "upload_url" /upload, plus `extraEntries`, plist <key>/<value> lines),
+  /// a fresh settings store, and the signing key file.
+  void useAsGameServer(const std::string& extraEntries = "");
+
+  std::vector<CapturedRequest> captured() const;
+  bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
+
+ private:
+  int pid_ = -1;
+  int port_ = 0;
+  std::string dataDir_;
+};
+
+/// Runs scheduler frames (1/60 s each) until `done` is true or `timeout`
+/// passes; false on time-out. For waiting on a real peer only.
+bool pumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+/// Runs `frames` scheduler frames.
+void pumpFrames(int frames);
+
+}  // namespace gamekit
