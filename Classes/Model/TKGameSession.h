@@ -1,0 +1,220 @@
+#pragma once
+// Everything the server sends about the player beyond the player object and
+// the map objects: tutorial state, the package, friend and album lists,
+// market stalls, orders, achievements, messages, timed offers and the three
+// feature objects the session owns (VIP data, the jigsaw game and the
+// recharge activity). Features of every subsystem read and write the fields
+// directly, so they are public.
+//
+// Ownership: every container, record and dictionary field the session holds
+// carries one reference of the session; setters retain the new value before
+// releasing the old one, and the destructor releases them all.
+
+#include <string>
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKGameVip;
+class TKGameJigsaw;
+class TKRecAcGame;
+class TKUserSignIn;
+
+class TKGameSession : public engine2d::CCObject {
+ public:
+  CREATE_FUNC(TKGameSession);
+  ~TKGameSession() override;
+
+  virtual bool init();
+
+  virtual engine2d::CCDictionary* getLotteryData() { return lotteryData; }
+  virtual void setLotteryData(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getChestData() { return chestData; }
+  virtual void setChestData(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getPeddlersData() { return peddlersData; }
+  virtual void setPeddlersData(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getGiftMsgList() { return giftMsgList; }
+  virtual void setGiftMsgList(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getconGiftData() { return conGiftData; }
+  virtual void setconGiftData(engine2d::CCDictionary* value);
+  virtual engine2d::CCObject* gettreeRate() { return treeRate; }
+  virtual void settreeRate(engine2d::CCObject* value);
+  virtual engine2d::CCDictionary* getThanksLetterData() { return thanksLetterData; }
+  virtual void setThanksLetterData(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getThanksLetterDataCount() { return thanksLetterDataCount; }
+  virtual void setThanksLetterDataCount(engine2d::CCDictionary* value);
+  virtual engine2d::CCDictionary* getGiftCardReward() { return giftCardReward; }
+  virtual void setGiftCardReward(engine2d::CCDictionary* value);
+  virtual engine2d::CCArray* getpictureInfo() { return pictureInfo; }
+  virtual engine2d::CCArray* getFpictureInfo() { return fpictureInfo; }
+  virtual void setFpictureInfo(engine2d::CCArray* value);
+  virtual engine2d::CCDictionary* getgodReward() { return godReward; }
+  virtual void setgodReward(engine2d::CCDictionary* value);
+  virtual TKUserSignIn* getUserSigninData() { return userSigninData; }
+  virtual void setUserSigninData(TKUserSignIn* value);
+  virtual int getpayback() { return payback; }
+  virtual void setpayback(int value) { payback = value; }
+  virtual int getShowFriendEnd() { return showFriendEnd; }
+  virtual int getShowFriendId() { return showFriendId; }
+  virtual engine2d::CCArray* getsendGiftArr() { return sendGiftArr; }
+  virtual void setsendGiftArr(engine2d::CCArray* value);
+
+  /// A feature guide is pending.
+  bool isUserGuideStarted();
+  /// The newbie tutorial runs or a newbie guide is pending.
+  bool isNewbieGuideStarted();
+  /// True when the item id was sent as a gift this shop visit.
+  bool isSendGiftItem(int itemId);
+
+  // Recharge package offer; all answer false or 0 on a friend's farm and
+  // while the offer's data is missing.
+  /// starttime <= now <= endtime.
+  bool isRechargePkgVisible();
+  /// The offer's end time (the caller subtracts now).
+  int GetRechargePkgRemTime();
+  /// Rewards the player can still take.
+  int getRechargePkgRewardCount();
+  /// Takes one reward (never below 0).
+  void getRechargePkgReward();
+
+  int isNew = 0;
+  bool merchantsPopupDeferred = false;
+  std::string guideInfo;
+  int userGuidePending1 = 0;
+  int newbieGuidePending1 = 0;
+  int userGuidePending2 = 0;
+  int userGuidePending3 = 0;
+  int newbieGuidePending2 = 0;
+  std::string guideInfo1;
+  int useGuide1 = 0;
+  int orderCarTouchCount = 0;
+  std::string openparams;
+  engine2d::CCDictionary* payActivityData = nullptr;
+  std::string seedMaterial;
+  std::string freightMaterial;
+  engine2d::CCDictionary* shopItemLimit = nullptr;
+  int albumIsOpen = 0;
+  int paylevel = 0;
+  engine2d::CCDictionary* cropPackage = nullptr;
+  engine2d::CCDictionary* materialPackage = nullptr;
+  engine2d::CCDictionary* ticketPackage = nullptr;
+  engine2d::CCDictionary* fishPackage = nullptr;
+  int checkPackage = 0;
+  engine2d::CCDictionary* signInAwardImages = nullptr;
+  engine2d::CCArray* lifeFriendList = nullptr;
+  engine2d::CCArray* gameFriendList = nullptr;
+  engine2d::CCArray* gcFriendList = nullptr;
+  engine2d::CCArray* fbFriendList = nullptr;
+  engine2d::CCArray* allFriendList = nullptr;
+  engine2d::CCArray* needHelpFriendList = nullptr;
+  engine2d::CCArray* followerList = nullptr;
+  engine2d::CCArray* friendApplyList = nullptr;
+  engine2d::CCArray* recommendFriendList = nullptr;
+  engine2d::CCArray* userAchievementList = nullptr;
+  engine2d::CCArray* rechargeCashList = nullptr;
+  engine2d::CCArray* rechargeCoinList = nullptr;
+  engine2d::CCArray* cropTotalQueue = nullptr;
+  engine2d::CCArray* materialTotalQueue = nullptr;
+  int adCdStart = 0;
+  int pointTime = 0;
+  int achievementTipId = 0;
+  int lastAchievementTipId = 0;
+  int achievementStage = 0;
+  std::string trainOrderReward;
+  std::string friendTrainOrderReward;
+  int trainOrderStart = 0;
+  int friendTrainOrderStart = 0;
+  bool hasMine = false;
+  engine2d::CCArray* orderList = nullptr;
+  engine2d::CCArray* npcOrderList = nullptr;
+  engine2d::CCArray* unlockItemList = nullptr;
+  engine2d::CCArray* unlockItemsInshop = nullptr;
+  engine2d::CCDictionary* packageBuyItems = nullptr;
+  engine2d::CCDictionary* deReward = nullptr;
+  engine2d::CCDictionary* lotteryData = nullptr;
+  engine2d::CCDictionary* chestData = nullptr;
+  int friendRewardCount = 0;
+  int gearCnt = 0;
+  engine2d::CCArray* expressPriceList = nullptr;
+  engine2d::CCDictionary* peddlersData = nullptr;
+  engine2d::CCDictionary* giftMsgList = nullptr;
+  engine2d::CCDictionary* conGiftData = nullptr;
+  engine2d::CCObject* treeRate = nullptr;
+  engine2d::CCDictionary* thanksLetterData = nullptr;
+  engine2d::CCDictionary* thanksLetterDataCount = nullptr;
+  engine2d::CCDictionary* giftCardReward = nullptr;
+  engine2d::CCArray* pictureInfo = nullptr;
+  engine2d::CCArray* fpictureInfo = nullptr;
+  engine2d::CCDictionary* godReward = nullptr;
+  int rawFbFriendsCnt = -1;
+  int fbFriendCount = -1;
+  int fbTradeCellCount = 0;
+  int newPetSource = 0;
+  bool freeGiftBoxPending = false;
+  TKUserSignIn* userSigninData = nullptr;
+  int sevenDayLastDay = 0;
+  int sevenDayToday = 0;
+  int sevenDayGet = 0;
+  std::string growthFundGet;
+  int growthFundBuyLevel = 0;
+  int growthFundClose = 0;
+  engine2d::CCArray* growthFundList = nullptr;
+  int payback = 0;
+  int charmRankOpen = 0;
+  int showFriendEnd = 0;
+  int showFriendId = 0;
+  engine2d::CCArray* sendGiftArr = nullptr;
+  TKRecAcGame* rechargeActivity = nullptr;
+  int merchantIndex = 0;
+  engine2d::CCArray* merchantList = nullptr;
+  engine2d::CCArray* merchantTaskList = nullptr;
+  engine2d::CCDictionary* merchantItemConfig = nullptr;
+  int merchantFinishedCount = 0;
+  int merchantFinishTimes = 0;
+  int merchantBuffId = -1;
+  int merchantBuffExpireTime = 0;
+  bool npcOrderDone = false;
+  TKGameVip* vip = nullptr;
+  TKGameJigsaw* jigsaw = nullptr;
+  engine2d::CCArray* albumPlayerList = nullptr;
+  int friendListTab = 0;
+  engine2d::CCArray* friend5List = nullptr;
+  engine2d::CCArray* snsFriendList = nullptr;
+  engine2d::CCArray* nearPlayerList = nullptr;
+  std::string goneFriendUids;
+  engine2d::CCArray* followerList2 = nullptr;
+  int followerCount = 0;
+  engine2d::CCDictionary* npcBuyState = nullptr;
+  engine2d::CCArray* tradelist = nullptr;
+  engine2d::CCArray* friendTradelist = nullptr;
+  engine2d::CCArray* trainOrderlist = nullptr;
+  engine2d::CCArray* friendTrainOrderlist = nullptr;
+  engine2d::CCDictionary* saleItems = nullptr;
+  engine2d::CCDictionary* channalFriendDict = nullptr;
+  engine2d::CCDictionary* friInfoDic = nullptr;
+  engine2d::CCArray* msgArray = nullptr;
+  engine2d::CCDictionary* rechargePkgData = nullptr;
+  std::string limitActivity;
+
+  /// Stores `value` in an owned field: retains it, releases what the field
+  /// held; nothing happens when the field already holds it.
+  template <typename T>
+  static void keep(T*& field, T* value) {
+    if (field == value) {
+      return;
+    }
+    CC_SAFE_RETAIN(value);
+    CC_SAFE_RELEASE(field);
+    field = value;
+  }
+
+ protected:
+  TKGameSession() = default;
+
+ private:
+  // The offer's data while the own farm is shown, else null.
+  engine2d::CCDictionary* rechargePkgOnOwnFarm();
+};
+
+}  // namespace TillKeep

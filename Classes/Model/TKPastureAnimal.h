@@ -1,0 +1,24 @@
+#pragma once
+// One animal walking in a pasture.
+
+#include "Model/TKEntity.h"
+
+namespace TillKeep {
+
+class TKAnimalDefault;
+
+class TKPastureAnimal : public TKEntity {
+ public:
+  CREATE_FUNC(TKPastureAnimal);
+  bool init() override { return true; }
+  /// Binds the animal row of `itemId`; an unknown id leaves the model as it
+  /// was.
+  void setanimalItem(int itemId);
+
+  TKAnimalDefault* animalRow = nullptr;
+
+ protected:
+  TKPastureAnimal() = default;
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,153 @@
+#include "Model/TKWorkshop.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "Controller/TKGameObjectManager.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKModelRows.h"
+#include "Util/CommUtil.h"
+#include "Util/NotifyUtil.h"
+
+namespace TillKeep {
+
+using engine2d::CCInteger;
+using engine2d::CCString;
+
+bool TKWorkshop::init() {
+  workshopRow = nullptr;
+  producedList = new ProducingList();
+  previousBuildState = kConstructing;
+  return true;
+}
+
+void TKWorkshop::setData(engine2d::CCDictionary* dict) {
+  TKEntity::setData(dict);
+  if (workInfo.find(':') == std::string::npos) {
+    workInfo.clear();
+  }
+  setWorkInfo(std::string(workInfo));
+  workshopRow = buildingRow;
+}
+
+int TKWorkshop::buildSeconds() {
+  return buildingRow == nullptr ? 0 : TKModelRows::buildTimeOf(buildingRow);
+}
+
+void TKWorkshop::setWorkInfo(const std::string& text) {
+  resetProductionLists();
+  workInfoText = text;
+  std::vector<std::string> entries;
+  CommUtil::splitStr(text, ",", entries);
+  const int now = CommUtil::getCurrentTime();
+  const float rate = calculateReduceTimeRate();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::vector<std::string> parts;
+    CommUtil::splitStr(entries[i], ":", parts);
+    std::string id = parts.empty() ? std::string() : parts[0];
+    int start = parts.size() > 1 ? atoi(parts[1].c_str()) : 0;
+    TKItemDefault* row = TKModelRows::item(id);
+    if (row == nullptr) {
+      engine2d::CCLog("TKWorkshop::setWorkInfo fail, item not found. ItemId=%s", id.c_str());
+      continue;
+    }
+    const float seconds = static_cast<float>(TKModelRows::secondToOutputOf(row));
+    ProducingInfo info;
+    info.itemIdText = id;
+    info.index = static_cast<int>(i);
+    if (static_cast<float>(now) >= static_cast<float>(start) + rate * seconds) {
+      info.time = start;
+      producedList->push_back(info);
+      continue;
+    }
+    if (!producingList->empty()) {
+      // Queued products start when the one before them ends.
+      const ProducingInfo& last = producingList->back();
+      TKItemDefault* lastRow = TKModelRows::item(last.itemIdText);
+      float lastSeconds =
+          lastRow == nullptr ? 0.0f : static_cast<float>(TKModelRows::secondToOutputOf(lastRow));
+      start = static_cast<int>(static_cast<float>(last.time) + rate * lastSeconds);
+    }
+    info.time = start;
+    producingList->push_back(info);
+  }
+}
+
+float TKWorkshop::calculateReduceTimeRate() {
+  float rate = 1.0f;
+  TKGameSession* session = TKGameObjectManager::shared()->getSession();
+  if (session != nullptr && session->merchantBuffId == 3 &&
+      session->merchantBuffExpireTime > CommUtil::getCurrentTime()) {
+    rate = 0.85f;
+  }
+  int id = buildingRow == nullptr ? 0 : TKModelRows::idOf(buildingRow);
+  if (id == 230012 || id == 230033 || id == 280001) {
+    static const float kRates[] = {0.95f, 0.9f, 0.85f, 0.8f, 0.75f};
+    if (lv >= 1 && lv <= 5) {
+      rate = kRates[lv - 1];
+    }
+  } else if (lv == 3) {
+    rate = 0.85f;
+  } else if (lv == 4) {
+    rate = 0.8f;
+  }
+  return rate;
+}
+
+void TKWorkshop::setBuildingState(BuildingState newState) {
+  previousBuildState = buildState;
+  if (newState != buildState) {
+    buildState = newState;
+    NotifyUtil::shared()->postNotification("WORKSHOP_STATE_CHANGE", CCInteger::create(newState));
+  }
+}
+
+bool TKWorkshop::isPlaced() { return placeTime > 0; }
+
+bool TKWorkshop::isConstructing() {
+  return placeTime != 0 && level == 0 && CommUtil::getCurrentTime() - placeTime < buildSeconds();
+}
+
+bool TKWorkshop::isConstructionComplete() {
+  int build = buildSeconds();
+  return isPlaced() && placeTime != 0 && build >= 1 &&
+         CommUtil::getCurrentTime() - placeTime >= build && level == 0;
+}
+
+bool TKWorkshop::isWaittingProducing() {
+  return dataId >= 1 && isPlaced() && !isConstructing() && workInfoText != "0";
+}
+
+bool TKWorkshop::isProducing() {
+  return isPlaced() && !isConstructing() && producingList != nullptr && !producingList->empty();
+}
+
+bool TKWorkshop::isProductingHalfPassed() { return false; }
+
+bool TKWorkshop::isReadyToHarvest() {
+  return isPlaced() && !isConstructing() && producedList != nullptr && !producedList->empty();
+}
+
+void TKWorkshop::setState() {
+  if (!isPlaced()) {
+    setBuildingState(kNew);
+  } else if (isConstructing()) {
+    setBuildingState(kConstructing);
+  } else if (isConstructionComplete()) {
+    setBuildingState(kConstructionComplete);
+    TKGameSession* session = TKGameObjectManager::shared()->getSession();
+    if (session != nullptr && session->useGuide1 != 0 && workshopRow != nullptr &&
+        TKModelRows::idOf(workshopRow) == 230013) {
+      NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
+                                             CCString::create("completed230013"));
+    }
+  } else if (isReadyToHarvest()) {
+    setBuildingState(kReadyToHarvest);
+  } else if (isWaittingProducing()) {
+    setBuildingState(kWaitingToProduce);
+  } else if (isProducing()) {
+    setBuildingState(isProductingHalfPassed() ? kProducingHalfPassed : kProducing);
+  }
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,120 @@
+#include "Model/Vip/TKVipUserData.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "Util/CommUtil.h"
+
+namespace TillKeep {
+
+namespace {
+
+std::vector<std::string> splitPairs(const std::string& text) {
+  std::vector<std::string> parts;
+  CommUtil::splitStr(text, "|", parts);
+  return parts;
+}
+
+}  // namespace
+
+bool TKVipUserData::init() { return true; }
+
+int TKVipUserData::getFuncUsed(int funcId) { return getIntValue(funcUseText, funcId); }
+int TKVipUserData::getBuyCardCnt(int cardId) { return getIntValue(buyCardText, cardId); }
+void TKVipUserData::addFuncUsed(int funcId) { funcUseText = createNewStr(funcId, funcUseText); }
+void TKVipUserData::addBuyCardCnt(int cardId) { buyCardText = createNewStr(cardId, buyCardText); }
+
+int TKVipUserData::getIntValue(const std::string& text, int id) {
+  std::vector<std::string> parts = splitPairs(text);
+  for (size_t j = 0; 2 * j + 1 < parts.size(); ++j) {
+    if (atoi(parts[2 * j].c_str()) == id) {
+      return atoi(parts[2 * j + 1].c_str());
+    }
+  }
+  return 0;
+}
+
+std::string TKVipUserData::createNewStr(int id, const std::string& text) {
+  std::vector<std::string> parts = splitPairs(text);
+  size_t n = parts.size();
+  engine2d::CCLog("TKVipUserData::createNewStr: %d", static_cast<int>(n));
+  bool found = false;
+  if (n >= 2) {
+    for (size_t j = 0; j < n / 2; ++j) {
+      if (atoi(parts[2 * j].c_str()) == id) {
+        parts[2 * j + 1] = std::to_string(atoi(parts[2 * j + 1].c_str()) + 1);
+        found = true;
+      }
+    }
+  }
+  std::string result;
+  if (found) {
+    // Every entry is written back, an unpaired last one included, so that
+    // raising a count never drops what the text held.
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0) {
+        result += "|";
+      }
+      result += parts[i];
+    }
+  } else if (n < 2) {
+    result = text + std::to_string(id) + "|1";
+  } else {
+    result = text + "|" + std::to_string(id) + "|1";
+  }
+  engine2d::CCLog("TKVipUserData::createNewStr: %s", result.c_str());
+  return result;
+}
+
+int TKVipUserData::getMaxExp(int level) {
+  std::vector<std::string> parts = splitPairs(expThresholdText);
+  if (parts.empty()) {
+    return 0;
+  }
+  if (level >= 0 && static_cast<size_t>(level) < parts.size()) {
+    return atoi(parts[level].c_str());
+  }
+  return atoi(parts.back().c_str());
+}
+
+std::string TKVipUserData::getCurrentReward(int slot) {
+  std::vector<std::string> parts = splitPairs(rewardText);
+  if (parts.empty() || slot < 0) {
+    return std::string();
+  }
+  size_t i = 2 * static_cast<size_t>(slot);
+  if (i >= parts.size()) {
+    i %= parts.size();
+  }
+  return parts[i];
+}
+
+int TKVipUserData::getCurrentRewardCnt(int slot) {
+  if (rewardText.empty()) {
+    engine2d::CCLog("ERROR DATA:getCurrentRewardCnt");
+  }
+  std::vector<std::string> parts = splitPairs(rewardText);
+  if (parts.empty() || slot < 0) {
+    return 0;
+  }
+  size_t i = 2 * static_cast<size_t>(slot) + 1;
+  if (i >= parts.size()) {
+    i %= parts.size();
+  }
+  return atoi(parts[i].c_str());
+}
+
+void TKVipUserData::openBox() {
+  int sum = vipExp + boxExp;
+  // Without thresholds there is no level to reach.
+  if (splitPairs(expThresholdText).empty() || sum < getMaxExp(vipLevel)) {
+    vipExp = sum;
+  } else {
+    // The experience beyond the threshold carries over into the new level.
+    int threshold = getMaxExp(vipLevel);
+    vipLevel += 1;
+    vipExp = sum - threshold;
+  }
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,13 @@
+#pragma once
+// The view of a workshop on the farm stage.
+
+#include "View/Iso/TKIsoEntity.h"
+
+namespace TillKeep {
+
+class TKIsoWorkshop : public TKIsoEntity {
+ public:
+  static TKIsoWorkshop* create();
+};
+
+}  // namespace TillKeep

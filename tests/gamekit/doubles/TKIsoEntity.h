@@ -1,0 +1,22 @@
+#pragma once
+// Test doubles of the map-object views: every view double binds its model
+// like the real base (retained) and records what was made and called.
+
+#include <string>
+#include <vector>
+
+#include "View/Iso/TKIsoEntity.h"
+
+namespace gamekit {
+
+struct ViewCalls {
+  std::vector<std::string> created;  // class of every view made
+  int initSkin = 0;
+  int cursorItemId = 0;              // last TKIsoPet::initCursor
+  int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
+};
+ViewCalls& viewCalls();
+void resetViewCalls();
+void noteViewCreated(const char* className);
+
+}  // namespace gamekit

@@ -1,0 +1,15 @@
+#include "View/Iso/TKIsoFarm.h"
+
+#include "gamekit/doubles/TKIsoEntity.h"
+
+namespace TillKeep {
+
+TKIsoFarm* TKIsoFarm::create() {
+  auto* view = new TKIsoFarm();
+  view->autorelease();
+  view->setClassName("TKIsoFarm");
+  gamekit::noteViewCreated("TKIsoFarm");
+  return view;
+}
+
+}  // namespace TillKeep

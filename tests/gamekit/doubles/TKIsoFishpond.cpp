@@ -1,0 +1,14 @@
+#include "View/Iso/TKIsoFishpond.h"
+
+#include "gamekit/doubles/TKIsoEntity.h"
+
+namespace TillKeep {
+
+TKIsoFishpond* TKIsoFishpond::create() {
+  auto* view = new TKIsoFishpond();
+  view->autorelease();
+  gamekit::noteViewCreated("TKIsoFishpond");
+  return view;
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,15 @@
+#include "View/Iso/TKIsoWorkshop.h"
+
+#include "gamekit/doubles/TKIsoEntity.h"
+
+namespace TillKeep {
+
+TKIsoWorkshop* TKIsoWorkshop::create() {
+  auto* view = new TKIsoWorkshop();
+  view->autorelease();
+  view->setClassName("TKIsoWorkshop");
+  gamekit::noteViewCreated("TKIsoWorkshop");
+  return view;
+}
+
+}  // namespace TillKeep
