@@ -126,3 +126,9 @@
 // --- particles ---
 #include "particle_nodes/CCParticleSystem.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
+
+// --- progress timer, orbit camera, point array, progress actions ---
+#include "actions/CCActionCamera.h"
+#include "actions/CCActionCatmullRom.h"
+#include "actions/CCActionProgressTimer.h"
+#include "misc_nodes/CCProgressTimer.h"

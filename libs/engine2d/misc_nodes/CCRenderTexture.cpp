@@ -114,8 +114,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 
   glGenFramebuffers(1, &m_uFBO);
   glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                         m_pTexture->getName(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(),
+                         0);
 
   if (uDepthStencilFormat != 0) {
     glGenRenderbuffers(1, &m_uDepthRenderBufffer);
