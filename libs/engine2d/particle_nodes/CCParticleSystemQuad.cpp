@@ -1,6 +1,5 @@
 #include "particle_nodes/CCParticleSystemQuad.h"
 
-#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
+#include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
 
@@ -18,30 +18,11 @@ NS_CC_BEGIN
 
 namespace {
 
-// The vertex-array-object functions come from the driver by name; without
-// them the attributes are pointed at the buffer on every draw.
-struct ParticleGL {
-  typedef void(GL_APIENTRY* GenFn)(GLsizei, GLuint*);
-  typedef void(GL_APIENTRY* DeleteFn)(GLsizei, const GLuint*);
-  GenFn gen = nullptr;
-  DeleteFn del = nullptr;
-  ParticleGL() {
-    gen = reinterpret_cast<GenFn>(eglGetProcAddress("glGenVertexArraysOES"));
-    del = reinterpret_cast<DeleteFn>(eglGetProcAddress("glDeleteVertexArraysOES"));
-    if (gen == nullptr || del == nullptr) {
-      gen = reinterpret_cast<GenFn>(eglGetProcAddress("glGenVertexArrays"));
-      del = reinterpret_cast<DeleteFn>(eglGetProcAddress("glDeleteVertexArrays"));
-    }
-    if (gen == nullptr || del == nullptr) {
-      gen = nullptr;
-      del = nullptr;
-    }
-  }
-};
-
-const ParticleGL& particleGL() {
-  static const ParticleGL s_gl;
-  return s_gl;
+// Vertex array objects when the driver has them; without them the
+// attributes are pointed at the buffer on every draw.
+bool useVAO() {
+  ccGLResolveExtensions();
+  return ccGLSupportsVertexArrayObjects();
 }
 
 void pointAttributes() {
@@ -80,8 +61,8 @@ void CCParticleSystemQuad::releaseGL() {
     glDeleteBuffers(2, m_pBuffersVBO);
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
   }
-  if (m_uVAOname != 0 && particleGL().del != nullptr) {
-    particleGL().del(1, &m_uVAOname);
+  if (m_uVAOname != 0 && useVAO()) {
+    ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
   }
   m_uVAOname = 0;
   ccGLBindVAO(0);
@@ -178,8 +159,8 @@ void CCParticleSystemQuad::initIndices() {
 
 void CCParticleSystemQuad::setupVBOandVAO() {
   releaseGL();
-  if (particleGL().gen != nullptr) {
-    particleGL().gen(1, &m_uVAOname);
+  if (useVAO()) {
+    ccGLFunctions().genVertexArraysOES(1, &m_uVAOname);
     ccGLBindVAO(m_uVAOname);
   }
   glGenBuffers(2, m_pBuffersVBO);

@@ -1,7 +1,9 @@
 // What a quad particle system draws.
 
+#include "CCConfiguration.h"
 #include "ParticleTestSupport.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "shaders/ccGLFunctionTable.h"
 #include "testkit/Pixels.h"
 
 using namespace engine2d;
@@ -106,4 +108,19 @@ TEST_F(ParticleRenderTest, WithoutTextureNothingIsDrawn) {
   runScene(p);
   EXPECT_EQ(1u, p->getParticleCount());
   EXPECT_TRUE(testkit::pixelMatches(240, 160, {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleRenderTest, DrawsTheSameWithoutVertexArrayObjects) {
+  ccGLResolveExtensions();
+  CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+  const std::string extensions = conf->getGLExtensions();
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ccGLResolveExtensionsFrom("GL_OES_rgb8_rgba8", "OpenGL ES 2.0");
+  ASSERT_FALSE(ccGLSupportsVertexArrayObjects());
+  CCParticleSystemQuad* p = stillSystem(1, {1, 1, 1, 1});
+  runScene(p);
+  EXPECT_TRUE(testkit::regionMatches(236, 156, 8, 8, {255, 255, 255, 255}, 1));
+  EXPECT_EQ(GL_NO_ERROR, glGetError());
+  director->getRunningScene()->removeAllChildrenWithCleanup(true);
+  ccGLResolveExtensionsFrom(extensions.c_str(), version.c_str());
 }
