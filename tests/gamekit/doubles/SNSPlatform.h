@@ -1,7 +1,8 @@
 #pragma once
 // Test double of the channel platform: answers the channel test with a value
 // the test chooses (true, like a build without a channel adapter, by default)
-// and counts the questions.
+// and counts the questions. It defines the same members as the game's own
+// platform, whose object is then never taken from the game library.
 
 #include "Support/Channel/SNSPlatform.h"
 

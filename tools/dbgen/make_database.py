@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Builds the game's configuration document from the designer tables.
+
+Every table in tables/ is one group of the document: <Group>.csv, a header
+row naming the columns ("id" first), then one row per item. An empty cell
+leaves the column out of the row, which is not the same as a column set to
+0 or "": the game reads a missing column with the column's own fallback.
+
+The script refuses a table it cannot trust: an unknown group or column (a
+typo would silently read as missing), an id that is not plain decimal, or an
+id used twice anywhere in the document (the game keeps one row per id).
+
+    tools/dbgen/make_database.py                 # writes Resources/database.local.xml
+    tools/dbgen/make_database.py --out FILE [--tables DIR]
+"""
+import argparse
+import csv
+import os
+import re
+import sys
+from xml.sax.saxutils import quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+BASE = ['id', 'name', 'in_store', 'unlock_level', 'unlock_charmLevel', 'coin_cost', 'cash_cost',
+        'coin_add', 'specialuid', 'type', 'data_type', 'ticket_cost', 'fix_type', 'base_cache_key',
+        'isHotItem', 'isspecialFruit', 'singleOwnNum', 'interaction', 'disCash_cost', 'sellinfo',
+        'imgName', 'buyAlready']
+
+# The groups in the order the game loads them, with the columns each reads.
+GROUPS = [
+    ('Animal', 'coin_cost speed_cash in_store grow_second output levels1Items levels2Items '
+               'levels3Items levels4Items input_id grid unlock_level output_exp output_coin '
+               'map_item_id harvesting_pos pet step_by coin_add cash_cost ticket_cost care_value '
+               'mate_level care_cash sell_cost breed picPageNum walkSpeed runSpeed moveRate '
+               'moveDis_single moveDis_max pointsValue animalJson cash_out'),
+    ('Building', 'type base_cache_key in_store coin_cost cash_cost coin_fix input_id input_id3 '
+                 'be_help_id grid upgrade harvestid input_max unlock_level unlock_charmLevel '
+                 'input_id2 output_exp feed_sound assetposinfo destoryassetposinfo frontmcpos '
+                 'hittestpos hittestposinfo outputTree build_time speed_cash ripeX ripeY feed_item '
+                 'second_to_output fruitposition fruitWidth fruitHeight cacheinfo step_by coin_add '
+                 'iso_pos output_id ticket_cost height specialuid input_start isSpin isQualilty '
+                 'can_link splashWater gear_cost baseType destoryAni align_grid interaction '
+                 'linkAchieve isAnimalDec cd_time unlock_inputid'),
+    ('Chest', 'type base_cache_key sell_coin number maxsell_coin assetposinfo destoryassetposinfo'),
+    ('Garbage', 'type input_id clean_output grid destoryAni assetposinfo'),
+    ('ActivityGarbage', 'type input_id clean_output output_id grid destoryAni assetposinfo'),
+    ('Init', 'item_id iso_x iso_y type'),
+    ('Item', 'type base_cache_key sell_coin number maxsell_coin data_type peddlerChoose ibs '
+             'grow_second coin_cost cash_cost unlock_level order_weight order_coin '
+             'make_num_onetime map_item_id second_to_output input_id speed_cash output_exp '
+             'building_level sort_on star_level assetposinfo harvestAssetInfo bait_rate'),
+    ('Level', 'levelupexp levelupexpB levelupexpC maxVisitEnergy cashtocoin reward rewardItem '
+              'unlockItem unlock charmValue'),
+    ('PlayerGarbageItem', 'dataid itemid iso_x iso_y sub_type is_lock'),
+    ('PlayerActivityGarbageItem', 'dataid itemid iso_x iso_y sub_type is_lock helped_state '
+                                  'helped_gameuid'),
+    ('Achievement', 'action actionType actionItem stages updateCount rewards stage1 stage2 '
+                    'reward1 reward2 tabimg title isSpuerAnimal'),
+    ('Mission', 'name award condition expiretime complete del_cost'),
+    ('AnimalProperty', 'name walkSpeed runSpeed moveRate moveDis_single moveDis_max'),
+    ('AnimalRate', 'key output time speed_cash'),
+]
+
+PLAIN_ID = re.compile(r'^(0|-?[1-9][0-9]*)$')
+
+
+def fail(message):
+    sys.exit('make_database: ' + message)
+
+
+def read_table(path, group, known):
+    with open(path, newline='', encoding='utf-8') as f:
+        rows = list(csv.reader(f))
+    if not rows or not rows[0] or rows[0][0] != 'id':
+        fail('%s: the header must start with "id"' % path)
+    header = rows[0]
+    for column in header:
+        if column not in known:
+            fail('%s: "%s" is no column of the group %s' % (path, column, group))
+    if len(set(header)) != len(header):
+        fail('%s: a column is named twice' % path)
+    out = []
+    for line, cells in enumerate(rows[1:], start=2):
+        if not any(c.strip() for c in cells):
+            continue
+        if len(cells) > len(header):
+            fail('%s:%d: more cells than columns' % (path, line))
+        cells += [''] * (len(header) - len(cells))
+        if not PLAIN_ID.match(cells[0]):
+            fail('%s:%d: id "%s" is not a plain decimal number' % (path, line, cells[0]))
+        out.append((line, [(h, c) for h, c in zip(header, cells) if c != '']))
+    return out
+
+
+def build(tables_dir):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!-- Generated by tools/dbgen/make_database.py from tools/dbgen/tables/. '
+             'Edit the tables, not this file. -->',
+             '<database>']
+    seen = {}
+    for group, own in GROUPS:
+        path = os.path.join(tables_dir, group + '.csv')
+        if not os.path.exists(path):
+            fail('missing table %s' % path)
+        known = set(BASE) | set(own.split())
+        lines.append('  <Group name="%s"/>' % group)
+        for line, cells in read_table(path, group, known):
+            row_id = cells[0][1]
+            if row_id in seen:
+                fail('%s:%d: id %s is already used in %s' % (path, line, row_id, seen[row_id]))
+            seen[row_id] = '%s.csv:%d' % (group, line)
+            attrs = ' '.join('%s=%s' % (k, quoteattr(v)) for k, v in cells)
+            lines.append('  <%s %s/>' % (group, attrs))
+    for extra in sorted(os.listdir(tables_dir)):
+        if extra.endswith('.csv') and extra[:-4] not in dict(GROUPS):
+            fail('unknown table %s: no such group' % extra)
+    lines.append('</database>')
+    return '\n'.join(lines) + '\n'
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--tables', default=os.path.join(HERE, 'tables'))
+    parser.add_argument('--out', default=os.path.join(ROOT, 'Resources', 'database.local.xml'))
+    args = parser.parse_args()
+    text = build(args.tables)
+    with open(args.out, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+if __name__ == '__main__':
+    main()
