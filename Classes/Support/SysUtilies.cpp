@@ -1,0 +1,111 @@
+#include "Support/SysUtilies.h"
+
+#include "Ext/CCSafeNotificationCenter.h"
+#include "Ext/Device/TKDevice.h"
+#include "Support/TKLocationManager.h"
+#include "Support/TKNotificationScheduler.h"
+#include "Util/CommUtil.h"
+#include "Util/Conf/TKGlobalDefine.h"
+
+USING_NS_CC;
+using engine2d::extension::CCSafeNotificationCenter;
+using TillKeep::CommUtil;
+using TillKeep::TKNotificationScheduler;
+
+namespace {
+void post(const char* name, CCObject* object = nullptr) {
+  CCSafeNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+}
+}  // namespace
+
+std::string SysUtilies::getOpenUDID() {
+  return CCUserDefault::sharedUserDefault()->getStringForKey("account_openudid");
+}
+
+std::string SysUtilies::getGameCenterID() { return ""; }
+
+void SysUtilies::sendLocalNotification(const std::string& kind, const std::string& message,
+                                       int delay) {
+  // No reminders at night: between midnight and 07:59 the notification
+  // moves to the same minute of the eight o'clock hour.
+  long long fireDelay = delay;
+  const int hour = CommUtil::getHours(CommUtil::secondNow() + delay);
+  if (hour <= 7) {
+    fireDelay += static_cast<long long>(8 - hour) * 3600;
+  }
+  TKNotificationScheduler* scheduler = TKNotificationScheduler::shared();
+  const auto& waiting = scheduler->scheduled();
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    auto type = waiting[i].userInfo.find("type");
+    if (type != waiting[i].userInfo.end() && type->second == kind) {
+      scheduler->cancel(i);
+      break;
+    }
+  }
+  TKNotificationScheduler::Notification n;
+  n.fireTime = TillKeep::TKGlobalDefine::deviceTime() + fireDelay;
+  n.timeZone = "default";
+  n.body = message;
+  n.userInfo["type"] = kind;
+  n.sound = "default";
+  n.badge = 1;
+  scheduler->schedule(n);
+}
+
+void SysUtilies::postToken() { post("IOSTOKENGET"); }
+
+void SysUtilies::postNearByNotification() { post("GETLOCATION"); }
+
+std::string SysUtilies::getToken() { return ""; }
+
+std::string SysUtilies::getUserLocation() {
+  return TKLocationManager::sharedInstance()->getLocation();
+}
+
+void SysUtilies::startLocation() { TKLocationManager::sharedInstance()->startLocation(); }
+
+bool SysUtilies::fbIsLogin() { return false; }
+
+void SysUtilies::fbLogin() { CCLog("social network: not available in this build"); }
+
+void SysUtilies::fbLogout() {}
+
+void SysUtilies::fbUserId() { CCLog("social network: user id not available"); }
+
+void SysUtilies::getMeAndFriendList() { CCLog("social network: friend query not available"); }
+
+void SysUtilies::getFBFriendList() { CCLog("social network: friend list not available"); }
+
+void SysUtilies::getNoAppFriendList() { CCLog("social network: friend list not available"); }
+
+void SysUtilies::fbPublishStory(const std::string&, const std::string&, const std::string&,
+                                const std::string&, const std::string&) {
+  CCLog("social network: story not published (not available)");
+}
+
+void SysUtilies::fbPublishFeedDialog(const std::string&, const std::string&, const std::string&,
+                                     const std::string&, const std::string&) {
+  CCLog("social network: feed dialog not available");
+}
+
+void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& message) {
+  if (!ids || message.empty()) {
+    return;
+  }
+  // The request dialog of this build cannot send: it closes unsent.
+  post("MFBRequestResult", CCInteger::create(3));
+}
+
+void SysUtilies::onUploadPhoto(int unused, int source, int slot) {
+  CC_UNUSED_PARAM(unused);
+  CCLog("photo picker: not available in this build (source %d, slot %d)", source,
+        slot < 1 ? 1 : slot);
+}
+
+void SysUtilies::showTapAD(const std::string& text) { CC_UNUSED_PARAM(text); }
+
+std::string SysUtilies::getDevicePlatformInfo() {
+  return engine2d::extension::TKDevice::getModel();
+}
+
+bool SysUtilies::isIphone() { return getDevicePlatformInfo().find("iPhone") != std::string::npos; }

@@ -1,0 +1,66 @@
+#pragma once
+// The platform side of the facade (TKUtilies): device values, local
+// notifications, the social network, location and photos as this build
+// offers them. There is no social-network client or photo picker here, so
+// those requests take their documented failure paths: they are logged and
+// post nothing, except the friend-request dialog, which always answers
+// "MFBRequestResult" (3: not sent). Main thread only.
+
+#include <string>
+
+#include "engine2d.h"
+
+class SysUtilies {
+ public:
+  /// The settings store's "account_openudid"; "" when absent.
+  static std::string getOpenUDID();
+  static std::string getGameCenterID();
+
+  /// Schedules the device notification of `kind` (see TKUtilies): fires
+  /// `delay` seconds from now, moved to 08:xx when it would come between
+  /// midnight and 07:59 local time; an earlier one of the same kind is
+  /// cancelled. User information {"type": kind}, default sound, badge 1.
+  static void sendLocalNotification(const std::string& kind, const std::string& message,
+                                    int delay);
+
+  /// Posts "IOSTOKENGET" (the device's push token arrived).
+  static void postToken();
+  /// Posts "GETLOCATION" (a location fix was stored).
+  static void postNearByNotification();
+  /// The push token: this build receives none, so "".
+  static std::string getToken();
+
+  static std::string getUserLocation();
+  static void startLocation();
+
+  /// Social network: no client in this build.
+  static bool fbIsLogin();
+  static void fbLogin();
+  static void fbLogout();
+  static void fbUserId();
+  static void getMeAndFriendList();
+  static void getFBFriendList();
+  static void getNoAppFriendList();
+  static void fbPublishStory(const std::string& name, const std::string& caption,
+                             const std::string& description, const std::string& link,
+                             const std::string& picture);
+  static void fbPublishFeedDialog(const std::string& name, const std::string& caption,
+                                  const std::string& description, const std::string& link,
+                                  const std::string& picture);
+  /// Nothing when `ids` is null or the message is empty; otherwise the
+  /// friend-request dialog for the ids joined with ", ", which here never
+  /// sends: "MFBRequestResult" with 3.
+  static void postFBSelectedFriendList(engine2d::CCArray* ids, const std::string& message);
+
+  /// Photo picker: not in this build; logged, nothing posted.
+  static void onUploadPhoto(int unused, int source, int slot);
+  static void showTapAD(const std::string& text);
+
+  /// The device model name (TKDevice::getModel).
+  static std::string getDevicePlatformInfo();
+  /// Whether the model name contains "iPhone".
+  static bool isIphone();
+
+ private:
+  SysUtilies() = delete;
+};
