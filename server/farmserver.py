@@ -16,8 +16,8 @@ Speaks the game's command protocol on 127.0.0.1 only:
     recorded in the table command_log;
   * an unknown command gets a failure item with code 9001.
 
-Script mode (for tests): --script FILE holds a JSON list of canned replies,
-one per request in arrival order, each {"status": 200, "body": "<text>"} or
+Script mode (for tests): --script FILE holds a JSON list of canned replies
+("@PORT@" in it stands for the server's port), one per request in arrival order, each {"status": 200, "body": "<text>"} or
 {"json": {...}}, optionally with "delay" (seconds) or "close": true (the
 connection is closed without a reply). When the list is used up the server
 answers normally. --capture FILE appends one JSON line per request (method,
@@ -469,12 +469,13 @@ class Capture:
 
 
 class Script:
-    def __init__(self, path):
+    def __init__(self, path, port=0):
         self.entries = []
         self.lock = threading.Lock()
         if path:
             with open(path, "r", encoding="utf-8") as f:
-                self.entries = json.load(f)
+                # "@PORT@" stands for the port the server listens on.
+                self.entries = json.loads(f.read().replace("@PORT@", str(port)))
             if not isinstance(self.entries, list):
                 raise ValueError("the script must be a JSON list")
 
@@ -633,7 +634,7 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.verbose = verbose
     server.store = FarmStore(os.path.join(data_dir, DB_FILE_NAME), seed_path)
     server.game = Game(server.store, time_offset, max_batch_size)
-    server.script = Script(script_path)
+    server.script = Script(script_path, server.server_address[1])
     server.capture = Capture(capture_path)
     return server
 

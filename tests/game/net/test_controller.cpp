@@ -1,0 +1,403 @@
+// The network controller against the local game server: one request in
+// flight and batches, the server's relogin and gateway demands, resends,
+// transport failures, the background flush and uploads.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Ext/CCSafeNotificationCenter.h"
+#include "NetTestEnv.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKSigningKey.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/doubles/TKPopupManager.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "testkit/LoopbackHttpServer.h"
+
+using engine2d::CCObject;
+using engine2d::extension::CCSafeNotificationCenter;
+using TillKeep::TKHttpClient;
+using TillKeep::TKNetCommand;
+using TillKeep::TKNetController;
+using TillKeep::TKStaticData;
+
+namespace {
+
+const char* kOk = R"({"json":{"response":[{"status":1,"data":{}}]}})";
+
+// Records the notifications of the protocol.
+class Notes : public CCObject {
+ public:
+  Notes() {
+    auto* c = CCSafeNotificationCenter::sharedNotificationCenter();
+    for (const char* name : {"MReloginGame", "MReloadGame", "MResendFail", "MServiceUnavaible"}) {
+      c->addObserver(this, callfuncO_selector(Notes::on), name, nullptr);
+    }
+  }
+  void stop() {
+    auto* c = CCSafeNotificationCenter::sharedNotificationCenter();
+    for (const char* name : {"MReloginGame", "MReloadGame", "MResendFail", "MServiceUnavaible"}) {
+      c->removeObserver(this, name);
+    }
+  }
+  void on(CCObject* object) {
+    // The centre does not say which name; the object tells them apart.
+    if (auto* status = dynamic_cast<engine2d::CCInteger*>(object)) {
+      seen.push_back("MServiceUnavaible " + std::to_string(status->getValue()));
+    } else if (dynamic_cast<TKNetController*>(object)) {
+      seen.push_back("controller");
+    } else {
+      seen.push_back("command");
+    }
+  }
+  std::vector<std::string> seen;
+};
+
+std::string script(std::initializer_list<const char*> entries) {
+  std::string text = "[";
+  for (const char* e : entries) text += std::string(text.size() > 1 ? "," : "") + e;
+  return text + "]";
+}
+
+class ControllerTest : public nettest::NetTest {
+ protected:
+  void startServer(const std::string& scriptText, const std::string& extra = "") {
+    gamekit::FarmServer::Options options;
+    options.script = scriptText;
+    ASSERT_TRUE(server_.start(options));
+    server_.useAsGameServer(extra);
+    TillKeep::TKGlobalData::shared()->maxBatchCommands = 5;
+    notes_ = new Notes();
+    sink_ = nettest::ResultSink::create();
+    sink_->retain();
+  }
+  void TearDown() override {
+    TKNetController::purgeShared();
+    TKHttpClient::destroyInstance();
+    if (notes_) {
+      notes_->stop();
+      notes_->release();
+      notes_ = nullptr;
+    }
+    CC_SAFE_RELEASE_NULL(sink_);
+    nettest::NetTest::TearDown();
+  }
+  TKNetCommand* send(const std::string& name, bool canResend = true) {
+    TKNetCommand* c = TKNetCommand::create();
+    c->setCommand(name);
+    c->setCanResend(canResend);
+    sink_->attach(c);
+    c->doSend();
+    return c;
+  }
+  bool settled() { return TKNetController::shared()->requestQueueIsEmpty(); }
+  bool waitSettled() {
+    return gamekit::pumpUntil([this] { return settled(); });
+  }
+
+  gamekit::FarmServer server_;
+  Notes* notes_ = nullptr;
+  nettest::ResultSink* sink_ = nullptr;
+};
+
+TEST_F(ControllerTest, CommandsIssuedWhileARequestIsPendingLeaveAsOneBatch) {
+  startServer(script({kOk, R"({"json":{"response":[{"status":1,"data":{}},{"status":1,"data":{}},)"
+                          R"({"status":1,"data":{}}]}})"}));
+  send("A");
+  send("B");
+  send("C");
+  send("D");
+  TKNetController* controller = TKNetController::shared();
+  EXPECT_EQ(controller->getSendQueueSize(), 3u);
+  EXPECT_FALSE(controller->requestQueueIsEmpty());
+  ASSERT_TRUE(waitSettled());
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].commands, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(requests[1].commands, (std::vector<std::string>{"B", "C", "D"}));
+  EXPECT_TRUE(requests[0].verified && requests[1].verified);
+  EXPECT_EQ(sink_->successes(), 4);
+}
+
+TEST_F(ControllerTest, BatchSizeTwoFlushesFiveQueuedCommandsAsTwoTwoOne) {
+  startServer(script({kOk, kOk, kOk, kOk}));
+  TillKeep::TKGlobalData::shared()->maxBatchCommands = 2;
+  for (const char* n : {"X0", "X1", "X2", "X3", "X4", "X5"}) send(n);
+  ASSERT_TRUE(waitSettled());
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[1].commands, (std::vector<std::string>{"X1", "X2"}));
+  EXPECT_EQ(requests[2].commands, (std::vector<std::string>{"X3", "X4"}));
+  EXPECT_EQ(requests[3].commands, (std::vector<std::string>{"X5"}));
+}
+
+TEST_F(ControllerTest, TheFirstCommandGoesOutEvenWhileAnotherRequestIsPending) {
+  startServer(script({kOk, kOk}));
+  TillKeep::TKHttpRequest* other = new TillKeep::TKHttpRequest();
+  other->setRequestType(engine2d::extension::CCHttpRequest::kHttpGet);
+  other->setUrl(server_.url("/health").c_str());
+  TKHttpClient::getInstance()->send(other);
+  other->release();
+  send("First");
+  EXPECT_EQ(TKHttpClient::getInstance()->getRequestQueueSize(), 2);
+  send("Second");
+  EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 1u);
+  ASSERT_TRUE(waitSettled());
+}
+
+TEST_F(ControllerTest, RelogInDemandsShowThePopupAndAnswerTheCallerAtOnce) {
+  struct Case {
+    int code;
+    const char* info;
+    const char* ok;
+  } cases[] = {{29, "server_error", "refresh_game"}, {1006, "LoginAlready", "ok"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    startServer("[{\"json\":{\"errorCode\":" + std::to_string(c.code) +
+                ",\"errorMsg\":\"again\",\"response\":[{\"status\":1,\"data\":{}}]}}]");
+    send("A");
+    send("Queued");
+    ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+    gamekit::pumpFrames(5);
+    // No success: the items are not read; the caller hears the code once.
+    ASSERT_EQ(sink_->calls.size(), 1u);
+    EXPECT_FALSE(sink_->calls[0].success);
+    EXPECT_EQ(sink_->calls[0].code, c.code);
+    EXPECT_EQ(gamekit::confirmState().info, c.info);
+    EXPECT_EQ(gamekit::confirmState().okText, c.ok);
+    EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+    // The queue is not flushed.
+    EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 1u);
+    EXPECT_EQ(server_.captured().size(), 1u);
+    ASSERT_TRUE(gamekit::pressConfirmOk());
+    EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 0u);
+    EXPECT_EQ(notes_->seen, (std::vector<std::string>{"controller"}));
+    // The dropped command hears of it too.
+    ASSERT_EQ(sink_->calls.size(), 2u);
+    EXPECT_EQ(sink_->calls[1].code, TillKeep::kNetErrorDropped);
+    TearDown();
+    server_.stop();
+    SetUp();
+  }
+}
+
+TEST_F(ControllerTest, GatewaySwitchResendsTheSameBytesToAnAllowedGatewayOnly) {
+  struct Case {
+    const char* name;
+    const char* reply;
+    const char* target;
+  } cases[] = {
+      {"allowed", R"({"json":{"errorCode":30,"gateway_url":"http://127.0.0.1:@PORT@/gateway2"}})",
+       "/gateway2"},
+      {"no url", R"({"json":{"errorCode":30}})", "/gateway_backup"},
+      {"foreign host", R"({"json":{"errorCode":30,"gateway_url":"http://evil.example.com/g?t=x"}})",
+       "/gateway_backup"},
+      {"user info",
+       R"({"json":{"errorCode":30,"gateway_url":"http://127.0.0.1:@PORT@@evil.example.com/g"}})",
+       "/gateway_backup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startServer(script({c.reply, kOk}));
+    send("A", false);  // resent although it may not be resent
+    ASSERT_TRUE(gamekit::pumpUntil([this] { return sink_->successes() == 1; }));
+    auto requests = server_.captured();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/gateway");
+    EXPECT_EQ(requests[1].target, c.target);
+    EXPECT_EQ(requests[1].body, requests[0].body);
+    TKStaticData* settings = TKStaticData::shared();
+    EXPECT_EQ(settings->getInt("useBackupServer", 0), 1);
+    EXPECT_EQ(settings->getString("gateway_url"),
+              std::string(c.target) == "/gateway2" ? server_.url("/gateway2") : "");
+    TearDown();
+    server_.stop();
+    SetUp();
+  }
+}
+
+TEST_F(ControllerTest, GatewayChoiceFromTheSavedSettings) {
+  startServer("");
+  TKStaticData* settings = TKStaticData::shared();
+  const std::string primary = server_.url("/gateway");
+  const std::string backup = server_.url("/gateway_backup");
+  const std::string other = server_.url("/gateway9");
+  struct Case {
+    int useBackup;
+    std::string saved;
+    std::string expected;
+    int backupAfter;
+  } cases[] = {
+      {1, primary, primary, 0},  // saved equals the primary: back to normal
+      {1, "", backup, 1},
+      {1, "short", backup, 1},
+      {1, other, other, 1},
+      {1, "http://evil.example.com/gateway", backup, 1},
+      {0, other, primary, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    settings->setInt("useBackupServer", c.useBackup);
+    settings->setString("gateway_url", c.saved);
+    TKNetController::shared()->setupGateway();
+    EXPECT_EQ(TKNetController::shared()->getUrlPath(), c.expected);
+    EXPECT_EQ(settings->getInt("useBackupServer", 0), c.backupAfter);
+  }
+}
+
+TEST_F(ControllerTest, RefusedConnectionsAreRetriedThreeTimesThenReload) {
+  testkit::ClosedPort closed;
+  startServer("");
+  std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/gateway";
+  TKNetController::shared()->setUrlPath(refused);
+  TKNetCommand* command = send("A");
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+  EXPECT_EQ(command->getSendCount(), 4);
+  ASSERT_EQ(sink_->failures(), 1);
+  EXPECT_EQ(sink_->calls[0].code, -1);
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"command"}));  // MResendFail
+  EXPECT_GE(gamekit::shownPopups().size(), 1u);
+}
+
+TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
+  startServer(script({R"({"delay":2.5,"json":{}})", R"({"delay":2.5,"json":{}})"}),
+              "<key>max_resend_count</key><integer>1</integer>"
+              "<key>send_timeout</key><integer>1</integer>");
+  send("LoginNew");
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); },
+                                 std::chrono::milliseconds(15000)));
+  ASSERT_TRUE(server_.waitForCaptured(2, std::chrono::milliseconds(5000)));
+  auto requests = server_.captured();
+  EXPECT_EQ(requests[0].body, requests[1].body);
+  EXPECT_EQ(sink_->calls[0].code, -1);
+  EXPECT_EQ(gamekit::confirmState().info, "server_error");
+  // For "LoginNew" the popup leads to a new login.
+  notes_->seen.clear();
+  gamekit::pressConfirmOk();
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"controller"}));
+}
+
+TEST_F(ControllerTest, BadRepliesFailTheCommand) {
+  struct Case {
+    const char* entry;
+    int code;
+    const char* message;
+    const char* note;
+  } cases[] = {
+      {R"({"status":503,"body":"busy"})", -1, "HTTP status 503", "MServiceUnavaible 503"},
+      {R"({"status":200,"body":""})", -2, "Invalid Response data!", nullptr},
+      {R"({"status":200,"body":"<html>oops</html>"})", -2, "Invalid Response data!", nullptr},
+      {R"x({"status":200,"body":"{\"response\":[{\"status\":1,\"data\":{\"a\":"})x", -2,
+       "Invalid Response data!", nullptr},
+      {R"({"status":404,"body":"{}"})", -1, "HTTP status 404", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    startServer(script({c.entry}));
+    send("A");
+    ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+    gamekit::pumpFrames(3);
+    EXPECT_EQ(server_.captured().size(), 1u);  // never resent
+    ASSERT_EQ(sink_->calls.size(), 1u);
+    EXPECT_EQ(sink_->calls[0].code, c.code);
+    EXPECT_EQ(sink_->calls[0].message, c.message);
+    EXPECT_EQ(notes_->seen, c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    TearDown();
+    server_.stop();
+    SetUp();
+  }
+}
+
+TEST_F(ControllerTest, BackgroundFlushSendsEverythingAtOnce) {
+  startServer(script({R"({"delay":0.5,"json":{"response":[{"status":1,"data":{}}]}})", kOk, kOk,
+                      kOk}));
+  TillKeep::TKGlobalData::shared()->maxBatchCommands = 2;
+  for (const char* n : {"A", "B", "C", "D", "E", "F"}) send(n);
+  EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 5u);
+  CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MRunBackground");
+  EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 0u);
+  EXPECT_EQ(TKHttpClient::getInstance()->getRequestQueueSize(), 4);
+  ASSERT_TRUE(waitSettled());
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[3].commands, (std::vector<std::string>{"F"}));
+}
+
+TEST_F(ControllerTest, ClearedQueueAnswersItsCommandsAndAnUnsignedCommandNeverLeaves) {
+  startServer(script({R"({"json":{"response":[{"status":0,"errorCode":7}]}})", kOk}));
+  send("A");
+  send("B");  // queued
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return sink_->calls.size() >= 1; }));
+  // A failed: the queue is dropped at the next send, B hears of it.
+  EXPECT_TRUE(TKNetController::shared()->getClearSendQueue());
+  ASSERT_TRUE(waitSettled());  // ... but the flush after the failure still sent B
+  EXPECT_EQ(server_.captured().size(), 2u);
+
+  TillKeep::TKSigningKey::setKeyFilePath(gamekit::makeTempDir() + "none.key");
+  std::size_t before = sink_->calls.size();
+  send("Unsigned");
+  ASSERT_EQ(sink_->calls.size(), before + 1);
+  EXPECT_EQ(sink_->calls.back().code, TillKeep::kNetErrorUnsigned);
+  gamekit::pumpFrames(5);
+  EXPECT_EQ(server_.captured().size(), 2u);
+}
+
+TEST_F(ControllerTest, DroppedQueueGivesEachCommandItsFailCallback) {
+  startServer(script({R"({"delay":0.3,"json":{"response":[{"status":1,"data":{}}]}})"}));
+  send("A");
+  send("B");
+  send("C");
+  TKNetController::shared()->setClearSendQueue(true);
+  send("D");  // clears B and C first, then queues D
+  ASSERT_EQ(sink_->failures(), 2);
+  EXPECT_EQ(sink_->calls[0].code, TillKeep::kNetErrorDropped);
+  EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 1u);
+}
+
+TEST_F(ControllerTest, UploadSendsTheFileWithTheSignedCommand) {
+  startServer(script({kOk}));
+  std::string dir = gamekit::makeTempDir();
+  std::ofstream(dir + "0_1.jpg", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "img";
+  TKNetCommand* missing = TKNetCommand::create();
+  missing->setCommand("user/UploadPhoto");
+  TKNetController::shared()->upload(dir + "nope.jpg", missing);
+  TKNetCommand* command = TKNetCommand::create();
+  command->setCommand("user/UploadPhoto");
+  sink_->attach(command);
+  TKNetController::shared()->upload(dir + "0_1.jpg", command);
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, "/upload");
+  EXPECT_EQ(requests[0].parts, (std::vector<std::string>{"file", "data"}));
+  EXPECT_TRUE(requests[0].verified);
+  EXPECT_EQ(sink_->successes(), 1);
+}
+
+TEST_F(ControllerTest, NoUploadWithoutAnUploadAddress) {
+  startServer("", "");
+  // A settings list without "upload_url".
+  std::string resources = gamekit::makeTempDir();
+  std::ofstream(resources + "settings.plist")
+      << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>gateway</key><string>"
+      << server_.url("/gateway") << "</string></dict></plist>";
+  TKStaticData::purgeShared();
+  engine2d::CCFileUtilsLinux::setResourceRoot(resources);
+  std::string file = gamekit::makeTempDir() + "p.jpg";
+  std::ofstream(file) << "x";
+  TKNetCommand* command = TKNetCommand::create();
+  command->setCommand("user/UploadPhoto");
+  TKNetController::shared()->upload(file, command);
+  EXPECT_EQ(TKHttpClient::getInstance()->getRequestQueueSize(), 0);
+  EXPECT_EQ(command->getSendCount(), 0);
+}
+
+}  // namespace
