@@ -32,7 +32,8 @@ constexpr float kTransitionSeconds = 0.6f;
 
 // Shows `scene` through the fade-down transition.
 void showScene(CCScene* scene) {
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFadeDown::create(kTransitionSeconds, scene));
+  CCDirector::sharedDirector()->replaceScene(
+      CCTransitionFadeDown::create(kTransitionSeconds, scene));
 }
 
 // The menu: one tile per registered demo, two columns.
@@ -82,10 +83,10 @@ class DemoMenu : public CCLayerColor {
     CCMenu* menu = CCMenu::create();
     for (size_t i = 0; i < entries.size(); ++i) {
       const int hue = static_cast<int>(i * 67 % 256);
-      const ccColor3B normal = ccc3(static_cast<GLubyte>(80 + hue / 2), 110,
-                                    static_cast<GLubyte>(200 - hue / 2));
-      CCMenuItemSprite* item = CCMenuItemSprite::create(
-          tile(normal), tile(ccc3(240, 240, 240)), this, menu_selector(DemoMenu::open));
+      const ccColor3B normal =
+          ccc3(static_cast<GLubyte>(80 + hue / 2), 110, static_cast<GLubyte>(200 - hue / 2));
+      CCMenuItemSprite* item = CCMenuItemSprite::create(tile(normal), tile(ccc3(240, 240, 240)),
+                                                        this, menu_selector(DemoMenu::open));
       item->setTag(static_cast<int>(i));
       item->setPosition(kTileOffset(static_cast<int>(i)));
       menu->addChild(item, static_cast<int>(i));
@@ -234,8 +235,8 @@ void click(Uint32 window, const CCPoint& design) {
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   const CCRect vp = view->getViewPortRect();
   const int x = static_cast<int>(vp.origin.x + design.x * view->getScaleX());
-  const int y = static_cast<int>(view->getFrameSize().height -
-                                 (vp.origin.y + design.y * view->getScaleY()));
+  const int y =
+      static_cast<int>(view->getFrameSize().height - (vp.origin.y + design.y * view->getScaleY()));
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;
@@ -303,8 +304,7 @@ int runHeadless(AppDelegate& app) {
   frames(app, 3);
   CCTime::setTimeSource(nullptr);
 
-  std::printf("engine2d demo (headless): %zu demos, %dx%d frames written:\n", entries.size(), w,
-              h);
+  std::printf("engine2d demo (headless): %zu demos, %dx%d frames written:\n", entries.size(), w, h);
   for (const std::string& p : written) {
     std::printf("  %s\n", p.c_str());
   }

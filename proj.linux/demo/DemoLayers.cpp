@@ -44,8 +44,8 @@ CCScene* makeScene() {
 
   CCLayerColor* box = CCLayerColor::create(ccc4(40, 200, 90, 255), 80, 80);
   box->setPosition(CCPoint(200, 200));
-  box->runAction(CCRepeatForever::create(CCSequence::create(
-      CCFadeTo::create(0.8f, 60), CCFadeTo::create(0.8f, 255), nullptr)));
+  box->runAction(CCRepeatForever::create(
+      CCSequence::create(CCFadeTo::create(0.8f, 60), CCFadeTo::create(0.8f, 255), nullptr)));
   scene->addChild(box);
   return scene;
 }

@@ -37,9 +37,9 @@ class MenuDemo : public CCLayerColor {
     CCMenu* menu = CCMenu::create();
     for (int i = 0; i < 4; ++i) {
       const GLubyte* c = colours[i];
-      CCMenuItemSprite* item = CCMenuItemSprite::create(
-          tile(c[0], c[1], c[2]), tile(255, 255, 255), tile(90, 90, 90), this,
-          menu_selector(MenuDemo::pick));
+      CCMenuItemSprite* item =
+          CCMenuItemSprite::create(tile(c[0], c[1], c[2]), tile(255, 255, 255), tile(90, 90, 90),
+                                   this, menu_selector(MenuDemo::pick));
       item->setTag(i + 1);
       item->setPosition(CCPoint(-135.0f + 90.0f * i, (i % 2) ? -40.0f : 40.0f));
       menu->addChild(item, i);

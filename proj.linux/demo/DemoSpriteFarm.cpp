@@ -17,7 +17,7 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"night", 26, 31, 56}, {"red", 204, 51, 51},    {"green", 51, 179, 77},
+    {"night", 26, 31, 56}, {"red", 204, 51, 51},     {"green", 51, 179, 77},
     {"blue", 51, 89, 217}, {"orange", 242, 153, 26},
 };
 constexpr int kColourCount = sizeof(kColours) / sizeof(kColours[0]);

@@ -79,8 +79,7 @@ void CCFadeOutTRTiles::update(float time) {
   for (int i = 0; i < m_sGridSize.width; ++i) {
     for (int j = 0; j < m_sGridSize.height; ++j) {
       const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-      const float distance =
-          testFunc(CCSize(static_cast<float>(i), static_cast<float>(j)), time);
+      const float distance = testFunc(CCSize(static_cast<float>(i), static_cast<float>(j)), time);
       if (distance == 0.0f) {
         turnOffTile(pos);
       } else if (distance < 1.0f) {

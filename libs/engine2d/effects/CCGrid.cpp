@@ -172,8 +172,7 @@ CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) {
   return nullptr;
 }
 
-CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* pTexture,
-                                     bool bFlipped) {
+CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* pTexture, bool bFlipped) {
   CCTiledGrid3D* pRet = new CCTiledGrid3D();
   if (pRet->initWithSize(gridSize, pTexture, bFlipped)) {
     pRet->autorelease();
@@ -295,8 +294,8 @@ ccQuad3 CCTiledGrid3D::tile(const CCPoint& pos) {
 
 void CCTiledGrid3D::reuse() {
   if (m_nReuseGrid > 0) {
-    const size_t quads = static_cast<size_t>(visitedCount(m_sGridSize.width) *
-                                             visitedCount(m_sGridSize.height));
+    const size_t quads =
+        static_cast<size_t>(visitedCount(m_sGridSize.width) * visitedCount(m_sGridSize.height));
     memcpy(m_pOriginalVertices, m_pVertices, quads * 12 * sizeof(GLfloat));
     --m_nReuseGrid;
   }

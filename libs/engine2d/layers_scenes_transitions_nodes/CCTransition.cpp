@@ -174,10 +174,10 @@ void CCTransitionFadeTR::onEnter() {
   CCTransitionScene::onEnter();
   const CCSize grid = gridSizeForWindow(CCDirector::sharedDirector()->getWinSize());
   CCActionInterval* action = actionWithSize(grid);
-  CCAction* fade = CCSequence::create(
-      easeActionWithAction(action),
-      CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), CCStopGrid::create(),
-      nullptr);
+  CCAction* fade =
+      CCSequence::create(easeActionWithAction(action),
+                         CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                         CCStopGrid::create(), nullptr);
   fade->setTag(kTransitionActionTag);
   m_pOutScene->runAction(fade);
 }

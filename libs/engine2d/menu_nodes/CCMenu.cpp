@@ -101,7 +101,7 @@ void CCMenu::onExit() {
 
 void CCMenu::registerWithTouchDispatcher() {
   CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
-                                                                           true);
+                                                                          true);
 }
 
 CCMenuItem* CCMenu::itemForTouch(CCTouch* touch) {

@@ -47,8 +47,8 @@ bool CCMenuItem::initWithTarget(CCObject* rec, SEL_MenuHandler selector) {
 
 CCRect CCMenuItem::rect() {
   return CCRect(m_obPosition.x - m_obContentSize.width * m_obAnchorPoint.x,
-                m_obPosition.y - m_obContentSize.height * m_obAnchorPoint.y,
-                m_obContentSize.width, m_obContentSize.height);
+                m_obPosition.y - m_obContentSize.height * m_obAnchorPoint.y, m_obContentSize.width,
+                m_obContentSize.height);
 }
 
 void CCMenuItem::selected() { m_bSelected = true; }
@@ -113,8 +113,7 @@ CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selecte
                                            CCNode* disabledSprite, CCObject* target,
                                            SEL_MenuHandler selector) {
   CCMenuItemSprite* pRet = new CCMenuItemSprite();
-  if (pRet->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target,
-                                 selector)) {
+  if (pRet->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector)) {
     pRet->autorelease();
     return pRet;
   }

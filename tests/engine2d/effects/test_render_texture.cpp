@@ -31,8 +31,8 @@ class RenderTextureTest : public WindowFixture {
       }
     }
     CCTexture2D* tex = new CCTexture2D();
-    EXPECT_TRUE(tex->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64,
-                                  CCSize(64, 64)));
+    EXPECT_TRUE(
+        tex->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64)));
     CCSprite* sprite = CCSprite::createWithTexture(tex);
     tex->release();
     sprite->setPosition(CCPoint(32, 32));

@@ -137,8 +137,8 @@ TEST_F(TransitionTest, HandOverCallsTouchesAndTheFinalPose) {
 
   pump.step(60);
   EXPECT_EQ(director->getRunningScene(), in);
-  EXPECT_EQ(g_calls, (Calls{"out exitStart", "in enter", "out exit", "in enterDone",
-                            "out cleanup"}));
+  EXPECT_EQ(g_calls,
+            (Calls{"out exitStart", "in enter", "out exit", "in enterDone", "out cleanup"}));
   tapCentre();
   EXPECT_EQ(inTouches->touches, 1) << "touches flow again";
   EXPECT_EQ(outTouches->touches, 0);
