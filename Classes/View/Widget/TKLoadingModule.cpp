@@ -1,0 +1,7 @@
+#include "View/Widget/TKLoadingModule.h"
+
+namespace TillKeep {
+
+const std::string TKLoadingModule::m_fileName = "loadingMC.png";
+
+}  // namespace TillKeep

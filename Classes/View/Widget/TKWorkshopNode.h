@@ -1,0 +1,20 @@
+#pragma once
+// Workshops and the wishing well.
+
+#include "View/Widget/TKSkeletonNode.h"
+
+namespace TillKeep {
+
+class TKWorkshopNode : public TKSkeletonNode {
+ public:
+  static TKWorkshopNode* create();
+  /// States 0-9 (see the source). The click states 0 and 3 slow the skeleton
+  /// to half speed, and it stays so for later states.
+  void setState(std::string fileName, int state, bool loop);
+
+ private:
+  std::string m_fileName;
+  int m_state = 0;
+};
+
+}  // namespace TillKeep
