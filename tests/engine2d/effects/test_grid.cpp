@@ -2,6 +2,7 @@
 // grabbed frame.
 
 #include <cstring>
+#include <vector>
 
 #include "EffectsTestSupport.h"
 #include "testkit/Pixels.h"
@@ -109,6 +110,36 @@ TEST_F(GridTest, ANodeWithAnUntouchedCameraGetsOneButNoCameraTransform) {
   testkit::expectPixel(100, 100, RGBA{0, 255, 0, 255});
   testkit::expectPixel(160, 100, RGBA{0, 0, 0, 255});
   testkit::expectPixel(40, 40, RGBA{0, 0, 0, 255});
+}
+
+TEST_F(GridTest, ABatchNodeDrawsItsSpritesThroughItsGrid) {
+  openWindow(480, 320);
+  if (HasFatalFailure()) {
+    return;
+  }
+  std::vector<unsigned char> px(8 * 8 * 4, 255);
+  CCTexture2D* tex = new CCTexture2D();
+  ASSERT_TRUE(tex->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 8, 8, CCSize(8, 8)));
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(tex, 4);
+  tex->release();
+  // Two white 240 x 320 sprites side by side cover the window.
+  for (int i = 0; i < 2; ++i) {
+    CCSprite* s = CCSprite::createWithTexture(batch->getTexture());
+    s->setAnchorPoint(CCPoint(0, 0));
+    s->setScaleX(30);
+    s->setScaleY(40);
+    s->setPosition(CCPoint(240.0f * i, 0));
+    batch->addChild(s);
+  }
+  scene->addChild(batch);
+  CCTiledGrid3D* grid = CCTiledGrid3D::create(CCSize(2, 1));
+  ASSERT_NE(grid, nullptr);
+  batch->setGrid(grid);
+  grid->setActive(true);
+  grid->setTile(CCPoint(0, 0), ccQuad3{});  // the left half off
+  pump.step();
+  testkit::expectPixel(100, 160, RGBA{0, 0, 0, 255});
+  testkit::expectPixel(380, 160, RGBA{255, 255, 255, 255});
 }
 
 }  // namespace
