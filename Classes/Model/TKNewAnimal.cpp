@@ -102,7 +102,11 @@ void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* h
   setHouse(house);
   endTime = intAt(parts, 0);
   fgameuid = intAt(parts, 1);
-  iconUrl = parts.size() > 7 ? parts[7] : std::string();
+  // The picture address is the rest of the text: an address holds ":" too.
+  iconUrl.clear();
+  for (size_t i = 7; i < parts.size(); ++i) {
+    iconUrl += (i > 7 ? ":" : "") + parts[i];
+  }
   isFAni = true;
   hasProduct = true;
   collectTime = endTime;

@@ -1,5 +1,6 @@
 #include "Model/TKWorkshop.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,16 @@
 #include "Util/NotifyUtil.h"
 
 namespace TillKeep {
+
+namespace {
+
+// A product's production time shortened by the workshop's rate.
+int reducedSeconds(TKItemDefault* row, float rate) {
+  int seconds = row == nullptr ? 0 : TKModelRows::secondToOutputOf(row);
+  return static_cast<int>(std::lround(rate * static_cast<float>(seconds)));
+}
+
+}  // namespace
 
 using engine2d::CCInteger;
 using engine2d::CCString;
@@ -51,11 +62,12 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
       engine2d::CCLog("TKWorkshop::setWorkInfo fail, item not found. ItemId=%s", id.c_str());
       continue;
     }
-    const float seconds = static_cast<float>(TKModelRows::secondToOutputOf(row));
     ProducingInfo info;
     info.itemIdText = id;
     info.index = static_cast<int>(i);
-    if (static_cast<float>(now) >= static_cast<float>(start) + rate * seconds) {
+    // Durations are whole seconds, added to the start in integers: a server
+    // time in single precision would be off by up to two minutes.
+    if (static_cast<long long>(now) >= static_cast<long long>(start) + reducedSeconds(row, rate)) {
       info.time = start;
       producedList->push_back(info);
       continue;
@@ -63,10 +75,7 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
     if (!producingList->empty()) {
       // Queued products start when the one before them ends.
       const ProducingInfo& last = producingList->back();
-      TKItemDefault* lastRow = TKModelRows::item(last.itemIdText);
-      float lastSeconds =
-          lastRow == nullptr ? 0.0f : static_cast<float>(TKModelRows::secondToOutputOf(lastRow));
-      start = static_cast<int>(static_cast<float>(last.time) + rate * lastSeconds);
+      start = last.time + reducedSeconds(TKModelRows::item(last.itemIdText), rate);
     }
     info.time = start;
     producingList->push_back(info);
