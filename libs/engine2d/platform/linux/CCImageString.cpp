@@ -24,6 +24,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/CCCommon.h"
@@ -37,6 +38,19 @@ namespace {
 // Largest bitmap side the renderer makes; larger texts fail to draw.
 constexpr int kMaxSide = 8192;
 
+// A rendered glyph: coverage bytes of width x height, placed at (left, -top)
+// from the pen; the advance in whole pixels.
+struct CachedGlyph {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int advance = 0;
+  std::vector<unsigned char> alpha;
+};
+
+constexpr size_t kMaxCachedGlyphs = 4096;
+
 struct FontLibrary {
   FT_Library library = nullptr;
   bool fontconfigReady = false;
@@ -46,6 +60,11 @@ struct FontLibrary {
   std::map<std::string, std::string> paths;
   std::string cjkPath;
   bool cjkResolved = false;
+  // The pixel size each face is set to now.
+  std::map<FT_Face, int> sizes;
+  // Rendered glyph images by (face, glyph, pixel size, stroke radius in
+  // 1/64 pixel); emptied when it grows large.
+  std::map<std::tuple<FT_Face, FT_UInt, int, long>, struct CachedGlyph> glyphs;
 
   FontLibrary() {
     if (FT_Init_FreeType(&library) != 0) {
@@ -321,44 +340,85 @@ struct Plane {
   int h = 0;
   std::vector<unsigned char> px;
   Plane(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, 0) {}
-  void blend(const FT_Bitmap& bm, int left, int top) {
-    for (unsigned int row = 0; row < bm.rows; ++row) {
-      const int y = top + static_cast<int>(row);
+  void blend(const CachedGlyph& g, int penX, int baseline) {
+    const int left = penX + g.left;
+    const int top = baseline - g.top;
+    for (int row = 0; row < g.height; ++row) {
+      const int y = top + row;
       if (y < 0 || y >= h) {
         continue;
       }
-      const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
-      for (unsigned int col = 0; col < bm.width; ++col) {
-        const int x = left + static_cast<int>(col);
-        if (x < 0 || x >= w) {
-          continue;
+      const unsigned char* src = &g.alpha[static_cast<size_t>(row) * g.width];
+      unsigned char* dst = &px[static_cast<size_t>(y) * w];
+      for (int col = 0; col < g.width; ++col) {
+        const int x = left + col;
+        if (x >= 0 && x < w) {
+          dst[x] = std::max(dst[x], src[col]);
         }
-        unsigned char& d = px[static_cast<size_t>(y) * w + x];
-        d = std::max(d, src[col]);
       }
     }
   }
 };
 
-// Draws one glyph's image (optionally its stroke border) into the plane, with
-// the pen's origin at (penX, baseline).
-void drawGlyph(const Glyph& g, FT_Stroker stroker, Plane* plane, int penX, int baseline) {
-  if (g.face == nullptr ||
-      FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
-    return;
+void setPixelSize(FT_Face face, int size) {
+  int& current = fonts().sizes[face];
+  if (current != size) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    current = size;
   }
+}
+
+// The image of one glyph at a pixel size, with the stroker's border when a
+// stroker and radius (1/64 pixel) are given; rendered on first use.
+const CachedGlyph& glyphImage(FT_Face face, FT_UInt index, int size, FT_Stroker stroker,
+                              long radius) {
+  FontLibrary& lib = fonts();
+  const auto key = std::make_tuple(face, index, size, stroker != nullptr ? radius : 0L);
+  auto found = lib.glyphs.find(key);
+  if (found != lib.glyphs.end()) {
+    return found->second;
+  }
+  if (lib.glyphs.size() >= kMaxCachedGlyphs) {
+    lib.glyphs.clear();
+  }
+  CachedGlyph& out = lib.glyphs[key];
+  setPixelSize(face, size);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
+    return out;
+  }
+  out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
   FT_Glyph glyph = nullptr;
-  if (FT_Get_Glyph(g.face->glyph, &glyph) != 0) {
-    return;
+  if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+    return out;
   }
   if (stroker != nullptr && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
   }
   if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
     FT_BitmapGlyph bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    plane->blend(bg->bitmap, penX + bg->left, baseline - bg->top);
+    const FT_Bitmap& bm = bg->bitmap;
+    out.left = bg->left;
+    out.top = bg->top;
+    out.width = static_cast<int>(bm.width);
+    out.height = static_cast<int>(bm.rows);
+    out.alpha.resize(static_cast<size_t>(out.width) * out.height);
+    for (int row = 0; row < out.height; ++row) {
+      const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+      std::copy(src, src + out.width, out.alpha.begin() + static_cast<long>(row) * out.width);
+    }
   }
   FT_Done_Glyph(glyph);
+  return out;
+}
+
+// Draws one glyph's image (optionally its stroke border) into the plane, with
+// the pen's origin at (penX, baseline).
+void drawGlyph(const Glyph& g, int size, FT_Stroker stroker, long radius, Plane* plane, int penX,
+               int baseline) {
+  if (g.face == nullptr) {
+    return;
+  }
+  plane->blend(glyphImage(g.face, g.index, size, stroker, radius), penX, baseline);
 }
 
 // A box blur of the given radius, horizontal then vertical.
@@ -427,11 +487,7 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     return false;
   }
   FT_Face cjk = cjkFace();
-  for (FT_Face face : {primary, cjk}) {
-    if (face != nullptr) {
-      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(nSize));
-    }
-  }
+  setPixelSize(primary, nSize);
 
   // Glyphs with their advances, each from the first font that has it.
   std::vector<Glyph> glyphs;
@@ -451,14 +507,13 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
         g.index = other;
       }
     }
-    if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-      g.advance = static_cast<int>((g.face->glyph->advance.x + 32) >> 6);
-    }
+    g.advance = glyphImage(g.face, g.index, nSize, nullptr, 0).advance;
     glyphs.push_back(g);
   }
 
   const int pad = stroke && strokeSize > 0 ? static_cast<int>(std::ceil(strokeSize)) : 0;
   const std::vector<Line> lines = layoutLines(glyphs, nWidth > 0 ? nWidth - 2 * pad : 0);
+  setPixelSize(primary, nSize);
   const FT_Size_Metrics& metrics = primary->size->metrics;
   const int ascender = static_cast<int>((metrics.ascender + 63) >> 6);
   const int lineHeight = std::max(1, static_cast<int>((metrics.height + 63) >> 6));
@@ -500,7 +555,8 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
   }
 
   Plane fill(width, height);
-  Plane border(width, height);
+  Plane border(pad > 0 ? width : 0, pad > 0 ? height : 0);
+  const long radius = static_cast<long>(strokeSize * 64.0f);
   FT_Stroker stroker = nullptr;
   if (pad > 0 && FT_Stroker_New(fonts().library, &stroker) == 0) {
     FT_Stroker_Set(stroker, static_cast<FT_Fixed>(strokeSize * 64.0f), FT_STROKER_LINECAP_ROUND,
@@ -520,9 +576,9 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
       if (gi > 0) {
         penX += kerning(line.glyphs[gi - 1], g);
       }
-      drawGlyph(g, nullptr, &fill, penX, baseline);
+      drawGlyph(g, nSize, nullptr, 0, &fill, penX, baseline);
       if (stroker != nullptr) {
-        drawGlyph(g, stroker, &border, penX, baseline);
+        drawGlyph(g, nSize, stroker, radius, &border, penX, baseline);
       }
       penX += g.advance;
     }
@@ -531,7 +587,8 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     FT_Stroker_Done(stroker);
   }
 
-  Plane shade(width, height);
+  const bool hasBorder = !border.px.empty();
+  Plane shade(shadow ? width : 0, shadow ? height : 0);
   if (shadow) {
     for (int y = 0; y < height; ++y) {
       const int sy = y - sdy;
@@ -544,7 +601,8 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
           continue;
         }
         const size_t from = static_cast<size_t>(sy) * width + sx;
-        shade.px[static_cast<size_t>(y) * width + x] = std::max(fill.px[from], border.px[from]);
+        shade.px[static_cast<size_t>(y) * width + x] =
+            hasBorder ? std::max(fill.px[from], border.px[from]) : fill.px[from];
       }
     }
     boxBlur(&shade, blur);
@@ -564,12 +622,23 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
   if (pixels == nullptr) {
     return false;
   }
-  for (size_t i = 0; i < count; ++i) {
+  if (!shadow && !hasBorder) {
+    // Fill only: the tint times the coverage.
+    const unsigned int tint[3] = {toByte(fillRGB[0]), toByte(fillRGB[1]), toByte(fillRGB[2])};
+    for (size_t i = 0; i < count; ++i) {
+      const unsigned int a = fill.px[i];
+      pixels[i * 4 + 0] = static_cast<unsigned char>((tint[0] * a + 127) / 255);
+      pixels[i * 4 + 1] = static_cast<unsigned char>((tint[1] * a + 127) / 255);
+      pixels[i * 4 + 2] = static_cast<unsigned char>((tint[2] * a + 127) / 255);
+      pixels[i * 4 + 3] = static_cast<unsigned char>(a);
+    }
+  }
+  for (size_t i = 0; (shadow || hasBorder) && i < count; ++i) {
     float r = 0, g = 0, b = 0, a = 0;
     if (shadow) {
       a = shade.px[i] / 255.0f * shadowAlpha;
     }
-    const float sa = border.px[i] / 255.0f;
+    const float sa = hasBorder ? border.px[i] / 255.0f : 0.0f;
     if (sa > 0) {
       r = strokeRGB[0] * sa + r * (1 - sa);
       g = strokeRGB[1] * sa + g * (1 - sa);

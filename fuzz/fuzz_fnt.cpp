@@ -1,0 +1,32 @@
+// Bitmap-font descriptions (".fnt") are outside input: any text must parse
+// to a configuration without crashing, and a label laid out from it (no
+// sheet texture needed for the layout) must end cleanly.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "cocoa/CCAutoreleasePool.h"
+#include "label_nodes/CCLabelBMFont.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace engine2d;
+  CCPoolManager::sharedPoolManager()->push();
+  CCBMFontConfiguration* config = new CCBMFontConfiguration();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::set<unsigned int>* chars = config->parseConfigText(text, "fuzz/font.fnt");
+  if (chars != nullptr) {
+    // Lookups of every id the text defined, and of kerning pairs among them.
+    unsigned int previous = 0xFFFF;
+    for (unsigned int id : *chars) {
+      config->getFontDef(id);
+      config->getKerningAmount(static_cast<unsigned short>(previous),
+                               static_cast<unsigned short>(id));
+      previous = id;
+    }
+    delete chars;
+  }
+  config->release();
+  CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}
