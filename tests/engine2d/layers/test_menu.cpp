@@ -310,4 +310,30 @@ TEST_F(MenuTest, ImageItemTakesTheFrameSizeWithTheSpriteAtItsCorner) {
   EXPECT_EQ(item->getChildrenCount(), 2u);
 }
 
+// Removes the menu that holds the activated item, and so the item.
+class MenuRemover : public CCObject {
+ public:
+  void remove(CCObject* sender) {
+    static_cast<CCNode*>(sender)->getParent()->removeFromParentAndCleanup(true);
+  }
+};
+
+TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {
+  MenuRemover remover;
+  LoggingItem* a = LoggingItem::create("A", ccc3(255, 0, 0));
+  a->setTarget(&remover, menu_selector(MenuRemover::remove));
+  CCMenu* menu = addMenu(a);
+  menu->retain();
+  tap(240, 160);
+  EXPECT_EQ(menu->getParent(), nullptr);
+  // The menu still tracks the touch while the item activates, so its exit
+  // unselects the item once more.
+  EXPECT_EQ(log(), (Log{"A selected", "A unselected", "A activate", "A unselected"}));
+  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+  menu->release();
+  pump.step();
+  tap(240, 160);
+  EXPECT_EQ(back->touches, 1) << "the removed menu takes no more touches";
+}
+
 }  // namespace
