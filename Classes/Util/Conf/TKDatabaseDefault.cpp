@@ -89,6 +89,8 @@ TKDatabaseDefault::~TKDatabaseDefault() {
 }
 
 void TKDatabaseDefault::_loadDataEx() {
+  // Every row with its item id, in group load order.
+  std::vector<std::pair<int, TKDBBaseDefault*>> all;
   for (const Group& group : kGroups) {
     TKDBLocalXMLParser* reader = TKDBLocalXMLParser::shared();
     if (reader == nullptr) break;
@@ -102,19 +104,20 @@ void TKDatabaseDefault::_loadDataEx() {
       TKDBBaseDefault* row = group.factory(idText);
       if (row == nullptr) continue;
       row->retain();
-      m_rowsById.emplace(entry.first, row);  // an earlier group keeps the id
+      all.emplace_back(entry.first, row);
       list.push_back(row);
     }
   }
   TKDBLocalXMLParser::purgeShared();
-  m_sortedRows.assign(m_rowsById.begin(), m_rowsById.end());
-  std::sort(m_sortedRows.begin(), m_sortedRows.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-TKDBBaseDefault* TKDatabaseDefault::objectForKey(int itemId) const {
-  auto it = m_rowsById.find(itemId);
-  return it == m_rowsById.end() ? nullptr : it->second;
+  // One row per item id: the earliest group keeps it (the sort is stable).
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            all.end());
+  m_sortedRows = std::move(all);
+  m_rowsById.reserve(m_sortedRows.size());
+  for (const auto& entry : m_sortedRows) m_rowsById.emplace(entry.first, entry.second);
 }
 
 TKDBBaseDefault* TKDatabaseDefault::objectForKey(const std::string& itemId) const {

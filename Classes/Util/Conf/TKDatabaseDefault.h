@@ -48,7 +48,10 @@ class TKDatabaseDefault : public engine2d::CCObject {
 
   /// The row that holds the item id (the first group in load order wins a
   /// shared id), or null.
-  TKDBBaseDefault* objectForKey(int itemId) const;
+  TKDBBaseDefault* objectForKey(int itemId) const {
+    auto it = m_rowsById.find(itemId);
+    return it == m_rowsById.end() ? nullptr : it->second;
+  }
   /// objectForKey of the text read as atoi reads it ("" looks up item 0).
   TKDBBaseDefault* objectForKey(const std::string& itemId) const;
   /// Appends every row sold in the shop (`in_store` not -1), in ascending
