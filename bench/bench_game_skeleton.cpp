@@ -79,7 +79,9 @@ void runFrames(benchmark::State& state, Update update) {
 }
 
 void BM_RuntimeUpdate(benchmark::State& state) {
-  runFrames(state, [](TillKeep::TKSkeletonAnimation* s) { s->spine::CCSkeletonAnimation::update(kFrame); });
+  runFrames(state, [](TillKeep::TKSkeletonAnimation* s) {
+    s->spine::CCSkeletonAnimation::update(kFrame);
+  });
 }
 BENCHMARK(BM_RuntimeUpdate)->Unit(benchmark::kMicrosecond);
 

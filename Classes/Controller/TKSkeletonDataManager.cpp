@@ -31,8 +31,7 @@ spSkeletonData* TKSkeletonDataManager::getSkeletonData(const std::string& name, 
 }
 
 spSkeletonData* TKSkeletonDataManager::getSkeletonData(const std::string& jsonFile,
-                                                       const std::string& atlasFile,
-                                                       float scale) {
+                                                       const std::string& atlasFile, float scale) {
   auto found = m_skeletonData.find(jsonFile);
   if (found != m_skeletonData.end()) return found->second;
 

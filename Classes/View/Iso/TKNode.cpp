@@ -4,6 +4,8 @@
 
 namespace TillKeep {
 
-void TKNode::setPositionByGrid(int gridX, int gridY) { setPosition(TKMap::gridToOpengl(gridX, gridY)); }
+void TKNode::setPositionByGrid(int gridX, int gridY) {
+  setPosition(TKMap::gridToOpengl(gridX, gridY));
+}
 
 }  // namespace TillKeep

@@ -26,7 +26,8 @@ void TKChestNode::setState(int state, bool loop, CCCallFuncO* callback) {
   m_state = state;
   const std::string animation = state >= 0 && state <= 3 ? kAnimations[state] : "";
   if (!prepareSkeleton(m_fileName, true, kCCNodeTagInvalid)) return;
-  skeleton->setAnimationListener(this, animationStateEvent_selector(TKChestNode::animationStateEvent));
+  skeleton->setAnimationListener(this,
+                                 animationStateEvent_selector(TKChestNode::animationStateEvent));
   skeleton->setAnimation(0, animation.c_str(), loop);
   CC_SAFE_RELEASE_NULL(m_callback);
   if (callback != nullptr) {

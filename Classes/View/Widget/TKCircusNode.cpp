@@ -21,7 +21,8 @@ void TKCircusNode::setState(int state, bool loop, CCCallFunc* callback, std::str
   }
   if (!prepareSkeleton(m_fileName, true, kSkeletonTag)) return;
   if (m_wait) {
-    skeleton->setAnimationListener(this, animationStateEvent_selector(TKCircusNode::animationStateEvent));
+    skeleton->setAnimationListener(this,
+                                   animationStateEvent_selector(TKCircusNode::animationStateEvent));
   }
   skeleton->setAnimation(0, animation.c_str(), loop);
   CC_SAFE_RELEASE_NULL(m_callback);

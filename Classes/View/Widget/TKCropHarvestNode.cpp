@@ -18,8 +18,8 @@ void TKCropHarvestNode::setState_Crop(std::string animationName, bool loop, CCCa
     TKSkeletonAnimation* built = newSkeleton(m_fileName);
     if (built == nullptr) return;
     adoptSkeleton(built, kCCNodeTagInvalid);
-    skeleton->setAnimationListener(this,
-                                   animationStateEvent_selector(TKCropHarvestNode::animationStateEvent));
+    skeleton->setAnimationListener(
+        this, animationStateEvent_selector(TKCropHarvestNode::animationStateEvent));
   }
   skeleton->timeScale = 0.8f;
   skeleton->setAnimation(0, animationName.c_str(), loop);

@@ -41,18 +41,41 @@ void TKDecorationNode::setState_Decoration(std::string name, int state, bool loo
 
   std::string animation;
   switch (state) {
-    case 0: animation = name; break;
-    case 1: animation = name + "_Locked"; break;
-    case 2: animation = name + "_Ready"; break;
-    case 3: animation = name + "_Open"; break;
-    case 4: animation = name + "_play"; break;
-    case 5: animation = name + "_Click"; break;
-    case 6: animation = name + "_Close"; break;
-    case 7: animation = "Level_0"; break;
-    case 8: animation = "Level_1"; break;
-    case 9: animation = "Level_2"; break;
-    case 10: animation = "Level_3"; break;
-    default: break;
+    case 0:
+      animation = name;
+      break;
+    case 1:
+      animation = name + "_Locked";
+      break;
+    case 2:
+      animation = name + "_Ready";
+      break;
+    case 3:
+      animation = name + "_Open";
+      break;
+    case 4:
+      animation = name + "_play";
+      break;
+    case 5:
+      animation = name + "_Click";
+      break;
+    case 6:
+      animation = name + "_Close";
+      break;
+    case 7:
+      animation = "Level_0";
+      break;
+    case 8:
+      animation = "Level_1";
+      break;
+    case 9:
+      animation = "Level_2";
+      break;
+    case 10:
+      animation = "Level_3";
+      break;
+    default:
+      break;
   }
   skeleton->setAnimation(0, animation.c_str(), loop);
   if (name == "Well") {
@@ -65,11 +88,11 @@ void TKDecorationNode::setState_Decoration(std::string name, int state, bool loo
   if (callback != nullptr) {
     callback->retain();
     m_callback = callback;
-    skeleton->setAnimationListener(this,
-                                   animationStateEvent_selector(TKDecorationNode::animationStateEvent));
+    skeleton->setAnimationListener(
+        this, animationStateEvent_selector(TKDecorationNode::animationStateEvent));
   } else {
-    skeleton->setAnimationListener(this,
-                                   animationStateEvent_selector(TKDecorationNode::playOverCallback));
+    skeleton->setAnimationListener(
+        this, animationStateEvent_selector(TKDecorationNode::playOverCallback));
   }
 }
 

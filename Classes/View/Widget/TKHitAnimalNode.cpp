@@ -18,7 +18,8 @@ bool TKHitAnimalNode::setState(int state, bool loop, CCCallFuncO* callback) {
   m_state = state;
   const std::string animation = state >= 0 && state <= 3 ? kAnimations[state] : "";
   if (!prepareSkeleton(m_fileName, true, kCCNodeTagInvalid)) return false;
-  skeleton->setAnimationListener(this, animationStateEvent_selector(TKHitAnimalNode::animationStateEvent));
+  skeleton->setAnimationListener(
+      this, animationStateEvent_selector(TKHitAnimalNode::animationStateEvent));
   skeleton->setAnimation(0, animation.c_str(), loop);
   skeleton->setScale(1.2f);
   if (animation == "Beat") skeleton->timeScale = 0.7f;

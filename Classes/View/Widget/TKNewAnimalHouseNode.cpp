@@ -11,8 +11,8 @@ TKNewAnimalHouseNode::TKNewAnimalHouseNode() : m_fileName("FreeRangeAnimal") {}
 TKNewAnimalHouseNode::~TKNewAnimalHouseNode() { CC_SAFE_RELEASE(m_callback); }
 
 void TKNewAnimalHouseNode::setState(int state, bool loop, CCCallFunc* callback) {
-  static const char* const kAnimations[] = {"Empty_1", "Empty_Click_1", "Empty_2",
-                                            "Empty_Click_2", "Empty_3", "Empty_Click_3"};
+  static const char* const kAnimations[] = {"Empty_1",       "Empty_Click_1", "Empty_2",
+                                            "Empty_Click_2", "Empty_3",       "Empty_Click_3"};
   m_state = state;
   const std::string animation = state >= 0 && state <= 5 ? kAnimations[state] : "";
   if (state == 1 || state == 3 || state == 5) m_wait = true;
@@ -32,8 +32,8 @@ void TKNewAnimalHouseNode::setState(int state, bool loop, CCCallFunc* callback) 
   }
 }
 
-void TKNewAnimalHouseNode::animationStateEvent(spine::CCSkeletonAnimation* s, int,
-                                               spEventType type, spEvent*, int) {
+void TKNewAnimalHouseNode::animationStateEvent(spine::CCSkeletonAnimation* s, int, spEventType type,
+                                               spEvent*, int) {
   if (type != SP_ANIMATION_COMPLETE || m_callback == nullptr) return;
   s->setAnimationListener(nullptr, nullptr);
   m_wait = false;

@@ -12,7 +12,8 @@ bool TKPageFlipNode::setState(int state, bool loop, CCCallFuncO* callback) {
   m_state = state;
   const std::string animation = state == 0 ? "PageLeft" : state == 1 ? "PageRight" : "";
   if (!prepareSkeleton("Page", true, kCCNodeTagInvalid)) return false;
-  skeleton->setAnimationListener(this, animationStateEvent_selector(TKPageFlipNode::animationStateEvent));
+  skeleton->setAnimationListener(this,
+                                 animationStateEvent_selector(TKPageFlipNode::animationStateEvent));
   skeleton->setAnimation(0, animation.c_str(), loop);
   skeleton->timeScale = 0.5f;
   CC_SAFE_RELEASE_NULL(m_callback);

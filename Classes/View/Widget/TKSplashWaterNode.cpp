@@ -11,8 +11,8 @@ TKSplashWaterNode::~TKSplashWaterNode() { CC_SAFE_RELEASE(m_callback); }
 void TKSplashWaterNode::setState(CCCallFuncO* callback) {
   if (!prepareSkeleton("Waterlines", true, kSkeletonTag)) return;
   if (callback != nullptr) {
-    skeleton->setAnimationListener(this,
-                                   animationStateEvent_selector(TKSplashWaterNode::animationStateEvent));
+    skeleton->setAnimationListener(
+        this, animationStateEvent_selector(TKSplashWaterNode::animationStateEvent));
   }
   skeleton->setAnimation(0, "Waterlines", false);
   if (callback != nullptr) {

@@ -25,16 +25,32 @@ void TKTrainNode::setState(int state, bool loop, CCCallFuncO* callback) {
 
   std::string animation;
   switch (state) {
-    case 0: animation = "Empty"; break;
-    case 1: animation = "Full"; break;
-    case 2: animation = "Back"; m_wait = true; break;
-    case 3: animation = "Leave"; m_wait = true; break;
-    case 4: animation = "Idle"; break;
-    case 5: animation = "ConstructComplete"; break;
-    default: break;
+    case 0:
+      animation = "Empty";
+      break;
+    case 1:
+      animation = "Full";
+      break;
+    case 2:
+      animation = "Back";
+      m_wait = true;
+      break;
+    case 3:
+      animation = "Leave";
+      m_wait = true;
+      break;
+    case 4:
+      animation = "Idle";
+      break;
+    case 5:
+      animation = "ConstructComplete";
+      break;
+    default:
+      break;
   }
   if (m_wait) {
-    skeleton->setAnimationListener(this, animationStateEvent_selector(TKTrainNode::animationStateEvent));
+    skeleton->setAnimationListener(this,
+                                   animationStateEvent_selector(TKTrainNode::animationStateEvent));
   }
   spTrackEntry* entry = skeleton->setAnimation(0, animation.c_str(), loop);
   if (entry != nullptr && (animation == "Empty" || animation == "Full")) {

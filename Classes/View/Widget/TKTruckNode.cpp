@@ -3,9 +3,9 @@
 namespace TillKeep {
 
 namespace {
-const char* const kAnimations[] = {"Empty",       "Empty_Back_1", "Empty_Back_2",
-                                   "FullLoad",    "Full_Back_1",  "Full_Back_2",
-                                   "Go_1",        "Go_2",         "FullLoad_getCoin"};
+const char* const kAnimations[] = {"Empty",    "Empty_Back_1", "Empty_Back_2",
+                                   "FullLoad", "Full_Back_1",  "Full_Back_2",
+                                   "Go_1",     "Go_2",         "FullLoad_getCoin"};
 }  // namespace
 
 TKTruckNode* TKTruckNode::create() { return createNode<TKTruckNode>(); }

@@ -3,10 +3,9 @@
 namespace TillKeep {
 
 namespace {
-const char* const kAnimations[] = {"Click_Crown",    "Close_Crown",      "Working_Crown",
-                                   "Click",          "Close",            "Working",
-                                   "WishWell_Close", "WishWell_Working", "xuyuanchi_Close",
-                                   "xuyuanchi_Working"};
+const char* const kAnimations[] = {
+    "Click_Crown", "Close_Crown",    "Working_Crown",    "Click",           "Close",
+    "Working",     "WishWell_Close", "WishWell_Working", "xuyuanchi_Close", "xuyuanchi_Working"};
 }  // namespace
 
 TKWorkshopNode* TKWorkshopNode::create() { return createNode<TKWorkshopNode>(); }

@@ -44,8 +44,8 @@ bool fireWindow(spAnimationState* state, int track, spTrackEntry* entry, const s
   return isCurrent(state, track, entry);
 }
 
-void fireEvents(spAnimationState* state, int track, spTrackEntry* entry, double last,
-                double now, double duration) {
+void fireEvents(spAnimationState* state, int track, spTrackEntry* entry, double last, double now,
+                double duration) {
   for (const spTimeline& t : entry->animation->timelines) {
     if (t.type != SP_TIMELINE_EVENT) continue;
     if (!entry->loop || duration <= 0) {
@@ -85,8 +85,8 @@ spAnimationStateData* spAnimationStateData_create(const spSkeletonData* data) {
 
 void spAnimationStateData_dispose(spAnimationStateData* data) { delete data; }
 
-bool spAnimationStateData_setMixByName(spAnimationStateData* data, const char* from,
-                                       const char* to, float duration) {
+bool spAnimationStateData_setMixByName(spAnimationStateData* data, const char* from, const char* to,
+                                       float duration) {
   if (data == nullptr) return false;
   const spAnimation* a = spSkeletonData_findAnimation(data->skeletonData, from);
   const spAnimation* b = spSkeletonData_findAnimation(data->skeletonData, to);
@@ -219,7 +219,8 @@ spTrackEntry* spAnimationState_setAnimation(spAnimationState* state, int trackIn
 }
 
 spTrackEntry* spAnimationState_getCurrent(spAnimationState* state, int trackIndex) {
-  if (state == nullptr || trackIndex < 0 || static_cast<size_t>(trackIndex) >= state->tracks.size()) {
+  if (state == nullptr || trackIndex < 0 ||
+      static_cast<size_t>(trackIndex) >= state->tracks.size()) {
     return nullptr;
   }
   return state->tracks[static_cast<size_t>(trackIndex)];

@@ -28,8 +28,8 @@ enum spEventType {
 };
 
 struct spAnimationState;
-typedef void (*spAnimationStateListener)(spAnimationState* state, int trackIndex,
-                                         spEventType type, spEvent* event, int loopCount);
+typedef void (*spAnimationStateListener)(spAnimationState* state, int trackIndex, spEventType type,
+                                         spEvent* event, int loopCount);
 
 struct spTrackEntry {
   spAnimation* animation = nullptr;
@@ -73,8 +73,8 @@ constexpr int kSpMaxTracks = 16;
 spAnimationStateData* spAnimationStateData_create(const spSkeletonData* data);
 void spAnimationStateData_dispose(spAnimationStateData* data);
 /// Any pair is accepted; names the data lacks are ignored (false).
-bool spAnimationStateData_setMixByName(spAnimationStateData* data, const char* from,
-                                       const char* to, float duration);
+bool spAnimationStateData_setMixByName(spAnimationStateData* data, const char* from, const char* to,
+                                       float duration);
 float spAnimationStateData_getMix(const spAnimationStateData* data, const spAnimation* from,
                                   const spAnimation* to);
 

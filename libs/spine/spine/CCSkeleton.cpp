@@ -27,7 +27,8 @@ CCSkeleton::CCSkeleton(spSkeletonData* data) : skeletonData_(data) {
     }
   }
 found:
-  setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+  setShaderProgram(
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
   vertices_.reserve(6 * 16);
 }
 

@@ -43,5 +43,5 @@ spBone* spSkeleton_findBone(const spSkeleton* skeleton, const char* name);
 void spRegionAttachment_computeWorldVertices(const spRegionAttachment* attachment,
                                              const spBone* bone, float* vertices);
 /// Poses the skeleton at `time` of the animation, blended by `alpha` (1: fully).
-void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float time,
-                       bool loop, float alpha);
+void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float time, bool loop,
+                       float alpha);

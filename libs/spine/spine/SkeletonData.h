@@ -67,7 +67,7 @@ struct spTimeline {
   /// Values per key: one (rotate) or two (translate, scale).
   std::vector<float> values;
   std::vector<spRegionAttachment*> attachments;  ///< attachment keys (null: none)
-  std::vector<std::unique_ptr<spEvent>> events;   ///< event keys
+  std::vector<std::unique_ptr<spEvent>> events;  ///< event keys
 };
 
 struct spAnimation {

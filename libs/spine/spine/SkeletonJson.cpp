@@ -177,7 +177,8 @@ bool Reader::skins(const Value& root) {
       if (!skin.value.IsObject()) return fail("skin must be an object");
       for (auto& slotEntry : skin.value.GetObject()) {
         const int slotIndex = spSkeletonData_findSlotIndex(data_, slotEntry.name.GetString());
-        if (slotIndex < 0) return fail(std::string("skin slot not found: ") + slotEntry.name.GetString());
+        if (slotIndex < 0)
+          return fail(std::string("skin slot not found: ") + slotEntry.name.GetString());
         if (!slotEntry.value.IsObject()) return fail("skin slot must be an object");
         spSlotData& slot = data_->slots[static_cast<size_t>(slotIndex)];
         for (auto& att : slotEntry.value.GetObject()) {
@@ -185,7 +186,8 @@ bool Reader::skins(const Value& root) {
           if (!att.value.IsObject()) return fail("attachment must be an object");
           std::string type;
           if (!string(att.value, "type", false, &type)) return false;
-          if (!type.empty() && type != "region") return fail("unsupported attachment type: " + type);
+          if (!type.empty() && type != "region")
+            return fail("unsupported attachment type: " + type);
           auto a = std::make_unique<spRegionAttachment>();
           a->name = att.name.GetString();
           std::string path;
@@ -362,7 +364,8 @@ bool Reader::animation(const std::string& name, const Value& value) {
             for (const auto& a : slotData.skin) {
               if (a->name == n->value.GetString()) found = a.get();
             }
-            if (found == nullptr) return fail(std::string("keyed attachment not found: ") + n->value.GetString());
+            if (found == nullptr)
+              return fail(std::string("keyed attachment not found: ") + n->value.GetString());
           }
           timeline.attachments.push_back(found);
         }

@@ -35,10 +35,10 @@ struct StateCase {
 TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   {
     TKDecorationNode* n = TKDecorationNode::create();
-    const StateCase cases[] = {{0, "Windmill"},        {1, "Windmill_Locked"}, {2, "Windmill_Ready"},
-                               {3, "Windmill_Open"},   {4, "Windmill_play"},   {5, "Windmill_Click"},
-                               {6, "Windmill_Close"},  {7, "Level_0"},         {8, "Level_1"},
-                               {9, "Level_2"},         {10, "Level_3"}};
+    const StateCase cases[] = {{0, "Windmill"},       {1, "Windmill_Locked"}, {2, "Windmill_Ready"},
+                               {3, "Windmill_Open"},  {4, "Windmill_play"},   {5, "Windmill_Click"},
+                               {6, "Windmill_Close"}, {7, "Level_0"},         {8, "Level_1"},
+                               {9, "Level_2"},        {10, "Level_3"}};
     for (const StateCase& c : cases) {
       n->setState_Decoration("Windmill", c.state, false, nullptr);
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "decoration " << c.state;
@@ -47,10 +47,11 @@ TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   }
   {
     TKWorkshopNode* n = TKWorkshopNode::create();
-    const StateCase cases[] = {{0, "Click_Crown"},     {1, "Close_Crown"},     {2, "Working_Crown"},
-                               {3, "Click"},           {4, "Close"},           {5, "Working"},
-                               {6, "WishWell_Close"},  {7, "WishWell_Working"}, {8, "xuyuanchi_Close"},
-                               {9, "xuyuanchi_Working"}};
+    const StateCase cases[] = {{0, "Click_Crown"},     {1, "Close_Crown"},
+                               {2, "Working_Crown"},   {3, "Click"},
+                               {4, "Close"},           {5, "Working"},
+                               {6, "WishWell_Close"},  {7, "WishWell_Working"},
+                               {8, "xuyuanchi_Close"}, {9, "xuyuanchi_Working"}};
     for (const StateCase& c : cases) {
       n->setState("Bakery", c.state, true);
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "workshop " << c.state;
@@ -68,9 +69,9 @@ TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   }
   {
     TKTruckNode* n = TKTruckNode::create();
-    const StateCase cases[] = {{0, "Empty"},       {1, "Empty_Back_1"}, {2, "Empty_Back_2"},
-                               {3, "FullLoad"},    {4, "Full_Back_1"},  {5, "Full_Back_2"},
-                               {6, "Go_1"},        {7, "Go_2"},         {8, "FullLoad_getCoin"}};
+    const StateCase cases[] = {{0, "Empty"},    {1, "Empty_Back_1"}, {2, "Empty_Back_2"},
+                               {3, "FullLoad"}, {4, "Full_Back_1"},  {5, "Full_Back_2"},
+                               {6, "Go_1"},     {7, "Go_2"},         {8, "FullLoad_getCoin"}};
     for (const StateCase& c : cases) {
       EXPECT_TRUE(n->setState(c.state, false)) << "truck " << c.state;
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "truck " << c.state;
@@ -78,8 +79,8 @@ TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   }
   {
     TKConstructCompleteAnimation* n = TKConstructCompleteAnimation::create();
-    const StateCase cases[] = {{0, "Idle"}, {1, "ConstructComplete"}, {2, "Train_Idle"},
-                               {3, "Train_ConstructComplete"}};
+    const StateCase cases[] = {
+        {0, "Idle"}, {1, "ConstructComplete"}, {2, "Train_Idle"}, {3, "Train_ConstructComplete"}};
     for (const StateCase& c : cases) {
       n->setState_workshop(c.state, false, nullptr);
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "construct " << c.state;
@@ -87,8 +88,8 @@ TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   }
   {
     TKNewAnimalHouseNode* n = TKNewAnimalHouseNode::create();
-    const StateCase cases[] = {{0, "Empty_1"}, {1, "Empty_Click_1"}, {2, "Empty_2"},
-                               {3, "Empty_Click_2"}, {4, "Empty_3"}, {5, "Empty_Click_3"}};
+    const StateCase cases[] = {{0, "Empty_1"},       {1, "Empty_Click_1"}, {2, "Empty_2"},
+                               {3, "Empty_Click_2"}, {4, "Empty_3"},       {5, "Empty_Click_3"}};
     for (const StateCase& c : cases) {
       n->setState(c.state, false, nullptr);
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "animal house " << c.state;
@@ -103,8 +104,8 @@ TEST_F(BuildingNodes, StatesPlayTheirAnimations) {
   }
   {
     TKChestNode* n = TKChestNode::create();
-    const StateCase cases[] = {{0, "chest_appear"}, {1, "chest_disappear_C"},
-                               {2, "chest_disappear_O"}, {3, "chest_open"}};
+    const StateCase cases[] = {
+        {0, "chest_appear"}, {1, "chest_disappear_C"}, {2, "chest_disappear_O"}, {3, "chest_open"}};
     for (const StateCase& c : cases) {
       n->init("Chest", c.state, false, nullptr);
       EXPECT_STREQ(currentName(n->skeleton), c.animation) << "chest " << c.state;
@@ -196,11 +197,13 @@ TEST_F(BuildingNodes, SetupPoseResetUnlessTheNodeKeepsThePose) {
   TKBuildingSpineNode* building = TKBuildingSpineNode::create();
   TKNewAnimalHouseNode* house = TKNewAnimalHouseNode::create();
   const Keeper keepers[] = {
-      {"building", [&](int s) {
+      {"building",
+       [&](int s) {
          building->setState("Windmill", s == 0 ? "Windmill" : "Windmill_Locked", 0, true);
          return building->skeleton;
        }},
-      {"animal house", [&](int s) {
+      {"animal house",
+       [&](int s) {
          house->setState(s == 0 ? 1 : 3, true, nullptr);
          return house->skeleton;
        }},

@@ -40,7 +40,8 @@ TEST_F(EffectNodes, StatesPlayTheirAnimations) {
   EXPECT_FLOAT_EQ(page->skeleton->timeScale, 0.5f);
 
   TKHitAnimalNode* mole = TKHitAnimalNode::create();
-  const std::pair<int, const char*> moleCases[] = {{0, "Dead"}, {1, "Exist"}, {2, "Beat"}, {3, "Show"}};
+  const std::pair<int, const char*> moleCases[] = {
+      {0, "Dead"}, {1, "Exist"}, {2, "Beat"}, {3, "Show"}};
   for (const auto& [state, animation] : moleCases) {
     EXPECT_TRUE(mole->init("Mole", state, false, nullptr));
     EXPECT_STREQ(currentName(mole->skeleton), animation) << "hit animal " << state;

@@ -30,7 +30,8 @@ TEST_F(SkeletonDataCache, SameNameGivesTheSameDataAndIgnoresALaterScale) {
   spSkeletonData* second = TKSkeletonDataManager::shared()->getSkeletonData("Probe", 3.0f);
   EXPECT_EQ(second, first);
   EXPECT_FLOAT_EQ(second->bones[1].x, 30);  // read at the first request's scale
-  EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData("Probe.json", "Other.atlas", 2), first);
+  EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData("Probe.json", "Other.atlas", 2),
+            first);
 }
 
 TEST_F(SkeletonDataCache, ScaleZeroReadsAtOneOverTheContentScale) {
@@ -55,8 +56,8 @@ TEST_F(SkeletonDataCache, AFilePairThatDoesNotReadStaysNullForever) {
   EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData(json, atlas, 1), nullptr);
   // Missing atlas with an existing data file: null as well.
   testkit::LogSink quiet;
-  EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData(widgettest::skeletonDir() + "Train.json",
-                                                             dir + "/NoSuch.atlas", 1),
+  EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData(
+                widgettest::skeletonDir() + "Train.json", dir + "/NoSuch.atlas", 1),
             nullptr);
   std::remove(json.c_str());
   std::remove(atlas.c_str());

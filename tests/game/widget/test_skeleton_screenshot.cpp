@@ -27,9 +27,9 @@ TEST_F(SkeletonScreenshot, ThreeSkeletonsAnimateInTheRunningScene) {
   TKHitAnimalNode* mole = TKHitAnimalNode::create();
   ASSERT_TRUE(mole->init("Mole", 1, true, nullptr));
   mole->setPosition(engine2d::CCPoint(360, 120));
-  for (engine2d::CCNode* n : {static_cast<engine2d::CCNode*>(windmill),
-                              static_cast<engine2d::CCNode*>(glitter),
-                              static_cast<engine2d::CCNode*>(mole)}) {
+  for (engine2d::CCNode* n :
+       {static_cast<engine2d::CCNode*>(windmill), static_cast<engine2d::CCNode*>(glitter),
+        static_cast<engine2d::CCNode*>(mole)}) {
     scene->addChild(n);
   }
   // The skeletons advance only through the scheduler of the running scene.

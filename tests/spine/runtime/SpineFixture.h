@@ -37,7 +37,8 @@ class SpineFixture : public testkit::GLViewFixture {
     atlases_.push_back(atlas);
     spSkeletonJson* json = spSkeletonJson_create(atlas);
     json->scale = scale;
-    spSkeletonData* data = spSkeletonJson_readSkeletonDataFile(json, fixturePath(name + ".json").c_str());
+    spSkeletonData* data =
+        spSkeletonJson_readSkeletonDataFile(json, fixturePath(name + ".json").c_str());
     spSkeletonJson_dispose(json);
     if (data != nullptr) data_.push_back(data);
     return data;

@@ -189,17 +189,17 @@ TEST_F(AnimationState, ListenerSettingAnimationsFromEndAndStartEndsEachOnce) {
 
 TEST_F(AnimationState, MixBlendsThePoseAndAcceptsAnyPair) {
   skeleton->setMix("Hold", "Rest", 1.0f);
-  skeleton->setMix("Rest", "Rest", 0.5f);         // the same animation on both ends
+  skeleton->setMix("Rest", "Rest", 0.5f);          // the same animation on both ends
   skeleton->setMix("Hold", "NoSuchAnimation", 1);  // ignored, no crash
   skeleton->setAnimation(0, "Hold", false);        // turns b1 to 90 over 1 s
   steps(4, 0.25f);
   spBone* b1 = skeleton->findBone("b1");
   EXPECT_NEAR(b1->rotation, 90, 1e-3);
-  skeleton->setToSetupPose();                      // Rest keys no bone: the mix carries Hold's pose
+  skeleton->setToSetupPose();  // Rest keys no bone: the mix carries Hold's pose
   skeleton->setAnimation(0, "Rest", false);
   steps(1, 0.5f);
-  EXPECT_NEAR(b1->rotation, 90, 1e-3);             // Hold at its end holds 90 while mixing out
-  skeleton->setAnimation(0, "Rest", false);         // Rest -> Rest mixes as well
+  EXPECT_NEAR(b1->rotation, 90, 1e-3);       // Hold at its end holds 90 while mixing out
+  skeleton->setAnimation(0, "Rest", false);  // Rest -> Rest mixes as well
   steps(2, 0.5f);
   EXPECT_NE(skeleton->getCurrent(0), nullptr);
 }

@@ -12,7 +12,8 @@ using spinetest::fixturePath;
 
 std::string readText(const std::string& path) {
   unsigned long size = 0;
-  unsigned char* bytes = engine2d::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+  unsigned char* bytes =
+      engine2d::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
   std::string s(reinterpret_cast<char*>(bytes), size);
   delete[] bytes;
   return s;
@@ -84,15 +85,21 @@ TEST(SkeletonJson, RefusesMalformedAndHostileInput) {
       {"duplicate bone", R"({"bones":[{"name":"a"},{"name":"a"}]})"},
       {"bone without name", R"({"bones":[{"x":1}]})"},
       {"slot on missing bone", R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"z"}]})"},
-      {"setup attachment missing", R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"q"}]})"},
+      {"setup attachment missing",
+       R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"q"}]})"},
       {"number as string", R"({"bones":[{"name":"a","x":"1"}]})"},
       {"overflowing number", R"({"bones":[{"name":"a","x":1e300}]})"},
-      {"descending keys", R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":1,"angle":0},{"time":0.5,"angle":1}]}}}}})"},
-      {"negative key time", R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":-1,"angle":0}]}}}}})"},
-      {"empty timeline", R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[]}}}}})"},
+      {"descending keys",
+       R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":1,"angle":0},{"time":0.5,"angle":1}]}}}}})"},
+      {"negative key time",
+       R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":-1,"angle":0}]}}}}})"},
+      {"empty timeline",
+       R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[]}}}}})"},
       {"undeclared event", R"({"animations":{"m":{"events":[{"time":0,"name":"x"}]}}})"},
-      {"unknown attachment type", R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"skins":{"default":{"s":{"m":{"type":"mesh"}}}}})"},
-      {"bad colour", R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"zz00zz00"}]})"},
+      {"unknown attachment type",
+       R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"skins":{"default":{"s":{"m":{"type":"mesh"}}}}})"},
+      {"bad colour",
+       R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"zz00zz00"}]})"},
   };
   for (const BadJson& c : cases) {
     std::string error;
