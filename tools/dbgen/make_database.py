@@ -12,13 +12,14 @@ id used twice anywhere in the document (the game keeps one row per id).
 
     tools/dbgen/make_database.py                 # writes Resources/database.local.xml
     tools/dbgen/make_database.py --out FILE [--tables DIR]
+    tools/dbgen/make_database.py --check         # fails when the document is stale
 """
 import argparse
 import csv
 import os
 import re
 import sys
-from xml.sax.saxutils import quoteattr
+from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -63,6 +64,7 @@ GROUPS = [
     ('AnimalRate', 'key output time speed_cash'),
 ]
 
+ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}
 PLAIN_ID = re.compile(r'^(0|-?[1-9][0-9]*)$')
 
 
@@ -111,7 +113,7 @@ def build(tables_dir):
             if row_id in seen:
                 fail('%s:%d: id %s is already used in %s' % (path, line, row_id, seen[row_id]))
             seen[row_id] = '%s.csv:%d' % (group, line)
-            attrs = ' '.join('%s=%s' % (k, quoteattr(v)) for k, v in cells)
+            attrs = ' '.join('%s="%s"' % (k, escape(v, ATTR_ENTITIES)) for k, v in cells)
             lines.append('  <%s %s/>' % (group, attrs))
     for extra in sorted(os.listdir(tables_dir)):
         if extra.endswith('.csv') and extra[:-4] not in dict(GROUPS):
@@ -124,8 +126,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--tables', default=os.path.join(HERE, 'tables'))
     parser.add_argument('--out', default=os.path.join(ROOT, 'Resources', 'database.local.xml'))
+    parser.add_argument('--check', action='store_true',
+                        help='compare the document with the tables instead of writing it')
     args = parser.parse_args()
     text = build(args.tables)
+    if args.check:
+        with open(args.out, encoding='utf-8') as f:
+            if f.read() != text:
+                fail('%s is not what the tables give: run %s' % (args.out, sys.argv[0]))
+        return
     with open(args.out, 'w', encoding='utf-8') as f:
         f.write(text)
 
