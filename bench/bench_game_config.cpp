@@ -26,10 +26,10 @@ namespace {
 
 constexpr int kRows = 20000;
 
-const char* const kGroups[] = {"Animal", "Building", "Chest", "Garbage", "ActivityGarbage",
-                               "Init", "Item", "Level", "PlayerGarbageItem",
-                               "PlayerActivityGarbageItem", "Achievement", "Mission",
-                               "AnimalProperty", "AnimalRate"};
+const char* const kGroups[] = {
+    "Animal",      "Building", "Chest",          "Garbage",           "ActivityGarbage",
+    "Init",        "Item",     "Level",          "PlayerGarbageItem", "PlayerActivityGarbageItem",
+    "Achievement", "Mission",  "AnimalProperty", "AnimalRate"};
 
 // Writes the document once per process; returns its path.
 const std::string& documentPath() {

@@ -334,6 +334,10 @@ TEST_F(CommUtilTest, FormatReturnsTheWholeText) {
   EXPECT_EQ(StringUtil::format(""), "");
   EXPECT_EQ(StringUtil::format("no args"), "no args");
   EXPECT_TRUE(StringUtil::BLANK.empty());
+  // A wide character the C locale cannot write makes the formatter fail on
+  // every attempt: the result is empty after a few tries, not an endless
+  // loop.
+  EXPECT_EQ(StringUtil::format("%ls", L"\u00e9"), "");
 }
 
 class Listener : public CCObject {
