@@ -50,9 +50,7 @@ void TKLocalization::setLanguage(const std::string& code) {
   }
 }
 
-void TKLocalization::Read_localizationxml() {
-  readLocalizationXML("text_" + m_language + ".xml");
-}
+void TKLocalization::Read_localizationxml() { readLocalizationXML("text_" + m_language + ".xml"); }
 
 void TKLocalization::readLocalizationXML(const std::string& file) {
   unsigned long size = 0;

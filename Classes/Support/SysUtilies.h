@@ -20,8 +20,7 @@ class SysUtilies {
   /// `delay` seconds from now, moved to 08:xx when it would come between
   /// midnight and 07:59 local time; an earlier one of the same kind is
   /// cancelled. User information {"type": kind}, default sound, badge 1.
-  static void sendLocalNotification(const std::string& kind, const std::string& message,
-                                    int delay);
+  static void sendLocalNotification(const std::string& kind, const std::string& message, int delay);
 
   /// Posts "IOSTOKENGET" (the device's push token arrived).
   static void postToken();

@@ -7,7 +7,6 @@ TKFacebookRequestResult* TKFacebookRequestResult::create() {
 }
 
 void TKFacebookRequestResult::addFriend(const std::string& uid, const std::string& userName,
-                                        const std::string& pictureUrl,
-                                        const std::string& score) {
+                                        const std::string& pictureUrl, const std::string& score) {
   m_friendList.push_back(_TKFriendInfoEntity{uid, userName, pictureUrl, score});
 }

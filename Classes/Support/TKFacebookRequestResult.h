@@ -33,8 +33,8 @@ class TKFacebookRequestResult : public engine2d::CCObject {
   virtual void setScore(const std::string& score) { m_score = score; }
 
   /// Appends a friend with these four texts.
-  void addFriend(const std::string& uid, const std::string& userName,
-                 const std::string& pictureUrl, const std::string& score);
+  void addFriend(const std::string& uid, const std::string& userName, const std::string& pictureUrl,
+                 const std::string& score);
 
  private:
   std::vector<_TKFriendInfoEntity> m_friendList;

@@ -24,8 +24,8 @@ class TKLocalNotification {
   /// Counts the request for `kind`; hands it to the platform when fewer than
   /// six were handed on since the last reset and `delay` is at least 3600 s.
   /// True when handed on.
-  bool send(const std::string& title, const std::string& message, int delay,
-            const std::string& id, const std::string& extra, const std::string& kind);
+  bool send(const std::string& title, const std::string& message, int delay, const std::string& id,
+            const std::string& extra, const std::string& kind);
   /// Requests counted for `kind` (handed on or not); 0 for a kind never sent.
   int getNotifyCount(const std::string& kind);
   /// Lets six more through (the session calls it at every login).

@@ -33,8 +33,8 @@ class TKUtilies {
   static std::string getPushServiceNotifyToken();
   /// Schedules a device notification of `kind` with `message`, `delay`
   /// seconds from now; title, id and extra are not used.
-  static void sendLocalNotification(const std::string& title, const std::string& message,
-                                    int delay, const std::string& id, const std::string& extra,
+  static void sendLocalNotification(const std::string& title, const std::string& message, int delay,
+                                    const std::string& id, const std::string& extra,
                                     const std::string& kind);
 
   static void fbPublishStory(const std::string& name, const std::string& caption,

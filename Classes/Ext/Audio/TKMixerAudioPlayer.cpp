@@ -73,8 +73,7 @@ std::vector<unsigned char> decodeToWav(const unsigned char* data, unsigned long 
   // A sound of a game is seconds long; refuse anything absurd.
   constexpr sf_count_t kMaxSamples = 48000LL * 2 * 600;
   if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 ||
-      info.samplerate > 192000 || info.frames < 0 ||
-      info.frames > kMaxSamples / info.channels) {
+      info.samplerate > 192000 || info.frames < 0 || info.frames > kMaxSamples / info.channels) {
     sf_close(snd);
     return wav;
   }
@@ -180,7 +179,8 @@ Mix_Chunk* TKMixerAudioPlayer::loadChunk(const char* file) {
     CCLog("audio: %s is not a sound file", file);
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
     CCLog("audio: cannot load %s (%s)", file, Mix_GetError());
   }

@@ -5,8 +5,8 @@
 #include <openssl/rand.h>
 #include <sys/utsname.h>
 
-#include <gio/gio.h>
 #include <SDL.h>
+#include <gio/gio.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -32,23 +32,40 @@ const struct {
   const char* machine;
   const char* model;
 } kModelNames[] = {
-    {"iPhone1,1", "iPhone 2G"},           {"iPhone1,2", "iPhone 3G"},
-    {"iPhone2,1", "iPhone 3GS"},          {"iPhone3,1", "iPhone 4"},
-    {"iPhone3,2", "iPhone 4"},            {"iPhone3,3", "iPhone 4 (CDMA)"},
-    {"iPhone4,1", "iPhone 4S"},           {"iPhone5,1", "iPhone 5"},
-    {"iPhone5,2", "iPhone 5 (GSM_CDMA)"}, {"iPhone6,1", "iPhone 5s"},
-    {"iPhone6,2", "iPhone 5s"},           {"iPod1,1", "iPod Touch (1 Gen)"},
-    {"iPod2,1", "iPod Touch (2 Gen)"},    {"iPod3,1", "iPod Touch (3 Gen)"},
-    {"iPod4,1", "iPod Touch (4 Gen)"},    {"iPod5,1", "iPod Touch (5 Gen)"},
-    {"iPad1,1", "iPad"},                  {"iPad1,2", "iPad 3G"},
-    {"iPad2,1", "iPad 2 (WiFi)"},         {"iPad2,2", "iPad 2"},
-    {"iPad2,3", "iPad 2 (CDMA)"},         {"iPad2,4", "iPad 2"},
-    {"iPad2,5", "iPad Mini (WiFi)"},      {"iPad2,6", "iPad Mini"},
-    {"iPad2,7", "iPad Mini (GSM_CDMA)"},  {"iPad3,1", "iPad 3 (WiFi)"},
-    {"iPad3,2", "iPad 3 (GSM_CDMA)"},     {"iPad3,3", "iPad 3"},
-    {"iPad3,4", "iPad 4 (WiFi)"},         {"iPad3,5", "iPad 4"},
-    {"iPad3,6", "iPad 4 (GSM_CDMA)"},     {"iPad4,1", "iPad air"},
-    {"iPad4,2", "iPad air (GSM_CDMA)"},   {"i386", "iPhone Simulator"},
+    {"iPhone1,1", "iPhone 2G"},
+    {"iPhone1,2", "iPhone 3G"},
+    {"iPhone2,1", "iPhone 3GS"},
+    {"iPhone3,1", "iPhone 4"},
+    {"iPhone3,2", "iPhone 4"},
+    {"iPhone3,3", "iPhone 4 (CDMA)"},
+    {"iPhone4,1", "iPhone 4S"},
+    {"iPhone5,1", "iPhone 5"},
+    {"iPhone5,2", "iPhone 5 (GSM_CDMA)"},
+    {"iPhone6,1", "iPhone 5s"},
+    {"iPhone6,2", "iPhone 5s"},
+    {"iPod1,1", "iPod Touch (1 Gen)"},
+    {"iPod2,1", "iPod Touch (2 Gen)"},
+    {"iPod3,1", "iPod Touch (3 Gen)"},
+    {"iPod4,1", "iPod Touch (4 Gen)"},
+    {"iPod5,1", "iPod Touch (5 Gen)"},
+    {"iPad1,1", "iPad"},
+    {"iPad1,2", "iPad 3G"},
+    {"iPad2,1", "iPad 2 (WiFi)"},
+    {"iPad2,2", "iPad 2"},
+    {"iPad2,3", "iPad 2 (CDMA)"},
+    {"iPad2,4", "iPad 2"},
+    {"iPad2,5", "iPad Mini (WiFi)"},
+    {"iPad2,6", "iPad Mini"},
+    {"iPad2,7", "iPad Mini (GSM_CDMA)"},
+    {"iPad3,1", "iPad 3 (WiFi)"},
+    {"iPad3,2", "iPad 3 (GSM_CDMA)"},
+    {"iPad3,3", "iPad 3"},
+    {"iPad3,4", "iPad 4 (WiFi)"},
+    {"iPad3,5", "iPad 4"},
+    {"iPad3,6", "iPad 4 (GSM_CDMA)"},
+    {"iPad4,1", "iPad air"},
+    {"iPad4,2", "iPad air (GSM_CDMA)"},
+    {"i386", "iPhone Simulator"},
     {"x86_64", "iPhone Simulator"},
 };
 
@@ -150,8 +167,7 @@ std::string newDeviceUid() {
 std::string TKDevice::getChannelId() { return "dev"; }
 
 const char* const TKDevice::kKeychainAccount = "com.vornlabs.tillkeep_keychain_account_openudid";
-const char* const TKDevice::kKeychainService =
-    "com.vornlabs.tillkeep_keychain_account_servicename";
+const char* const TKDevice::kKeychainService = "com.vornlabs.tillkeep_keychain_account_servicename";
 
 std::string TKDevice::getDeviceUid() {
   CCUserDefault* store = CCUserDefault::sharedUserDefault();

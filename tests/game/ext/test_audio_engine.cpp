@@ -40,7 +40,7 @@ TEST(AudioFileName, CafAddedOnlyWithoutAnyDot) {
     const char* name;
     const char* file;
   } const cases[] = {
-      {"coin", "coin.caf"},       {"a.mp3", "a.mp3"},     {"x.caf", "x.caf"},
+      {"coin", "coin.caf"},         {"a.mp3", "a.mp3"},         {"x.caf", "x.caf"},
       {"dir.d/name", "dir.d/name"}, {"trailing.", "trailing."}, {"", ".caf"},
   };
   for (const Case& c : cases) {
@@ -50,10 +50,10 @@ TEST(AudioFileName, CafAddedOnlyWithoutAnyDot) {
 
 TEST_F(AudioEngineTest, InitPreloadsAppliesScaledVolumesAndStartsTheMusic) {
   start();
-  EXPECT_EQ(player.calls(), (Calls{"preloadEffect FarmPlant.caf",
-                                   "preloadBackgroundMusic ingame_music_01.caf",
-                                   "setBackgroundMusicVolume 0.3", "setEffectsVolume 0.3",
-                                   "playBackgroundMusic ingame_music_01.caf 1"}));
+  EXPECT_EQ(player.calls(),
+            (Calls{"preloadEffect FarmPlant.caf", "preloadBackgroundMusic ingame_music_01.caf",
+                   "setBackgroundMusicVolume 0.3", "setEffectsVolume 0.3",
+                   "playBackgroundMusic ingame_music_01.caf 1"}));
   EXPECT_EQ(player.musicVolume(), static_cast<float>(1.0 * 0.3));
   EXPECT_TRUE(engine->isMusicStarted());
 }
@@ -119,7 +119,8 @@ TEST_F(AudioEngineTest, PlayEffectAndPlaySoundRules) {
     SCOPED_TRACE(c.label);
     start(1.0f, c.effectsVolume);
     player.clear();
-    bool result = c.viaPlaySound ? engine->playSound(c.name) : engine->playEffect(c.name, false) != 0;
+    bool result =
+        c.viaPlaySound ? engine->playSound(c.name) : engine->playEffect(c.name, false) != 0;
     EXPECT_EQ(result, c.returns);
     EXPECT_EQ(player.effects(), std::string(c.expected).empty() ? Calls{} : Calls{c.expected});
   }
@@ -135,9 +136,8 @@ TEST_F(AudioEngineTest, EffectLimitUnloadsTheOldestFirst) {
   engine->setEffectLimitSize(2);
   player.clear();
   for (const char* name : {"A", "B", "A", "C"}) engine->playEffect(name, false);
-  EXPECT_EQ(player.calls(), (Calls{"playEffect A.caf 0", "playEffect B.caf 0",
-                                   "playEffect A.caf 0", "unloadEffect A.caf",
-                                   "playEffect C.caf 0"}));
+  EXPECT_EQ(player.calls(), (Calls{"playEffect A.caf 0", "playEffect B.caf 0", "playEffect A.caf 0",
+                                   "unloadEffect A.caf", "playEffect C.caf 0"}));
   EXPECT_EQ(engine->getLoadedEffects(), (std::deque<std::string>{"B.caf", "C.caf"}));
 
   // Without a limit no queue is kept and nothing is unloaded.

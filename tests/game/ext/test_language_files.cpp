@@ -27,7 +27,7 @@ const std::string kSource = FARM_SOURCE_DIR;
 // Keys the code passes through variables (server error dialogs), which the
 // literal scan below cannot see.
 const char* const kIndirectKeys[] = {"server_error", "server_error2", "server_error3",
-                                     "refresh_game", "LoginAlready", "StopServer"};
+                                     "refresh_game", "LoginAlready",  "StopServer"};
 
 void listSources(const std::string& dir, std::vector<std::string>& out) {
   DIR* d = opendir(dir.c_str());
@@ -38,8 +38,8 @@ void listSources(const std::string& dir, std::vector<std::string>& out) {
     std::string path = dir + "/" + name;
     if (e->d_type == DT_DIR) {
       listSources(path, out);
-    } else if (name.size() > 4 && (name.substr(name.size() - 4) == ".cpp" ||
-                                   name.substr(name.size() - 2) == ".h")) {
+    } else if (name.size() > 4 &&
+               (name.substr(name.size() - 4) == ".cpp" || name.substr(name.size() - 2) == ".h")) {
       out.push_back(path);
     }
   }
@@ -79,8 +79,8 @@ std::map<std::string, std::set<std::string>> languageFiles() {
     EXPECT_EQ(doc.LoadFile((kSource + "/Resources/" + name).c_str()), tinyxml2::XML_SUCCESS)
         << name;
     std::set<std::string>& keys = files[m[1].str()];
-    const tinyxml2::XMLElement* list = doc.RootElement() ? doc.RootElement()->FirstChildElement()
-                                                         : nullptr;
+    const tinyxml2::XMLElement* list =
+        doc.RootElement() ? doc.RootElement()->FirstChildElement() : nullptr;
     for (auto* t = list ? list->FirstChildElement() : nullptr; t; t = t->NextSiblingElement()) {
       keys.insert(t->FirstAttribute()->Value());
     }
@@ -97,8 +97,8 @@ TEST(LanguageFiles, EveryKeyTheCodeAsksForExistsInEveryLanguage) {
   EXPECT_TRUE(asked.count("gameName")) << "the scan finds the literal keys";
   for (const auto& [code, keys] : files) {
     for (const auto& [key, file] : asked) {
-      EXPECT_TRUE(keys.count(key)) << "text_" << code << ".xml lacks \"" << key << "\" (" << file
-                                   << ")";
+      EXPECT_TRUE(keys.count(key))
+          << "text_" << code << ".xml lacks \"" << key << "\" (" << file << ")";
     }
     EXPECT_EQ(keys, files["en"]) << "text_" << code << ".xml and text_en.xml differ in keys";
   }

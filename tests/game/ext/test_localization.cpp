@@ -96,8 +96,9 @@ TEST_F(LocalizationTest, ReadsEntriesByAttributePosition) {
 }
 
 TEST_F(LocalizationTest, OnlyTheFirstContainerIsRead) {
-  loc->readLocalizationXML(write("two.xml", "<r><a><e k=\"one\" v=\"1\"/></a>"
-                                            "<b><e k=\"two\" v=\"2\"/></b></r>"));
+  loc->readLocalizationXML(write("two.xml",
+                                 "<r><a><e k=\"one\" v=\"1\"/></a>"
+                                 "<b><e k=\"two\" v=\"2\"/></b></r>"));
   EXPECT_EQ(raw("one"), "1");
   EXPECT_EQ(raw("two"), "two");
 }
@@ -135,9 +136,9 @@ TEST_F(LocalizationTest, Placeholders) {
   EXPECT_EQ(loc->getText("k", nullptr), "{1}-{0}-{1}-{2}");
   EXPECT_EQ(loc->getText("missing-key", "a", nullptr), "missing-key");
   EXPECT_EQ(loc->getText(nullptr, "a", nullptr), "");
-  EXPECT_EQ(loc->getText("many", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
-                         nullptr),
-            "abcdefghijkl");
+  EXPECT_EQ(
+      loc->getText("many", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", nullptr),
+      "abcdefghijkl");
   EXPECT_EQ(loc->getTextEx("plain", "x"), "no placeholder");
   EXPECT_EQ(loc->getTextEx("odd", "Z", "Y"), "{01} {1 } { 0} {0Z} {} {");
   EXPECT_EQ(loc->getTextEx("one", "7"), "[7] and [7]");
@@ -161,12 +162,9 @@ TEST_F(LocalizationTest, ReplaceStrAndDecodeEdges) {
     int length;
     const char* expected;
   } const cases[] = {
-      {"aXbXc", "X", "yy", 1, "ayybyyc"},
-      {"aXbXc", "X", "", 1, "abc"},
-      {"aXb", nullptr, "y", 1, "aXb"},
-      {"aXb", "X", nullptr, 1, "aXb"},
-      {"aXb", "", "y", 0, "aXb"},
-      {"{0}{0}", "{0}", "{0}{0}", 3, "{0}{0}{0}{0}"},
+      {"aXbXc", "X", "yy", 1, "ayybyyc"}, {"aXbXc", "X", "", 1, "abc"},
+      {"aXb", nullptr, "y", 1, "aXb"},    {"aXb", "X", nullptr, 1, "aXb"},
+      {"aXb", "", "y", 0, "aXb"},         {"{0}{0}", "{0}", "{0}{0}", 3, "{0}{0}{0}{0}"},
       {"{0}x", "{0}zzz", "v", 3, "vx"},  // only the first `length` characters count
   };
   for (const Case& c : cases) {

@@ -54,11 +54,12 @@ TEST(MixerAudioPlayer, EveryGeneratedSoundDecodes) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   TKMixerAudioPlayer player;
   ASSERT_TRUE(player.open());
-  const char* sounds[] = {"FarmPlant",  "ingame_music_01", "PopUpOpen",   "PopUpClose",
-                          "nonModelPopupOpen", "ChestOpen", "ClickTip", "useCash",
-                          "LootPickupCoin", "TreeClick", "TruckStart", "PigCall",
-                          "CowMoo", "ChickenSing", "SheepBaa", "Bakery", "FeedMill", "Dairy",
-                          "SugarMill", "PopcornPot", "BBQGrill", "PieOven"};
+  const char* sounds[] = {
+      "FarmPlant",  "ingame_music_01", "PopUpOpen", "PopUpClose",     "nonModelPopupOpen",
+      "ChestOpen",  "ClickTip",        "useCash",   "LootPickupCoin", "TreeClick",
+      "TruckStart", "PigCall",         "CowMoo",    "ChickenSing",    "SheepBaa",
+      "Bakery",     "FeedMill",        "Dairy",     "SugarMill",      "PopcornPot",
+      "BBQGrill",   "PieOven"};
   int count = 0;
   for (const char* name : sounds) {
     std::string file = std::string(name) + ".caf";

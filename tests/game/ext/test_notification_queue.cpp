@@ -40,8 +40,7 @@ class Receiver : public CCObject {
     onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
     // The queue's reference is the only one left: the object lives until
     // this delivery returns.
-    aliveAtDelivery = aliveAtDelivery && probe->magic == Probe::kAlive &&
-                      probe->retainCount() == 1;
+    aliveAtDelivery = aliveAtDelivery && probe->magic == Probe::kAlive && probe->retainCount() == 1;
     received.push_back({probe->thread, probe->seq});
   }
   void onRepost(CCObject* obj) {

@@ -59,9 +59,9 @@ class SafeCenterTest : public ::testing::Test {
 };
 
 TEST_F(SafeCenterTest, SenderFiltersDecideWhoIsCalled) {
-  add(a, "SC_filter");            // no filter
-  add(b, "SC_filter", &x);        // only x
-  add(c, "SC_filter", &y);        // only y
+  add(a, "SC_filter");      // no filter
+  add(b, "SC_filter", &x);  // only x
+  add(c, "SC_filter", &y);  // only y
 
   struct Case {
     const char* label;
@@ -130,7 +130,8 @@ TEST_F(SafeCenterTest, ObserversChangingRecordsDuringDelivery) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"a removes itself", [](SafeCenterTest& t) { t.center->removeObserver(&t.a, "SC_live"); },
+      {"a removes itself",
+       [](SafeCenterTest& t) { t.center->removeObserver(&t.a, "SC_live"); },
        {"a.first", "b.first", "c.first"}},
       {"a removes all its records",
        [](SafeCenterTest& t) { t.center->removeAllObservers(&t.a); },
@@ -139,7 +140,8 @@ TEST_F(SafeCenterTest, ObserversChangingRecordsDuringDelivery) {
        [](SafeCenterTest& t) { t.center->removeObserver(&t.b, "SC_live"); },
        {"a.first", "c.first"}},
       {"a removes the last observer",
-       [](SafeCenterTest& t) { t.center->removeAllObservers(&t.c); }, {"a.first", "b.first"}},
+       [](SafeCenterTest& t) { t.center->removeAllObservers(&t.c); },
+       {"a.first", "b.first"}},
       {"a posts the same name again (nested)",
        [](SafeCenterTest& t) {
          t.a.during = nullptr;

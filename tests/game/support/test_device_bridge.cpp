@@ -23,10 +23,16 @@ class ScopedEnv {
     const char* old = std::getenv(name);
     had_ = old != nullptr;
     if (had_) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1); else unsetenv(name_.c_str());
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
   }
 
  private:
@@ -57,18 +63,13 @@ TEST_F(DeviceBridgeTest, ModelNamesOfMachineStrings) {
     const char* machine;
     const char* model;
   } const cases[] = {
-      {"iPhone3,2", "iPhone 4"},
-      {"iPhone3,3", "iPhone 4 (CDMA)"},
-      {"iPhone6,2", "iPhone 5s"},
-      {"iPod5,1", "iPod Touch (5 Gen)"},
-      {"iPad2,5", "iPad Mini (WiFi)"},
-      {"iPad4,2", "iPad air (GSM_CDMA)"},
-      {"x86_64", "iPhone Simulator"},
-      {"i386", "iPhone Simulator"},
-      {"iPhone7,1", "iPhone7,1"},      // not in the table: unchanged
-      {"iphone3,2", "iphone3,2"},      // compared exactly
-      {"iPhone3,2 ", "iPhone3,2 "},
-      {"GT-I9100", "GT-I9100"},
+      {"iPhone3,2", "iPhone 4"},       {"iPhone3,3", "iPhone 4 (CDMA)"},
+      {"iPhone6,2", "iPhone 5s"},      {"iPod5,1", "iPod Touch (5 Gen)"},
+      {"iPad2,5", "iPad Mini (WiFi)"}, {"iPad4,2", "iPad air (GSM_CDMA)"},
+      {"x86_64", "iPhone Simulator"},  {"i386", "iPhone Simulator"},
+      {"iPhone7,1", "iPhone7,1"},  // not in the table: unchanged
+      {"iphone3,2", "iphone3,2"},  // compared exactly
+      {"iPhone3,2 ", "iPhone3,2 "},    {"GT-I9100", "GT-I9100"},
   };
   for (const Case& c : cases) {
     ScopedEnv model("FARM_DEVICE_MODEL", c.machine);
@@ -86,8 +87,8 @@ TEST_F(DeviceBridgeTest, DeviceIdSourcesInOrderAndStable) {
   EXPECT_EQ(TKDevice::getOpenUDIDFromKeyChain(), "");
 
   // A keychain entry comes before the made id.
-  std::string dir = CCFileUtils::sharedFileUtils()->getWritablePath() + "keychain/" +
-                    TKDevice::kKeychainService;
+  std::string dir =
+      CCFileUtils::sharedFileUtils()->getWritablePath() + "keychain/" + TKDevice::kKeychainService;
   ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
   std::ofstream(dir + "/" + TKDevice::kKeychainAccount) << "keychain-id\n";
   EXPECT_EQ(TKDevice::getOpenUDIDFromKeyChain(), "keychain-id");
@@ -107,13 +108,15 @@ TEST(DeviceStrLen, CountsUtf16Units) {
   } const cases[] = {
       {"", 0},
       {"abc", 3},
-      {"\xE4\xB8\xAD\xE6\x96\x87", 2},          // two Chinese characters
-      {"\xC3\xA9", 1},                          // e with acute
-      {"\xF0\x9F\x98\x80", 2},                  // an emoji beyond U+FFFF
-      {"a\xF0\x9F\x98\x80" "b", 4},
-      {"\xFF", 1},                              // a stray byte
-      {"\xE4\xB8", 2},                          // a cut character: byte by byte
-      {"\xC0\x80", 2},                          // overlong form: not a character
+      {"\xE4\xB8\xAD\xE6\x96\x87", 2},  // two Chinese characters
+      {"\xC3\xA9", 1},                  // e with acute
+      {"\xF0\x9F\x98\x80", 2},          // an emoji beyond U+FFFF
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       4},
+      {"\xFF", 1},      // a stray byte
+      {"\xE4\xB8", 2},  // a cut character: byte by byte
+      {"\xC0\x80", 2},  // overlong form: not a character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TKDevice::getStrLen(c.text), c.units) << c.text;
@@ -182,10 +185,9 @@ TEST_F(DeviceBridgeTest, OnlyWebMailAndStoreLinksAreOpened) {
   TKDevice::rateApp();
   TKUtilies::fbShowFansWall("https://fans.example/farm");
   EXPECT_EQ(opened.urls,
-            (std::vector<std::string>{
-                "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
-                "viewContentsUserReviews?type=Purple+Software&id=0",
-                "https://fans.example/farm"}));
+            (std::vector<std::string>{"itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+                                      "viewContentsUserReviews?type=Purple+Software&id=0",
+                                      "https://fans.example/farm"}));
 }
 
 TEST_F(DeviceBridgeTest, OperationsWithoutCounterpartDoNothingHarmful) {

@@ -29,7 +29,9 @@ class Counter : public CCObject {
     CCSafeNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(Counter::onPost), name, nullptr);
   }
-  ~Counter() override { CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+  ~Counter() override {
+    CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+  }
   void onPost(CCObject* obj) {
     ++count;
     last = obj;
