@@ -45,6 +45,13 @@ class Receiver : public CCObject {
   }
   void onRepost(CCObject* obj) {
     ++reposts;
+    // The queue's lock is free while its notifications are delivered (a
+    // drain that held it would deadlock on the post below).
+    if (pthread_mutex_trylock(&TillKeep::sharedNotificationQueueLock) != 0) {
+      lockHeldDuringDelivery = true;
+      return;
+    }
+    pthread_mutex_unlock(&TillKeep::sharedNotificationQueueLock);
     if (reposts == 1) {
       // Posting again from inside a queued delivery must not block.
       CCNotificationQueueTS::shared()->postNotification("NQ_repost", obj);
@@ -58,6 +65,7 @@ class Receiver : public CCObject {
   std::vector<std::pair<int, int>> received;
   int reposts = 0;
   int plain = 0;
+  bool lockHeldDuringDelivery = false;
 };
 
 // One frame of the director's scheduler: the queue's drain is one of its
@@ -118,6 +126,7 @@ TEST_F(QueueTest, DeliveryThatPostsAgainIsDeliveredAtTheNextFrame) {
   queue->postNotification("NQ_repost", obj);
   EXPECT_EQ(obj->retainCount(), 2u);
   runFrame();
+  ASSERT_FALSE(receiver.lockHeldDuringDelivery);
   EXPECT_EQ(receiver.reposts, 1);
   EXPECT_EQ(obj->retainCount(), 2u) << "the re-post holds its own reference";
   runFrame();

@@ -238,6 +238,18 @@ TEST_F(DeviceNotificationTest, OneNotificationPerKindAndDueOnesShown) {
   scheduler->cancel(5);  // out of range: nothing
 }
 
+TEST_F(DeviceNotificationTest, DueNotificationsShowOnTheFrameTimer) {
+  gamekit::ScopedDeviceTime clock(kMidnight + 10 * 3600);
+  SysUtilies::sendLocalNotification("order", "orders waiting", 3600);
+  CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+  scheduler->update(1.5f);
+  EXPECT_TRUE(shown.empty());
+  clock.advance(3600);
+  scheduler->update(1.5f);
+  EXPECT_EQ(shown, (std::vector<std::string>{"orders waiting"}));
+  EXPECT_TRUE(TKNotificationScheduler::shared()->scheduled().empty());
+}
+
 TEST_F(DeviceNotificationTest, DesktopWithoutNotificationServiceOnlyLogs) {
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
   TKNotificationScheduler::Notification n;
