@@ -1,5 +1,7 @@
 #include "Model/TKEntity.h"
 
+#include <cstring>
+
 namespace TillKeep {
 
 using engine2d::CCDictionary;
@@ -12,39 +14,84 @@ TKEntity::~TKEntity() {
 
 bool TKEntity::init() { return true; }
 
+namespace {
+
+// The keyed fields of a server entry, in the order the server writes them.
+// The entry is read in one pass over its elements; a key the entry lacks (or
+// whose value is not text) leaves its field at 0 or empty, as reading every
+// key in turn would.
+struct KeyedField {
+  const char* key;
+  int TKEntity::*number;
+  std::string TKEntity::*text;
+};
+
+const KeyedField kKeyedFields[] = {
+    {"gameuid", &TKEntity::gameuid, nullptr},
+    {"dataid", &TKEntity::dataId, nullptr},
+    {"iso_x", &TKEntity::isoX, nullptr},
+    {"iso_y", &TKEntity::isoY, nullptr},
+    {"itemid", &TKEntity::itemId, nullptr},
+    {"place_time", &TKEntity::placeTime, nullptr},
+    {"state", &TKEntity::state, nullptr},
+    {"direction", nullptr, &TKEntity::direction},
+    {"plant_id", &TKEntity::plantId, nullptr},
+    {"plant_time", &TKEntity::plantTime, nullptr},
+    {"harvest_time", &TKEntity::harvestTime, nullptr},
+    {"harvest_cnt", &TKEntity::harvestCnt, nullptr},
+    {"helped_uid", &TKEntity::helpedUid, nullptr},
+    {"harvest_state", nullptr, &TKEntity::harvestState},
+    {"helped_state", &TKEntity::helpedState, nullptr},
+    {"work_info", nullptr, &TKEntity::workInfo},
+    {"pet1", nullptr, &TKEntity::pet1},
+    {"pet2", nullptr, &TKEntity::pet2},
+    {"pet3", nullptr, &TKEntity::pet3},
+    {"feed_info", nullptr, &TKEntity::feedInfo},
+    {"movingstate", &TKEntity::movingState, nullptr},
+    {"level", &TKEntity::level, nullptr},
+    {"lv", &TKEntity::lv, nullptr},
+    {"grids", &TKEntity::grids, nullptr},
+    {"food_count", &TKEntity::foodCount, nullptr},
+    {"reserve1", nullptr, &TKEntity::reserve1},
+    {"reserve2", nullptr, &TKEntity::reserve2},
+};
+constexpr size_t kKeyedFieldCount = sizeof(kKeyedFields) / sizeof(kKeyedFields[0]);
+
+}  // namespace
+
 void TKEntity::setData(CCDictionary* dict) {
   if (dict == nullptr) {
     return;
   }
-  auto num = [dict](const char* key) { return dict->valueForKey(key)->intValue(); };
-  auto text = [dict](const char* key) { return std::string(dict->valueForKey(key)->getCString()); };
-  gameuid = num("gameuid");
-  dataId = num("dataid");
-  isoX = num("iso_x");
-  isoY = num("iso_y");
-  itemId = num("itemid");
-  placeTime = num("place_time");
-  state = num("state");
-  direction = text("direction");
-  plantId = num("plant_id");
-  plantTime = num("plant_time");
-  harvestTime = num("harvest_time");
-  harvestCnt = num("harvest_cnt");
-  helpedUid = num("helped_uid");
-  harvestState = text("harvest_state");
-  helpedState = num("helped_state");
-  workInfo = text("work_info");
-  pet1 = text("pet1");
-  pet2 = text("pet2");
-  pet3 = text("pet3");
-  feedInfo = text("feed_info");
-  movingState = num("movingstate");
-  level = num("level");
-  lv = num("lv");
-  grids = num("grids");
-  foodCount = num("food_count");
-  reserve1 = text("reserve1");
-  reserve2 = text("reserve2");
+  for (const KeyedField& field : kKeyedFields) {
+    if (field.number != nullptr) {
+      this->*(field.number) = 0;
+    } else {
+      (this->*(field.text)).clear();
+    }
+  }
+  // The search starts after the field found last, so entries written in the
+  // usual order find each key at the first try.
+  size_t next = 0;
+  engine2d::CCDictElement* element = nullptr;
+  CCDICT_FOREACH(dict, element) {
+    const char* key = element->getStrKey();
+    for (size_t tried = 0; tried < kKeyedFieldCount; ++tried) {
+      const KeyedField& field = kKeyedFields[(next + tried) % kKeyedFieldCount];
+      if (std::strcmp(field.key, key) != 0) {
+        continue;
+      }
+      next = (next + tried + 1) % kKeyedFieldCount;
+      if (auto* value = dynamic_cast<CCString*>(element->getObject())) {
+        if (field.number != nullptr) {
+          this->*(field.number) = value->intValue();
+        } else {
+          this->*(field.text) = value->getCString();
+        }
+      }
+      break;
+    }
+  }
 }
 
 void TKEntity::setBuildingState(BuildingState newState) {

@@ -26,13 +26,16 @@ void TKFarm::startProduce(const std::string& seedId) {
   plantTime = CommUtil::getCurrentTime();
 }
 
-void TKFarm::speedUp() { plantTime = CommUtil::getCurrentTime() - 20 - growSeconds(); }
+void TKFarm::speedUp() {
+  plantTime = clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - 20 - growSeconds());
+}
 
 int TKFarm::getProductTimeLeft() {
   if (productRow == nullptr) {
     return 0;
   }
-  return growSeconds() + plantTime - CommUtil::getCurrentTime();
+  return clampSeconds(static_cast<long long>(growSeconds()) + plantTime -
+                      CommUtil::getCurrentTime());
 }
 
 int TKFarm::getCacheKeyNum() {
@@ -44,7 +47,8 @@ int TKFarm::getCacheKeyNum() {
     return 5;  // a crop without grow time is ripe at once
   }
   float left = static_cast<float>(getProductTimeLeft());
-  return static_cast<int>((grow - left) / grow * 5.0f);
+  float picture = (grow - left) / grow * 5.0f;
+  return picture >= 2147483520.0f ? 2147483647 : static_cast<int>(picture);
 }
 
 bool TKFarm::isReadyToHarvest() { return productRow != nullptr && getProductTimeLeft() < 1; }

@@ -7,7 +7,7 @@ namespace TillKeep {
 
 int TKFishpond::getProductTimeLeft() {
   int cycle = buildingRow == nullptr ? 0 : TKModelRows::cdTimeOf(buildingRow);
-  return cycle + plantTime - CommUtil::getCurrentTime();
+  return clampSeconds(static_cast<long long>(cycle) + plantTime - CommUtil::getCurrentTime());
 }
 
 }  // namespace TillKeep

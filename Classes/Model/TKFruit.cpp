@@ -49,7 +49,7 @@ int TKFruit::elapsed() {
   if (plantTime == 0) {
     plantTime = now;
   }
-  return now - plantTime;
+  return clampSeconds(static_cast<long long>(now) - plantTime);
 }
 
 int TKFruit::stageEntry(int position) {
@@ -87,7 +87,8 @@ bool TKFruit::isWithered() {
 
 bool TKFruit::isReadyToHarvest() {
   int passed = elapsed();
-  return passed - millisToHarvest() >= 1 && !isWithered() && plantTime != 0;
+  return static_cast<long long>(passed) - millisToHarvest() >= 1 && !isWithered() &&
+         plantTime != 0;
 }
 
 CCArray* TKFruit::fruitstringArray() {
@@ -124,7 +125,7 @@ bool TKFruit::harvestFruit(int slot) {
       break;
     }
   }
-  harvestCnt += 1;
+  harvestCnt = clampSeconds(static_cast<long long>(harvestCnt) + 1);
   if (hanging->count() == 0) {
     plantTime = CommUtil::secondNow();
     harvestState.clear();
@@ -141,7 +142,9 @@ void TKFruit::relive() {
   harvestState = "0,0,0,0";
 }
 
-void TKFruit::speedUp() { plantTime = CommUtil::secondNow() - 120 - millisToHarvest(); }
+void TKFruit::speedUp() {
+  plantTime = clampSeconds(static_cast<long long>(CommUtil::secondNow()) - 120 - millisToHarvest());
+}
 
 bool TKFruit::setTreeState() {
   if (isProducing()) {

@@ -145,7 +145,7 @@ void TKGameSession::getRechargePkgReward() {
   if (data == nullptr) {
     return;
   }
-  int left = std::max(data->valueForKey("can")->intValue() - 1, 0);
+  int left = std::max(data->valueForKey("can")->intValue(), 1) - 1;
   data->setObject(CCString::createWithFormat("%d", left), "can");
 }
 

@@ -126,7 +126,7 @@ bool TKNewAnimal::canBreed() {
 }
 
 void TKNewAnimal::doCaress() {
-  if (caressCount + 1 <= careValue()) {
+  if (caressCount < careValue()) {
     caressCount += 1;
   }
 }
@@ -145,16 +145,16 @@ void TKNewAnimal::setMateCount(int count) {
 }
 
 int TKNewAnimal::getRemainHarvestTime() {
-  int base = collectTime > 0 ? collectTime : feedTime;
-  int left = base + growSeconds() - CommUtil::getCurrentTime();
-  return left < 0 ? 0 : left;
+  long long base = collectTime > 0 ? collectTime : feedTime;
+  long long left = base + growSeconds() - CommUtil::getCurrentTime();
+  return left < 0 ? 0 : clampSeconds(left);
 }
 
 void TKNewAnimal::eatFood() {
   int now = CommUtil::getCurrentTime();
   feedTime = now;
   if (collectTime <= 0) {
-    collectTime = now - growSeconds();
+    collectTime = clampSeconds(static_cast<long long>(now) - growSeconds());
   }
   hasProduct = true;
 }
@@ -175,11 +175,11 @@ int TKNewAnimal::getSpeedPoint() {
 }
 
 void TKNewAnimal::speedup() {
-  int target = CommUtil::getCurrentTime() - growSeconds() - 20;
+  int target = clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - growSeconds() - 20);
   if (collectTime >= 1) {
-    int shift = collectTime - target;
-    collectTime -= shift;
-    feedTime -= shift;
+    long long shift = static_cast<long long>(collectTime) - target;
+    collectTime = target;
+    feedTime = clampSeconds(feedTime - shift);
   } else {
     feedTime = target;
   }

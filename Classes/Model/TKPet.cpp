@@ -38,8 +38,8 @@ void TKPet::harvest() {
 bool TKPet::isHarvestable() { return hasProduct && getRemainHarvestTime() < 1; }
 
 int TKPet::getRemainHarvestTime() {
-  int left = updateTime + growSeconds() - CommUtil::getCurrentTime();
-  return left < 0 ? 0 : left;
+  long long left = static_cast<long long>(updateTime) + growSeconds() - CommUtil::getCurrentTime();
+  return left < 0 ? 0 : clampSeconds(left);
 }
 
 std::string TKPet::getPetId() {

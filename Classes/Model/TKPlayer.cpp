@@ -10,7 +10,6 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/NotifyUtil.h"
-#include "View/Iso/TKIsoEntity.h"
 
 namespace TillKeep {
 
@@ -200,7 +199,7 @@ void TKPlayer::addEasterEgg(int kind, int delta) {
     }
   }
   if (kind >= 1 && kind <= 5) {
-    counters[kind] += delta;
+    counters[kind] = clampSeconds(static_cast<long long>(counters[kind]) + delta);
   }
   char buffer[128];
   snprintf(buffer, sizeof buffer, "1:%d,2:%d,3:%d,4:%d,5:%d", counters[1], counters[2],
@@ -248,18 +247,6 @@ int TKPlayer::getBuildingCount(int id) {
     }
   }
   return count;
-}
-
-void TKPlayer::removeTKIsoEntity(TKIsoEntity* view, bool removeModel) {
-  if (view == nullptr) {
-    return;
-  }
-  view->retain();  // the parent may hold the last reference
-  if (removeModel && view->getModel() != nullptr) {
-    entityList->removeObject(view->getModel());
-  }
-  view->removeFromParentAndCleanup(true);
-  view->release();
 }
 
 void TKPlayer::dispose() {

@@ -1,5 +1,6 @@
-// The view factories of the player: the view class of each map-object type,
-// and the views the shop and the pets make for a new object.
+// The view side of the player: the view class of each map-object type, the
+// views the shop and the pets make for a new object, and taking a view off
+// the stage.
 
 #include <string>
 
@@ -70,6 +71,18 @@ TKIsoEntity* TKPlayer::createTKIsoAnimalByItemId(int id) {
   view->initData(0, id, 0, model);
   view->setAnchorPoint(engine2d::CCPoint(0, 0));
   return view;
+}
+
+void TKPlayer::removeTKIsoEntity(TKIsoEntity* view, bool removeModel) {
+  if (view == nullptr) {
+    return;
+  }
+  view->retain();  // the parent may hold the last reference
+  if (removeModel && view->getModel() != nullptr) {
+    entityList->removeObject(view->getModel());
+  }
+  view->removeFromParentAndCleanup(true);
+  view->release();
 }
 
 TKIsoEntity* TKPlayer::createTKIsoPetByItemId(int id) {

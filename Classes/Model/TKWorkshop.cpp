@@ -75,7 +75,8 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
     if (!producingList->empty()) {
       // Queued products start when the one before them ends.
       const ProducingInfo& last = producingList->back();
-      start = last.time + reducedSeconds(TKModelRows::item(last.itemIdText), rate);
+      start = clampSeconds(static_cast<long long>(last.time) +
+                           reducedSeconds(TKModelRows::item(last.itemIdText), rate));
     }
     info.time = start;
     producingList->push_back(info);
@@ -114,13 +115,14 @@ void TKWorkshop::setBuildingState(BuildingState newState) {
 bool TKWorkshop::isPlaced() { return placeTime > 0; }
 
 bool TKWorkshop::isConstructing() {
-  return placeTime != 0 && level == 0 && CommUtil::getCurrentTime() - placeTime < buildSeconds();
+  return placeTime != 0 && level == 0 &&
+         static_cast<long long>(CommUtil::getCurrentTime()) - placeTime < buildSeconds();
 }
 
 bool TKWorkshop::isConstructionComplete() {
   int build = buildSeconds();
   return isPlaced() && placeTime != 0 && build >= 1 &&
-         CommUtil::getCurrentTime() - placeTime >= build && level == 0;
+         static_cast<long long>(CommUtil::getCurrentTime()) - placeTime >= build && level == 0;
 }
 
 bool TKWorkshop::isWaittingProducing() {

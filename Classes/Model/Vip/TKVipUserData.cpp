@@ -42,7 +42,7 @@ std::string TKVipUserData::createNewStr(int id, const std::string& text) {
   if (n >= 2) {
     for (size_t j = 0; j < n / 2; ++j) {
       if (atoi(parts[2 * j].c_str()) == id) {
-        parts[2 * j + 1] = std::to_string(atoi(parts[2 * j + 1].c_str()) + 1);
+        parts[2 * j + 1] = std::to_string(atoll(parts[2 * j + 1].c_str()) + 1);
         found = true;
       }
     }

@@ -87,6 +87,29 @@ TEST(Entity, SetDataReadsEveryKey) {
   EXPECT_EQ(5, model->level);
 }
 
+TEST(Entity, SetDataInAnyKeyOrder) {
+  // Keys in reverse order, with keys of other records in between.
+  TKEntity* model = TKEntity::create();
+  model->setData(entry({{"reserve2", "z"},   {"cost_coin", "300"}, {"level", "4"},
+                        {"itemid", "210001"}, {"extra", "x"},      {"gameuid", "9"},
+                        {"pet3", "p"},       {"dataid", "-7"}}));
+  EXPECT_EQ("z", model->reserve2);
+  EXPECT_EQ(4, model->level);
+  EXPECT_EQ(210001, model->itemId);
+  EXPECT_EQ(9, model->gameuid);
+  EXPECT_EQ("p", model->pet3);
+  EXPECT_EQ(-7, model->dataId);
+  EXPECT_EQ(0, model->isoX);
+
+  // A list keyed by number holds no keyed value: everything reads as absent.
+  CCDictionary* numbered = CCDictionary::create();
+  numbered->setObject(CCString::create("5"), 0L);
+  model->setData(numbered);
+  EXPECT_EQ(0, model->level);
+  EXPECT_EQ("", model->reserve2);
+  EXPECT_EQ(0, model->dataId);
+}
+
 TEST(Entity, SetBuildingStateKeepsThePrevious) {
   TKEntity* model = TKEntity::create();
   model->setBuildingState(TKEntity::kProducing);

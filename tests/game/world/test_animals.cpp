@@ -223,6 +223,21 @@ TEST_F(Animals, SpeedUpPrice) {
   }
 }
 
+TEST_F(Animals, ExtremeTimesStayInRange) {
+  TKPet* pet = TKPet::create();
+  pet->setPet("10013:2147483647:-2147483648", 1, nullptr);
+  EXPECT_TRUE(pet->hasProduct);
+  EXPECT_EQ(0, pet->getRemainHarvestTime());
+  pet->updateTime = 2147483647;
+  EXPECT_EQ(3600LL + 2147483647 - kNow, pet->getRemainHarvestTime());
+  TKNewAnimal* animal = zooAnimal("10020:2147483647:-2147483647:2147483647:0");
+  animal->doCaress();
+  EXPECT_EQ(2147483647, animal->caressCount);
+  animal->speedup();
+  EXPECT_EQ(0, animal->getRemainHarvestTime());
+  animal->getSpeedPoint();
+}
+
 TEST_F(Animals, FriendsAnimal) {
   TKNewAnimalHouse* house = TKNewAnimalHouse::create();
   TKNewAnimal* visitor = TKNewAnimal::create();

@@ -503,3 +503,43 @@ TEST_F(Production, PastureAnimalRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Server times are outside input: the extremes of the int range must give
+// answers, not overflow.
+TEST_F(Production, ExtremeTimesStayInRange) {
+  const int lowest = -2147483647 - 1;
+  const int highest = 2147483647;
+  TKFarm* plot = TKFarm::create();
+  plot->startProduce(std::to_string(kWheat));
+  plot->plantTime = lowest;
+  EXPECT_EQ(lowest, plot->getProductTimeLeft());
+  EXPECT_GT(plot->getCacheKeyNum(), 5);
+  plot->plantTime = highest;
+  EXPECT_EQ(120LL + highest - kNow, plot->getProductTimeLeft());
+  plot->setState();
+
+  TKFruit* tree = appleTree();
+  tree->plantTime = lowest;
+  EXPECT_TRUE(tree->isReadyToHarvest());
+  EXPECT_FALSE(tree->isProducing());
+  tree->harvestCnt = highest;
+  tree->harvestFruit(0);
+  EXPECT_EQ(highest, tree->harvestCnt);
+
+  TKWorkshop* workshop = bakery(0, 0);
+  workshop->placeTime = lowest;
+  EXPECT_FALSE(workshop->isConstructing());
+  workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320001:5");
+  workshop->setState();
+
+  TKFishpond* pond = TKFishpond::create();
+  pond->buildingRow = TKModelRows::building(245001);
+  pond->plantTime = highest;
+  EXPECT_EQ(3600LL + highest - kNow, pond->getProductTimeLeft());
+  pond->plantTime = lowest;
+  EXPECT_EQ(lowest, pond->getProductTimeLeft());
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The map-object models and records read untrusted server entries: any reply
+// text, turned into dictionaries by the reply converter, is handed to every
+// reader that needs no other subsystem. Each must end cleanly, without a
+// crash, an overrun or a leak, whatever the entry holds.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Model/DAO/TKUserAchievement.h"
+#include "Model/DAO/TKUserOrder.h"
+#include "Model/DAO/TKUserPicture.h"
+#include "Model/DAO/TKUserSignIn.h"
+#include "Model/DAO/TKUserTrade.h"
+#include "Model/TKFarm.h"
+#include "Model/TKFishpond.h"
+#include "Model/TKFruit.h"
+#include "Model/TKPet.h"
+#include "Model/TKPetBuilding.h"
+#include "Model/TKPlayer.h"
+#include "Model/Vip/TKVipUserData.h"
+#include "Util/Net/TKJsonReply.h"
+#include "engine2d.h"
+
+using namespace TillKeep;
+using engine2d::CCDictElement;
+using engine2d::CCDictionary;
+
+namespace {
+
+void readEntry(CCDictionary* entry) {
+  TKEntity* models[] = {TKEntity::create(), TKFarm::create(), TKFruit::create(),
+                        TKPetBuilding::create(), TKFishpond::create()};
+  for (TKEntity* model : models) {
+    model->setData(entry);
+    model->setState();
+  }
+  auto* tree = static_cast<TKFruit*>(models[2]);
+  tree->fruitstringArray();
+  tree->harvestFruit(tree->harvestCnt);
+  tree->setTreeState();
+
+  TKPet* pet = TKPet::create();
+  pet->setPet(models[3]->pet1, 1, static_cast<TKPetBuilding*>(models[3]));
+  pet->isHarvestable();
+
+  TKPlayer* player = TKPlayer::create();
+  player->setData(entry);
+  player->setAlbumData(entry);
+  player->getHeadImgUrl(entry->valueForKey("size")->intValue() & 3);
+  player->easterEggs = models[0]->harvestState;
+  player->addEasterEgg(models[0]->level, models[0]->lv);
+
+  TKUserSignIn::create()->setData(entry);
+  TKUserAchievement::create()->setData(entry);
+  TKUserOrder::create()->setData(entry);
+  TKUserTrade::create()->setData(entry);
+  TKUserPicture* page = TKUserPicture::create();
+  page->setData(entry);
+  page->update(models[0]->itemId);
+  page->hasGetIndex(models[0]->state);
+
+  TKVipUserData* vip = TKVipUserData::create();
+  vip->funcUseText = entry->valueForKey("func_info")->getCString();
+  vip->rewardText = entry->valueForKey("box_data")->getCString();
+  vip->expThresholdText = entry->valueForKey("lv_cfg")->getCString();
+  vip->vipLevel = models[0]->level;
+  vip->getFuncUsed(models[0]->dataId);
+  vip->addFuncUsed(models[0]->dataId);
+  vip->getCurrentReward(models[0]->lv);
+  vip->getCurrentRewardCnt(models[0]->lv);
+  vip->getMaxExp(models[0]->level);
+  vip->openBox();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    return true;
+  }();
+  (void)quiet;
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  CCDictionary* reply = TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (reply != nullptr) {
+    readEntry(reply);
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(reply, element) {
+      if (auto* entry = dynamic_cast<CCDictionary*>(element->getObject())) {
+        readEntry(entry);
+      }
+    }
+  }
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}
