@@ -13,6 +13,11 @@
 // --- layout reader: reader, node loaders, timelines ---
 
 // --- GUI: controls, nine-slice sprite ---
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCControlUtils.h"
+#include "GUI/CCControlExtension/CCInvocation.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 
 // --- GUI: scroll view, table view ---
 
