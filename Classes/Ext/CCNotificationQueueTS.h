@@ -46,7 +46,9 @@ class CCNotificationQueueTS : public engine2d::CCNode {
   static CCNotificationQueueTS* shared();
 
   /// Appends the pair under the lock, retaining `object` when not null.
-  /// Any thread. A null name is ignored.
+  /// Any thread. A null name is ignored. Reference counts are not atomic: an
+  /// object posted from a worker thread must not be retained or released by
+  /// another thread until its delivery (typically the poster made it).
   void postNotification(const char* name, engine2d::CCObject* object);
 
   /// The per-frame drain (main thread): posts every pending entry on the safe
