@@ -5,6 +5,7 @@
 
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserOrder.h"
+#include "Model/DAO/TKUserPicture.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/DAO/TKUserTrade.h"
 #include "Model/TKPlayerNpc.h"
@@ -90,6 +91,43 @@ TEST(UserRecords, SignInKeepsItsDefinitions) {
   EXPECT_EQ(before, award->retainCount());
   EXPECT_EQ(nullptr, signIn->awardDef);
   EXPECT_EQ("1,2", signIn->signList);
+}
+
+TEST(UserRecords, AlbumPage) {
+  gamekit::useGameResources();
+  // Page 40032 lists four animals in "stage1" (10020 to 10023) and four in
+  // "stage2" (10024 to 10027); the "collected" flags come in list order.
+  TKUserPicture* page = TKUserPicture::create();
+  page->setData(json(R"({"id": "40032", "getReward1": "1", "getReward2": "0",
+      "collected": {"0": "1", "1": "0", "2": "0", "3": "0", "4": "0", "5": "0", "6": "2"}})"));
+  ASSERT_NE(nullptr, page->achievementRow);
+  EXPECT_EQ(40032, page->pictureId);
+  EXPECT_EQ(1, page->getReward1);
+  EXPECT_EQ(1, page->superAnimal);  // the row marks a super animal
+  ASSERT_EQ(7u, page->collected->count());
+  struct {
+    int index;
+    bool got;
+  } flags[] = {{-1, false}, {0, true}, {1, false}, {6, true}, {7, false}};
+  for (const auto& f : flags) {
+    EXPECT_EQ(f.got, page->hasGetIndex(f.index)) << f.index;
+  }
+  page->update(10025);  // the second animal of "stage2": entry 5
+  EXPECT_TRUE(page->hasGetIndex(5));
+  EXPECT_FALSE(page->hasGetIndex(4));
+  page->update(10022);  // the third of "stage1"
+  EXPECT_TRUE(page->hasGetIndex(2));
+  page->update(10027);  // entry 7 does not exist: nothing
+  page->update(10002);  // on neither list: nothing
+  EXPECT_EQ(7u, page->collected->count());
+  EXPECT_FALSE(page->hasGetIndex(3));
+
+  // A refill replaces the flags; a page without a row changes nothing.
+  page->setData(json(R"({"id": "999999"})"));
+  EXPECT_EQ(0u, page->collected->count());
+  EXPECT_EQ(nullptr, page->achievementRow);
+  page->update(10020);
+  EXPECT_EQ(0u, page->collected->count());
 }
 
 TEST(PlayerNpc, SettersHoldOneReference) {
