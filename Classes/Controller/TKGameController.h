@@ -34,6 +34,10 @@ class TKGameController : public engine2d::CCObject {
   /// True until the first reply with metadata has been handled.
   bool isFirstReply();
   void setFirstReply(bool first);
+
+  /// Sends the printf-formatted action name as an action statistic; fire
+  /// and forget.
+  void statAction(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
 }  // namespace TillKeep

@@ -22,6 +22,10 @@ class SysUtilies {
   /// cancelled. User information {"type": kind}, default sound, badge 1.
   static void sendLocalNotification(const std::string& kind, const std::string& message, int delay);
 
+  /// Reports a native crash as the action statistic
+  /// "NATIVE_CRASHED name=<name> reason=<reason> backtrace=<backtrace>".
+  static void pushErrorLog(const char* name, const char* reason, const char* backtrace);
+
   /// Posts "IOSTOKENGET" (the device's push token arrived).
   static void postToken();
   /// Posts "GETLOCATION" (a location fix was stored).

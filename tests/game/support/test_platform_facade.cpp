@@ -15,6 +15,7 @@
 #include "Support/TKNotificationScheduler.h"
 #include "Support/TKUtilies.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/doubles/TKGameController.h"
 
 USING_NS_CC;
 using engine2d::extension::CCSafeNotificationCenter;
@@ -62,6 +63,16 @@ TEST(PlatformFacade, FixedAnswers) {
   TKUtilies::gpLogout();
   TKUtilies::getGPUserId();
   TKUtilies::initCrashReport();
+}
+
+TEST(PlatformFacade, CrashReportGoesOutAsAnActionStatistic) {
+  gamekit::clearStatActions();
+  SysUtilies::pushErrorLog("SIGSEGV", "bad access", "0x1 0x2");
+  SysUtilies::pushErrorLog(nullptr, "r", nullptr);
+  EXPECT_EQ(
+      gamekit::statActions(),
+      (std::vector<std::string>{"NATIVE_CRASHED name=SIGSEGV reason=bad access backtrace=0x1 0x2",
+                                "NATIVE_CRASHED name= reason=r backtrace="}));
 }
 
 TEST(PlatformFacade, IphoneFromTheModelName) {

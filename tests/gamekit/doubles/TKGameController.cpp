@@ -1,5 +1,8 @@
 #include "gamekit/doubles/TKGameController.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace {
 TillKeep::TKPlayer* g_neighbor = nullptr;
 engine2d::CCDictionary* g_wishWell = nullptr;
@@ -63,4 +66,25 @@ bool TKGameController::getIsInForeGround() { return g_inForeground; }
 void TKGameController::setIsInForeGround(bool inForeground) { g_inForeground = inForeground; }
 bool TKGameController::isFirstReply() { return g_firstReply; }
 void TKGameController::setFirstReply(bool first) { g_firstReply = first; }
+}  // namespace TillKeep
+
+// Statistics: the formatted action texts.
+namespace {
+std::vector<std::string> g_statActions;
+}  // namespace
+
+namespace gamekit {
+const std::vector<std::string>& statActions() { return g_statActions; }
+void clearStatActions() { g_statActions.clear(); }
+}  // namespace gamekit
+
+namespace TillKeep {
+void TKGameController::statAction(const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  g_statActions.emplace_back(text);
+}
 }  // namespace TillKeep

@@ -26,6 +26,11 @@ void setFirstLoading(bool firstLoading);
 /// The network flags back at their start values, the relogin record empty.
 void resetNetFlags();
 
+/// The formatted texts of every statAction call; cleared by
+/// clearStatActions().
+const std::vector<std::string>& statActions();
+void clearStatActions();
+
 /// Shows a friend's farm for the lifetime of the object.
 class ScopedNeighbor {
  public:
