@@ -13,7 +13,7 @@ bool CCSafeNotificationCenter::observerExisted(CCObject* target, const char* nam
   }
   auto range = m_observers.equal_range(name);
   for (auto it = range.first; it != range.second; ++it) {
-    if (it->second && it->second->getTarget() == target) {
+    if (it->second.record && it->second.record->getTarget() == target) {
       return true;
     }
   }
@@ -27,7 +27,8 @@ void CCSafeNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selec
   }
   // A new record goes after every record of the same name (multimap insert
   // places equal keys at the upper bound).
-  m_observers.emplace(name, new CCNotificationObserver(target, selector, name, sender));
+  m_observers.emplace(
+      name, Entry{new CCNotificationObserver(target, selector, name, sender), m_nextSerial++});
 }
 
 void CCSafeNotificationCenter::removeObserver(CCObject* target, const char* name) {
@@ -36,7 +37,7 @@ void CCSafeNotificationCenter::removeObserver(CCObject* target, const char* name
   }
   auto range = m_observers.equal_range(name);
   for (auto it = range.first; it != range.second; ++it) {
-    if (it->second && it->second->getTarget() == target) {
+    if (it->second.record && it->second.record->getTarget() == target) {
       retire(it);
       return;
     }
@@ -47,7 +48,7 @@ int CCSafeNotificationCenter::removeAllObservers(CCObject* target) {
   int removed = 0;
   for (auto it = m_observers.begin(); it != m_observers.end();) {
     auto next = std::next(it);
-    if (it->second && it->second->getTarget() == target) {
+    if (it->second.record && it->second.record->getTarget() == target) {
       retire(it);
       ++removed;
     }
@@ -63,10 +64,12 @@ void CCSafeNotificationCenter::postNotification(const char* name, CCObject* obje
   auto range = m_observers.equal_range(name);
   // The end is fixed for this posting. Records are never erased while a
   // posting runs, so both positions stay valid whatever the observers do.
+  // Records registered from here on wait for the next posting.
+  const unsigned long long registeredBefore = m_nextSerial;
   ++m_postingDepth;
   for (auto it = range.first; it != range.second; ++it) {
-    CCNotificationObserver* record = it->second;
-    if (!record) {
+    CCNotificationObserver* record = it->second.record;
+    if (!record || it->second.serial >= registeredBefore) {
       continue;
     }
     CCObject* filter = record->getObject();
@@ -80,9 +83,9 @@ void CCSafeNotificationCenter::postNotification(const char* name, CCObject* obje
 }
 
 void CCSafeNotificationCenter::retire(ObserverMap::iterator it) {
-  CCNotificationObserver* record = it->second;
+  CCNotificationObserver* record = it->second.record;
   if (m_postingDepth > 0) {
-    it->second = nullptr;
+    it->second.record = nullptr;
     m_retired.emplace_back(it, record);
     return;
   }

@@ -41,12 +41,17 @@ class CCSafeNotificationCenter {
   /// in registration order: observers without a sender filter, those whose
   /// filter is `object`, and all of them when `object` is null (a filtered
   /// observer then receives its own filter object). A record removed during
-  /// the posting is not called any more; one added for the same name during
-  /// the posting is called by it.
+  /// the posting is not called any more; one added during the posting is
+  /// first called by the next posting (so an observer that registers again
+  /// while notified cannot make a posting run without end).
   void postNotification(const char* name, CCObject* object = nullptr);
 
  private:
-  using ObserverMap = std::multimap<std::string, CCNotificationObserver*, std::less<>>;
+  struct Entry {
+    CCNotificationObserver* record;  // null once retired during a posting
+    unsigned long long serial;       // order of registration
+  };
+  using ObserverMap = std::multimap<std::string, Entry, std::less<>>;
 
   CCSafeNotificationCenter() = default;
   ~CCSafeNotificationCenter() = default;
@@ -62,6 +67,7 @@ class CCSafeNotificationCenter {
 
   ObserverMap m_observers;
   int m_postingDepth = 0;
+  unsigned long long m_nextSerial = 0;
   std::vector<std::pair<ObserverMap::iterator, CCNotificationObserver*>> m_retired;
 };
 

@@ -182,14 +182,38 @@ TEST_F(SafeCenterTest, RecordRemovedDuringItsDeliveryIsReleasedAfterwards) {
   EXPECT_FALSE(center->observerExisted(&a, "SC_gone"));
 }
 
-TEST_F(SafeCenterTest, ObserverAddedDuringDeliveryOfItsNameIsCalledByIt) {
+TEST_F(SafeCenterTest, ObserversAddedDuringDeliveryWaitForTheNextPosting) {
   add(a, "SC_grow");
   a.during = [this] { add(b, "SC_grow"); };
   center->postNotification("SC_grow");
   a.during = nullptr;
+  center->postNotification("SC_grow");
+  std::vector<std::string> who;
+  for (const Call& call : log) who.push_back(call.who);
+  EXPECT_EQ(who, (std::vector<std::string>{"a.first", "a.first", "b.first"}));
+}
+
+TEST_F(SafeCenterTest, ObserverRegisteringAgainWhileNotifiedIsCalledOnce) {
+  // Removing and adding itself again puts the record behind the others; the
+  // posting still ends and calls it once.
+  add(a, "SC_again");
+  add(b, "SC_again");
+  int calls = 0;
+  a.during = [this, &calls] {
+    if (++calls > 3) return;  // a posting without end would fail, not hang
+    center->removeObserver(&a, "SC_again");
+    add(a, "SC_again");
+  };
+  center->postNotification("SC_again");
+  a.during = nullptr;
   std::vector<std::string> who;
   for (const Call& call : log) who.push_back(call.who);
   EXPECT_EQ(who, (std::vector<std::string>{"a.first", "b.first"}));
+  log.clear();
+  center->postNotification("SC_again");
+  who.clear();
+  for (const Call& call : log) who.push_back(call.who);
+  EXPECT_EQ(who, (std::vector<std::string>{"b.first", "a.first"}));
 }
 
 TEST(SafeObject, HoldsOneReference) {
