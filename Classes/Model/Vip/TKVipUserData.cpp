@@ -42,7 +42,8 @@ std::string TKVipUserData::createNewStr(int id, const std::string& text) {
   if (n >= 2) {
     for (size_t j = 0; j < n / 2; ++j) {
       if (atoi(parts[2 * j].c_str()) == id) {
-        parts[2 * j + 1] = std::to_string(atoll(parts[2 * j + 1].c_str()) + 1);
+        long long count = atoll(parts[2 * j + 1].c_str());
+        parts[2 * j + 1] = std::to_string(count < 2147483647LL ? count + 1 : count);
         found = true;
       }
     }

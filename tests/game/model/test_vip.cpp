@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"RaisesEveryMatch", "3|1|3|4", 3, "3|2|3|5", 1},
                       CounterCase{"ReadsSecondPair", "3|2|5|1", 5, "3|2|5|2", 1},
                       // An unpaired last entry survives the raise.
-                      CounterCase{"KeepsOddTail", "3|2|9", 3, "3|3|9", 2}),
+                      CounterCase{"KeepsOddTail", "3|2|9", 3, "3|3|9", 2},
+                      CounterCase{"CountAtTheTopStays", "5|2147483647", 5, "5|2147483647",
+                                  2147483647}),
     [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
 
 TEST(VipUserData, ThresholdsAndRewards) {
