@@ -20,5 +20,9 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 
 // --- GUI: scroll view, table view ---
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "GUI/CCScrollView/CCSorting.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 
 // --- GUI: edit box ---
