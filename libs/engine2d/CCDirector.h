@@ -80,6 +80,8 @@ class CCDirector : public CCObject, public TypeInfo {
   // --- plain state ---
   CCScene* getRunningScene() { return m_pRunningScene; }
   bool isPaused() { return m_bPaused; }
+  /// Whether end() was called and the next main loop purges the director.
+  bool isPurgePending() const { return m_bPurgeDirecotorInNextLoop; }
   double getAnimationInterval() { return m_dAnimationInterval; }
   unsigned int getTotalFrames() { return m_uTotalFrames; }
   ccDirectorProjection getProjection() { return m_eProjection; }
@@ -181,6 +183,9 @@ class CCDisplayLinkDirector : public CCDirector {
   void setAnimationInterval(double dValue) override;
   void startAnimation() override;
   void stopAnimation() override;
+  /// Whether the animation is stopped (the application then runs no frames
+  /// and waits for events).
+  bool isAnimationStopped() const { return m_bInvalid; }
 
  protected:
   /// True while the animation is stopped: frames then do nothing.

@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -28,8 +32,16 @@ class TestApp : public CCApplication {
     ++launched;
     return onLaunch();
   }
-  void applicationDidEnterBackground() override { ++background; }
-  void applicationWillEnterForeground() override { ++foreground; }
+  std::function<void()> onBackground = [] {};
+  std::function<void()> onForeground = [] {};
+  void applicationDidEnterBackground() override {
+    ++background;
+    onBackground();
+  }
+  void applicationWillEnterForeground() override {
+    ++foreground;
+    onForeground();
+  }
 };
 
 // Runs `each` on every scheduler update (once per drawn frame).
@@ -165,6 +177,61 @@ TEST_F(ApplicationRun, DrivesTheDirectorAtTheIntervalUntilTheWindowCloses) {
   EXPECT_GE(elapsed, (kFrames - 1) * kInterval * 0.95);
   // Closing the window ended the director, which dropped the view.
   EXPECT_EQ(CCEGLView::existingOpenGLView(), nullptr);
+  probe->release();
+}
+
+// A minimised game stops the animation: the loop then blocks on events and
+// calls no frame at all until the restore starts the animation again.
+TEST_F(ApplicationRun, NoFrameRunsWhileTheAnimationIsStopped) {
+  std::thread restorer;
+  FrameProbe* probe = new FrameProbe([&](int frame) {
+    if (frame == 3) {
+      pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+      const Uint32 window = CCEGLView::sharedOpenGLView()->getWindowID();
+      restorer = std::thread([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        e.window.windowID = window;
+        SDL_PushEvent(&e);
+      });
+    }
+    if (frame == 6) pushQuit();
+  });
+  // A regression must fail, not hang: the watchdog quits after 20 s.
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) {
+      pushQuit();
+    }
+  });
+
+  TestApp app;
+  app.onLaunch = [&] {
+    launch(probe, 0.01);
+    // The new window's own events (shown, hidden) are not part of the test.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return true;
+  };
+  app.onBackground = [] { CCDirector::sharedDirector()->stopAnimation(); };
+  app.onForeground = [] { CCDirector::sharedDirector()->startAnimation(); };
+  EXPECT_EQ(app.run(), 0);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  watchdog.join();
+  if (restorer.joinable()) restorer.join();
+  EXPECT_EQ(app.background, 1);
+  EXPECT_EQ(app.foreground, 1);
+  EXPECT_EQ(probe->frames, 6);
+  // About 30 intervals passed while stopped; the loop ran no frame in them.
+  EXPECT_EQ(app.getFramesRun(), 6u);
   probe->release();
 }
 

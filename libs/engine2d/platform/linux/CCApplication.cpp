@@ -33,6 +33,14 @@ CCApplication* builtInApplication() {
 
 void runOneFrame() { CCDirector::sharedDirector()->mainLoop(); }
 
+// A stopped animation (a minimised game) has no frame to run, unless the
+// director waits for its purge.
+bool animationStopped() {
+  CCDisplayLinkDirector* director =
+      dynamic_cast<CCDisplayLinkDirector*>(CCDirector::sharedDirector());
+  return director != nullptr && director->isAnimationStopped() && !director->isPurgePending();
+}
+
 // Lets the director release everything and drop the view.
 void endDirector() {
   CCDirector::sharedDirector()->end();
@@ -44,7 +52,8 @@ void endDirector() {
 CCApplication::CCApplication()
     : m_dAnimationInterval(kDefaultAnimationInterval),
       m_bInBackground(false),
-      m_bQuitRequested(false) {
+      m_bQuitRequested(false),
+      m_uFramesRun(0) {
   if (!s_bMakingBuiltIn) {
     s_pSharedApplication = this;
   }
@@ -82,6 +91,13 @@ bool CCApplication::pumpEvents() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    handleEvent(event);
+  }
+  return !m_bQuitRequested;
+}
+
+void CCApplication::handleEvent(const SDL_Event& event) {
+  {
     switch (event.type) {
       case SDL_QUIT:
         m_bQuitRequested = true;
@@ -110,7 +126,6 @@ bool CCApplication::pumpEvents() {
         break;
     }
   }
-  return !m_bQuitRequested;
 }
 
 int CCApplication::run() {
@@ -125,6 +140,16 @@ int CCApplication::run() {
     if (CCEGLView::existingOpenGLView() == nullptr) {
       return 0;  // the director ended the game and dropped the view
     }
+    if (animationStopped()) {
+      // No frame runs while stopped: block until the next event (a restore
+      // restarts the animation from the application's foreground hook).
+      SDL_Event event;
+      if (SDL_WaitEvent(&event) != 0) {
+        handleEvent(event);
+      }
+      nextFrame = SDL_GetPerformanceCounter();
+      continue;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now < nextFrame) {
       // Sleep until the next frame is due, waking early for input.
@@ -135,6 +160,7 @@ int CCApplication::run() {
       }
     }
     runOneFrame();
+    ++m_uFramesRun;
     const Uint64 step =
         m_dAnimationInterval > 0 ? static_cast<Uint64>(m_dAnimationInterval * frequency) : 0;
     // A late frame moves the schedule instead of causing a burst of frames.

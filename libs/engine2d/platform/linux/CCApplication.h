@@ -4,6 +4,8 @@
 
 #include "platform/CCApplicationProtocol.h"
 
+union SDL_Event;
+
 NS_CC_BEGIN
 
 /// The game's AppDelegate derives from this class; constructing it makes it
@@ -45,14 +47,21 @@ class CCApplication : public CCApplicationProtocol {
   bool isInBackground() const { return m_bInBackground; }
   /// Whether the user asked to quit.
   bool isQuitRequested() const { return m_bQuitRequested; }
+  /// How many times run() called the director's main loop. While the
+  /// animation is stopped it calls none: it blocks on the window system's
+  /// events instead of waking every interval.
+  unsigned long getFramesRun() const { return m_uFramesRun; }
 
  private:
+  /// One event: window life-cycle events here, others to the GL view.
+  void handleEvent(const SDL_Event& event);
   void enterBackground();
   void enterForeground();
 
   double m_dAnimationInterval;
   bool m_bInBackground;
   bool m_bQuitRequested;
+  unsigned long m_uFramesRun;
 };
 
 NS_CC_END
