@@ -234,7 +234,9 @@ void CCCallFuncN::execute() {
   }
 }
 
-long CCCallFuncN::getClassTypeInfo() { return classIdOf<CCCallFuncN>(); }
+// The three call-function kinds report one class id, that of CCCallFunc (as
+// the Part says).
+long CCCallFuncN::getClassTypeInfo() { return classIdOf<CCCallFunc>(); }
 
 // ---------------------------------------------------------------------------
 // CCCallFuncND
@@ -272,7 +274,7 @@ void CCCallFuncND::execute() {
   }
 }
 
-long CCCallFuncND::getClassTypeInfo() { return classIdOf<CCCallFuncND>(); }
+long CCCallFuncND::getClassTypeInfo() { return classIdOf<CCCallFunc>(); }
 
 // ---------------------------------------------------------------------------
 // CCCallFuncO
@@ -323,6 +325,6 @@ void CCCallFuncO::execute() {
   }
 }
 
-long CCCallFuncO::getClassTypeInfo() { return classIdOf<CCCallFuncO>(); }
+long CCCallFuncO::getClassTypeInfo() { return classIdOf<CCCallFunc>(); }
 
 NS_CC_END

@@ -147,12 +147,15 @@ void CCArray::exchangeObjectAtIndex(unsigned int index1, unsigned int index2) {
 }
 
 void CCArray::replaceObjectAtIndex(unsigned int uIndex, CCObject* pObject, bool bReleaseObject) {
+  // As the Part says, the flag is not consulted: the replaced element is
+  // always released (callers may rely on that).
+  CC_UNUSED_PARAM(bReleaseObject);
   if (uIndex >= data->count || !pObject) {
     CCAssert(false, "bad replace in an array");
     return;
   }
   ccArrayInsertObjectAtIndex(data, pObject, uIndex);
-  ccArrayRemoveObjectAtIndex(data, uIndex + 1, bReleaseObject);
+  ccArrayRemoveObjectAtIndex(data, uIndex + 1, true);
 }
 
 CCObject* CCArray::copyWithZone(CCZone* pZone) {

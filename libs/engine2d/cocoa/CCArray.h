@@ -80,9 +80,8 @@ class CCArray : public CCObject {
   /// Swaps the first occurrences of both; nothing unless both are present.
   void exchangeObject(CCObject* object1, CCObject* object2);
   void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
-  /// Puts `pObject` at `uIndex` in place of the element there. That element
-  /// is released when `bReleaseObject` is true; when false the array's
-  /// reference passes to the caller.
+  /// Puts `pObject` at `uIndex` in place of the element there, which is
+  /// always released: `bReleaseObject` is not consulted (as in the Part).
   void replaceObjectAtIndex(unsigned int uIndex, CCObject* pObject, bool bReleaseObject = true);
 
   /// Deep copy: every element is copied; the zone is ignored.

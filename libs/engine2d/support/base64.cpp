@@ -32,9 +32,11 @@ int _base64Decode(const unsigned char* input, unsigned int inputLength, unsigned
   unsigned int written = 0;
   uint32_t bits = 0;
   int pending = 0;
+  bool padded = false;
   for (unsigned int i = 0; i < inputLength; ++i) {
     const unsigned char ch = input[i];
     if (ch == '=') {
+      padded = true;
       break;
     }
     const int v = kTable.value[ch];
@@ -52,7 +54,9 @@ int _base64Decode(const unsigned char* input, unsigned int inputLength, unsigned
   }
 
   // The tail, whether or not "=" padding marks it: two characters carry one
-  // byte and three carry two. A single character cannot make a byte.
+  // byte and three carry two. A single character cannot make a byte: before
+  // "=" that is an error; at the end of unpadded input it is dropped and the
+  // good bytes stay (as the Part says).
   int result = 0;
   switch (pending) {
     case 2:
@@ -63,7 +67,7 @@ int _base64Decode(const unsigned char* input, unsigned int inputLength, unsigned
       output[written++] = static_cast<unsigned char>(bits >> 2);
       break;
     case 1:
-      result = 1;
+      result = padded ? 1 : 0;
       break;
     default:
       break;

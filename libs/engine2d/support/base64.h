@@ -10,8 +10,9 @@ extern "C" {
 
 /// Decodes `inputLength` bytes into `output`, which holds at least
 /// inputLength × 3 / 4 + 1 bytes. Bytes outside the alphabet are skipped and
-/// the first "=" ends the input. Returns 1 when the input ends with a single
-/// stray character, 0 otherwise; *outputLength receives the bytes written.
+/// the first "=" ends the input. Returns 1 when "=" follows a single stray
+/// character, 0 otherwise (a single character at the end of unpadded input is
+/// dropped); *outputLength receives the bytes written.
 int _base64Decode(const unsigned char* input, unsigned int inputLength, unsigned char* output,
                   unsigned int* outputLength);
 

@@ -62,7 +62,11 @@ TEST(Base64Decode, Table) {
       {"white space and noise skipped", " T W\r\nF u\t*", true, "Man"},
       {"unpadded tail of three", "TWF", true, "Ma"},
       {"unpadded tail of two", "TQ", true, "M"},
-      {"unpadded single character", "TWFuT", false, ""},
+      // A single leftover without "=" is dropped; the good bytes stay.
+      {"unpadded single character", "TWFuT", true, "Man"},
+      {"unpadded single character after two groups", "TWFuTWFuT", true, "ManMan"},
+      {"lone unpadded character", "T", true, ""},
+      {"single character before pad after a group", "TWFuT=", false, ""},
       {"text after the pad ignored", "TWE=TWFu", true, "Ma"},
       {"two groups", "TWFuTWFu", true, "ManMan"},
       {"last two alphabet characters", "+/8=", true, "\xFB\xFF"},
