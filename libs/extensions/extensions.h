@@ -26,3 +26,5 @@
 #include "GUI/CCScrollView/CCTableViewCell.h"
 
 // --- GUI: edit box ---
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "GUI/CCEditBox/CCEditBoxImpl.h"

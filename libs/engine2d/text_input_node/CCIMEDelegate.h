@@ -38,6 +38,9 @@ class CCIMEDelegate {
   }
   virtual void deleteBackward() {}
   virtual const char* getContentText() { return nullptr; }
+  /// Text the input method is composing and has not committed yet; "" when
+  /// the composition ends.
+  virtual void setCompositionText(const char* text) { (void)text; }
 
   virtual void keyboardWillShow(CCIMEKeyboardNotificationInfo& info) { (void)info; }
   virtual void keyboardDidShow(CCIMEKeyboardNotificationInfo& info) { (void)info; }

@@ -126,6 +126,12 @@ void CCIMEDispatcher::dispatchDeleteBackward() {
   }
 }
 
+void CCIMEDispatcher::dispatchCompositionText(const char* pText) {
+  if (pText && m_pImpl->m_pAttached) {
+    m_pImpl->m_pAttached->setCompositionText(pText);
+  }
+}
+
 void CCIMEDispatcher::dispatchKeyboardWillShow(CCIMEKeyboardNotificationInfo& info) {
   m_pImpl->forEach([&info](CCIMEDelegate* d) { d->keyboardWillShow(info); });
 }

@@ -19,6 +19,9 @@ class CCIMEDispatcher {
   /// delegate is attached.
   void dispatchInsertText(const char* pText, int nLen);
   void dispatchDeleteBackward();
+  /// The input method's uncommitted text, to the attached delegate; ignored
+  /// for null.
+  void dispatchCompositionText(const char* pText);
 
   void dispatchKeyboardWillShow(CCIMEKeyboardNotificationInfo& info);
   void dispatchKeyboardDidShow(CCIMEKeyboardNotificationInfo& info);

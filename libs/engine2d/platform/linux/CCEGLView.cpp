@@ -294,6 +294,12 @@ CCEGLView::HeldTouch* CCEGLView::findFinger(int64_t touchId, int64_t fingerId, b
   return &(m_fingers[key] = HeldTouch{id, 0.0f, 0.0f});
 }
 
+namespace {
+CCEGLView::MouseWheelHandler s_mouseWheelHandler = nullptr;
+}  // namespace
+
+void CCEGLView::setMouseWheelHandler(MouseWheelHandler handler) { s_mouseWheelHandler = handler; }
+
 bool CCEGLView::handleEvent(const SDL_Event& event) {
   const uint32_t windowId = getWindowID();
   auto forThisWindow = [windowId](uint32_t id) { return id == 0 || id == windowId; };
@@ -352,6 +358,26 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
             std::make_pair(static_cast<int64_t>(f.touchId), static_cast<int64_t>(f.fingerId)));
         handleTouchesEnd(1, &t.id, &t.x, &t.y);
       }
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      const SDL_MouseWheelEvent& w = event.wheel;
+      if (w.which == SDL_TOUCH_MOUSEID || !forThisWindow(w.windowID) ||
+          s_mouseWheelHandler == nullptr) {
+        return false;
+      }
+      const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      const CCRect& viewPort = getViewPortRect();
+      s_mouseWheelHandler((static_cast<float>(w.mouseX) - viewPort.origin.x) / getScaleX(),
+                          (static_cast<float>(w.mouseY) - viewPort.origin.y) / getScaleY(),
+                          w.preciseX * flip, w.preciseY * flip);
+      return true;
+    }
+    case SDL_TEXTEDITING: {
+      if (!m_bIMEOpen || !forThisWindow(event.edit.windowID)) {
+        return false;
+      }
+      CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(event.edit.text);
       return true;
     }
     case SDL_TEXTINPUT: {

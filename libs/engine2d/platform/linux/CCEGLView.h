@@ -68,6 +68,14 @@ class CCEGLView : public CCEGLViewProtocol {
   /// Returns true when the event was input for this view.
   bool handleEvent(const SDL_Event& event);
 
+  /// Receives the turns of the mouse wheel: the cursor in view points
+  /// (origin top left, y down) and the turn in notches (x to the right, y
+  /// away from the user).
+  typedef void (*MouseWheelHandler)(float x, float y, float notchesX, float notchesY);
+  /// One handler for the process (the scroll views install theirs); null
+  /// turns the wheel off.
+  static void setMouseWheelHandler(MouseWheelHandler handler);
+
  private:
   CCEGLView();
   bool openSurface(int width, int height);

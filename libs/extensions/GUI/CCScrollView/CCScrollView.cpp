@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CCDirector.h"
 #include "actions/CCActionInstant.h"
@@ -28,6 +29,31 @@ const float kBounceDuration = 0.15f;
 const float kInsetRatio = 0.2f;
 // A finger must move this far (in inches) before the view scrolls.
 const float kMoveInch = 7.0f / 160.0f;
+
+// The scroll views between onEnter and onExit, for the mouse wheel.
+std::vector<CCScrollView*>& runningViews() {
+  static std::vector<CCScrollView*> views;
+  return views;
+}
+
+const float kWheelStep = 40.0f;  // points a wheel notch scrolls
+
+int depthOf(CCNode* node) {
+  int depth = 0;
+  for (CCNode* p = node->getParent(); p != nullptr; p = p->getParent()) {
+    ++depth;
+  }
+  return depth;
+}
+
+bool shownOnScreen(CCNode* node) {
+  for (CCNode* n = node; n != nullptr; n = n->getParent()) {
+    if (!n->isVisible()) {
+      return false;
+    }
+  }
+  return true;
+}
 
 CCEGLView* glView() {
   CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
@@ -60,7 +86,11 @@ CCScrollView::CCScrollView()
       m_fMaxScale(0.0f),
       m_bScissorRestored(false) {}
 
-CCScrollView::~CCScrollView() { CC_SAFE_RELEASE(m_pTouches); }
+CCScrollView::~CCScrollView() {
+  std::vector<CCScrollView*>& views = runningViews();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
+  CC_SAFE_RELEASE(m_pTouches);
+}
 
 CCScrollView* CCScrollView::create() {
   CCScrollView* view = new CCScrollView();
@@ -97,7 +127,67 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
   m_fTouchLength = 0.0f;
   addChild(m_pContainer);
   m_fMinScale = m_fMaxScale = 1.0f;
+  CCEGLView::setMouseWheelHandler(&CCScrollView::handleMouseWheel);
   return true;
+}
+
+void CCScrollView::onEnter() {
+  CCLayer::onEnter();
+  std::vector<CCScrollView*>& views = runningViews();
+  if (std::find(views.begin(), views.end(), this) == views.end()) {
+    views.push_back(this);
+  }
+}
+
+void CCScrollView::onExit() {
+  std::vector<CCScrollView*>& views = runningViews();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
+  CCLayer::onExit();
+}
+
+void CCScrollView::handleMouseWheel(float x, float y, float notchesX, float notchesY) {
+  const CCPoint location = CCDirector::sharedDirector()->convertToGL(CCPoint(x, y));
+  CCScrollView* target = nullptr;
+  int targetDepth = -1;
+  for (CCScrollView* view : runningViews()) {
+    if (!view->isTouchEnabled() || !shownOnScreen(view) ||
+        !view->getViewRect().containsPoint(location)) {
+      continue;
+    }
+    const int depth = depthOf(view);
+    if (depth >= targetDepth) {  // the innermost; among equals the last entered
+      target = view;
+      targetDepth = depth;
+    }
+  }
+  if (target != nullptr) {
+    target->scrollByWheel(notchesX, notchesY);
+  }
+}
+
+void CCScrollView::scrollByWheel(float notchesX, float notchesY) {
+  if (m_pContainer == nullptr || m_bDragging) {
+    return;  // a finger holds the view
+  }
+  unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+  // Turning the wheel away from the user shows what lies above: the
+  // container moves down. A sideways turn to the right shows what lies to
+  // the right.
+  CCPoint move(-notchesX * kWheelStep, -notchesY * kWheelStep);
+  if (m_eDirection == kCCScrollViewDirectionVertical) {
+    move.x = 0;
+  } else if (m_eDirection == kCCScrollViewDirectionHorizontal) {
+    // A plain wheel scrolls a horizontal view too.
+    move = CCPoint(move.x != 0 ? move.x : move.y, 0);
+  }
+  CCPoint offset = m_pContainer->getPosition() + move;
+  const CCPoint minOffset = minContainerOffset();
+  const CCPoint maxOffset = maxContainerOffset();
+  offset.x = std::min(std::max(offset.x, minOffset.x), maxOffset.x);
+  offset.y = std::max(std::min(offset.y, maxOffset.y), minOffset.y);
+  if (offset.x != m_pContainer->getPosition().x || offset.y != m_pContainer->getPosition().y) {
+    setContentOffset(offset, false);
+  }
 }
 
 void CCScrollView::setUsePageMode(bool usePageMode, float pageWidth, float pageHeight) {

@@ -126,6 +126,15 @@ class CCScrollView : public ::engine2d::CCLayer {
   void ccTouchEnded(::engine2d::CCTouch* pTouch, ::engine2d::CCEvent* pEvent) override;
   void ccTouchCancelled(::engine2d::CCTouch* pTouch, ::engine2d::CCEvent* pEvent) override;
 
+  /// Running views take the mouse wheel: the innermost touch-enabled view
+  /// under the cursor scrolls by 40 points a notch, kept within its range.
+  void onEnter() override;
+  void onExit() override;
+  /// The wheel entry the GL view calls (cursor in view points, y down).
+  static void handleMouseWheel(float x, float y, float notchesX, float notchesY);
+  /// Scrolls by whole wheel notches (x to the right, y away from the user).
+  void scrollByWheel(float notchesX, float notchesY);
+
   // Public: the layout loader sets them directly.
   bool m_bBounceable;
   bool m_bClippingToBounds;
