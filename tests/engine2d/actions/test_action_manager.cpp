@@ -49,10 +49,12 @@ class Hook : public CCAction {
   bool isDone() override { return doneAfter_ >= 0 && steps >= doneAfter_; }
   void stop() override {
     rec_->add(name_ + ".stop");
+    if (onStop) onStop();
     CCAction::stop();
   }
 
   std::function<void()> onStep;
+  std::function<void()> onStop;
   int steps = 0;
   float lastDt = 0.0f;
 
@@ -166,6 +168,45 @@ TEST_F(ManagerTest, AnActionRemovingItselfSurvivesItsStepAndTheNextOneRuns) {
     EXPECT_EQ(c.expected, local.namesIn(0)) << c.name;
     m->release();
     pump.step();  // nothing may outlive the recorder
+  }
+}
+
+// A finished action whose own stop() removes it, or every action of its
+// target: it is released once, after its stop(), and nothing leaks.
+TEST_F(ManagerTest, AnActionRemovingItselfInsideItsOwnStopIsReleasedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(CCActionManager*, CCNode*, Hook*)> remove;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"removeAction",
+       [](CCActionManager* m, CCNode*, Hook* a) { m->removeAction(a); },
+       {"a.step", "a.stepped", "a.stop", "a.destroyed", "b.step", "b.stepped"}},
+      {"removeAllActionsFromTarget",
+       [](CCActionManager* m, CCNode* n, Hook*) { m->removeAllActionsFromTarget(n); },
+       {"a.step", "a.stepped", "a.stop", "b.destroyed", "a.destroyed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder local;
+    CCActionManager* m = new CCActionManager();
+    CCNode* n = node();
+    Hook* a = Hook::create(&local, "a", 1);  // done after its first step
+    Hook* b = Hook::create(&local, "b");
+    m->addAction(a, n, false);
+    m->addAction(b, n, false);
+    pump.step();  // only the manager holds the actions now
+    a->onStop = [&c, m, n, a] { c.remove(m, n, a); };
+    local.events.clear();
+    m->update(0.1f);
+    EXPECT_EQ(c.expected, local.namesIn(0));
+    m->update(0.1f);  // nothing of a is touched again
+    EXPECT_EQ(c.name == std::string("removeAction") ? 1u : 0u,
+              m->numberOfRunningActionsInTarget(n));
+    m->release();
+    pump.step();  // nothing may outlive the recorder
+    EXPECT_EQ(1u, n->retainCount());
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +94,33 @@ TEST_F(StringTest, CreateWithDataReadsOnlyTheGivenLength) {
   const unsigned char bytes[4] = {'w', 'x', 'y', 'z'};
   CCString* s = CCString::createWithData(bytes, 3);
   EXPECT_EQ(s->m_sString, "wxy");
+}
+
+// An existing empty file gives an empty string; a missing file gives null.
+TEST_F(StringTest, CreateWithContentsOfFileOfEmptyAndMissingFiles) {
+  char dir[] = "/tmp/string_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string empty = std::string(dir) + "/empty.txt";
+  const std::string text = std::string(dir) + "/text.txt";
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  FILE* f = std::fopen(text.c_str(), "wb");
+  std::fputs("two\nlines", f);
+  std::fclose(f);
+
+  CCString* s = CCString::createWithContentsOfFile(empty.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->length(), 0u);
+  EXPECT_STREQ(s->getCString(), "");
+  s = CCString::createWithContentsOfFile(text.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_sString, "two\nlines");
+  EXPECT_EQ(CCString::createWithContentsOfFile((std::string(dir) + "/missing.txt").c_str()),
+            nullptr);
+  EXPECT_EQ(CCString::createWithContentsOfFile(nullptr), nullptr);
+
+  std::remove(empty.c_str());
+  std::remove(text.c_str());
+  rmdir(dir);
 }
 
 TEST_F(StringTest, CreateWithFormat) {

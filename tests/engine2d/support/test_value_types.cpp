@@ -1,5 +1,5 @@
-// The plain records handed to OpenGL: layouts the vertex attribute pointers
-// rely on, colour helpers and constants, enumeration values.
+// The plain records handed to OpenGL: the bytes the vertex attribute
+// pointers read, colour conversions and constants, enumeration values.
 
 #include <gtest/gtest.h>
 
@@ -12,39 +12,9 @@ using namespace engine2d;
 
 namespace {
 
-TEST(ValueTypes, VertexRecordLayouts) {
-  EXPECT_EQ(sizeof(ccV3F_C4B_T2F), 24u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F, vertices), 0u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F, colors), 12u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F, texCoords), 16u);
-
-  EXPECT_EQ(sizeof(ccV2F_C4B_T2F), 20u);
-  EXPECT_EQ(offsetof(ccV2F_C4B_T2F, vertices), 0u);
-  EXPECT_EQ(offsetof(ccV2F_C4B_T2F, colors), 8u);
-  EXPECT_EQ(offsetof(ccV2F_C4B_T2F, texCoords), 12u);
-
-  EXPECT_EQ(sizeof(ccV3F_C4B_T2F_Quad), 96u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F_Quad, tl), 0u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F_Quad, bl), 24u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F_Quad, tr), 48u);
-  EXPECT_EQ(offsetof(ccV3F_C4B_T2F_Quad, br), 72u);
-
-  EXPECT_EQ(sizeof(ccQuad3), 48u);
-  EXPECT_EQ(offsetof(ccQuad3, bl), 0u);
-  EXPECT_EQ(offsetof(ccQuad3, tr), 36u);
-}
-
-TEST(ValueTypes, ArraysPackWithoutPadding) {
-  ccColor3B colours[4] = {ccc3(1, 2, 3), ccc3(4, 5, 6), ccc3(7, 8, 9), ccc3(10, 11, 12)};
-  EXPECT_EQ(sizeof(colours), 12u);
-  EXPECT_EQ(reinterpret_cast<char*>(&colours[1]) - reinterpret_cast<char*>(&colours[0]), 3);
-  const unsigned char* raw = reinterpret_cast<const unsigned char*>(colours);
-  for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(raw[i], i + 1);
-  }
-  EXPECT_EQ(sizeof(ccColor4B[3]), 12u);
-  EXPECT_EQ(sizeof(ccV3F_C4B_T2F_Quad[2]), 192u);
-}
+// The sizes and offsets of these records are static_asserts in ccTypes.h;
+// the tests here check what those cannot: the bytes the GPU reads, the
+// colour conversions and the constants' values.
 
 TEST(ValueTypes, QuadBytesAreWhatTheGpuReads) {
   // Fill a quad through its fields, then read it the way the attribute
@@ -67,14 +37,7 @@ TEST(ValueTypes, QuadBytesAreWhatTheGpuReads) {
   EXPECT_EQ(uv[1], 0.75f);
 }
 
-TEST(ValueTypes, ColourHelpersAndConstants) {
-  const ccColor4B c4 = ccc4(1, 2, 3, 4);
-  EXPECT_EQ(c4.r, 1);
-  EXPECT_EQ(c4.a, 4);
-  const ccColor4F f = ccc4f(0.1f, 0.2f, 0.3f, 0.4f);
-  EXPECT_EQ(f.g, 0.2f);
-  EXPECT_EQ(f.a, 0.4f);
-
+TEST(ValueTypes, ColourConversionsAndConstants) {
   const ccColor4F fromBytes = ccc4FFromccc4B(ccc4(255, 0, 51, 128));
   EXPECT_FLOAT_EQ(fromBytes.r, 1.0f);
   EXPECT_FLOAT_EQ(fromBytes.g, 0.0f);
@@ -99,17 +62,7 @@ TEST(ValueTypes, ColourHelpersAndConstants) {
   }
 }
 
-TEST(ValueTypes, GlRecordsAndAlignments) {
-  const ccBlendFunc blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-  EXPECT_EQ(blend.src, static_cast<GLenum>(GL_SRC_ALPHA));
-  EXPECT_EQ(blend.dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
-  const ccTexParams params = {GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_REPEAT};
-  const GLuint* raw = reinterpret_cast<const GLuint*>(&params);
-  EXPECT_EQ(raw[0], static_cast<GLuint>(GL_LINEAR));
-  EXPECT_EQ(raw[1], static_cast<GLuint>(GL_NEAREST));
-  EXPECT_EQ(raw[2], static_cast<GLuint>(GL_CLAMP_TO_EDGE));
-  EXPECT_EQ(raw[3], static_cast<GLuint>(GL_REPEAT));
-
+TEST(ValueTypes, AlignmentValues) {
   EXPECT_EQ(kCCTextAlignmentLeft, 0);
   EXPECT_EQ(kCCTextAlignmentCenter, 1);
   EXPECT_EQ(kCCTextAlignmentRight, 2);
