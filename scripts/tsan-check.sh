@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# Builds the HTTP client's tests with ThreadSanitizer in a build folder of its
-# own and runs them. Any data race or other TSan report fails the run.
+# Builds the tests of the engine's worker threads with ThreadSanitizer in a
+# build folder of its own and runs them: the HTTP client (every network test)
+# and the asynchronous texture loader (the texture cache's async and purge
+# tests). Any data race or other TSan report fails the run.
 #
-#   scripts/tsan-check.sh                     # build/tsan, every network test
-#   scripts/tsan-check.sh --gtest_filter='*Shutdown*'
+#   scripts/tsan-check.sh                     # build/tsan, both programs
+#   scripts/tsan-check.sh --gtest_filter='*Shutdown*'   # HTTP client only,
+#                                                       # with this filter
 #
 # TSAN_BUILD_DIR chooses the build folder, JOBS the build parallelism; extra
-# arguments go to the test program.
+# arguments go to the HTTP client's test program (and then only it runs).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 JOBS=${JOBS:-$(nproc)}
-TARGET=test_extensions_network
+NETWORK=test_extensions_network
+TEXTURES=test_engine2d_textures
+TEXTURE_FILTER='*Async*:*Purging*'
+
+targets=("$NETWORK")
+(($# > 0)) || targets+=("$TEXTURES")
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS" --target "$TARGET"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 
-BIN="$BUILD_DIR/tests/$TARGET"
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
 
@@ -32,16 +39,25 @@ run() {
   return "$rc"
 }
 
-if run "$BIN" "$@"; then
-  exit 0
-else
-  rc=$?
-fi
 # Kernels with a large mmap randomisation range break TSan's fixed memory
 # layout before any test runs; such a start is retried without randomisation.
-if grep -q "unexpected memory mapping" "$LOG" && command -v setarch >/dev/null; then
-  echo "tsan-check: retrying without address-space randomisation" >&2
-  run setarch "$(uname -m)" -R "$BIN" "$@"
-  exit $?
+run_checked() {
+  if run "$@"; then
+    return 0
+  else
+    local rc=$?
+    if grep -q "unexpected memory mapping" "$LOG" && command -v setarch >/dev/null; then
+      echo "tsan-check: retrying without address-space randomisation" >&2
+      run setarch "$(uname -m)" -R "$@"
+      return $?
+    fi
+    return "$rc"
+  fi
+}
+
+run_checked "$BUILD_DIR/tests/$NETWORK" "$@"
+if (($# == 0)); then
+  # The texture tests draw through Mesa, whose own threads TSan cannot see
+  # into; only the engine's loader tests run here.
+  run_checked "$BUILD_DIR/tests/$TEXTURES" --gtest_filter="$TEXTURE_FILTER"
 fi
-exit "$rc"
