@@ -1,5 +1,6 @@
 #include "cocoa/CCString.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,14 +38,24 @@ int CCString::intValue() const {
   if (m_sString.empty()) {
     return 0;
   }
-  return atoi(m_sString.c_str());
+  // atoi, except that a value outside the int range is clamped to it (atoi
+  // is undefined there).
+  const long long v = std::strtoll(m_sString.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
 }
 
 unsigned int CCString::uintValue() const {
   if (m_sString.empty()) {
     return 0;
   }
-  return static_cast<unsigned int>(atoi(m_sString.c_str()));
+  // As a cast of atoi, but defined for every text: clamped to the range
+  // from INT_MIN to UINT_MAX first.
+  long long v = std::strtoll(m_sString.c_str(), nullptr, 10);
+  if (v > static_cast<long long>(UINT_MAX)) v = UINT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  return static_cast<unsigned int>(v);
 }
 
 float CCString::floatValue() const {

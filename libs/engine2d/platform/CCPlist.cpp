@@ -1,6 +1,7 @@
 #include "platform/CCPlist.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ std::string trimmed(const std::string& s) {
 }
 
 // Decimal digits of an integer value (a "0x" prefix reads as hexadecimal).
+// A value outside the 64-bit signed range is clamped to it, so that the text
+// always converts (no wrapped or saturated unsigned text).
 std::string integerText(const std::string& raw) {
   std::string t = trimmed(raw);
   const char* p = t.c_str();
@@ -35,10 +38,13 @@ std::string integerText(const std::string& raw) {
   int base = (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) ? 16 : 10;
   char buf[32];
   if (negative) {
-    long long v = std::strtoll(p, nullptr, base);
+    long long v = std::strtoll(p, nullptr, base);  // clamps at LLONG_MIN
     std::snprintf(buf, sizeof(buf), "%lld", v);
   } else {
     unsigned long long v = std::strtoull(digits, nullptr, base);
+    if (v > static_cast<unsigned long long>(LLONG_MAX)) {
+      v = static_cast<unsigned long long>(LLONG_MAX);
+    }
     std::snprintf(buf, sizeof(buf), "%llu", v);
   }
   return buf;

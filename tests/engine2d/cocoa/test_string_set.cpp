@@ -47,6 +47,10 @@ TEST(StringConversion, ConversionTable) {
       {"-7", -7, static_cast<unsigned int>(-7), -7.0f, -7.0, true},
       {"1e3", 1, 1, 1000.0f, 1000.0, true},
       {"  \t-2.25 ", -2, static_cast<unsigned int>(-2), -2.25f, -2.25, true},
+      // Out of the int range: clamped, never undefined.
+      {"3000000000", 2147483647, 3000000000u, 3e9f, 3e9, true},
+      {"99999999999999999999999", 2147483647, 4294967295u, 1e23f, 1e23, true},
+      {"-99999999999999999999", -2147483647 - 1, 2147483648u, -1e20f, -1e20, true},
   };
   for (const ConversionCase& c : cases) {
     CCString s(c.text);

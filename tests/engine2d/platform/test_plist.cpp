@@ -12,6 +12,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+#include "platform/CCPlist.h"
 #include "test_files_support.h"
 
 using namespace engine2d;
@@ -126,6 +127,39 @@ TEST_F(PlistTest, ValuesConvertToStringsAndContainers) {
   EXPECT_EQ(nested->retainCount(), 1u);
   EXPECT_EQ(list->retainCount(), 1u);
   EXPECT_EQ(d->count(), 20u);
+  d->release();
+}
+
+// Integers beyond 64 bits are clamped to the signed 64-bit range when read,
+// and the strings' int conversion clamps to int: no conversion overflows.
+TEST_F(PlistTest, OutOfRangeIntegersAreClamped) {
+  const std::string xml =
+      "<plist version=\"1.0\"><dict>"
+      "<key>huge</key><integer>99999999999999999999999</integer>"
+      "<key>tiny</key><integer>-99999999999999999999</integer>"
+      "<key>hex</key><integer>0xFFFFFFFFFFFFFFFFFF</integer>"
+      "<key>max</key><integer>9223372036854775807</integer>"
+      "<key>int</key><integer>2147483648</integer>"
+      "</dict></plist>";
+  CCDictionary* d = plist::dictionaryFromXml(xml.data(), xml.size());
+  ASSERT_NE(d, nullptr);
+  const struct {
+    const char* key;
+    const char* text;
+    int intValue;
+  } cases[] = {
+      {"huge", "9223372036854775807", 2147483647},
+      {"tiny", "-9223372036854775808", -2147483647 - 1},
+      {"hex", "9223372036854775807", 2147483647},
+      {"max", "9223372036854775807", 2147483647},
+      {"int", "2147483648", 2147483647},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textOf(d->objectForKey(c.key)), c.text) << c.key;
+    CCString* s = dynamic_cast<CCString*>(d->objectForKey(c.key));
+    ASSERT_NE(s, nullptr) << c.key;
+    EXPECT_EQ(s->intValue(), c.intValue) << c.key;
+  }
   d->release();
 }
 
