@@ -26,12 +26,11 @@ namespace {
 
 constexpr int kEntries = 2000;
 
-const char* const kNumberKeys[] = {"gameuid",   "dataid",      "iso_x",        "iso_y",
-                                   "itemid",    "place_time",  "state",        "plant_id",
-                                   "plant_time", "harvest_time", "harvest_cnt", "helped_uid",
-                                   "helped_state", "movingstate", "level",      "lv",
-                                   "grids",     "food_count"};
-const char* const kTextKeys[] = {"direction", "harvest_state", "work_info", "pet1",   "pet2",
+const char* const kNumberKeys[] = {
+    "gameuid",      "dataid",      "iso_x",      "iso_y",        "itemid",      "place_time",
+    "state",        "plant_id",    "plant_time", "harvest_time", "harvest_cnt", "helped_uid",
+    "helped_state", "movingstate", "level",      "lv",           "grids",       "food_count"};
+const char* const kTextKeys[] = {"direction", "harvest_state", "work_info", "pet1",    "pet2",
                                  "pet3",      "feed_info",     "reserve1",  "reserve2"};
 
 const int kItems[] = {210001, 230012, 270001, 290001, 290002, 210001};
@@ -47,8 +46,7 @@ CCDictionary* entry(int i) {
   const int item = kItems[i % 6];
   dict->setObject(CCString::create(std::to_string(item)), "itemid");
   dict->setObject(CCString::create(std::to_string(i + 1)), "dataid");
-  dict->setObject(CCString::create(item == 230012 ? "320001:1000,320002:1000" : ""),
-                  "work_info");
+  dict->setObject(CCString::create(item == 230012 ? "320001:1000,320002:1000" : ""), "work_info");
   return dict;
 }
 

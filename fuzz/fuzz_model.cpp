@@ -1,12 +1,14 @@
 // The map-object models and records read untrusted server entries: any reply
 // text, turned into dictionaries by the reply converter, is handed to every
-// reader that needs no other subsystem. Each must end cleanly, without a
-// crash, an overrun or a leak, whatever the entry holds.
+// model and record reader and, as a load-game world, to the world factories
+// (with the demo configuration, so that entries become models). Each must end
+// cleanly, without a crash, an overrun or a leak, whatever the entry holds.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "Controller/TKGameObjectManager.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserPicture.h"
@@ -15,12 +17,17 @@
 #include "Model/TKFarm.h"
 #include "Model/TKFishpond.h"
 #include "Model/TKFruit.h"
+#include "Model/TKNewAnimal.h"
+#include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPet.h"
 #include "Model/TKPetBuilding.h"
 #include "Model/TKPlayer.h"
+#include "Model/TKWishWell.h"
+#include "Model/TKWorkshop.h"
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 using engine2d::CCDictElement;
@@ -39,6 +46,26 @@ void readEntry(CCDictionary* entry) {
   tree->fruitstringArray();
   tree->harvestFruit(tree->harvestCnt);
   tree->setTreeState();
+
+  TKWorkshop* workshop = TKWorkshop::create();
+  workshop->setData(entry);
+  workshop->setState();
+  TKWishWell* well = TKWishWell::create();
+  well->setData(entry);
+  well->setWishWellData(entry);
+  well->setState();
+  TKNewAnimalHouse* house = TKNewAnimalHouse::create();
+  house->setData(entry);
+  for (unsigned int i = 0; i < house->getAnimalArray()->count() && i < 8; ++i) {
+    auto* text = static_cast<engine2d::CCString*>(house->getAnimalArray()->objectAtIndex(i));
+    TKNewAnimal* animal = TKNewAnimal::create();
+    animal->setNewAnimal(text->getCString(), static_cast<int>(i), house);
+    animal->canBreed();
+    animal->getSpeedPoint();
+    animal->speedup();
+    animal->setNewAnimal(text->getCString(), static_cast<int>(i), house, true);
+    animal->isHarvestable();
+  }
 
   TKPet* pet = TKPet::create();
   pet->setPet(models[3]->pet1, 1, static_cast<TKPetBuilding*>(models[3]));
@@ -76,14 +103,21 @@ void readEntry(CCDictionary* entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
+  static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
+    engine2d::CCFileUtilsLinux::setResourceRoot(FARM_SOURCE_DIR "/Resources/");
     return true;
   }();
-  (void)quiet;
+  (void)ready;
   engine2d::CCPoolManager::sharedPoolManager()->push();
   CCDictionary* reply = TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
+    TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+    player->level = 16;
+    player->initBuildings(reply);
+    for (unsigned int i = 0; i < player->entityList->count(); ++i) {
+      static_cast<TKEntity*>(player->entityList->objectAtIndex(i))->setState();
+    }
     readEntry(reply);
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(reply, element) {

@@ -9,7 +9,9 @@ namespace TillKeep {
 
 bool TKFarm::init() { return true; }
 
-int TKFarm::growSeconds() { return productRow == nullptr ? 0 : TKModelRows::growSecondOf(productRow); }
+int TKFarm::growSeconds() {
+  return productRow == nullptr ? 0 : TKModelRows::growSecondOf(productRow);
+}
 
 void TKFarm::setBuildingState(BuildingState newState) {
   if (newState != buildState) {

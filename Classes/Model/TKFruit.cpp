@@ -77,7 +77,9 @@ bool TKFruit::isProducing() {
   return passed < millisToHarvest() && (stage < stages || (stage == stages && helpedState == 3));
 }
 
-bool TKFruit::isProductingHalfPassed() { return isProducing() && elapsed() > millisToHarvest() / 2; }
+bool TKFruit::isProductingHalfPassed() {
+  return isProducing() && elapsed() > millisToHarvest() / 2;
+}
 
 bool TKFruit::isWithered() {
   elapsed();
@@ -87,8 +89,7 @@ bool TKFruit::isWithered() {
 
 bool TKFruit::isReadyToHarvest() {
   int passed = elapsed();
-  return static_cast<long long>(passed) - millisToHarvest() >= 1 && !isWithered() &&
-         plantTime != 0;
+  return static_cast<long long>(passed) - millisToHarvest() >= 1 && !isWithered() && plantTime != 0;
 }
 
 CCArray* TKFruit::fruitstringArray() {

@@ -19,29 +19,30 @@ using engine2d::CCString;
 namespace {
 
 // Every created container: made empty by init and never null afterwards.
-#define TK_SESSION_CREATED_ARRAYS(X)                                                           \
-  X(lifeFriendList)                                                                            \
-  X(gameFriendList) X(gcFriendList) X(fbFriendList) X(allFriendList) X(needHelpFriendList)     \
-      X(followerList) X(friendApplyList) X(recommendFriendList) X(userAchievementList)         \
-          X(rechargeCashList) X(rechargeCoinList) X(cropTotalQueue) X(materialTotalQueue)      \
-              X(unlockItemList) X(unlockItemsInshop) X(expressPriceList) X(pictureInfo)        \
-                  X(growthFundList) X(sendGiftArr) X(merchantList) X(merchantTaskList)         \
-                      X(albumPlayerList) X(friend5List) X(snsFriendList) X(nearPlayerList)     \
-                          X(followerList2) X(tradelist) X(friendTradelist) X(trainOrderlist)   \
+#define TK_SESSION_CREATED_ARRAYS(X)                                                       \
+  X(lifeFriendList)                                                                        \
+  X(gameFriendList)                                                                        \
+  X(gcFriendList) X(fbFriendList) X(allFriendList) X(needHelpFriendList) X(followerList)   \
+      X(friendApplyList) X(recommendFriendList) X(userAchievementList) X(rechargeCashList) \
+          X(rechargeCoinList) X(cropTotalQueue) X(materialTotalQueue) X(unlockItemList)    \
+              X(unlockItemsInshop) X(expressPriceList) X(pictureInfo) X(growthFundList)    \
+                  X(sendGiftArr) X(merchantList) X(merchantTaskList) X(albumPlayerList)    \
+                      X(friend5List) X(snsFriendList) X(nearPlayerList) X(followerList2)   \
+                          X(tradelist) X(friendTradelist) X(trainOrderlist)                \
                               X(friendTrainOrderlist) X(msgArray) X(orderList) X(npcOrderList)
 
 #define TK_SESSION_CREATED_DICTS(X) \
   X(signInAwardImages) X(deReward) X(npcBuyState) X(channalFriendDict)
 
 // Owned values that stay null until their data arrives.
-#define TK_SESSION_OWNED(X)                                                                     \
-  X(payActivityData)                                                                            \
-  X(shopItemLimit) X(cropPackage) X(materialPackage) X(ticketPackage) X(fishPackage)            \
-      X(packageBuyItems) X(lotteryData) X(chestData) X(peddlersData) X(giftMsgList)             \
-          X(conGiftData) X(treeRate) X(thanksLetterData) X(thanksLetterDataCount)               \
-              X(giftCardReward) X(fpictureInfo) X(godReward) X(userSigninData)                  \
-                  X(merchantItemConfig) X(saleItems) X(friInfoDic) X(rechargePkgData) X(vip)    \
-                      X(jigsaw) X(rechargeActivity)
+#define TK_SESSION_OWNED(X)                                                                   \
+  X(payActivityData)                                                                          \
+  X(shopItemLimit)                                                                            \
+  X(cropPackage) X(materialPackage) X(ticketPackage) X(fishPackage) X(packageBuyItems)        \
+      X(lotteryData) X(chestData) X(peddlersData) X(giftMsgList) X(conGiftData) X(treeRate)   \
+          X(thanksLetterData) X(thanksLetterDataCount) X(giftCardReward) X(fpictureInfo)      \
+              X(godReward) X(userSigninData) X(merchantItemConfig) X(saleItems) X(friInfoDic) \
+                  X(rechargePkgData) X(vip) X(jigsaw) X(rechargeActivity)
 
 }  // namespace
 

@@ -20,6 +20,9 @@ class TKGameVip;
 class TKGameJigsaw;
 class TKRecAcGame;
 class TKUserSignIn;
+class TKPlayer;
+class TKUserTrade;
+class TKAchievementDefault;
 
 class TKGameSession : public engine2d::CCObject {
  public:
@@ -77,6 +80,141 @@ class TKGameSession : public engine2d::CCObject {
   int getRechargePkgRewardCount();
   /// Takes one reward (never below 0).
   void getRechargePkgReward();
+
+  // Login and load-game data.
+  /// Stores the session's part of the login user dictionary (not null).
+  void setLoginData(engine2d::CCDictionary* login);
+  /// Stores the load-game answer (not null); may run again on a reload.
+  void setLoadGameData(engine2d::CCDictionary* load);
+
+  // Order, trade and recharge lists.
+  void initTrainOrderList(engine2d::CCDictionary* orders);
+  void addAlbumPlayer(engine2d::CCDictionary* players);
+  void initTradeList(engine2d::CCDictionary* stalls);
+  void initOrderList(engine2d::CCDictionary* orders);
+  void _initRechargeData(engine2d::CCArray* target, engine2d::CCDictionary* packages);
+  void initNpcList();
+  void initCarList();
+
+  // Merchant missions.
+  void onloadDataMerchants(engine2d::CCDictionary* data);
+  void merchantsCallBack(engine2d::CCObject* result);
+  void onMerchantsRefreshTaks();
+  void publicMerchants(int missionId);
+  void doTaskMerchantsUI(std::string missionId, int count, std::string isComplete);
+  bool isTaskComplete(std::string missionId, int count, std::string isComplete);
+
+  // Package, shop limits and shop unlocks.
+  int getShopItemLimitById(const std::string& itemId);
+  int getShopItemLimitById(int itemId);
+  int getItemCountInPackageById(engine2d::CCString* itemId);
+  int getItemCountInPackageById(const std::string& itemId);
+  int getItemCountInPackageById(int itemId);
+  void updatePackageItemCountById(const std::string& itemId, int delta);
+  void updatePackageItemCountById(int itemId, int delta);
+  void updatePackageItemCountById(engine2d::CCString* itemId, engine2d::CCInteger* delta);
+  bool packageItemIsEnough(const std::string& itemId, int needed);
+  bool packageItemIsEnough(int itemId, int needed);
+  int getCropItemNum();
+  int getMaterialItemNum();
+  int _getItemNum(engine2d::CCDictionary* package);
+  std::string packageToStr();
+  engine2d::CCArray* getSortPackageItems(engine2d::CCDictionary* package);
+  engine2d::CCArray* getSortedArray(engine2d::CCArray* items, const std::string& key);
+  void addToUnlockItems(engine2d::CCArray* items);
+  void setUnlockItemsInShop();
+  engine2d::CCArray* getUnlockItemsInshop() { return unlockItemsInshop; }
+  int isSaleItem(int itemId);
+  bool hasSaleItem();
+  int getStorageLevel(int itemId);
+  int getCashToCoinNum();
+
+  // Reward dictionaries.
+  engine2d::CCDictionary* createRewardDict(std::string id, int amount);
+  void layerAddValueForPlayer(engine2d::CCNode* icon, void* data);
+
+  // Friend lists and friend queries.
+  void initFriendList(engine2d::CCObject* result);
+  void refreshFriendList(engine2d::CCDictionary* life, engine2d::CCDictionary* game,
+                         engine2d::CCDictionary* gc, engine2d::CCDictionary* fb,
+                         engine2d::CCDictionary* follower, engine2d::CCDictionary* apply);
+  void refreshFriendList2(engine2d::CCDictionary* life, engine2d::CCDictionary* game,
+                          engine2d::CCDictionary* gc, engine2d::CCDictionary* fb,
+                          engine2d::CCDictionary* follower,
+                          engine2d::CCDictionary* ignored = nullptr);
+  void clearFriendList();
+  void _addPlayers(engine2d::CCDictionary* players, engine2d::CCArray* target);
+  void addPlayer(TKPlayer* player, engine2d::CCArray* target);
+  bool isInTKPlayerList(engine2d::CCArray* players, int gameuid);
+  void sortFriend();
+  engine2d::CCArray* sortFriend2(engine2d::CCArray* players);
+  engine2d::CCArray* sortPlayersByLevelAndHelp(engine2d::CCArray* players);
+  void sortPlayersByLevel2(engine2d::CCArray* players);
+  bool isFbFriend(int gameuid);
+  bool isSnsFriend(int gameuid);
+  bool isNewspaperFriend(int gameuid);
+  bool isRealFriend(int gameuid, const std::string& unused);
+  bool isFriend(int gameuid, const std::string& channelUid);
+  bool isChannalFriend(const std::string& uid);
+  int getFriendType(int gameuid);
+  std::string getFacebookId(int gameuid);
+  TKPlayer* getFacebookPlayer(int gameuid);
+  TKPlayer* getAlbumPlayer(int gameuid);
+  void addFriendPlayer(TKPlayer* player);
+  void deleteFriendPlayer(int gameuid);
+  void addCareList(TKPlayer* player, int alsoLifeFriend);
+  void removeCareList(TKPlayer* player, int unused);
+  void updateNeedHelpFrind(int gameuid);
+  void setChannalFriendProperty(TKPlayer* player);
+  engine2d::CCArray* getFriendListDatasource();
+  int getFriend5Count();
+  bool isReachFriendLimit();
+  void initFriendInfoList(engine2d::CCObject* result);
+  engine2d::CCDictionary* getFriInfoDic() { return friInfoDic; }
+  void removeNoFBfriend(engine2d::CCObject* unused) {}
+  void onSuccessAddFriend(engine2d::CCObject* result);
+
+  // Market stalls and visitor purchases.
+  engine2d::CCArray* getTradelist();
+  engine2d::CCArray* getTrainOrderlist();
+  void removeNeighborData();
+  int nextFBTradeCellFriends();
+  void addNewFBTradeCell();
+  void addLockedTradeCell();
+  void addNewTradeCell(const std::string& kind);
+  int nextBuyLockTradeCellPrice();
+  void updateTradeList(TKUserTrade* trade, int index);
+  bool canGetTradeReward();
+  bool friendHasTrade();
+  engine2d::CCArray* getNpcBuyState();
+  bool isNpcBuy(int dataId);
+  void updateNpcBuyState(int dataId);
+
+  // Achievement progress and home level.
+  void updateAchievementOnRes(engine2d::CCDictionary* item);
+  bool checkStatus(TKAchievementDefault* row, const std::string& status, int progress);
+  bool canGetAchievementReward();
+  int getHomeLevel();
+
+  // Player messages and profile accessors.
+  void onInitPlayerMessage(engine2d::CCDictionary* board);
+  void addPlayerMessage(const std::string& text, bool isPrivate);
+  void updatePlayerMessage(engine2d::CCDictionary* confirmation);
+  void removePlayerMessage(int id);
+  engine2d::CCArray* getMsgArray() { return msgArray; }
+  void clearMsg();
+  void updatePicture(int pictureId);
+  engine2d::CCDictionary* getImageList();
+  engine2d::CCDictionary* getDeleteList();
+  std::string getHeadImgUrl(int size);
+  int getIconIndex();
+  void setIconIndex(int index);
+  std::string getUserName();
+  int getUserExp();
+  int getUserLevel();
+  int getUserGameUid();
+  int getUserSex();
+
 
   int isNew = 0;
   bool merchantsPopupDeferred = false;

@@ -79,7 +79,9 @@ int TKModelRows::buildTimeOf(const TKBuildingDefault* row) {
 int TKModelRows::secondToOutputOf(const TKBuildingDefault* row) {
   return row == nullptr ? 0 : row->second_to_output;
 }
-int TKModelRows::cdTimeOf(const TKBuildingDefault* row) { return row == nullptr ? 0 : row->cd_time; }
+int TKModelRows::cdTimeOf(const TKBuildingDefault* row) {
+  return row == nullptr ? 0 : row->cd_time;
+}
 int TKModelRows::inputStartOf(const TKBuildingDefault* row) {
   return row == nullptr ? 0 : row->input_start;
 }

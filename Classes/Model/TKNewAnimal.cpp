@@ -31,7 +31,9 @@ TKNewAnimal::TKNewAnimal() {
 
 TKNewAnimal::~TKNewAnimal() { TKModelRows::releaseRow(animalProperty); }
 
-int TKNewAnimal::careValue() { return animalRow == nullptr ? 0 : TKModelRows::careValueOf(animalRow); }
+int TKNewAnimal::careValue() {
+  return animalRow == nullptr ? 0 : TKModelRows::careValueOf(animalRow);
+}
 
 void TKNewAnimal::setAnimalProperty(TKAnimalPropertyDefault* property) {
   if (property == animalProperty) {
@@ -175,7 +177,8 @@ int TKNewAnimal::getSpeedPoint() {
 }
 
 void TKNewAnimal::speedup() {
-  int target = clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - growSeconds() - 20);
+  int target =
+      clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - growSeconds() - 20);
   if (collectTime >= 1) {
     long long shift = static_cast<long long>(collectTime) - target;
     collectTime = target;

@@ -202,8 +202,8 @@ void TKPlayer::addEasterEgg(int kind, int delta) {
     counters[kind] = clampSeconds(static_cast<long long>(counters[kind]) + delta);
   }
   char buffer[128];
-  snprintf(buffer, sizeof buffer, "1:%d,2:%d,3:%d,4:%d,5:%d", counters[1], counters[2],
-           counters[3], counters[4], counters[5]);
+  snprintf(buffer, sizeof buffer, "1:%d,2:%d,3:%d,4:%d,5:%d", counters[1], counters[2], counters[3],
+           counters[4], counters[5]);
   easterEggs = buffer;
 }
 

@@ -70,6 +70,30 @@ class TKPlayer : public TKEntity {
   void initGarbages(engine2d::CCDictionary* cleared);
   void initActivityGarbages(engine2d::CCDictionary* entries);
 
+  // Queries over the package, the friend lists and the configuration.
+  /// Animals of the item on the farm: pasture feed entries, pet-house
+  /// slots and the animal house's count.
+  int getAnimalCount(int itemId);
+  /// getAnimalCount for an animal item, else getBuildingCount.
+  int getBuyableItemCount(int itemId);
+  /// The row's coin cost plus its per-owned addition; 0 without a row.
+  int _getItemCoinPrice(int itemId);
+  /// The price of the next one, after the row's price steps.
+  int getBuyableItemCoinPrice(int itemId);
+  /// The row's price-step list (level, count, price groups), or null.
+  engine2d::CCArray* getItemStepBy(int itemId);
+  /// Position of the last price step reached at the active player's level.
+  int getItemStepByIndex(int itemId);
+  /// The shop limit, or the count threshold of the current price step.
+  int getShopItemLimitById(int itemId);
+  /// True when planting `amount` uses the last seeds and no plot grows it.
+  bool isLastSeed(const std::string& seedId, int amount);
+  /// Warns about every seed of `items` (id text -> amount text) that would
+  /// run out; true when a warning was shown.
+  bool isLastSeed(engine2d::CCNode* view, engine2d::CCDictionary* items);
+  /// The address of the player's social-network picture; empty without an id.
+  std::string getFacebookPictureUrl();
+
   // Album and head images.
   void setAlbumData(engine2d::CCDictionary* album);
   engine2d::CCDictionary* getImageList();

@@ -122,9 +122,7 @@ void TKPlayer::initBuildings(CCDictionary* world) {
   }
   for (const char* key : {"pasture", "pets"}) {
     auto* entries = dynamic_cast<CCDictionary*>(world->objectForKey(key));
-    CCDICT_FOREACH(entries, element) {
-      addBuilding(_initTKEntity(element->getObject()));
-    }
+    CCDICT_FOREACH(entries, element) { addBuilding(_initTKEntity(element->getObject())); }
   }
   auto* zoos = dynamic_cast<CCDictionary*>(world->objectForKey("zoos"));
   CCDICT_FOREACH(zoos, element) {

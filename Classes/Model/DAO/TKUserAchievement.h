@@ -15,8 +15,8 @@ class TKUserAchievement : public engine2d::CCObject {
   void setData(engine2d::CCDictionary* dict);
 
   int gameuid = 0;
-  int dataId = 0;  // the achievement id
-  int score = 0;   // progress
+  int dataId = 0;      // the achievement id
+  int score = 0;       // progress
   std::string status;  // claimed-stage flags
 
  protected:

@@ -32,15 +32,33 @@ TEST(Entity, NewModel) {
 
 TEST(Entity, SetDataReadsEveryKey) {
   TKEntity* model = TKEntity::create();
-  model->setData(entry({{"gameuid", "77"},       {"dataid", "12"},          {"iso_x", "-3"},
-                        {"iso_y", "40"},         {"itemid", "230012"},      {"place_time", "1000"},
-                        {"state", "2"},          {"direction", "1"},        {"plant_id", "100003"},
-                        {"plant_time", "1100"},  {"harvest_time", "1200"},  {"harvest_cnt", "4"},
-                        {"helped_uid", "88"},    {"harvest_state", "1,0"},  {"helped_state", "3"},
-                        {"work_info", "a:1"},    {"pet1", "p1"},            {"pet2", "p2"},
-                        {"pet3", "p3"},          {"feed_info", "x,y"},      {"movingstate", "1"},
-                        {"level", "12abc"},      {"lv", "4"},               {"grids", "6"},
-                        {"food_count", "9"},     {"reserve1", "r1"},        {"reserve2", "r2"}}));
+  model->setData(entry({{"gameuid", "77"},
+                        {"dataid", "12"},
+                        {"iso_x", "-3"},
+                        {"iso_y", "40"},
+                        {"itemid", "230012"},
+                        {"place_time", "1000"},
+                        {"state", "2"},
+                        {"direction", "1"},
+                        {"plant_id", "100003"},
+                        {"plant_time", "1100"},
+                        {"harvest_time", "1200"},
+                        {"harvest_cnt", "4"},
+                        {"helped_uid", "88"},
+                        {"harvest_state", "1,0"},
+                        {"helped_state", "3"},
+                        {"work_info", "a:1"},
+                        {"pet1", "p1"},
+                        {"pet2", "p2"},
+                        {"pet3", "p3"},
+                        {"feed_info", "x,y"},
+                        {"movingstate", "1"},
+                        {"level", "12abc"},
+                        {"lv", "4"},
+                        {"grids", "6"},
+                        {"food_count", "9"},
+                        {"reserve1", "r1"},
+                        {"reserve2", "r2"}}));
   EXPECT_EQ(77, model->gameuid);
   EXPECT_EQ(12, model->dataId);
   EXPECT_EQ(-3, model->isoX);
@@ -90,9 +108,14 @@ TEST(Entity, SetDataReadsEveryKey) {
 TEST(Entity, SetDataInAnyKeyOrder) {
   // Keys in reverse order, with keys of other records in between.
   TKEntity* model = TKEntity::create();
-  model->setData(entry({{"reserve2", "z"},   {"cost_coin", "300"}, {"level", "4"},
-                        {"itemid", "210001"}, {"extra", "x"},      {"gameuid", "9"},
-                        {"pet3", "p"},       {"dataid", "-7"}}));
+  model->setData(entry({{"reserve2", "z"},
+                        {"cost_coin", "300"},
+                        {"level", "4"},
+                        {"itemid", "210001"},
+                        {"extra", "x"},
+                        {"gameuid", "9"},
+                        {"pet3", "p"},
+                        {"dataid", "-7"}}));
   EXPECT_EQ("z", model->reserve2);
   EXPECT_EQ(4, model->level);
   EXPECT_EQ(210001, model->itemId);
@@ -162,19 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"NothingKeepsState", {}, 0, TKEntity::kProducingHalfPassed},
         RuleCase{"NegativeChestIsNew", {}, -1, TKEntity::kNew},
-        RuleCase{"ConstructingFirst", {&Scripted::constructing, &Scripted::ripe}, 0,
+        RuleCase{"ConstructingFirst",
+                 {&Scripted::constructing, &Scripted::ripe},
+                 0,
                  TKEntity::kConstructing},
-        RuleCase{"CompleteBeforeWaiting", {&Scripted::complete, &Scripted::waiting}, 0,
+        RuleCase{"CompleteBeforeWaiting",
+                 {&Scripted::complete, &Scripted::waiting},
+                 0,
                  TKEntity::kConstructionComplete},
-        RuleCase{"WaitingBeforeProducing", {&Scripted::waiting, &Scripted::producing}, 0,
+        RuleCase{"WaitingBeforeProducing",
+                 {&Scripted::waiting, &Scripted::producing},
+                 0,
                  TKEntity::kWaitingToProduce},
-        RuleCase{"ProducingHalf", {&Scripted::producing, &Scripted::half}, -1,
+        RuleCase{"ProducingHalf",
+                 {&Scripted::producing, &Scripted::half},
+                 -1,
                  TKEntity::kProducingHalfPassed},
-        RuleCase{"Producing", {&Scripted::producing, &Scripted::withered}, 0,
-                 TKEntity::kProducing},
+        RuleCase{"Producing", {&Scripted::producing, &Scripted::withered}, 0, TKEntity::kProducing},
         RuleCase{"ChestBeforeWithered", {&Scripted::withered}, -5, TKEntity::kNew},
-        RuleCase{"WitheredBeforeRipe", {&Scripted::withered, &Scripted::ripe}, 0,
-                 TKEntity::kWithered},
+        RuleCase{
+            "WitheredBeforeRipe", {&Scripted::withered, &Scripted::ripe}, 0, TKEntity::kWithered},
         RuleCase{"Ripe", {&Scripted::ripe}, 0, TKEntity::kReadyToHarvest}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 

@@ -80,11 +80,21 @@ TEST_F(Player, FillsFromTheServersStartingFarm) {
 
 TEST_F(Player, SetDataReadsTextsAndNumbers) {
   TKPlayer* player = TKPlayer::create();
-  player->setData(login({{"gameuid", "1234567"}, {"uid", "u-1"}, {"facebookId", "fb9"},
-                         {"help", "2"}, {"isvip", "1"}, {"createtime", "100"},
-                         {"updatetime", "200"}, {"reserve1", "11"}, {"reserve2", "12"},
-                         {"reserve3", "text"}, {"giftCard", "4"}, {"distance", "3km"},
-                         {"photoIndex", "2"}, {"friendAddTime", "300"}, {"material_max", "80"}}));
+  player->setData(login({{"gameuid", "1234567"},
+                         {"uid", "u-1"},
+                         {"facebookId", "fb9"},
+                         {"help", "2"},
+                         {"isvip", "1"},
+                         {"createtime", "100"},
+                         {"updatetime", "200"},
+                         {"reserve1", "11"},
+                         {"reserve2", "12"},
+                         {"reserve3", "text"},
+                         {"giftCard", "4"},
+                         {"distance", "3km"},
+                         {"photoIndex", "2"},
+                         {"friendAddTime", "300"},
+                         {"material_max", "80"}}));
   EXPECT_EQ(1234567, player->gameuid);
   EXPECT_EQ("u-1", player->uid);
   EXPECT_EQ("fb9", player->facebookId);
@@ -112,8 +122,15 @@ TEST_F(Player, PhotoIsOneOfTheSevenPresets) {
   struct {
     const char* sent;  // null: key absent
     const char* kept;
-  } cases[] = {{"3", "3"}, {"1", "1"}, {"7", "7"}, {"9", "7"}, {"0", "7"},
-               {"33", "7"}, {"http://example.org/me.png", "7"}, {"", "7"}, {nullptr, "7"}};
+  } cases[] = {{"3", "3"},
+               {"1", "1"},
+               {"7", "7"},
+               {"9", "7"},
+               {"0", "7"},
+               {"33", "7"},
+               {"http://example.org/me.png", "7"},
+               {"", "7"},
+               {nullptr, "7"}};
   for (const auto& c : cases) {
     TKPlayer* player = TKPlayer::create();
     player->setData(c.sent ? login({{"photourl", c.sent}}) : login({}));
@@ -127,8 +144,8 @@ TEST_F(Player, LevelFollowsExperienceUpwardsOnly) {
     const char* exp;
     const char* level;
     int expected;
-  } cases[] = {{"1500", "10", 12}, {"1500", "14", 14}, {"1493", "1", 11}, {"1494", "1", 12},
-               {"0", "0", 1},      {"99999999", "5", 5}};
+  } cases[] = {{"1500", "10", 12}, {"1500", "14", 14}, {"1493", "1", 11},
+               {"1494", "1", 12},  {"0", "0", 1},      {"99999999", "5", 5}};
   for (const auto& c : cases) {
     TKPlayer* player = TKPlayer::create();
     player->setData(login({{"exp", c.exp}, {"level", c.level}}));
@@ -158,7 +175,7 @@ TEST_F(Player, CharmLevelFromTheLevelRows) {
   player->charm = 0;
   EXPECT_EQ(1, player->getCharmLevel(-1));
   EXPECT_EQ(3, player->getCharmLevel(150));
-  EXPECT_EQ(2, player->getCharmLevel(25));  // the threshold itself is reached
+  EXPECT_EQ(2, player->getCharmLevel(25));      // the threshold itself is reached
   EXPECT_EQ(30, player->getCharmLevel(48000));  // level 44 is capped at 30
   player->charm = 5000;
   EXPECT_EQ(15, player->getCharmLevel(-1));

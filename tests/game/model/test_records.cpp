@@ -10,9 +10,9 @@
 #include "Model/DAO/TKUserTrade.h"
 #include "Model/TKPlayerNpc.h"
 #include "Model/TKWinnowerPlayer.h"
+#include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
 #include "gamekit/GameEnv.h"
-#include "Util/Net/TKJsonReply.h"
 
 using namespace TillKeep;
 using engine2d::CCDictionary;

@@ -92,8 +92,8 @@ TEST_F(Animals, HerdingDogNeverProduces) {
 TEST_F(Animals, PetHouseSlots) {
   TKPetBuilding* house = TKPetBuilding::create();
   auto fill = [&](const std::string& a, const std::string& b, const std::string& c) {
-    house->setData(texts({{"itemid", "260001"}, {"state", "2"}, {"pet1", a}, {"pet2", b},
-                          {"pet3", c}}));
+    house->setData(
+        texts({{"itemid", "260001"}, {"state", "2"}, {"pet1", a}, {"pet2", b}, {"pet3", c}}));
   };
   fill("", petText(1, 1), "");
   EXPECT_EQ(1, house->getAnimalCount());
@@ -127,9 +127,8 @@ TEST_F(Animals, ZooAnimalProperties) {
   struct {
     std::string text;
     int property;
-  } cases[] = {{"10020:1:2:0:0", 90001},       {"10023:1:2:0:0", 90006},
-               {"10020:1:2:0:0:3", 90003},     {"10023:1:2:0:0:3", 90008},
-               {"10020:1:2:0:0:4:0", 90004},   {"10020:1:2:0:0:99", 0}};
+  } cases[] = {{"10020:1:2:0:0", 90001},   {"10023:1:2:0:0", 90006},     {"10020:1:2:0:0:3", 90003},
+               {"10023:1:2:0:0:3", 90008}, {"10020:1:2:0:0:4:0", 90004}, {"10020:1:2:0:0:99", 0}};
   for (const auto& c : cases) {
     TKNewAnimal* animal = zooAnimal(c.text);
     EXPECT_EQ(c.property, TKModelRows::idOf(animal->getAnimalProperty())) << c.text;
@@ -192,8 +191,8 @@ TEST_F(Animals, ZooAnimalGrowthAndSpeedUp) {
   EXPECT_EQ(0, young->getRemainHarvestTime());
   EXPECT_FALSE(young->isFeedable());  // the product waits
 
-  TKNewAnimal* grown = zooAnimal("10020:" + std::to_string(kNow - 100) + ":" +
-                                 std::to_string(kNow - 3000) + ":0:0");
+  TKNewAnimal* grown =
+      zooAnimal("10020:" + std::to_string(kNow - 100) + ":" + std::to_string(kNow - 3000) + ":0:0");
   EXPECT_TRUE(grown->hasProduct);
   EXPECT_EQ(4200, grown->getRemainHarvestTime());
   grown->speedup();
@@ -266,8 +265,11 @@ TEST_F(Animals, FriendsAnimal) {
 TEST_F(Animals, AnimalHouse) {
   TKNewAnimalHouse* house = TKNewAnimalHouse::create();
   house->buildingRow = TKModelRows::building(220051);
-  house->setData(texts({{"itemid", "220051"}, {"dataid", "40"}, {"level", "2"},
-                        {"food_count", "3"}, {"grids", "4"},
+  house->setData(texts({{"itemid", "220051"},
+                        {"dataid", "40"},
+                        {"level", "2"},
+                        {"food_count", "3"},
+                        {"grids", "4"},
                         {"feed_info", "10020:1:2:0:0,100201:1:2:0:0,10020,10021:5:6:0:0"},
                         {"reserve1", "hello"},
                         {"reserve2", "1:2:10021:0:0:0:0:u,3:4:10022:0:0:0:0:v"}}));
@@ -294,15 +296,17 @@ TEST_F(Animals, AnimalHouse) {
 
 TEST_F(Animals, AnimalHouseWithoutAnimalsReadsNoMessages) {
   TKNewAnimalHouse* house = TKNewAnimalHouse::create();
-  house->setData(texts({{"itemid", "220051"}, {"feed_info", ""}, {"reserve1", "hello"},
+  house->setData(texts({{"itemid", "220051"},
+                        {"feed_info", ""},
+                        {"reserve1", "hello"},
                         {"reserve2", "1:2:10021:0:0:0:0:u"}}));
   EXPECT_EQ(0, house->getAnimalCount());
   EXPECT_EQ(0u, house->getFanimalArray()->count());
   EXPECT_TRUE(gamekit::petMessages().empty());
 
   TKNewAnimalHouse* nulls = TKNewAnimalHouse::create();
-  nulls->setData(texts({{"feed_info", "10020:1:2:0:0"}, {"reserve1", "null"},
-                        {"reserve2", "null"}}));
+  nulls->setData(
+      texts({{"feed_info", "10020:1:2:0:0"}, {"reserve1", "null"}, {"reserve2", "null"}}));
   EXPECT_TRUE(gamekit::petMessages().empty());
   EXPECT_EQ(0u, nulls->getFanimalArray()->count());
 }
@@ -313,8 +317,8 @@ TEST_F(Animals, AnimalHouseOnOtherFarms) {
   {
     gamekit::ScopedNeighbor visit(npcFarm);
     TKNewAnimalHouse* house = TKNewAnimalHouse::create();
-    house->setData(texts({{"feed_info", "10020:1:2:0:0"}, {"reserve1", "hi"},
-                          {"reserve2", "1:2:10021:0:0:0:0:u"}}));
+    house->setData(texts(
+        {{"feed_info", "10020:1:2:0:0"}, {"reserve1", "hi"}, {"reserve2", "1:2:10021:0:0:0:0:u"}}));
     EXPECT_EQ(0u, house->getFanimalArray()->count());
     EXPECT_TRUE(gamekit::petMessages().empty());  // never on a visited farm
   }

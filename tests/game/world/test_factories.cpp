@@ -41,11 +41,10 @@ TEST_F(Factories, ModelsByType) {
   struct {
     const char* type;
     bool (*check)(engine2d::CCObject*);
-  } models[] = {{"farmland", is<TKFarm>},       {"pasture", is<TKPasture>},
-                {"pethouse", is<TKPetBuilding>}, {"workshop", is<TKWorkshop>},
-                {"fruit", is<TKFruit>},         {"decoration", is<TKDecoration>},
-                {"zoo", is<TKNewAnimalHouse>},   {"wishWell", is<TKWishWell>},
-                {"fish", is<TKFishpond>}};
+  } models[] = {
+      {"farmland", is<TKFarm>},      {"pasture", is<TKPasture>},   {"pethouse", is<TKPetBuilding>},
+      {"workshop", is<TKWorkshop>},  {"fruit", is<TKFruit>},       {"decoration", is<TKDecoration>},
+      {"zoo", is<TKNewAnimalHouse>}, {"wishWell", is<TKWishWell>}, {"fish", is<TKFishpond>}};
   for (const auto& m : models) {
     TKEntity* model = player->createTKEntityByType(m.type);
     ASSERT_NE(nullptr, model) << m.type;
@@ -111,7 +110,7 @@ TEST_F(Factories, ByItemId) {
   EXPECT_EQ(230012, workshop->itemId);
   EXPECT_EQ(workshop->buildingRow, workshop->workshopRow);
   EXPECT_EQ(1, gamekit::viewCalls().initSkin);
-  EXPECT_EQ(2u, workshop->retainCount());  // the pool's and the view's
+  EXPECT_EQ(2u, workshop->retainCount());                         // the pool's and the view's
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(200001));  // no view
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(999999));
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(600007));  // a garbage row

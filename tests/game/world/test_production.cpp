@@ -29,10 +29,10 @@ using worldtest::texts;
 
 namespace {
 
-const int kWheat = 100003;     // grows in 120 s
-const int kBread = 320001;     // 300 s in the bakery
+const int kWheat = 100003;      // grows in 120 s
+const int kBread = 320001;      // 300 s in the bakery
 const int kCornBread = 320002;  // 600 s
-const int kBakery = 230012;    // built in 300 s
+const int kBakery = 230012;     // built in 300 s
 const int kSugarMill = 230013;  // the tutorial workshop, built in 60 s
 const int kAppleTree = 270001;  // a cycle of 3600 s
 
@@ -347,9 +347,8 @@ TEST_F(Production, TutorialWorkshopAnnouncesItsCompletion) {
   for (int guide : {0, 1}) {
     session()->useGuide1 = guide;
     TKWorkshop* mill = TKWorkshop::create();
-    mill->setData(texts({{"itemid", "230013"},
-                         {"dataid", "4"},
-                         {"place_time", std::to_string(kNow - 60)}}));
+    mill->setData(
+        texts({{"itemid", "230013"}, {"dataid", "4"}, {"place_time", std::to_string(kNow - 60)}}));
     mill->buildingRow = TKModelRows::building(kSugarMill);
     mill->workshopRow = mill->buildingRow;
     mill->setState();
@@ -466,7 +465,7 @@ TEST_F(Production, FixedBuildingsAndDebris) {
     int inputId;
     const char* subType;
     int locked;
-  } debris[] = {{650002, 102, 380001, "", 0},  // tools 380001|380002: the first
+  } debris[] = {{650002, 102, 380001, "", 0},   // tools 380001|380002: the first
                 {650012, 112, 0, "expand", 1},  // locked land has no tool
                 {650013, 113, 390001, "", 0}};
   for (const auto& d : debris) {

@@ -12,7 +12,7 @@ namespace gamekit {
 struct ViewCalls {
   std::vector<std::string> created;  // class of every view made
   int initSkin = 0;
-  int cursorItemId = 0;              // last TKIsoPet::initCursor
+  int cursorItemId = 0;                                    // last TKIsoPet::initCursor
   int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
 };
 ViewCalls& viewCalls();

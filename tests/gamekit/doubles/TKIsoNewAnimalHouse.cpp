@@ -13,6 +13,8 @@ TKIsoNewAnimalHouse* TKIsoNewAnimalHouse::create() {
   return view;
 }
 
-TKNewAnimalHouse* TKIsoNewAnimalHouse::getHouseModel() { return dynamic_cast<TKNewAnimalHouse*>(getModel()); }
+TKNewAnimalHouse* TKIsoNewAnimalHouse::getHouseModel() {
+  return dynamic_cast<TKNewAnimalHouse*>(getModel());
+}
 
 }  // namespace TillKeep
