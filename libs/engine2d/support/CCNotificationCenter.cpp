@@ -11,7 +11,12 @@ NS_CC_BEGIN
 
 CCNotificationObserver::CCNotificationObserver(CCObject* target, SEL_CallFuncO selector,
                                                const char* name, CCObject* obj)
-    : m_target(target), m_selector(selector), m_name(nullptr), m_object(obj), m_nHandler(0) {
+    : m_target(target),
+      m_selector(selector),
+      m_name(nullptr),
+      m_object(obj),
+      m_nHandler(0),
+      m_bRemoved(false) {
   const char* src = name ? name : "";
   const std::size_t len = std::strlen(src);
   m_name = new char[len + 1];
@@ -95,6 +100,7 @@ void CCNotificationCenter::removeObserver(CCObject* target, const char* name) {
   CCARRAY_FOREACH(m_observers, obj) {
     CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
     if (observer->getTarget() == target && std::strcmp(observer->getName(), name) == 0) {
+      observer->markRemoved();
       m_observers->removeObject(observer);
       return;
     }
@@ -108,6 +114,7 @@ int CCNotificationCenter::removeAllObservers(CCObject* target) {
   CCARRAY_FOREACH(m_observers, obj) {
     CCNotificationObserver* observer = static_cast<CCNotificationObserver*>(obj);
     if (observer->getTarget() == target) {
+      observer->markRemoved();
       toRemove->addObject(observer);
     }
   }
@@ -135,8 +142,9 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* sender) 
       continue;
     }
     // Removed by an earlier callback of this posting: its target may already
-    // be destroyed, so it is not called.
-    if (!m_observers->containsObject(observer)) {
+    // be destroyed, so it is not called. (A flag, not a search of the
+    // observers: the posting stays linear in their number.)
+    if (observer->isRemoved()) {
       continue;
     }
     observer->performSelector(sender);

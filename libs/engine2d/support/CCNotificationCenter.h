@@ -30,12 +30,18 @@ class CCNotificationObserver : public CCObject {
   virtual int getHandler();
   virtual void setHandler(int handler);
 
+  /// Set when the center removes the observer: a posting in progress, which
+  /// still holds it, skips it from then on (its target may be gone).
+  bool isRemoved() const { return m_bRemoved; }
+  void markRemoved() { m_bRemoved = true; }
+
  private:
   CCObject* m_target;
   SEL_CallFuncO m_selector;
   char* m_name;
   CCObject* m_object;
   int m_nHandler;
+  bool m_bRemoved;
 };
 
 class CCNotificationCenter : public CCObject {
