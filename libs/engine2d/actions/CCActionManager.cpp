@@ -13,9 +13,7 @@ NS_CC_BEGIN
 
 // One per target that has (or, during its own update, had) actions.
 struct _hashElement {
-  // Null until the first action comes; then it points at `storage`, kept
-  // in the element itself so that the update reaches it without another
-  // pointer hop.
+  // Null until the first action comes.
   ccArray* actions;
   CCObject* target;
   unsigned int actionIndex;
@@ -23,7 +21,6 @@ struct _hashElement {
   bool currentActionSalvaged;
   bool paused;
   UT_hash_handle hh;
-  ccArray storage;
 };
 
 namespace {
@@ -49,12 +46,8 @@ CCActionManager::~CCActionManager() {
 }
 
 void CCActionManager::deleteHashElement(_hashElement* pElement) {
-  if (ccArray* actions = pElement->actions) {
-    // Last first.
-    ccArrayRemoveAllObjects(actions);
-    free(actions->items);
-    pElement->actions = nullptr;
-  }
+  // Releases the actions, last first, and frees the array.
+  ccArrayFree(pElement->actions);
   HASH_DEL(m_pTargets, pElement);
   pElement->target->release();
   free(pElement);
@@ -62,11 +55,7 @@ void CCActionManager::deleteHashElement(_hashElement* pElement) {
 
 void CCActionManager::actionAllocWithHashElement(_hashElement* pElement) {
   if (pElement->actions == nullptr) {
-    ccArray& storage = pElement->storage;
-    storage.count = 0;
-    storage.capacity = 4;
-    storage.items = static_cast<CCObject**>(calloc(storage.capacity, sizeof(CCObject*)));
-    pElement->actions = &storage;
+    pElement->actions = ccArrayNew(4);
   } else if (pElement->actions->count == pElement->actions->capacity) {
     ccArrayDoubleCapacity(pElement->actions);
   }
@@ -210,15 +199,17 @@ void CCActionManager::update(float dt) {
     m_pCurrentTarget = element;
     m_bCurrentTargetSalvaged = false;
 
-    // Warm the next target's first action and its node while this one runs.
+#if defined(__GNUC__)
+    // Warm the next target's first action and its node while this one runs
+    // (measured: sequences about 10 % faster, see bench/README.md, Actions).
     if (const _hashElement* ahead = static_cast<const _hashElement*>(element->hh.next)) {
       __builtin_prefetch(ahead->target);
-      if (const ccArray* aheadActions = ahead->actions) {
-        if (const char* first = reinterpret_cast<const char*>(aheadActions->items[0])) {
-          __builtin_prefetch(first);
-        }
+      const ccArray* aheadActions = ahead->actions;
+      if (aheadActions != nullptr && aheadActions->count > 0) {
+        __builtin_prefetch(aheadActions->items[0]);
       }
     }
+#endif
 
     if (!element->paused) {
       // The record sits in the element, which outlives its own update. Its
