@@ -10,6 +10,7 @@
 
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "platform/CCFileIO.h"
 
 NS_CC_BEGIN
 
@@ -196,32 +197,18 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
   if (pszFileName == nullptr || pszMode == nullptr) {
     return nullptr;
   }
-  std::string fullPath = fullPathForFilename(pszFileName);
-  FILE* fp = std::fopen(fullPath.c_str(), pszMode);
-  if (fp == nullptr) {
+  // The engine's one whole-file reader, once the name is resolved (the mode
+  // makes no difference on this platform: bytes are read as they are).
+  std::string content;
+  if (!fileio::readWholeFile(fullPathForFilename(pszFileName), content)) {
     return nullptr;
   }
-  // Only regular files have a meaningful size (a directory opens fine).
-  struct stat st;
-  if (::fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(fp);
-    return nullptr;
-  }
-  long length = -1;
-  if (std::fseek(fp, 0, SEEK_END) == 0) {
-    length = std::ftell(fp);
-  }
-  if (length < 0 || std::fseek(fp, 0, SEEK_SET) != 0) {
-    std::fclose(fp);
-    return nullptr;
-  }
-  unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length)];
+  unsigned char* buffer = new (std::nothrow) unsigned char[content.size()];
   if (buffer == nullptr) {
-    std::fclose(fp);
     return nullptr;
   }
-  size = std::fread(buffer, 1, static_cast<size_t>(length), fp);
-  std::fclose(fp);
+  std::memcpy(buffer, content.data(), content.size());
+  size = content.size();
   return buffer;
 }
 

@@ -9,7 +9,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
-#include "platform/CCPlistXml.h"
+#include "platform/CCFileIO.h"
 
 NS_CC_BEGIN
 namespace plist {
@@ -80,7 +80,7 @@ CCDictionary* convertDict(const XMLElement& e) {
       continue;
     }
     if (CCObject* obj = convertValue(*value)) {
-      dict->setObject(obj, elementText(*child));
+      dict->setObject(obj, fileio::elementText(*child));
       obj->release();
     }
     child = value->NextSiblingElement();
@@ -112,13 +112,14 @@ CCObject* convertValue(const XMLElement& e) {
       if (std::strcmp(name, "array") == 0) return convertArray(e);
       break;
     case 's':
-      if (std::strcmp(name, "string") == 0) return new CCString(elementText(e));
+      if (std::strcmp(name, "string") == 0) return new CCString(fileio::elementText(e));
       break;
     case 'i':
-      if (std::strcmp(name, "integer") == 0) return new CCString(integerText(elementText(e)));
+      if (std::strcmp(name, "integer") == 0)
+        return new CCString(integerText(fileio::elementText(e)));
       break;
     case 'r':
-      if (std::strcmp(name, "real") == 0) return new CCString(realText(elementText(e)));
+      if (std::strcmp(name, "real") == 0) return new CCString(realText(fileio::elementText(e)));
       break;
     case 't':
       if (std::strcmp(name, "true") == 0) return new CCString("1");
@@ -144,7 +145,7 @@ const XMLElement* rootValue(const tinyxml2::XMLDocument& doc) {
 
 CCObject* readRoot(const char* data, size_t size, const char* wanted) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (!parseXml(doc, data, size)) return nullptr;
+  if (!fileio::parseXml(doc, data, size)) return nullptr;
   const XMLElement* root = rootValue(doc);
   if (root == nullptr || !isNamed(*root, wanted)) return nullptr;
   return convertValue(*root);
@@ -204,13 +205,13 @@ CCArray* arrayFromXml(const char* data, size_t size) {
 
 CCDictionary* readDictionary(const std::string& fullPath) {
   std::string content;
-  if (!readWholeFile(fullPath, content)) return nullptr;
+  if (!fileio::readWholeFile(fullPath, content)) return nullptr;
   return dictionaryFromXml(content.data(), content.size());
 }
 
 CCArray* readArray(const std::string& fullPath) {
   std::string content;
-  if (!readWholeFile(fullPath, content)) return new CCArray();
+  if (!fileio::readWholeFile(fullPath, content)) return new CCArray();
   return arrayFromXml(content.data(), content.size());
 }
 
@@ -224,7 +225,7 @@ std::string dictionaryToXml(CCDictionary* dict) {
   root->SetAttribute("version", "1.0");
   doc.InsertEndChild(root);
   if (dict != nullptr) root->InsertEndChild(buildDict(doc, dict));
-  ExactXmlPrinter printer;
+  fileio::ExactXmlPrinter printer;
   doc.Print(&printer);
   return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
@@ -232,7 +233,7 @@ std::string dictionaryToXml(CCDictionary* dict) {
 bool writeDictionary(CCDictionary* dict, const std::string& fullPath) {
   if (dict == nullptr) return false;
   std::string xml = dictionaryToXml(dict);
-  return writeFileAtomically(fullPath, xml.data(), xml.size());
+  return fileio::writeFileAtomically(fullPath, xml.data(), xml.size());
 }
 
 }  // namespace plist

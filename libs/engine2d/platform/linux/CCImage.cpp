@@ -20,8 +20,8 @@
 #include <string>
 
 #include "platform/CCCommon.h"
+#include "platform/CCFileIO.h"
 #include "platform/CCFileUtils.h"
-#include "platform/CCPlistXml.h"
 #include "platform/linux/CCImageCommon.h"
 
 // Fuzzing builds lower the pixel budget so that a tiny hostile header cannot
@@ -591,7 +591,7 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat ima
   }
   // Runs on the texture loader's thread: a plain read, no shared file utilities.
   std::string data;
-  if (!plist::readWholeFile(fullpath, data) || data.size() > 0x7FFFFFFFu) {
+  if (!fileio::readWholeFile(fullpath, data) || data.size() > 0x7FFFFFFFu) {
     return false;
   }
   return initWithImageData(&data[0], static_cast<int>(data.size()), imageType);

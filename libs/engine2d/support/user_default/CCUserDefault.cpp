@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/CCCommon.h"
+#include "platform/CCFileIO.h"
 #include "platform/CCFileUtils.h"
-#include "platform/CCPlistXml.h"
 
 NS_CC_BEGIN
 
@@ -64,7 +64,7 @@ bool CCUserDefault::isXMLFileExist() {
 
 void CCUserDefault::load() {
   std::string content;
-  if (!plist::readWholeFile(m_filePath, content) || content.empty()) {
+  if (!fileio::readWholeFile(m_filePath, content) || content.empty()) {
     return;  // no settings yet
   }
   if (!readSettingsXml(content.data(), content.size(), &m_values)) {
@@ -79,7 +79,7 @@ bool CCUserDefault::readSettingsXml(const char* data, size_t size,
   }
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   const tinyxml2::XMLElement* root = nullptr;
-  if (plist::parseXml(doc, data, size)) {
+  if (fileio::parseXml(doc, data, size)) {
     root = doc.RootElement();
   }
   if (root == nullptr || std::string(root->Value()) != kRootElement) {
@@ -89,7 +89,7 @@ bool CCUserDefault::readSettingsXml(const char* data, size_t size,
        e = e->NextSiblingElement(kEntryElement)) {
     const char* key = e->Attribute(kKeyAttribute);
     if (key != nullptr) {
-      (*values)[key] = plist::elementText(*e);
+      (*values)[key] = fileio::elementText(*e);
     }
   }
   return true;
@@ -108,12 +108,12 @@ void CCUserDefault::flush() {
     }
     root->InsertEndChild(e);
   }
-  plist::ExactXmlPrinter printer;
+  fileio::ExactXmlPrinter printer;
   doc.Print(&printer);
   // The directory may have been removed since the store was made.
   CCFileUtils::sharedFileUtils()->getWritablePath();
-  if (plist::writeFileAtomically(m_filePath, printer.CStr(),
-                                 static_cast<size_t>(printer.CStrSize() - 1))) {
+  if (fileio::writeFileAtomically(m_filePath, printer.CStr(),
+                                  static_cast<size_t>(printer.CStrSize() - 1))) {
     m_dirty = false;
   } else {
     CCLog("CCUserDefault: cannot write %s", m_filePath.c_str());

@@ -1,4 +1,4 @@
-#include "platform/CCPlistXml.h"
+#include "platform/CCFileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 NS_CC_BEGIN
-namespace plist {
+namespace fileio {
 
 bool readWholeFile(const std::string& path, std::string& out) {
   out.clear();
@@ -177,5 +177,5 @@ void ExactXmlPrinter::Putc(char ch) {
   }
 }
 
-}  // namespace plist
+}  // namespace fileio
 NS_CC_END

@@ -1,8 +1,9 @@
 #pragma once
-// Internal helpers shared by the property-list reader/writer, the settings
-// store and the image loader: whole-file reads (safe off the main thread),
-// atomic file replacement and an XML printer whose output reads back byte for
-// byte.
+// The engine's file input and output, and the XML helpers of the readers
+// built on it (property lists, the settings store): the one whole-file
+// reader (safe off the main thread; CCFileUtils::getFileData, the image
+// loader and the readers all use it), atomic file replacement, XML parsing
+// and an XML printer whose output reads back byte for byte.
 
 #include <tinyxml2.h>
 
@@ -12,7 +13,7 @@
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
-namespace plist {
+namespace fileio {
 
 /// Reads a whole regular file into `out`. False when it cannot be opened or
 /// read, or is not a regular file.
@@ -49,5 +50,5 @@ class ExactXmlPrinter : public tinyxml2::XMLPrinter {
   void Putc(char ch) override;
 };
 
-}  // namespace plist
+}  // namespace fileio
 NS_CC_END
