@@ -106,7 +106,9 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents) {
       continue;
     }
     // A copy of the list, so that an action may change the registrations.
-    CCArray* list = CCArray::createWithArray(dispatchListforControlEvent(1u << i));
+    CCArray* registered = dispatchListforControlEvent(1u << i);
+    CCArray* list = CCArray::createWithCapacity(registered->count());
+    list->addObjectsFromArray(registered);
     for (unsigned int j = 0; j < list->count(); ++j) {
       static_cast<CCInvocation*>(list->objectAtIndex(j))->invoke(this);
     }

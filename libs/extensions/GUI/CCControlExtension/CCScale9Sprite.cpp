@@ -128,7 +128,11 @@ CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFram
 CCObject* CCScale9Sprite::copyWithZone(CCZone* pZone) {
   CC_UNUSED_PARAM(pZone);
   CCScale9Sprite* copy = new CCScale9Sprite();
-  if (!copy->initWithBatchNode(m_scale9Image, m_spriteRect, m_bSpriteFrameRotated, m_capInsets)) {
+  // A batch node of its own over the same texture: one node has one parent.
+  CCSpriteBatchNode* batchnode = m_scale9Image != nullptr ? CCSpriteBatchNode::createWithTexture(
+                                                                m_scale9Image->getTexture(), 9)
+                                                          : nullptr;
+  if (!copy->initWithBatchNode(batchnode, m_spriteRect, m_bSpriteFrameRotated, m_capInsets)) {
     delete copy;
     return nullptr;
   }
