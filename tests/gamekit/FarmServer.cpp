@@ -1,6 +1,7 @@
 #include "gamekit/FarmServer.h"
 
 #include <rapidjson/document.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,8 +100,17 @@ bool FarmServer::start(const Options& options) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
+  // The server's own output goes to a log in its data directory, never to
+  // the test's streams (a pipe held open by the server would outlive us).
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  std::string log = dataDir_ + "server.log";
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int spawned = posix_spawnp(&pid, "python3", &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return false;
   pid_ = pid;
   // Waits for the server to report its port (a process start, bounded).
   for (int i = 0; i < 1000; ++i) {

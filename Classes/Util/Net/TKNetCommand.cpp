@@ -3,8 +3,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -283,30 +284,53 @@ const std::string& TKNetCommand::getCmdMessage() {
   return m_cmdMessage;
 }
 
-std::string TKNetCommand::getKVString(const rapidjson::Value& node) {
-  std::map<std::string, std::string> entries;
-  unsigned counter = 0;
-  auto put = [&entries](std::string key, const rapidjson::Value& child) {
-    if (entries.count(key)) return;
-    entries.emplace(std::move(key), child.IsObject() || child.IsArray() ? getKVString(child)
-                                                                        : valueText(child));
+namespace {
+
+// Appends the flattened text of `node` to `out`: children ordered by their
+// keys (plain byte order), the first of equal keys kept, each written as key
+// then value text; nested objects and arrays recursively.
+void appendFlattened(const rapidjson::Value& node, std::string& out) {
+  struct Entry {
+    std::string key;
+    const rapidjson::Value* value;
   };
+  std::vector<Entry> entries;
   if (node.IsObject()) {
+    entries.reserve(node.MemberCount());
     for (auto it = node.MemberBegin(); it != node.MemberEnd(); ++it) {
-      put(std::string(it->name.GetString(), it->name.GetStringLength()), it->value);
+      entries.push_back(Entry{std::string(it->name.GetString(), it->name.GetStringLength()),
+                              &it->value});
     }
   } else if (node.IsArray()) {
+    entries.reserve(node.Size());
+    unsigned counter = 0;
     for (auto it = node.Begin(); it != node.End(); ++it) {
-      put(std::to_string(counter++), *it);
+      entries.push_back(Entry{std::to_string(counter++), &*it});
     }
   } else {
-    return "";
+    return;
   }
+  // A stable sort keeps equal keys in their order, so the first one leads.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  const std::string* previous = nullptr;
+  for (const Entry& entry : entries) {
+    if (previous && *previous == entry.key) continue;
+    previous = &entry.key;
+    out += entry.key;
+    if (entry.value->IsObject() || entry.value->IsArray()) {
+      appendFlattened(*entry.value, out);
+    } else {
+      out += valueText(*entry.value);
+    }
+  }
+}
+
+}  // namespace
+
+std::string TKNetCommand::getKVString(const rapidjson::Value& node) {
   std::string text;
-  for (const auto& entry : entries) {
-    text += entry.first;
-    text += entry.second;
-  }
+  appendFlattened(node, text);
   return text;
 }
 

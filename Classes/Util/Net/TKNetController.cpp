@@ -275,6 +275,12 @@ CCDictionary* TKNetController::processFailed(TKHttpResponse* response) {
     if (resendRequest(command, true, false)) return nullptr;
     CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MResendFail", command);
     onResendFail(command);
+    // The popup just shown leads to the reload (or the new login); the
+    // command's own error popup would take over its OK button, so the
+    // command only hears of the failure.
+    setClearSendQueue(true);
+    failWithoutReply(command, -1, text.c_str());
+    return nullptr;
   }
   return errorDictionary("-1", text);
 }

@@ -33,14 +33,15 @@ namespace {
 
 const char* kOk = R"({"json":{"response":[{"status":1,"data":{}}]}})";
 
-// Records the notifications of the protocol.
+// Records the notifications of the protocol, by name.
 class Notes : public CCObject {
  public:
   Notes() {
     auto* c = CCSafeNotificationCenter::sharedNotificationCenter();
-    for (const char* name : {"MReloginGame", "MReloadGame", "MResendFail", "MServiceUnavaible"}) {
-      c->addObserver(this, callfuncO_selector(Notes::on), name, nullptr);
-    }
+    c->addObserver(this, callfuncO_selector(Notes::relogin), "MReloginGame", nullptr);
+    c->addObserver(this, callfuncO_selector(Notes::reload), "MReloadGame", nullptr);
+    c->addObserver(this, callfuncO_selector(Notes::resendFail), "MResendFail", nullptr);
+    c->addObserver(this, callfuncO_selector(Notes::unavailable), "MServiceUnavaible", nullptr);
   }
   void stop() {
     auto* c = CCSafeNotificationCenter::sharedNotificationCenter();
@@ -48,17 +49,19 @@ class Notes : public CCObject {
       c->removeObserver(this, name);
     }
   }
-  void on(CCObject* object) {
-    // The centre does not say which name; the object tells them apart.
-    if (auto* status = dynamic_cast<engine2d::CCInteger*>(object)) {
-      seen.push_back("MServiceUnavaible " + std::to_string(status->getValue()));
-    } else if (dynamic_cast<TKNetController*>(object)) {
-      seen.push_back("controller");
-    } else {
-      seen.push_back("command");
-    }
+  void relogin(CCObject* object) { add("MReloginGame", dynamic_cast<TKNetController*>(object)); }
+  void reload(CCObject* object) { add("MReloadGame", dynamic_cast<TKNetController*>(object)); }
+  void resendFail(CCObject* object) { add("MResendFail", dynamic_cast<TKNetCommand*>(object)); }
+  void unavailable(CCObject* object) {
+    auto* status = dynamic_cast<engine2d::CCInteger*>(object);
+    seen.push_back("MServiceUnavaible " + std::to_string(status ? status->getValue() : 0));
   }
   std::vector<std::string> seen;
+
+ private:
+  void add(const char* name, CCObject* expectedObject) {
+    seen.push_back(expectedObject ? name : std::string(name) + " (wrong object)");
+  }
 };
 
 std::string script(std::initializer_list<const char*> entries) {
@@ -179,7 +182,7 @@ TEST_F(ControllerTest, RelogInDemandsShowThePopupAndAnswerTheCallerAtOnce) {
     EXPECT_EQ(server_.captured().size(), 1u);
     ASSERT_TRUE(gamekit::pressConfirmOk());
     EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 0u);
-    EXPECT_EQ(notes_->seen, (std::vector<std::string>{"controller"}));
+    EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MReloginGame"}));
     // The dropped command hears of it too.
     ASSERT_EQ(sink_->calls.size(), 2u);
     EXPECT_EQ(sink_->calls[1].code, TillKeep::kNetErrorDropped);
@@ -263,8 +266,13 @@ TEST_F(ControllerTest, RefusedConnectionsAreRetriedThreeTimesThenReload) {
   EXPECT_EQ(command->getSendCount(), 4);
   ASSERT_EQ(sink_->failures(), 1);
   EXPECT_EQ(sink_->calls[0].code, -1);
-  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"command"}));  // MResendFail
-  EXPECT_GE(gamekit::shownPopups().size(), 1u);
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
+  // One popup, and its OK reloads the game.
+  EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+  EXPECT_EQ(gamekit::confirmState().info, "server_error");
+  EXPECT_EQ(gamekit::confirmState().okText, "refresh_game");
+  ASSERT_TRUE(gamekit::pressConfirmOk());
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail", "MReloadGame"}));
 }
 
 TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
@@ -282,7 +290,7 @@ TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
   // For "LoginNew" the popup leads to a new login.
   notes_->seen.clear();
   gamekit::pressConfirmOk();
-  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"controller"}));
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MReloginGame"}));
 }
 
 TEST_F(ControllerTest, BadRepliesFailTheCommand) {
