@@ -1,0 +1,41 @@
+#pragma once
+// Loader of "CCLabelTTF": font, size, text, alignments, dimensions, colour, opacity and blending.
+
+#include "CCBReader/CCNodeLoader.h"
+#include "platform/CCPlatformMacros.h"
+
+NS_CC_EXT_BEGIN
+
+class CCLabelTTFLoader : public CCNodeLoader {
+ public:
+  static CCLabelTTFLoader* loader();
+
+ protected:
+  ::engine2d::CCNode* createCCNode(::engine2d::CCNode* pParent, CCBReader* pCCBReader) override;
+  void onHandlePropTypeColor3(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                              const char* pPropertyName, ::engine2d::ccColor3B pCCColor3B,
+                              CCBReader* pCCBReader) override;
+  void onHandlePropTypeByte(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                            const char* pPropertyName, unsigned char pByte,
+                            CCBReader* pCCBReader) override;
+  void onHandlePropTypeBlendFunc(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                                 const char* pPropertyName, ::engine2d::ccBlendFunc pCCBlendFunc,
+                                 CCBReader* pCCBReader) override;
+  void onHandlePropTypeFontTTF(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                               const char* pPropertyName, const char* pFontTTF,
+                               CCBReader* pCCBReader) override;
+  void onHandlePropTypeText(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                            const char* pPropertyName, const char* pText,
+                            CCBReader* pCCBReader) override;
+  void onHandlePropTypeFloatScale(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                                  const char* pPropertyName, float pFloatScale,
+                                  CCBReader* pCCBReader) override;
+  void onHandlePropTypeIntegerLabeled(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                                      const char* pPropertyName, int pIntegerLabeled,
+                                      CCBReader* pCCBReader) override;
+  void onHandlePropTypeSize(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
+                            const char* pPropertyName, ::engine2d::CCSize pSize,
+                            CCBReader* pCCBReader) override;
+};
+
+NS_CC_EXT_END
