@@ -136,6 +136,7 @@ TEST_F(ScrollViewTest, FingersPinchBeforeTheThresholdAndAreRefusedAfterIt) {
   EXPECT_EQ(v->held(), 3u);
   touchBegin(210, 150, 4);  // a fourth is refused
   EXPECT_EQ(v->held(), 3u);
+  touchEnd(210, 150, 4);
   touchMove(300, 150, 3);  // the third finger does not zoom
   EXPECT_FLOAT_EQ(v->getZoomScale(), 1);
   touchEnd(300, 150, 3);
@@ -154,6 +155,7 @@ TEST_F(ScrollViewTest, FingersPinchBeforeTheThresholdAndAreRefusedAfterIt) {
   touchBegin(170, 150, 2);
   EXPECT_EQ(v->held(), 1u);
   EXPECT_TRUE(v->isDragging());
+  touchEnd(170, 150, 2);
   touchCancel(150, 160, 1);
   EXPECT_FALSE(v->isDragging());
 }
