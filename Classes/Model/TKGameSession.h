@@ -171,7 +171,7 @@ class TKGameSession : public engine2d::CCObject {
   bool isReachFriendLimit();
   void initFriendInfoList(engine2d::CCObject* result);
   engine2d::CCDictionary* getFriInfoDic() { return friInfoDic; }
-  void removeNoFBfriend(engine2d::CCObject* unused) {}
+  void removeNoFBfriend(engine2d::CCObject* /*unused*/) {}
   void onSuccessAddFriend(engine2d::CCObject* result);
 
   // Market stalls and visitor purchases.

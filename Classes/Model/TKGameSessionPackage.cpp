@@ -313,8 +313,8 @@ bool TKGameSession::hasSaleItem() { return saleItems != nullptr && saleItems->co
 
 int TKGameSession::getStorageLevel(int itemId) {
   TKPlayer* player = activePlayer();
-  auto capacity = static_cast<unsigned int>(itemId == kSeedBarn ? player->seedMax
-                                                                : player->materialMax);
+  auto capacity =
+      static_cast<unsigned int>(itemId == kSeedBarn ? player->seedMax : player->materialMax);
   if (capacity <= 200u) {
     return 1;
   }
@@ -336,7 +336,7 @@ CCDictionary* TKGameSession::createRewardDict(std::string id, int amount) {
     const char* id;
     const char* key;
   };
-  static const Fixed kFixed[] = {{"100020", "points"}, {"100021", "coin"},  {"100022", "exp"},
+  static const Fixed kFixed[] = {{"100020", "points"},     {"100021", "coin"}, {"100022", "exp"},
                                  {"giftcard", "giftcard"}, {"charm", "charm"}, {"100037", "charm"},
                                  {"100034", "visitEnerge"}};
   for (const Fixed& fixed : kFixed) {
@@ -391,8 +391,9 @@ void TKGameSession::layerAddValueForPlayer(CCNode* icon, void* data) {
         }
         int total = 0;
         int capacity = 0;
-        CCArray* queue = type == "crop" ? cropTotalQueue : type == "machine" ? materialTotalQueue
-                                                                             : nullptr;
+        CCArray* queue = type == "crop"      ? cropTotalQueue
+                         : type == "machine" ? materialTotalQueue
+                                             : nullptr;
         if (queue != nullptr && queue->count() > 0) {
           if (queue->count() >= 2) {
             auto* second = dynamic_cast<CCInteger*>(queue->objectAtIndex(1));

@@ -35,6 +35,19 @@ class TKGameVip : public engine2d::CCObject {
   /// VIP, the function listed, and uses left.
   bool isFuncAvailable(int funcId);
 
+  /// Fills everything from the load-game "vip_card" and "vip_cfg"
+  /// dictionaries; nothing when either is null.
+  void setData(engine2d::CCDictionary* card, engine2d::CCDictionary* config);
+  /// Refreshes the user data from a VIP command result carrying "vip_card".
+  void updateDataBase(engine2d::CCObject* result);
+  /// Appends one card per entry (card id -> "value|list|cash|extra|limit[|tier]").
+  void initCardDataList(engine2d::CCDictionary* cards);
+  /// Appends one function per "id|max" pair.
+  void initFuncDataList(engine2d::CCString* text);
+  /// Appends one friend reward per four "|"-joined texts; `ids` (may be
+  /// null) gives their game user ids.
+  void initFriendDataList(engine2d::CCString* friends, engine2d::CCString* ids);
+
   int boxFuncId = 3;
   bool cardBought = false;
   engine2d::CCArray* friendDataList = nullptr;

@@ -1,0 +1,18 @@
+#pragma once
+// The charm ranking.
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKCharmRankController : public engine2d::CCObject {
+ public:
+  static TKCharmRankController* shared();
+
+  /// Reads the reward tiers of the load-game "CharmRank" dictionary.
+  void initRewardConfigData(engine2d::CCDictionary* charmRank);
+  /// Requests the player's own rank data.
+  void getUserRankData();
+};
+
+}  // namespace TillKeep

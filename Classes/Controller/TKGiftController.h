@@ -1,0 +1,18 @@
+#pragma once
+// Gifts between friends: what can be sent, what was received and requested.
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKGiftController : public engine2d::CCObject {
+ public:
+  static TKGiftController* shared();
+
+  /// Reads the gift lists of the load-game "gifts" dictionary.
+  void initData(engine2d::CCDictionary* gifts);
+  /// Replaces the continuous-gift list with the load-game "conGift" values.
+  void initConGiftData(engine2d::CCDictionary* conGift);
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,26 @@
+#pragma once
+// The HUD: the counters rewards fly to, the storage notice, the badge of
+// newly unlocked shop items and the activity buttons.
+
+#include <string>
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class Gui : public engine2d::CCObject {
+ public:
+  static Gui* shared();
+
+  /// Plays the arrival bump on the counter of the named reward kind.
+  void doTargetAction(std::string name);
+  /// Shows the storage notice of `type` ("crop", "machine", "trainScore").
+  void showStorageLayer(std::string type, int total, int capacity);
+  /// Shows the badge with the number of the session's unlocked shop items.
+  void showUnlockItemTip();
+  void hideUnlockItemTip();
+  /// Refreshes the activity button `index`.
+  void updateActivityBtn(int index, bool flag);
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,183 @@
+#include "SessionTestEnv.h"
+
+#include <fstream>
+
+#include "Util/Conf/TKDBLocalXMLParser.h"
+#include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Net/TKJsonReply.h"
+#include "Util/NotifyUtil.h"
+#include "gamekit/doubles/Gui.h"
+#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/doubles/TKAllfriendSeleManager.h"
+#include "gamekit/doubles/TKCharmRankController.h"
+#include "gamekit/doubles/TKCircusManager.h"
+#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/doubles/TKMerchantsUI.h"
+#include "gamekit/doubles/TKMonkeyManager.h"
+#include "gamekit/doubles/TKNpcManager.h"
+#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
+#include "gamekit/doubles/TKTreasureController.h"
+#include "gamekit/doubles/TKWarnLayer.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+using engine2d::CCArray;
+using engine2d::CCDictionary;
+using engine2d::CCObject;
+using engine2d::CCString;
+
+namespace sessiontest {
+
+const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<database>
+  <Group name="Animal"/>
+  <Animal id="10002" name="cow" coin_cost="100" coin_add="10" unlock_level="6" in_store="1" step_by="6,1,600,10,3,800,20,6,1200"/>
+  <Animal id="10005" name="goat" coin_cost="100" coin_add="10" unlock_level="5" in_store="1"/>
+  <Animal id="10011" name="sheep" coin_cost="250" coin_add="20" unlock_level="5" in_store="1"/>
+  <Group name="Building"/>
+  <Building id="230001" name="seed barn" type="storage" grid="4,4" unlock_level="1" in_store="-1"/>
+  <Building id="230093" name="statue" type="decoration" grid="1,1" unlock_level="1" in_store="1"/>
+  <Building id="240001" name="bench" type="decoration" grid="1,1" unlock_level="1" in_store="1"/>
+  <Building id="240002" name="well" type="decoration" grid="1,1" unlock_level="9" in_store="1" coin_cost="50" coin_add="5"/>
+  <Building id="240003" name="apple tree" type="fruit" grid="1,1" unlock_level="1" in_store="1"/>
+  <Building id="250001" name="cow pasture" type="pasture" grid="4,4" unlock_level="1" input_id="10002" in_store="1"/>
+  <Group name="Item"/>
+  <Item id="100003" name="wheat" type="crop" data_type="seed" unlock_level="1"/>
+  <Item id="100004" name="corn" type="crop" data_type="seed" unlock_level="1"/>
+  <Item id="100026" name="ticket" type="ticket" data_type="ticket" unlock_level="1"/>
+  <Item id="200001" name="trout" type="fish" data_type="fish" unlock_level="1"/>
+  <Item id="300001" name="sapling" type="seed" data_type="seed" unlock_level="1"/>
+  <Item id="320001" name="bread" type="machine" data_type="material" unlock_level="1"/>
+  <Item id="330001" name="apple" type="crop" data_type="fruit" unlock_level="1"/>
+  <Item id="340001" name="feed" type="gear" data_type="gear" unlock_level="1"/>
+  <Item id="350011" name="starter seed" type="crop" data_type="seed" unlock_level="1"/>
+  <Group name="Level"/>
+  <Level id="5" name="level 5" cashtocoin="120" unlockItem="10002,10005,240001,240002,240003,230001,999999"/>
+  <Level id="7" name="level 7" cashtocoin="140" unlockItem=""/>
+  <Group name="Achievement"/>
+  <Achievement id="40001" name="harvest" stages="10,50,100"/>
+  <Achievement id="40002" name="feed" stages="5,20,60"/>
+  <Achievement id="40031" name="charm" stages="100,500,1000"/>
+  <Group name="Mission"/>
+  <Mission id="800002" name="bread" complete="5" condition="320001"/>
+  <Mission id="810001" name="visit" complete="3" condition="0"/>
+  <Mission id="810003" name="eggs" complete="12" condition="330002"/>
+  <Mission id="820001" name="flock" complete="5" condition="340001"/>
+  <Mission id="830001" name="clean" complete="4" condition="0"/>
+</database>
+)";
+
+namespace {
+
+// Records one notification name into the log's list.
+class NameObserver : public engine2d::CCObject {
+ public:
+  NameObserver(std::string name, std::vector<std::string>* log)
+      : name_(std::move(name)), log_(log) {}
+  void onPosted(engine2d::CCObject*) { log_->push_back(name_); }
+
+ private:
+  std::string name_;
+  std::vector<std::string>* log_;
+};
+
+std::vector<NameObserver*> g_observers;
+
+}  // namespace
+
+NotificationLog::NotificationLog() = default;
+
+NotificationLog::~NotificationLog() {
+  for (NameObserver* observer : g_observers) {
+    TillKeep::NotifyUtil::shared()->removeAllObservers(observer);
+    observer->release();
+  }
+  g_observers.clear();
+}
+
+void NotificationLog::listen(const char* name) {
+  auto* observer = new NameObserver(name, &names);
+  g_observers.push_back(observer);
+  TillKeep::NotifyUtil::shared()->addObserver(observer, callfuncO_selector(NameObserver::onPosted),
+                                              name, nullptr);
+}
+
+void SessionTest::SetUp() {
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  gamekit::useGameResources();
+  TillKeep::TKDatabaseDefault::purgeShared();
+  TillKeep::TKDBLocalXMLParser::purgeShared();
+  const std::string dir = gamekit::makeTempDir();
+  std::ofstream(dir + "database.local.xml") << kDocument;
+  // The document comes from its own directory; the other resources (texts,
+  // settings list) still from the game's.
+  engine2d::CCFileUtilsLinux::setResourceRoot(dir);
+  TillKeep::TKDatabaseDefault::shared();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+
+  gamekit::resetGameController();
+  gamekit::setGoogleOrIosChannel(true);
+  gamekit::resetGui();
+  gamekit::resetWarnLayer();
+  gamekit::resetFriendLayer();
+  gamekit::resetMerchantsUI();
+  gamekit::resetScrollingTexts();
+  gamekit::resetPopupManager();
+  gamekit::resetNpcManager();
+  gamekit::resetTKMonkeyManager();
+  gamekit::resetTKGiftController();
+  gamekit::resetTKAllfriendSeleManager();
+  gamekit::resetTKCharmRankController();
+  gamekit::resetTKCircusManager();
+  gamekit::resetTKTreasureController();
+  gamekit::resetTKGlobalActivityController();
+  TillKeep::TKGameObjectManager::shared()->reset();
+  clock = std::make_unique<gamekit::ScopedDeviceTime>(kNow);
+}
+
+void SessionTest::TearDown() {
+  clock.reset();
+  gamekit::resetGameController();
+  gamekit::setGoogleOrIosChannel(true);
+  TillKeep::TKGameObjectManager::shared()->reset();
+  TillKeep::TKDatabaseDefault::purgeShared();
+  TillKeep::TKDBLocalXMLParser::purgeShared();
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+}
+
+CCDictionary* texts(std::initializer_list<std::pair<const char*, std::string>> values) {
+  CCDictionary* dict = CCDictionary::create();
+  for (const auto& kv : values) dict->setObject(CCString::create(kv.second), kv.first);
+  return dict;
+}
+
+CCDictionary* json(const std::string& text) {
+  CCDictionary* dict = TillKeep::TKJsonReply::parse(text);
+  EXPECT_NE(dict, nullptr) << text;
+  return dict != nullptr ? dict : CCDictionary::create();
+}
+
+std::vector<std::string> strings(CCArray* array) {
+  std::vector<std::string> out;
+  if (array == nullptr) return out;
+  for (unsigned int i = 0; i < array->count(); ++i) {
+    auto* text = dynamic_cast<CCString*>(array->objectAtIndex(i));
+    out.push_back(text != nullptr ? text->getCString() : "?");
+  }
+  return out;
+}
+
+std::vector<std::string> gameuids(CCArray* array) {
+  std::vector<std::string> out;
+  if (array == nullptr) return out;
+  for (unsigned int i = 0; i < array->count(); ++i) {
+    auto* player = dynamic_cast<TillKeep::TKPlayer*>(array->objectAtIndex(i));
+    out.push_back(player != nullptr ? std::to_string(player->gameuid) : "marker");
+  }
+  return out;
+}
+
+}  // namespace sessiontest

@@ -1,0 +1,29 @@
+#include "gamekit/doubles/Gui.h"
+
+namespace {
+std::vector<std::string> g_calls;
+}
+
+namespace gamekit {
+const std::vector<std::string>& guiCalls() { return g_calls; }
+void resetGui() { g_calls.clear(); }
+}  // namespace gamekit
+
+namespace TillKeep {
+
+Gui* Gui::shared() {
+  static Gui* s_instance = new Gui();
+  return s_instance;
+}
+void Gui::doTargetAction(std::string name) { g_calls.push_back("doTargetAction(" + name + ")"); }
+void Gui::showStorageLayer(std::string type, int total, int capacity) {
+  g_calls.push_back("showStorageLayer(" + type + "," + std::to_string(total) + "," +
+                    std::to_string(capacity) + ")");
+}
+void Gui::showUnlockItemTip() { g_calls.push_back("showUnlockItemTip"); }
+void Gui::hideUnlockItemTip() { g_calls.push_back("hideUnlockItemTip"); }
+void Gui::updateActivityBtn(int index, bool flag) {
+  g_calls.push_back("updateActivityBtn(" + std::to_string(index) + "," + (flag ? "1" : "0") + ")");
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,13 @@
+#pragma once
+// Test double of TKGiftController: records every call as "member(arg)", the argument
+// "null" or "dict".
+
+#include <string>
+#include <vector>
+
+#include "Controller/TKGiftController.h"
+
+namespace gamekit {
+const std::vector<std::string>& giftControllerCalls();
+void resetTKGiftController();
+}  // namespace gamekit

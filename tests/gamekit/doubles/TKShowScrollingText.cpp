@@ -1,0 +1,21 @@
+#include "gamekit/doubles/TKShowScrollingText.h"
+
+namespace {
+std::vector<std::string> g_texts;
+}
+
+namespace gamekit {
+const std::vector<std::string>& scrollingTexts() { return g_texts; }
+void resetScrollingTexts() { g_texts.clear(); }
+}  // namespace gamekit
+
+namespace TillKeep {
+
+// Nothing is drawn: the text is recorded and no node is made.
+TKShowScrollingText* TKShowScrollingText::create(const std::string& text, engine2d::CCPoint, float,
+                                                 engine2d::ccColor3B, float) {
+  g_texts.push_back(text);
+  return nullptr;
+}
+
+}  // namespace TillKeep
