@@ -141,6 +141,11 @@ void ccGLResolveExtensions() {
   }
   ccGLResolveExtensionsFrom(conf->getGLExtensions().c_str(),
                             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (conf->getGLExtensions().empty()) {
+    // No GL context yet: nothing is supported for now, and the next call
+    // asks the driver again.
+    s_resolved = false;
+  }
 }
 
 bool ccGLSupportsVertexArrayObjects() {
