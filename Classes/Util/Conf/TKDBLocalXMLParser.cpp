@@ -47,15 +47,19 @@ bool TKDBLocalXMLParser::initWithData(const char* data, unsigned int length) {
 }
 
 int TKDBLocalXMLParser::itemIdOf(const char* idText) {
-  // atoi without its undefined behaviour on overflow: the value wraps the
-  // way a 32-bit reading of the digits would.
+  // atoi without its undefined behaviour on overflow: out-of-range values are
+  // clamped, as the engine's CCString::intValue does.
   const char* p = idText;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  unsigned int value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + static_cast<unsigned int>(*p - '0');
-  return static_cast<int>(negative ? 0u - value : value);
+  const long long limit = negative ? 2147483648LL : 2147483647LL;
+  long long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > limit) value = limit;
+  }
+  return static_cast<int>(negative ? -value : value);
 }
 
 engine2d::extension::TKDict* TKDBLocalXMLParser::getObjectByKey(const std::string& idText) {

@@ -57,7 +57,8 @@ class TKDBLocalXMLParser : public engine2d::CCObject, public engine2d::CCSAXDele
   void endElement(void* ctx, const char* name) override;
   void textHandler(void* ctx, const char* s, int len) override;
 
-  /// The item id of an id text: its leading sign and digits, as atoi reads it.
+  /// The item id of an id text: its leading sign and digits, as atoi reads it;
+  /// values beyond the int range are clamped.
   static int itemIdOf(const char* idText);
 
   static TKDBLocalXMLParser* sm_pDBLocalXMLParser;

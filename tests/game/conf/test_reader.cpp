@@ -138,8 +138,17 @@ TEST_F(ConfTest, ItemIdsReadLikeAtoiWithoutOverflow) {
   struct Case {
     const char* text;
     int id;
-  } cases[] = {{"42", 42}, {"007", 7},    {" +8", 8},        {"-3x", -3}, {"x3", 0},
-               {"", 0},    {"12abc", 12}, {"4294967297", 1}, {"-0", 0}};
+  } cases[] = {{"42", 42},
+               {"007", 7},
+               {" +8", 8},
+               {"-3x", -3},
+               {"x3", 0},
+               {"", 0},
+               {"12abc", 12},
+               {"4294967297", 2147483647},
+               {"-99999999999", -2147483647 - 1},
+               {"-2147483648", -2147483647 - 1},
+               {"-0", 0}};
   for (const Case& c : cases) EXPECT_EQ(TKDBLocalXMLParser::itemIdOf(c.text), c.id) << c.text;
 }
 
