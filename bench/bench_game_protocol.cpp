@@ -145,7 +145,22 @@ const std::string& loadGameReply() {
   return text;
 }
 
+// The conversion alone: freeing the containers is left out of the timing.
 void BM_ReplyReaderOn1MB(benchmark::State& state) {
+  const std::string& text = loadGameReply();
+  for (auto _ : state) {
+    engine2d::CCDictionary* dict = TillKeep::TKJsonReply::parseRetained(text.data(), text.size());
+    benchmark::DoNotOptimize(dict);
+    state.PauseTiming();
+    dict->release();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReplyReaderOn1MB)->Unit(benchmark::kMillisecond);
+
+// The conversion and the release of every container it made.
+void BM_ReplyReaderOn1MBWithRelease(benchmark::State& state) {
   const std::string& text = loadGameReply();
   for (auto _ : state) {
     engine2d::CCDictionary* dict = TillKeep::TKJsonReply::parseRetained(text.data(), text.size());
@@ -154,7 +169,7 @@ void BM_ReplyReaderOn1MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
-BENCHMARK(BM_ReplyReaderOn1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplyReaderOn1MBWithRelease)->Unit(benchmark::kMillisecond);
 
 void BM_ReplyBaselineRapidJsonParseAlone(benchmark::State& state) {
   const std::string& text = loadGameReply();

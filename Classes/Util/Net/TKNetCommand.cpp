@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 #include <type_traits>
 #include <utility>
@@ -92,6 +93,10 @@ std::string valueText(const rapidjson::Value& value) {
       text = "null";
       break;
     case rapidjson::kNumberType:
+      if (value.IsInt()) {
+        text = std::to_string(value.GetInt());
+        break;
+      }
       if (value.IsInt64()) {
         std::snprintf(number, sizeof number, "%lld", static_cast<long long>(value.GetInt64()));
       } else if (value.IsUint64()) {
@@ -291,33 +296,41 @@ namespace {
 // then value text; nested objects and arrays recursively.
 void appendFlattened(const rapidjson::Value& node, std::string& out) {
   struct Entry {
-    std::string key;
+    std::string_view key;
+    unsigned order;
     const rapidjson::Value* value;
   };
   std::vector<Entry> entries;
+  std::vector<std::string> indexTexts;  // keys of array elements; never reallocated
   if (node.IsObject()) {
     entries.reserve(node.MemberCount());
+    unsigned order = 0;
     for (auto it = node.MemberBegin(); it != node.MemberEnd(); ++it) {
-      entries.push_back(Entry{std::string(it->name.GetString(), it->name.GetStringLength()),
-                              &it->value});
+      entries.push_back(
+          Entry{std::string_view(it->name.GetString(), it->name.GetStringLength()), order++,
+                &it->value});
     }
   } else if (node.IsArray()) {
     entries.reserve(node.Size());
-    unsigned counter = 0;
-    for (auto it = node.Begin(); it != node.End(); ++it) {
-      entries.push_back(Entry{std::to_string(counter++), &*it});
+    indexTexts.reserve(node.Size());
+    unsigned order = 0;
+    for (auto it = node.Begin(); it != node.End(); ++it, ++order) {
+      indexTexts.push_back(std::to_string(order));
+      entries.push_back(Entry{indexTexts.back(), order, &*it});
     }
   } else {
     return;
   }
-  // A stable sort keeps equal keys in their order, so the first one leads.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  const std::string* previous = nullptr;
+  // Equal keys keep their order, so the first one leads.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    int c = a.key.compare(b.key);
+    return c < 0 || (c == 0 && a.order < b.order);
+  });
+  const Entry* previous = nullptr;
   for (const Entry& entry : entries) {
-    if (previous && *previous == entry.key) continue;
-    previous = &entry.key;
-    out += entry.key;
+    if (previous && previous->key == entry.key) continue;
+    previous = &entry;
+    out.append(entry.key.data(), entry.key.size());
     if (entry.value->IsObject() || entry.value->IsArray()) {
       appendFlattened(*entry.value, out);
     } else {

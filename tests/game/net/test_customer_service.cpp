@@ -85,6 +85,8 @@ TEST_F(CustomerServiceTest, TicketQueryCarriesEveryFieldEncodedAndSigned) {
 }
 
 TEST_F(CustomerServiceTest, NothingIsSentWithoutTheServiceSettings) {
+  ASSERT_TRUE(server_.start());
+  server_.useAsGameServer();  // a settings list without the support entries
   TKCustomerService* service = TKCustomerService::create();
   EXPECT_FALSE(service->newTicket("t", "d", "e", "x"));
   EXPECT_EQ(service->getTagCounter(), 0);
