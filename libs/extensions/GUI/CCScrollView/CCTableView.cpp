@@ -87,11 +87,34 @@ void CCTableView::reloadData() {
   }
 }
 
+// The cells in use are all CCTableViewCells kept in ascending index order,
+// so the table finds its way in them by bisection, without the interface
+// casts of the general sorted array (the same positions for sorted,
+// distinct indices).
+unsigned int CCTableView::usedPositionOf(unsigned int idx) {
+  unsigned int low = 0;
+  unsigned int high = m_pCellsUsed->count();
+  while (low < high) {
+    const unsigned int mid = low + (high - low) / 2;
+    if (static_cast<CCTableViewCell*>(m_pCellsUsed->objectAtIndex(mid))->getIdx() < idx) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
 CCTableViewCell* CCTableView::cellAtIndex(unsigned int idx) {
   if (m_pIndices == nullptr || m_pIndices->find(idx) == m_pIndices->end()) {
     return nullptr;
   }
-  return dynamic_cast<CCTableViewCell*>(m_pCellsUsed->objectWithObjectID(idx));
+  const unsigned int pos = usedPositionOf(idx);
+  if (pos >= m_pCellsUsed->count()) {
+    return nullptr;
+  }
+  CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCellsUsed->objectAtIndex(pos));
+  return cell->getIdx() == idx ? cell : nullptr;
 }
 
 void CCTableView::updateCellAtIndex(unsigned int idx) {
@@ -236,7 +259,7 @@ void CCTableView::_addCellIfNecessary(CCTableViewCell* cell) {
   if (cell->getParent() != m_pContainer) {
     m_pContainer->addChild(cell);
   }
-  m_pCellsUsed->insertSortedObject(cell);
+  m_pCellsUsed->insertObject(cell, usedPositionOf(cell->getIdx()));
   m_pIndices->insert(cell->getIdx());
 }
 
@@ -248,7 +271,10 @@ void CCTableView::_moveCellOutOfSight(CCTableViewCell* cell) {
     m_pTouchedCell = nullptr;
   }
   m_pCellsFreed->addObject(cell);
-  m_pCellsUsed->removeSortedObject(cell);
+  const unsigned int pos = usedPositionOf(cell->getIdx());
+  if (pos < m_pCellsUsed->count() && m_pCellsUsed->objectAtIndex(pos) == cell) {
+    m_pCellsUsed->removeObjectAtIndex(pos);
+  }
   m_pIndices->erase(cell->getIdx());
   cell->reset();
   if (cell->getParent() == m_pContainer) {

@@ -132,6 +132,8 @@ class CCTableView : public CCScrollView, public CCScrollViewDelegate {
   /// entered it.
   void fixIndex();
   void clampOffset();
+  /// Where a cell with the index is or would go among the cells in use.
+  unsigned int usedPositionOf(unsigned int idx);
 
   CCTableViewCell* m_pTouchedCell;
   CCTableViewVerticalFillOrder m_eVordering;
