@@ -139,8 +139,11 @@ class CCScrollView : public ::engine2d::CCLayer {
   bool m_bBounceable;
   bool m_bClippingToBounds;
 
- protected:
+  /// The elastic limits from the container's size: 0.2 of the view beyond
+  /// each end.
   void updateInset();
+
+ protected:
   void deaccelerateScrolling(float dt);
   void performedAnimatedScroll(float dt);
   void stoppedAnimatedScroll(::engine2d::CCNode* node);
