@@ -128,12 +128,15 @@ void TKGameSession::setLoginData(CCDictionary* login) {
       notes->resetNotifySendCount();
     }
     const std::string inactive = push->valueForKey("message_inactive")->getCString();
+    // Each inactive reminder has a key of its own ("message_inactive0" to
+    // "message_inactive9") and its own pass through the per-burst limit: a
+    // reminder replaces a waiting one of the same key, so under one shared
+    // key only the last would be left.
     for (int j = 0; j < kInactiveReminders; ++j) {
       notes->send(
           inactive,
           laterBy(delay, kFirstInactiveDelay + static_cast<long long>(kInactiveSpacing) * j),
-          "message_inactive");
-      // Each reminder gets through the per-burst limit, as the daily ones do.
+          "message_inactive" + CommUtil::int2String(j));
       notes->resetNotifySendCount();
     }
   }
