@@ -111,14 +111,14 @@ TEST(Entity, SetDataInAnyKeyOrder) {
   model->setData(entry({{"reserve2", "z"},
                         {"cost_coin", "300"},
                         {"level", "4"},
-                        {"itemid", "210001"},
+                        {"itemid", "220001"},
                         {"extra", "x"},
                         {"gameuid", "9"},
                         {"pet3", "p"},
                         {"dataid", "-7"}}));
   EXPECT_EQ("z", model->reserve2);
   EXPECT_EQ(4, model->level);
-  EXPECT_EQ(210001, model->itemId);
+  EXPECT_EQ(220001, model->itemId);
   EXPECT_EQ(9, model->gameuid);
   EXPECT_EQ("p", model->pet3);
   EXPECT_EQ(-7, model->dataId);

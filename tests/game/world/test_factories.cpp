@@ -92,10 +92,10 @@ TEST_F(Factories, ViewsByType) {
 
 TEST_F(Factories, ByItemId) {
   TKPlayer* player = activePlayer();
-  TKEntity* plot = player->createTKEntityByItemId(210001);
+  TKEntity* plot = player->createTKEntityByItemId(220001);
   ASSERT_TRUE(is<TKFarm>(plot));
-  EXPECT_EQ(210001, plot->itemId);
-  EXPECT_EQ(TKModelRows::building(210001), plot->buildingRow);
+  EXPECT_EQ(220001, plot->itemId);
+  EXPECT_EQ(TKModelRows::building(220001), plot->buildingRow);
   EXPECT_EQ(-1 + 1, plot->dataId);  // filled from a dictionary holding only "itemid"
   EXPECT_EQ(0u, player->entityList->count());
   EXPECT_EQ(nullptr, player->createTKEntityByItemId(200001));  // government
@@ -184,7 +184,7 @@ TEST_F(Factories, WorldFixtureOnTheOwnFarm) {
   player->entityList->addObject(TKDecoration::create());  // an earlier world
   player->initBuildings(world);
 
-  std::vector<Listed> expected = {{210001, 1},  {210001, 2},  {230012, 3},  {230013, 4},
+  std::vector<Listed> expected = {{220001, 1},  {220001, 2},  {230012, 3},  {230013, 4},
                                   {270001, 5},  {290001, 6},  {230093, 8},  {250001, 20},
                                   {260001, 30}, {220051, 40}, {240004, 50}, {245001, 60}};
   EXPECT_EQ(expected, listed(player->entityList));

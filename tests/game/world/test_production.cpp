@@ -332,7 +332,7 @@ TEST_F(Production, WorkshopBuildingStates) {
 
 TEST_F(Production, WorkshopWithoutBuildTime) {
   TKWorkshop* workshop = TKWorkshop::create();
-  workshop->buildingRow = TKModelRows::building(210001);  // build_time 0
+  workshop->buildingRow = TKModelRows::building(220001);  // build_time 0
   workshop->placeTime = static_cast<int>(kNow);
   EXPECT_FALSE(workshop->isConstructing());
   EXPECT_FALSE(workshop->isConstructionComplete());
