@@ -261,6 +261,10 @@ class FarmStore:
         self.seed_path = seed_path
         self.lock = threading.Lock()
         self.db = sqlite3.connect(db_path, check_same_thread=False)
+        # A write-ahead log without a sync per commit: a crash of the machine
+        # may lose the last moments, never corrupt the farm.
+        self.db.execute("PRAGMA journal_mode=WAL")
+        self.db.execute("PRAGMA synchronous=NORMAL")
         self.db.executescript("""
             CREATE TABLE IF NOT EXISTS players (
               gameuid INTEGER PRIMARY KEY,
@@ -487,6 +491,9 @@ class Script:
 class FarmHandler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "TillKeepFarmServer/1"
+    # Headers and body leave in separate writes: without this each reply on a
+    # kept-alive connection waits for the client's delayed acknowledgement.
+    disable_nagle_algorithm = True
     connection_counter = 0
     counter_lock = threading.Lock()
 
