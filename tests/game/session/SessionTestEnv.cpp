@@ -44,6 +44,8 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Building id="240002" name="well" type="decoration" grid="1,1" unlock_level="9" in_store="1" coin_cost="50" coin_add="5"/>
   <Building id="240003" name="apple tree" type="fruit" grid="1,1" unlock_level="1" in_store="1"/>
   <Building id="250001" name="cow pasture" type="pasture" grid="4,4" unlock_level="1" input_id="10002" in_store="1"/>
+  <Building id="220001" name="plot" type="farmland" grid="2,2" unlock_level="1" in_store="1"/>
+  <Building id="260001" name="pet house" type="pethouse" grid="2,2" unlock_level="1" in_store="1"/>
   <Group name="Item"/>
   <Item id="100003" name="wheat" type="crop" data_type="seed" unlock_level="1"/>
   <Item id="100004" name="corn" type="crop" data_type="seed" unlock_level="1"/>

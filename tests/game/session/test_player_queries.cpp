@@ -1,0 +1,121 @@
+// Player queries over the package, the configuration and the farm: owned
+// animals, prices with their steps, shop limits and the last-seed warning.
+
+#include "Model/TKFarm.h"
+#include "SessionTestEnv.h"
+#include "gamekit/doubles/TKWarnLayer.h"
+
+using engine2d::CCDictionary;
+using engine2d::CCString;
+using sessiontest::texts;
+using TillKeep::TKEntity;
+
+namespace {
+
+class PlayerQueryTest : public sessiontest::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    session()->setLoadGameData(CCDictionary::create());
+  }
+  TKEntity* place(int itemId) {
+    TKEntity* model = player()->createTKEntityByItemId(itemId);
+    EXPECT_NE(model, nullptr) << itemId;
+    player()->addBuilding(model);
+    return model;
+  }
+  void ownCows(int n) {
+    std::string feed;
+    for (int i = 0; i < n; ++i) feed += (i ? "," : "") + std::string("c");
+    place(250001)->feedInfo = feed;
+  }
+};
+
+TEST_F(PlayerQueryTest, OwnedAnimalsInPasturesAndPetHouses) {
+  ownCows(3);
+  place(250001)->feedInfo = "";  // an empty pasture counts none
+  ownCows(2);
+  TKEntity* pets = place(260001);
+  pets->pet1 = "10005:100:200";
+  pets->pet3 = "10005:0:0";
+  pets->pet2 = "10011:0:0";
+  EXPECT_EQ(player()->getAnimalCount(10002), 5);
+  EXPECT_EQ(player()->getAnimalCount(10005), 2);
+  EXPECT_EQ(player()->getBuyableItemCount(10005), 2);
+  EXPECT_EQ(player()->getBuyableItemCount(250001), 3);  // a building: placed ones
+}
+
+TEST_F(PlayerQueryTest, CoinPricesByOwnedCount) {
+  ownCows(13);
+  EXPECT_EQ(player()->_getItemCoinPrice(10002), 120);  // 13 / 6 = 2 steps of 10
+  TKEntity* pets = place(260001);
+  pets->pet1 = "10005";
+  pets->pet2 = "10005";
+  pets->pet3 = "10005";
+  TKEntity* more = place(260001);
+  more->pet1 = "10005";
+  EXPECT_EQ(player()->_getItemCoinPrice(10005), 100);  // 4 / 5 = 0 steps
+  more->pet2 = "10005";
+  EXPECT_EQ(player()->_getItemCoinPrice(10005), 110);
+  more->pet3 = "10011";
+  EXPECT_EQ(player()->_getItemCoinPrice(10011), 270);  // one step per sheep
+  place(240002);
+  place(240002);
+  EXPECT_EQ(player()->_getItemCoinPrice(240002), 60);
+  EXPECT_EQ(player()->_getItemCoinPrice(999999), 0);
+}
+
+TEST_F(PlayerQueryTest, PriceStepsByLevelAndCount) {
+  // Cow steps: (level 6, 1 owned, 600), (10, 3, 800), (20, 6, 1200).
+  struct Case {
+    int level;
+    int owned;
+    int price;
+    int stepIndex;
+    int limit;
+  } cases[] = {{5, 0, 100, 0, 1},  {6, 0, 100, 0, 1},  {6, 1, 600, 0, 1},   {9, 5, 600, 0, 1},
+               {10, 3, 800, 3, 3}, {10, 2, 600, 3, 3}, {20, 6, 1200, 6, 6}, {40, 13, 1200, 6, 6}};
+  for (const Case& c : cases) {
+    player()->entityList->removeAllObjects();
+    player()->level = c.level;
+    if (c.owned > 0) ownCows(c.owned);
+    EXPECT_EQ(player()->getBuyableItemCoinPrice(10002), c.price) << c.level << "/" << c.owned;
+    EXPECT_EQ(player()->getItemStepByIndex(10002), c.stepIndex) << c.level;
+    EXPECT_EQ(player()->getShopItemLimitById(10002), c.limit) << c.level;
+  }
+  // Without steps: the base price and the session's limit.
+  EXPECT_EQ(player()->getItemStepBy(999999), nullptr);
+  ASSERT_NE(player()->getItemStepBy(10005), nullptr);
+  EXPECT_EQ(player()->getItemStepBy(10005)->count(), 0u);
+  EXPECT_EQ(player()->getBuyableItemCoinPrice(10005), 100);
+  EXPECT_EQ(player()->getItemStepByIndex(10005), 0);
+  EXPECT_EQ(player()->getShopItemLimitById(10005), 1);
+  ASSERT_NE(player()->getItemStepBy(10002), nullptr);
+  EXPECT_EQ(player()->getItemStepBy(10002)->count(), 9u);
+}
+
+TEST_F(PlayerQueryTest, LastSeedWarning) {
+  session()->cropPackage->setObject(CCString::create("2"), "100003");
+  session()->cropPackage->setObject(CCString::create("1"), "350011");
+  session()->cropPackage->setObject(CCString::create("5"), "100004");
+  EXPECT_TRUE(player()->isLastSeed("100003", 2));
+  EXPECT_FALSE(player()->isLastSeed("100003", 3));
+  EXPECT_FALSE(player()->isLastSeed("100003", 1));
+
+  EXPECT_TRUE(player()->isLastSeed(nullptr, texts({{"100003", "2"},
+                                                   {"350011", "1"},  // never warned
+                                                   {"100004", "1"},
+                                                   {"320001", "0"}})));  // not a seed
+  ASSERT_EQ(gamekit::warnShows().size(), 1u);
+  EXPECT_EQ(gamekit::warnShows()[0], (std::map<std::string, std::string>{{"100003", "2"}}));
+
+  auto* plot = dynamic_cast<TillKeep::TKFarm*>(place(220001));
+  ASSERT_NE(plot, nullptr);
+  plot->plantId = 100003;  // still growing somewhere
+  EXPECT_FALSE(player()->isLastSeed("100003", 2));
+  EXPECT_FALSE(player()->isLastSeed(nullptr, texts({{"100003", "2"}})));
+  EXPECT_FALSE(player()->isLastSeed(nullptr, nullptr));
+  EXPECT_EQ(gamekit::warnShows().size(), 1u);
+}
+
+}  // namespace
