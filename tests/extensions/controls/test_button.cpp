@@ -281,8 +281,9 @@ TEST_F(ButtonTest, ZoomedButtonIsHitOnItsUnzoomedBox) {
 }
 
 TEST_F(ButtonTest, LayoutFollowsTheTitleOrKeepsThePreferredSize) {
-  CCControlButton* b = CCControlButton::create("Hello", "Helvetica", 30);
-  ASSERT_NE(b, nullptr);
+  CCControlButton* b = new CCControlButton();
+  ASSERT_TRUE(b->initWithTitleAndFontNameAndFontSize("Hello", "Helvetica", 30));
+  b->autorelease();
   CCNode* label = b->getTitleLabel();
   ASSERT_NE(label, nullptr);
   const CCSize title = label->boundingBox().size;

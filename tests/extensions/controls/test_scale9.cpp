@@ -231,7 +231,9 @@ TEST_F(Scale9Test, SmallerThanItsCornersShowsOnlyTheCorners) {
 TEST_F(Scale9Test, CreationFailuresAndAnEmptyNode) {
   EXPECT_EQ(CCScale9Sprite::create("no-such-image.png"), nullptr);
   EXPECT_EQ(CCScale9Sprite::createWithSpriteFrame(nullptr), nullptr);
-  EXPECT_EQ(CCScale9Sprite::createWithSpriteFrameName("no-such-frame"), nullptr);
+  CCScale9Sprite* byName = new CCScale9Sprite();
+  EXPECT_FALSE(byName->initWithSpriteFrameName("no-such-frame"));
+  byName->release();
   CCScale9Sprite* empty = CCScale9Sprite::create();
   ASSERT_NE(empty, nullptr);
   empty->setCapInsets(CCRect(1, 1, 1, 1));  // no image yet: ignored

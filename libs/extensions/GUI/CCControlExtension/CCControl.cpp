@@ -18,16 +18,6 @@ CCControl::CCControl()
 
 CCControl::~CCControl() { CC_SAFE_RELEASE(m_pDispatchTable); }
 
-CCControl* CCControl::create() {
-  CCControl* control = new CCControl();
-  if (control->init()) {
-    control->autorelease();
-    return control;
-  }
-  delete control;
-  return nullptr;
-}
-
 bool CCControl::init() {
   if (!CCLayerRGBA::init()) {
     return false;

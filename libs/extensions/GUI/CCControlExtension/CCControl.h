@@ -39,8 +39,6 @@ class CCControl : public ::engine2d::CCLayerRGBA {
   CCControl();
   ~CCControl() override;
 
-  static CCControl* create();
-
   /// The layer's init, then state normal, enabled, not selected, not
   /// highlighted, touch priority 1 and an empty dispatch table.
   bool init() override;

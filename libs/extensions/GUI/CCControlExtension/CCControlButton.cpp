@@ -86,18 +86,6 @@ CCControlButton* CCControlButton::create(CCScale9Sprite* sprite) {
   return makeButton([sprite](CCControlButton* b) { return b->initWithBackgroundSprite(sprite); });
 }
 
-CCControlButton* CCControlButton::create(CCNode* label, CCScale9Sprite* backgroundSprite) {
-  return makeButton([label, backgroundSprite](CCControlButton* b) {
-    return b->initWithLabelAndBackgroundSprite(label, backgroundSprite);
-  });
-}
-
-CCControlButton* CCControlButton::create(std::string title, const char* fontName, float fontSize) {
-  return makeButton([&title, fontName, fontSize](CCControlButton* b) {
-    return b->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize);
-  });
-}
-
 bool CCControlButton::init() {
   return initWithLabelAndBackgroundSprite(CCLabelTTF::create("", "Helvetica", 12),
                                           CCScale9Sprite::create());

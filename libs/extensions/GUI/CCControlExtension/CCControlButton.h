@@ -34,8 +34,6 @@ class CCControlButton : public CCControl {
   static CCControlButton* create();
   /// An empty title (Arial 30) over the background.
   static CCControlButton* create(CCScale9Sprite* sprite);
-  static CCControlButton* create(::engine2d::CCNode* label, CCScale9Sprite* backgroundSprite);
-  static CCControlButton* create(std::string title, const char* fontName, float fontSize);
 
   bool init() override;
   /// The label must be both a CCLabelProtocol and a CCRGBAProtocol.

@@ -97,11 +97,6 @@ CCScale9Sprite* CCScale9Sprite::create(const char* file, CCRect rect, CCRect cap
   });
 }
 
-CCScale9Sprite* CCScale9Sprite::create(CCRect capInsets, const char* file) {
-  return makeNode(
-      [file, capInsets](CCScale9Sprite* n) { return n->initWithFile(capInsets, file); });
-}
-
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame* spriteFrame) {
   return makeNode([spriteFrame](CCScale9Sprite* n) { return n->initWithSpriteFrame(spriteFrame); });
 }
@@ -110,18 +105,6 @@ CCScale9Sprite* CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame* spriteFrame
                                                       CCRect capInsets) {
   return makeNode([spriteFrame, capInsets](CCScale9Sprite* n) {
     return n->initWithSpriteFrame(spriteFrame, capInsets);
-  });
-}
-
-CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName) {
-  return makeNode(
-      [spriteFrameName](CCScale9Sprite* n) { return n->initWithSpriteFrameName(spriteFrameName); });
-}
-
-CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName,
-                                                          CCRect capInsets) {
-  return makeNode([spriteFrameName, capInsets](CCScale9Sprite* n) {
-    return n->initWithSpriteFrameName(spriteFrameName, capInsets);
   });
 }
 

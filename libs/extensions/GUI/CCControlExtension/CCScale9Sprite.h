@@ -26,15 +26,10 @@ class CCScale9Sprite : public ::engine2d::CCNodeRGBA {
   /// A zero rect is the whole image, zero cap insets the default thirds.
   static CCScale9Sprite* create(const char* file, ::engine2d::CCRect rect,
                                 ::engine2d::CCRect capInsets);
-  static CCScale9Sprite* create(::engine2d::CCRect capInsets, const char* file);
   /// Null for a null frame.
   static CCScale9Sprite* createWithSpriteFrame(::engine2d::CCSpriteFrame* spriteFrame);
   static CCScale9Sprite* createWithSpriteFrame(::engine2d::CCSpriteFrame* spriteFrame,
                                                ::engine2d::CCRect capInsets);
-  /// Null when the frame name is not cached.
-  static CCScale9Sprite* createWithSpriteFrameName(const char* spriteFrameName);
-  static CCScale9Sprite* createWithSpriteFrameName(const char* spriteFrameName,
-                                                   ::engine2d::CCRect capInsets);
 
   /// A new nine-slice node over the same image and insets, owned by the
   /// caller (one reference, as copy() promises).
