@@ -227,8 +227,21 @@ TEST_F(ButtonTest, GreyHighlightTintsTheNormalBackgroundWhenNoHighlightedOneIsSe
   const ccColor3B title = button->getTitleColorForState(CCControlStateHighlighted);
   EXPECT_EQ(title.r, 159);
   touchEnd(240, 160);
-  // The tint stays after the release.
+  // The normal background gets its own colour back with the release, and
+  // after a cancel.
+  EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().b, 255);
+  touchBegin(240, 160);
   EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().b, 176);
+  touchCancel(240, 160);
+  EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().b, 255);
+  // A highlighted background of its own is tinted and shown only while
+  // pressed.
+  CCScale9Sprite* pressed = controltest::solidNineSlice(ccc3(0, 0, 255));
+  button->setBackgroundSpriteForState(pressed, CCControlStateHighlighted);
+  touchBegin(240, 160);
+  EXPECT_EQ(pressed->getColor().r, 159);
+  EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().r, 255);
+  touchEnd(240, 160);
 }
 
 TEST_F(ButtonTest, EveryTouchStartTurnsZoomOnAndEveryEndTurnsItOff) {

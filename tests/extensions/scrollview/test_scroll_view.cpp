@@ -140,8 +140,13 @@ TEST_F(ScrollViewTest, FingersPinchBeforeTheThresholdAndAreRefusedAfterIt) {
   touchMove(300, 150, 3);  // the third finger does not zoom
   EXPECT_FLOAT_EQ(v->getZoomScale(), 1);
   touchEnd(300, 150, 3);
+  // The content under the pinch's centre (160, 150) stays under it.
+  const CCPoint under = v->getContainer()->convertToNodeSpace(CCPoint(160, 150));
   touchMove(190, 150, 2);  // twice as far apart: zoom 2
   EXPECT_NEAR(v->getZoomScale(), 2, 0.001);
+  const CCPoint after = v->getContainer()->convertToWorldSpace(under);
+  EXPECT_NEAR(after.x, 160, 0.5);
+  EXPECT_NEAR(after.y, 150, 0.5);
   EXPECT_GE(rec.zooms, 1);
   touchMove(290, 150, 2);  // clamped to the maximum
   EXPECT_NEAR(v->getZoomScale(), 2, 0.001);

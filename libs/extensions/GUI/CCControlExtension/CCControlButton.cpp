@@ -49,7 +49,8 @@ CCControlButton::CCControlButton()
       m_titleLabelDispatchTable(nullptr),
       m_backgroundSpriteDispatchTable(nullptr),
       m_marginV(2),
-      m_marginH(8) {}
+      m_marginH(8),
+      m_normalBackgroundTinted(false) {}
 
 CCControlButton::~CCControlButton() {
   CC_SAFE_RELEASE(m_currentTitle);
@@ -447,14 +448,28 @@ void CCControlButton::setHighlighted(bool enabled) {
     stopAction(zoom);
   }
   needsLayout();
+  // The grey of a press on the normal background (no highlighted one of its
+  // own) lasts only while pressed; otherwise the button stayed grey after
+  // its first press.
+  if (!enabled && m_normalBackgroundTinted) {
+    m_normalBackgroundTinted = false;
+    CCScale9Sprite* normal = getBackgroundSpriteForState(CCControlStateNormal);
+    if (normal != nullptr) {
+      normal->setColor(_realColor);
+    }
+  }
   if (!m_zoomOnTouchDown) {
     return;
   }
   if (greyHighlight) {
     setTitleColorForState(kGreyHighlight, CCControlStateHighlighted);
+    const bool ownBackground = m_backgroundSpriteDispatchTable != nullptr &&
+                               m_backgroundSpriteDispatchTable->objectForKey(
+                                   stateKey(CCControlStateHighlighted)) != nullptr;
     CCScale9Sprite* background = getBackgroundSpriteForState(CCControlStateHighlighted);
-    if (background != nullptr) {
+    if (background != nullptr && (ownBackground || enabled)) {
       background->setColor(kGreyHighlight);
+      m_normalBackgroundTinted = !ownBackground;
     }
   }
   const float target =

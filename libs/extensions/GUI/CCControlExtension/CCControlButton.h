@@ -155,6 +155,8 @@ class CCControlButton : public CCControl {
   ::engine2d::CCDictionary* m_backgroundSpriteDispatchTable;
   int m_marginV;
   int m_marginH;
+  /// The normal background wears the grey of a press.
+  bool m_normalBackgroundTinted;
 };
 
 NS_CC_EXT_END
