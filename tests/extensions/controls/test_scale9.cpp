@@ -228,6 +228,24 @@ TEST_F(Scale9Test, SmallerThanItsCornersShowsOnlyTheCorners) {
   EXPECT_TRUE(node->getScale9Image()->getChildByTag(5)->getPosition().equals(CCPoint(10, 8)));
 }
 
+TEST_F(Scale9Test, AnImageFileWithARectAndInsets) {
+  const std::string path = std::string(FARM_TEST_DATA_DIR) + "/images/pattern.png";
+  CCScale9Sprite* whole = CCScale9Sprite::create(path.c_str());
+  ASSERT_NE(whole, nullptr);
+  CCTexture2D* texture = whole->getScale9Image()->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(whole->getOriginalSize().equals(texture->getContentSize()));
+  CCScale9Sprite* part =
+      CCScale9Sprite::create(path.c_str(), CCRect(1, 1, 6, 3), CCRect(2, 1, 2, 1));
+  ASSERT_NE(part, nullptr);
+  EXPECT_TRUE(part->getOriginalSize().equals(CCSize(6, 3)));
+  EXPECT_TRUE(part->getCapInsetsInternal().equals(CCRect(2, 1, 2, 1)));
+  // The top-left corner is the 2 x 1 block at the rect's origin.
+  CCSprite* corner = dynamic_cast<CCSprite*>(part->getScale9Image()->getChildByTag(6));
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->getTextureRect().equals(CCRect(1, 1, 2, 1)));
+}
+
 TEST_F(Scale9Test, CreationFailuresAndAnEmptyNode) {
   EXPECT_EQ(CCScale9Sprite::create("no-such-image.png"), nullptr);
   EXPECT_EQ(CCScale9Sprite::createWithSpriteFrame(nullptr), nullptr);
