@@ -128,9 +128,8 @@ const std::string& loadGameReply() {
     int i = 0;
     while (s.size() < 1024 * 1024) {
       if (i) s += ",";
-      s += "{\"gameuid\":\"100001\",\"dataid\":\"" + std::to_string(i) +
-           "\",\"iso_x\":\"" + std::to_string(i % 60) + "\",\"iso_y\":\"" +
-           std::to_string(i / 60) +
+      s += "{\"gameuid\":\"100001\",\"dataid\":\"" + std::to_string(i) + "\",\"iso_x\":\"" +
+           std::to_string(i % 60) + "\",\"iso_y\":\"" + std::to_string(i / 60) +
            "\",\"itemid\":\"220001\",\"place_time\":\"1700000000\",\"state\":\"1\","
            "\"direction\":\"0\",\"plant_id\":\"100003\",\"plant_time\":1699990000,"
            "\"harvest_time\":0,\"harvest_cnt\":\"0\",\"helped_uid\":\"\",\"harvest_state\":"
@@ -219,11 +218,12 @@ struct Loopback {
         engine2d::CCCallFuncO::create(keep, callfuncO_selector(Keep::on), nullptr));
     login->doSend();
     pump([&] { return data != nullptr; });
-    auto* user = data ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("login")) : nullptr;
+    auto* user =
+        data ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("login")) : nullptr;
     ok = user != nullptr;
     if (ok) {
       TillKeep::TKNetDefault::setStringValueForKey("gameuid",
-                                                    user->valueForKey("gameuid")->getCString());
+                                                   user->valueForKey("gameuid")->getCString());
       TillKeep::TKNetDefault::setIntValueForKey("authcode",
                                                 user->valueForKey("authcode")->intValue());
     }
@@ -277,7 +277,10 @@ void runHundred(benchmark::State& state, bool burst) {
 
 void BM_HundredCommandsBurstBatched(benchmark::State& state) { runHundred(state, true); }
 void BM_HundredCommandsEachAloneBaseline(benchmark::State& state) { runHundred(state, false); }
-BENCHMARK(BM_HundredCommandsBurstBatched)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HundredCommandsBurstBatched)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_HundredCommandsEachAloneBaseline)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

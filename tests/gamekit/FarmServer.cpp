@@ -1,7 +1,7 @@
 #include "gamekit/FarmServer.h"
 
-#include <rapidjson/document.h>
 #include <fcntl.h>
+#include <rapidjson/document.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,20 +78,14 @@ bool FarmServer::start(const Options& options) {
   dataDir_ = makeTempDir();
   if (dataDir_.empty() || !writeFile(keyFile(), std::string(kTestSalt) + "\n")) return false;
   std::string portFile = dataDir_ + "port";
-  std::vector<std::string> args = {"python3",
-                                   std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
-                                   "--data-dir",
-                                   dataDir_,
-                                   "--port",
-                                   "0",
-                                   "--port-file",
-                                   portFile,
-                                   "--capture",
-                                   dataDir_ + "capture.jsonl",
-                                   "--time-offset",
-                                   std::to_string(options.timeOffset),
-                                   "--max-batch-size",
-                                   std::to_string(options.maxBatchSize)};
+  std::vector<std::string> args = {
+      "python3",          std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
+      "--data-dir",       dataDir_,
+      "--port",           "0",
+      "--port-file",      portFile,
+      "--capture",        dataDir_ + "capture.jsonl",
+      "--time-offset",    std::to_string(options.timeOffset),
+      "--max-batch-size", std::to_string(options.maxBatchSize)};
   if (!options.script.empty()) {
     if (!writeFile(dataDir_ + "script.json", options.script)) return false;
     args.push_back("--script");
@@ -146,10 +140,14 @@ void FarmServer::useAsGameServer(const std::string& extraEntries) {
   std::string resources = makeTempDir();
   std::string plist =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-      "<key>gateway</key><string>" + url("/gateway") + "</string>\n"
-      "<key>gateway_backup</key><string>" + url("/gateway_backup") + "</string>\n"
-      "<key>upload_url</key><string>" + url("/upload") + "</string>\n" +
-      extraEntries + "</dict>\n</plist>\n";
+      "<key>gateway</key><string>" +
+      url("/gateway") +
+      "</string>\n"
+      "<key>gateway_backup</key><string>" +
+      url("/gateway_backup") +
+      "</string>\n"
+      "<key>upload_url</key><string>" +
+      url("/upload") + "</string>\n" + extraEntries + "</dict>\n</plist>\n";
   writeFile(resources + "settings.plist", plist);
   TillKeep::TKStaticData::purgeShared();
   engine2d::CCUserDefault::purgeSharedUserDefault();

@@ -20,8 +20,8 @@ class TKCustomerService : public engine2d::CCObject {
 
   /// Builds the ticket URL and sends it; false when the service is not
   /// configured.
-  bool newTicket(const std::string& title, const std::string& description,
-                 const std::string& email, const std::string& type);
+  bool newTicket(const std::string& title, const std::string& description, const std::string& email,
+                 const std::string& type);
   /// The ticket URL (exposed for tests); "" when not configured.
   std::string ticketUrl(const std::string& title, const std::string& description,
                         const std::string& email, const std::string& type);

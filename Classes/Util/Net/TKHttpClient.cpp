@@ -243,8 +243,8 @@ TKHttpClient::TKHttpClient() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   m_scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
   m_scheduler->retain();
-  m_scheduler->scheduleSelector(schedule_selector(TKHttpClient::dispatchResponseCallbacks), this,
-                                0, false);
+  m_scheduler->scheduleSelector(schedule_selector(TKHttpClient::dispatchResponseCallbacks), this, 0,
+                                false);
   m_scheduler->pauseTarget(this);
 }
 

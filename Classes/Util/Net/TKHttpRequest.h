@@ -13,9 +13,8 @@ class TKHttpClient;
 class TKHttpResponse;
 
 typedef void (engine2d::CCObject::*SEL_TKHttpResponse)(TKHttpClient* client,
-                                                        TKHttpResponse* response);
-#define tkhttpresponse_selector(_SELECTOR) \
-  static_cast<::TillKeep::SEL_TKHttpResponse>(&_SELECTOR)
+                                                       TKHttpResponse* response);
+#define tkhttpresponse_selector(_SELECTOR) static_cast<::TillKeep::SEL_TKHttpResponse>(&_SELECTOR)
 
 class TKHttpRequest : public engine2d::extension::CCHttpRequest {
  public:

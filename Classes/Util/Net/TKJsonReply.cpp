@@ -133,8 +133,7 @@ const TKJsonReply::Limits& TKJsonReply::defaultLimits() {
   return limits;
 }
 
-CCDictionary* TKJsonReply::parseRetained(const char* data, std::size_t size,
-                                         const Limits& limits) {
+CCDictionary* TKJsonReply::parseRetained(const char* data, std::size_t size, const Limits& limits) {
   if (!data || size == 0 || size > limits.maxBytes) return nullptr;
   rapidjson::MemoryStream stream(data, size);
   DictBuilder builder(limits);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
-#include <vector>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
@@ -48,8 +48,9 @@ constexpr int kMaxParamDepth = 64;
 template <typename P, typename = void>
 struct HasBalances : std::false_type {};
 template <typename P>
-struct HasBalances<P, std::void_t<decltype(std::declval<P&>().points),
-                                  decltype(std::declval<P&>().coin)>> : std::true_type {};
+struct HasBalances<
+    P, std::void_t<decltype(std::declval<P&>().points), decltype(std::declval<P&>().coin)>>
+    : std::true_type {};
 
 template <typename P>
 std::pair<int, int> balancesOf(P* player) {
@@ -146,10 +147,9 @@ TKNetCommand* TKNetCommand::create() {
 
 void TKNetCommand::add(const std::string& key, const std::string& value) {
   JsonAllocator& a = m_params.GetAllocator();
-  m_params.AddMember(rapidjson::Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), a),
-                     rapidjson::Value(value.c_str(),
-                                      static_cast<rapidjson::SizeType>(value.size()), a),
-                     a);
+  m_params.AddMember(
+      rapidjson::Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), a),
+      rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), a), a);
 }
 
 void TKNetCommand::add(const std::string& key, const char* value) {
@@ -212,10 +212,10 @@ void TKNetCommand::addAryObj(rapidjson::Value& node, CCArray* array, int depth) 
 // -- request --------------------------------------------------------------------
 
 void TKNetCommand::getJsonNode(rapidjson::Value& node, JsonAllocator& a) {
-  node.AddMember("commandName",
-                 rapidjson::Value(m_command.c_str(),
-                                  static_cast<rapidjson::SizeType>(m_command.size()), a),
-                 a);
+  node.AddMember(
+      "commandName",
+      rapidjson::Value(m_command.c_str(), static_cast<rapidjson::SizeType>(m_command.size()), a),
+      a);
   node.AddMember("enqueueTime", rapidjson::Value(static_cast<int64_t>(m_enqueueTime)), a);
   rapidjson::Value params(rapidjson::kArrayType);
   params.PushBack(rapidjson::Value(m_params, a), a);
@@ -306,9 +306,8 @@ void appendFlattened(const rapidjson::Value& node, std::string& out) {
     entries.reserve(node.MemberCount());
     unsigned order = 0;
     for (auto it = node.MemberBegin(); it != node.MemberEnd(); ++it) {
-      entries.push_back(
-          Entry{std::string_view(it->name.GetString(), it->name.GetStringLength()), order++,
-                &it->value});
+      entries.push_back(Entry{std::string_view(it->name.GetString(), it->name.GetStringLength()),
+                              order++, &it->value});
     }
   } else if (node.IsArray()) {
     entries.reserve(node.Size());

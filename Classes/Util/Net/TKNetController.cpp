@@ -246,7 +246,8 @@ bool TKNetController::requestQueueIsEmpty() {
 
 CCDictionary* TKNetController::parseResponseData(const std::vector<char>* body) {
   if (!body) return nullptr;
-  CCDictionary* dict = body->empty() ? nullptr : TKJsonReply::parseRetained(body->data(), body->size());
+  CCDictionary* dict =
+      body->empty() ? nullptr : TKJsonReply::parseRetained(body->data(), body->size());
   if (!dict) dict = errorDictionary("-2", "Invalid Response data!");
   return dict;
 }
@@ -416,8 +417,8 @@ void TKNetController::clearSendQueue() {
   std::deque<CCSafeObject<TKNetCommand*>> dropped;
   dropped.swap(m_sendQueue);
   if (dropped.empty()) return;
-  TKNetResult* result =
-      TKNetResult::create(kNetErrorDropped, CCString::create("Command dropped from the send queue"));
+  TKNetResult* result = TKNetResult::create(
+      kNetErrorDropped, CCString::create("Command dropped from the send queue"));
   for (CCSafeObject<TKNetCommand*>& holder : dropped) {
     holder.getObject()->callFailQuietly(result);
   }

@@ -50,8 +50,7 @@ bool TKSigningKey::getSalt(std::string* salt) {
       s.ok = !s.salt.empty();
     }
     if (!s.ok) {
-      engine2d::CCLog("request signing key missing: put the salt into %s",
-                      keyFilePath().c_str());
+      engine2d::CCLog("request signing key missing: put the salt into %s", keyFilePath().c_str());
     }
   }
   if (s.ok && salt) *salt = s.salt;

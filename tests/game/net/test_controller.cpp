@@ -113,7 +113,7 @@ class ControllerTest : public nettest::NetTest {
 
 TEST_F(ControllerTest, CommandsIssuedWhileARequestIsPendingLeaveAsOneBatch) {
   startServer(script({kOk, R"({"json":{"response":[{"status":1,"data":{}},{"status":1,"data":{}},)"
-                          R"({"status":1,"data":{}}]}})"}));
+                           R"({"status":1,"data":{}}]}})"}));
   send("A");
   send("B");
   send("C");
@@ -240,10 +240,8 @@ TEST_F(ControllerTest, GatewayChoiceFromTheSavedSettings) {
     int backupAfter;
   } cases[] = {
       {1, primary, primary, 0},  // saved equals the primary: back to normal
-      {1, "", backup, 1},
-      {1, "short", backup, 1},
-      {1, other, other, 1},
-      {1, "http://evil.example.com/gateway", backup, 1},
+      {1, "", backup, 1},       {1, "short", backup, 1},
+      {1, other, other, 1},     {1, "http://evil.example.com/gateway", backup, 1},
       {0, other, primary, 0},
   };
   for (const Case& c : cases) {
@@ -325,8 +323,8 @@ TEST_F(ControllerTest, BadRepliesFailTheCommand) {
 }
 
 TEST_F(ControllerTest, BackgroundFlushSendsEverythingAtOnce) {
-  startServer(script({R"({"delay":0.5,"json":{"response":[{"status":1,"data":{}}]}})", kOk, kOk,
-                      kOk}));
+  startServer(
+      script({R"({"delay":0.5,"json":{"response":[{"status":1,"data":{}}]}})", kOk, kOk, kOk}));
   TillKeep::TKGlobalData::shared()->maxBatchCommands = 2;
   for (const char* n : {"A", "B", "C", "D", "E", "F"}) send(n);
   EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 5u);

@@ -60,21 +60,21 @@ TEST_F(CustomerServiceTest, TicketQueryCarriesEveryFieldEncodedAndSigned) {
   std::size_t start = 0;
   while (start <= query.size()) {
     std::size_t end = query.find('&', start);
-    std::string pair = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string pair =
+        query.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::size_t eq = pair.find('=');
     keys.push_back(pair.substr(0, eq));
     values.push_back(decode(pair.substr(eq + 1)));
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"sig_user", "pay_uid", "name", "gkey", "tag",
-                                            "mobile_name", "mobile_system", "title", "description",
-                                            "email", "type", "token_list", "auth", "paylevel",
-                                            "roleLevel"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"sig_user", "pay_uid", "name", "gkey", "tag", "mobile_name",
+                                      "mobile_system", "title", "description", "email", "type",
+                                      "token_list", "auth", "paylevel", "roleLevel"}));
   ASSERT_EQ(values.size(), 15u);
   EXPECT_EQ(values[3], "farm@tk_en_1.0");
-  EXPECT_EQ(values[4].rfind(TKUtilies::getMetaDataValue("SNS_CHANNEL") + " lang=", 0),
-            0u);
+  EXPECT_EQ(values[4].rfind(TKUtilies::getMetaDataValue("SNS_CHANNEL") + " lang=", 0), 0u);
   EXPECT_EQ(values[7], "Lost crops");
   EXPECT_EQ(values[8], description);  // arrives whole: no keys smuggled in
   EXPECT_EQ(values[9], "me@example.org");

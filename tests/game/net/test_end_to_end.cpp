@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,8 +61,9 @@ class TreeMaker {
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   std::string text() {
-    static const char* const kSpecial[] = {"", "true", "false", "0", "\"q\"", "a\\b", "\n\t\r",
-                                           "\x01\x1f", "null", "A", "a", "10", "2"};
+    static const char* const kSpecial[] = {"",     "true",   "false",    "0",    "\"q\"",
+                                           "a\\b", "\n\t\r", "\x01\x1f", "null", "A",
+                                           "a",    "10",     "2"};
     if (pick(4) == 0) return kSpecial[pick(13)];
     std::string s;
     int n = pick(8);
@@ -135,8 +136,8 @@ class TreeMaker {
 };
 
 std::vector<std::string> runVerify(const std::string& keyFile, const std::string& bodiesFile) {
-  std::string cmd = "python3 '" + std::string(FARM_SOURCE_DIR) + "/server/farmserver.py' verify --key '" +
-                    keyFile + "' '" + bodiesFile + "'";
+  std::string cmd = "python3 '" + std::string(FARM_SOURCE_DIR) +
+                    "/server/farmserver.py' verify --key '" + keyFile + "' '" + bodiesFile + "'";
   std::vector<std::string> lines;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return lines;
@@ -269,8 +270,8 @@ TEST_F(EndToEndTest, LoginAgainstTheSeedFarmGivesLoginAndLoadGameData) {
     EXPECT_GT(plot->valueForKey("dataid")->intValue(), 0);
     if (plot->valueForKey("plant_id")->intValue() == 0) {
       ++empty;
-    } else if (TillKeep::CommUtil::getCurrentTime() -
-                   plot->valueForKey("plant_time")->intValue() > 3600) {
+    } else if (TillKeep::CommUtil::getCurrentTime() - plot->valueForKey("plant_time")->intValue() >
+               3600) {
       ++ripe;
     }
   }

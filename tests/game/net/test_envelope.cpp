@@ -94,14 +94,13 @@ TEST_F(EnvelopeTest, BodyHasTheEnvelopeShapeAndASignatureOverTheFlattenedRequest
   doc.Parse(body.c_str());
   ASSERT_TRUE(doc.IsObject()) << body;
   EXPECT_EQ(memberNames(doc),
-            (std::vector<std::string>{"data", "gameuid", "uid", "ChannelId", "GameVersion",
-                                      "local", "time", "authcode", "authkey"}));
+            (std::vector<std::string>{"data", "gameuid", "uid", "ChannelId", "GameVersion", "local",
+                                      "time", "authcode", "authkey"}));
   const rapidjson::Value& entry = doc["data"][0];
-  EXPECT_EQ(memberNames(entry),
-            (std::vector<std::string>{"commandName", "enqueueTime", "params"}));
-  EXPECT_EQ(memberNames(entry["params"][0]),
-            (std::vector<std::string>{"GameVersion", "local", "p_points", "p_coin", "itemid",
-                                      "dataid"}));
+  EXPECT_EQ(memberNames(entry), (std::vector<std::string>{"commandName", "enqueueTime", "params"}));
+  EXPECT_EQ(
+      memberNames(entry["params"][0]),
+      (std::vector<std::string>{"GameVersion", "local", "p_points", "p_coin", "itemid", "dataid"}));
   EXPECT_EQ(doc["time"].GetInt(), 1000);
   // The key signs everything before it.
   std::string authkey = doc["authkey"].GetString();
@@ -115,18 +114,19 @@ TEST_F(EnvelopeTest, FlatteningTable) {
     const char* json;
     const char* flat;
   } cases[] = {
-      {R"({"a":"x","a":"y"})", "ax"},                         // first duplicate counts
+      {R"({"a":"x","a":"y"})", "ax"},  // first duplicate counts
       {R"({"s":"true","t":true,"f":"false","g":false})", "f0g0s1t1"},
-      {R"({"e":{},"l":[]})", "el"},                           // empty nested: key only
-      {R"({"b":"1","C":"2","a":"3"})", "C2a3b1"},             // upper case sorts first
-      {R"({"p":[{"k":"v"}]})", "p0kv"},                       // params array: "0" + object
+      {R"({"e":{},"l":[]})", "el"},                // empty nested: key only
+      {R"({"b":"1","C":"2","a":"3"})", "C2a3b1"},  // upper case sorts first
+      {R"({"p":[{"k":"v"}]})", "p0kv"},            // params array: "0" + object
       {R"({"n":-12,"z":0})", "n-12z0"},
       {R"([["x"],{"y":"z"}])", "00x1yz"},
       {R"("scalar")", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(flatten(c.json), c.flat) << c.json;
   std::string eleven = "[";
-  for (int i = 0; i <= 10; ++i) eleven += std::string(i ? "," : "") + "\"v" + std::to_string(i) + "\"";
+  for (int i = 0; i <= 10; ++i)
+    eleven += std::string(i ? "," : "") + "\"v" + std::to_string(i) + "\"";
   EXPECT_EQ(flatten(eleven + "]"), "0v01v110v102v23v34v45v56v67v78v89v9");
 }
 

@@ -86,9 +86,7 @@ struct BadCase {
   std::string text;
 };
 
-std::string nested(int depth) {
-  return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST_F(JsonReplyTest, MalformedTruncatedAndOverLimitTextsAreRefused) {
   TKJsonReply::Limits small;

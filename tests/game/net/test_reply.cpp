@@ -44,12 +44,12 @@ TEST_F(ReplyTest, ReplyTableForAPlainCommand) {
     const char* message;
   } cases[] = {
       {"success", R"({"response":[{"status":1,"data":{"x":"1"}}]})", 1, 0, 0, ""},
-      {"two successes run once", R"({"response":[{"status":1,"data":{}},{"status":"1","data":{}}]})",
-       1, 0, 0, ""},
+      {"two successes run once",
+       R"({"response":[{"status":1,"data":{}},{"status":"1","data":{}}]})", 1, 0, 0, ""},
       {"failure item", R"({"response":[{"status":0,"errorCode":7,"errorMsg":"no seeds"}]})", 0, 1,
        7, "no seeds"},
-      {"failure then success", R"({"response":[{"status":0,"errorCode":3},{"status":1,"data":{}}]})",
-       1, 1, 3, ""},
+      {"failure then success",
+       R"({"response":[{"status":0,"errorCode":3},{"status":1,"data":{}}]})", 1, 1, 3, ""},
       {"top-level code", R"({"errorCode":"31","errorMsg":"server stopped"})", 0, 1, 31,
        "server stopped"},
       {"neither", R"({"metadata":{"server_time":5}})", 0, 1, -1, "Server Error"},
@@ -152,7 +152,7 @@ TEST_F(ReplyTest, ResendRule) {
     int sendCount;
     bool expected;
   } cases[] = {
-      {true, true, 1, true},  {true, true, 3, true},   {true, true, 4, false},
+      {true, true, 1, true},   {true, true, 3, true},   {true, true, 4, false},
       {false, true, 1, false}, {true, false, 1, false}, {false, false, 0, false},
   };
   for (const Case& c : cases) {
@@ -160,8 +160,7 @@ TEST_F(ReplyTest, ResendRule) {
     EXPECT_EQ(cmd->getMaxResendCount(), 3);
     cmd->setCanResend(c.canResend);
     cmd->setSendCount(c.sendCount);
-    EXPECT_EQ(cmd->isNeedResend(c.allowed), c.expected)
-        << c.allowed << c.canResend << c.sendCount;
+    EXPECT_EQ(cmd->isNeedResend(c.allowed), c.expected) << c.allowed << c.canResend << c.sendCount;
   }
 }
 
@@ -190,7 +189,8 @@ TEST_F(ReplyTest, BatchMembersAndReplies) {
   nettest::ResultSink* two = nettest::ResultSink::create();
   TKNetCommandBatch* b2 = TKNetCommandBatch::create();
   for (const char* n : {"A", "B", "C"}) b2->addCommand(command(n, two));
-  b2->doHandleRecieve(TKJsonReply::parse(R"({"response":[{"status":1,"data":{}},{"status":1,"data":{}}]})"));
+  b2->doHandleRecieve(
+      TKJsonReply::parse(R"({"response":[{"status":1,"data":{}},{"status":1,"data":{}}]})"));
   EXPECT_EQ(two->successes(), 2);
   EXPECT_EQ(two->failures(), 0);
 }
@@ -225,9 +225,9 @@ TEST_F(ReplyTest, BatchFullAtTheLimit) {
 TEST_F(ReplyTest, MetadataSetsTheClockDifferenceOnTheFirstTwoRepliesAndAfterForeground) {
   gamekit::ScopedDeviceTime clock(10000);
   auto reply = [](int serverTime, int batchSize) {
-    return TKJsonReply::parse("{\"response\":[],\"metadata\":{\"server_time\":" +
-                              std::to_string(serverTime) +
-                              ",\"max_batch_size\":" + std::to_string(batchSize) + "}}");
+    return TKJsonReply::parse(
+        "{\"response\":[],\"metadata\":{\"server_time\":" + std::to_string(serverTime) +
+        ",\"max_batch_size\":" + std::to_string(batchSize) + "}}");
   };
   TillKeep::TKGlobalDefine* define = TillKeep::TKGlobalDefine::shared();
   TKNetCommand::create()->doHandleRecieve(reply(9000, 0));
