@@ -1,5 +1,7 @@
 #include "CCBReader/CCBHelpers.h"
 
+#include <cmath>
+
 #include "CCBReader/CCBReader.h"
 
 NS_CC_EXT_BEGIN
@@ -22,8 +24,8 @@ CCPoint getAbsolutePosition(const CCPoint& pt, int type, const CCSize& container
     case kCCBPositionTypeRelativeBottomRight:
       return CCPoint(w - pt.x, pt.y);
     case kCCBPositionTypePercent:
-      return CCPoint(static_cast<float>(static_cast<int>(w * pt.x / 100.0f)),
-                     static_cast<float>(static_cast<int>(h * pt.y / 100.0f)));
+      return CCPoint(std::trunc(w * pt.x / 100.0f),
+                     std::trunc(h * pt.y / 100.0f));
     case kCCBPositionTypeMultiplyResolution: {
       const float scale = CCBReader::getResolutionScale();
       return CCPoint(pt.x * scale, pt.y * scale);

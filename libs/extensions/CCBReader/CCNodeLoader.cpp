@@ -1,6 +1,7 @@
 #include "CCBReader/CCNodeLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "CCBReader/CCBFileLoader.h"
@@ -330,14 +331,14 @@ CCSize CCNodeLoader::parsePropTypeSize(CCNode* pNode, CCNode* pParent, CCBReader
       height = containerSize.height - height;
       break;
     case kCCBSizeTypePercent:
-      width = static_cast<float>(static_cast<int>(containerSize.width * width / 100.0f));
-      height = static_cast<float>(static_cast<int>(containerSize.height * height / 100.0f));
+      width = std::trunc(containerSize.width * width / 100.0f);
+      height = std::trunc(containerSize.height * height / 100.0f);
       break;
     case kCCBSizeTypeHorizontalPercent:
-      width = static_cast<float>(static_cast<int>(containerSize.width * width / 100.0f));
+      width = std::trunc(containerSize.width * width / 100.0f);
       break;
     case kCCBSizeTypeVerticalPercent:
-      height = static_cast<float>(static_cast<int>(containerSize.height * height / 100.0f));
+      height = std::trunc(containerSize.height * height / 100.0f);
       break;
     case kCCBSizeTypeMultiplyResolution: {
       const float resolutionScale = CCBReader::getResolutionScale();

@@ -146,7 +146,7 @@ void LayoutFixture::SetUp() {
 
 void LayoutFixture::TearDown() {
   for (CCNode* node : kept_) {
-    node->stopAllActions();
+    node->cleanup();  // actions and timers of the whole tree, nested files' timelines too
     node->release();
   }
   kept_.clear();
