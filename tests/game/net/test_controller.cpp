@@ -292,8 +292,14 @@ TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
 }
 
 TEST_F(ControllerTest, BadRepliesFailTheCommand) {
+  // Deeply nested and huge bodies, valid JSON apart from their size.
+  const std::string deep = "{\"body\":\"{\\\"response\\\":" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}\"}";
+  const std::string huge = "{\"body\":\"{\\\"response\\\":[{\\\"status\\\":1,"
+                           "\\\"data\\\":{\\\"a\\\":\\\"" +
+                           std::string(9 * 1024 * 1024, 'x') + "\\\"}}]}\"}";
   struct Case {
-    const char* entry;
+    std::string entry;
     int code;
     const char* message;
     const char* note;
@@ -304,10 +310,12 @@ TEST_F(ControllerTest, BadRepliesFailTheCommand) {
       {R"x({"status":200,"body":"{\"response\":[{\"status\":1,\"data\":{\"a\":"})x", -2,
        "Invalid Response data!", nullptr},
       {R"({"status":404,"body":"{}"})", -1, "HTTP status 404", nullptr},
+      {deep, -2, "Invalid Response data!", nullptr},
+      {huge, -2, "Invalid Response data!", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    startServer(script({c.entry}));
+    SCOPED_TRACE(c.entry.substr(0, 80));
+    startServer(script({c.entry.c_str()}));
     send("A");
     ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
     gamekit::pumpFrames(3);
