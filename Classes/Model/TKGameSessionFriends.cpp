@@ -3,6 +3,7 @@
 // and type queries, and the add-friend answer.
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "Controller/TKGameObjectManager.h"
@@ -112,6 +113,14 @@ void TKGameSession::_addPlayers(CCDictionary* players, CCArray* target) {
   if (players == nullptr || target == nullptr) {
     return;
   }
+  // The game user ids the target already holds, so that a long list is not
+  // searched once per added player.
+  std::unordered_set<int> listed;
+  for (unsigned int i = 0; i < target->count(); ++i) {
+    if (TKPlayer* player = playerAt(target, i)) {
+      listed.insert(player->gameuid);
+    }
+  }
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(players, element) {
     auto* entry = dynamic_cast<CCDictionary*>(element->getObject());
@@ -132,7 +141,9 @@ void TKGameSession::_addPlayers(CCDictionary* players, CCArray* target) {
     if (CCDictionary* album = dictAt(entry, "user_album")) {
       player->setAlbumData(album);
     }
-    addPlayer(player, target);
+    if (listed.insert(player->gameuid).second) {
+      target->addObject(player);
+    }
   }
 }
 
@@ -171,9 +182,15 @@ void TKGameSession::refreshFriendList(CCDictionary* life, CCDictionary* game, CC
   } else if (SNSPlatform::shared()->isGoogleOrIosChannal()) {
     allFriendList->addObject(CCString::create("facebookBind"));
   }
+  std::unordered_set<int> fbFriends;
+  for (unsigned int i = 0; i < fbFriendList->count(); ++i) {
+    if (TKPlayer* player = playerAt(fbFriendList, i)) {
+      fbFriends.insert(player->gameuid);
+    }
+  }
   for (unsigned int i = 0; i < lifeFriendList->count(); ++i) {
     TKPlayer* player = playerAt(lifeFriendList, i);
-    if (player == nullptr || !isInTKPlayerList(fbFriendList, player->gameuid)) {
+    if (player == nullptr || fbFriends.count(player->gameuid) == 0) {
       allFriendList->addObject(lifeFriendList->objectAtIndex(i));
     }
   }
