@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "CCBReader/CCBAnimationActions.h"
 #include "CCBReader/CCBHelpers.h"
@@ -28,6 +29,8 @@ using ::engine2d::CCSize;
 using ::engine2d::CCString;
 
 namespace {
+
+bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
 
 long keyOf(const void* p) { return static_cast<long>(reinterpret_cast<intptr_t>(p)); }
 
@@ -63,9 +66,7 @@ CCBAnimationManager::~CCBAnimationManager() {
   CC_SAFE_RELEASE(mNodeSequences);
   CC_SAFE_RELEASE(mBaseValues);
   CC_SAFE_RELEASE(mDocumentOutletNames);
-  CC_SAFE_RELEASE(mDocumentOutletNodes);
   CC_SAFE_RELEASE(mDocumentCallbackNames);
-  CC_SAFE_RELEASE(mDocumentCallbackNodes);
   CC_SAFE_RELEASE(mKeyframeCallbacks);
   CC_SAFE_RELEASE(mKeyframeCallFuncs);
   CC_SAFE_RELEASE(mTarget);
@@ -80,9 +81,7 @@ bool CCBAnimationManager::init() {
   mNodeSequences = new CCDictionary();
   mBaseValues = new CCDictionary();
   mDocumentOutletNames = newArray();
-  mDocumentOutletNodes = newArray();
   mDocumentCallbackNames = newArray();
-  mDocumentCallbackNodes = newArray();
   mKeyframeCallbacks = newArray();
   mKeyframeCallFuncs = new CCDictionary();
   return true;
@@ -101,7 +100,25 @@ void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* pDelegate) {
 }
 
 void CCBAnimationManager::addDocumentCallbackNode(CCNode* node) {
-  mDocumentCallbackNodes->addObject(node);
+  if (node != nullptr) {
+    mDocumentCallbackNodes.push_back(node);
+  }
+}
+
+CCArray* CCBAnimationManager::getDocumentCallbackNodes() {
+  CCArray* nodes = CCArray::create();
+  for (CCNode* node : mDocumentCallbackNodes) {
+    nodes->addObject(node);
+  }
+  return nodes;
+}
+
+CCArray* CCBAnimationManager::getDocumentOutletNodes() {
+  CCArray* nodes = CCArray::create();
+  for (CCNode* node : mDocumentOutletNodes) {
+    nodes->addObject(node);
+  }
+  return nodes;
 }
 
 void CCBAnimationManager::addDocumentCallbackName(std::string name) {
@@ -109,7 +126,9 @@ void CCBAnimationManager::addDocumentCallbackName(std::string name) {
 }
 
 void CCBAnimationManager::addDocumentOutletNode(CCNode* node) {
-  mDocumentOutletNodes->addObject(node);
+  if (node != nullptr) {
+    mDocumentOutletNodes.push_back(node);
+  }
 }
 
 void CCBAnimationManager::addDocumentOutletName(std::string name) {
@@ -191,27 +210,27 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
   }
   CCObject* value = pKeyframe1->getValue();
   auto* single = dynamic_cast<CCBValue*>(value);
-  const std::string name = pPropName;
-  if (name == "rotationX" && single) {
+  const char* name = pPropName;
+  if (is(name, "rotationX") && single) {
     return CCBRotateXTo::create(duration, single->getFloatValue());
   }
-  if (name == "rotationY" && single) {
+  if (is(name, "rotationY") && single) {
     return CCBRotateYTo::create(duration, single->getFloatValue());
   }
-  if (name == "rotation" && single) {
+  if (is(name, "rotation") && single) {
     return CCBRotateTo::create(duration, single->getFloatValue());
   }
-  if (name == "opacity" && single) {
+  if (is(name, "opacity") && single) {
     return ::engine2d::CCFadeTo::create(duration, single->getByteValue());
   }
-  if (name == "color") {
+  if (is(name, "color")) {
     if (auto* color = dynamic_cast<ccColor3BWapper*>(value)) {
       const ::engine2d::ccColor3B& c = color->getColor();
       return ::engine2d::CCTintTo::create(duration, c.r, c.g, c.b);
     }
     return nullptr;
   }
-  if (name == "visible" && single) {
+  if (is(name, "visible") && single) {
     ::engine2d::CCFiniteTimeAction* toggle =
         single->getBoolValue() ? static_cast<::engine2d::CCFiniteTimeAction*>(
                                      ::engine2d::CCShow::create())
@@ -219,7 +238,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
     return ::engine2d::CCSequence::createWithTwoActions(::engine2d::CCDelayTime::create(duration),
                                                         toggle);
   }
-  if (name == "displayFrame") {
+  if (is(name, "displayFrame")) {
     CCBSetSpriteFrame* set =
         CCBSetSpriteFrame::create(dynamic_cast<::engine2d::CCSpriteFrame*>(value));
     if (set == nullptr) {
@@ -230,13 +249,13 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
   }
   float x = 0.0f;
   float y = 0.0f;
-  if (name == "position" && pairOf(value, &x, &y)) {
+  if (is(name, "position") && pairOf(value, &x, &y)) {
     const int type = positionTypeOf(pNode, pPropName);
     CCPoint to =
         getAbsolutePosition(CCPoint(x, y), type, getContainerSize(pNode->getParent()), pPropName);
     return ::engine2d::CCMoveTo::create(duration, to);
   }
-  if (name == "scale" && pairOf(value, &x, &y)) {
+  if (is(name, "scale") && pairOf(value, &x, &y)) {
     if (positionTypeOf(pNode, pPropName) == kCCBScaleTypeMultiplyResolution) {
       const float scale = CCBReader::getResolutionScale();
       x *= scale;
@@ -244,7 +263,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
     }
     return ::engine2d::CCScaleTo::create(duration, x, y);
   }
-  if (name == "skew" && pairOf(value, &x, &y)) {
+  if (is(name, "skew") && pairOf(value, &x, &y)) {
     return ::engine2d::CCSkewTo::create(duration, x, y);
   }
   ::engine2d::CCLog("CCBReader: Failed to create animation for property: %s", pPropName);
@@ -307,23 +326,23 @@ void CCBAnimationManager::setAnimatedProperty(const char* pPropName, CCNode* pNo
     }
     return;
   }
-  const std::string name = pPropName;
+  const char* name = pPropName;
   float x = 0.0f;
   float y = 0.0f;
-  if (name == "position") {
+  if (is(name, "position")) {
     if (pairOf(pValue, &x, &y)) {
       pNode->setPosition(getAbsolutePosition(CCPoint(x, y), positionTypeOf(pNode, pPropName),
                                              getContainerSize(pNode->getParent()), pPropName));
     }
     return;
   }
-  if (name == "scale") {
+  if (is(name, "scale")) {
     if (pairOf(pValue, &x, &y)) {
       setRelativeScale(pNode, x, y, positionTypeOf(pNode, pPropName), pPropName);
     }
     return;
   }
-  if (name == "skew") {
+  if (is(name, "skew")) {
     if (pairOf(pValue, &x, &y)) {
       pNode->setSkewX(x);
       pNode->setSkewY(y);
@@ -331,22 +350,22 @@ void CCBAnimationManager::setAnimatedProperty(const char* pPropName, CCNode* pNo
     return;
   }
   auto* single = dynamic_cast<CCBValue*>(pValue);
-  if (name == "rotation") {
+  if (is(name, "rotation")) {
     if (single) pNode->setRotation(single->getFloatValue());
-  } else if (name == "rotationX") {
+  } else if (is(name, "rotationX")) {
     if (single) pNode->setRotationX(single->getFloatValue());
-  } else if (name == "rotationY") {
+  } else if (is(name, "rotationY")) {
     if (single) pNode->setRotationY(single->getFloatValue());
-  } else if (name == "opacity") {
+  } else if (is(name, "opacity")) {
     auto* rgba = dynamic_cast<::engine2d::CCRGBAProtocol*>(pNode);
     if (single && rgba) rgba->setOpacity(single->getByteValue());
-  } else if (name == "color") {
+  } else if (is(name, "color")) {
     auto* rgba = dynamic_cast<::engine2d::CCRGBAProtocol*>(pNode);
     auto* color = dynamic_cast<ccColor3BWapper*>(pValue);
     if (color && rgba) rgba->setColor(color->getColor());
-  } else if (name == "visible") {
+  } else if (is(name, "visible")) {
     if (single) pNode->setVisible(single->getBoolValue());
-  } else if (name == "displayFrame") {
+  } else if (is(name, "displayFrame")) {
     auto* sprite = dynamic_cast<::engine2d::CCSprite*>(pNode);
     auto* frame = dynamic_cast<::engine2d::CCSpriteFrame*>(pValue);
     if (sprite && frame) sprite->setDisplayFrame(frame);
@@ -422,18 +441,21 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId,
     node->stopAllActions();
     auto* seqs = static_cast<CCDictionary*>(nodeElement->getObject());
     auto* props = static_cast<CCDictionary*>(seqs->objectForKey(static_cast<long>(nSeqId)));
-    std::set<std::string> animated;
+    std::vector<const char*> animated;
     CCDictElement* propElement = nullptr;
     CCDICT_FOREACH(props, propElement) {
       auto* prop = static_cast<CCBSequenceProperty*>(propElement->getObject());
-      animated.insert(prop->getName());
+      animated.push_back(prop->getName());
       setFirstFrame(node, prop, fTweenDuration);
       runAction(node, prop, fTweenDuration);
     }
     auto* baseValues = static_cast<CCDictionary*>(mBaseValues->objectForKey(nodeElement->getIntKey()));
     CCDictElement* baseElement = nullptr;
     CCDICT_FOREACH(baseValues, baseElement) {
-      if (animated.count(baseElement->getStrKey()) == 0 && baseElement->getObject() != nullptr) {
+      const char* baseName = baseElement->getStrKey();
+      const bool isAnimated = std::any_of(animated.begin(), animated.end(),
+                                          [baseName](const char* n) { return is(n, baseName); });
+      if (!isAnimated && baseElement->getObject() != nullptr) {
         setAnimatedProperty(baseElement->getStrKey(), node, baseElement->getObject(),
                             fTweenDuration);
       }

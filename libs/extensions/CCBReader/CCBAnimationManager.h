@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "CCBReader/CCBKeyframe.h"
 #include "CCBReader/CCBSequence.h"
@@ -66,9 +67,12 @@ class CCBAnimationManager : public ::engine2d::CCObject {
   void addDocumentOutletNode(::engine2d::CCNode* node);
   void addDocumentOutletName(std::string name);
   ::engine2d::CCArray* getDocumentCallbackNames() { return mDocumentCallbackNames; }
-  ::engine2d::CCArray* getDocumentCallbackNodes() { return mDocumentCallbackNodes; }
+  /// New autoreleased arrays of the listed nodes. The manager itself does not
+  /// retain them: they belong to its root's tree, and the root may be among
+  /// them (the root holds the manager, so retaining would make a cycle).
+  ::engine2d::CCArray* getDocumentCallbackNodes();
   ::engine2d::CCArray* getDocumentOutletNames() { return mDocumentOutletNames; }
-  ::engine2d::CCArray* getDocumentOutletNodes() { return mDocumentOutletNodes; }
+  ::engine2d::CCArray* getDocumentOutletNodes();
   ::engine2d::CCArray* getKeyframeCallbacks() { return mKeyframeCallbacks; }
   /// Ready-made call actions under "type:name", used for callback keyframes
   /// of script-controlled files.
@@ -130,9 +134,9 @@ class CCBAnimationManager : public ::engine2d::CCObject {
   CCBAnimationManagerDelegate* mDelegate = nullptr;
   CCBSequence* mRunningSequence = nullptr;
   ::engine2d::CCArray* mDocumentOutletNames = nullptr;
-  ::engine2d::CCArray* mDocumentOutletNodes = nullptr;
+  std::vector<::engine2d::CCNode*> mDocumentOutletNodes;
   ::engine2d::CCArray* mDocumentCallbackNames = nullptr;
-  ::engine2d::CCArray* mDocumentCallbackNodes = nullptr;
+  std::vector<::engine2d::CCNode*> mDocumentCallbackNodes;
   ::engine2d::CCArray* mKeyframeCallbacks = nullptr;
   ::engine2d::CCDictionary* mKeyframeCallFuncs = nullptr;
   std::string mDocumentControllerName;
