@@ -35,6 +35,7 @@ import os
 import re
 import secrets
 import sqlite3
+import ssl
 import sys
 import threading
 import time
@@ -629,13 +630,18 @@ class FarmServer(ThreadingHTTPServer):
 
 
 def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_path=None,
-                capture_path=None, time_offset=0, max_batch_size=0, verbose=False):
+                capture_path=None, time_offset=0, max_batch_size=0, verbose=False,
+                tls_cert=None, tls_key=None):
     os.makedirs(data_dir, exist_ok=True)
     key_path = key_path or os.path.join(data_dir, KEY_FILE_NAME)
     if not os.path.isfile(key_path):
         raise FileNotFoundError("signing key file %s is missing (./run.sh creates one)"
                                 % key_path)
     server = FarmServer((HOST, port), FarmHandler)
+    if tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(tls_cert, tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     server.salt = read_salt(key_path)
     server.data_dir = data_dir
     server.verbose = verbose
@@ -677,10 +683,13 @@ def main(argv=None):
                         help="seconds added to the server clock")
     parser.add_argument("--max-batch-size", type=int, default=0)
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--tls-cert", help="serve HTTPS with this certificate (PEM)")
+    parser.add_argument("--tls-key", help="the certificate's private key (PEM)")
     args = parser.parse_args(argv)
     try:
         server = make_server(args.data_dir, args.port, args.key, args.seed, args.script,
-                             args.capture, args.time_offset, args.max_batch_size, args.verbose)
+                             args.capture, args.time_offset, args.max_batch_size, args.verbose,
+                             args.tls_cert, args.tls_key)
     except (OSError, ValueError) as e:
         sys.stderr.write("farmserver: %s\n" % e)
         return 1
@@ -690,8 +699,8 @@ def main(argv=None):
         with open(tmp, "w") as f:
             f.write("%d\n" % port)
         os.replace(tmp, args.port_file)
-    print("farmserver listening on http://%s:%d/ (data in %s)" % (HOST, port, args.data_dir),
-          flush=True)
+    print("farmserver listening on %s://%s:%d/ (data in %s)"
+          % ("https" if args.tls_cert else "http", HOST, port, args.data_dir), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -86,6 +87,15 @@ bool FarmServer::start(const Options& options) {
       "--capture",        dataDir_ + "capture.jsonl",
       "--time-offset",    std::to_string(options.timeOffset),
       "--max-batch-size", std::to_string(options.maxBatchSize)};
+  tls_ = options.tls;
+  if (tls_) {
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+        dataDir_ + "tls.key' -out '" + dataDir_ + "tls.crt' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return false;
+    args.insert(args.end(),
+                {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
+  }
   if (!options.script.empty()) {
     if (!writeFile(dataDir_ + "script.json", options.script)) return false;
     args.push_back("--script");
@@ -133,7 +143,7 @@ void FarmServer::stop() {
 }
 
 std::string FarmServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 void FarmServer::useAsGameServer(const std::string& extraEntries) {

@@ -45,6 +45,8 @@ class FarmServer {
     std::string script;
     int timeOffset = 0;
     int maxBatchSize = 0;
+    /// Serve HTTPS with a self-signed certificate made for this start.
+    bool tls = false;
   };
 
   FarmServer();
@@ -57,7 +59,7 @@ class FarmServer {
   void stop();
 
   int port() const { return port_; }
-  /// "http://127.0.0.1:<port>" followed by `path`.
+  /// "http://127.0.0.1:<port>" (https with tls) followed by `path`.
   std::string url(const std::string& path) const;
   const std::string& dataDir() const { return dataDir_; }
   /// The key file holding kTestSalt.
@@ -75,6 +77,7 @@ class FarmServer {
  private:
   int pid_ = -1;
   int port_ = 0;
+  bool tls_ = false;
   std::string dataDir_;
 };
 

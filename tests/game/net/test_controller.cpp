@@ -295,9 +295,10 @@ TEST_F(ControllerTest, BadRepliesFailTheCommand) {
   // Deeply nested and huge bodies, valid JSON apart from their size.
   const std::string deep = "{\"body\":\"{\\\"response\\\":" + std::string(100000, '[') +
                            std::string(100000, ']') + "}\"}";
-  const std::string huge = "{\"body\":\"{\\\"response\\\":[{\\\"status\\\":1,"
-                           "\\\"data\\\":{\\\"a\\\":\\\"" +
-                           std::string(9 * 1024 * 1024, 'x') + "\\\"}}]}\"}";
+  const std::string huge =
+      "{\"body\":\"{\\\"response\\\":[{\\\"status\\\":1,"
+      "\\\"data\\\":{\\\"a\\\":\\\"" +
+      std::string(9 * 1024 * 1024, 'x') + "\\\"}}]}\"}";
   struct Case {
     std::string entry;
     int code;

@@ -184,4 +184,28 @@ TEST_F(HttpClientTest, GetPutAndDeleteUseTheirMethods) {
   for (const auto& g : receiver_->got) EXPECT_TRUE(g.succeed) << g.tag;
 }
 
+class TlsHttpClientTest : public HttpClientTest {
+ protected:
+  void SetUp() override {
+    options_.tls = true;
+    HttpClientTest::SetUp();
+  }
+};
+
+TEST_F(TlsHttpClientTest, PeersAreVerifiedUnlessATestSwitchesItOff) {
+  // A self-signed certificate is refused: peer verification is on.
+  send(1, server_.url("/support/tls"), "verified", "x");
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_FALSE(receiver_->got[0].succeed);
+  EXPECT_EQ(receiver_->got[0].code, -1);
+  EXPECT_EQ(receiver_->got[0].curl, 60);  // peer certificate cannot be authenticated
+  EXPECT_TRUE(server_.captured().empty());
+  // The switch for tests accepts the loopback certificate.
+  TKHttpClient::getInstance()->setSslVerificationForTesting(false);
+  send(1, server_.url("/support/tls"), "unverified", "x");
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_TRUE(receiver_->got[1].succeed);
+  EXPECT_EQ(receiver_->got[1].code, 200);
+}
+
 }  // namespace
