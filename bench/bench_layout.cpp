@@ -232,14 +232,14 @@ void BM_StartActionsDirect(benchmark::State& state) {
           CCMoveTo::create(1, CCPoint(200, 0))));
       s->setScaleX(1);
       s->setScaleY(1);
-      s->runAction(CCSequence::createWithTwoActions(CCScaleTo::create(1, 2, 2),
-                                                    CCScaleTo::create(1, 1, 1)));
+      s->runAction(
+          CCSequence::createWithTwoActions(CCScaleTo::create(1, 2, 2), CCScaleTo::create(1, 1, 1)));
       s->setRotation(0);
-      s->runAction(CCSequence::createWithTwoActions(CCRotateTo::create(1, 90),
-                                                    CCRotateTo::create(1, 180)));
+      s->runAction(
+          CCSequence::createWithTwoActions(CCRotateTo::create(1, 90), CCRotateTo::create(1, 180)));
       s->setOpacity(0);
-      s->runAction(CCSequence::createWithTwoActions(CCFadeTo::create(1, 255),
-                                                    CCFadeTo::create(1, 128)));
+      s->runAction(
+          CCSequence::createWithTwoActions(CCFadeTo::create(1, 255), CCFadeTo::create(1, 128)));
     }
     CCPoolManager::sharedPoolManager()->pop();
   }

@@ -45,10 +45,10 @@ class ProbeLoader : public CCNodeLoader {
 CCNodeLoaderLibrary* probeLibrary() {
   static CCNodeLoaderLibrary* library = [] {
     CCNodeLoaderLibrary* lib = new CCNodeLoaderLibrary();
-    for (const char* name : {"CCNode", "CCLayer", "CCLayerColor", "CCLayerGradient", "CCSprite",
-                             "CCLabelBMFont", "CCLabelTTF", "CCScale9Sprite", "CCScrollView",
-                             "CCMenu", "CCMenuItemImage", "CCControlButton",
-                             "CCParticleSystemQuad"}) {
+    for (const char* name :
+         {"CCNode", "CCLayer", "CCLayerColor", "CCLayerGradient", "CCSprite", "CCLabelBMFont",
+          "CCLabelTTF", "CCScale9Sprite", "CCScrollView", "CCMenu", "CCMenuItemImage",
+          "CCControlButton", "CCParticleSystemQuad"}) {
       lib->registerCCNodeLoader(name, ProbeLoader::loader());
     }
     lib->registerCCNodeLoader("CCBFile", CCBFileLoader::loader());

@@ -25,8 +25,8 @@ CCNode* readLayout(const char* file, CCObject* owner) {
   CCData* data = new CCData(bytes, size);
   delete[] bytes;
   CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-  CCNode* root = reader->readNodeGraphFromData(data, owner,
-                                               CCDirector::sharedDirector()->getWinSize());
+  CCNode* root =
+      reader->readNodeGraphFromData(data, owner, CCDirector::sharedDirector()->getWinSize());
   reader->release();
   data->release();
   return root;

@@ -60,8 +60,8 @@ CCObject* CCBSetSpriteFrame::copyWithZone(CCZone* pZone) {
 
 // --- CCBSoundEffect ---
 
-CCBSoundEffect* CCBSoundEffect::actionWithSoundFile(const std::string& file, float pitch,
-                                                    float pan, float gain) {
+CCBSoundEffect* CCBSoundEffect::actionWithSoundFile(const std::string& file, float pitch, float pan,
+                                                    float gain) {
   CCBSoundEffect* ret = new CCBSoundEffect();
   ret->initWithSoundFile(file, pitch, pan, gain);
   return autoreleasedAction(ret);
@@ -171,9 +171,7 @@ CCBEaseInstant* CCBEaseInstant::create(CCActionInterval* pAction) {
   return autoreleasedAction(ret);
 }
 
-void CCBEaseInstant::update(float dt) {
-  m_pInner->update(dt < 0.0f ? 0.0f : 1.0f);
-}
+void CCBEaseInstant::update(float dt) { m_pInner->update(dt < 0.0f ? 0.0f : 1.0f); }
 
 CCObject* CCBEaseInstant::copyWithZone(CCZone* pZone) {
   ActionCopy<CCBEaseInstant> copy(pZone);

@@ -1,8 +1,8 @@
 #include "CCBReader/CCBAnimationManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "CCBReader/CCBAnimationActions.h"
@@ -232,9 +232,9 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
   }
   if (is(name, "visible") && single) {
     ::engine2d::CCFiniteTimeAction* toggle =
-        single->getBoolValue() ? static_cast<::engine2d::CCFiniteTimeAction*>(
-                                     ::engine2d::CCShow::create())
-                               : ::engine2d::CCHide::create();
+        single->getBoolValue()
+            ? static_cast<::engine2d::CCFiniteTimeAction*>(::engine2d::CCShow::create())
+            : ::engine2d::CCHide::create();
     return ::engine2d::CCSequence::createWithTwoActions(::engine2d::CCDelayTime::create(duration),
                                                         toggle);
   }
@@ -449,7 +449,8 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId,
       setFirstFrame(node, prop, fTweenDuration);
       runAction(node, prop, fTweenDuration);
     }
-    auto* baseValues = static_cast<CCDictionary*>(mBaseValues->objectForKey(nodeElement->getIntKey()));
+    auto* baseValues =
+        static_cast<CCDictionary*>(mBaseValues->objectForKey(nodeElement->getIntKey()));
     CCDictElement* baseElement = nullptr;
     CCDICT_FOREACH(baseValues, baseElement) {
       const char* baseName = baseElement->getStrKey();
@@ -541,7 +542,8 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
     if (jsControlled) {
       const std::string key =
           CCString::createWithFormat("%d:%s", selectorTarget, selectorName.c_str())->getCString();
-      if (auto* callback = dynamic_cast<::engine2d::CCCallFunc*>(mKeyframeCallFuncs->objectForKey(key))) {
+      if (auto* callback =
+              dynamic_cast<::engine2d::CCCallFunc*>(mKeyframeCallFuncs->objectForKey(key))) {
         actions->addObject(callback->copy()->autorelease());
       }
       continue;
@@ -591,8 +593,8 @@ CCObject* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channe
     if (file == nullptr || pitch == nullptr || pan == nullptr || gain == nullptr) {
       continue;
     }
-    actions->addObject(CCBSoundEffect::actionWithSoundFile(
-        file->getCString(), pitch->floatValue(), pan->floatValue(), gain->floatValue()));
+    actions->addObject(CCBSoundEffect::actionWithSoundFile(file->getCString(), pitch->floatValue(),
+                                                           pan->floatValue(), gain->floatValue()));
   }
   if (actions->count() == 0) {
     return nullptr;

@@ -81,8 +81,7 @@ class CCBAnimationManager : public ::engine2d::CCObject {
 
   /// Stores the node's sequences (sequence id -> property name -> property).
   void addNode(::engine2d::CCNode* pNode, ::engine2d::CCDictionary* pSeq);
-  void setBaseValue(::engine2d::CCObject* pValue, ::engine2d::CCNode* pNode,
-                    const char* pPropName);
+  void setBaseValue(::engine2d::CCObject* pValue, ::engine2d::CCNode* pNode, const char* pPropName);
   ::engine2d::CCObject* getBaseValue(::engine2d::CCNode* pNode, const char* pPropName);
   /// Moves the timelines and base values of `fromNode` to `toNode`.
   void moveAnimationsFromNode(::engine2d::CCNode* fromNode, ::engine2d::CCNode* toNode);

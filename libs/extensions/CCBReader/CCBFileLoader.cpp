@@ -31,8 +31,7 @@ CCBFileLoader* CCBFileLoader::loader() {
   return CCBFile::create();
 }
 
-void CCBFileLoader::onHandlePropTypeCCBFile(::engine2d::CCNode* pNode,
-                                            ::engine2d::CCNode* pParent,
+void CCBFileLoader::onHandlePropTypeCCBFile(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                                             const char* pPropertyName,
                                             ::engine2d::CCNode* pCCBFileNode,
                                             CCBReader* pCCBReader) {

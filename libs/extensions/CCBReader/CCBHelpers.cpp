@@ -24,8 +24,7 @@ CCPoint getAbsolutePosition(const CCPoint& pt, int type, const CCSize& container
     case kCCBPositionTypeRelativeBottomRight:
       return CCPoint(w - pt.x, pt.y);
     case kCCBPositionTypePercent:
-      return CCPoint(std::trunc(w * pt.x / 100.0f),
-                     std::trunc(h * pt.y / 100.0f));
+      return CCPoint(std::trunc(w * pt.x / 100.0f), std::trunc(h * pt.y / 100.0f));
     case kCCBPositionTypeMultiplyResolution: {
       const float scale = CCBReader::getResolutionScale();
       return CCPoint(pt.x * scale, pt.y * scale);

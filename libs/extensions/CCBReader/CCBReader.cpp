@@ -166,8 +166,8 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner,
   }
 
   if (mActionManager->getAutoPlaySequenceId() != -1 && !jsControlled) {
-    mActionManager->runAnimationsForSequenceIdTweenDuration(
-        mActionManager->getAutoPlaySequenceId(), 0.0f);
+    mActionManager->runAnimationsForSequenceIdTweenDuration(mActionManager->getAutoPlaySequenceId(),
+                                                            0.0f);
   }
   if (jsControlled) {
     CC_SAFE_RELEASE(mNodesWithAnimationManagers);
@@ -210,9 +210,7 @@ CCNode* CCBReader::readFileWithCleanUp(bool bCleanUp, CCDictionary* am) {
 void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
   pNode->setUserObject(nullptr);
   CCObject* child = nullptr;
-  CCARRAY_FOREACH(pNode->getChildren(), child) {
-    cleanUpNodeGraph(static_cast<CCNode*>(child));
-  }
+  CCARRAY_FOREACH(pNode->getChildren(), child) { cleanUpNodeGraph(static_cast<CCNode*>(child)); }
 }
 
 // --- primitive reads ---

@@ -31,11 +31,11 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCData.h"
-#include "sprite_nodes/CCSpriteFrame.h"
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "platform/CCPlatformMacros.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 
 NS_CC_EXT_BEGIN
 
@@ -79,8 +79,7 @@ class CCBReader : public ::engine2d::CCObject {
                                             const ::engine2d::CCSize& parentSize);
   /// Header, strings, sequences and the root record; also used for nested
   /// files. Null when the file cannot be read.
-  ::engine2d::CCNode* readFileWithCleanUp(bool bCleanUp,
-                                          ::engine2d::CCDictionary* am);
+  ::engine2d::CCNode* readFileWithCleanUp(bool bCleanUp, ::engine2d::CCDictionary* am);
   /// Clears the user object of `pNode` and of every node below it.
   void cleanUpNodeGraph(::engine2d::CCNode* pNode);
 

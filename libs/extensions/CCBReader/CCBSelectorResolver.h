@@ -12,8 +12,8 @@ class CCBSelectorResolver {
  public:
   virtual ~CCBSelectorResolver() = default;
   /// The menu handler named `pSelectorName`; null when the target has none.
-  virtual ::engine2d::SEL_MenuHandler onResolveCCBCCMenuItemSelector(
-      ::engine2d::CCObject* pTarget, const char* pSelectorName) = 0;
+  virtual ::engine2d::SEL_MenuHandler onResolveCCBCCMenuItemSelector(::engine2d::CCObject* pTarget,
+                                                                     const char* pSelectorName) = 0;
   /// The function of a timeline callback keyframe; null by default.
   virtual ::engine2d::SEL_CallFuncN onResolveCCBCCCallFuncSelector(::engine2d::CCObject* pTarget,
                                                                    const char* pSelectorName);

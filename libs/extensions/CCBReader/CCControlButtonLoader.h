@@ -1,5 +1,7 @@
 #pragma once
-// Loader of "CCControlButton": titles, fonts, sizes, colours and backgrounds per state ("|1" normal, "|2" highlighted, "|3" disabled), the zoom switch, the label anchor and the preferred size.
+// Loader of "CCControlButton": titles, fonts, sizes, colours and backgrounds per state ("|1"
+// normal, "|2" highlighted, "|3" disabled), the zoom switch, the label anchor and the preferred
+// size.
 
 #include "CCBReader/CCControlLoader.h"
 #include "platform/CCPlatformMacros.h"

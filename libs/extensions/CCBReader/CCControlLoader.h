@@ -1,5 +1,6 @@
 #pragma once
-// The base of the control loaders (never registered itself): the enabled and selected switches and the control callback.
+// The base of the control loaders (never registered itself): the enabled and selected switches and
+// the control callback.
 
 #include "CCBReader/CCNodeLoader.h"
 #include "platform/CCPlatformMacros.h"
@@ -8,7 +9,6 @@ NS_CC_EXT_BEGIN
 
 class CCControlLoader : public CCNodeLoader {
  public:
-
  protected:
   void onHandlePropTypeCheck(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                              const char* pPropertyName, bool pCheck,

@@ -85,8 +85,8 @@ void CCControlLoader::onHandlePropTypeBlockCCControl(CCNode* pNode, CCNode* pPar
           static_cast<CCControlEvent>(pBlockCCControlData->mControlEvents));
     }
   } else {
-    CCNodeLoader::onHandlePropTypeBlockCCControl(pNode, pParent, pPropertyName,
-                                                 pBlockCCControlData, pCCBReader);
+    CCNodeLoader::onHandlePropTypeBlockCCControl(pNode, pParent, pPropertyName, pBlockCCControlData,
+                                                 pCCBReader);
   }
 }
 
@@ -120,8 +120,8 @@ void CCControlButtonLoader::onHandlePropTypeString(CCNode* pNode, CCNode* pParen
 }
 
 void CCControlButtonLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent,
-                                                    const char* pPropertyName,
-                                                    const char* pFontTTF, CCBReader* pCCBReader) {
+                                                    const char* pPropertyName, const char* pFontTTF,
+                                                    CCBReader* pCCBReader) {
   auto* button = dynamic_cast<CCControlButton*>(pNode);
   const CCControlState state = stateOf(pPropertyName, "titleTTF");
   if (button != nullptr && state != 0) {
@@ -132,8 +132,7 @@ void CCControlButtonLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pPare
 }
 
 void CCControlButtonLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent,
-                                                       const char* pPropertyName,
-                                                       float pFloatScale,
+                                                       const char* pPropertyName, float pFloatScale,
                                                        CCBReader* pCCBReader) {
   auto* button = dynamic_cast<CCControlButton*>(pNode);
   const CCControlState state = stateOf(pPropertyName, "titleTTFSize");
@@ -184,8 +183,8 @@ void CCControlButtonLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* p
 }
 
 void CCControlButtonLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent,
-                                                   const char* pPropertyName,
-                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+                                                   const char* pPropertyName, ccColor3B pCCColor3B,
+                                                   CCBReader* pCCBReader) {
   auto* button = dynamic_cast<CCControlButton*>(pNode);
   const CCControlState state = stateOf(pPropertyName, "titleColor");
   if (button != nullptr && state != 0) {
@@ -197,9 +196,7 @@ void CCControlButtonLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParen
 
 // --- CCScale9SpriteLoader ---
 
-CCNode* CCScale9SpriteLoader::createCCNode(CCNode*, CCBReader*) {
-  return CCScale9Sprite::create();
-}
+CCNode* CCScale9SpriteLoader::createCCNode(CCNode*, CCBReader*) { return CCScale9Sprite::create(); }
 
 void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
                                                        const char* pPropertyName,
@@ -294,8 +291,8 @@ void CCScrollViewLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent,
 }
 
 void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent,
-                                                 const char* pPropertyName,
-                                                 CCNode* pCCBFileNode, CCBReader* pCCBReader) {
+                                                 const char* pPropertyName, CCNode* pCCBFileNode,
+                                                 CCBReader* pCCBReader) {
   auto* view = dynamic_cast<CCScrollView*>(pNode);
   if (view != nullptr && is(pPropertyName, "container")) {
     view->setContainer(pCCBFileNode);
@@ -303,8 +300,7 @@ void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent,
     const CCSize containerSize = view->getContentSize();
     view->setContentSize(containerSize);
   } else {
-    CCNodeLoader::onHandlePropTypeCCBFile(pNode, pParent, pPropertyName, pCCBFileNode,
-                                          pCCBReader);
+    CCNodeLoader::onHandlePropTypeCCBFile(pNode, pParent, pPropertyName, pCCBFileNode, pCCBReader);
   }
 }
 

@@ -60,9 +60,8 @@ LOADER_FACTORY(CCParticleSystemQuadLoader)
 
 CCNode* CCLayerLoader::createCCNode(CCNode*, CCBReader*) { return ::engine2d::CCLayer::create(); }
 
-void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent,
-                                          const char* pPropertyName, bool pCheck,
-                                          CCBReader* pCCBReader) {
+void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          bool pCheck, CCBReader* pCCBReader) {
   auto* layer = dynamic_cast<::engine2d::CCLayer*>(pNode);
   if (layer != nullptr && is(pPropertyName, "isTouchEnabled")) {
     layer->setTouchEnabled(pCheck);
@@ -124,8 +123,8 @@ CCNode* CCLayerGradientLoader::createCCNode(CCNode*, CCBReader*) {
 }
 
 void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent,
-                                                   const char* pPropertyName,
-                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+                                                   const char* pPropertyName, ccColor3B pCCColor3B,
+                                                   CCBReader* pCCBReader) {
   auto* layer = dynamic_cast<::engine2d::CCLayerGradient*>(pNode);
   if (layer != nullptr && is(pPropertyName, "startColor")) {
     layer->setStartColor(pCCColor3B);
@@ -243,9 +242,8 @@ void CCSpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
   }
 }
 
-void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent,
-                                          const char* pPropertyName, bool* pFlip,
-                                          CCBReader* pCCBReader) {
+void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          bool* pFlip, CCBReader* pCCBReader) {
   auto* sprite = dynamic_cast<::engine2d::CCSprite*>(pNode);
   if (sprite != nullptr && is(pPropertyName, "flip")) {
     sprite->setFlipX(pFlip[0]);
@@ -266,9 +264,8 @@ void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent,
   }
 }
 
-void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent,
-                                          const char* pPropertyName, unsigned char pByte,
-                                          CCBReader* pCCBReader) {
+void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          unsigned char pByte, CCBReader* pCCBReader) {
   auto* sprite = dynamic_cast<::engine2d::CCSprite*>(pNode);
   if (sprite != nullptr && is(pPropertyName, "opacity")) {
     sprite->setOpacity(pByte);
@@ -278,8 +275,8 @@ void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent,
 }
 
 void CCSpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent,
-                                               const char* pPropertyName,
-                                               ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+                                               const char* pPropertyName, ccBlendFunc pCCBlendFunc,
+                                               CCBReader* pCCBReader) {
   auto* sprite = dynamic_cast<::engine2d::CCSprite*>(pNode);
   if (sprite != nullptr && is(pPropertyName, "blendFunc")) {
     sprite->setBlendFunc(pCCBlendFunc);
@@ -382,8 +379,7 @@ void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent,
 
 void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent,
                                                  const char* pPropertyName,
-                                                 ccBlendFunc pCCBlendFunc,
-                                                 CCBReader* pCCBReader) {
+                                                 ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
   auto* label = dynamic_cast<::engine2d::CCLabelTTF*>(pNode);
   if (label != nullptr && is(pPropertyName, "blendFunc")) {
     label->setBlendFunc(pCCBlendFunc);
@@ -429,8 +425,7 @@ void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent
 
 void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
                                                       const char* pPropertyName,
-                                                      int pIntegerLabeled,
-                                                      CCBReader* pCCBReader) {
+                                                      int pIntegerLabeled, CCBReader* pCCBReader) {
   auto* label = dynamic_cast<::engine2d::CCLabelTTF*>(pNode);
   if (label != nullptr && is(pPropertyName, "horizontalAlignment")) {
     label->setHorizontalAlignment(static_cast<::engine2d::CCTextAlignment>(pIntegerLabeled));
@@ -512,8 +507,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* 
 
 void CCParticleSystemQuadLoader::onHandlePropTypeFloatVar(CCNode* pNode, CCNode* pParent,
                                                           const char* pPropertyName,
-                                                          float* pFloatVar,
-                                                          CCBReader* pCCBReader) {
+                                                          float* pFloatVar, CCBReader* pCCBReader) {
   auto* s = dynamic_cast<::engine2d::CCParticleSystemQuad*>(pNode);
   if (s == nullptr) {
     CCNodeLoader::onHandlePropTypeFloatVar(pNode, pParent, pPropertyName, pFloatVar, pCCBReader);
@@ -600,8 +594,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeTexture(CCNode* pNode, CCNode* 
   if (system != nullptr && is(pPropertyName, "texture")) {
     system->setTexture(pCCTexture2D);
   } else {
-    CCNodeLoader::onHandlePropTypeTexture(pNode, pParent, pPropertyName, pCCTexture2D,
-                                          pCCBReader);
+    CCNodeLoader::onHandlePropTypeTexture(pNode, pParent, pPropertyName, pCCTexture2D, pCCBReader);
   }
 }
 

@@ -8,7 +8,6 @@ NS_CC_EXT_BEGIN
 
 class CCMenuItemLoader : public CCNodeLoader {
  public:
-
  protected:
   void onHandlePropTypeBlock(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                              const char* pPropertyName, BlockData* pBlockData,

@@ -288,8 +288,8 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
 
 // --- parse operations ---
 
-CCPoint CCNodeLoader::parsePropTypePosition(CCNode* pNode, CCNode* pParent,
-                                            CCBReader* pCCBReader, const char* pPropertyName) {
+CCPoint CCNodeLoader::parsePropTypePosition(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                                            const char* pPropertyName) {
   const float x = pCCBReader->readFloat();
   const float y = pCCBReader->readFloat();
   const int type = pCCBReader->readInt(false);
@@ -297,8 +297,8 @@ CCPoint CCNodeLoader::parsePropTypePosition(CCNode* pNode, CCNode* pParent,
   CCPoint pt = getAbsolutePosition(CCPoint(x, y), type, containerSize, pPropertyName);
   pNode->setPosition(pt);
   if (isAnimated(pCCBReader, pPropertyName)) {
-    CCArray* baseValue = CCArray::create(CCBValue::create(x), CCBValue::create(y),
-                                         CCBValue::create(type), nullptr);
+    CCArray* baseValue =
+        CCArray::create(CCBValue::create(x), CCBValue::create(y), CCBValue::create(type), nullptr);
     pCCBReader->getAnimationManager()->setBaseValue(baseValue, pNode, pPropertyName);
   }
   return pt;
@@ -353,16 +353,16 @@ CCSize CCNodeLoader::parsePropTypeSize(CCNode* pNode, CCNode* pParent, CCBReader
   return CCSize(width, height);
 }
 
-float* CCNodeLoader::parsePropTypeScaleLock(CCNode* pNode, CCNode* pParent,
-                                            CCBReader* pCCBReader, const char* pPropertyName) {
+float* CCNodeLoader::parsePropTypeScaleLock(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                                            const char* pPropertyName) {
   CC_UNUSED_PARAM(pParent);
   float x = pCCBReader->readFloat();
   float y = pCCBReader->readFloat();
   const int type = pCCBReader->readInt(false);
   setRelativeScale(pNode, x, y, type, pPropertyName);
   if (isAnimated(pCCBReader, pPropertyName)) {
-    CCArray* baseValue = CCArray::create(CCBValue::create(x), CCBValue::create(y),
-                                         CCBValue::create(type), nullptr);
+    CCArray* baseValue =
+        CCArray::create(CCBValue::create(x), CCBValue::create(y), CCBValue::create(type), nullptr);
     pCCBReader->getAnimationManager()->setBaseValue(baseValue, pNode, pPropertyName);
   }
   if (type == kCCBScaleTypeMultiplyResolution) {
@@ -392,8 +392,7 @@ float CCNodeLoader::parsePropTypeDegrees(CCNode* pNode, CCNode* pParent, CCBRead
   return degrees;
 }
 
-float CCNodeLoader::parsePropTypeFloatScale(CCNode* pNode, CCNode* pParent,
-                                            CCBReader* pCCBReader) {
+float CCNodeLoader::parsePropTypeFloatScale(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader) {
   CC_UNUSED_PARAM(pNode);
   CC_UNUSED_PARAM(pParent);
   float f = pCCBReader->readFloat();
@@ -417,8 +416,7 @@ int CCNodeLoader::parsePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
   return pCCBReader->readInt(true);
 }
 
-float* CCNodeLoader::parsePropTypeFloatVar(CCNode* pNode, CCNode* pParent,
-                                           CCBReader* pCCBReader) {
+float* CCNodeLoader::parsePropTypeFloatVar(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader) {
   CC_UNUSED_PARAM(pNode);
   CC_UNUSED_PARAM(pParent);
   float* floatVar = new float[2];
@@ -487,8 +485,8 @@ bool CCNodeLoader::parsePropTypeCheck(CCNode* pNode, CCNode* pParent, CCBReader*
   return ::engine2d::CCTextureCache::sharedTextureCache()->addImage(spriteFile.c_str());
 }
 
-unsigned char CCNodeLoader::parsePropTypeByte(CCNode* pNode, CCNode* pParent,
-                                              CCBReader* pCCBReader, const char* pPropertyName) {
+unsigned char CCNodeLoader::parsePropTypeByte(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                                              const char* pPropertyName) {
   CC_UNUSED_PARAM(pParent);
   const unsigned char ret = pCCBReader->readByte();
   if (isAnimated(pCCBReader, pPropertyName)) {
@@ -567,8 +565,7 @@ std::string CCNodeLoader::parsePropTypeString(CCNode* pNode, CCNode* pParent,
   return pCCBReader->readCachedString();
 }
 
-std::string CCNodeLoader::parsePropTypeText(CCNode* pNode, CCNode* pParent,
-                                            CCBReader* pCCBReader) {
+std::string CCNodeLoader::parsePropTypeText(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader) {
   CC_UNUSED_PARAM(pNode);
   CC_UNUSED_PARAM(pParent);
   return pCCBReader->readCachedString();
@@ -581,8 +578,7 @@ std::string CCNodeLoader::parsePropTypeFontTTF(CCNode* pNode, CCNode* pParent,
   return pCCBReader->readCachedString();
 }
 
-BlockData* CCNodeLoader::parsePropTypeBlock(CCNode* pNode, CCNode* pParent,
-                                            CCBReader* pCCBReader) {
+BlockData* CCNodeLoader::parsePropTypeBlock(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader) {
   CC_UNUSED_PARAM(pParent);
   const std::string selectorName = pCCBReader->readCachedString();
   const int selectorTarget = pCCBReader->readInt(false);
@@ -893,15 +889,15 @@ void CCNodeLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const c
   }
 }
 
-#define LOG_ONLY_HANDLER(Kind, ValueType)                                                      \
-  void CCNodeLoader::onHandlePropType##Kind(CCNode* pNode, CCNode* pParent,                    \
-                                            const char* pPropertyName, ValueType pValue,       \
-                                            CCBReader* pCCBReader) {                           \
-    CC_UNUSED_PARAM(pNode);                                                                    \
-    CC_UNUSED_PARAM(pParent);                                                                  \
-    CC_UNUSED_PARAM(pValue);                                                                   \
-    CC_UNUSED_PARAM(pCCBReader);                                                               \
-    unexpectedProperty(pPropertyName);                                                         \
+#define LOG_ONLY_HANDLER(Kind, ValueType)                                                \
+  void CCNodeLoader::onHandlePropType##Kind(CCNode* pNode, CCNode* pParent,              \
+                                            const char* pPropertyName, ValueType pValue, \
+                                            CCBReader* pCCBReader) {                     \
+    CC_UNUSED_PARAM(pNode);                                                              \
+    CC_UNUSED_PARAM(pParent);                                                            \
+    CC_UNUSED_PARAM(pValue);                                                             \
+    CC_UNUSED_PARAM(pCCBReader);                                                         \
+    unexpectedProperty(pPropertyName);                                                   \
   }
 
 LOG_ONLY_HANDLER(SpriteFrame, ::engine2d::CCSpriteFrame*)
@@ -921,9 +917,8 @@ LOG_ONLY_HANDLER(CCBFile, CCNode*)
 
 #undef LOG_ONLY_HANDLER
 
-void CCNodeLoader::onHandlePropTypeString(CCNode* pNode, CCNode* pParent,
-                                          const char* pPropertyName, const char* pString,
-                                          CCBReader* pCCBReader) {
+void CCNodeLoader::onHandlePropTypeString(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          const char* pString, CCBReader* pCCBReader) {
   CC_UNUSED_PARAM(pNode);
   CC_UNUSED_PARAM(pParent);
   CC_UNUSED_PARAM(pCCBReader);

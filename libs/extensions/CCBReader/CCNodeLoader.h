@@ -207,8 +207,7 @@ class CCNodeLoader : public ::engine2d::CCObject {
                                        const char* pPropertyName, float* pFoatVar,
                                        CCBReader* pCCBReader);
   virtual void onHandlePropTypeCheck(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
-                                     const char* pPropertyName, bool pCheck,
-                                     CCBReader* pCCBReader);
+                                     const char* pPropertyName, bool pCheck, CCBReader* pCCBReader);
   virtual void onHandlePropTypeSpriteFrame(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                                            const char* pPropertyName,
                                            ::engine2d::CCSpriteFrame* pCCSpriteFrame,
@@ -232,8 +231,7 @@ class CCNodeLoader : public ::engine2d::CCObject {
                                           ::engine2d::ccColor4F* pCCColor4FVar,
                                           CCBReader* pCCBReader);
   virtual void onHandlePropTypeFlip(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
-                                    const char* pPropertyName, bool* pFlip,
-                                    CCBReader* pCCBReader);
+                                    const char* pPropertyName, bool* pFlip, CCBReader* pCCBReader);
   virtual void onHandlePropTypeBlendFunc(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                                          const char* pPropertyName,
                                          ::engine2d::ccBlendFunc pCCBlendFunc,

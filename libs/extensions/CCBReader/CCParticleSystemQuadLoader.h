@@ -1,5 +1,6 @@
 #pragma once
-// Loader of "CCParticleSystemQuad": emitter mode, rates, values with their variances, colours, blending and texture.
+// Loader of "CCParticleSystemQuad": emitter mode, rates, values with their variances, colours,
+// blending and texture.
 
 #include "CCBReader/CCNodeLoader.h"
 #include "platform/CCPlatformMacros.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Loader of "CCScale9Sprite": frame, colour, opacity, preferred size and the four insets. The layout's content size is ignored: the preferred size sizes it.
+// Loader of "CCScale9Sprite": frame, colour, opacity, preferred size and the four insets. The
+// layout's content size is ignored: the preferred size sizes it.
 
 #include "CCBReader/CCNodeLoader.h"
 #include "platform/CCPlatformMacros.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Loader of "CCScrollView": the layout's content size is the view size; the nested file "container" is what scrolls.
+// Loader of "CCScrollView": the layout's content size is the view size; the nested file "container"
+// is what scrolls.
 
 #include "CCBReader/CCNodeLoader.h"
 #include "platform/CCPlatformMacros.h"

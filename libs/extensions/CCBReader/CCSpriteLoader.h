@@ -17,8 +17,7 @@ class CCSpriteLoader : public CCNodeLoader {
                                    ::engine2d::CCSpriteFrame* pCCSpriteFrame,
                                    CCBReader* pCCBReader) override;
   void onHandlePropTypeFlip(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
-                            const char* pPropertyName, bool* pFlip,
-                            CCBReader* pCCBReader) override;
+                            const char* pPropertyName, bool* pFlip, CCBReader* pCCBReader) override;
   void onHandlePropTypeColor3(::engine2d::CCNode* pNode, ::engine2d::CCNode* pParent,
                               const char* pPropertyName, ::engine2d::ccColor3B pCCColor3B,
                               CCBReader* pCCBReader) override;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -46,7 +46,8 @@ void writeFile(const std::string& name, const Bytes& bytes) {
   const std::string path = scratchDir() + name;
   makeDirs(path);
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes compile(const std::string& json) {
@@ -78,9 +79,9 @@ CCNode* readBytes(const Bytes& bytes, CCObject* owner, CCSize parentSize,
                   CCBMemberVariableAssigner* assigner, CCBSelectorResolver* resolver,
                   CCNodeLoaderListener* listener, CCNodeLoaderLibrary* library) {
   CCData* data = new CCData(bytes.data(), bytes.size());
-  CCBReader* reader = new CCBReader(
-      library ? library : CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary(), assigner, resolver,
-      listener);
+  CCBReader* reader =
+      new CCBReader(library ? library : CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary(), assigner,
+                    resolver, listener);
   CCNode* root = reader->readNodeGraphFromData(data, owner, parentSize);
   reader->release();
   data->release();
@@ -121,8 +122,7 @@ ByteBuilder& ByteBuilder::uint(unsigned int n) {
 }
 
 ByteBuilder& ByteBuilder::sint(int n) {
-  return uint(n >= 0 ? 2u * static_cast<unsigned int>(n)
-                     : static_cast<unsigned int>(-2LL * n - 1));
+  return uint(n >= 0 ? 2u * static_cast<unsigned int>(n) : static_cast<unsigned int>(-2LL * n - 1));
 }
 
 ByteBuilder& ByteBuilder::header(const std::vector<std::string>& strings) {
@@ -175,8 +175,7 @@ RecordingTarget* RecordingTarget::create() {
   return ret;
 }
 
-bool RecordingTarget::onAssignCCBMemberVariable(CCObject* target, const char* name,
-                                                CCNode* node) {
+bool RecordingTarget::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node) {
   (void)target;
   members.emplace_back(name, node);
   return acceptMembers;
@@ -216,8 +215,7 @@ SEL_MenuHandler RecordingTarget::onResolveCCBCCMenuItemSelector(CCObject* target
   return nullptr;
 }
 
-SEL_CallFuncN RecordingTarget::onResolveCCBCCCallFuncSelector(CCObject* target,
-                                                              const char* name) {
+SEL_CallFuncN RecordingTarget::onResolveCCBCCCallFuncSelector(CCObject* target, const char* name) {
   (void)target;
   resolved.push_back(std::string("callfunc:") + name);
   if (knowsSelectors && std::string(name) == "onKeyframe") {

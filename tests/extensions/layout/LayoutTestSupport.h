@@ -45,7 +45,10 @@ class ByteBuilder {
   ByteBuilder& text(const std::string& s);  // 2-byte length, then the bytes
   ByteBuilder& uint(unsigned int n);
   ByteBuilder& sint(int n);
-  ByteBuilder& byte(int b) { out.push_back(static_cast<unsigned char>(b)); return *this; }
+  ByteBuilder& byte(int b) {
+    out.push_back(static_cast<unsigned char>(b));
+    return *this;
+  }
   /// Magic, version 5, not script-controlled, the strings, no sequences, no
   /// auto-play.
   ByteBuilder& header(const std::vector<std::string>& strings);

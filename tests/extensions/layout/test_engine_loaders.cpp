@@ -84,7 +84,8 @@ const LoaderCase kCases[] = {
        EXPECT_EQ(l->getBlendFunc().src, 770u);
        EXPECT_FLOAT_EQ(l->getAnchorPoint().x, 0.5f);
      }},
-    {"menu is a layer", "CCMenu", R"([{"name": "isTouchEnabled", "type": "Check", "value": false}])",
+    {"menu is a layer", "CCMenu",
+     R"([{"name": "isTouchEnabled", "type": "Check", "value": false}])",
      [](CCNode* n, EngineLoaders*) { EXPECT_FALSE(as<CCMenu>(n)->isTouchEnabled()); }},
     {"menu item image frames", "CCMenuItemImage",
      R"([{"name": "normalSpriteFrame", "type": "SpriteFrame", "value": ["sprites/farm.plist", "hen_1.png"]},
@@ -94,10 +95,13 @@ const LoaderCase kCases[] = {
          {"name": "isEnabled", "type": "Check", "value": false}])",
      [](CCNode* n, EngineLoaders* t) {
        auto* item = as<CCMenuItemImage>(n);
-       EXPECT_TRUE(static_cast<CCSprite*>(item->getNormalImage())->isFrameDisplayed(t->frame("hen_1.png")));
+       EXPECT_TRUE(
+           static_cast<CCSprite*>(item->getNormalImage())->isFrameDisplayed(t->frame("hen_1.png")));
        // The missing frame keeps the earlier selected image.
-       EXPECT_TRUE(static_cast<CCSprite*>(item->getSelectedImage())->isFrameDisplayed(t->frame("hen_2.png")));
-       EXPECT_TRUE(static_cast<CCSprite*>(item->getDisabledImage())->isFrameDisplayed(t->frame("hen_3.png")));
+       EXPECT_TRUE(static_cast<CCSprite*>(item->getSelectedImage())
+                       ->isFrameDisplayed(t->frame("hen_2.png")));
+       EXPECT_TRUE(static_cast<CCSprite*>(item->getDisabledImage())
+                       ->isFrameDisplayed(t->frame("hen_3.png")));
        EXPECT_FALSE(item->isEnabled());
      }},
     {"sprite", "CCSprite",
@@ -205,7 +209,7 @@ const LoaderCase kCases[] = {
                                   {p->getStartRadius(), p->getStartRadiusVar()},
                                   {p->getEndRadius(), p->getEndRadiusVar()},
                                   {p->getRotatePerSecond(), p->getRotatePerSecondVar()}};
-       const float want[][2] = {{10, 1}, {11, 2}, {12, 3}, {13, 4}, {90, 5}, {14, 6},
+       const float want[][2] = {{10, 1}, {11, 2}, {12, 3}, {13, 4},  {90, 5}, {14, 6},
                                 {15, 7}, {16, 8}, {17, 9}, {18, 10}, {19, 11}};
        for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i) {
          EXPECT_FLOAT_EQ(values[i][0], want[i][0]) << i;
@@ -283,8 +287,8 @@ TEST_F(EngineLoaders, EveryPropertyReachesItsSetter) {
   for (const LoaderCase& c : kCases) {
     SCOPED_TRACE(c.what);
     testkit::LogSink log;
-    CCNode* node = load(std::string(R"({"root": {"class": ")") + c.cls +
-                        R"(", "properties": )" + c.properties + "}}");
+    CCNode* node = load(std::string(R"({"root": {"class": ")") + c.cls + R"(", "properties": )" +
+                        c.properties + "}}");
     ASSERT_NE(node, nullptr);
     c.check(node, this);
     for (const std::string& line : log.lines()) {

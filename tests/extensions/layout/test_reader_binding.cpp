@@ -15,8 +15,8 @@ class LayoutBinding : public layouttest::LayoutFixture {
                    CCBMemberVariableAssigner* assigner = nullptr,
                    CCBSelectorResolver* resolver = nullptr,
                    CCNodeLoaderListener* listener = nullptr) {
-    return keep(layouttest::readBytes(layouttest::compile(json), owner, CCSize(480, 320),
-                                      assigner, resolver, listener, layouttest::testLibrary()));
+    return keep(layouttest::readBytes(layouttest::compile(json), owner, CCSize(480, 320), assigner,
+                                      resolver, listener, layouttest::testLibrary()));
   }
   static CCNode* child(CCNode* node, unsigned int i) {
     return static_cast<CCNode*>(node->getChildren()->objectAtIndex(i));
@@ -65,8 +65,8 @@ TEST_F(LayoutBinding, AnOwnerThatRefusesIsFollowedByTheReadersAssigner) {
   // An owner that takes the member leaves the reader's assigner out.
   RecordingTarget* taking = RecordingTarget::create();
   RecordingTarget* second = RecordingTarget::create();
-  loadWith(R"({"root": {"class": "CCNode", "member": {"name": "m_y", "target": "owner"}}})",
-           taking, second);
+  loadWith(R"({"root": {"class": "CCNode", "member": {"name": "m_y", "target": "owner"}}})", taking,
+           second);
   EXPECT_EQ(taking->members.size(), 1u);
   EXPECT_TRUE(second->members.empty());
 }
@@ -152,10 +152,10 @@ TEST_F(LayoutBinding, ARefusedCustomPropertyGoesToTheReadersAssigner) {
   RefusingLoader* loader = new RefusingLoader();
   loader->autorelease();
   library->registerCCNodeLoader("Refusing", loader);
-  CCNode* root = keep(layouttest::readBytes(
-      layouttest::compile(R"({"root": {"class": "Refusing", "properties": [
+  CCNode* root = keep(
+      layouttest::readBytes(layouttest::compile(R"({"root": {"class": "Refusing", "properties": [
           {"name": "level", "type": "Integer", "value": 3}]}})"),
-      nullptr, CCSize(480, 320), readerAssigner, nullptr, nullptr, library));
+                            nullptr, CCSize(480, 320), readerAssigner, nullptr, nullptr, library));
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(static_cast<RecordingTarget*>(root)->custom.size(), 1u);
   ASSERT_EQ(readerAssigner->custom.size(), 1u);
@@ -166,8 +166,7 @@ TEST_F(LayoutBinding, CustomPropertiesOfOneNodeAreNotOfferedToTheNext) {
   CCNodeLoaderLibrary* library = layouttest::testLibrary();
   auto read = [&](const char* json) {
     return static_cast<RecordingTarget*>(keep(layouttest::readBytes(
-        layouttest::compile(json), nullptr, CCSize(480, 320), nullptr, nullptr, nullptr,
-        library)));
+        layouttest::compile(json), nullptr, CCSize(480, 320), nullptr, nullptr, nullptr, library)));
   };
   RecordingTarget* first = read(R"({"root": {"class": "RecordingTarget", "properties": [
       {"name": "level", "type": "Integer", "value": 3}]}})");
@@ -189,8 +188,7 @@ TEST_F(LayoutBinding, EachNodeIsToldOnceWithItsChildrenPresent) {
   ASSERT_NE(root, nullptr);
   // The root listens itself: it is told once, with both children; the
   // reader's listener hears the other three nodes, innermost first.
-  EXPECT_EQ(static_cast<RecordingTarget*>(root)->loadedChildCounts,
-            std::vector<unsigned int>{2});
+  EXPECT_EQ(static_cast<RecordingTarget*>(root)->loadedChildCounts, std::vector<unsigned int>{2});
   EXPECT_EQ(listener->loadedChildCounts, (std::vector<unsigned int>{0, 0, 2, 0}));
 }
 
@@ -265,12 +263,13 @@ TEST_F(LayoutBinding, NestedFileNamesAlwaysEndInCcbi) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     layouttest::writeFile(c.file, layouttest::compile(R"({"root": {"class": "CCLayer"}})"));
-    const std::string given =
-        std::string(c.given).find('/') == std::string::npos ? std::string("names/") + c.given
-                                                            : std::string(c.given);
-    CCNode* root = load(std::string(R"({"root": {"class": "CCNode", "children": [{"class": "CCBFile",
+    const std::string given = std::string(c.given).find('/') == std::string::npos
+                                  ? std::string("names/") + c.given
+                                  : std::string(c.given);
+    CCNode* root =
+        load(std::string(R"({"root": {"class": "CCNode", "children": [{"class": "CCBFile",
         "properties": [{"name": "ccbFile", "type": "CCBFile", "value": ")") +
-                        given + R"("}]}]}})");
+             given + R"("}]}]}})");
     ASSERT_NE(root, nullptr);
     EXPECT_NE(dynamic_cast<CCLayer*>(child(root, 0)), nullptr);
   }

@@ -148,19 +148,17 @@ TEST_F(LayoutFormat, HostileRecordsEndTheRead) {
     return b.out;
   };
   const Case cases[] = {
-      {"string reference beyond the table",
-       file([](ByteBuilder& b) { b.uint(7); }), "string reference 7"},
+      {"string reference beyond the table", file([](ByteBuilder& b) { b.uint(7); }),
+       "string reference 7"},
       {"class without a loader",
        file([](ByteBuilder& b) { b.uint(1).uint(0).uint(0).uint(0).uint(0).uint(0); }),
        "no corresponding node loader for Nope"},
-      {"unknown child class stops the parent too",
-       file([](ByteBuilder& b) {
-         b.uint(0).uint(0).uint(0).uint(0).uint(0).uint(1);           // root, one child
-         b.uint(1).uint(0).uint(0).uint(0).uint(0).uint(0);           // child "Nope"
+      {"unknown child class stops the parent too", file([](ByteBuilder& b) {
+         b.uint(0).uint(0).uint(0).uint(0).uint(0).uint(1);  // root, one child
+         b.uint(1).uint(0).uint(0).uint(0).uint(0).uint(0);  // child "Nope"
        }),
        "no corresponding node loader for Nope"},
-      {"property type above 27",
-       file([](ByteBuilder& b) {
+      {"property type above 27", file([](ByteBuilder& b) {
          b.uint(0).uint(0).uint(0).uint(1).uint(0);  // one regular property
          b.uint(28).uint(2).byte(0).raw({1, 1, 1});
        }),
@@ -222,7 +220,8 @@ TEST_F(LayoutFormat, AMissingNestedFileLeavesAnEmptyContainer) {
                      {"name": "ccbFile", "type": "CCBFile", "value": "absent.ccb"}]}]}})");
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->getChildrenCount(), 1u);
-  auto* container = dynamic_cast<CCBFile*>(static_cast<CCNode*>(root->getChildren()->objectAtIndex(0)));
+  auto* container =
+      dynamic_cast<CCBFile*>(static_cast<CCNode*>(root->getChildren()->objectAtIndex(0)));
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->getCCBFileNode(), nullptr);
   EXPECT_FLOAT_EQ(container->getPosition().x, 5);
@@ -235,7 +234,8 @@ TEST_F(LayoutFormat, AnEmptyNestedFileLeavesAnEmptyContainer) {
   CCNode* root = load(R"({"root": {"class": "CCNode", "children": [{"class": "CCBFile",
       "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "empty.ccb"}]}]}})");
   ASSERT_NE(root, nullptr);
-  auto* container = dynamic_cast<CCBFile*>(static_cast<CCNode*>(root->getChildren()->objectAtIndex(0)));
+  auto* container =
+      dynamic_cast<CCBFile*>(static_cast<CCNode*>(root->getChildren()->objectAtIndex(0)));
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->getCCBFileNode(), nullptr);
 }

@@ -16,8 +16,8 @@ class Timelines : public layouttest::LayoutFixture {
   /// Loads `json` (through the test library), adds the root to the running
   /// scene and gives back its timelines.
   CCBAnimationManager* show(const std::string& json, CCObject* owner = nullptr) {
-    root = keep(layouttest::readBytes(layouttest::compile(json), owner, CCSize(480, 320),
-                                      nullptr, nullptr, nullptr, layouttest::testLibrary()));
+    root = keep(layouttest::readBytes(layouttest::compile(json), owner, CCSize(480, 320), nullptr,
+                                      nullptr, nullptr, layouttest::testLibrary()));
     if (root == nullptr) {
       ADD_FAILURE() << "the layout did not load";
       return nullptr;
@@ -113,29 +113,30 @@ TEST_F(Timelines, EasingCodesMapToTheirKinds) {
     int type;
     const std::type_info& kind;
   };
-  const Case cases[] = {{0, typeid(CCBEaseInstant)},   {1, typeid(CCMoveTo)},
-                        {2, typeid(CCEaseIn)},         {3, typeid(CCEaseOut)},
-                        {4, typeid(CCEaseInOut)},      {5, typeid(CCEaseElasticIn)},
-                        {6, typeid(CCEaseElasticOut)}, {7, typeid(CCEaseElasticInOut)},
-                        {8, typeid(CCEaseBounceIn)},   {9, typeid(CCEaseBounceOut)},
-                        {10, typeid(CCEaseBounceInOut)}, {11, typeid(CCEaseBackIn)},
-                        {12, typeid(CCEaseBackOut)},   {13, typeid(CCEaseBackInOut)},
-                        {14, typeid(CCMoveTo)},        {-1, typeid(CCMoveTo)}};
+  const Case cases[] = {
+      {0, typeid(CCBEaseInstant)},   {1, typeid(CCMoveTo)},           {2, typeid(CCEaseIn)},
+      {3, typeid(CCEaseOut)},        {4, typeid(CCEaseInOut)},        {5, typeid(CCEaseElasticIn)},
+      {6, typeid(CCEaseElasticOut)}, {7, typeid(CCEaseElasticInOut)}, {8, typeid(CCEaseBounceIn)},
+      {9, typeid(CCEaseBounceOut)},  {10, typeid(CCEaseBounceInOut)}, {11, typeid(CCEaseBackIn)},
+      {12, typeid(CCEaseBackOut)},   {13, typeid(CCEaseBackInOut)},   {14, typeid(CCMoveTo)},
+      {-1, typeid(CCMoveTo)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     testkit::LogSink log;
-    CCActionInterval* eased = manager->getEaseAction(CCMoveTo::create(1, CCPoint(1, 1)), c.type, 2.5f);
+    CCActionInterval* eased =
+        manager->getEaseAction(CCMoveTo::create(1, CCPoint(1, 1)), c.type, 2.5f);
     ASSERT_NE(eased, nullptr);
     EXPECT_EQ(typeid(*eased), c.kind);
     const bool unknown = c.type < 0 || c.type > 13;
     EXPECT_EQ(log.contains("CCBReader: Unkown easing type " + std::to_string(c.type)), unknown);
   }
-  auto* rate = dynamic_cast<CCEaseIn*>(
-      manager->getEaseAction(CCMoveTo::create(1, CCPoint(1, 1)), 2, 2.5f));
+  auto* rate =
+      dynamic_cast<CCEaseIn*>(manager->getEaseAction(CCMoveTo::create(1, CCPoint(1, 1)), 2, 2.5f));
   ASSERT_NE(rate, nullptr);
   EXPECT_FLOAT_EQ(rate->getRate(), 2.5f);
   // A switch segment keeps its timing whatever the easing.
-  CCActionInterval* sequence = CCSequence::createWithTwoActions(CCDelayTime::create(1), CCShow::create());
+  CCActionInterval* sequence =
+      CCSequence::createWithTwoActions(CCDelayTime::create(1), CCShow::create());
   EXPECT_EQ(manager->getEaseAction(sequence, 4, 2), sequence);
   manager->release();
 }

@@ -94,9 +94,9 @@ TEST_F(LayoutValues, SizesConvertAgainstTheParent) {
     CCSize want;
   };
   const Case cases[] = {
-      {50, 100, 0, CCSize(50, 100)},  {50, 100, 1, CCSize(150, 201)},
-      {50, 100, 2, CCSize(250, 101)}, {50, 100, 3, CCSize(150, 100)},
-      {50, 100, 4, CCSize(50, 201)},  {50, 100, 5, CCSize(50, 100)},
+      {50, 100, 0, CCSize(50, 100)},   {50, 100, 1, CCSize(150, 201)},
+      {50, 100, 2, CCSize(250, 101)},  {50, 100, 3, CCSize(150, 100)},
+      {50, 100, 4, CCSize(50, 201)},   {50, 100, 5, CCSize(50, 100)},
       {33.9f, 10, 3, CCSize(101, 10)},  // 33.9 % of 300 = 101.7, truncated
   };
   for (const Case& c : cases) {
@@ -244,9 +244,9 @@ TEST_F(LoaderLibraryReads, AReplacedLoaderMakesTheNodesOfLaterReads) {
   loader->autorelease();
   library->registerCCNodeLoader("CCSprite", loader);
   for (int i = 0; i < 2; ++i) {
-    CCNode* root = keep(layouttest::readBytes(
-        layouttest::compile(R"({"root": {"class": "CCSprite"}})"), nullptr, CCSize(480, 320),
-        nullptr, nullptr, nullptr, library));
+    CCNode* root =
+        keep(layouttest::readBytes(layouttest::compile(R"({"root": {"class": "CCSprite"}})"),
+                                   nullptr, CCSize(480, 320), nullptr, nullptr, nullptr, library));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), 4242);
   }
