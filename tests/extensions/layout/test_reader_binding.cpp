@@ -280,3 +280,58 @@ TEST_F(LayoutBinding, NestedFileNamesAlwaysEndInCcbi) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutBinding, ScriptControlledFilesCollectBindingsByName) {
+  RecordingTarget* owner = RecordingTarget::create();
+  const layouttest::Bytes bytes = layouttest::compile(R"({"scriptControlled": true,
+    "sequences": [{"name": "Pop", "duration": 1, "callbacks": [
+      {"time": 0.5, "name": "onHalf", "target": "root"}]}],
+    "autoPlay": "Pop",
+    "root": {"class": "RecordingTarget", "controller": "DialogController",
+      "member": {"name": "m_root", "target": "root"},
+      "properties": [{"name": "level", "type": "Integer", "value": 3}],
+      "children": [
+        {"class": "CCNode", "member": {"name": "m_icon", "target": "owner"}},
+        {"class": "CCMenuItemImage", "properties": [
+          {"name": "block", "type": "Block", "value": {"selector": "onTap", "target": "root"}},
+          {"name": "block", "type": "Block", "value": {"selector": "onBuy", "target": "owner"}}]}]}})");
+  CCData* data = new CCData(bytes.data(), bytes.size());
+  CCBReader* reader = new CCBReader(layouttest::testLibrary());
+  CCNode* root = keep(reader->readNodeGraphFromData(data, owner, CCSize(480, 320)));
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(reader->isJSControlled());
+  auto* manager = dynamic_cast<CCBAnimationManager*>(root->getUserObject());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->getDocumentControllerName(), "DialogController");
+  EXPECT_EQ(manager->getRunningSequence(), nullptr);  // no auto-play
+  ASSERT_EQ(manager->getDocumentOutletNames()->count(), 1u);
+  EXPECT_STREQ(
+      static_cast<CCString*>(manager->getDocumentOutletNames()->objectAtIndex(0))->getCString(),
+      "m_root");
+  EXPECT_EQ(manager->getDocumentOutletNodes()->objectAtIndex(0), root);
+  ASSERT_EQ(reader->getOwnerOutletNames()->count(), 1u);
+  EXPECT_EQ(reader->getOwnerOutletNodes()->objectAtIndex(0), child(root, 0));
+  EXPECT_STREQ(
+      static_cast<CCString*>(manager->getDocumentCallbackNames()->objectAtIndex(0))->getCString(),
+      "onTap");
+  EXPECT_STREQ(
+      static_cast<CCString*>(reader->getOwnerCallbackNames()->objectAtIndex(0))->getCString(),
+      "onBuy");
+  EXPECT_EQ(reader->getOwnerCallbackNodes()->objectAtIndex(0), child(root, 1));
+  ASSERT_EQ(manager->getKeyframeCallbacks()->count(), 1u);
+  EXPECT_STREQ(
+      static_cast<CCString*>(manager->getKeyframeCallbacks()->objectAtIndex(0))->getCString(),
+      "1:onHalf");
+  ASSERT_EQ(reader->getNodesWithAnimationManagers()->count(), 1u);
+  EXPECT_EQ(reader->getAnimationManagersForNodes()->objectAtIndex(0), manager);
+  // Nothing was bound or delivered.
+  EXPECT_TRUE(owner->members.empty());
+  EXPECT_TRUE(static_cast<RecordingTarget*>(root)->members.empty());
+  EXPECT_TRUE(static_cast<RecordingTarget*>(root)->custom.empty());
+  reader->release();
+  data->release();
+}
+
+}  // namespace
