@@ -9,6 +9,7 @@
 namespace TillKeep {
 
 class TKPlayer;
+class TKGameIsoStageLayer;
 
 class TKGameController : public engine2d::CCObject {
  public:
@@ -20,6 +21,8 @@ class TKGameController : public engine2d::CCObject {
   bool isVisitFriendHome();
   /// The wishing-well settings of the load-game answer ("wishingWellCfg").
   engine2d::CCDictionary* getWishWellDic();
+  /// The stage layer of the farm.
+  TKGameIsoStageLayer* getIsoStage();
   /// Keeps `text` as the pet message of the animal house `dataId`.
   void setPetMessage(int dataId, engine2d::CCString* text);
 

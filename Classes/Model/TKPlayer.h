@@ -93,6 +93,12 @@ class TKPlayer : public TKEntity {
   bool isLastSeed(engine2d::CCNode* view, engine2d::CCDictionary* items);
   /// The address of the player's social-network picture; empty without an id.
   std::string getFacebookPictureUrl();
+  /// A new autoreleased array of the models of the stage's views of the item
+  /// (matched by their building row, else their garbage row).
+  engine2d::CCArray* getBuildingByItemId(const std::string& itemIdText);
+  /// The first view on the stage whose model's building row is the item; null
+  /// while a friend's farm is shown.
+  TKIsoEntity* getStorageById(int itemId);
 
   // Album and head images.
   void setAlbumData(engine2d::CCDictionary* album);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
@@ -14,6 +15,8 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace TillKeep {
 
@@ -202,6 +205,51 @@ bool TKPlayer::isLastSeed(CCNode* view, CCDictionary* items) {
   }
   TKWarnLayer::shared()->show(view, last, false, false);
   return true;
+}
+
+CCArray* TKPlayer::getBuildingByItemId(const std::string& itemIdText) {
+  CCArray* models = CCArray::create();
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  CCArray* views = stage == nullptr ? nullptr : stage->getEntitiesByItemId(itemIdText);
+  const int itemId = std::atoi(itemIdText.c_str());
+  for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoEntity*>(views->objectAtIndex(i));
+    TKEntity* model = view == nullptr ? nullptr : view->getModel();
+    if (model == nullptr) {
+      continue;
+    }
+    int rowId = 0;
+    if (model->buildingRow != nullptr) {
+      rowId = TKModelRows::idOf(model->buildingRow);
+    } else if (model->garbageRow != nullptr) {
+      rowId = TKModelRows::idOf(model->garbageRow);
+    } else {
+      continue;
+    }
+    if (rowId == itemId) {
+      models->addObject(model);
+    }
+  }
+  return models;
+}
+
+TKIsoEntity* TKPlayer::getStorageById(int itemId) {
+  TKGameController* controller = TKGameController::shared();
+  if (controller->isVisitFriendHome()) {
+    return nullptr;
+  }
+  TKGameIsoStageLayer* stage = controller->getIsoStage();
+  engine2d::CCNode* layer = stage == nullptr ? nullptr : stage->getBuildingLayer();
+  CCArray* children = layer == nullptr ? nullptr : layer->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoEntity*>(children->objectAtIndex(i));
+    TKEntity* model = view == nullptr ? nullptr : view->getModel();
+    if (model != nullptr && model->buildingRow != nullptr &&
+        TKModelRows::idOf(model->buildingRow) == itemId) {
+      return view;
+    }
+  }
+  return nullptr;
 }
 
 std::string TKPlayer::getFacebookPictureUrl() {

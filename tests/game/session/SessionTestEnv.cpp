@@ -38,7 +38,7 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Animal id="10005" name="goat" coin_cost="100" coin_add="10" unlock_level="5" in_store="1"/>
   <Animal id="10011" name="sheep" coin_cost="250" coin_add="20" unlock_level="5" in_store="1"/>
   <Group name="Building"/>
-  <Building id="230001" name="seed barn" type="storage" grid="4,4" unlock_level="1" in_store="-1"/>
+  <Building id="230001" name="seed barn" type="decoration" grid="4,4" unlock_level="1" in_store="-1"/>
   <Building id="230093" name="statue" type="decoration" grid="1,1" unlock_level="1" in_store="1"/>
   <Building id="240001" name="bench" type="decoration" grid="1,1" unlock_level="1" in_store="1"/>
   <Building id="240002" name="well" type="decoration" grid="1,1" unlock_level="9" in_store="1" coin_cost="50" coin_add="5"/>

@@ -3,6 +3,9 @@
 
 #include "Model/TKFarm.h"
 #include "SessionTestEnv.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 
 using engine2d::CCDictionary;
@@ -116,6 +119,32 @@ TEST_F(PlayerQueryTest, LastSeedWarning) {
   EXPECT_FALSE(player()->isLastSeed(nullptr, texts({{"100003", "2"}})));
   EXPECT_FALSE(player()->isLastSeed(nullptr, nullptr));
   EXPECT_EQ(gamekit::warnShows().size(), 1u);
+}
+
+TEST_F(PlayerQueryTest, StageLookupsByItem) {
+  gamekit::resetIsoStage();
+  engine2d::CCNode* layer = gamekit::isoStage()->getBuildingLayer();
+  auto show = [&](int itemId) {
+    TKEntity* model = place(itemId);
+    TillKeep::TKIsoEntity* view = player()->createTKIsoEntityByItemId(itemId);
+    EXPECT_NE(view, nullptr) << itemId;
+    view->initData(model);
+    layer->addChild(view);
+    return view;
+  };
+  show(240001);
+  TillKeep::TKIsoEntity* barn = show(230001);
+  show(240001);
+  EXPECT_EQ(player()->getBuildingByItemId("240001")->count(), 2u);
+  EXPECT_EQ(player()->getBuildingByItemId("240002")->count(), 0u);
+  EXPECT_EQ(player()->getStorageById(230001), barn);
+  EXPECT_EQ(player()->getStorageById(230002), nullptr);
+  {
+    gamekit::ScopedNeighbor visit(TillKeep::TKPlayer::create());
+    EXPECT_EQ(player()->getStorageById(230001), nullptr);  // whatever the stage holds
+  }
+  gamekit::resetIsoStage();
+  EXPECT_EQ(player()->getStorageById(230001), nullptr);
 }
 
 }  // namespace

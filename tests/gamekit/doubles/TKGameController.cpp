@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "gamekit/doubles/TKGameIsoStageLayer.h"
+
 namespace {
 TillKeep::TKPlayer* g_neighbor = nullptr;
 engine2d::CCDictionary* g_wishWell = nullptr;
@@ -34,6 +36,7 @@ TKGameController* TKGameController::shared() {
 TKPlayer* TKGameController::getNeighbor() { return g_neighbor; }
 bool TKGameController::isVisitFriendHome() { return g_neighbor != nullptr; }
 engine2d::CCDictionary* TKGameController::getWishWellDic() { return g_wishWell; }
+TKGameIsoStageLayer* TKGameController::getIsoStage() { return gamekit::isoStage(); }
 void TKGameController::setPetMessage(int dataId, engine2d::CCString* text) {
   g_petMessages.emplace_back(dataId, text != nullptr ? text->getCString() : "");
 }
