@@ -5,6 +5,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserTrade.h"
 #include "SessionTestEnv.h"
+#include "Util/Net/TKNetResult.h"
 #include "gamekit/doubles/SNSPlatform.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
@@ -353,6 +354,18 @@ TEST_F(MerchantTest, NoCountingBelowLevelSixAfterAllMerchantsOrOnAFriendsFarm) {
   EXPECT_FALSE(s->isTaskComplete("820001", 4, "0"));
   EXPECT_FALSE(s->isTaskComplete("820001", 5, "1"));
   EXPECT_FALSE(s->isTaskComplete("555555", 99, "0"));
+}
+
+TEST_F(MerchantTest, TheMerchantAnswerReachesTheSession) {
+  TillKeep::TKGameSession* s = session();
+  s->merchantsCallBack(nullptr);
+  s->merchantsCallBack(CCString::create("not a result"));
+  s->merchantsCallBack(TillKeep::TKNetResult::create(0, json("{\"other\":{}}")));
+  EXPECT_EQ(s->merchantList->count(), 0u);
+  s->merchantsCallBack(
+      TillKeep::TKNetResult::create(0, json("{\"data\":" + dailyMission(1, 0, 0, tasks_) + "}")));
+  EXPECT_EQ(s->merchantList->count(), 4u);
+  EXPECT_EQ(s->merchantIndex, 1);
 }
 
 }  // namespace
