@@ -71,6 +71,9 @@ CCBAnimationManager::~CCBAnimationManager() {
   CC_SAFE_RELEASE(mKeyframeCallFuncs);
   CC_SAFE_RELEASE(mTarget);
   setDelegate(nullptr);
+  for (CCNode* node : mHeldNodes) {
+    node->release();
+  }
 }
 
 bool CCBAnimationManager::init() {
@@ -137,6 +140,25 @@ void CCBAnimationManager::addDocumentOutletName(std::string name) {
 
 void CCBAnimationManager::addNode(CCNode* pNode, CCDictionary* pSeq) {
   mNodeSequences->setObject(pSeq, keyOf(pNode));
+  holdNode(pNode);
+}
+
+void CCBAnimationManager::holdNode(CCNode* pNode) {
+  // The root holds this manager: holding the root back would be a cycle.
+  if (pNode == nullptr || pNode == mRootNode ||
+      std::find(mHeldNodes.begin(), mHeldNodes.end(), pNode) != mHeldNodes.end()) {
+    return;
+  }
+  pNode->retain();
+  mHeldNodes.push_back(pNode);
+}
+
+void CCBAnimationManager::dropNode(CCNode* pNode) {
+  auto it = std::find(mHeldNodes.begin(), mHeldNodes.end(), pNode);
+  if (it != mHeldNodes.end()) {
+    mHeldNodes.erase(it);
+    pNode->release();
+  }
 }
 
 void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const char* pPropName) {
@@ -161,6 +183,8 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* fromNode, CCNode* toNod
   if (CCObject* seqs = mNodeSequences->objectForKey(keyOf(fromNode))) {
     mNodeSequences->setObject(seqs, keyOf(toNode));
     mNodeSequences->removeObjectForKey(keyOf(fromNode));
+    holdNode(toNode);
+    dropNode(fromNode);
   }
 }
 

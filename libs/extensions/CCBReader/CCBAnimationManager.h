@@ -80,6 +80,8 @@ class CCBAnimationManager : public ::engine2d::CCObject {
   const std::string& getLastCompletedSequenceName() const { return lastCompletedSequenceName; }
 
   /// Stores the node's sequences (sequence id -> property name -> property).
+  /// Animated nodes other than the root are retained, so that a node taken
+  /// out of the tree and freed elsewhere cannot be reached by a later run.
   void addNode(::engine2d::CCNode* pNode, ::engine2d::CCDictionary* pSeq);
   void setBaseValue(::engine2d::CCObject* pValue, ::engine2d::CCNode* pNode, const char* pPropName);
   ::engine2d::CCObject* getBaseValue(::engine2d::CCNode* pNode, const char* pPropName);
@@ -123,6 +125,8 @@ class CCBAnimationManager : public ::engine2d::CCObject {
 
  private:
   int positionTypeOf(::engine2d::CCNode* pNode, const char* pPropName);
+  void holdNode(::engine2d::CCNode* pNode);
+  void dropNode(::engine2d::CCNode* pNode);
 
   ::engine2d::CCArray* mSequences = nullptr;
   ::engine2d::CCDictionary* mNodeSequences = nullptr;
@@ -134,6 +138,7 @@ class CCBAnimationManager : public ::engine2d::CCObject {
   CCBSequence* mRunningSequence = nullptr;
   ::engine2d::CCArray* mDocumentOutletNames = nullptr;
   std::vector<::engine2d::CCNode*> mDocumentOutletNodes;
+  std::vector<::engine2d::CCNode*> mHeldNodes;
   ::engine2d::CCArray* mDocumentCallbackNames = nullptr;
   std::vector<::engine2d::CCNode*> mDocumentCallbackNodes;
   ::engine2d::CCArray* mKeyframeCallbacks = nullptr;

@@ -646,10 +646,10 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
       embeddedNode->setScaleY(ccbFileNode->getScaleY());
       embeddedNode->setTag(ccbFileNode->getTag());
       embeddedNode->setVisible(true);
-      mActionManager->moveAnimationsFromNode(ccbFileNode, embeddedNode);
       if (mActionManager->getRootNode() == ccbFileNode) {
         mActionManager->setRootNode(embeddedNode);
       }
+      mActionManager->moveAnimationsFromNode(ccbFileNode, embeddedNode);
       ccbFileNode->setCCBFileNode(nullptr);
       node = embeddedNode;
       isCCBFileNode = true;

@@ -338,3 +338,19 @@ TEST_F(Timelines, AFrameKeyframeSwapsTheFrameAtItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Timelines, AnAnimatedNodeTakenOutOfTheTreeCanStillBeRun) {
+  CCBAnimationManager* manager = show(kMover);
+  ASSERT_NE(manager, nullptr);
+  CCNode* mover = child(0);
+  root->removeChild(mover, true);
+  pump.step(2);  // the pool drains: only the timelines still hold the node
+  manager->runAnimationsForSequenceNamed("Move");
+  run(0.5);
+  EXPECT_NEAR(mover->getPosition().x, 0, 0.01);  // not running: it is out of the scene
+  mover->stopAllActions();
+}
+
+}  // namespace
