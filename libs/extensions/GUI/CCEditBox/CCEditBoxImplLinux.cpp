@@ -1,6 +1,7 @@
 #include "GUI/CCEditBox/CCEditBoxImplLinux.h"
 
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -206,6 +207,18 @@ void CCEditBoxImplLinux::didAttachWithIME() {
   CCEGLView* view = glView();
   if (view != nullptr) {
     view->setIMEKeyboardState(true);
+    // The input method puts its candidate list under the box.
+    const CCRect box =
+        CCRectApplyAffineTransform(CCRect(0, 0, m_tContentSize.width, m_tContentSize.height),
+                                   m_pEditBox->nodeToWorldTransform());
+    const CCRect& viewPort = view->getViewPortRect();
+    SDL_Rect rect;
+    rect.x = static_cast<int>(box.getMinX() * view->getScaleX() + viewPort.origin.x);
+    rect.w = static_cast<int>(box.size.width * view->getScaleX());
+    rect.h = static_cast<int>(box.size.height * view->getScaleY());
+    rect.y = static_cast<int>(view->getFrameSize().height -
+                              (box.getMaxY() * view->getScaleY() + viewPort.origin.y));
+    SDL_SetTextInputRect(&rect);
   }
   if (m_pDelegate != nullptr) {
     m_pDelegate->editBoxEditingDidBegin(m_pEditBox);
