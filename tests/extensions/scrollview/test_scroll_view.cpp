@@ -2,6 +2,7 @@
 // direction, pinch, inertia, bounce, relocation and scissor clipping.
 
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <cmath>
 
@@ -324,6 +325,39 @@ TEST_F(ScrollViewTest, NestedViewsClipToBothWindowsAndRestoreTheOuterScissor) {
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     outer->removeFromParent();
   }
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsTheInnermostViewUnderTheCursor) {
+  ProbeScrollView* outer = addView(CCSize(200, 1000), kCCScrollViewDirectionVertical);
+  outer->setContentOffset(CCPoint(0, -500));
+  ProbeScrollView* inner = ProbeScrollView::create(CCSize(100, 50), CCSize(100, 400));
+  inner->setDirection(kCCScrollViewDirectionVertical);
+  inner->setPosition(CCPoint(0, 500));  // in the outer container: window 100..200 x 100..150
+  inner->setContentOffset(CCPoint(0, -200));
+  outer->addChild(inner);
+  auto wheel = [this](int x, int y, float notches) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = notches;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = 320 - y;
+    view->handleEvent(e);
+  };
+  wheel(150, 120, 1);  // over the inner window
+  EXPECT_NEAR(inner->getContentOffset().y, -240, 0.01);
+  EXPECT_NEAR(outer->getContentOffset().y, -500, 0.01);
+  wheel(250, 170, -1);  // over the outer window only
+  EXPECT_NEAR(outer->getContentOffset().y, -460, 0.01);
+  EXPECT_NEAR(inner->getContentOffset().y, -240, 0.01);
+  // The wheel keeps a view within its range.
+  wheel(250, 170, -100);
+  EXPECT_NEAR(outer->getContentOffset().y, 0, 0.01);
+  // A view with touch turned off takes no wheel.
+  outer->setTouchEnabled(false);
+  wheel(250, 170, 2);
+  EXPECT_NEAR(outer->getContentOffset().y, 0, 0.01);
 }
 
 TEST_F(ScrollViewTest, AnInvisibleViewTakesNoTouches) {
