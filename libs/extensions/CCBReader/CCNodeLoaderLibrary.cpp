@@ -30,11 +30,6 @@ CCNodeLoaderLibrary* CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary() {
   return s_sharedLibrary;
 }
 
-void CCNodeLoaderLibrary::purgeSharedCCNodeLoaderLibrary() {
-  CC_SAFE_RELEASE(s_sharedLibrary);
-  s_sharedLibrary = nullptr;
-}
-
 CCNodeLoaderLibrary* CCNodeLoaderLibrary::library() {
   CCNodeLoaderLibrary* ret = new CCNodeLoaderLibrary();
   ret->autorelease();

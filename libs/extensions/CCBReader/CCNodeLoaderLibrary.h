@@ -24,8 +24,6 @@ class CCNodeLoaderLibrary : public ::engine2d::CCObject {
 
   /// The process-wide library with the default loaders, made on first use.
   static CCNodeLoaderLibrary* sharedCCNodeLoaderLibrary();
-  /// Releases the shared library; the next call makes a new one.
-  static void purgeSharedCCNodeLoaderLibrary();
   /// A new autoreleased library without loaders.
   static CCNodeLoaderLibrary* library();
   /// A new autoreleased library with the default loaders.

@@ -253,3 +253,52 @@ TEST_F(LoaderLibraryReads, AReplacedLoaderMakesTheNodesOfLaterReads) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Keeps the animation and the texture its node was handed.
+class ResourceProbeLoader : public CCNodeLoader {
+ public:
+  std::vector<CCAnimation*> animations;
+  CCTexture2D* texture = nullptr;
+
+ protected:
+  void onHandlePropTypeAnimation(CCNode*, CCNode*, const char*, CCAnimation* value,
+                                 CCBReader*) override {
+    animations.push_back(value);
+  }
+  void onHandlePropTypeTexture(CCNode*, CCNode*, const char*, CCTexture2D* value,
+                               CCBReader*) override {
+    texture = value;
+  }
+};
+
+TEST_F(LayoutValues, AnimationsAndTexturesAreLookedUp) {
+  CCFileUtils* files = CCFileUtils::sharedFileUtils();
+  std::vector<std::string> paths = files->getSearchPaths();
+  paths.push_back(std::string(FARM_TEST_DATA_DIR) + "/../../Resources/sprites/");
+  files->setSearchPaths(paths);
+  CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sprites/farm.plist");
+
+  CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::library();
+  ResourceProbeLoader* loader = new ResourceProbeLoader();
+  loader->autorelease();
+  library->registerCCNodeLoader("Probe", loader);
+  testkit::LogSink log;
+  CCNode* root =
+      keep(layouttest::readBytes(layouttest::compile(R"({"root": {"class": "Probe", "properties": [
+          {"name": "walk", "type": "Animation", "value": ["anywhere/farm_animations.plist", "hen_walk"]},
+          {"name": "none", "type": "Animation", "value": ["farm_animations.plist", ""]},
+          {"name": "tex", "type": "Texture", "value": "particles/fire.png"}]}})"),
+                                 nullptr, CCSize(480, 320), nullptr, nullptr, nullptr, library));
+  ASSERT_NE(root, nullptr);
+  // Only the last path component of the file counts; an empty name gives none.
+  ASSERT_EQ(loader->animations.size(), 2u);
+  EXPECT_NE(loader->animations[0], nullptr);
+  EXPECT_EQ(loader->animations[0],
+            CCAnimationCache::sharedAnimationCache()->animationByName("hen_walk"));
+  EXPECT_EQ(loader->animations[1], nullptr);
+  EXPECT_EQ(loader->texture, CCTextureCache::sharedTextureCache()->addImage("particles/fire.png"));
+}
+
+}  // namespace
