@@ -69,6 +69,17 @@ int laterBy(int delay, long long seconds) {
   return TKEntity::clampSeconds(static_cast<long long>(delay) + seconds);
 }
 
+// Schedules a reminder `delay` seconds from now. A delay from the server
+// that would put the reminder past the end of the 32-bit clock is dropped:
+// no reminder can be due then, and the time could not be written.
+void remind(const std::string& text, int delay, const std::string& key) {
+  long long now = std::max(CommUtil::getCurrentTime(), CommUtil::secondNow());
+  if (now + delay > 2147483647LL) {
+    return;
+  }
+  TKLocalNotification::shared()->send(text, delay, key);
+}
+
 // Copies every entry of `from` (when a dictionary) into `to`.
 void copyEntries(CCObject* from, CCDictionary* to) {
   auto* dict = dynamic_cast<CCDictionary*>(from);
@@ -118,13 +129,13 @@ void TKGameSession::setLoginData(CCDictionary* login) {
   int delay = push->valueForKey("time")->intValue();
   const std::string message = push->valueForKey("message")->getCString();
   int repeat = push->valueForKey("repeat")->intValue();
-  notes->send(message, delay, "notifyMsg");
+  remind(message, delay, "notifyMsg");
   notes->resetNotifySendCount();
   if (repeat > 1) {
     repeat = std::min(repeat, kMaxRepeats);
     for (int i = 1; i < repeat; ++i) {
-      notes->send(message, laterBy(delay, static_cast<long long>(kDaySeconds) * i),
-                  "notifyMsg" + CommUtil::int2String(i));
+      remind(message, laterBy(delay, static_cast<long long>(kDaySeconds) * i),
+             "notifyMsg" + CommUtil::int2String(i));
       notes->resetNotifySendCount();
     }
     const std::string inactive = push->valueForKey("message_inactive")->getCString();
@@ -133,10 +144,9 @@ void TKGameSession::setLoginData(CCDictionary* login) {
     // reminder replaces a waiting one of the same key, so under one shared
     // key only the last would be left.
     for (int j = 0; j < kInactiveReminders; ++j) {
-      notes->send(
-          inactive,
-          laterBy(delay, kFirstInactiveDelay + static_cast<long long>(kInactiveSpacing) * j),
-          "message_inactive" + CommUtil::int2String(j));
+      remind(inactive,
+             laterBy(delay, kFirstInactiveDelay + static_cast<long long>(kInactiveSpacing) * j),
+             "message_inactive" + CommUtil::int2String(j));
       notes->resetNotifySendCount();
     }
   }
@@ -197,9 +207,8 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
       long long remaining =
           static_cast<long long>(trainOrderStart) + kTrainSeconds - CommUtil::getCurrentTime();
       if (remaining > 0) {
-        TKLocalNotification::shared()->send(
-            TKLocalization::sharedLocalization()->getRawText("trainIsGoing"),
-            TKEntity::clampSeconds(remaining), "trainIsGoing");
+        remind(TKLocalization::sharedLocalization()->getRawText("trainIsGoing"),
+               TKEntity::clampSeconds(remaining), "trainIsGoing");
       }
     }
   }

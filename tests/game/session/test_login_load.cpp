@@ -139,6 +139,17 @@ TEST_F(LoginLoadTest, ReminderSchedulesByRepeat) {
   }
 }
 
+TEST_F(LoginLoadTest, RemindersBeyondTheClocksEndAreDropped) {
+  int before = requests("notifyMsg") + requests("notifyMsg1") + inactiveRequests();
+  session()->setLoginData(json(
+      R"({"pushnotify":{"time":"2147000000","message":"m","repeat":"2","message_inactive":"i"}})"));
+  EXPECT_EQ(requests("notifyMsg") + requests("notifyMsg1") + inactiveRequests(), before);
+  EXPECT_TRUE(TKNotificationScheduler::shared()->scheduled().empty());
+  session()->setLoadGameData(
+      json(R"({"trainOrderReward":"coin:5","trainOrderStart":"2147480000"})"));
+  EXPECT_TRUE(TKNotificationScheduler::shared()->scheduled().empty());
+}
+
 TEST_F(LoginLoadTest, ReminderDaysOfALongRepeat) {
   int before29 = requests("notifyMsg29");
   int before30 = requests("notifyMsg30");
