@@ -1,0 +1,128 @@
+// The session reads untrusted server replies: any reply text, turned into
+// dictionaries by the reply converter, is handed as login data, load-game
+// data, a friend list, an add-friend answer, merchant missions, a message
+// board, a command answer's achievement increments and VIP data to a fresh
+// session, which is then asked its usual questions. Each must end cleanly,
+// without a crash, an overrun or a leak, whatever the reply holds.
+//
+// The reply's "login", "loadgame", "friends", "merchants" and "board" parts
+// are used when present, else the whole reply. Nothing is sent: the switch
+// of the merchant request is cleared before the load, and the friend list
+// is read while a friend's farm is shown (friend-opened stall cells would
+// otherwise be reported to the server).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Controller/TKGameObjectManager.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Support/TKNotificationScheduler.h"
+#include "Util/Net/TKJsonReply.h"
+#include "Util/Net/TKNetResult.h"
+#include "engine2d.h"
+#include "gamekit/doubles/Gui.h"
+#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/doubles/TKMerchantsUI.h"
+#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
+#include "gamekit/doubles/TKWarnLayer.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+using namespace TillKeep;
+using engine2d::CCDictElement;
+using engine2d::CCDictionary;
+
+namespace {
+
+CCDictionary* part(CCDictionary* reply, const char* key) {
+  auto* dict = dynamic_cast<CCDictionary*>(reply->objectForKey(key));
+  return dict != nullptr ? dict : reply;
+}
+
+void askQuestions(TKGameSession* s, TKPlayer* player, CCDictionary* reply) {
+  s->checkPackage = 1;
+  s->packageToStr();
+  s->getSortPackageItems(s->cropPackage);
+  s->getSortedArray(s->merchantTaskList, "detailCount");
+  CCDictElement* element = nullptr;
+  CCDICT_FOREACH(reply, element) {
+    const std::string key = element->getStrKey();
+    s->updatePackageItemCountById(key, reply->valueForKey(key)->intValue());
+    s->packageItemIsEnough(key, 1);
+    s->getShopItemLimitById(key);
+    CCDictionary* reward = s->createRewardDict(key, reply->valueForKey(key)->intValue());
+    reward->retain();
+    s->layerAddValueForPlayer(nullptr, reward);
+    player->isLastSeed(key, 1);
+  }
+  s->setUnlockItemsInShop();
+  s->canGetAchievementReward();
+  s->getHomeLevel();
+  s->canGetTradeReward();
+  s->friendHasTrade();
+  s->nextBuyLockTradeCellPrice();
+  s->addNewTradeCell("empty");
+  s->addNewTradeCell("fbempty");
+  s->updateNpcBuyState(1);
+  s->sortFriend();
+  s->updateNeedHelpFrind(reply->valueForKey("gameuid")->intValue());
+  for (int mission : {820001, 810001, 800002, 830001}) s->publicMerchants(mission);
+  s->addPlayerMessage("hello", true);
+  s->updatePlayerMessage(reply);
+  s->removePlayerMessage(-1);
+  s->getUserName();
+  player->getBuyableItemCoinPrice(reply->valueForKey("itemid")->intValue());
+  player->getShopItemLimitById(reply->valueForKey("itemid")->intValue());
+  player->getFacebookPictureUrl();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    engine2d::CCFileUtilsLinux::setResourceRoot(FARM_SOURCE_DIR "/Resources/");
+    return true;
+  }();
+  (void)ready;
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  CCDictionary* reply = TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (reply != nullptr) {
+    TKGameObjectManager::shared()->reset();
+    TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+    TKGameSession* s = TKGameObjectManager::shared()->getSession();
+    CCDictionary* login = part(reply, "login");
+    CCDictionary* loadgame = part(reply, "loadgame");
+    player->setData(login);
+    player->level = 16;
+    s->setLoginData(login);
+    s->openparams.clear();
+    player->initBuildings(loadgame);
+    s->setLoadGameData(loadgame);
+    s->setLoadGameData(loadgame);  // a reload on the same session
+    s->updateAchievementOnRes(reply);
+    s->onloadDataMerchants(part(reply, "merchants"));
+    s->onInitPlayerMessage(part(reply, "board"));
+    s->vip->updateDataBase(TKNetResult::create(0, reply));
+    TKPlayer* neighbour = TKPlayer::create();
+    gamekit::setNeighbor(neighbour);
+    s->initFriendList(TKNetResult::create(0, part(reply, "friends")));
+    s->onSuccessAddFriend(TKNetResult::create(0, reply));
+    s->initTradeList(part(reply, "tradelist"));
+    s->isNpcBuy(1);
+    s->getUserName();
+    gamekit::setNeighbor(nullptr);
+    askQuestions(s, player, reply);
+  }
+  TKNotificationScheduler::shared()->cancelAll();
+  gamekit::resetGui();
+  gamekit::resetMerchantsUI();
+  gamekit::resetPopupManager();
+  gamekit::resetScrollingTexts();
+  gamekit::resetWarnLayer();
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}
