@@ -1,4 +1,5 @@
 #include "base_nodes/CCNode.h"
+#include "base_nodes/CCRGBACascade.h"
 
 #include <cmath>
 
@@ -926,24 +927,14 @@ GLubyte CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 void CCNodeRGBA::setOpacity(GLubyte opacity) {
   _displayedOpacity = _realOpacity = opacity;
   if (_cascadeOpacityEnabled) {
-    GLubyte parentOpacity = 255;
-    CCRGBAProtocol* pParent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (pParent && pParent->isCascadeOpacityEnabled()) {
-      parentOpacity = pParent->getDisplayedOpacity();
-    }
-    updateDisplayedOpacity(parentOpacity);
+    updateDisplayedOpacity(ccCascadedOpacityFrom(m_pParent));
   }
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity) {
-  _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
-  if (_cascadeOpacityEnabled && m_pChildren) {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(m_pChildren, obj) {
-      if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj)) {
-        item->updateDisplayedOpacity(_displayedOpacity);
-      }
-    }
+  _displayedOpacity = ccScaleOpacity(_realOpacity, parentOpacity);
+  if (_cascadeOpacityEnabled) {
+    ccPassOpacityToChildren(m_pChildren, _displayedOpacity);
   }
 }
 
@@ -960,26 +951,14 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
 void CCNodeRGBA::setColor(const ccColor3B& color) {
   _displayedColor = _realColor = color;
   if (_cascadeColorEnabled) {
-    ccColor3B parentColor = ccWHITE;
-    CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (parent && parent->isCascadeColorEnabled()) {
-      parentColor = parent->getDisplayedColor();
-    }
-    updateDisplayedColor(parentColor);
+    updateDisplayedColor(ccCascadedColorFrom(m_pParent));
   }
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
-  _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
-  _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
-  _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
-  if (_cascadeColorEnabled && m_pChildren) {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(m_pChildren, obj) {
-      if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj)) {
-        item->updateDisplayedColor(_displayedColor);
-      }
-    }
+  _displayedColor = ccScaleColor(_realColor, parentColor);
+  if (_cascadeColorEnabled) {
+    ccPassColorToChildren(m_pChildren, _displayedColor);
   }
 }
 

@@ -177,3 +177,44 @@ TEST_F(LayerTest, SwitchingInputOffWhileRunningUnregisters) {
 }
 
 }  // namespace
+
+// A colour layer passes its opacity and colour on like a colour node: to its
+// colour children when it cascades, taking its parent's when that cascades.
+TEST_F(LayerTest, RGBALayerCascadesOpacityAndColourBothWays) {
+  CCNodeRGBA* root = CCNodeRGBA::create();
+  CCLayerRGBA* layer = CCLayerRGBA::create();
+  CCNodeRGBA* child = CCNodeRGBA::create();
+  root->addChild(layer);
+  layer->addChild(child);
+  child->setCascadeOpacityEnabled(true);
+  child->setCascadeColorEnabled(true);
+
+  // Not cascading: the child keeps its own values.
+  layer->setOpacity(128);
+  layer->setColor(ccc3(128, 255, 0));
+  EXPECT_EQ(255, child->getDisplayedOpacity());
+  EXPECT_EQ(255, child->getDisplayedColor().r);
+
+  layer->setCascadeOpacityEnabled(true);
+  layer->setCascadeColorEnabled(true);
+  layer->setOpacity(128);
+  layer->setColor(ccc3(128, 255, 0));
+  EXPECT_EQ(128, child->getDisplayedOpacity());
+  EXPECT_EQ(128, child->getDisplayedColor().r);
+  EXPECT_EQ(255, child->getDisplayedColor().g);
+  EXPECT_EQ(0, child->getDisplayedColor().b);
+  EXPECT_EQ(255, child->getOpacity());
+
+  // A cascading parent scales the layer and, through it, the child.
+  root->setCascadeOpacityEnabled(true);
+  root->setCascadeColorEnabled(true);
+  root->setOpacity(128);
+  root->setColor(ccc3(255, 128, 255));
+  EXPECT_EQ(128, layer->getOpacity());
+  EXPECT_EQ(64, layer->getDisplayedOpacity());  // 128 * 128 / 255 = 64.25
+  EXPECT_EQ(64, child->getDisplayedOpacity());
+  EXPECT_EQ(128, layer->getDisplayedColor().r);
+  EXPECT_EQ(128, layer->getDisplayedColor().g);
+  EXPECT_EQ(128, child->getDisplayedColor().g);
+  EXPECT_EQ(0, child->getDisplayedColor().b);
+}
