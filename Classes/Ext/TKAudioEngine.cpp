@@ -27,6 +27,7 @@ TKAudioEngine* TKAudioEngine::shared() {
     }
     s_engine = new TKAudioEngine(s_player);
     s_engine->init();
+    engine2d::audio::SimpleAudioEngine::setSharedEngine(s_engine);
   }
   return s_engine;
 }

@@ -9,6 +9,8 @@
 //     switching music off only silences it;
 //   - with an effect limit set, only that many effects stay loaded, the
 //     oldest played is unloaded first.
+// The shared service is also the engine's effect player, so the sound
+// keyframes of layout timelines play under the same rules.
 //
 //   TKAudioEngine::shared()->playEffect("TreeClick", false);
 //   TKAudioEngine::shared()->playSound("Cow_grow_5");        // CowMoo.caf
@@ -20,13 +22,15 @@
 #include <string>
 
 #include "Ext/Audio/TKAudioPlayer.h"
+#include "audio/SimpleAudioEngine.h"
 
 namespace TillKeep {
 
-class TKAudioEngine {
+class TKAudioEngine : public engine2d::audio::SimpleAudioEngine {
  public:
   /// The service of the game; the first call builds it on the audio player
-  /// (the sound card's, unless setAudioPlayer chose another) and runs init().
+  /// (the sound card's, unless setAudioPlayer chose another), runs init()
+  /// and installs it as the engine's effect player.
   static TKAudioEngine* shared();
   /// The player shared() builds on; takes effect only before the first
   /// shared() (game test programs hand in a recording player). Not owned.
@@ -35,7 +39,7 @@ class TKAudioEngine {
   /// A service on `player` (not owned), with the volumes of the user
   /// settings and the cue map; init() is still to be called.
   explicit TKAudioEngine(TKAudioPlayer* player);
-  virtual ~TKAudioEngine();
+  ~TKAudioEngine() override;
   TKAudioEngine(const TKAudioEngine&) = delete;
   TKAudioEngine& operator=(const TKAudioEngine&) = delete;
 
@@ -60,7 +64,7 @@ class TKAudioEngine {
 
   /// Plays an effect when the effects volume is above 0; the player's sound
   /// id, 0 when nothing was played.
-  unsigned int playEffect(const char* name, bool loop = false);
+  unsigned int playEffect(const char* name, bool loop = false) override;
   /// Plays a cue: through the cue map, or the name itself when it holds
   /// ".caf". Plays nothing and returns true while the effects volume is
   /// below 1 or for an empty name; false for a name that is neither.

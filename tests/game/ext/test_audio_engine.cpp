@@ -172,4 +172,15 @@ TEST(SharedAudioEngine, GameTestsPlayIntoTheRecorder) {
   EXPECT_EQ(gamekit::playedEffects(), (Calls{"useCash.caf"}));
 }
 
+// The sound keyframes of layout timelines play through the engine's effect
+// player: once the game's service exists, that is the service, with its rules.
+TEST(SharedAudioEngine, TimelineEffectsPlayThroughTheGameService) {
+  gamekit::useGameResources();
+  TKAudioEngine* shared = TKAudioEngine::shared();
+  EXPECT_EQ(engine2d::audio::SimpleAudioEngine::sharedEngine(), shared);
+  gamekit::clearPlayedEffects();
+  engine2d::audio::SimpleAudioEngine::sharedEngine()->playEffect("coin", false);
+  EXPECT_EQ(gamekit::playedEffects(), (Calls{"coin.caf"}));
+}
+
 }  // namespace
