@@ -65,7 +65,7 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const char* data, size_t size) {
+bool writeFileAtomically(const std::string& path, const char* data, size_t size, mode_t mode) {
   if (path.empty() || path.back() == '/') {
     return false;
   }
@@ -76,7 +76,7 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size)
   if (fd < 0) {
     return false;
   }
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmpName.data(), path.c_str()) != 0) ok = false;
   if (!ok) {

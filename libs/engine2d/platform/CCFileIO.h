@@ -8,6 +8,8 @@
 #include <tinyxml2.h>
 
 #include <cstddef>
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/CCPlatformMacros.h"
@@ -22,8 +24,10 @@ bool readWholeFile(const std::string& path, std::string& out);
 /// Replaces `path` with `size` bytes in one step: the bytes go to a temporary
 /// file in the same directory, are synced, and the temporary file is renamed
 /// over `path`. On any failure the old file is left as it was, the temporary
-/// file is removed and false is returned.
-bool writeFileAtomically(const std::string& path, const char* data, size_t size);
+/// file is removed and false is returned. The file gets the permission bits
+/// `mode` (0600 for files that hold the player's secrets).
+bool writeFileAtomically(const std::string& path, const char* data, size_t size,
+                         mode_t mode = 0644);
 
 /// Parses `data` into `doc` (entities processed, white space preserved).
 /// False on any parse error.

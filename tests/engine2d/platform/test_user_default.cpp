@@ -138,6 +138,8 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileAtomically) {
   ASSERT_EQ(::stat(settingsFile().c_str(), &after), 0);
   EXPECT_NE(before.st_ino, after.st_ino);
   EXPECT_EQ(filestest::listDir(tmp.path("data")), std::vector<std::string>{"UserDefault.xml"});
+  // The store holds login codes and tokens: readable by its owner only.
+  EXPECT_EQ(after.st_mode & 0777, 0600u);
 }
 
 TEST_F(UserDefaultTest, ValuesCanChangeTypeAndBadTextReadsAsZero) {

@@ -112,8 +112,9 @@ void CCUserDefault::flush() {
   doc.Print(&printer);
   // The directory may have been removed since the store was made.
   CCFileUtils::sharedFileUtils()->getWritablePath();
+  // The store holds the player's login code and tokens: owner only.
   if (fileio::writeFileAtomically(m_filePath, printer.CStr(),
-                                  static_cast<size_t>(printer.CStrSize() - 1))) {
+                                  static_cast<size_t>(printer.CStrSize() - 1), 0600)) {
     m_dirty = false;
   } else {
     CCLog("CCUserDefault: cannot write %s", m_filePath.c_str());
