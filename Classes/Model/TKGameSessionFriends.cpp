@@ -292,26 +292,37 @@ CCArray* TKGameSession::sortFriend2(CCArray* players) {
 }
 
 void TKGameSession::sortFriend() {
-  // The non-player farm keeps its place and the markers ("facebookBind")
-  // stay where they are; the other players are ordered by level among the
-  // remaining places, equal levels in list order.
-  std::vector<unsigned int> slots;
-  CCArray* movable = CCArray::create();
-  for (unsigned int i = 0; i < allFriendList->count(); ++i) {
-    TKPlayer* player = playerAt(allFriendList, i);
-    if (player != nullptr && player->gameuid != kNpcGameuid) {
-      slots.push_back(i);
-      movable->addObject(player);
-    }
-  }
-  std::vector<TKPlayer*> sorted = byLevel(movable);
+  // Ordered by level, highest first, equal levels in list order. The
+  // non-player farm keeps its place and no player passes it (each stretch
+  // between such farms is ordered on its own); the markers ("facebookBind")
+  // are not players and stay where they are.
   std::vector<CCObject*> order;
   for (unsigned int i = 0; i < allFriendList->count(); ++i) {
     order.push_back(allFriendList->objectAtIndex(i));
   }
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    order[slots[k]] = sorted[k];
+  std::vector<unsigned int> slots;
+  CCArray* stretch = CCArray::create();
+  auto sortStretch = [&]() {
+    std::vector<TKPlayer*> sorted = byLevel(stretch);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      order[slots[k]] = sorted[k];
+    }
+    slots.clear();
+    stretch->removeAllObjects();
+  };
+  for (unsigned int i = 0; i < allFriendList->count(); ++i) {
+    TKPlayer* player = playerAt(allFriendList, i);
+    if (player == nullptr) {
+      continue;
+    }
+    if (player->gameuid == kNpcGameuid) {
+      sortStretch();
+      continue;
+    }
+    slots.push_back(i);
+    stretch->addObject(player);
   }
+  sortStretch();
   refill(allFriendList, order);
 
   // A featured friend is featured until its end time only.

@@ -110,6 +110,14 @@ TEST_F(FriendTest, AFeaturedFriendStandsBehindTheNonPlayerFarmUntilItsEnd) {
   EXPECT_EQ(gameuids(session()->allFriendList).back(), "200");
 }
 
+TEST_F(FriendTest, NoPlayerPassesTheNonPlayerFarm) {
+  gamekit::ScopedChannel other(false);  // no marker
+  session()->initFriendList(resultOf("{\"lifefriendlist\":[" + friendJson(101, 1) + "," +
+                                     friendJson(102, 5) + "," + friendJson(3006, 1) + "," +
+                                     friendJson(103, 2) + "," + friendJson(104, 50) + "]}"));
+  EXPECT_EQ(gameuids(session()->allFriendList), (Ids{"102", "101", "3006", "104", "103"}));
+}
+
 TEST_F(FriendTest, QueriesOverTheLists) {
   TillKeep::TKGameSession* s = session();
   TKPlayer* both = playerWith(1);
