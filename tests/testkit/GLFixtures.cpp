@@ -1,5 +1,6 @@
 #include "testkit/GLFixtures.h"
 
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "shaders/ccGLStateCache.h"
 #include "testkit/GLTestEnv.h"
 
@@ -22,6 +23,19 @@ void DirectorGLFixture::SetUp() {
 
 void DirectorGLFixture::TearDown() {
   engine2d::CCDirector::sharedDirector()->end();
+  pump.step();
+}
+
+void SceneGLFixture::SetUp() {
+  DirectorGLFixture::SetUp();
+  if (HasFatalFailure()) {
+    return;
+  }
+  view->setDesignResolutionSize(480, 320, engine2d::kResolutionExactFit);
+  glClearColor(0, 0, 0, 1);
+  scene = engine2d::CCScene::create();
+  ASSERT_NE(scene, nullptr);
+  director->runWithScene(scene);
   pump.step();
 }
 

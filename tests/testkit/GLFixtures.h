@@ -7,6 +7,9 @@
 //   class MyScene : public testkit::DirectorGLFixture {};
 //   TEST_F(MyScene, ...) { director->runWithScene(s); pump.step(); }
 //
+//   class MyTouches : public testkit::SceneGLFixture {};
+//   TEST_F(MyTouches, ...) { scene->addChild(layer); tap(240, 160); }
+//
 // A subclass that extends SetUp calls the base first and stops when it
 // failed: `Base::SetUp(); if (HasFatalFailure()) return;`.
 
@@ -15,6 +18,7 @@
 #include "CCDirector.h"
 #include "platform/linux/CCEGLView.h"
 #include "testkit/FramePump.h"
+#include "testkit/TouchInput.h"
 
 namespace testkit {
 
@@ -37,6 +41,22 @@ class DirectorGLFixture : public GLViewFixture {
 
   FramePump pump;
   engine2d::CCDirector* director = nullptr;
+};
+
+/// The director running one empty scene on a 480 x 320 design size (exact
+/// fit) over a black clear colour, one frame in. Touches are entered through
+/// the view in GL coordinates of the window (y up).
+class SceneGLFixture : public DirectorGLFixture {
+ protected:
+  void SetUp() override;
+
+  void touchBegin(float x, float y, int id = 1) { sendTouch(view, TouchPhase::kBegin, x, y, id); }
+  void touchMove(float x, float y, int id = 1) { sendTouch(view, TouchPhase::kMove, x, y, id); }
+  void touchEnd(float x, float y, int id = 1) { sendTouch(view, TouchPhase::kEnd, x, y, id); }
+  void touchCancel(float x, float y, int id = 1) { sendTouch(view, TouchPhase::kCancel, x, y, id); }
+  void tap(float x, float y, int id = 1) { tapAt(view, x, y, id); }
+
+  engine2d::CCScene* scene = nullptr;
 };
 
 }  // namespace testkit

@@ -6,6 +6,7 @@
 
 #include "EffectsTestSupport.h"
 #include "testkit/Pixels.h"
+#include "testkit/TouchInput.h"
 
 using namespace engine2d;
 using namespace effectstest;
@@ -51,22 +52,7 @@ class LoggingScene : public CCScene {
   std::string m_name;
 };
 
-class TouchCounter : public CCLayer {
- public:
-  static TouchCounter* create() {
-    TouchCounter* l = new TouchCounter();
-    l->init();
-    l->setTouchMode(kCCTouchesOneByOne);
-    l->setTouchEnabled(true);
-    l->autorelease();
-    return l;
-  }
-  bool ccTouchBegan(CCTouch*, CCEvent*) override {
-    ++touches;
-    return true;
-  }
-  int touches = 0;
-};
+using TouchCounter = testkit::TouchCountingLayer;
 
 class TransitionTest : public WindowFixture {
  protected:
@@ -82,12 +68,7 @@ class TransitionTest : public WindowFixture {
     director->replaceScene(transition);
   }
 
-  void tapCentre() {
-    int id = 1;
-    float x = 240, y = 160;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
-  }
+  void tapCentre() { testkit::tapAt(view, 240, 160); }
 
   LoggingScene* out = nullptr;
   LoggingScene* in = nullptr;

@@ -50,22 +50,7 @@ class LoggingItem : public CCMenuItemSprite {
 };
 
 // Takes every touch that reaches it (behind the menu).
-class BackLayer : public CCLayer {
- public:
-  static BackLayer* create() {
-    BackLayer* l = new BackLayer();
-    l->init();
-    l->setTouchMode(kCCTouchesOneByOne);
-    l->setTouchEnabled(true);
-    l->autorelease();
-    return l;
-  }
-  bool ccTouchBegan(CCTouch*, CCEvent*) override {
-    ++touches;
-    return true;
-  }
-  int touches = 0;
-};
+using BackLayer = testkit::TouchCountingLayer;
 
 // Target of a menu callback: paints the background layer.
 class Painter : public CCObject {
