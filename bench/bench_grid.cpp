@@ -20,29 +20,23 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine2d.h"
 
 using namespace engine2d;
+
+using bench::xOf;
+using bench::yOf;
 
 namespace {
 
 constexpr int kSprites = 500;
 
-inline float xOf(int i, int f) { return static_cast<float>((i * 37 + f * 3) % 464); }
-inline float yOf(int i, int f) { return static_cast<float>((i * 53 + f * 2) % 304); }
-
 CCTexture2D* g_texture = nullptr;
 
 bool setUpOnce() {
   static bool ready = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) return false;
-    view->setFrameSize(480, 320);
-    if (!view->makeCurrent()) return false;
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kCCDirectorProjection2D);
+    if (!bench::openOffscreenDirector()) return false;
 
     std::vector<unsigned char> px(16 * 16 * 4, 200);
     g_texture = new CCTexture2D();

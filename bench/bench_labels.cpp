@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "label_nodes/CCLabelBMFont.h"
@@ -43,11 +44,11 @@ bool writeFont() {
   }
   FILE* f = fopen((std::string(kFontDir) + "font.fnt").c_str(), "w");
   if (f == nullptr) return false;
-  fprintf(f, "info face=\"b\" padding=0,0,0,0\ncommon lineHeight=20\npage id=0 file=\"sheet.png\"\n");
+  fprintf(f,
+          "info face=\"b\" padding=0,0,0,0\ncommon lineHeight=20\npage id=0 file=\"sheet.png\"\n");
   const std::string chars = "abcdefghijklmnopqrstuvwxyz ";
   for (size_t k = 0; k < chars.size(); ++k) {
-    fprintf(f,
-            "char id=%d x=%zu y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=11 page=0\n",
+    fprintf(f, "char id=%d x=%zu y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=11 page=0\n",
             chars[k], k * 12);
   }
   fclose(f);
@@ -55,17 +56,7 @@ bool writeFont() {
 }
 
 bool setUpOnce() {
-  static bool ready = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) return false;
-    view->setFrameSize(480, 320);
-    if (!view->makeCurrent()) return false;
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kCCDirectorProjection2D);
-    return writeFont();
-  }();
+  static bool ready = [] { return bench::openOffscreenDirector() && writeFont(); }();
   return ready;
 }
 
@@ -91,9 +82,8 @@ void BM_BMFontSetString500(benchmark::State& state) {
   }
   const float width = static_cast<float>(state.range(0));
   CCPoolManager::sharedPoolManager()->push();
-  CCLabelBMFont* label =
-      CCLabelBMFont::create("", (std::string(kFontDir) + "font.fnt").c_str(), width,
-                            kCCTextAlignmentCenter);
+  CCLabelBMFont* label = CCLabelBMFont::create("", (std::string(kFontDir) + "font.fnt").c_str(),
+                                               width, kCCTextAlignmentCenter);
   label->retain();
   const std::string texts[2] = {text500(0), text500(1)};
   int n = 0;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -36,28 +37,20 @@
 
 using namespace engine2d;
 
+using bench::xOf;
+using bench::yOf;
+
 namespace {
 
 constexpr int kSprites = 5000;
 constexpr int kTexSide = 64;
 constexpr float kSpriteSide = 16;
 
-// Where sprite i is in frame f: the same cheap integer walk for every path.
-inline float xOf(int i, int f) { return static_cast<float>((i * 37 + f * 3) % 464); }
-inline float yOf(int i, int f) { return static_cast<float>((i * 53 + f * 2) % 304); }
-
 CCTexture2D* g_texture = nullptr;
 
 bool setUpOnce() {
   static bool ready = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) return false;
-    view->setFrameSize(480, 320);
-    if (!view->makeCurrent()) return false;
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kCCDirectorProjection2D);
+    if (!bench::openOffscreenDirector()) return false;
 
     // A 64 x 64 texture of four coloured 16 x 16 cells on its top row.
     std::vector<unsigned char> px(kTexSide * kTexSide * 4, 255);
