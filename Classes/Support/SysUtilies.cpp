@@ -1,5 +1,7 @@
 #include "Support/SysUtilies.h"
 
+#include <climits>
+
 #include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
@@ -29,8 +31,12 @@ void SysUtilies::sendLocalNotification(const std::string& kind, const std::strin
                                        int delay) {
   // No reminders at night: between midnight and 07:59 the notification
   // moves to the same minute of the eight o'clock hour.
+  // (A fire time past the 32-bit clock has no hour to check.)
   long long fireDelay = delay;
-  const int hour = CommUtil::getHours(CommUtil::secondNow() + delay);
+  const long long fireAt = static_cast<long long>(CommUtil::secondNow()) + delay;
+  const int hour = fireAt <= INT_MAX && fireAt >= INT_MIN
+                       ? CommUtil::getHours(static_cast<int>(fireAt))
+                       : 12;
   if (hour <= 7) {
     fireDelay += static_cast<long long>(8 - hour) * 3600;
   }

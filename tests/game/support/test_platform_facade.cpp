@@ -3,6 +3,8 @@
 // and device notifications scheduled in the process.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -224,6 +226,13 @@ TEST_F(DeviceNotificationTest, NoNotificationsAtNight) {
     EXPECT_EQ(TKNotificationScheduler::shared()->scheduled()[0].fireTime, kMidnight + c.fire)
         << c.label;
   }
+}
+
+TEST_F(DeviceNotificationTest, ADelayPastThe32BitClockIsScheduledWithoutOverflow) {
+  gamekit::ScopedDeviceTime clock(kMidnight);
+  SysUtilies::sendLocalNotification("crop", "ready", INT_MAX);
+  ASSERT_EQ(TKNotificationScheduler::shared()->scheduled().size(), 1u);
+  EXPECT_EQ(TKNotificationScheduler::shared()->scheduled()[0].fireTime, kMidnight + INT_MAX);
 }
 
 TEST_F(DeviceNotificationTest, OneNotificationPerKindAndDueOnesShown) {
