@@ -84,26 +84,12 @@ CCParticleSystem::~CCParticleSystem() {
 
 CCParticleSystem* CCParticleSystem::create(const char* plistFile) {
   CCParticleSystem* system = new CCParticleSystem();
-  if (system->initWithFile(plistFile)) {
-    system->autorelease();
-    return system;
-  }
-  // A failed load may already have scheduled the system's update.
-  system->unscheduleUpdate();
-  delete system;
-  return nullptr;
+  return finishCreate(system, system->initWithFile(plistFile));
 }
 
 CCParticleSystem* CCParticleSystem::createWithTotalParticles(unsigned int numberOfParticles) {
   CCParticleSystem* system = new CCParticleSystem();
-  if (system->initWithTotalParticles(numberOfParticles)) {
-    system->autorelease();
-    return system;
-  }
-  // A failed load may already have scheduled the system's update.
-  system->unscheduleUpdate();
-  delete system;
-  return nullptr;
+  return finishCreate(system, system->initWithTotalParticles(numberOfParticles));
 }
 
 bool CCParticleSystem::init() { return initWithTotalParticles(150); }

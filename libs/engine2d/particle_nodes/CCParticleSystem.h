@@ -204,6 +204,20 @@ class CCParticleSystem : public CCNode, public CCTextureProtocol {
   unsigned int getParticleIndex() const { return m_uParticleIdx; }
 
  protected:
+  /// The end of a two-phase create: `system` autoreleased when its init
+  /// succeeded (`ok`), else deleted and null. A failed load may already have
+  /// scheduled the system's update, which is taken off first.
+  template <typename T>
+  static T* finishCreate(T* system, bool ok) {
+    if (ok) {
+      system->autorelease();
+      return system;
+    }
+    system->unscheduleUpdate();
+    delete system;
+    return nullptr;
+  }
+
   virtual void updateBlendFunc();
 
   std::string m_sPlistFile;

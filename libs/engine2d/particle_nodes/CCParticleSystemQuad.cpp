@@ -70,39 +70,18 @@ void CCParticleSystemQuad::releaseGL() {
 
 CCParticleSystemQuad* CCParticleSystemQuad::create() {
   CCParticleSystemQuad* system = new CCParticleSystemQuad();
-  if (system->init()) {
-    system->autorelease();
-    return system;
-  }
-  // A failed load may already have scheduled the system's update.
-  system->unscheduleUpdate();
-  delete system;
-  return nullptr;
+  return finishCreate(system, system->init());
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile) {
   CCParticleSystemQuad* system = new CCParticleSystemQuad();
-  if (system->initWithFile(plistFile)) {
-    system->autorelease();
-    return system;
-  }
-  // A failed load may already have scheduled the system's update.
-  system->unscheduleUpdate();
-  delete system;
-  return nullptr;
+  return finishCreate(system, system->initWithFile(plistFile));
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::createWithTotalParticles(
     unsigned int numberOfParticles) {
   CCParticleSystemQuad* system = new CCParticleSystemQuad();
-  if (system->initWithTotalParticles(numberOfParticles)) {
-    system->autorelease();
-    return system;
-  }
-  // A failed load may already have scheduled the system's update.
-  system->unscheduleUpdate();
-  delete system;
-  return nullptr;
+  return finishCreate(system, system->initWithTotalParticles(numberOfParticles));
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
