@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& friendSelectionCalls() { return g_calls; }
+const std::vector<std::string>& friendSelectionCalls() { return g_calls.calls(); }
 void resetTKAllfriendSeleManager() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -19,6 +18,6 @@ TKAllfriendSeleManager* TKAllfriendSeleManager::shared() {
   return s_instance;
 }
 void TKAllfriendSeleManager::initData(engine2d::CCDictionary* gearData) {
-  record("initData", gearData);
+  g_calls.add("initData", gearData);
 }
 }  // namespace TillKeep

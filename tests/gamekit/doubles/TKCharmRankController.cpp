@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKCharmRankController.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& charmRankCalls() { return g_calls; }
+const std::vector<std::string>& charmRankCalls() { return g_calls.calls(); }
 void resetTKCharmRankController() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -19,7 +18,7 @@ TKCharmRankController* TKCharmRankController::shared() {
   return s_instance;
 }
 void TKCharmRankController::initRewardConfigData(engine2d::CCDictionary* charmRank) {
-  record("initRewardConfigData", charmRank);
+  g_calls.add("initRewardConfigData", charmRank);
 }
-void TKCharmRankController::getUserRankData() { g_calls.push_back("getUserRankData"); }
+void TKCharmRankController::getUserRankData() { g_calls.add("getUserRankData"); }
 }  // namespace TillKeep

@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKCircusManager.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& circusCalls() { return g_calls; }
+const std::vector<std::string>& circusCalls() { return g_calls.calls(); }
 void resetTKCircusManager() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -18,5 +17,7 @@ TKCircusManager* TKCircusManager::shared() {
   static TKCircusManager* s_instance = new TKCircusManager();
   return s_instance;
 }
-void TKCircusManager::setData(engine2d::CCDictionary* circusData) { record("setData", circusData); }
+void TKCircusManager::setData(engine2d::CCDictionary* circusData) {
+  g_calls.add("setData", circusData);
+}
 }  // namespace TillKeep

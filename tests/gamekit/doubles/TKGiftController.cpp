@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKGiftController.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& giftControllerCalls() { return g_calls; }
+const std::vector<std::string>& giftControllerCalls() { return g_calls.calls(); }
 void resetTKGiftController() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -18,8 +17,8 @@ TKGiftController* TKGiftController::shared() {
   static TKGiftController* s_instance = new TKGiftController();
   return s_instance;
 }
-void TKGiftController::initData(engine2d::CCDictionary* gifts) { record("initData", gifts); }
+void TKGiftController::initData(engine2d::CCDictionary* gifts) { g_calls.add("initData", gifts); }
 void TKGiftController::initConGiftData(engine2d::CCDictionary* conGift) {
-  record("initConGiftData", conGift);
+  g_calls.add("initConGiftData", conGift);
 }
 }  // namespace TillKeep

@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKGlobalActivityController.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-[[maybe_unused]] void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& globalActivityCalls() { return g_calls; }
+const std::vector<std::string>& globalActivityCalls() { return g_calls.calls(); }
 void resetTKGlobalActivityController() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -18,5 +17,5 @@ TKGlobalActivityController* TKGlobalActivityController::shared() {
   static TKGlobalActivityController* s_instance = new TKGlobalActivityController();
   return s_instance;
 }
-void TKGlobalActivityController::initData() { g_calls.push_back("initData"); }
+void TKGlobalActivityController::initData() { g_calls.add("initData"); }
 }  // namespace TillKeep

@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKMonkeyManager.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& monkeyCalls() { return g_calls; }
+const std::vector<std::string>& monkeyCalls() { return g_calls.calls(); }
 void resetTKMonkeyManager() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -18,5 +17,7 @@ TKMonkeyManager* TKMonkeyManager::shared() {
   static TKMonkeyManager* s_instance = new TKMonkeyManager();
   return s_instance;
 }
-void TKMonkeyManager::setMonkeyInfo(engine2d::CCDictionary* info) { record("setMonkeyInfo", info); }
+void TKMonkeyManager::setMonkeyInfo(engine2d::CCDictionary* info) {
+  g_calls.add("setMonkeyInfo", info);
+}
 }  // namespace TillKeep

@@ -1,14 +1,13 @@
 #include "gamekit/doubles/TKTreasureController.h"
 
+#include "gamekit/CallLog.h"
+
 namespace {
-std::vector<std::string> g_calls;
-void record(const char* member, engine2d::CCObject* arg) {
-  g_calls.push_back(std::string(member) + "(" + (arg == nullptr ? "null" : "dict") + ")");
-}
+gamekit::CallLog g_calls;
 }  // namespace
 
 namespace gamekit {
-const std::vector<std::string>& treasureCalls() { return g_calls; }
+const std::vector<std::string>& treasureCalls() { return g_calls.calls(); }
 void resetTKTreasureController() { g_calls.clear(); }
 }  // namespace gamekit
 
@@ -19,6 +18,6 @@ TKTreasureController* TKTreasureController::share() {
   return s_instance;
 }
 void TKTreasureController::parseBoxDetailData(engine2d::CCDictionary* circusData) {
-  record("parseBoxDetailData", circusData);
+  g_calls.add("parseBoxDetailData", circusData);
 }
 }  // namespace TillKeep
