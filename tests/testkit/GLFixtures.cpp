@@ -26,6 +26,14 @@ void DirectorGLFixture::TearDown() {
   pump.step();
 }
 
+void Director2DGLFixture::SetUp() {
+  DirectorGLFixture::SetUp();
+  if (HasFatalFailure()) {
+    return;
+  }
+  director->setProjection(engine2d::kCCDirectorProjection2D);
+}
+
 void SceneGLFixture::SetUp() {
   DirectorGLFixture::SetUp();
   if (HasFatalFailure()) {

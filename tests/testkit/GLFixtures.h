@@ -43,6 +43,12 @@ class DirectorGLFixture : public GLViewFixture {
   engine2d::CCDirector* director = nullptr;
 };
 
+/// The same with the director's 2-D (orthographic) projection.
+class Director2DGLFixture : public DirectorGLFixture {
+ protected:
+  void SetUp() override;
+};
+
 /// The director running one empty scene on a 480 x 320 design size (exact
 /// fit) over a black clear colour, one frame in. Touches are entered through
 /// the view in GL coordinates of the window (y up).

@@ -40,16 +40,7 @@ CCTexture2D* makeCharMap() {
   return t;
 }
 
-class LabelAtlasTest : public testkit::DirectorGLFixture {
- protected:
-  void SetUp() override {
-    DirectorGLFixture::SetUp();
-    if (HasFatalFailure()) {
-      return;
-    }
-    director->setProjection(kCCDirectorProjection2D);
-  }
-};
+class LabelAtlasTest : public testkit::Director2DGLFixture {};
 
 }  // namespace
 

@@ -21,20 +21,19 @@ using label_test::writeFile;
 
 namespace {
 
-class BMFontTest : public testkit::DirectorGLFixture {
+class BMFontTest : public testkit::Director2DGLFixture {
  protected:
   void SetUp() override {
-    DirectorGLFixture::SetUp();
+    Director2DGLFixture::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    director->setProjection(kCCDirectorProjection2D);
     dir = label_test::scratchDir();
     fnt = label_test::writeTestFont(dir);
   }
   void TearDown() override {
     CCLabelBMFont::purgeCachedData();
-    DirectorGLFixture::TearDown();
+    Director2DGLFixture::TearDown();
   }
 
   CCSprite* charAt(CCLabelBMFont* label, int tag) {

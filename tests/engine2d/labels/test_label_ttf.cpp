@@ -20,16 +20,7 @@ using namespace engine2d;
 
 namespace {
 
-class LabelTTFTest : public testkit::DirectorGLFixture {
- protected:
-  void SetUp() override {
-    DirectorGLFixture::SetUp();
-    if (HasFatalFailure()) {
-      return;
-    }
-    director->setProjection(kCCDirectorProjection2D);
-  }
-};
+class LabelTTFTest : public testkit::Director2DGLFixture {};
 
 }  // namespace
 

@@ -35,14 +35,13 @@ int litPixels(int x, int y, int w, int h) {
   return n;
 }
 
-class StatsTest : public testkit::DirectorGLFixture {
+class StatsTest : public testkit::Director2DGLFixture {
  protected:
   void SetUp() override {
-    DirectorGLFixture::SetUp();
+    Director2DGLFixture::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    director->setProjection(kCCDirectorProjection2D);
     view->setDesignResolutionSize(480, 320, kResolutionExactFit);
   }
 };
