@@ -1,6 +1,7 @@
 #include "testkit/XvfbSession.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -165,6 +166,23 @@ bool XvfbSession::runTestInChild(const char* childFlag, const char* testName, Ch
   close(out[0]);
   run.status = waitBounded(child, 10.0);
   return true;
+}
+
+void runTestUnderXvfb(const char* childFlag, const char* testName, const char* untested) {
+  const std::string xvfb = findProgram("Xvfb");
+  if (xvfb.empty()) {
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); " << untested;
+  }
+  XvfbSession server;
+  std::string error;
+  ASSERT_TRUE(server.start(xvfb, error)) << error;
+
+  ChildRun run;
+  ASSERT_TRUE(server.runTestInChild(childFlag, testName, run, error)) << error;
+  ASSERT_NE(run.status, -1) << "the child did not finish in time:\n" << run.output;
+  ASSERT_TRUE(WIFEXITED(run.status)) << "the child died:\n" << run.output;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
 }
 
 }  // namespace testkit

@@ -3,14 +3,10 @@
 // test of this program again as a child on that server, so that the window
 // system the other tests use is left alone.
 //
-//   if (std::getenv(kChildFlag) != nullptr) { checks(); return; }  // the child
-//   const std::string xvfb = testkit::findProgram("Xvfb");
-//   if (xvfb.empty()) GTEST_SKIP() << ...;
-//   testkit::XvfbSession server;
-//   ASSERT_TRUE(server.start(xvfb, error)) << error;
-//   testkit::ChildRun run;
-//   ASSERT_TRUE(server.runTestInChild(kChildFlag, kTestName, run, error)) << error;
-//   ... assertions on run.status and run.output
+//   TEST(Suite, Name) {
+//     if (std::getenv(kChildFlag) != nullptr) { checks(); return; }  // the child
+//     testkit::runTestUnderXvfb(kChildFlag, "Suite.Name", "what stays untested");
+//   }
 #include <sys/types.h>
 
 #include <string>
@@ -27,6 +23,13 @@ struct ChildRun {
   /// Its standard output and error together.
   std::string output;
 };
+
+/// Runs the test `testName` of this program again in a child on an Xvfb of its
+/// own (see XvfbSession::runTestInChild) and fails the calling test unless the
+/// child ends in time with that one test passed. Skips the calling test, with
+/// "Xvfb is not installed (Debian package xvfb); " and `untested`, when there
+/// is no Xvfb.
+void runTestUnderXvfb(const char* childFlag, const char* testName, const char* untested);
 
 class XvfbSession {
  public:

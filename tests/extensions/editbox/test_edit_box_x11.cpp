@@ -8,7 +8,6 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -104,19 +103,5 @@ TEST(EditBoxUnderXvfb, TypedTextShowsAndReachesTheDelegate) {
     return;
   }
 
-  const std::string xvfb = testkit::findProgram("Xvfb");
-  if (xvfb.empty()) {
-    GTEST_SKIP()
-        << "Xvfb is not installed (Debian package xvfb); typing on a real window is untested";
-  }
-  testkit::XvfbSession server;
-  std::string error;
-  ASSERT_TRUE(server.start(xvfb, error)) << error;
-
-  testkit::ChildRun run;
-  ASSERT_TRUE(server.runTestInChild(kChildFlag, kTestName, run, error)) << error;
-  ASSERT_NE(run.status, -1) << "the child did not finish in time:\n" << run.output;
-  ASSERT_TRUE(WIFEXITED(run.status)) << "the child died:\n" << run.output;
-  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-  EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+  testkit::runTestUnderXvfb(kChildFlag, kTestName, "typing on a real window is untested");
 }
