@@ -41,15 +41,6 @@ inline engine2d::CCSprite* whiteSprite(int w, int h) {
   return engine2d::CCSprite::createWithTexture(halvesTexture(w, h, white, white));
 }
 
-class MiscGLTest : public testkit::DirectorGLFixture {
- protected:
-  void SetUp() override {
-    DirectorGLFixture::SetUp();
-    if (HasFatalFailure()) {
-      return;
-    }
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-  }
-};
+class MiscGLTest : public testkit::Director2DGLFixture {};
 
 }  // namespace misc_test

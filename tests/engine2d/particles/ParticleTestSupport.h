@@ -76,14 +76,13 @@ inline engine2d::CCTexture2D* whiteTexture() {
   return t;
 }
 
-class ParticleTest : public testkit::DirectorGLFixture {
+class ParticleTest : public testkit::Director2DGLFixture {
  protected:
   void SetUp() override {
-    DirectorGLFixture::SetUp();
+    Director2DGLFixture::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    director->setProjection(engine2d::kCCDirectorProjection2D);
     dir = scratchDir();
     srand(7);
   }
