@@ -12,6 +12,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "test_files_support.h"
+#include "testkit/ScopedEnv.h"
 
 using namespace engine2d;
 using filestest::FilesTest;
@@ -34,32 +35,7 @@ std::string fixture(const std::string& name) {
   return filestest::readFile(std::string(FARM_TEST_DATA_DIR) + "/files/" + name);
 }
 
-// Sets or clears an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    hadOld_ = old != nullptr;
-    if (hadOld_) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (hadOld_) {
-      ::setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
+using testkit::ScopedEnv;
 
 }  // namespace
 

@@ -10,35 +10,14 @@
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKUtilies.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/ScopedEnv.h"
 
 USING_NS_CC;
 using engine2d::extension::TKDevice;
 
 namespace {
 
-// Sets (or, for null, removes) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_, old_;
-  bool had_;
-};
+using testkit::ScopedEnv;
 
 // Records the URLs handed to the desktop instead of opening them.
 class RecordedUrls {

@@ -14,6 +14,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/SNSPlatform.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "testkit/ScopedEnv.h"
 
 using namespace engine2d;
 using engine2d::extension::TKDevice;
@@ -22,31 +23,7 @@ using TillKeep::TKStaticData;
 
 namespace {
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
+using testkit::ScopedEnv;
 
 class SettingsTest : public ::testing::Test {
  protected:
