@@ -66,6 +66,50 @@ int clampedCount(long long value) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+// The update once the row of the id is known (null or not an item row:
+// nothing changes).
+void updatePackageCount(TKGameSession* session, TKDBBaseDefault* rowOfId, const std::string& itemId,
+                        int delta) {
+  auto* row = dynamic_cast<TKItemDefault*>(rowOfId);
+  if (row == nullptr) {
+    return;
+  }
+  // An id already in the package is counted where the lookups find it, so
+  // that the count shown follows every change; a new id goes where its type
+  // says.
+  CCDictionary* target = nullptr;
+  CCObject* current = nullptr;
+  for (CCDictionary* package : {session->cropPackage, session->materialPackage,
+                                session->ticketPackage, session->fishPackage}) {
+    if (package != nullptr && (current = package->objectForKey(itemId)) != nullptr) {
+      target = package;
+      break;
+    }
+  }
+  if (target == nullptr) {
+    const std::string& type = row->type;
+    if (type == "crop") {
+      target = session->cropPackage;
+    } else if (type == "ticket" || type == "gear") {
+      target = session->ticketPackage;
+    } else if (type == "fish") {
+      target = session->fishPackage;
+    } else {
+      target = session->materialPackage;
+    }
+  }
+  if (target == nullptr) {
+    return;  // before the first load there is no package to change
+  }
+  long long updated = static_cast<long long>(delta) + textValue(current);
+  // The new count goes to the dictionary directly, its only owner.
+  auto* count = new CCString(std::to_string(clampedCount(updated)));
+  target->setObject(count, itemId);
+  count->release();
+  NotifyUtil::shared()->postNotification("UPDATEITEMCNT");
+  NotifyUtil::shared()->postNotification("Board");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,43 +167,12 @@ bool TKGameSession::packageItemIsEnough(int itemId, int needed) {
 // Package updates.
 
 void TKGameSession::updatePackageItemCountById(const std::string& itemId, int delta) {
-  auto* row = dynamic_cast<TKItemDefault*>(TKDatabaseDefault::shared()->objectForKey(itemId));
-  if (row == nullptr) {
-    return;
-  }
-  // An id already in the package is counted where the lookups find it, so
-  // that the count shown follows every change; a new id goes where its type
-  // says.
-  CCDictionary* target = nullptr;
-  for (CCDictionary* package : {cropPackage, materialPackage, ticketPackage, fishPackage}) {
-    if (package != nullptr && package->objectForKey(itemId) != nullptr) {
-      target = package;
-      break;
-    }
-  }
-  if (target == nullptr) {
-    const std::string& type = row->type;
-    if (type == "crop") {
-      target = cropPackage;
-    } else if (type == "ticket" || type == "gear") {
-      target = ticketPackage;
-    } else if (type == "fish") {
-      target = fishPackage;
-    } else {
-      target = materialPackage;
-    }
-  }
-  if (target == nullptr) {
-    return;  // before the first load there is no package to change
-  }
-  long long updated = static_cast<long long>(delta) + textValue(target->objectForKey(itemId));
-  target->setObject(CCString::createWithFormat("%d", clampedCount(updated)), itemId);
-  NotifyUtil::shared()->postNotification("UPDATEITEMCNT");
-  NotifyUtil::shared()->postNotification("Board");
+  updatePackageCount(this, TKDatabaseDefault::shared()->objectForKey(itemId), itemId, delta);
 }
 
 void TKGameSession::updatePackageItemCountById(int itemId, int delta) {
-  updatePackageItemCountById(CommUtil::int2String(itemId), delta);
+  updatePackageCount(this, TKDatabaseDefault::shared()->objectForKey(itemId),
+                     CommUtil::int2String(itemId), delta);
 }
 
 void TKGameSession::updatePackageItemCountById(CCString* itemId, CCInteger* delta) {

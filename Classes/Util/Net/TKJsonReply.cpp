@@ -78,7 +78,9 @@ class DictBuilder {
   bool scalar(const char* s, std::size_t len) {
     if (++values_ > limits_.maxValues || len > limits_.maxStringBytes) return false;
     if (stack_.empty()) return true;  // a scalar root has no members
-    CCString* str = new CCString(std::string(s, len));
+    // The text goes straight into the string (no temporary copy).
+    CCString* str = new CCString();
+    str->m_sString.assign(s, len);
     attach(str);
     return true;
   }
@@ -109,9 +111,18 @@ class DictBuilder {
   void attach(CCObject* object) {
     Frame& frame = stack_.back();
     if (frame.array) {
-      char index[16];
-      std::snprintf(index, sizeof index, "%u", frame.index++);
-      frame.dict->setObject(object, std::string(index));
+      // The element's index as decimal text, written backwards into a small
+      // buffer and kept in a reused key string (no formatting, no allocation).
+      char digits[16];
+      char* end = digits + sizeof digits;
+      char* p = end;
+      unsigned index = frame.index++;
+      do {
+        *--p = static_cast<char>('0' + index % 10u);
+        index /= 10u;
+      } while (index != 0);
+      indexKey_.assign(p, static_cast<std::size_t>(end - p));
+      frame.dict->setObject(object, indexKey_);
     } else {
       frame.dict->setObject(object, key_);
     }
@@ -121,6 +132,7 @@ class DictBuilder {
   const TKJsonReply::Limits& limits_;
   std::vector<Frame> stack_;
   std::string key_;
+  std::string indexKey_;
   CCDictionary* root_ = nullptr;
   bool rootIsObject_ = false;
   std::size_t values_ = 0;

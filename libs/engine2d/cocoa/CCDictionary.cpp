@@ -182,6 +182,18 @@ CCString* CCDictionary::valueForKey(const std::string& key) {
 }
 
 void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
+  // A fresh key is inserted with a single hash of its text; a present one
+  // takes the replacing path.
+  if (pObject && m_eDictType == kCCDictStr) {
+    auto result = m_strIndex.try_emplace(key, Slot{pObject, nullptr});
+    if (result.second) {
+      pObject->retain();
+      CCDictElement* pElement = new CCDictElement(&result.first->first, pObject);
+      result.first->second.element = pElement;
+      appendElement(pElement);
+      return;
+    }
+  }
   setObjectFor(pObject, key, kCCDictStr);
 }
 

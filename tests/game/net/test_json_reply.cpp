@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "Util/Net/TKJsonReply.h"
@@ -66,11 +67,43 @@ TEST_F(JsonReplyTest, ArraysBecomeIndexKeyedDictionariesInOrder) {
   EXPECT_EQ(keys, "01234");
 }
 
+TEST_F(JsonReplyTest, LongArraysKeepEveryIndexKeyInOrder) {
+  // Index keys of several digits (written without formatting) and mixed
+  // long and short texts.
+  std::string text = R"({"list":[)";
+  for (int i = 0; i < 1005; ++i) {
+    text += (i ? "," : "") + std::string("\"") + std::to_string(i) +
+            (i % 2 ? std::string(40, 'x') : std::string()) + "\"";
+  }
+  text += "]}";
+  CCDictionary* list = dict(TKJsonReply::parse(text), "list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 1005u);
+  int expected = 0;
+  CCDictElement* e = nullptr;
+  CCDICT_FOREACH(list, e) {
+    ASSERT_EQ(std::string(e->getStrKey()), std::to_string(expected));
+    std::string value = static_cast<CCString*>(e->getObject())->m_sString;
+    EXPECT_EQ(value, std::to_string(expected) + (expected % 2 ? std::string(40, 'x') : ""));
+    ++expected;
+  }
+  for (const char* key : {"0", "9", "10", "99", "100", "999", "1000", "1004"}) {
+    EXPECT_EQ(str(list, key).substr(0, std::strlen(key)), key) << key;
+  }
+  EXPECT_EQ(list->objectForKey("1005"), nullptr);
+  EXPECT_EQ(list->objectForKey("01"), nullptr);
+}
+
 TEST_F(JsonReplyTest, LaterDuplicateMemberWins) {
   CCDictionary* d = TKJsonReply::parse(R"({"a":"1","b":2,"a":{"x":"y"}})");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->count(), 2u);
   EXPECT_EQ(str(dict(d, "a"), "x"), "y");
+  // Like any replaced key, the duplicate moves to the end of the order.
+  std::string keys;
+  CCDictElement* e = nullptr;
+  CCDICT_FOREACH(d, e) { keys += e->getStrKey(); }
+  EXPECT_EQ(keys, "ba");
 }
 
 TEST_F(JsonReplyTest, RootsThatAreNotObjectsGiveEmptyDictionaries) {
