@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "network/HttpClient.h"
+
 using engine2d::extension::CCHttpRequest;
 
 namespace TillKeep {
@@ -240,7 +242,9 @@ void TKHttpClient::destroyInstance() {
 }
 
 TKHttpClient::TKHttpClient() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  // libcurl's global state is shared with the engine's HTTP client: set up
+  // once per process and never torn down while a client may live.
+  engine2d::extension::CCHttpClient::initCurlGlobally();
   m_scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
   m_scheduler->retain();
   m_scheduler->scheduleSelector(schedule_selector(TKHttpClient::dispatchResponseCallbacks), this, 0,
@@ -266,7 +270,6 @@ TKHttpClient::~TKHttpClient() {
     delete m_shared;
   }
   CC_SAFE_RELEASE(m_scheduler);
-  curl_global_cleanup();
   if (s_client == this) s_client = nullptr;
 }
 
