@@ -1,7 +1,9 @@
 #include "shaders/ccGLStateCache.h"
 
+#include <cstddef>
 #include <cstdint>
 
+#include "ccTypes.h"
 #include "kazmath/GL/matrix.h"
 #include "shaders/ccGLFunctionTable.h"
 
@@ -134,5 +136,19 @@ void ccGLBindVAO(GLuint vaoId) {
 }
 
 void ccGLEnable(ccGLServerState flags) { CC_UNUSED_PARAM(flags); }
+
+void ccGLVertexAttribPointersV3F_C4B_T2F(const void* base) {
+  const GLsizei stride = sizeof(ccV3F_C4B_T2F);
+  // As integers, so that a null base (a buffer offset) is never offset as a
+  // pointer.
+  const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+  auto at = [start](size_t offset) { return reinterpret_cast<const GLvoid*>(start + offset); };
+  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(ccV3F_C4B_T2F, vertices)));
+  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(ccV3F_C4B_T2F, colors)));
+  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(ccV3F_C4B_T2F, texCoords)));
+}
 
 NS_CC_END

@@ -62,6 +62,11 @@ void ccSetProjectionMatrixDirty();
 /// object first (binds 0).
 void ccGLEnableVertexAttribs(unsigned int flags);
 
+/// Points the position (x, y, z), colour and texture-coordinate attributes at
+/// interleaved ccV3F_C4B_T2F vertices starting at `base`: a client array, or
+/// null for the start of the bound array buffer. Enables no arrays.
+void ccGLVertexAttribPointersV3F_C4B_T2F(const void* base);
+
 /// ccGLBindTexture2DN(0, textureId).
 void ccGLBindTexture2D(GLuint textureId);
 

@@ -691,14 +691,7 @@ void CCSprite::draw() {
   ccGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
 
-  const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-  const char* base = reinterpret_cast<const char*>(&m_sQuad);
-  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, vertices));
-  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, texCoords));
-  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, colors));
+  ccGLVertexAttribPointersV3F_C4B_T2F(&m_sQuad);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++g_uNumberOfDraws;
 }

@@ -21,15 +21,7 @@ constexpr size_t kIndexBytesPerQuad = 6 * sizeof(GLushort);
 static_assert(kQuadBytes == 96, "a quad is four 24-byte vertices");
 
 // Points the three vertex attributes into the bound array buffer.
-void setVertexAttribPointers() {
-  const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const GLvoid*>(offsetof(ccV3F_C4B_T2F, vertices)));
-  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const GLvoid*>(offsetof(ccV3F_C4B_T2F, colors)));
-  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const GLvoid*>(offsetof(ccV3F_C4B_T2F, texCoords)));
-}
+void setVertexAttribPointers() { ccGLVertexAttribPointersV3F_C4B_T2F(nullptr); }
 
 }  // namespace
 

@@ -83,14 +83,7 @@ void CCSkeleton::flush(CCTexture2D* texture) {
     return;
   }
   ccGLBindTexture2D(texture->getName());
-  const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-  const char* base = reinterpret_cast<const char*>(vertices_.data());
-  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, vertices));
-  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, texCoords));
-  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        base + offsetof(ccV3F_C4B_T2F, colors));
+  ccGLVertexAttribPointersV3F_C4B_T2F(vertices_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   ++engine2d::g_uNumberOfDraws;
   vertices_.clear();
