@@ -13,6 +13,7 @@
 #include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 
 NS_CC_BEGIN
 
@@ -123,18 +124,7 @@ bool CCParticleSystemQuad::allocMemory() {
   return true;
 }
 
-void CCParticleSystemQuad::initIndices() {
-  for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
-    const GLushort base = static_cast<GLushort>(i * 4);
-    GLushort* idx = &m_pIndices[i * 6];
-    idx[0] = base;
-    idx[1] = static_cast<GLushort>(base + 1);
-    idx[2] = static_cast<GLushort>(base + 2);
-    idx[3] = static_cast<GLushort>(base + 3);
-    idx[4] = static_cast<GLushort>(base + 2);
-    idx[5] = static_cast<GLushort>(base + 1);
-  }
-}
+void CCParticleSystemQuad::initIndices() { ccFillQuadIndices(m_pIndices, m_uTotalParticles); }
 
 void CCParticleSystemQuad::setupVBOandVAO() {
   releaseGL();

@@ -117,10 +117,10 @@ ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads() {
 
 void CCTextureAtlas::setQuads(ccV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
 
-void CCTextureAtlas::setupIndices() {
-  for (unsigned int i = 0; i < m_uCapacity; ++i) {
+void ccFillQuadIndices(GLushort* indices, unsigned int quads) {
+  for (unsigned int i = 0; i < quads; ++i) {
     const GLushort base = static_cast<GLushort>(i * 4);
-    GLushort* idx = m_pIndices + i * 6;
+    GLushort* idx = indices + i * 6;
     idx[0] = base;
     idx[1] = static_cast<GLushort>(base + 1);
     idx[2] = static_cast<GLushort>(base + 2);
@@ -129,6 +129,8 @@ void CCTextureAtlas::setupIndices() {
     idx[5] = static_cast<GLushort>(base + 1);
   }
 }
+
+void CCTextureAtlas::setupIndices() { ccFillQuadIndices(m_pIndices, m_uCapacity); }
 
 void CCTextureAtlas::setupVBOandVAO() {
   // Vertex array objects only when the driver's extension string has them.

@@ -19,6 +19,10 @@ class CCTexture2D;
 /// The most quads 16-bit indices can address (4 vertices each).
 enum : unsigned int { kCCTextureAtlasMaxQuads = 16384 };
 
+/// Writes the two triangles of each of `quads` quads into `indices` (6
+/// indices a quad: 0 1 2 and 3 2 1 of its four vertices, 4 vertices a quad).
+void ccFillQuadIndices(GLushort* indices, unsigned int quads);
+
 class CCTextureAtlas : public CCObject {
  public:
   CCTextureAtlas();
