@@ -12,6 +12,10 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export SDL_VIDEODRIVER=offscreen
+# Mesa's software rasteriser starts one thread per core; LeakSanitizer's exit
+# scan of a process with that many threads can crash on a large machine, so
+# GL tests draw with two (the pixels are the same).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
