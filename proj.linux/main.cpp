@@ -74,8 +74,16 @@ class DemoMenu : public CCLayerColor {
     return CCPoint(col == 0 ? -110.0f : 110.0f, 110.0f - row * 55.0f);
   }
 
-  static CCNode* tile(const ccColor3B& c) {
-    return CCLayerColor::create(ccc4(c.r, c.g, c.b, 255), 200, 44);
+  // A coloured tile with the demo's name in the middle.
+  static CCNode* tile(const ccColor3B& c, const ccColor3B& text, const std::string& name) {
+    CCLayerColor* tile = CCLayerColor::create(ccc4(c.r, c.g, c.b, 255), 200, 44);
+    CCLabelTTF* title = CCLabelTTF::create(name.c_str(), "Helvetica", 20);
+    if (title != nullptr) {
+      title->setColor(text);
+      title->setPosition(CCPoint(100, 22));
+      tile->addChild(title);
+    }
+    return tile;
   }
 
   bool build() {
@@ -85,8 +93,10 @@ class DemoMenu : public CCLayerColor {
       const int hue = static_cast<int>(i * 67 % 256);
       const ccColor3B normal =
           ccc3(static_cast<GLubyte>(80 + hue / 2), 110, static_cast<GLubyte>(200 - hue / 2));
-      CCMenuItemSprite* item = CCMenuItemSprite::create(tile(normal), tile(ccc3(240, 240, 240)),
-                                                        this, menu_selector(DemoMenu::open));
+      CCMenuItemSprite* item = CCMenuItemSprite::create(
+          tile(normal, ccWHITE, entries[i].name),
+          tile(ccc3(240, 240, 240), ccc3(24, 28, 44), entries[i].name), this,
+          menu_selector(DemoMenu::open));
       item->setTag(static_cast<int>(i));
       item->setPosition(kTileOffset(static_cast<int>(i)));
       menu->addChild(item, static_cast<int>(i));
