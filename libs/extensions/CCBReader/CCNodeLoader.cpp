@@ -28,6 +28,29 @@ void unexpectedProperty(const char* name) {
   ::engine2d::CCLog("Unexpected property: '%s'!\n", name);
 }
 
+// The object a callback property binds to. In script-controlled files the
+// binding is only recorded by name and there is no target.
+CCObject* callbackTarget(CCNode* node, CCBReader* reader, const std::string& selectorName,
+                         int selectorTarget) {
+  if (reader->isJSControlled()) {
+    if (selectorTarget == kCCBTargetTypeDocumentRoot) {
+      reader->addDocumentCallbackNode(node);
+      reader->addDocumentCallbackName(selectorName);
+    } else {
+      reader->addOwnerCallbackNode(node);
+      reader->addOwnerCallbackName(selectorName);
+    }
+    return nullptr;
+  }
+  CCObject* target = nullptr;
+  if (selectorTarget == kCCBTargetTypeDocumentRoot) {
+    target = reader->getAnimationManager()->getRootNode();
+  } else if (selectorTarget == kCCBTargetTypeOwner) {
+    target = reader->getOwner();
+  }
+  return selectorName.empty() ? nullptr : target;
+}
+
 bool isAnimated(CCBReader* reader, const char* name) {
   std::set<std::string>* animated = reader->getAnimatedProperties();
   return animated != nullptr && animated->count(name) > 0;
@@ -585,23 +608,8 @@ BlockData* CCNodeLoader::parsePropTypeBlock(CCNode* pNode, CCNode* pParent, CCBR
   if (pCCBReader->hasReadFailed() || selectorTarget == kCCBTargetTypeNone) {
     return nullptr;
   }
-  if (pCCBReader->isJSControlled()) {
-    if (selectorTarget == kCCBTargetTypeDocumentRoot) {
-      pCCBReader->addDocumentCallbackNode(pNode);
-      pCCBReader->addDocumentCallbackName(selectorName);
-    } else {
-      pCCBReader->addOwnerCallbackNode(pNode);
-      pCCBReader->addOwnerCallbackName(selectorName);
-    }
-    return nullptr;
-  }
-  CCObject* target = nullptr;
-  if (selectorTarget == kCCBTargetTypeDocumentRoot) {
-    target = pCCBReader->getAnimationManager()->getRootNode();
-  } else if (selectorTarget == kCCBTargetTypeOwner) {
-    target = pCCBReader->getOwner();
-  }
-  if (target == nullptr || selectorName.empty()) {
+  CCObject* target = callbackTarget(pNode, pCCBReader, selectorName, selectorTarget);
+  if (target == nullptr) {
     return nullptr;
   }
   ::engine2d::SEL_MenuHandler selMenuHandler = nullptr;
@@ -630,23 +638,8 @@ BlockCCControlData* CCNodeLoader::parsePropTypeBlockCCControl(CCNode* pNode, CCN
   if (pCCBReader->hasReadFailed() || selectorTarget == kCCBTargetTypeNone) {
     return nullptr;
   }
-  if (pCCBReader->isJSControlled()) {
-    if (selectorTarget == kCCBTargetTypeDocumentRoot) {
-      pCCBReader->addDocumentCallbackNode(pNode);
-      pCCBReader->addDocumentCallbackName(selectorName);
-    } else {
-      pCCBReader->addOwnerCallbackNode(pNode);
-      pCCBReader->addOwnerCallbackName(selectorName);
-    }
-    return nullptr;
-  }
-  CCObject* target = nullptr;
-  if (selectorTarget == kCCBTargetTypeDocumentRoot) {
-    target = pCCBReader->getAnimationManager()->getRootNode();
-  } else if (selectorTarget == kCCBTargetTypeOwner) {
-    target = pCCBReader->getOwner();
-  }
-  if (target == nullptr || selectorName.empty()) {
+  CCObject* target = callbackTarget(pNode, pCCBReader, selectorName, selectorTarget);
+  if (target == nullptr) {
     return nullptr;
   }
   SEL_CCControlHandler selCCControlHandler = nullptr;
