@@ -461,6 +461,19 @@ void CCLabelBMFont::updateLabel() {
     const int maxTag = stringLength + childrenCount + 1;
     CC_UNUSED_PARAM(line);
 
+    // Ends the line after the word in progress: the word, trimmed, and a line
+    // break go to the text; a new word and a new line begin.
+    auto endLineAfterWord = [&] {
+      cc_utf8_trim_ws(&lastWord);
+      lastWord.push_back('\n');
+      multiline.insert(multiline.end(), lastWord.begin(), lastWord.end());
+      lastWord.clear();
+      startWord = false;
+      startLine = false;
+      startOfWord = -1;
+      startOfLine = -1;
+    };
+
     for (int j = 0; j < childrenCount; ++j) {
       CCSprite* characterSprite = nullptr;
       int justSkipped = 0;
@@ -495,14 +508,7 @@ void CCLabelBMFont::updateLabel() {
       }
 
       if (character == '\n') {
-        cc_utf8_trim_ws(&lastWord);
-        lastWord.push_back('\n');
-        multiline.insert(multiline.end(), lastWord.begin(), lastWord.end());
-        lastWord.clear();
-        startWord = false;
-        startLine = false;
-        startOfWord = -1;
-        startOfLine = -1;
+        endLineAfterWord();
         i += justSkipped;
         ++line;
         if (i >= stringLength) {
@@ -544,14 +550,7 @@ void CCLabelBMFont::updateLabel() {
           lastWord.push_back(character);
           ++i;
         } else {
-          cc_utf8_trim_ws(&lastWord);
-          lastWord.push_back('\n');
-          multiline.insert(multiline.end(), lastWord.begin(), lastWord.end());
-          lastWord.clear();
-          startWord = false;
-          startLine = false;
-          startOfWord = -1;
-          startOfLine = -1;
+          endLineAfterWord();
           ++line;
           --j;
         }
