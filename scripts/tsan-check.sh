@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the tests of the engine's worker threads with ThreadSanitizer in a
-# build folder of its own and runs them: the HTTP client (every network test)
-# and the asynchronous texture loader (the texture cache's async and purge
-# tests). Any data race or other TSan report fails the run.
+# build folder of its own and runs them: the HTTP client (every network test),
+# the asynchronous texture loader (the texture cache's async and purge tests),
+# the game's HTTP worker and its notification queue. Any data race or other
+# TSan report fails the run.
 #
-#   scripts/tsan-check.sh                     # build/tsan, both programs
+#   scripts/tsan-check.sh                     # build/tsan, every program
 #   scripts/tsan-check.sh --gtest_filter='*Shutdown*'   # HTTP client only,
 #                                                       # with this filter
 #
@@ -17,9 +18,15 @@ JOBS=${JOBS:-$(nproc)}
 NETWORK=test_extensions_network
 TEXTURES=test_engine2d_textures
 TEXTURE_FILTER='*Async*:*Purging*'
+# The game's own threads: its HTTP worker against the local game server, and
+# the notification queue posted to from four threads.
+GAME_NET=test_game_net
+GAME_NET_FILTER='*HttpClientTest*:ControllerTest.*:EndToEndTest.*'
+GAME_EXT=test_game_ext
+GAME_EXT_FILTER='QueueTest.*'
 
 targets=("$NETWORK")
-(($# > 0)) || targets+=("$TEXTURES")
+(($# > 0)) || targets+=("$TEXTURES" "$GAME_NET" "$GAME_EXT")
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON >/dev/null
@@ -60,4 +67,6 @@ if (($# == 0)); then
   # The texture tests draw through Mesa, whose own threads TSan cannot see
   # into; only the engine's loader tests run here.
   run_checked "$BUILD_DIR/tests/$TEXTURES" --gtest_filter="$TEXTURE_FILTER"
+  run_checked "$BUILD_DIR/tests/$GAME_NET" --gtest_filter="$GAME_NET_FILTER"
+  run_checked "$BUILD_DIR/tests/$GAME_EXT" --gtest_filter="$GAME_EXT_FILTER"
 fi
