@@ -1,6 +1,8 @@
 #include "Model/TKEntity.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace TillKeep {
 
@@ -57,6 +59,17 @@ const KeyedField kKeyedFields[] = {
 };
 constexpr size_t kKeyedFieldCount = sizeof(kKeyedFields) / sizeof(kKeyedFields[0]);
 
+// The place of a key in kKeyedFields, kKeyedFieldCount when it has none.
+size_t keyedFieldOf(const char* key) {
+  static const std::unordered_map<std::string_view, size_t> places = [] {
+    std::unordered_map<std::string_view, size_t> map;
+    for (size_t i = 0; i < kKeyedFieldCount; ++i) map.emplace(kKeyedFields[i].key, i);
+    return map;
+  }();
+  auto it = places.find(std::string_view(key));
+  return it == places.end() ? kKeyedFieldCount : it->second;
+}
+
 }  // namespace
 
 void TKEntity::setData(CCDictionary* dict) {
@@ -70,26 +83,25 @@ void TKEntity::setData(CCDictionary* dict) {
       (this->*(field.text)).clear();
     }
   }
-  // The search starts after the field found last, so entries written in the
-  // usual order find each key at the first try.
+  // The field after the one found last is tried first, so entries written
+  // in the usual order find each key with one comparison; any other key is
+  // looked up in the table's index.
   size_t next = 0;
   engine2d::CCDictElement* element = nullptr;
   CCDICT_FOREACH(dict, element) {
     const char* key = element->getStrKey();
-    for (size_t tried = 0; tried < kKeyedFieldCount; ++tried) {
-      const KeyedField& field = kKeyedFields[(next + tried) % kKeyedFieldCount];
-      if (std::strcmp(field.key, key) != 0) {
-        continue;
+    size_t place = std::strcmp(kKeyedFields[next].key, key) == 0 ? next : keyedFieldOf(key);
+    if (place == kKeyedFieldCount) {
+      continue;
+    }
+    next = (place + 1) % kKeyedFieldCount;
+    const KeyedField& field = kKeyedFields[place];
+    if (auto* value = dynamic_cast<CCString*>(element->getObject())) {
+      if (field.number != nullptr) {
+        this->*(field.number) = value->intValue();
+      } else {
+        this->*(field.text) = value->getCString();
       }
-      next = (next + tried + 1) % kKeyedFieldCount;
-      if (auto* value = dynamic_cast<CCString*>(element->getObject())) {
-        if (field.number != nullptr) {
-          this->*(field.number) = value->intValue();
-        } else {
-          this->*(field.text) = value->getCString();
-        }
-      }
-      break;
     }
   }
 }

@@ -78,8 +78,20 @@ void TKPlayer::setData(CCDictionary* dict) {
   if (dict == nullptr) {
     return;
   }
-  auto num = [dict](const char* key) { return dict->valueForKey(key)->intValue(); };
-  auto text = [dict](const char* key) { return std::string(dict->valueForKey(key)->getCString()); };
+  // An absent key (or one holding no text) reads as "" would: 0 or empty.
+  // Read without valueForKey, which makes an autoreleased empty string for
+  // each absent key, and a player reply leaves most keys out.
+  auto textOf = [dict](const char* key) {
+    return dynamic_cast<engine2d::CCString*>(dict->objectForKey(key));
+  };
+  auto num = [&textOf](const char* key) {
+    engine2d::CCString* value = textOf(key);
+    return value == nullptr ? 0 : value->intValue();
+  };
+  auto text = [&textOf](const char* key) {
+    engine2d::CCString* value = textOf(key);
+    return value == nullptr ? std::string() : std::string(value->getCString());
+  };
   help = num("help");
   isVip = num("isvip");
   gameuid = num("gameuid");

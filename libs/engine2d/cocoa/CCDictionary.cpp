@@ -80,7 +80,7 @@ void CCDictionary::unlinkElement(CCDictElement* pElement) {
   }
   if (m_uCount == 0) {
     // An emptied dictionary gives its table memory back.
-    std::unordered_map<std::string, Slot>().swap(m_strIndex);
+    decltype(m_strIndex)().swap(m_strIndex);
     std::unordered_map<intptr_t, Slot>().swap(m_intIndex);
   }
 }

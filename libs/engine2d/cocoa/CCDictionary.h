@@ -114,7 +114,14 @@ class CCDictionary : public CCObject {
   void appendElement(CCDictElement* pElement);
   void unlinkElement(CCDictElement* pElement);
 
-  std::unordered_map<std::string, Slot> m_strIndex;
+  // Hashes every key whatever the table's size (the standard library would
+  // otherwise compare a small table's keys one by one on every lookup); the
+  // codes stay cached in the entries.
+  struct KeyHash {
+    std::size_t operator()(const std::string& key) const { return std::hash<std::string>()(key); }
+  };
+
+  std::unordered_map<std::string, Slot, KeyHash> m_strIndex;
   std::unordered_map<intptr_t, Slot> m_intIndex;
   CCDictElement* m_pLast;
   unsigned int m_uCount;

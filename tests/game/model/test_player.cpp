@@ -116,6 +116,16 @@ TEST_F(Player, SetDataReadsTextsAndNumbers) {
   EXPECT_EQ("", player->uid);
   player->setData(nullptr);  // nothing happens
   EXPECT_TRUE(player->isNPC());
+
+  // A value that is not text reads as an absent key: 0 or empty.
+  CCDictionary* odd = login({{"coin", "5"}, {"lang", "de"}});
+  odd->setObject(CCDictionary::create(), "coin");
+  odd->setObject(engine2d::CCInteger::create(4), "lang");
+  player->coin = 9;
+  player->lang = "fr";
+  player->setData(odd);
+  EXPECT_EQ(0, player->coin);
+  EXPECT_EQ("", player->lang);
 }
 
 TEST_F(Player, PhotoIsOneOfTheSevenPresets) {
