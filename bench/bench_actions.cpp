@@ -42,6 +42,20 @@ void dropNodes(std::vector<CCNode*>& nodes) {
 
 CCPoint targetOf(int i) { return CCPoint(static_cast<float>((i * 7) % 480), 300.0f); }
 
+// Times one update of `manager` a frame, after the first step of each action
+// (time 0); then releases the manager and drops the nodes.
+void timeManagerFrames(benchmark::State& state, CCActionManager* manager,
+                       std::vector<CCNode*>& nodes) {
+  manager->update(kDt);
+  for (auto _ : state) {
+    manager->update(kDt);
+  }
+  benchmark::DoNotOptimize(nodes[kNodes - 1]->getPositionX());
+  state.SetItemsProcessed(state.iterations() * kNodes);
+  manager->release();
+  dropNodes(nodes);
+}
+
 // ---------------------------------------------------------------------------
 // Moves
 
@@ -54,14 +68,7 @@ void BM_Moves_ActionManager(benchmark::State& state) {
     manager->addAction(move, nodes[i], false);
     move->release();
   }
-  manager->update(kDt);  // the first step of each (time 0)
-  for (auto _ : state) {
-    manager->update(kDt);
-  }
-  benchmark::DoNotOptimize(nodes[kNodes - 1]->getPositionX());
-  state.SetItemsProcessed(state.iterations() * kNodes);
-  manager->release();
-  dropNodes(nodes);
+  timeManagerFrames(state, manager, nodes);
 }
 BENCHMARK(BM_Moves_ActionManager)->Unit(benchmark::kMicrosecond);
 
@@ -117,14 +124,7 @@ void BM_Sequences_ActionManager(benchmark::State& state) {
     inner->release();
     seq->release();
   }
-  manager->update(kDt);
-  for (auto _ : state) {
-    manager->update(kDt);
-  }
-  benchmark::DoNotOptimize(nodes[kNodes - 1]->getPositionX());
-  state.SetItemsProcessed(state.iterations() * kNodes);
-  manager->release();
-  dropNodes(nodes);
+  timeManagerFrames(state, manager, nodes);
 }
 BENCHMARK(BM_Sequences_ActionManager)->Unit(benchmark::kMicrosecond);
 
