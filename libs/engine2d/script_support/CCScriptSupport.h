@@ -15,7 +15,7 @@ class CCCallFunc;
 class CCNotificationCenter;
 class CCTouch;
 class CCSet;
-class CCAcceleration;
+struct CCAcceleration;
 
 /// The language of an installed script engine.
 enum ccScriptType {
