@@ -149,11 +149,25 @@ void CCDictionary::setObjectFor(CCObject* pObject, const Key& key, CCDictType ki
   if (!pSlot) {
     setObjectUnSafe(pObject, key);
   } else if (pSlot->object != pObject) {
-    // The old object outlives the insertion of the new one: it may own it.
+    // The entry keeps its index slot and element, takes the new object and
+    // moves to the end of the order. The old object is released last, once
+    // the dictionary is consistent: it may own the new one, and its
+    // destructor may use the dictionary.
+    CCDictElement* pElement = pSlot->element;
     CCObject* pOld = pSlot->object;
-    pOld->retain();
-    removeObjectForElememt(pSlot->element);
-    setObjectUnSafe(pObject, key);
+    pObject->retain();
+    const_cast<Slot*>(pSlot)->object = pObject;
+    pElement->m_pObject = pObject;
+    if (pElement != m_pLast) {
+      if (pElement->m_pPrev) {
+        pElement->m_pPrev->m_pNext = pElement->m_pNext;
+      } else {
+        m_pElements = pElement->m_pNext;
+      }
+      pElement->m_pNext->m_pPrev = pElement->m_pPrev;
+      --m_uCount;
+      appendElement(pElement);
+    }
     pOld->release();
   }
 }

@@ -65,6 +65,77 @@ TEST_F(DictionaryTest, ReplacedKeyMovesToTheEnd) {
   c->release();
 }
 
+TEST_F(DictionaryTest, ReplacingAtEveryPlaceKeepsOrderIndexAndCount) {
+  // The replaced key moves to the end from the front, the middle and the
+  // end, under both key kinds; lookups, removal and a later walk still agree.
+  struct Case {
+    int replaced;
+    std::vector<int> order;
+  } cases[] = {{0, {1, 2, 3, 0}}, {2, {0, 1, 3, 2}}, {3, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    CCDictionary* byText = CCDictionary::create();
+    CCDictionary* byNumber = CCDictionary::create();
+    for (int i = 0; i < 4; ++i) {
+      byText->setObject(CCInteger::create(i), "k" + std::to_string(i));
+      byNumber->setObject(CCInteger::create(i), static_cast<long>(i));
+    }
+    byText->setObject(CCInteger::create(40 + c.replaced), "k" + std::to_string(c.replaced));
+    byNumber->setObject(CCInteger::create(40 + c.replaced), static_cast<long>(c.replaced));
+    std::vector<std::string> expectedText;
+    std::vector<long> expectedNumber;
+    for (int i : c.order) {
+      expectedText.push_back("k" + std::to_string(i));
+      expectedNumber.push_back(i);
+    }
+    EXPECT_EQ(walkKeys(byText), expectedText) << c.replaced;
+    std::vector<long> walkedNumbers;
+    CCDictElement* e = nullptr;
+    CCDICT_FOREACH(byNumber, e) { walkedNumbers.push_back(static_cast<long>(e->getIntKey())); }
+    EXPECT_EQ(walkedNumbers, expectedNumber) << c.replaced;
+    EXPECT_EQ(byText->count(), 4u);
+    EXPECT_EQ(byNumber->count(), 4u);
+    auto* text = static_cast<CCInteger*>(byText->objectForKey("k" + std::to_string(c.replaced)));
+    auto* number = static_cast<CCInteger*>(byNumber->objectForKey(static_cast<long>(c.replaced)));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(text->getValue(), 40 + c.replaced);
+    EXPECT_EQ(number->getValue(), 40 + c.replaced);
+    // Removing the replaced key and then the rest empties both.
+    byText->removeObjectForKey("k" + std::to_string(c.replaced));
+    byNumber->removeObjectForKey(static_cast<long>(c.replaced));
+    EXPECT_EQ(byText->objectForKey("k" + std::to_string(c.replaced)), nullptr);
+    EXPECT_EQ(walkKeys(byText).size(), 3u);
+    byText->removeAllObjects();
+    byNumber->removeAllObjects();
+    EXPECT_EQ(byText->count() + byNumber->count(), 0u);
+    EXPECT_EQ(byText->m_pElements, nullptr);
+  }
+}
+
+TEST_F(DictionaryTest, ReplacedObjectsDestructorSeesAConsistentDictionary) {
+  // The replaced value's destructor reads and changes the same dictionary.
+  CCDictionary* d = new CCDictionary();
+  Probe* old = new Probe();
+  CCObject* replacement = new CCObject();
+  CCObject* seenThere = nullptr;
+  old->onDestroy = [d, &seenThere] {
+    seenThere = d->objectForKey("k");
+    d->removeObjectForKey("other");
+  };
+  d->setObject(old, "k");
+  old->release();
+  d->setObject(new CCObject(), "other");
+  d->objectForKey("other")->release();
+  d->setObject(replacement, "k");
+  EXPECT_EQ(seenThere, replacement);
+  EXPECT_EQ(d->count(), 1u);
+  EXPECT_EQ(walkKeys(d), std::vector<std::string>{"k"});
+  EXPECT_EQ(replacement->retainCount(), 2u);
+  d->release();
+  EXPECT_EQ(replacement->retainCount(), 1u);
+  replacement->release();
+}
+
 TEST_F(DictionaryTest, SettingTheSameObjectAgainChangesNothing) {
   CCDictionary* d = CCDictionary::create();
   CCObject* a = new CCObject();
