@@ -1,7 +1,8 @@
 #pragma once
-// The single entry point to the game's distribution channel. The Linux build
-// installs no channel adapter, so every question gets the answer of a build
-// without one.
+// The single entry point to the game's distribution channel (the channel
+// layer: selection, the channel interface and one adapter per store). Only
+// what the game already asks of it is declared here; the layer itself comes
+// with the channel work, and game tests use a recording double meanwhile.
 
 namespace TillKeep {
 
@@ -10,8 +11,7 @@ class SNSPlatform {
   /// The platform, made on first use.
   static SNSPlatform* shared();
 
-  /// Whether the active channel is the Google Play or iOS store channel:
-  /// true when no channel adapter is installed.
+  /// Whether the active channel is the Google Play or iOS store channel.
   bool isGoogleOrIosChannal();
 };
 
