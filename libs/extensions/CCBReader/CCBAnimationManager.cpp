@@ -30,6 +30,37 @@ using ::engine2d::CCString;
 
 namespace {
 
+// A channel's keyframes as one sequence: a delay for each positive time
+// step, then the keyframe's own action (made from its value, an array of at
+// least `minValues` entries; none when the value does not fit). Null when
+// the sequence would be empty.
+template <typename MakeAction>
+CCObject* actionForChannel(::engine2d::extension::CCBSequenceProperty* channel,
+                           unsigned int minValues, MakeAction makeAction) {
+  float lastKeyframeTime = 0.0f;
+  CCArray* actions = CCArray::create();
+  CCObject* object = nullptr;
+  CCARRAY_FOREACH(channel->getKeyframes(), object) {
+    auto* keyframe = static_cast<::engine2d::extension::CCBKeyframe*>(object);
+    const float timeSinceLastKeyframe = keyframe->getTime() - lastKeyframeTime;
+    lastKeyframeTime = keyframe->getTime();
+    if (timeSinceLastKeyframe > 0.0f) {
+      actions->addObject(::engine2d::CCDelayTime::create(timeSinceLastKeyframe));
+    }
+    auto* keyVal = dynamic_cast<CCArray*>(keyframe->getValue());
+    if (keyVal == nullptr || keyVal->count() < minValues) {
+      continue;
+    }
+    if (CCObject* action = makeAction(keyVal)) {
+      actions->addObject(action);
+    }
+  }
+  if (actions->count() == 0) {
+    return nullptr;
+  }
+  return ::engine2d::CCSequence::create(actions);
+}
+
 bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
 
 long keyOf(const void* p) { return static_cast<long>(reinterpret_cast<intptr_t>(p)); }
@@ -542,35 +573,20 @@ void CCBAnimationManager::sequenceCompleted() {
 }
 
 CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
-  float lastKeyframeTime = 0.0f;
-  CCArray* actions = CCArray::create();
-  CCObject* object = nullptr;
-  CCARRAY_FOREACH(channel->getKeyframes(), object) {
-    auto* keyframe = static_cast<CCBKeyframe*>(object);
-    const float timeSinceLastKeyframe = keyframe->getTime() - lastKeyframeTime;
-    lastKeyframeTime = keyframe->getTime();
-    if (timeSinceLastKeyframe > 0.0f) {
-      actions->addObject(::engine2d::CCDelayTime::create(timeSinceLastKeyframe));
-    }
-    auto* keyVal = dynamic_cast<CCArray*>(keyframe->getValue());
-    if (keyVal == nullptr || keyVal->count() < 2) {
-      continue;
-    }
+  return actionForChannel(channel, 2, [this](CCArray* keyVal) -> CCObject* {
     auto* nameText = dynamic_cast<CCString*>(keyVal->objectAtIndex(0));
     auto* typeText = dynamic_cast<CCString*>(keyVal->objectAtIndex(1));
     if (nameText == nullptr || typeText == nullptr) {
-      continue;
+      return nullptr;
     }
     const std::string selectorName = nameText->getCString();
     const int selectorTarget = std::atoi(typeText->getCString());
     if (jsControlled) {
       const std::string key =
           CCString::createWithFormat("%d:%s", selectorTarget, selectorName.c_str())->getCString();
-      if (auto* callback =
-              dynamic_cast<::engine2d::CCCallFunc*>(mKeyframeCallFuncs->objectForKey(key))) {
-        actions->addObject(callback->copy()->autorelease());
-      }
-      continue;
+      auto* callback =
+          dynamic_cast<::engine2d::CCCallFunc*>(mKeyframeCallFuncs->objectForKey(key));
+      return callback != nullptr ? callback->copy()->autorelease() : nullptr;
     }
     CCObject* target = nullptr;
     if (selectorTarget == kCCBTargetTypeDocumentRoot) {
@@ -579,51 +595,28 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
       target = mOwner;
     }
     if (target == nullptr || selectorName.empty()) {
-      continue;
+      return nullptr;
     }
-    if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target)) {
-      ::engine2d::SEL_CallFuncN selector =
-          resolver->onResolveCCBCCCallFuncSelector(target, selectorName.c_str());
-      if (selector != nullptr) {
-        actions->addObject(::engine2d::CCCallFuncN::create(target, selector));
-      }
-    }
-  }
-  if (actions->count() == 0) {
-    return nullptr;
-  }
-  return ::engine2d::CCSequence::create(actions);
+    auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
+    ::engine2d::SEL_CallFuncN selector =
+        resolver != nullptr ? resolver->onResolveCCBCCCallFuncSelector(target, selectorName.c_str())
+                            : nullptr;
+    return selector != nullptr ? ::engine2d::CCCallFuncN::create(target, selector) : nullptr;
+  });
 }
 
 CCObject* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-  float lastKeyframeTime = 0.0f;
-  CCArray* actions = CCArray::create();
-  CCObject* object = nullptr;
-  CCARRAY_FOREACH(channel->getKeyframes(), object) {
-    auto* keyframe = static_cast<CCBKeyframe*>(object);
-    const float timeSinceLastKeyframe = keyframe->getTime() - lastKeyframeTime;
-    lastKeyframeTime = keyframe->getTime();
-    if (timeSinceLastKeyframe > 0.0f) {
-      actions->addObject(::engine2d::CCDelayTime::create(timeSinceLastKeyframe));
-    }
-    auto* keyVal = dynamic_cast<CCArray*>(keyframe->getValue());
-    if (keyVal == nullptr || keyVal->count() < 4) {
-      continue;
-    }
+  return actionForChannel(channel, 4, [](CCArray* keyVal) -> CCObject* {
     auto* file = dynamic_cast<CCString*>(keyVal->objectAtIndex(0));
     auto* pitch = dynamic_cast<CCString*>(keyVal->objectAtIndex(1));
     auto* pan = dynamic_cast<CCString*>(keyVal->objectAtIndex(2));
     auto* gain = dynamic_cast<CCString*>(keyVal->objectAtIndex(3));
     if (file == nullptr || pitch == nullptr || pan == nullptr || gain == nullptr) {
-      continue;
+      return nullptr;
     }
-    actions->addObject(CCBSoundEffect::actionWithSoundFile(file->getCString(), pitch->floatValue(),
-                                                           pan->floatValue(), gain->floatValue()));
-  }
-  if (actions->count() == 0) {
-    return nullptr;
-  }
-  return ::engine2d::CCSequence::create(actions);
+    return CCBSoundEffect::actionWithSoundFile(file->getCString(), pitch->floatValue(),
+                                               pan->floatValue(), gain->floatValue());
+  });
 }
 
 NS_CC_EXT_END
