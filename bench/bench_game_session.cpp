@@ -104,7 +104,9 @@ void useConfiguration() {
   (void)done;
 }
 
-void BM_LoadFillFromContainers(benchmark::State& state) {
+// Fills the world's models and/or the session's part from parsed replies,
+// each iteration on a fresh object manager.
+void loadFill(benchmark::State& state, bool world, bool session) {
   useConfiguration();
   CCDictionary* loadgame = TillKeep::TKJsonReply::parse(loadgameJson());
   CCDictionary* friends = TillKeep::TKJsonReply::parse(friendListJson(kFriends));
@@ -116,59 +118,31 @@ void BM_LoadFillFromContainers(benchmark::State& state) {
     engine2d::CCPoolManager::sharedPoolManager()->push();
     TillKeep::TKNetResult* result = TillKeep::TKNetResult::create(0, friends);
     state.ResumeTiming();
-    TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-    TKGameSession* session = TKGameObjectManager::shared()->getSession();
-    player->level = 20;
-    player->initBuildings(loadgame);
-    session->setLoadGameData(loadgame);
-    session->initFriendList(result);
-    benchmark::DoNotOptimize(player->entityList->count());
+    if (world) {
+      TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+      player->level = 20;
+      player->initBuildings(loadgame);
+      benchmark::DoNotOptimize(player->entityList->count());
+    }
+    if (session) {
+      TKGameSession* gameSession = TKGameObjectManager::shared()->getSession();
+      gameSession->setLoadGameData(loadgame);
+      gameSession->initFriendList(result);
+    }
     engine2d::CCPoolManager::sharedPoolManager()->pop();
   }
   loadgame->release();
   friends->release();
 }
+
+void BM_LoadFillFromContainers(benchmark::State& state) { loadFill(state, true, true); }
 BENCHMARK(BM_LoadFillFromContainers)->Unit(benchmark::kMillisecond);
 
 // The two halves of the fill: the world's models, and the session's part.
-void BM_LoadFillWorldOnly(benchmark::State& state) {
-  useConfiguration();
-  CCDictionary* loadgame = TillKeep::TKJsonReply::parse(loadgameJson());
-  loadgame->retain();
-  for (auto _ : state) {
-    state.PauseTiming();
-    TKGameObjectManager::shared()->reset();
-    engine2d::CCPoolManager::sharedPoolManager()->push();
-    state.ResumeTiming();
-    TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-    player->level = 20;
-    player->initBuildings(loadgame);
-    engine2d::CCPoolManager::sharedPoolManager()->pop();
-  }
-  loadgame->release();
-}
+void BM_LoadFillWorldOnly(benchmark::State& state) { loadFill(state, true, false); }
 BENCHMARK(BM_LoadFillWorldOnly)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFillSessionOnly(benchmark::State& state) {
-  useConfiguration();
-  CCDictionary* loadgame = TillKeep::TKJsonReply::parse(loadgameJson());
-  CCDictionary* friends = TillKeep::TKJsonReply::parse(friendListJson(kFriends));
-  loadgame->retain();
-  friends->retain();
-  for (auto _ : state) {
-    state.PauseTiming();
-    TKGameObjectManager::shared()->reset();
-    engine2d::CCPoolManager::sharedPoolManager()->push();
-    TillKeep::TKNetResult* result = TillKeep::TKNetResult::create(0, friends);
-    state.ResumeTiming();
-    TKGameSession* session = TKGameObjectManager::shared()->getSession();
-    session->setLoadGameData(loadgame);
-    session->initFriendList(result);
-    engine2d::CCPoolManager::sharedPoolManager()->pop();
-  }
-  loadgame->release();
-  friends->release();
-}
+void BM_LoadFillSessionOnly(benchmark::State& state) { loadFill(state, false, true); }
 BENCHMARK(BM_LoadFillSessionOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LoadParseOnlyRapidJson(benchmark::State& state) {
