@@ -27,10 +27,13 @@ if [[ "${1:-}" == "server" ]]; then
 fi
 
 JOBS=$(nproc)
+# shellcheck source=scripts/ccache-env.sh
+source scripts/ccache-env.sh
 if [[ "${1:-}" == "bench" ]]; then
   shift
   BUILD_DIR=build/bench
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF -DFARM_BUILD_BENCH=ON >/dev/null
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF -DFARM_BUILD_BENCH=ON \
+    "${FARM_CCACHE_ARGS[@]}" >/dev/null
   cmake --build "$BUILD_DIR" -j "$JOBS"
   for b in "$BUILD_DIR"/bench/bench_*; do
     [[ -x "$b" ]] || continue
@@ -41,6 +44,7 @@ if [[ "${1:-}" == "bench" ]]; then
 fi
 
 BUILD_DIR=build/release
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF \
+  "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target farm
 exec "$BUILD_DIR/bin/farm" "$@"

@@ -105,7 +105,7 @@ void readEntry(CCDictionary* entry) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(FARM_SOURCE_DIR "/Resources/");
+    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
     return true;
   }();
   (void)ready;

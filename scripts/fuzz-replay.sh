@@ -21,8 +21,11 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 
+# shellcheck source=ccache-env.sh
+source scripts/ccache-env.sh
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-  -DFARM_SANITIZE=ON -DFARM_WERROR=OFF -DFARM_BUILD_TESTS=OFF -DFARM_BUILD_FUZZ=ON >/dev/null
+  -DFARM_SANITIZE=ON -DFARM_WERROR=OFF -DFARM_BUILD_TESTS=OFF -DFARM_BUILD_FUZZ=ON \
+  "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target fuzz_all >/dev/null
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

@@ -28,8 +28,10 @@ GAME_EXT_FILTER='QueueTest.*'
 targets=("$NETWORK")
 (($# > 0)) || targets+=("$TEXTURES" "$GAME_NET" "$GAME_EXT")
 
+# shellcheck source=ccache-env.sh
+source "$ROOT/scripts/ccache-env.sh"
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON >/dev/null
+  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen

@@ -5,6 +5,7 @@ compiled layout file (".ccbi", version 5) and dumps a .ccbi back to JSON.
     ccbwriter.py build dialog.json -o dialog.ccbi   # "-" reads stdin / writes stdout
     ccbwriter.py dump dialog.ccbi                   # JSON on stdout
     ccbwriter.py make SRC_DIR OUT_DIR [--check]     # every SRC_DIR/*.json -> OUT_DIR/*.ccbi
+    ccbwriter.py serve                              # requests "N\\n"+JSON on stdin, answers "ok N\\n"+bytes
 
 A description (every key but "root" may be left out):
 
@@ -855,6 +856,37 @@ def _write(path, data):
             f.write(data)
 
 
+def _serve(inp, out):
+    """Writes layouts for a test program over a pipe, one process for all.
+
+    Each request is a decimal byte count, a newline and that many bytes of
+    JSON; each answer is "ok N" or "error N", a newline and N bytes: the
+    .ccbi, or the writer's message. Ends at the end of the input."""
+    while True:
+        header = inp.readline()
+        if not header:
+            return 0
+        try:
+            n = int(header)
+        except ValueError:
+            print("error: bad request header %r" % header[:40], file=sys.stderr)
+            return 2
+        text = inp.read(n)
+        if len(text) != n:
+            return 2
+        try:
+            try:
+                doc = json.loads(text.decode("utf-8"))
+            except (UnicodeDecodeError, json.JSONDecodeError) as e:
+                raise LayoutError("$", "not JSON: %s" % e)
+            status, payload = b"ok", build(doc)
+        except LayoutError as e:
+            status, payload = b"error", str(e).encode("utf-8")
+        out.write(b"%s %d\n" % (status, len(payload)))
+        out.write(payload)
+        out.flush()
+
+
 def main(argv):
     if len(argv) < 2 or argv[1] in ("-h", "--help"):
         print(__doc__)
@@ -883,6 +915,8 @@ def main(argv):
             data = sys.stdin.buffer.read() if argv[2] == "-" else open(argv[2], "rb").read()
             print(json.dumps(dump(data), indent=2, ensure_ascii=False))
             return 0
+        if cmd == "serve":
+            return _serve(sys.stdin.buffer, sys.stdout.buffer)
         if cmd == "make":
             args = argv[2:]
             check = "--check" in args

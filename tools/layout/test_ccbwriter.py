@@ -98,6 +98,28 @@ class Errors(unittest.TestCase):
         self.assertEqual(proc.returncode, 1)
         self.assertIn(b"$.root.class: expected a text", proc.stderr)
 
+    def test_serve_answers_each_request_and_survives_a_refusal(self):
+        good = b'{"root": {"class": "CCLayer"}}'
+        requests = [good, b'{"root": {"class": 5}}', b"{not json", good]
+        stream = b"".join(b"%d\n%s" % (len(r), r) for r in requests)
+        proc = subprocess.run(
+            [sys.executable, os.path.join(HERE, "ccbwriter.py"), "serve"],
+            input=stream, capture_output=True)
+        self.assertEqual(proc.returncode, 0)
+        out, answers = proc.stdout, []
+        while out:
+            header, _, rest = out.partition(b"\n")
+            status, n = header.split()
+            answers.append((status, rest[:int(n)]))
+            out = rest[int(n):]
+        expected = ccbwriter.build(json.loads(good))
+        self.assertEqual(answers[0], (b"ok", expected))
+        self.assertEqual(answers[1][0], b"error")
+        self.assertIn(b"$.root.class: expected a text", answers[1][1])
+        self.assertEqual(answers[2][0], b"error")
+        self.assertIn(b"not JSON", answers[2][1])
+        self.assertEqual(answers[3], (b"ok", expected))
+
     def test_dump_refuses_damaged_files(self):
         good = ccbwriter.build({"root": {"class": "CCNode"}})
         for data, words in [(b"ccbi" + good[4:], "not a layout file"),

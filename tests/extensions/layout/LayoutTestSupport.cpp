@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,11 +21,6 @@ namespace layouttest {
 
 namespace {
 const std::string kWriter = std::string(FARM_TEST_DATA_DIR) + "/../../tools/layout/ccbwriter.py";
-
-Bytes readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void makeDirs(const std::string& path) {
   for (size_t i = 1; i < path.size(); ++i) {
@@ -50,27 +48,99 @@ void writeFile(const std::string& name, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+// One layout writer process serves every layout a test program compiles: it
+// reads "N\n" + N bytes of JSON and answers "ok N\n" or "error N\n" + N bytes.
+class WriterProcess {
+ public:
+  ~WriterProcess() {
+    if (to_ != nullptr) fclose(to_);
+    if (from_ != nullptr) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  // False with `out` holding the writer's message when it refused the layout.
+  bool write(const std::string& json, Bytes& out, std::string& error) {
+    if (!start()) {
+      error = "the layout writer did not start";
+      return false;
+    }
+    fprintf(to_, "%zu\n", json.size());
+    fwrite(json.data(), 1, json.size(), to_);
+    fflush(to_);
+    char status[16] = {0};
+    size_t n = 0;
+    if (fscanf(from_, "%15s %zu", status, &n) != 2 || fgetc(from_) != '\n') {
+      error = "the layout writer stopped answering";
+      return false;
+    }
+    std::string payload(n, '\0');
+    if (n > 0 && fread(&payload[0], 1, n, from_) != n) {
+      error = "the layout writer's answer was cut short";
+      return false;
+    }
+    if (std::string(status) != "ok") {
+      error = payload;
+      return false;
+    }
+    out.assign(payload.begin(), payload.end());
+    return true;
+  }
+
+ private:
+  bool start() {
+    if (pid_ > 0) return true;
+    // A writer that died must fail the test, not kill the program.
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], back[2];
+    if (pipe(in) != 0) return false;
+    if (pipe(back) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return false;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(back[1], 1);
+      close(in[0]);
+      close(in[1]);
+      close(back[0]);
+      close(back[1]);
+      execlp("python3", "python3", kWriter.c_str(), "serve", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(back[1]);
+    if (pid_ < 0) {
+      close(in[1]);
+      close(back[0]);
+      return false;
+    }
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(back[0], "r");
+    return to_ != nullptr && from_ != nullptr;
+  }
+
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+}  // namespace
+
 Bytes compile(const std::string& json) {
   static std::map<std::string, Bytes> cache;
+  static WriterProcess writer;
   auto found = cache.find(json);
   if (found != cache.end()) {
     return found->second;
   }
-  static int counter = 0;
-  const std::string base = scratchDir() + "compiled-" + std::to_string(++counter);
-  {
-    std::ofstream out(base + ".json");
-    out << json;
-  }
-  const std::string cmd = "python3 '" + kWriter + "' build '" + base + ".json' -o '" + base +
-                          ".ccbi' 2> '" + base + ".err'";
-  if (std::system(cmd.c_str()) != 0) {
-    Bytes err = readAll(base + ".err");
-    ADD_FAILURE() << "the layout writer refused the layout: "
-                  << std::string(err.begin(), err.end());
+  Bytes bytes;
+  std::string error;
+  if (!writer.write(json, bytes, error)) {
+    ADD_FAILURE() << "the layout writer refused the layout: " << error;
     return Bytes();
   }
-  Bytes bytes = readAll(base + ".ccbi");
   cache[json] = bytes;
   return bytes;
 }
