@@ -120,7 +120,6 @@ def house(ctx, w, h, fw, fh, z, body, roof, kind, accent):
     """A house on an fw x fh footprint filling the canvas."""
     top = top_of(fw, fh, canvas_top_z(fw, fh, z, kind))
     c = foot(fw, fh, top)
-    shadow_ellipse(ctx, c[2][0], c[2][1] - fh * 8, (fw + fh) * 18, (fw + fh) * 6, 0.12)
     ins = 0.12
     # inset footprint so the house sits on a small plinth of grass
     t, r, b, l = c

@@ -24,6 +24,7 @@ DIAMOND_H = PLOT * 32         # 64
 RIM = 6                       # soil thickness shown below the diamond
 LAND_H = DIAMOND_H + RIM      # 70
 LOOK_H = LAND_H + 50
+TILLED = P.mix(P.SOIL[1], "#C49A6C", 0.45)   # warm tilled earth, between soil and wheat
 
 
 def land_corners(oy=0.0):
@@ -41,7 +42,7 @@ def draw_land(ctx, oy=0.0):
     poly(ctx, [b2, r2, (r2[0], r2[1] + RIM - 0.5), (b2[0], b2[1] + RIM - 0.5)])
     fill_stroke(ctx, P.SOIL[2], darker(P.SOIL[2], 0.2), 1.2)
     poly(ctx, [t, r2, b2, l2])
-    fill_stroke(ctx, P.SOIL[1], darker(P.SOIL[2], 0.2), 1.2)
+    fill_stroke(ctx, TILLED, darker(P.SOIL[2], 0.2), 1.2)
     # furrows along the x axis, light ridge + dark groove
     for i in range(1, 6):
         s = i / 6.0
@@ -50,7 +51,7 @@ def draw_land(ctx, oy=0.0):
         ctx.new_path(); ctx.move_to(a[0] + 3, a[1] + 1.5); ctx.line_to(c[0] - 3, c[1] - 1.5)
         colour(ctx, P.SOIL[2], 0.55); ctx.set_line_width(2.2); ctx.stroke()
         ctx.new_path(); ctx.move_to(a[0] + 3, a[1] - 0.5); ctx.line_to(c[0] - 3, c[1] - 3.5)
-        colour(ctx, lighter(P.SOIL[1], 0.3), 0.7); ctx.set_line_width(1.2); ctx.stroke()
+        colour(ctx, lighter(TILLED, 0.3), 0.7); ctx.set_line_width(1.2); ctx.stroke()
 
 
 def plant_points(oy):

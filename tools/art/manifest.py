@@ -47,7 +47,8 @@ HEADER = """\
 # kind: frame (in a sheet, found through all_image_frames.plist), image (loose
 # file), sheet / sheet-texture, frame-index, font, bitmap-font, skeleton,
 # sound, layout, config, particles, pattern (a name the code fills at run time),
-# output (a file the program writes, such as a screenshot).
+# output (a file the program writes, such as a screenshot). A pattern starting
+# with "_" is a suffix the code appends to a configuration name ("_1_SW.png").
 # Art rows are rewritten by `tools/art/manifest.py write`; keep other rows by hand.
 """
 
@@ -85,13 +86,16 @@ def cmd_write(args):
     art = artbuild.art_rows(args.work)
     art_names = {r[0] for r in art}
     art_families = {r[2] for r in art}
-    keep = [r for r in read_manifest() if r[0] not in art_names and r[2] not in art_families]
+    keep = [r for r in read_manifest() if r[0] not in art_names
+            and (r[2] not in art_families or r[1] in ("pattern", "output"))]
     write_manifest(keep + art)
     print("manifest: %d rows (%d drawn)" % (len(keep) + len(art), len(art)))
 
 
 def pattern_regex(name):
-    out = ""
+    """%s and %d stand for any text and any number; a name starting with "_"
+    is a suffix the code appends to a configuration name."""
+    out = ".+" if name.startswith("_") else ""
     for tok in re.split(r"(%s|%d)", name):
         if tok == "%s":
             out += ".+"
