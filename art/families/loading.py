@@ -25,6 +25,8 @@ FAMILY = "loading screen"
 USES_DATABASE = True
 USES_FAMILIES = ["buildings"]
 SHEET = "loading"
+# GL ES 2 without the NPOT extension reads PVR textures only in power-of-two sizes.
+POT_SHEETS = {"loading"}
 
 
 def hills(ctx, w, h, y, amp, tones, seed):

@@ -91,7 +91,8 @@ def run_family(args):
         d = os.path.join(work, sheet)
         cmd = [args.sheetpack, "-o", os.path.join(res, sheet + ".png"),
                "--plist", os.path.join(res, sheet + ".plist"), "--trim", "--padding", "2",
-               "--max-size", "4096"] + [os.path.join(d, n) for n in sorted(names)]
+               "--max-size", "4096"] + (["--pot"] if sheet in getattr(mod, "POT_SHEETS", ()) else []) \
+            + [os.path.join(d, n) for n in sorted(names)]
         r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if r.returncode != 0:
             sys.exit("artbuild: sheetpack failed for %s: %s" % (sheet, r.stderr))
