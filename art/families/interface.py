@@ -293,4 +293,47 @@ def build(db):
     C("TradeRewardIcon.png", 48, 48, lambda c, w, h: basket(c, w, h, P.PUMPKIN))
     C("TrainOrderHelpIcon.png", 48, 48, lambda c, w, h: (badge(c, w / 2, h / 2, 20, P.CASH), text(c, "?", w / 2, h * 0.7, 26, fill="#FFFFFF")))
     C("340000.png", 48, 48, lambda c, w, h: (badge(c, w / 2, h / 2, 20, P.WARN_ORANGE), text(c, "!", w / 2, h * 0.72, 28, fill="#FFFFFF")))
+    # pests, fishing and the activity board
+    U("sProgressBarbg1.png", 120, 20, lambda c, w, h: bar(c, w, h, None, bg=True))
+    U("sProgressBarBg2.png", 120, 20, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.UI_CREAM, P.UI_BROWN, 2)))
+    U("sProgressBar.png", 112, 12, lambda c, w, h: bar(c, w, h, P.WARN_ORANGE))
+    U("pia.png", 64, 48, splat)
+    U("fishRode1.png", 64, 64, tool(rod))
+    U("taviad.png", 160, 64, lambda c, w, h: (panel(c, w, h, fill=lighter(P.SKY[0], 0.3), border=P.CASH[2]),
+                                              text(c, "TillKeep", w / 2, h * 0.62, 24, fill=P.GO_GREEN[0],
+                                                   outline=darker(P.GO_GREEN[2], 0.3), face="Comfortaa")))
+    U("GlobalActivityBoard_carOrder.png", 96, 96, board_truck)
     return out
+
+
+def splat(ctx, w, h):
+    """A squashed pest: a soft splat with drops."""
+    cx, cy = w / 2, h / 2
+    ctx.new_path()
+    for i in range(16):
+        a = i * math.pi / 8
+        r = (18 if i % 2 == 0 else 12)
+        ctx.line_to(cx + math.cos(a) * r * 1.2, cy + math.sin(a) * r * 0.7)
+    ctx.close_path()
+    fill_stroke(ctx, "#9CCC65", "#558B2F", 2)
+    for dx, dy in ((-26, -10), (24, 12), (20, -14)):
+        circle(ctx, cx + dx, cy + dy, 3); fill_stroke(ctx, "#9CCC65", "#558B2F", 1.2)
+
+
+def rod(ctx, w, h):
+    ctx.new_path(); ctx.move_to(w * 0.15, h * 0.85); ctx.line_to(w * 0.8, h * 0.12)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(4); ctx.stroke()
+    ctx.new_path(); ctx.move_to(w * 0.8, h * 0.12); ctx.curve_to(w * 0.9, h * 0.3, w * 0.85, h * 0.5, w * 0.82, h * 0.62)
+    colour(ctx, "#FFFFFF"); ctx.set_line_width(1.2); ctx.stroke()
+    circle(ctx, w * 0.82, h * 0.66, 4); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
+    circle(ctx, w * 0.28, h * 0.7, 6); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+
+
+def board_truck(ctx, w, h):
+    ctx.rectangle(w / 2 - 3, h * 0.6, 6, h * 0.38); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+    rounded_rect(ctx, 6, 8, w - 12, h * 0.58, 8); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2.5)
+    rounded_rect(ctx, 14, 16, w - 28, h * 0.42, 4); fill_stroke(ctx, P.UI_CREAM, "#A1887F", 1.5)
+    rounded_rect(ctx, 24, 26, 34, 18, 3); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.5)
+    rounded_rect(ctx, 58, 31, 14, 13, 3); fill_stroke(ctx, P.CASH[0], P.CASH[2], 1.5)
+    for x in (32, 64):
+        circle(ctx, x, 46, 4.5); fill_stroke(ctx, "#455A64", "#263238", 1.2)

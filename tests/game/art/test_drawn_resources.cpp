@@ -136,4 +136,14 @@ TEST_F(DrawnResources, FallbackAndFontsAreFiles) {
   EXPECT_GT(digits->getContentSize().width, 0);
 }
 
+TEST_F(DrawnResources, ParticleEffectsLoadWithTheirTextures) {
+  for (const char* name : {"explosion.plist", "Chest_Star.plist", "LevelUP.plist", "dirt.plist",
+                           "particle-stars.plist"}) {
+    CCParticleSystemQuad* p = CCParticleSystemQuad::create(name);
+    ASSERT_NE(nullptr, p) << name;
+    EXPECT_NE(nullptr, p->getTexture()) << name;
+    EXPECT_GT(p->getTotalParticles(), 0u) << name;
+  }
+}
+
 }  // namespace
