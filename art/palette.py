@@ -4,7 +4,9 @@ Outlines are a shade darker than the base, never black."""
 
 # name: (base, light, dark)
 GRASS = ("#7CB342", "#9CCC65", "#558B2F")
-SOIL = ("#8D6E63", "#A1887F", "#6D4C41")
+# Soil is warmer than the first proposal (#8D6E63 / #A1887F / #6D4C41): the
+# grey-brown read cold and pinkish next to the saturated grass.
+SOIL = ("#9C6B45", "#B9875A", "#6E4A2E")
 WATER = ("#4FC3F7", "#81D4FA", "#0288D1")
 WOOD = ("#A1662F", "#C68642", "#7B4A1E")
 STONE = ("#B0BEC5", "#CFD8DC", "#78909C")

@@ -102,7 +102,13 @@ def plant(ctx, x, y, stage, name):
             else:
                 ellipse(ctx, x, y - 1, 6, 4)
                 fill_stroke(ctx, f[0], f[2], 1.0)
-        leafy(ctx, x, y - (3 if f else 0), h * 0.7, leaves, 5)
+        leafy(ctx, x, y - (3 if f else 0), h * (0.55 if ripe else 0.7), leaves, 5)
+        if ripe:   # the crop shows in front of its leaves
+            if look == "root":
+                poly(ctx, [(x - 4, y - 4), (x + 4, y - 4), (x, y + 4)])
+            else:
+                ellipse(ctx, x + 3, y, 5, 3.5)
+            fill_stroke(ctx, f[0], f[2], 1.0)
     elif look == "cob":
         _stem(ctx, x, y, h + 4, leaves, 3)
         leaf(ctx, x, y - h * 0.3, h * 0.6, -2.7, leaves)

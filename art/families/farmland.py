@@ -24,7 +24,7 @@ DIAMOND_H = PLOT * 32         # 64
 RIM = 6                       # soil thickness shown below the diamond
 LAND_H = DIAMOND_H + RIM      # 70
 LOOK_H = LAND_H + 50
-TILLED = P.mix(P.SOIL[1], "#C49A6C", 0.45)   # warm tilled earth, between soil and wheat
+TILLED = P.mix(P.SOIL[1], P.SOIL[0], 0.35)   # tilled earth, a little darker than dry soil
 
 
 def land_corners(oy=0.0):
