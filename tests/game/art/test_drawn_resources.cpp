@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Controller/TKSkeletonDataManager.h"
 #include "engine2d.h"
@@ -120,6 +121,27 @@ TEST_F(DrawnResources, CropHarvestSkeletonHasAnAnimationPerSeed) {
   EXPECT_EQ(seeds.size(), data->animations.size());
   for (const std::string& s : seeds) {
     EXPECT_NE(nullptr, spSkeletonData_findAnimation(data, s.c_str())) << s;
+  }
+}
+
+TEST_F(DrawnResources, EffectSkeletonsCarryTheirAnimations) {
+  struct Case {
+    const char* skeleton;
+    std::vector<const char*> animations;
+  };
+  const Case cases[] = {
+      {"TreeDestroy", {"BigNormalTree", "BigPinTree", "SmallNormalTree"}},
+      {"StoneDestroy", {"Stone", "SmallStone"}},
+      {"MushroomTree", {"MushroomTree", "Stone_MushroomTree"}},
+      {"chest", {"chest_appear", "chest_open", "chest_disappear_C", "chest_disappear_O"}},
+      {"Waterlines", {"Waterlines"}},
+  };
+  for (const Case& c : cases) {
+    spSkeletonData* data = TillKeep::TKSkeletonDataManager::shared()->getSkeletonData(c.skeleton, 1.0f);
+    ASSERT_NE(nullptr, data) << c.skeleton;
+    for (const char* a : c.animations) {
+      EXPECT_NE(nullptr, spSkeletonData_findAnimation(data, a)) << c.skeleton << " " << a;
+    }
   }
 }
 
