@@ -77,7 +77,7 @@ def felling(name, names, kinds):
     slots = [{"name": "stump", "bone": "stump"}, {"name": "crown", "bone": "crown"}]
     slots += [{"name": "leaf%d" % i, "bone": "leaf%d" % i} for i in range(3)]
     skin = {"stump": {"stump": {"width": 24, "height": 16, "y": 4}},
-            "crown": {"crown_" + k: {"width": 48, "height": 64, "y": 34} for k in set(kinds.values())},
+            "crown": {"crown_" + k: {"width": 48, "height": 64, "y": 34} for k in sorted(set(kinds.values()))},
             }
     for i in range(3):
         skin["leaf%d" % i] = {"leaf": {"width": 10, "height": 6}}
