@@ -135,6 +135,8 @@ TEST_F(DrawnResources, EffectSkeletonsCarryTheirAnimations) {
       {"MushroomTree", {"MushroomTree", "Stone_MushroomTree"}},
       {"chest", {"chest_appear", "chest_open", "chest_disappear_C", "chest_disappear_O"}},
       {"Waterlines", {"Waterlines"}},
+      {"cow", {"Hungry", "Grow", "Harvest", "Walk", "Harvesting"}},
+      {"chicken", {"Hungry", "Grow", "Harvest", "Walk", "Harvesting"}},
   };
   for (const Case& c : cases) {
     spSkeletonData* data = TillKeep::TKSkeletonDataManager::shared()->getSkeletonData(c.skeleton, 1.0f);
