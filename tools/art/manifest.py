@@ -215,6 +215,10 @@ def cmd_check(args):
         errors.append("the missing-frame fallback empty.png is not a loose PNG file")
     for e in errors:
         print("manifest: " + e)
+    if errors:
+        print("manifest: after a change to the art or the configuration, refresh the drawn rows with\n"
+              "  tools/art/manifest.py write --work %s\n"
+              "and add rows by hand for names the code, a layout or the configuration adds" % args.work)
     print("manifest: %d rows, %d produced names, %d errors" % (len(rows), len(everything), len(errors)))
     return 1 if errors else 0
 
