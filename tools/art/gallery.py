@@ -6,8 +6,10 @@ packed sheets exactly as the frame index finds them.
 
 Writes icons.png (every item icon), buildings.png (every building, workshop,
 obstacle and decoration look), crops.png (every seed at looks 0-5 on its
-plot), interface.png (HUD, tap menu, dialogs, buttons), scenery.png and a
-composed farm scene at two zoom levels (farm_zoom_default.png, farm_zoom_min.png).
+plot), interface.png (HUD, tap menu, dialogs, buttons), scenery.png, a
+composed farm scene at the default, minimum and a close zoom
+(farm_zoom_default.png, farm_zoom_min.png, farm_zoom_max.png) and a storage
+dialog over it (dialog.png).
 """
 import argparse
 import math
