@@ -14,7 +14,7 @@ import icons
 
 FAMILY = "animal skeletons"
 USES_DATABASE = True
-USES_FAMILIES = ["icons"]
+USES_FAMILIES = ["icons", "buildings"]
 
 SIZE = {"cow": 64, "horse": 64, "pig": 48, "sheep": 48, "alpaca": 50, "chick": 38, "chicken": 38,
         "rabbit": 36, "dog": 44}

@@ -364,10 +364,11 @@ def build(db):
                 breed = row["name"]
             out.append(kit.Image(name, S, S, lambda c, w, h, b=breed: animal(c, w / 2 + 4, h - 8, 50, b), "items"))
         elif group == "Building" and row.get("type") == "farmland":
-            import farmland
-            out.append(kit.Image(name, S, S, scaled_picture(kit.Image("x", farmland.PLOT_W, farmland.LOAD_H if hasattr(farmland, "LOAD_H") else farmland.LOOK_H,
-                                                                      lambda c, w, h: (c.translate(0, h - farmland.LAND_H), farmland.draw_land(c),
-                                                                                       [farmland.plant(c, x, y, 5, "wheat") for x, y in farmland.plant_points(0)]))), "items"))
+            import _plot
+            from _produce import plant
+            out.append(kit.Image(name, S, S, scaled_picture(kit.Image("x", _plot.PLOT_W, _plot.LOOK_H,
+                                                                      lambda c, w, h: (c.translate(0, h - _plot.LAND_H), _plot.draw_land(c),
+                                                                                       [plant(c, x, y, 5, "wheat") for x, y in _plot.plant_points(0)]))), "items"))
         else:
             if group == "Building":
                 pic = B.building_image(row)
