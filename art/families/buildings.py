@@ -493,12 +493,23 @@ def obstacle(name, ctx, W, H, fw, fh, kind):
         stone(ctx, cx, cy, 14)
 
 
+CHEST_TONES = {"wooden chest": P.WOOD, "silver chest": P.STONE, "golden chest": P.GOLD}
+
+
 def chest(ctx, W, H, tones):
-    cx, cy = W / 2, H - 12
-    shadow_ellipse(ctx, cx + 2, cy, 20, 6)
-    face = iso_box(ctx, 0.7, 0.5, 16, (cx + 4, cy - 20), tones)
-    gable_roof(ctx, face, 8, tones)
-    ctx.rectangle(cx - 3, cy - 16, 6, 8); fill_stroke(ctx, P.COIN[0], P.COIN[2], 1)
+    """A treasure chest: a banded box and a rounded lid, the lock in front."""
+    cx, cy = W / 2, H - 10
+    shadow_ellipse(ctx, cx + 2, cy, 22, 6)
+    band = P.COIN if tones is not P.GOLD else ("#A1662F", "#C68642", "#7B4A1E")
+    x0, x1, top, bot = cx - 20, cx + 20, cy - 26, cy - 2
+    ctx.rectangle(x0, top, x1 - x0, bot - top); fill_stroke(ctx, tones[0], darker(tones[2], 0.3), 1.5)
+    ctx.rectangle(x1 - 10, top, 10, bot - top); colour(ctx, tones[2], 0.5); ctx.fill()
+    ctx.new_path(); ctx.move_to(x0, top); ctx.curve_to(x0, top - 16, x1, top - 16, x1, top); ctx.close_path()
+    fill_stroke(ctx, tones[1], darker(tones[2], 0.3), 1.5)
+    for x in (x0 + 6, x1 - 6):
+        ctx.rectangle(x - 2.5, top - 11, 5, bot - top + 11); fill_stroke(ctx, band[0], darker(band[2], 0.3), 1)
+    ctx.rectangle(cx - 4, top - 3, 8, 10); fill_stroke(ctx, band[1], darker(band[2], 0.3), 1.2)
+    circle(ctx, cx, top + 2, 1.5); colour(ctx, "#3E2723"); ctx.fill()
 
 
 def sized(fw, fh, z):
@@ -609,7 +620,7 @@ def build(db):
             out.append(kit.Image(row["name"] + "_1_SW.png", W, H,
                                  lambda c, w, h, r=row, fw=fw, fh=fh: obstacle(r["name"], c, w, h, fw, fh, r.get("type")), SHEET))
     for row in db.rows("Chest"):
-        tones = {"wooden chest": P.WOOD, "silver chest": P.STONE, "golden chest": P.GOLD}.get(row["name"], P.WOOD)
+        tones = CHEST_TONES.get(row["name"], P.WOOD)
         out.append(kit.Image(row["name"] + "_1_SW.png", 64, 56, lambda c, w, h, t=tones: chest(c, w, h, t), SHEET))
     for n, done in (("Machine_Construct_1_SW.png", False), ("Machine_ConstructComplete_1_SW.png", True)):
         W, H = sized(3, 3, 80)

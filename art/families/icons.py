@@ -133,11 +133,19 @@ def draw_item(ctx, kind, t, acc, name):
         ellipse(ctx, cx - 9, cy - 7, 5, 3, -0.6); colour(ctx, light); ctx.fill()
     elif kind == "ball":
         circle(ctx, cx, cy, 21); fill_stroke(ctx, "#FFFFFF", "#546E7A", W)
+        ctx.save(); circle(ctx, cx, cy, 20); ctx.clip()
+        pent = lambda px, py, r, rot: poly(ctx, [(px + r * math.cos(rot + i * 2 * math.pi / 5),
+                                                 py + r * math.sin(rot + i * 2 * math.pi / 5)) for i in range(5)])
+        pent(cx, cy, 6.5, -math.pi / 2); colour(ctx, "#37474F"); ctx.fill()
         for a in range(5):
             ang = a * 2 * math.pi / 5 - math.pi / 2
-            poly(ctx, [(cx + math.cos(ang + d) * 14, cy + math.sin(ang + d) * 14) for d in (-0.3, 0.3, 0)])
-        colour(ctx, "#37474F"); ctx.fill()
-        circle(ctx, cx, cy, 6); colour(ctx, "#37474F"); ctx.fill()
+            px, py = cx + math.cos(ang) * 19, cy + math.sin(ang) * 19
+            pent(px, py, 6, ang + math.pi / 5 * 0); colour(ctx, "#37474F"); ctx.fill()
+            ctx.new_path(); ctx.move_to(cx + math.cos(ang) * 6.5, cy + math.sin(ang) * 6.5)
+            ctx.line_to(cx + math.cos(ang) * 13, cy + math.sin(ang) * 13)
+            colour(ctx, "#90A4AE"); ctx.set_line_width(1.2); ctx.stroke()
+        ctx.restore()
+        ellipse(ctx, cx - 8, cy - 10, 5, 3, -0.6); colour(ctx, "#FFFFFF", 0.8); ctx.fill()
     elif kind in ("fruit", "pear", "cherry"):
         if kind == "cherry":
             for dx in (-9, 9):
@@ -330,21 +338,20 @@ def opaque_box(surf):
 
 
 def scaled_picture(img, pad=2):
-    """A building or obstacle picture fitted into the icon square."""
+    """A building or obstacle picture fitted into the icon square: measured
+    once, then drawn again as vectors at the icon's scale (sharp when small
+    pictures are enlarged)."""
     def d(ctx, w, h):
         surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, img.w, img.h)
-        sc = cairo.Context(surf)
-        img.draw(sc, img.w, img.h)
+        img.draw(cairo.Context(surf), img.w, img.h)
         surf.flush()
         x0, y0, x1, y1 = opaque_box(surf)
-        bw, bh = x1 - x0, y1 - y0
-        k = min((w - 2 * pad) / bw, (h - 2 * pad) / bh, 1.0)
+        bw, bh = max(1, x1 - x0), max(1, y1 - y0)
+        k = min((w - 2 * pad) / bw, (h - 2 * pad) / bh, 2.0)
         ctx.save()
         ctx.translate((w - bw * k) / 2 - x0 * k, (h - bh * k) / 2 - y0 * k)
         ctx.scale(k, k)
-        ctx.set_source_surface(surf, 0, 0)
-        ctx.get_source().set_filter(cairo.FILTER_GOOD)
-        ctx.paint()
+        img.draw(ctx, img.w, img.h)
         ctx.restore()
     return d
 
@@ -373,7 +380,8 @@ def build(db):
             if group == "Building":
                 pic = B.building_image(row)
             elif group == "Chest":
-                pic = kit.Image("x", 64, 56, lambda c, w, h: B.chest(c, w, h, P.GOLD if "gold" in row["name"] else P.WOOD))
+                tones = B.CHEST_TONES.get(row["name"], P.WOOD)
+                pic = kit.Image("x", 64, 56, lambda c, w, h, t=tones: B.chest(c, w, h, t))
             else:
                 fw, fh = [int(v) for v in row.get("grid", "1,1").split(",")[:2]]
                 pic = kit.Image("x", *B.sized(fw, fh, 40 + 40 * min(fw, 3)),
