@@ -337,8 +337,9 @@ def small(ctx, name, cx, cy, s, body, roof):
         circle(ctx, cx, cy - 52, 8); fill_stroke(ctx, P.WHEAT[1], P.WHEAT[2], 1.5)
         poly(ctx, [(cx - 14, cy - 56), (cx + 14, cy - 56), (cx, cy - 72)]); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 1.5)
     elif name in ("bench", "picnic", "oak bench"):
-        iso_box(ctx, 1, 0.4, 12, (cx + 10, cy - 18), P.WOOD)
-        iso_box(ctx, 1, 0.12, 10, (cx + 14, cy - 28), P.WOOD)
+        k = s / 16.0 if name == "oak bench" else 1.0   # a 1 x 1 bench is drawn smaller
+        iso_box(ctx, 0.8 * k, 0.3 * k, 10 * k, (cx + 8 * k, cy - 14 * k), P.WOOD)
+        iso_box(ctx, 0.8 * k, 0.1 * k, 9 * k, (cx + 11 * k, cy - 22 * k), P.WOOD)
     elif name in ("stall", "cart", "flower cart", "shelter", "stage", "dock", "bridge", "gate", "arch", "rose arch",
                   "treehouse", "popcorn", "bell", "fan", "tools", "mill", "paper"):
         if name == "treehouse":
