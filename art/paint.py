@@ -3,7 +3,7 @@ boxes, soft outlines, contact shadows, rounded panels, pills and small
 shapes. All drawing is vector (Cairo) at the size the sheet needs; the same
 calls always give the same pixels.
 
-Geometry (Part 10.101): one map cell is a diamond 64 x 32 points; +x runs
+Geometry (the map grid): one map cell is a diamond 64 x 32 points; +x runs
 down-right (+32, +16 on screen, y down), +y runs down-left (-32, +16). A
 footprint of w x h cells is a diamond (w + h) * 32 wide, (w + h) * 16 high.
 """

@@ -1,4 +1,4 @@
-"""Fonts the Parts name, installed from free fonts of Debian packages under
+"""Fonts the game names, installed from free fonts of Debian packages under
 the names the game asks for (CJK text falls back to WenQuanYi Micro Hei in
 the text renderer):
 

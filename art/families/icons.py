@@ -387,7 +387,7 @@ def build(db):
                 pic = kit.Image("x", *B.sized(fw, fh, 40 + 40 * min(fw, 3)),
                                 lambda c, w, h, r=row, fw=fw, fh=fh: B.obstacle(r["name"], c, w, h, fw, fh, r.get("type")))
             out.append(kit.Image(name, S, S, scaled_picture(pic), "items"))
-    # Icons the Parts name by id beyond the configuration's rows.
+    # Icons the game names by id beyond the configuration's rows.
     extra = {"100024": ("gem", P.GO_GREEN, None), "231000": ("heart", P.PINK, None),
              "333011": ("sack", P.GO_GREEN, None)}
     have = {o.name for o in out}
