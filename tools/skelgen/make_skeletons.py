@@ -142,6 +142,31 @@ def page_pixels(index):
     return px
 
 
+# --- skeletons with drawn attachments ------------------------------------
+# The art build (art/families/) draws the pictures and hands them here as
+# regions of one page; these write the atlas and the skeleton description in
+# the same form as the fixtures above.
+
+def drawn_atlas_text(page, width, height, regions):
+    """regions: list of (name, x, y, w, h) on the page, y from the top."""
+    lines = ["", page, "size: %d,%d" % (width, height), "format: RGBA8888",
+             "filter: Linear,Linear", "repeat: none"]
+    for name, x, y, w, h in regions:
+        lines += [name, "  rotate: false", "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h),
+                  "  orig: %d, %d" % (w, h), "  offset: 0, 0", "  index: -1"]
+    return "\n".join(lines) + "\n"
+
+
+def drawn_skeleton_json(bones, slots, skin, animations):
+    """bones: [{name, parent?, x?, y?}]; slots: [{name, bone, attachment?}];
+    skin: {slot: {attachment: {width, height, x?, y?}}}; animations: the
+    Spine 2.1 animation objects (bone translate/rotate/scale and slot
+    attachment timelines)."""
+    doc = {"skeleton": {"spine": "2.1"}, "bones": bones, "slots": slots,
+           "skins": {"default": skin}, "animations": animations}
+    return json.dumps(doc, indent=1, sort_keys=False) + "\n"
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "tests", "data", "skeletons")
     os.makedirs(out, exist_ok=True)

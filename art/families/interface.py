@@ -1,0 +1,339 @@
+"""Interface pictures: dialog frames and nine-slice pieces, buttons, tabs,
+tips and bubbles (sheet "ui"); the HUD (sheet "hud"); the tap menu's tool
+pictures and badges (sheet "clicktips").
+
+Nine-slice pieces are small and square-cornered enough that any 12-point
+inset slices them: the corners hold the rounded border, the middle is flat."""
+import math
+
+import kit
+import palette as P
+from palette import darker, lighter, mix
+from paint import (ball, circle, colour, ellipse, fill_stroke, leaf, pill, poly, rounded_rect,
+                   shadow_ellipse, star, text)
+from _ui import (arrow_down, badge, bar, button, check, gold_star, lock, panel, plate, portrait)
+
+FAMILY = "interface"
+
+
+def P_(fn, *a, **k):
+    return lambda ctx, w, h: fn(ctx, w, h, *a, **k)
+
+
+def bubble(ctx, w, h, tail="bottom"):
+    """A cream speech bubble with a tail."""
+    th = 12
+    if tail == "bottom":
+        panel(ctx, w, h - th + 2)
+        poly(ctx, [(w * 0.45, h - th - 2), (w * 0.55, h - th - 2), (w * 0.5, h - 2)])
+    elif tail == "left":
+        ctx.save(); ctx.translate(th - 2, 0); panel(ctx, w - th + 2, h); ctx.restore()
+        poly(ctx, [(th + 1, h * 0.4), (th + 1, h * 0.6), (1, h * 0.5)])
+    else:
+        panel(ctx, w, h)
+        return
+    fill_stroke(ctx, P.UI_CREAM, P.UI_BROWN, 3)
+    if tail == "bottom":
+        ctx.rectangle(w * 0.45 + 2, h - th - 6, w * 0.1 - 4, 5)
+    else:
+        ctx.rectangle(th, h * 0.4 + 2, 5, h * 0.2 - 4)
+    colour(ctx, P.UI_CREAM); ctx.fill()
+
+
+def tab(ctx, w, h, selected):
+    rounded_rect(ctx, 2, 2, w - 4, h + 10, 10)
+    fill_stroke(ctx, P.UI_CREAM if selected else P.UI_CREAM_DARK, P.UI_BROWN, 3)
+    if not selected:
+        rounded_rect(ctx, 6, 6, w - 12, h, 8)
+        colour(ctx, "#000000", 0.06); ctx.fill()
+
+
+def editbox(ctx, w, h):
+    rounded_rect(ctx, 2, 2, w - 4, h - 4, 8)
+    fill_stroke(ctx, "#FFFFFF", mix(P.UI_BROWN, P.UI_CREAM, 0.4), 2)
+    rounded_rect(ctx, 4, 4, w - 8, 4, 2)
+    colour(ctx, "#000000", 0.06); ctx.fill()
+
+
+def round_frame(ctx, w, h, tones=P.COIN):
+    circle(ctx, w / 2, h / 2, w / 2 - 3)
+    fill_stroke(ctx, P.UI_CREAM, darker(tones[2], 0.2), 4)
+
+
+def progress_ring(ctx, w, h):
+    for i in range(12):
+        a = i * math.pi / 6
+        circle(ctx, w / 2 + math.cos(a) * w * 0.35, h / 2 + math.sin(a) * h * 0.35, w * 0.07)
+        colour(ctx, "#FFFFFF", 0.25 + 0.75 * i / 11); ctx.fill()
+
+
+def gear_icon(ctx, cx, cy, r, tones=P.STONE):
+    ctx.new_path()
+    for i in range(16):
+        a = i * math.pi / 8
+        rr = r if i % 2 == 0 else r * 0.78
+        ctx.line_to(cx + math.cos(a) * rr, cy + math.sin(a) * rr)
+    ctx.close_path()
+    fill_stroke(ctx, tones[0], darker(tones[2], 0.3), 2)
+    circle(ctx, cx, cy, r * 0.35); fill_stroke(ctx, tones[1], darker(tones[2], 0.3), 2)
+
+
+def sickle(ctx, w, h):
+    ctx.new_path()
+    ctx.arc(w * 0.52, h * 0.42, w * 0.3, math.pi * 1.05, math.pi * 2.0)
+    ctx.arc_negative(w * 0.58, h * 0.46, w * 0.22, math.pi * 1.95, math.pi * 1.15)
+    ctx.close_path()
+    fill_stroke(ctx, P.STONE[1], darker(P.STONE[2], 0.3), 2)
+    ctx.save(); ctx.translate(w * 0.3, h * 0.62); ctx.rotate(0.8)
+    rounded_rect(ctx, -4, -3, 26, 8, 4); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 2)
+    ctx.restore()
+
+
+def basket(ctx, w, h, fill=None):
+    ctx.new_path(); ctx.arc(w / 2, h * 0.5, w * 0.28, math.pi, 0)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(4); ctx.stroke()
+    poly(ctx, [(w * 0.16, h * 0.5), (w * 0.84, h * 0.5), (w * 0.74, h * 0.86), (w * 0.26, h * 0.86)])
+    fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
+    for t in (0.62, 0.74):
+        ctx.new_path(); ctx.move_to(w * 0.2, h * t); ctx.line_to(w * 0.8, h * t)
+        colour(ctx, P.WOOD[2], 0.7); ctx.set_line_width(1.5); ctx.stroke()
+    if fill:
+        for dx in (-0.12, 0.1):
+            circle(ctx, w * (0.5 + dx), h * 0.45, w * 0.11)
+            fill_stroke(ctx, fill[0], fill[2], 1.5)
+
+
+def can(ctx, w, h, tones=P.CASH):
+    rounded_rect(ctx, w * 0.25, h * 0.35, w * 0.45, h * 0.45, 6)
+    fill_stroke(ctx, tones[0], tones[2], 2)
+    poly(ctx, [(w * 0.68, h * 0.45), (w * 0.9, h * 0.25), (w * 0.92, h * 0.32), (w * 0.7, h * 0.6)])
+    fill_stroke(ctx, tones[0], tones[2], 2)
+    for i in range(3):
+        circle(ctx, w * (0.9 + 0.03 * i), h * (0.38 + 0.1 * i), 2.2)
+        colour(ctx, P.WATER[0]); ctx.fill()
+    ctx.new_path(); ctx.arc(w * 0.47, h * 0.35, w * 0.16, math.pi, 0)
+    colour(ctx, tones[2]); ctx.set_line_width(3); ctx.stroke()
+
+
+def horn(ctx, w, h):
+    poly(ctx, [(w * 0.2, h * 0.45), (w * 0.75, h * 0.2), (w * 0.75, h * 0.8), (w * 0.2, h * 0.55)])
+    fill_stroke(ctx, P.COIN[0], darker(P.COIN[2], 0.3), 2)
+    ellipse(ctx, w * 0.75, h * 0.5, w * 0.08, h * 0.3)
+    fill_stroke(ctx, P.COIN[1], darker(P.COIN[2], 0.3), 2)
+
+
+def hand(ctx, w, h):
+    # a sack over the shoulder: taking from a friend's plot
+    ellipse(ctx, w * 0.5, h * 0.58, w * 0.3, h * 0.28)
+    fill_stroke(ctx, "#D7B98A", darker("#A1887F", 0.3), 2)
+    poly(ctx, [(w * 0.4, h * 0.3), (w * 0.6, h * 0.3), (w * 0.56, h * 0.38), (w * 0.44, h * 0.38)])
+    fill_stroke(ctx, "#D7B98A", darker("#A1887F", 0.3), 2)
+    ctx.new_path(); ctx.move_to(w * 0.42, h * 0.36); ctx.line_to(w * 0.58, h * 0.36)
+    colour(ctx, P.ROOF[2]); ctx.set_line_width(3); ctx.stroke()
+    text(ctx, "?", w * 0.5, h * 0.7, h * 0.26, fill=P.UI_BROWN)
+
+
+def tool(draw):
+    def d(ctx, w, h):
+        shadow_ellipse(ctx, w / 2, h * 0.88, w * 0.3, h * 0.07)
+        draw(ctx, w, h)
+    return d
+
+
+def heart(ctx, cx, cy, s, tones=P.BERRY):
+    ctx.new_path()
+    ctx.move_to(cx, cy + s * 0.45)
+    ctx.curve_to(cx - s * 0.7, cy, cx - s * 0.45, cy - s * 0.55, cx, cy - s * 0.2)
+    ctx.curve_to(cx + s * 0.45, cy - s * 0.55, cx + s * 0.7, cy, cx, cy + s * 0.45)
+    ctx.close_path()
+    fill_stroke(ctx, tones[0], tones[2], 2)
+
+
+def medal(ctx, w, h, tones=P.COIN, n=None):
+    poly(ctx, [(w * 0.35, 2), (w * 0.5, h * 0.4), (w * 0.65, 2)])
+    fill_stroke(ctx, P.CASH[0], P.CASH[2], 2)
+    badge(ctx, w / 2, h * 0.6, w * 0.32, tones)
+    star(ctx, w / 2, h * 0.6, w * 0.18, w * 0.08)
+    colour(ctx, lighter(tones[0], 0.5)); ctx.fill()
+
+
+def flag(ctx, w, h):
+    ctx.rectangle(w * 0.2, h * 0.1, 3, h * 0.8); fill_stroke(ctx, P.WOOD[2], P.WOOD[2], 1)
+    poly(ctx, [(w * 0.24, h * 0.12), (w * 0.85, h * 0.25), (w * 0.24, h * 0.42)])
+    fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 2)
+
+
+def build(db):
+    out = []
+    U = lambda n, w, h, f: out.append(kit.Image(n, w, h, f, "ui"))
+    H = lambda n, w, h, f: out.append(kit.Image(n, w, h, f, "hud"))
+    C = lambda n, w, h, f: out.append(kit.Image(n, w, h, f, "clicktips"))
+    # dialog frames and nine-slice pieces
+    U("DlgTip.png", 64, 64, P_(panel))
+    U("DlgTipVertical.png", 64, 80, P_(bubble, "bottom"))
+    U("DlgTipVertical2.png", 64, 80, P_(bubble, "bottom"))
+    U("DlgTipHorizontal.png", 80, 64, P_(bubble, "left"))
+    U("NpcTip.png", 96, 96, P_(bubble, "bottom"))
+    U("achieveTipBg.png", 64, 64, P_(panel, fill=lighter(P.UI_CREAM, 0.3), border=P.COIN[2]))
+    U("DlgEditBox.png", 48, 40, editbox)
+    U("lockPanel.png", 64, 64, P_(panel, fill="#D7CCC8", border="#8D6E63"))
+    U("numBg.png", 40, 26, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.UI_CREAM, P.UI_BROWN, 2)))
+    U("DlgTabBtnSelected.png", 96, 44, P_(tab, True))
+    U("DlgTabBtnUnselected.png", 96, 44, P_(tab, False))
+    U("DlgTabBtn2Selected.png", 120, 44, P_(tab, True))
+    U("DlgTabBtn2Unselected.png", 120, 44, P_(tab, False))
+    # buttons: green go, grey disabled, orange paid, red and yellow
+    U("greenNormalBtn.png", 140, 52, P_(button, P.GO_GREEN))
+    U("grayNormalBtn.png", 140, 52, P_(button, P.DISABLED))
+    U("yellowNormalBtn.png", 140, 52, P_(button, P.WARN_ORANGE))
+    U("redNormalBtn.png", 140, 52, P_(button, P.RED))
+    # symbols
+    U("DownArrow.png", 40, 48, lambda c, w, h: arrow_down(c, w / 2, h / 2, 36))
+    U("menu_arrow.png", 32, 32, lambda c, w, h: (poly(c, [(8, 4), (26, 16), (8, 28)]), fill_stroke(c, P.GO_GREEN[0], P.GO_GREEN[2], 2)))
+    U("upgradeStar_full.png", 32, 32, lambda c, w, h: gold_star(c, w / 2, h / 2 + 1, 14, True))
+    U("upgradeStar_empty.png", 32, 32, lambda c, w, h: gold_star(c, w / 2, h / 2 + 1, 14, False))
+    U("selected.png", 36, 36, lambda c, w, h: (badge(c, w / 2, h / 2, 15, P.GO_GREEN), check(c, w / 2, h / 2, 18)))
+    U("unselected.png", 36, 36, lambda c, w, h: (circle(c, w / 2, h / 2, 15), fill_stroke(c, "#FFFFFF", "#A1887F", 2.5)))
+    U("checkMark.png", 36, 36, lambda c, w, h: check(c, w / 2, h / 2, 28, P.GO_GREEN[0]))
+    U("isvip.png", 44, 24, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 2),
+                                             text(c, "VIP", w / 2, h * 0.72, 13, fill="#FFFFFF", outline=darker(P.COIN[2], 0.3))))
+    U("orderNail.png", 20, 20, lambda c, w, h: ball(c, w / 2, h / 2, 7, P.ROOF, 1.5))
+    U("server_error.png", 96, 96, lambda c, w, h: (badge(c, w / 2, h / 2, 40, P.WARN_ORANGE),
+                                                   text(c, "!", w / 2, h * 0.68, 50, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
+    U("defaultUserImg.png", 72, 72, P_(portrait))
+    U("DefaultPortrait.png", 72, 72, P_(portrait, hair="#F9A825", shirt=P.GO_GREEN))
+    U("npc_head_img.png", 72, 72, P_(portrait, skin="#FFCC80", hair="#8D6E63", shirt=P.ROOF, bg=lighter(P.WHEAT[1], 0.3)))
+    U("td_i_picBg.png", 80, 80, P_(panel))
+    U("td_i_picM.png", 80, 80, lambda c, w, h: (rounded_rect(c, 4, 4, w - 8, h - 8, 10), fill_stroke(c, (0, 0, 0, 0), P.COIN[2], 4)))
+    U("gamefriendVipbg.png", 80, 80, P_(round_frame, P.COIN))
+    U("ordinaryFd.png", 80, 80, P_(round_frame, ("#A1887F", "#D7CCC8", "#6D4C41")))
+    U("facebookFd.png", 80, 80, P_(round_frame, P.CASH))
+    U("sendThankLetter.png", 64, 48, lambda c, w, h: (rounded_rect(c, 4, 6, w - 8, h - 12, 4), fill_stroke(c, "#FFFFFF", "#A1887F", 2),
+                                                      poly(c, [(4, 8), (w / 2, h * 0.6), (w - 4, 8)]), fill_stroke(c, "#FFFFFF", "#A1887F", 2),
+                                                      heart(c, w / 2, h * 0.62, 12)))
+    U("ThankLetterBoxTip.png", 48, 36, lambda c, w, h: (rounded_rect(c, 3, 4, w - 6, h - 8, 4), fill_stroke(c, "#FFFFFF", "#A1887F", 2), heart(c, w / 2, h / 2 + 2, 10)))
+    U("mailbox_bubble.png", 64, 72, P_(bubble, "bottom"))
+    U("Circle_1.png", 64, 64, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 1, 1, 0.25), "#FFFFFF", 3)))
+    U("petlandTopImg.png", 256, 40, lambda c, w, h: (rounded_rect(c, 2, 2, w - 4, h + 16, 14), fill_stroke(c, P.GO_GREEN[0], P.GO_GREEN[2], 3)))
+    U("petlandBottomImg.png", 256, 40, lambda c, w, h: (rounded_rect(c, 2, -18, w - 4, h + 16, 14), fill_stroke(c, P.GRASS[0], P.GRASS[2], 3)))
+    # the lucky wheel
+    def wheel_bg(c, w, h):
+        circle(c, w / 2, h / 2, w / 2 - 4); fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 6)
+        for i in range(8):
+            c.new_path(); c.move_to(w / 2, h / 2)
+            c.arc(w / 2, h / 2, w / 2 - 12, i * math.pi / 4, (i + 1) * math.pi / 4); c.close_path()
+            fill_stroke(c, P.UI_CREAM if i % 2 else lighter(P.ROOF[1], 0.3), P.UI_BROWN, 1.5)
+        for i in range(16):
+            a = i * math.pi / 8
+            circle(c, w / 2 + math.cos(a) * (w / 2 - 8), h / 2 + math.sin(a) * (h / 2 - 8), 3)
+            colour(c, "#FFFFFF"); c.fill()
+    U("rotatebg.png", 256, 256, wheel_bg)
+    U("rotatezhizhen.png", 48, 80, lambda c, w, h: (poly(c, [(w / 2, 4), (w - 10, h * 0.6), (w / 2, h - 6), (10, h * 0.6)]),
+                                                    fill_stroke(c, P.ROOF[0], P.ROOF[2], 2.5), circle(c, w / 2, h * 0.6, 8),
+                                                    fill_stroke(c, P.COIN[0], P.COIN[2], 2)))
+    U("rotatecellbg.png", 64, 64, P_(panel, fill=lighter(P.WHEAT[1], 0.4)))
+    U("rotatemode.png", 96, 96, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 0.9, 0.5, 0.35), P.COIN[2], 4)))
+    U("MoveProgressUI.png", 64, 64, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 5), fill_stroke(c, (0, 0, 0, 0.3), "#FFFFFF", 5)))
+    U("connecting_board.png", 200, 64, P_(panel))
+    U("connecting_icon.png", 48, 48, progress_ring)
+    U("connecting_flag.png", 40, 40, flag)
+    # HUD
+    H("hudPlate.png", 48, 32, P_(plate))
+    H("hudPlateLevel.png", 56, 56, lambda c, w, h: (gold_star(c, w / 2, h / 2 + 2, 26, True)))
+    H("hudExpBarBg.png", 160, 22, lambda c, w, h: bar(c, w, h, None, bg=True))
+    H("hudExpBar.png", 152, 14, lambda c, w, h: bar(c, w, h, P.GO_GREEN))
+    H("hudBarGold.png", 152, 14, lambda c, w, h: bar(c, w, h, P.COIN))
+    H("hudPlus.png", 28, 28, lambda c, w, h: (badge(c, w / 2, h / 2, 12, P.GO_GREEN),
+                                              text(c, "+", w / 2, h * 0.74, 22, fill="#FFFFFF")))
+    def hud_btn(icon):
+        def d(c, w, h):
+            badge(c, w / 2, h / 2, w / 2 - 3, (P.UI_CREAM, "#FFFFFF", P.UI_BROWN))
+            icon(c, w, h)
+        return d
+    H("hudBtnShop.png", 72, 72, hud_btn(lambda c, w, h: (rounded_rect(c, 20, 30, 32, 24, 4), fill_stroke(c, P.ROOF[0], P.ROOF[2], 2),
+                                                             poly(c, [(16, 30), (56, 30), (50, 20), (22, 20)]), fill_stroke(c, "#FFFFFF", P.ROOF[2], 2))))
+    H("hudBtnStorage.png", 72, 72, hud_btn(lambda c, w, h: basket(c, w, h, P.TOMATO)))
+    H("hudBtnFriends.png", 72, 72, hud_btn(lambda c, w, h: (heart(c, w / 2, h / 2 + 2, 30, P.BERRY))))
+    H("hudBtnSettings.png", 72, 72, hud_btn(lambda c, w, h: gear_icon(c, w / 2, h / 2, 20)))
+    H("hudBtnHome.png", 72, 72, hud_btn(lambda c, w, h: (poly(c, [(36, 16), (56, 34), (50, 34), (50, 54), (22, 54), (22, 34), (16, 34)]),
+                                                             fill_stroke(c, P.ROOF[0], P.ROOF[2], 2))))
+    H("hudBtnMove.png", 72, 72, hud_btn(lambda c, w, h: [(poly(c, [(36 + dx * 20, 36 + dy * 20), (36 + dx * 10 - dy * 7, 36 + dy * 10 - dx * 7),
+                                                                     (36 + dx * 10 + dy * 7, 36 + dy * 10 + dx * 7)]), fill_stroke(c, P.CASH[0], P.CASH[2], 2))
+                                                             for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]))
+    H("hudBtnAchievement.png", 72, 72, hud_btn(lambda c, w, h: medal(c, w * 0.7, h * 0.7) if False else gold_star(c, w / 2, h / 2, 20)))
+    # notices
+    H("seedStorage.png", 64, 64, lambda c, w, h: basket(c, w, h, P.WHEAT))
+    H("materialStorage.png", 64, 64, lambda c, w, h: (rounded_rect(c, 12, 18, 40, 36, 4), fill_stroke(c, P.WOOD[1], P.WOOD[2], 2),
+                                                      c.move_to(12, 36), c.line_to(52, 36), colour(c, P.WOOD[2]), c.stroke()))
+    H("trainStationIcon.png", 64, 64, lambda c, w, h: (rounded_rect(c, 12, 16, 40, 32, 6), fill_stroke(c, P.CASH[0], P.CASH[2], 2),
+                                                       rounded_rect(c, 18, 22, 12, 10, 2), fill_stroke(c, P.SKY[1], P.CASH[2], 1.5),
+                                                       circle(c, 22, 50, 6), fill_stroke(c, "#455A64", "#263238", 2),
+                                                       circle(c, 42, 50, 6), fill_stroke(c, "#455A64", "#263238", 2)))
+    H("tipmedal1.png", 48, 56, P_(medal))
+    H("achievement1.png", 64, 72, P_(medal, ("#D7A86E", "#F0D2A8", "#8D6E3F")))
+    H("achievement2.png", 64, 72, P_(medal, P.STONE))
+    H("achievement3.png", 64, 72, P_(medal, P.COIN))
+    H("noAchievement.png", 64, 72, P_(medal, P.DISABLED))
+    H("AchieveRewardIcon.png", 48, 48, lambda c, w, h: gold_star(c, w / 2, h / 2, 20))
+    # tap menu: tools, badges and the caress/mating pictures
+    C("220001_harvest.png", 64, 64, tool(sickle))
+    C("thief_Harvest.png", 64, 64, tool(hand))
+    C("210001_harvest.png", 64, 64, tool(lambda c, w, h: basket(c, w, h, P.TOMATO)))
+    C("210001_relive.png", 64, 64, tool(can))
+    C("210001_relive_spe.png", 64, 64, tool(lambda c, w, h: can(c, w, h, P.COIN)))
+    C("210001_horn.png", 64, 64, tool(horn))
+    C("animalCaress_bg.png", 64, 64, lambda c, w, h: badge(c, w / 2, h / 2, 28, (P.UI_CREAM, "#FFFFFF", P.UI_BROWN)))
+    C("animalCaress.png", 48, 48, lambda c, w, h: heart(c, w / 2, h / 2, 36, P.PINK))
+    C("animalMateing.png", 48, 48, lambda c, w, h: (heart(c, w / 2 - 6, h / 2, 26, P.BERRY), heart(c, w / 2 + 8, h / 2 - 4, 20, P.PINK)))
+    C("workshop_canUp.png", 40, 48, lambda c, w, h: arrow_down(c, w / 2, h / 2, 36) if False else
+      (poly(c, [(w / 2, 4), (w - 4, h * 0.5), (w * 0.68, h * 0.5), (w * 0.68, h - 4), (w * 0.32, h - 4), (w * 0.32, h * 0.5), (4, h * 0.5)]),
+       fill_stroke(c, P.GO_GREEN[0], darker(P.GO_GREEN[2], 0.25), 2.5)))
+    C("OrderOkIcon.png", 32, 32, lambda c, w, h: (badge(c, w / 2, h / 2, 13, P.GO_GREEN), check(c, w / 2, h / 2, 16)))
+    C("OrderEmptyIcon.png", 32, 32, lambda c, w, h: (badge(c, w / 2, h / 2, 13, P.DISABLED)))
+    C("TradeRewardIcon.png", 48, 48, lambda c, w, h: basket(c, w, h, P.PUMPKIN))
+    C("TrainOrderHelpIcon.png", 48, 48, lambda c, w, h: (badge(c, w / 2, h / 2, 20, P.CASH), text(c, "?", w / 2, h * 0.7, 26, fill="#FFFFFF")))
+    C("340000.png", 48, 48, lambda c, w, h: (badge(c, w / 2, h / 2, 20, P.WARN_ORANGE), text(c, "!", w / 2, h * 0.72, 28, fill="#FFFFFF")))
+    # pests, fishing and the activity board
+    U("sProgressBarbg1.png", 120, 20, lambda c, w, h: bar(c, w, h, None, bg=True))
+    U("sProgressBarBg2.png", 120, 20, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.UI_CREAM, P.UI_BROWN, 2)))
+    U("sProgressBar.png", 112, 12, lambda c, w, h: bar(c, w, h, P.WARN_ORANGE))
+    U("pia.png", 64, 48, splat)
+    U("fishRode1.png", 64, 64, tool(rod))
+    U("taviad.png", 160, 64, lambda c, w, h: (panel(c, w, h, fill=lighter(P.SKY[0], 0.3), border=P.CASH[2]),
+                                              text(c, "TillKeep", w / 2, h * 0.62, 24, fill=P.GO_GREEN[0],
+                                                   outline=darker(P.GO_GREEN[2], 0.3), face="Comfortaa")))
+    U("GlobalActivityBoard_carOrder.png", 96, 96, board_truck)
+    return out
+
+
+def splat(ctx, w, h):
+    """A squashed pest: a soft splat with drops."""
+    cx, cy = w / 2, h / 2
+    ctx.new_path()
+    for i in range(16):
+        a = i * math.pi / 8
+        r = (18 if i % 2 == 0 else 12)
+        ctx.line_to(cx + math.cos(a) * r * 1.2, cy + math.sin(a) * r * 0.7)
+    ctx.close_path()
+    fill_stroke(ctx, "#9CCC65", "#558B2F", 2)
+    for dx, dy in ((-26, -10), (24, 12), (20, -14)):
+        circle(ctx, cx + dx, cy + dy, 3); fill_stroke(ctx, "#9CCC65", "#558B2F", 1.2)
+
+
+def rod(ctx, w, h):
+    ctx.new_path(); ctx.move_to(w * 0.15, h * 0.85); ctx.line_to(w * 0.8, h * 0.12)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(4); ctx.stroke()
+    ctx.new_path(); ctx.move_to(w * 0.8, h * 0.12); ctx.curve_to(w * 0.9, h * 0.3, w * 0.85, h * 0.5, w * 0.82, h * 0.62)
+    colour(ctx, "#FFFFFF"); ctx.set_line_width(1.2); ctx.stroke()
+    circle(ctx, w * 0.82, h * 0.66, 4); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
+    circle(ctx, w * 0.28, h * 0.7, 6); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+
+
+def board_truck(ctx, w, h):
+    ctx.rectangle(w / 2 - 3, h * 0.6, 6, h * 0.38); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+    rounded_rect(ctx, 6, 8, w - 12, h * 0.58, 8); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2.5)
+    rounded_rect(ctx, 14, 16, w - 28, h * 0.42, 4); fill_stroke(ctx, P.UI_CREAM, "#A1887F", 1.5)
+    rounded_rect(ctx, 24, 26, 34, 18, 3); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.5)
+    rounded_rect(ctx, 58, 31, 14, 13, 3); fill_stroke(ctx, P.CASH[0], P.CASH[2], 1.5)
+    for x in (32, 64):
+        circle(ctx, x, 46, 4.5); fill_stroke(ctx, "#455A64", "#263238", 1.2)
