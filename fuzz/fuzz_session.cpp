@@ -26,7 +26,7 @@
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
