@@ -17,8 +17,9 @@ Writes into tests/data/ui/ (deterministic; run again after a change here):
 
 The index also holds a malformed entry ("bad_value.png" -> an integer) and
 "missing_in_sheet.png" -> ui_sheet_b.plist with no such frame and no file.
-Layouts of the UI tests are written from tools/layout/test_layouts/ by
-tools/layout/ccbwriter.py (see tests/data/ui/README.md).
+The UI tests' layouts (.ccbi) beside them are written from
+tools/layout/test_layouts/ with
+    tools/layout/ccbwriter.py make tools/layout/test_layouts tests/data/ui
 """
 
 import math
