@@ -23,9 +23,15 @@ class UiTest : public testkit::GLViewFixture {
     GLViewFixture::SetUp();
     if (HasFatalFailure()) return;
     engine2d::CCPoolManager::sharedPoolManager()->push();
+    savedPaths_ = engine2d::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    useUiData();
+  }
+  /// tests/data/ui first on the search path (again after a director's end,
+  /// which drops the file utilities).
+  void useUiData() {
     auto* files = engine2d::CCFileUtils::sharedFileUtils();
-    savedPaths_ = files->getSearchPaths();
-    std::vector<std::string> paths = savedPaths_;
+    std::vector<std::string> paths = files->getSearchPaths();
+    if (!paths.empty() && paths.front() == uiDataDir()) return;
     paths.insert(paths.begin(), uiDataDir());
     files->setSearchPaths(paths);
   }
@@ -45,6 +51,7 @@ class UiTest : public testkit::GLViewFixture {
 class SceneUiTest : public UiTest {
  protected:
   void startScene(int width, int height) {
+    useUiData();
     view = testkit::ensureGLView(width, height);
     view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                                   engine2d::kResolutionExactFit);
