@@ -23,4 +23,6 @@ TKPlayer* TKGameController::getNeighbor() { return nullptr; }
 
 void TKGameController::statLog(const char*) { notBuiltYet(); }
 
+void TKGameController::statAction(const char*, ...) { notBuiltYet(); }
+
 }  // namespace TillKeep
