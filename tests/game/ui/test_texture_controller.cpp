@@ -113,6 +113,20 @@ TEST_F(TextureController, MissingImageGivesEmptyPngAndOneStatisticLine) {
   EXPECT_EQ(tc->createSpriteFrameFromSheet("bad_value.png"), nullptr);
 }
 
+TEST_F(TextureController, WithoutEmptyPngAMissingImageGivesAnEmptySprite) {
+  // Only a directory without "empty.png" on the search path.
+  auto* files = CCFileUtils::sharedFileUtils();
+  const std::vector<std::string> saved = files->getSearchPaths();
+  files->setSearchPaths({gamekit::makeTempDir()});
+  CCSprite* sprite = tc->createSprite("no_such_image.png");
+  CCSprite* tried = tc->createSpriteTryFromSheet("no_such_image.png");
+  files->setSearchPaths(saved);
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(tried, nullptr);
+  EXPECT_TRUE(sprite->getContentSize().equals(CCSize(0, 0)));
+  EXPECT_EQ(gamekit::statLogs().size(), 4u);  // each image and "empty.png", twice
+}
+
 TEST_F(TextureController, Scale9SpriteFromSheetFileOrNothing) {
   auto* fromSheet = tc->createScale9Sprite("dlg_panel.png");
   ASSERT_NE(fromSheet, nullptr);
