@@ -16,6 +16,7 @@
 #include "gamekit/doubles/TKTAManager.h"
 #include "gamekit/doubles/UIUtil.h"
 #include "Model/TKGameSession.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "Controller/TKGameObjectManager.h"
 #include "testkit/Pixels.h"
 #include "testkit/TouchInput.h"
@@ -286,6 +287,23 @@ TEST_F(Manager, DialogsAreFreedWhenTheyClose) {
   EXPECT_EQ(FixtureDialog::alive(), alive);
   EXPECT_EQ(popups->getChildrenCount(), 0u);
   EXPECT_EQ(manager->getChildrenCount(), 0u);
+}
+
+TEST_F(Manager, OnASmallScreenTheSameDialogShowsAgainAfterFreeingItsLayout) {
+  TKGlobalData::shared()->smallScreen = true;
+  FixtureDialog* d = dialog();
+  d->retain();
+  for (int i = 0; i < 3; ++i) {
+    manager->showPopup(d, true, nullptr, nullptr, true);
+    ASSERT_NE(d->getDisplyObject(), nullptr) << i;
+    manager->closePopup();
+    EXPECT_EQ(d->getDisplyObject(), nullptr) << i;
+    popups->removeAllChildrenWithCleanup(true);
+  }
+  TKGlobalData::shared()->smallScreen = false;
+  EXPECT_EQ(d->initializeCalls, 3);
+  EXPECT_EQ(d->purgeCalls, 3);
+  d->release();
 }
 
 TEST_F(Manager, TheLayoutCloseButtonClosesThroughTheManager) {
