@@ -12,9 +12,9 @@
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
-#include "gamekit/PopupKit.h"
 
 using engine2d::CCDictionary;
 using TillKeep::TKJsonReply;
