@@ -9,9 +9,9 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
-#include "gamekit/doubles/TKPopupManager.h"
 
 using engine2d::CCObject;
 
