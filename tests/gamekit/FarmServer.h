@@ -81,6 +81,12 @@ class FarmServer {
   std::string dataDir_;
 };
 
+/// The percent-decoded value of `name` in the query of a request target
+/// ("/stats/action?act=GV%3D1" gives "GV=1"); "" when absent.
+std::string queryValue(const std::string& target, const std::string& name);
+/// Percent-decodes a form or query value ("+" stays "+").
+std::string percentDecode(const std::string& text);
+
 /// Runs scheduler frames (1/60 s each) until `done` is true or `timeout`
 /// passes; false on time-out. For waiting on a real peer only.
 bool pumpUntil(const std::function<bool()>& done,

@@ -34,8 +34,8 @@ void TKTile::updateProperties() {
     return;
   }
   TKEntity* model = owner->getModel();
-  isWalkable = model != nullptr && model->buildingRow != nullptr &&
-               model->buildingRow->baseType == "road";
+  isWalkable =
+      model != nullptr && model->buildingRow != nullptr && model->buildingRow->baseType == "road";
 }
 
 void TKTile::setexpanedEntity(TKIsoEntity* patch) {

@@ -11,9 +11,9 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKPopupManager.h"
 
 using engine2d::CCDictionary;
@@ -115,7 +115,7 @@ TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.code));
     gamekit::resetPopupManager();
     gamekit::resetConfirmLayer();
-    gamekit::setFirstLoading(c.firstLoading);
+    TillKeep::TKGameController::shared()->setIsFirstLoading(c.firstLoading);
     TKNetController::shared()->setClearSendQueue(false);
     nettest::ResultSink* sink = nettest::ResultSink::create();
     TKNetCommand* cmd = command(c.command, sink);
@@ -131,11 +131,10 @@ TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
     EXPECT_EQ(gamekit::confirmState().info, c.key);  // a missing text shows its key
     EXPECT_EQ(gamekit::confirmState().type, "SERVER_ERROR");
     EXPECT_EQ(gamekit::confirmState().okText, "ok");
-    EXPECT_TRUE(gamekit::reloginCalls().empty());
+    EXPECT_EQ(gamekit::reloginCount(), 0);
     EXPECT_TRUE(gamekit::pressConfirmOk());
-    ASSERT_EQ(gamekit::reloginCalls().size(), 1u);
-    EXPECT_TRUE(gamekit::reloginCalls()[0]);
-    gamekit::resetNetFlags();
+    EXPECT_EQ(gamekit::reloginCount(), 1);
+    gamekit::resetGameController();
   }
   // The fail callback runs once only.
   nettest::ResultSink* sink = nettest::ResultSink::create();

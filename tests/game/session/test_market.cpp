@@ -6,8 +6,8 @@
 #include "Model/DAO/TKUserTrade.h"
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/doubles/SNSPlatform.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKPopupManager.h"
 

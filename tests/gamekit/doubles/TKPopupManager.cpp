@@ -1,5 +1,7 @@
 #include "gamekit/doubles/TKPopupManager.h"
 
+#include "gamekit/doubles/FeatureManagers.h"
+
 namespace {
 std::vector<gamekit::ShownPopup> g_shown;
 }
@@ -20,5 +22,7 @@ void TKPopupManager::showPopup(engine2d::CCObject* popup, bool modal, engine2d::
                                engine2d::CCNode* container, bool append) {
   g_shown.push_back(gamekit::ShownPopup{popup, modal, close != nullptr, container, append});
 }
+
+void TKPopupManager::closePopup() { gamekit::featureCalls().add("TKPopupManager::closePopup"); }
 
 }  // namespace TillKeep

@@ -1,0 +1,18 @@
+// Stand-in until the real class lands.
+
+#include "Ext/loadScreen.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+loadScreen* loadScreen::shared() {
+  pendingFeature("loading popup");
+  static loadScreen* s_instance = [] {
+    auto* screen = new loadScreen();
+    screen->init();
+    return screen;
+  }();
+  return s_instance;
+}
+
+}  // namespace TillKeep
