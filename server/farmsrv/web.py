@@ -32,7 +32,7 @@ MAX_UPLOAD_FILE = 4 * 1024 * 1024
 # server closes it.
 SOCKET_TIMEOUT = 30
 LOOPBACK = ("127.0.0.1", "::1")
-_CONTENT_LENGTH = re.compile(r"[0-9]{1,10}")
+_CONTENT_LENGTH = re.compile(r"[0-9]{1,19}")
 
 
 def default_data_dir():
