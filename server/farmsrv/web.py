@@ -19,6 +19,7 @@ from .faults import GARBAGE, Fault, FaultPlan
 from .game import Game
 from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, EnvelopeError, commands_of,
                        read_salt, verify_envelope)
+from .stats import StatsLog
 from .store import FarmStore
 
 HOST = "127.0.0.1"
@@ -204,6 +205,8 @@ class FarmHandler(BaseHTTPRequestHandler):
         fault = None
         if path.startswith("/support/"):
             status, reply = 200, b"{}"
+        elif path.startswith("/stats/"):
+            status, reply = self.server.stats.handle(self.path, body)
         elif path == "/upload":
             status, reply, info = self._upload(body)
             entry.update(info)
@@ -390,4 +393,5 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.game = Game(server.store, rules, server.clock, max_batch_size)
     server.script = Script(script_path, server.server_address[1])
     server.capture = Capture(capture_path)
+    server.stats = StatsLog(data_dir)
     return server
