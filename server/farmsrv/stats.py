@@ -29,8 +29,8 @@ def read_stats_salt(data_dir):
 
 class StatsLog:
     def __init__(self, data_dir):
+        self.data_dir = data_dir
         self.path = os.path.join(data_dir, STATS_LOG_FILE)
-        self.salt = read_stats_salt(data_dir)
         self.lock = threading.Lock()
 
     def _write(self, entry):
@@ -48,14 +48,17 @@ class StatsLog:
             form = dict(parse_qsl(body.decode("utf-8", "replace"), keep_blank_values=True))
             stamp = form.get("time", "")
             token = form.get("token", "")
-            expected = hashlib.md5((stamp + self.salt).encode("utf-8")).hexdigest()
+            # Read at every line: the key may be made or changed while the
+            # server runs.
+            salt = read_stats_salt(self.data_dir)
+            expected = hashlib.md5((stamp + salt).encode("utf-8")).hexdigest()
             try:
                 stats = json.loads(form.get("stats", "[]"))
                 userinfo = json.loads(form.get("userinfo", "{}"))
             except ValueError:
                 return 400, b'{"errorCode":9002,"errorMsg":"stats or userinfo is not JSON"}'
             self._write({"kind": "log", "time": stamp[:32],
-                         "token_ok": bool(self.salt) and hmac.compare_digest(token, expected),
+                         "token_ok": bool(salt) and hmac.compare_digest(token, expected),
                          "userinfo": userinfo, "stats": stats})
         elif path == "/stats/action":
             self._write({"kind": "action", "act": query.get("act", "")[:MAX_FIELD]})
