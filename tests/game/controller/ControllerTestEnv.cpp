@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +70,10 @@ void ControllerTest::TearDown() {
 
 void ControllerTest::startServer(const gamekit::FarmServer::Options& options,
                                  const std::string& extraSettings) {
+  // A new server listens on a new port: the network layer picks its gateway
+  // again.
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
   ASSERT_TRUE(server_.start(options));
   std::string stats = "<key>log_stat_url</key><string>" + server_.url("/stats/log") +
                       "</string>\n<key>action_stat_url</key><string>" +
@@ -137,6 +143,44 @@ std::vector<std::string> paramNames(const gamekit::FarmServer& server, const std
     return true;
   });
   return out;
+}
+
+std::vector<std::vector<std::string>> allParamNames(const gamekit::FarmServer& server,
+                                                    const std::string& name) {
+  std::vector<std::vector<std::string>> out;
+  forEachCommand(server, [&](const rapidjson::Value& command) {
+    if (text(command["commandName"]) != name) return false;
+    std::vector<std::string> names;
+    const rapidjson::Value& params = command["params"][0];
+    for (auto it = params.MemberBegin(); it != params.MemberEnd(); ++it) {
+      names.emplace_back(it->name.GetString(), it->name.GetStringLength());
+    }
+    out.push_back(names);
+    return false;
+  });
+  return out;
+}
+
+int commandsRun(const gamekit::FarmServer& server, const std::string& command) {
+  std::string script =
+      "python3 -c \"import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+      "print(db.execute('SELECT COUNT(*) FROM command_log WHERE command=? AND "
+      "status=1', (sys.argv[2],)).fetchone()[0])\" '" +
+      server.dataDir() + "farmserver.sqlite3' '" + command + "'";
+  FILE* pipe = popen(script.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char line[64] = {0};
+  int n = -1;
+  if (std::fgets(line, sizeof line, pipe) != nullptr) n = std::atoi(line);
+  pclose(pipe);
+  return n;
+}
+
+void clearFaults(const gamekit::FarmServer& server) {
+  std::string command = "python3 '" + std::string(FARM_SOURCE_DIR) +
+                        "/server/farmserver.py' control --port " + std::to_string(server.port()) +
+                        " faults clear >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 std::string paramValue(const gamekit::FarmServer& server, const std::string& name,

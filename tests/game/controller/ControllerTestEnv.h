@@ -34,9 +34,16 @@ std::vector<std::string> commandsSent(const gamekit::FarmServer& server);
 /// The parameter names, in order, of the first command named `command` the
 /// server read; empty when none.
 std::vector<std::string> paramNames(const gamekit::FarmServer& server, const std::string& command);
+/// The parameter names of every command named `command`, in order.
+std::vector<std::vector<std::string>> allParamNames(const gamekit::FarmServer& server,
+                                                    const std::string& command);
 /// The text of a parameter of that command ("" when absent).
 std::string paramValue(const gamekit::FarmServer& server, const std::string& command,
                        const std::string& name);
+/// How many commands named `command` the server ran (its command log).
+int commandsRun(const gamekit::FarmServer& server, const std::string& command);
+/// Clears the faults of a server started with control on.
+void clearFaults(const gamekit::FarmServer& server);
 /// The lines of the server's statistics log (one JSON object each).
 std::vector<std::string> statsLines(const gamekit::FarmServer& server);
 
