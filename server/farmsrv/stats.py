@@ -15,7 +15,7 @@ from urllib.parse import parse_qsl, unquote, urlsplit
 STATS_KEY_FILE = "stats.key"
 STATS_LOG_FILE = "stats.log"
 # Longest text kept of one field.
-MAX_FIELD = 16384
+MAX_FIELD = 65536
 
 
 def read_stats_salt(data_dir):

@@ -10,6 +10,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Net/TKHttpClient.h"
@@ -33,6 +34,7 @@ const char* const kStatsSalt = "STATSALT0123";
 void ControllerTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
+  TillKeep::TKDatabaseDefault::purgeShared();
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   global->versionName = "1.0";
   global->locale = "en_US";
