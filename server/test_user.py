@@ -99,3 +99,29 @@ class StatsTest(ServerCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class EnergyTest(ServerCase):
+    def test_one_point_per_1800_seconds_up_to_the_levels_maximum(self):
+        server = self.start(control=True)
+        login, _ = self.login()
+        s = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
+        player = server.store.player_by_gameuid(int(login["gameuid"]))
+        start = server.clock.now()
+        player["login"]["visit_energy"] = "5"
+        player["login"]["energyTime"] = str(start)
+        player["login"]["level"] = "3"  # maxVisitEnergy 21
+        with server.store.transaction():
+            server.store.save_player(player)
+        server.clock.advance(2 * 1800 + 900)
+        item = self.call([("EnergyCmd", [("action", "refresh")])], now=NOW + 10,
+                         **s)["response"][0]
+        self.assertEqual((item["data"]["oldEnergy"], item["data"]["newEnergy"]), ("5", "7"))
+        player = server.store.player_by_gameuid(int(login["gameuid"]))
+        self.assertEqual(player["login"]["energyTime"], str(start + 2 * 1800))  # 900 s carry
+        server.clock.advance(100 * 1800)
+        item = self.call([("EnergyCmd", [("action", "refresh")])], now=NOW + 20,
+                         **s)["response"][0]
+        self.assertEqual(item["data"]["newEnergy"], "21")
+        item = self.call([("EnergyCmd", [("action", "other")])], now=NOW + 30, **s)["response"][0]
+        self.assertEqual(item["status"], 0)
