@@ -187,20 +187,23 @@ TEST_F(ControllerTest, StatisticsLinesReachOnlyTheGameServer) {
   controller()->statAction("hidden");
   controller()->statLogInfo("%s,%s", "Milestone", "off");
   controller()->parseLoginSuccessData(TKJsonReply::parse(R"({"level":"6"})"));
-  EXPECT_EQ(controller()->getStatRequestCount() - before, 8);  // 2 log, 3 action, 3 tracking
+  controller()->setIsFirstLoading(true);
+  TKGameObjectManager::shared()->getActivePlayer()->exp = 40;
+  controller()->parseLoadGameSuccessData(TKJsonReply::parse("{}"));
+  EXPECT_EQ(controller()->getStatRequestCount() - before, 9);  // 3 log, 3 action, 3 tracking
   // Anywhere but the game server is refused.
   global->logStatUrl = "http://203.0.113.9/stats/log";
   controller()->statLog("elsewhere");
-  EXPECT_EQ(controller()->getStatRequestCount() - before, 8);
+  EXPECT_EQ(controller()->getStatRequestCount() - before, 9);
 
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return controllertest::statsLines(server_).size() >= 8; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return controllertest::statsLines(server_).size() >= 9; }));
   gamekit::pumpFrames(10);
   auto entries = statsEntries(server_);
-  ASSERT_EQ(entries.size(), 8u);
+  ASSERT_EQ(entries.size(), 9u);
   std::vector<std::string> kinds;
   for (auto& e : entries) kinds.push_back(str(e["kind"]));
   EXPECT_EQ(kinds, (std::vector<std::string>{"log", "action", "action", "action", "log", "log",
-                                             "track", "track"}));
+                                             "track", "track", "log"}));
   EXPECT_TRUE(entries[0]["token_ok"].GetBool());
   EXPECT_EQ(str(entries[0]["stats"][0]), "say \"hi\" \\ & done");
   std::vector<std::string> keys;
@@ -226,6 +229,8 @@ TEST_F(ControllerTest, StatisticsLinesReachOnlyTheGameServer) {
   EXPECT_EQ(str(entries[6]["device"]), "dev:device-1");
   EXPECT_NE(str(entries[6]["query"]).find("action=visit&update=ref,xafrom="), std::string::npos);
   EXPECT_EQ(str(entries[7]["query"]).rfind("update0=language,en_US&timestamp=", 0), 0u);
+  // isnew, exp, level, points, coin, VIP level of the first load.
+  EXPECT_EQ(str(entries[8]["stats"][0]), "UserInfo,0,40,6,0,0,0");
 }
 
 TEST(StatisticsTargets, OnlyTheGatewaysOrigin) {
