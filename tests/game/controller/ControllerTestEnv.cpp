@@ -31,7 +31,7 @@ namespace {
 const char* const kStatsSalt = "STATSALT0123";
 }
 
-void ControllerTest::SetUp() {
+void GameControllerTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
   TillKeep::TKDatabaseDefault::purgeShared();
@@ -58,7 +58,7 @@ void ControllerTest::SetUp() {
   gamekit::resetGui();
 }
 
-void ControllerTest::TearDown() {
+void GameControllerTest::TearDown() {
   TillKeep::TKNetController::purgeShared();
   TillKeep::TKHttpClient::destroyInstance();
   engine2d::extension::CCHttpClient::destroyInstance();
@@ -70,8 +70,8 @@ void ControllerTest::TearDown() {
   engine2d::CCPoolManager::sharedPoolManager()->pop();
 }
 
-void ControllerTest::startServer(const gamekit::FarmServer::Options& options,
-                                 const std::string& extraSettings) {
+void GameControllerTest::startServer(const gamekit::FarmServer::Options& options,
+                                     const std::string& extraSettings) {
   // A new server listens on a new port: the network layer picks its gateway
   // again.
   TillKeep::TKNetController::purgeShared();

@@ -14,7 +14,7 @@
 
 namespace controllertest {
 
-class ControllerTest : public ::testing::Test {
+class GameControllerTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;

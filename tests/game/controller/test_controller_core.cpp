@@ -31,7 +31,7 @@
 #include "gamekit/doubles/Gui.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
-using controllertest::ControllerTest;
+using controllertest::GameControllerTest;
 using engine2d::CCDictionary;
 using engine2d::CCObject;
 using engine2d::extension::CCSafeNotificationCenter;
@@ -89,7 +89,7 @@ void useBackgroundLimit(const std::string& seconds) {
 
 }  // namespace
 
-TEST_F(ControllerTest, QueuesToleranceOfRemovalReplacementAndWrongTypes) {
+TEST_F(GameControllerTest, QueuesToleranceOfRemovalReplacementAndWrongTypes) {
   std::vector<std::string> log;
   TickingPopup* a = TickingPopup::make(&log, "a");
   TickingPopup* b = TickingPopup::make(&log, "b");
@@ -130,7 +130,7 @@ TEST_F(ControllerTest, QueuesToleranceOfRemovalReplacementAndWrongTypes) {
   controller()->removeEnterFrameQueue("plain");
 }
 
-TEST_F(ControllerTest, BirdSongFirstTickThenEveryTwoToTwentyOneTicks) {
+TEST_F(GameControllerTest, BirdSongFirstTickThenEveryTwoToTwentyOneTicks) {
   std::srand(7);
   gamekit::clearPlayedEffects();
   std::vector<int> songs;
@@ -151,7 +151,7 @@ TEST_F(ControllerTest, BirdSongFirstTickThenEveryTwoToTwentyOneTicks) {
   EXPECT_EQ(gamekit::playedEffects()[0], "BirdSing.caf");
 }
 
-TEST_F(ControllerTest, EnergyRefreshEvery1800ServerSeconds) {
+TEST_F(GameControllerTest, EnergyRefreshEvery1800ServerSeconds) {
   startServer();
   // Near the real time: the server refuses envelopes far from its clock.
   const long long start = static_cast<long long>(std::time(nullptr));
@@ -190,7 +190,7 @@ TEST_F(ControllerTest, EnergyRefreshEvery1800ServerSeconds) {
   controller()->_updateEnergyBack(nullptr);
 }
 
-TEST_F(ControllerTest, BackgroundAbsenceLongerThanTheLimitLogsInAgain) {
+TEST_F(GameControllerTest, BackgroundAbsenceLongerThanTheLimitLogsInAgain) {
   struct Case {
     const char* setting;
     long absent;
@@ -217,7 +217,7 @@ TEST_F(ControllerTest, BackgroundAbsenceLongerThanTheLimitLogsInAgain) {
   EXPECT_EQ(gamekit::reloginCount(), 0);
 }
 
-TEST_F(ControllerTest, ServerDemandsAndTheNotificationsObserved) {
+TEST_F(GameControllerTest, ServerDemandsAndTheNotificationsObserved) {
   controller()->registerForNotify();
   CCSafeNotificationCenter* center = CCSafeNotificationCenter::sharedNotificationCenter();
   // "MReloadGame" before any login relogs in; with a player it reloads.
@@ -237,7 +237,7 @@ TEST_F(ControllerTest, ServerDemandsAndTheNotificationsObserved) {
   CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(controller());
 }
 
-TEST_F(ControllerTest, EverySecondShakeOpensTheChestOnlyOnTheSeventhDay) {
+TEST_F(GameControllerTest, EverySecondShakeOpensTheChestOnlyOnTheSeventhDay) {
   TillKeep::TKGameSession* session = TKGameObjectManager::shared()->getSession();
   session->sevenDayGet = 6;
   controller()->shakeChest(nullptr);
@@ -253,7 +253,7 @@ TEST_F(ControllerTest, EverySecondShakeOpensTheChestOnlyOnTheSeventhDay) {
   EXPECT_EQ(opened, (std::vector<int>{0, 1, 0, 1}));
 }
 
-TEST_F(ControllerTest, FrameTickRunsTheTutorialTicksTheTableAllows) {
+TEST_F(GameControllerTest, FrameTickRunsTheTutorialTicksTheTableAllows) {
   TKTAConfig* config = TKTAConfig::shared();
   TillKeep::TKGameSession* session = TKGameObjectManager::shared()->getSession();
   config->setAction("Gui,-1");

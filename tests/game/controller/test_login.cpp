@@ -28,7 +28,7 @@
 #include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKPopupManager.h"
 
-using controllertest::ControllerTest;
+using controllertest::GameControllerTest;
 using controllertest::NotificationCounter;
 using TillKeep::TKGameController;
 using TillKeep::TKGameObjectManager;
@@ -56,7 +56,7 @@ std::string scriptReply(const std::string& item) {
 
 }  // namespace
 
-TEST_F(ControllerTest, LoginParametersFollowTheSavedIdentities) {
+TEST_F(GameControllerTest, LoginParametersFollowTheSavedIdentities) {
   startServer();
   TKStaticData* settings = TKStaticData::shared();
   const std::vector<std::string> always = {
@@ -93,7 +93,7 @@ TEST_F(ControllerTest, LoginParametersFollowTheSavedIdentities) {
             (std::vector<std::string>{"payIcon", "GameVersion"}));
 }
 
-TEST_F(ControllerTest, ReloginStepsAndASuccessfulAnswer) {
+TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   startServer();
   controller()->setIsFirstLoading(false);  // a later load places the world itself
   TillKeep::TKNetDefault::setIntValueForKey("authcode", 5);
@@ -137,7 +137,7 @@ TEST_F(ControllerTest, ReloginStepsAndASuccessfulAnswer) {
   EXPECT_EQ(controller()->getReloginFailures(), 0);
 }
 
-TEST_F(ControllerTest, ReloginAnswersThatRefuse) {
+TEST_F(GameControllerTest, ReloginAnswersThatRefuse) {
   struct Case {
     std::string item;
     const char* info;
@@ -179,7 +179,7 @@ TEST_F(ControllerTest, ReloginAnswersThatRefuse) {
   }
 }
 
-TEST_F(ControllerTest, ReloginWithoutAResultRetriesWithBackoffThenAsks) {
+TEST_F(GameControllerTest, ReloginWithoutAResultRetriesWithBackoffThenAsks) {
   EXPECT_FLOAT_EQ(TKGameController::reloginBackoff(1), 1.0f);
   EXPECT_FLOAT_EQ(TKGameController::reloginBackoff(2), 2.0f);
   EXPECT_FLOAT_EQ(TKGameController::reloginBackoff(5), 16.0f);
@@ -203,7 +203,7 @@ TEST_F(ControllerTest, ReloginWithoutAResultRetriesWithBackoffThenAsks) {
   EXPECT_EQ(gamekit::reloginCount(), 0);
 }
 
-TEST_F(ControllerTest, UpdatePageOpensOnlyHttpsAddresses) {
+TEST_F(GameControllerTest, UpdatePageOpensOnlyHttpsAddresses) {
   struct Case {
     const char* url;
     const char* expected;  // what the child reports
@@ -236,7 +236,7 @@ TEST_F(ControllerTest, UpdatePageOpensOnlyHttpsAddresses) {
   }
 }
 
-TEST_F(ControllerTest, LoginSurvivesServerFaultsAndSucceedsOnceTheServerIsBack) {
+TEST_F(GameControllerTest, LoginSurvivesServerFaultsAndSucceedsOnceTheServerIsBack) {
   const char* faults[] = {"5xx:command=LoginNew,count=-1", "garbage:command=LoginNew,count=-1",
                           "close:command=LoginNew,count=-1",
                           "drop:command=LoginNew,count=-1,seconds=1"};
@@ -269,7 +269,7 @@ TEST_F(ControllerTest, LoginSurvivesServerFaultsAndSucceedsOnceTheServerIsBack) 
   ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
 }
 
-TEST_F(ControllerTest, ACommandWhoseAnswerIsLostRunsOnceOnTheServer) {
+TEST_F(GameControllerTest, ACommandWhoseAnswerIsLostRunsOnceOnTheServer) {
   // The answer to "EnergyCmd" comes too late: the client gives up on it and
   // sends the same body again, which the server answers from its replay
   // cache instead of running the command twice.

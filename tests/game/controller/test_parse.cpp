@@ -24,7 +24,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
-using controllertest::ControllerTest;
+using controllertest::GameControllerTest;
 using engine2d::CCDictionary;
 using TillKeep::TKGameController;
 using TillKeep::TKGameObjectManager;
@@ -43,7 +43,7 @@ int count(const std::string& call) {
 
 }  // namespace
 
-TEST_F(ControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
+TEST_F(GameControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   TillKeep::TKHttpClient* http = TillKeep::TKHttpClient::getInstance();
   struct Case {
@@ -92,7 +92,7 @@ TEST_F(ControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
   EXPECT_EQ(controller()->getFlagValue(TKJsonReply::parse("{}"), "x", 9), 0);
 }
 
-TEST_F(ControllerTest, EnergyReminderWhenThreeOrLessOfTheLevelsMaximum) {
+TEST_F(GameControllerTest, EnergyReminderWhenThreeOrLessOfTheLevelsMaximum) {
   TillKeep::TKNotificationScheduler* scheduler = TillKeep::TKNotificationScheduler::shared();
   struct Case {
     const char* level;
@@ -119,7 +119,7 @@ TEST_F(ControllerTest, EnergyReminderWhenThreeOrLessOfTheLevelsMaximum) {
   scheduler->cancelAll();
 }
 
-TEST_F(ControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirst) {
+TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirst) {
   const char* record =
       R"({"zooRate":{"a":"1"},"zooUpdate":"5","zooPlayers":{"albumPlayers":{}},)"
       R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{},)"
@@ -175,7 +175,7 @@ TEST_F(ControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirst) {
   EXPECT_TRUE(gamekit::featureCalls().calls().empty());
 }
 
-TEST_F(ControllerTest, NewspaperTimesListAndCount) {
+TEST_F(GameControllerTest, NewspaperTimesListAndCount) {
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
   controller()->parseNewspaperListData(TKJsonReply::parse(
       R"({"mailbox":{"coinTime":"5","callTime":"6","trade":{},"albumPlayers":{}}})"));

@@ -22,7 +22,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/ControllerState.h"
 
-using controllertest::ControllerTest;
+using controllertest::GameControllerTest;
 using engine2d::CCArray;
 using engine2d::CCDictionary;
 using engine2d::CCString;
@@ -61,7 +61,7 @@ std::string str(const rapidjson::Value& v) { return v.IsString() ? v.GetString()
 
 }  // namespace
 
-TEST_F(ControllerTest, TokenGoesOutOncePerRun) {
+TEST_F(GameControllerTest, TokenGoesOutOncePerRun) {
   startServer();
   // A token cached at login goes out at once (in a child: once per run).
   EXPECT_EXIT(
@@ -107,7 +107,7 @@ TEST_F(ControllerTest, TokenGoesOutOncePerRun) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "UpdateToken"), 2);  // the child's and this one
 }
 
-TEST_F(ControllerTest, UserDataOnTheOwnFarmOnly) {
+TEST_F(GameControllerTest, UserDataOnTheOwnFarmOnly) {
   startServer();
   TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
   {
@@ -135,7 +135,7 @@ TEST_F(ControllerTest, UserDataOnTheOwnFarmOnly) {
   EXPECT_STREQ(controller()->getthiefmessage()->valueForKey("t")->getCString(), "1");
 }
 
-TEST_F(ControllerTest, PetMessagesOneRecordPerSender) {
+TEST_F(GameControllerTest, PetMessagesOneRecordPerSender) {
   controller()->setPetMessage(
       40, CCString::create("100:7:1:2:3,200:7:4:5:6:Ann:9,300:8:1:1:1:Bob,bad:entry,,1:2:3:4"));
   CCArray* records = controller()->getPetMessageArr();
@@ -167,7 +167,7 @@ TEST_F(ControllerTest, PetMessagesOneRecordPerSender) {
   fresh->release();
 }
 
-TEST_F(ControllerTest, StatisticsLinesReachOnlyTheGameServer) {
+TEST_F(GameControllerTest, StatisticsLinesReachOnlyTheGameServer) {
   startServer();
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   global->openStats = true;
