@@ -20,6 +20,7 @@
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 
@@ -287,6 +288,30 @@ TEST_F(EndToEndTest, LoginAgainstTheSeedFarmGivesLoginAndLoadGameData) {
   auto requests = server_.captured();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].verified && requests[1].verified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndToEndTest, AKeyFileWithCrlfSignsLikeTheServersOwn) {
+  ASSERT_TRUE(server_.start());
+  server_.useAsGameServer();  // the server's key file ends in LF
+  std::string crlf = gamekit::makeTempDir() + "signing.key";
+  std::ofstream(crlf, std::ios::binary) << gamekit::FarmServer::kTestSalt << "\r\n";
+  TillKeep::TKSigningKey::setKeyFilePath(crlf);
+  TKNetDefault::setStringValueForKey("uid", "dev:crlf-player");
+  nettest::ResultSink* login = nettest::ResultSink::create();
+  TKNetCommand* loginNew = TKNetCommand::create();
+  loginNew->setCommand("LoginNew");
+  loginNew->add("deviceId", "crlf-device");
+  login->attach(loginNew);
+  loginNew->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !login->calls.empty(); }));
+  EXPECT_EQ(login->successes(), 1) << login->calls[0].message;
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].verified);
 }
 
 }  // namespace
