@@ -88,7 +88,25 @@ bool FarmServer::start(const Options& options) {
       "--time-offset",    std::to_string(options.timeOffset),
       "--max-batch-size", std::to_string(options.maxBatchSize)};
   tls_ = options.tls;
-  if (tls_) {
+  if (tls_ && !options.tlsName.empty()) {
+    // A CA of this start, and the server's certificate signed by it.
+    const std::string d = dataDir_;
+    if (!writeFile(d + "san.ext", "subjectAltName=" + options.tlsName + "\n")) return false;
+    std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=FarmTestCA -addext basicConstraints=critical,CA:TRUE "
+        "-addext keyUsage=critical,keyCertSign -keyout '" + d + "ca.key' -out '" + d +
+        "ca.crt' >/dev/null 2>&1 && "
+        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-subj /CN=farm-test-server -keyout '" + d + "tls.key' -out '" + d +
+        "tls.csr' >/dev/null 2>&1 && "
+        "openssl x509 -req -in '" + d + "tls.csr' -CA '" + d + "ca.crt' -CAkey '" + d +
+        "ca.key' -CAcreateserial -days 1 -extfile '" + d + "san.ext' -out '" + d +
+        "tls.crt' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return false;
+    args.insert(args.end(),
+                {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
+  } else if (tls_) {
     std::string make =
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
         dataDir_ + "tls.key' -out '" + dataDir_ + "tls.crt' >/dev/null 2>&1";
