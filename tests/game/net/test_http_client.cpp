@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "network/HttpClient.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/FramePump.h"
 #include "testkit/LoopbackHttpServer.h"
 
 using TillKeep::TKHttpClient;
@@ -184,6 +187,34 @@ TEST_F(HttpClientTest, GetPutAndDeleteUseTheirMethods) {
   EXPECT_EQ(requests[1].body, "payload");
   EXPECT_EQ(requests[2].method, "DELETE");
   for (const auto& g : receiver_->got) EXPECT_TRUE(g.succeed) << g.tag;
+}
+
+// CCDirector::end() purges the director with its scheduler, which drops the
+// per-frame step: the next send moves it to the new director, and what was
+// outstanding at the end arrives through it too.
+TEST_F(HttpClientTest, DeliveryMovesToTheNextDirectorAfterEnd) {
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+  director->startAnimation();
+  send(0, server_.url("/health"), "early");
+  ASSERT_TRUE(server_.waitForCaptured(1, std::chrono::milliseconds(10000)));
+  engine2d::CCScheduler* oldScheduler = director->getScheduler();
+  director->end();
+  pump.step();  // purges the director: the step is gone
+  engine2d::CCDirector::sharedDirector()->startAnimation();
+  engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
+  ASSERT_NE(scheduler, oldScheduler);
+  EXPECT_EQ(TKHttpClient::getInstance()->getRequestQueueSize(), 1);
+  send(0, server_.url("/health"), "late");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (receiver_->got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    pump.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(receiver_->got.size(), 2u);
+  EXPECT_EQ(receiver_->got[0].tag, "early");
+  EXPECT_EQ(receiver_->got[1].tag, "late");
+  EXPECT_TRUE(scheduler->isTargetPaused(TKHttpClient::getInstance()));
 }
 
 class TlsHttpClientTest : public HttpClientTest {
