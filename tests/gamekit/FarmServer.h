@@ -81,6 +81,13 @@ class FarmServer {
   /// a fresh settings store, and the signing key file.
   void useAsGameServer(const std::string& extraEntries = "");
 
+  /// Control requests of a server started with Options::control (plain
+  /// http only): replaces the injected faults with `faultsJson`, a JSON list
+  /// such as [{"kind":"5xx","count":2}] ("[]" clears them), or moves the game
+  /// clock `seconds` forward. False when the server refused.
+  bool setFaults(const std::string& faultsJson);
+  bool advanceClock(int seconds);
+
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
 
