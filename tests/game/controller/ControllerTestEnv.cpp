@@ -178,12 +178,7 @@ int commandsRun(const gamekit::FarmServer& server, const std::string& command) {
   return n;
 }
 
-void clearFaults(const gamekit::FarmServer& server) {
-  std::string command = "python3 '" + std::string(FARM_SOURCE_DIR) +
-                        "/server/farmserver.py' control --port " + std::to_string(server.port()) +
-                        " faults clear >/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-}
+void clearFaults(gamekit::FarmServer& server) { EXPECT_TRUE(server.setFaults("[]")); }
 
 std::string paramValue(const gamekit::FarmServer& server, const std::string& name,
                        const std::string& param) {

@@ -43,7 +43,7 @@ std::string paramValue(const gamekit::FarmServer& server, const std::string& com
 /// How many commands named `command` the server ran (its command log).
 int commandsRun(const gamekit::FarmServer& server, const std::string& command);
 /// Clears the faults of a server started with control on.
-void clearFaults(const gamekit::FarmServer& server);
+void clearFaults(gamekit::FarmServer& server);
 /// The lines of the server's statistics log (one JSON object each).
 std::vector<std::string> statsLines(const gamekit::FarmServer& server);
 
