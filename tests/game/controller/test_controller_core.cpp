@@ -25,6 +25,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/ControllerState.h"
+#include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -327,4 +328,24 @@ TEST(GameObjectManager, ResetMakesNewEmptyModels) {
   manager->reset();
   EXPECT_EQ(manager->getActivePlayer()->gameuid, 0);
   EXPECT_EQ(manager->getSession()->isNew, 0);
+}
+
+TEST_F(GameControllerTest, EnergyComesBackFromTheServersClock) {
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  controllertest::NotificationCounter* done =
+      controllertest::NotificationCounter::create("MReloginSuccess");
+  controller()->relogin(true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
+  TillKeep::TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  const int before = player->visitEnergy;  // the seed farm: 20 of 21 at level 3
+  ASSERT_EQ(before, 20);
+  // Half an hour later on both clocks, the next tick refreshes.
+  ASSERT_TRUE(server_.advanceClock(1800));
+  gamekit::ScopedDeviceTime clock(static_cast<long long>(std::time(nullptr)) + 1800);
+  player->energyTime = static_cast<int>(clock.now()) - 1800;
+  controller()->doOnGameTick();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player->visitEnergy != before; }));
+  EXPECT_EQ(player->visitEnergy, 21);
 }
