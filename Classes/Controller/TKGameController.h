@@ -193,6 +193,8 @@ class TKGameController : public engine2d::CCObject {
   void addToQueue(engine2d::CCDictionary* queue, const std::string& name,
                   engine2d::CCObject* object);
   void scheduleRelogin();
+  /// A login answer the game cannot use: reported, then the error dialog.
+  void loginAnswerUnusable(const char* event);
   void autoRelogin(float dt);
 
   engine2d::extension::CCSafeObject<engine2d::CCDictionary*> m_thiefMessage;

@@ -145,12 +145,12 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
   TKNetController::shared()->setReloginInProgress(false);
   auto* netResult = dynamic_cast<TKNetResult*>(result);
   if (netResult == nullptr) {
-    TKDevice::onUMEvent("statlog", "app_loginnewfail0");
+    loginAnswerUnusable("app_loginnewfail0");
     return;
   }
   CCDictionary* data = netResult->getResultData();
   if (data == nullptr) {
-    TKDevice::onUMEvent("statlog", "app_loginnewfail2");
+    loginAnswerUnusable("app_loginnewfail2");
     return;
   }
   const std::string error = data->valueForKey("error")->getCString();
@@ -164,20 +164,20 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
           CCCallFunc::create(this, callfunc_selector(TKGameController::versionUpdateCallback)),
           nullptr, rawText("ok"), rawText("cancel"), "SERVER_ERROR", nullptr);
     } else {
-      TKDevice::onUMEvent("statlog", "app_loginnewfail1");
+      loginAnswerUnusable("app_loginnewfail1");
     }
     return;
   }
   auto* login = dynamic_cast<CCDictionary*>(data->objectForKey("login"));
   if (login == nullptr) {
-    TKDevice::onUMEvent("statlog", "app_loginnewfail2");
+    loginAnswerUnusable("app_loginnewfail2");
     return;
   }
   TKStaticData::shared()->setGameuid(login->valueForKey("gameuid")->intValue());
   parseLoginSuccessData(login);
   auto* loadGame = dynamic_cast<CCDictionary*>(data->objectForKey("loadgame"));
   if (loadGame == nullptr) {
-    TKDevice::onUMEvent("statlog", "app_loginnewfail3");
+    loginAnswerUnusable("app_loginnewfail3");
     return;
   }
   parseLoadGameSuccessData(loadGame);
@@ -197,6 +197,16 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
     }
   }
   Gui::shared()->showHeadImg();
+}
+
+void TKGameController::loginAnswerUnusable(const char* event) {
+  TKDevice::onUMEvent("statlog", event);
+  // The loading popup covers the farm: without a way on, the player would
+  // be stuck under it. The error dialog offers logging in again.
+  ++m_reloginFailures;
+  showServerErrorPopup(rawText("server_error"),
+                       CCCallFunc::create(this, callfunc_selector(TKGameController::doRelogin)),
+                       nullptr, rawText("ok"), rawText("cancel"), "SERVER_ERROR", nullptr);
 }
 
 float TKGameController::reloginBackoff(int failures) {

@@ -152,6 +152,12 @@ TEST_F(GameControllerTest, ReloginAnswersThatRefuse) {
        nullptr},
       {R"({"status":0,"errorCode":31})", "StopServer", "refresh_game", nullptr},
       {R"({"status":0,"errorCode":7,"errorMsg":"no"})", "server_error", "ok", nullptr},
+      // Answers the game cannot use end in the same dialog, not under the
+      // loading popup for good.
+      {R"({"status":1,"data":{"error":"maintenance"}})", "server_error", "ok", nullptr},
+      {R"({"status":1,"data":{"nologin":"1"}})", "server_error", "ok", nullptr},
+      {R"({"status":1,"data":{"login":{"gameuid":"5","authcode":"3"}}})", "server_error", "ok",
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
