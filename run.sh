@@ -22,6 +22,14 @@ if [[ ! -s "$DATA_DIR/signing.key" ]]; then
 print("".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(20)))' \
     >"$DATA_DIR/signing.key")
 fi
+# The statistics salt (12 characters) in the same way, for the log lines'
+# time token.
+if [[ ! -s "$DATA_DIR/stats.key" ]]; then
+  mkdir -p "$DATA_DIR"
+  (umask 077 && python3 -c 'import secrets, string
+print("".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(12)))' \
+    >"$DATA_DIR/stats.key")
+fi
 if [[ "${1:-}" == "server" ]]; then
   shift
   exec python3 server/farmserver.py --data-dir "$DATA_DIR" "$@"

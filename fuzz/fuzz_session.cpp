@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
@@ -25,7 +26,6 @@
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWarnLayer.h"
@@ -108,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s->onInitPlayerMessage(part(reply, "board"));
     s->vip->updateDataBase(TKNetResult::create(0, reply));
     TKPlayer* neighbour = TKPlayer::create();
-    gamekit::setNeighbor(neighbour);
+    TillKeep::TKGameController::shared()->setNeighbor(neighbour);
     s->initFriendList(TKNetResult::create(0, part(reply, "friends")));
     s->onSuccessAddFriend(TKNetResult::create(0, reply));
     s->initTradeList(part(reply, "tradelist"));
     s->isNpcBuy(1);
     s->getUserName();
-    gamekit::setNeighbor(nullptr);
+    TillKeep::TKGameController::shared()->setNeighbor(nullptr);
     askQuestions(s, player, reply);
   }
   TKNotificationScheduler::shared()->cancelAll();

@@ -1,6 +1,8 @@
 #pragma once
 // The manager of the pets and zoo animals on the farm.
 
+#include "engine2d.h"
+
 namespace TillKeep {
 
 class TKIsoNewAnimalHouse;
@@ -10,6 +12,13 @@ class PetManger {
   static PetManger* shared();
   /// The animal-house view on the stage, or null.
   TKIsoNewAnimalHouse* getIsoNewAnimalHouse();
+  /// Forgets the own pets (a new login follows).
+  void clearMyPetData();
+  /// The zoo's rates and update times of the load-game record.
+  void initRate(engine2d::CCObject* rate);
+  void initUpdate(engine2d::CCObject* update);
+  /// The mating data of the zoo ("zoos" / "0").
+  void parseMateData(engine2d::CCDictionary* mate);
 };
 
 }  // namespace TillKeep

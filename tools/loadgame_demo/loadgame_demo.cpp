@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserAchievement.h"
@@ -48,7 +49,6 @@
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -311,7 +311,8 @@ int main(int argc, char** argv) {
     now = TKGlobalDefine::deviceTime();
   }
   TKGlobalDefine::setDeviceClock([now] { return now; });
-  gamekit::setWishWellDic(dynamic_cast<CCDictionary*>(loadgame->objectForKey("wishingWellCfg")));
+  TillKeep::TKGameController::shared()->setWishWellDic(
+      dynamic_cast<CCDictionary*>(loadgame->objectForKey("wishingWellCfg")));
 
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
@@ -327,7 +328,7 @@ int main(int argc, char** argv) {
   dumpReminders(now);
 
   TKNotificationScheduler::shared()->cancelAll();
-  gamekit::resetGameController();
+  TillKeep::TKGameController::shared()->setWishWellDic(nullptr);
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

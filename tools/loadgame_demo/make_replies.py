@@ -25,6 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "server"))
 
 import farmserver  # noqa: E402
+from farmsrv import commands, rules  # noqa: E402
 
 NOW = 2000000000
 UID = "dev:demo-player"
@@ -38,8 +39,11 @@ REPLIES = (
 def reply_of(seed_path):
     with tempfile.TemporaryDirectory() as tmp:
         store = farmserver.FarmStore(os.path.join(tmp, farmserver.DB_FILE_NAME), seed_path)
-        game = farmserver.Game(store)
-        item = game.login_new({"uid": UID}, {}, None, NOW)
+        game = farmserver.Game(store, rules.load(), farmserver.GameClock(0))
+        state = farmserver.State(store, {"uid": UID}, None)
+        with store.transaction():
+            item = game.run_one(state, "LoginNew", farmserver.JsonObject([]),
+                                commands.handler("LoginNew"), NOW)
         store.db.close()
     if item.get("status") != 1:
         raise SystemExit("the server refused the login: %r" % item)

@@ -29,6 +29,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKFarm.h"
 #include "Model/TKModelRows.h"
@@ -36,7 +37,6 @@
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
   if (now >= 0) {
     TKGlobalDefine::setDeviceClock([now] { return now; });
   }
-  gamekit::setWishWellDic(dynamic_cast<CCDictionary*>(world->objectForKey("wishingWellCfg")));
+  TillKeep::TKGameController::shared()->setWishWellDic(
+      dynamic_cast<CCDictionary*>(world->objectForKey("wishingWellCfg")));
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
   player->level = level;
   player->initBuildings(world);
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
   printList("garbage", player->garbageList, false);
   printList("activity", player->activityGarbageList, false);
 
-  gamekit::resetGameController();
+  TillKeep::TKGameController::shared()->setWishWellDic(nullptr);
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -4,6 +4,8 @@
 // what the game already asks of it is declared here; the layer itself comes
 // with the channel work, and game tests use a recording double meanwhile.
 
+#include <string>
+
 namespace TillKeep {
 
 class SNSPlatform {
@@ -13,6 +15,12 @@ class SNSPlatform {
 
   /// Whether the active channel is the Google Play or iOS store channel.
   bool isGoogleOrIosChannal();
+  /// The name of the channel's payment icon, sent at login.
+  std::string getPayIcon();
+  /// Reports the player's level to the channel's leaderboard.
+  void uploadScore(int level);
+  /// Asks the channel for the player's friends who play the game.
+  void getChannalGameFriend();
 };
 
 }  // namespace TillKeep

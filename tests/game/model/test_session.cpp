@@ -8,8 +8,8 @@
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
 #include "engine2d.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/doubles/TKRecAcGame.h"
 

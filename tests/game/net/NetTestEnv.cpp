@@ -8,10 +8,12 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/ControllerState.h"
 
 using engine2d::CCObject;
 
@@ -69,7 +71,6 @@ void NetTest::SetUp() {
   TillKeep::TKNetDefault::clear();
   TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
   gamekit::resetGameController();
-  gamekit::resetNetFlags();
   gamekit::resetConfirmLayer();
   gamekit::resetPopupManager();
   useTestKey();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "NetTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -11,10 +12,12 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/ControllerState.h"
 
 using engine2d::CCDictionary;
 using TillKeep::TKJsonReply;
@@ -118,7 +121,7 @@ TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.code));
     gamekit::resetPopupManager();
     gamekit::resetConfirmLayer();
-    gamekit::setFirstLoading(c.firstLoading);
+    TillKeep::TKGameController::shared()->setIsFirstLoading(c.firstLoading);
     TKNetController::shared()->setClearSendQueue(false);
     nettest::ResultSink* sink = nettest::ResultSink::create();
     TKNetCommand* cmd = command(c.command, sink);
@@ -134,11 +137,10 @@ TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
     EXPECT_EQ(gamekit::confirmState().info, c.key);  // a missing text shows its key
     EXPECT_EQ(gamekit::confirmState().type, "SERVER_ERROR");
     EXPECT_EQ(gamekit::confirmState().okText, "ok");
-    EXPECT_TRUE(gamekit::reloginCalls().empty());
+    EXPECT_EQ(gamekit::reloginCount(), 0);
     EXPECT_TRUE(gamekit::pressConfirmOk());
-    ASSERT_EQ(gamekit::reloginCalls().size(), 1u);
-    EXPECT_TRUE(gamekit::reloginCalls()[0]);
-    gamekit::resetNetFlags();
+    EXPECT_EQ(gamekit::reloginCount(), 1);
+    gamekit::resetGameController();
   }
   // The fail callback runs once only.
   nettest::ResultSink* sink = nettest::ResultSink::create();
@@ -245,6 +247,57 @@ TEST_F(ReplyTest, MetadataSetsTheClockDifferenceOnTheFirstTwoRepliesAndAfterFore
   TKNetCommand::create()->doHandleRecieve(reply(9990, 0));
   EXPECT_EQ(define->getDeltaTime(), 10);
   EXPECT_FALSE(TillKeep::TKGameController::shared()->getIsInForeGround());
+}
+
+TEST_F(ReplyTest, MetadataWithoutAServerTimeLeavesTheFlagForTheNextReply) {
+  gamekit::ScopedDeviceTime clock(10000);
+  TillKeep::TKGlobalDefine* define = TillKeep::TKGlobalDefine::shared();
+  TKNetCommand::create()->doHandleRecieve(
+      TKJsonReply::parse(R"({"response":[],"metadata":{"max_batch_size":4}})"));
+  EXPECT_EQ(define->getDeltaTime(), 0);
+  EXPECT_TRUE(TillKeep::TKGameController::shared()->isFirstReply());
+  TKNetCommand::create()->doHandleRecieve(
+      TKJsonReply::parse(R"({"response":[],"metadata":{"server_time":9000}})"));
+  EXPECT_EQ(define->getDeltaTime(), 1000);
+}
+
+// Records the clock difference each success callback sees.
+class DeltaProbe : public engine2d::CCObject {
+ public:
+  void onSuccess(engine2d::CCObject*) {
+    seen.push_back(TillKeep::TKGlobalDefine::shared()->getDeltaTime());
+  }
+  void attach(TKNetCommand* command) {
+    command->setSuccessCallback(
+        engine2d::CCCallFuncO::create(this, callfuncO_selector(DeltaProbe::onSuccess), nullptr));
+  }
+  std::vector<long long> seen;
+};
+
+TEST_F(ReplyTest, APlainCommandTakesMetadataBeforeItsItemAndABatchAfterItsItems) {
+  gamekit::ScopedDeviceTime clock(10000);
+  const std::string text =
+      R"({"response":[{"status":1,"data":{}},{"status":1,"data":{}}],)"
+      R"("metadata":{"server_time":9000}})";
+  DeltaProbe* probe = new DeltaProbe();  // the callbacks retain it
+  probe->autorelease();
+  TKNetCommand* plain = TKNetCommand::create();
+  probe->attach(plain);
+  plain->doHandleRecieve(TKJsonReply::parse(text));
+  EXPECT_EQ(probe->seen, (std::vector<long long>{1000}));
+
+  gamekit::resetGameController();  // the first reply again
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  probe->seen.clear();
+  TKNetCommandBatch* batch = TKNetCommandBatch::create();
+  for (int i = 0; i < 2; ++i) {
+    TKNetCommand* member = TKNetCommand::create();
+    probe->attach(member);
+    batch->addCommand(member);
+  }
+  batch->doHandleRecieve(TKJsonReply::parse(text));
+  EXPECT_EQ(probe->seen, (std::vector<long long>{0, 0}));
+  EXPECT_EQ(TillKeep::TKGlobalDefine::shared()->getDeltaTime(), 1000);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
@@ -201,7 +201,7 @@ TEST_F(LoginLoadTest, TrainReminderOnTheOwnFarmOnly) {
   for (const Case& c : cases) {
     TKNotificationScheduler::shared()->cancelAll();
     TillKeep::TKLocalNotification::shared()->resetNotifySendCount();
-    gamekit::setNeighbor(c.visiting ? neighbour : nullptr);
+    TillKeep::TKGameController::shared()->setNeighbor(c.visiting ? neighbour : nullptr);
     int before = requests("trainIsGoing");
     session()->setLoadGameData(json(R"({"trainOrderReward":"coin:5","trainOrderStart":")" +
                                     std::to_string(now_ - c.startAgo) + "\"}"));
@@ -209,7 +209,7 @@ TEST_F(LoginLoadTest, TrainReminderOnTheOwnFarmOnly) {
     EXPECT_EQ(delays(), c.scheduled) << c.startAgo;
     EXPECT_EQ(session()->trainOrderReward, "coin:5");
   }
-  gamekit::setNeighbor(nullptr);
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
   TillKeep::TKGameObjectManager::shared()->reset();
   session()->setLoadGameData(json(R"({"trainOrderReward":"coin:5"})"));
   EXPECT_EQ(session()->trainOrderReward, "");

@@ -7,8 +7,8 @@
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/doubles/SNSPlatform.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 
 using engine2d::CCArray;

@@ -4,7 +4,7 @@
 #include "Model/TKFarm.h"
 #include "SessionTestEnv.h"
 #include "View/Iso/TKIsoEntity.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 

@@ -4,7 +4,7 @@
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/TKModelRows.h"
 #include "SessionTestEnv.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/ControllerState.h"
 
 using engine2d::CCDictionary;
 using engine2d::CCString;

@@ -17,8 +17,8 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LogSink.h"
 

@@ -16,8 +16,11 @@
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
 #include "Support/TKUtilies.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "gamekit/ControllerState.h"
+#include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "network/HttpClient.h"
 
 USING_NS_CC;
 using engine2d::extension::CCSafeNotificationCenter;
@@ -68,13 +71,25 @@ TEST(PlatformFacade, FixedAnswers) {
 }
 
 TEST(PlatformFacade, CrashReportGoesOutAsAnActionStatistic) {
-  gamekit::clearStatActions();
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  server.useAsGameServer();
+  TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
+  global->openStats = true;
+  global->actionStatUrl = server.url("/stats/action");
   SysUtilies::pushErrorLog("SIGSEGV", "bad access", "0x1 0x2");
   SysUtilies::pushErrorLog(nullptr, "r", nullptr);
-  EXPECT_EQ(
-      gamekit::statActions(),
-      (std::vector<std::string>{"NATIVE_CRASHED name=SIGSEGV reason=bad access backtrace=0x1 0x2",
-                                "NATIVE_CRASHED name= reason=r backtrace="}));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return server.captured().size() >= 2; }));
+  std::vector<std::string> acts;
+  for (const gamekit::CapturedRequest& r : server.captured()) {
+    acts.push_back(gamekit::queryValue(r.target, "act"));
+  }
+  ASSERT_EQ(acts.size(), 2u);
+  EXPECT_NE(acts[0].find(" act=NATIVE_CRASHED name=SIGSEGV reason=bad access backtrace=0x1 0x2"),
+            std::string::npos);
+  EXPECT_NE(acts[1].find(" act=NATIVE_CRASHED name= reason=r backtrace="), std::string::npos);
+  global->openStats = false;
+  engine2d::extension::CCHttpClient::destroyInstance();
 }
 
 TEST(PlatformFacade, IphoneFromTheModelName) {

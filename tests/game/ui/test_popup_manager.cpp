@@ -15,7 +15,6 @@
 #include "Model/TKGameSession.h"
 #include "UiTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
-#include "gamekit/doubles/TKGameObjectManager.h"
 #include "gamekit/doubles/TKTAManager.h"
 #include "gamekit/doubles/UIUtil.h"
 #include "testkit/Pixels.h"

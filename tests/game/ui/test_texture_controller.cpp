@@ -10,7 +10,7 @@
 #include "Ext/TKTextureController.h"
 #include "UiTestEnv.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "gamekit/ControllerState.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "View/Widget/TKProgressBar.h"
 #include "View/Widget/TKRoundnessLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
-#include "gamekit/doubles/TKMap.h"
+#include "Util/Map/TKMap.h"
 #include "gamekit/doubles/UIUtil.h"
 #include "testkit/Pixels.h"
 
@@ -220,17 +220,15 @@ TEST_F(FloatingText, OverAMapTileItKeepsItsSizeOnScreen) {
   stage->addChild(animationLayer);
   scene->addChild(stage);
   gamekit::setContainer(1400, animationLayer);
-  gamekit::tkMapGridCalls().clear();
   TKShowScrollingText* message = show("Harvested", CCPoint(10.7f, 20.2f));
   ASSERT_NE(message, nullptr);
-  ASSERT_FALSE(gamekit::tkMapGridCalls().empty());
-  EXPECT_EQ(gamekit::tkMapGridCalls().back(), std::make_pair(10, 20));
   EXPECT_EQ(message->getContainerTag(), 1400);
   EXPECT_EQ(message->getParent(), animationLayer);
   EXPECT_FLOAT_EQ(message->getScale(), 0.5f);
-  // The double puts tile (10, 20) at stage point (1000, 200).
-  EXPECT_FLOAT_EQ(message->getPosition().x, 1000);
-  EXPECT_FLOAT_EQ(message->getPosition().y, 200);
+  // The tile is taken whole: (10.7, 20.2) is the cell (10, 20).
+  const CCPoint cell = TillKeep::TKMap::gridToOpengl(10, 20);
+  EXPECT_FLOAT_EQ(message->getPosition().x, cell.x);
+  EXPECT_FLOAT_EQ(message->getPosition().y, cell.y);
   message->disposeScrollingText();
 }
 

@@ -10,7 +10,7 @@
 #include "View/Widget/TKSkeletonAnimation.h"
 #include "View/Widget/TKSkeletonNode.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKMap.h"
+#include "Util/Map/TKMap.h"
 
 namespace {
 
@@ -85,11 +85,10 @@ TEST_F(SkeletonNodeBase, PlayOverFlagAndGridPosition) {
   EXPECT_FALSE(node->getisPlayOver());
   node->setisPlayOver(true);
   EXPECT_TRUE(node->getisPlayOver());
-  gamekit::tkMapGridCalls().clear();
   node->setPositionByGrid(3, 4);
-  EXPECT_EQ(gamekit::tkMapGridCalls(), (std::vector<std::pair<int, int>>{{3, 4}}));
-  EXPECT_FLOAT_EQ(node->getPosition().x, 300);
-  EXPECT_FLOAT_EQ(node->getPosition().y, 40);
+  // The top corner of cell (3, 4): (5068 + 32 * (3 - 4), 2993 - 16 * (3 + 4)).
+  EXPECT_FLOAT_EQ(node->getPosition().x, 5036);
+  EXPECT_FLOAT_EQ(node->getPosition().y, 2881);
   EXPECT_EQ(TillKeep::TKLoadingModule::m_fileName, "loadingMC.png");
 }
 

@@ -11,9 +11,9 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "engine2d.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/PetManger.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 
 namespace worldtest {

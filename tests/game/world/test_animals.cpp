@@ -20,6 +20,12 @@ using worldtest::texts;
 
 namespace {
 
+// Records the game controller holds for the animal house's messages.
+unsigned int petMessageCount() {
+  engine2d::CCArray* messages = TillKeep::TKGameController::shared()->getPetMessageArr();
+  return messages == nullptr ? 0u : messages->count();
+}
+
 const int kKitten = 10013;    // a pet, ready 3600 s after its last collection
 const int kPigZoo = 10020;    // a zoo animal: care value 5, grows in 7200 s
 const int kHorseZoo = 10023;  // a zoo animal of the horse breed
@@ -271,7 +277,7 @@ TEST_F(Animals, AnimalHouse) {
                         {"food_count", "3"},
                         {"grids", "4"},
                         {"feed_info", "10020:1:2:0:0,100201:1:2:0:0,10020,10021:5:6:0:0"},
-                        {"reserve1", "hello"},
+                        {"reserve1", "1700000000:55:1:2:3"},
                         {"reserve2", "1:2:10021:0:0:0:0:u,3:4:10022:0:0:0:0:v"}}));
   EXPECT_EQ(12, house->getCapacity());
   EXPECT_EQ(2, house->houseLevel);
@@ -282,9 +288,11 @@ TEST_F(Animals, AnimalHouse) {
   EXPECT_EQ(1, house->getAnimalCount(10021));
   EXPECT_EQ(0, house->getAnimalCount(kHorseZoo));
   EXPECT_EQ(2u, house->getFanimalArray()->count());
-  ASSERT_EQ(1u, gamekit::petMessages().size());
-  EXPECT_EQ(40, gamekit::petMessages()[0].first);
-  EXPECT_EQ("hello", gamekit::petMessages()[0].second);
+  // The house's text became the controller's pet messages.
+  ASSERT_EQ(1u, petMessageCount());
+  auto* record = static_cast<engine2d::CCDictionary*>(
+      TillKeep::TKGameController::shared()->getPetMessageArr()->objectAtIndex(0));
+  EXPECT_STREQ("55", record->valueForKey("gameuid")->getCString());
   EXPECT_EQ(0, house->petCount);
 
   house->addAnimal("10023:1:2:0:0");
@@ -302,12 +310,12 @@ TEST_F(Animals, AnimalHouseWithoutAnimalsReadsNoMessages) {
                         {"reserve2", "1:2:10021:0:0:0:0:u"}}));
   EXPECT_EQ(0, house->getAnimalCount());
   EXPECT_EQ(0u, house->getFanimalArray()->count());
-  EXPECT_TRUE(gamekit::petMessages().empty());
+  EXPECT_EQ(0u, petMessageCount());
 
   TKNewAnimalHouse* nulls = TKNewAnimalHouse::create();
   nulls->setData(
       texts({{"feed_info", "10020:1:2:0:0"}, {"reserve1", "null"}, {"reserve2", "null"}}));
-  EXPECT_TRUE(gamekit::petMessages().empty());
+  EXPECT_EQ(0u, petMessageCount());
   EXPECT_EQ(0u, nulls->getFanimalArray()->count());
 }
 
@@ -320,7 +328,7 @@ TEST_F(Animals, AnimalHouseOnOtherFarms) {
     house->setData(texts(
         {{"feed_info", "10020:1:2:0:0"}, {"reserve1", "hi"}, {"reserve2", "1:2:10021:0:0:0:0:u"}}));
     EXPECT_EQ(0u, house->getFanimalArray()->count());
-    EXPECT_TRUE(gamekit::petMessages().empty());  // never on a visited farm
+    EXPECT_EQ(0u, petMessageCount());  // never on a visited farm
   }
   TKPlayer* friendPlayer = TKPlayer::create();
   gamekit::ScopedNeighbor visit(friendPlayer);

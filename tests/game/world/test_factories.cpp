@@ -175,7 +175,7 @@ void PrintTo(const Listed& l, std::ostream* os) { *os << l.itemId << "/" << l.da
 
 TEST_F(Factories, WorldFixtureOnTheOwnFarm) {
   CCDictionary* wishCfg = worldtest::texts({{"wishingTimes", "60,120,180,240,300"}});
-  gamekit::setWishWellDic(wishCfg);
+  TillKeep::TKGameController::shared()->setWishWellDic(wishCfg);
   activePlayer()->level = 16;
   CCDictionary* world = worldtest::loadWorldFixture();
   ASSERT_NE(nullptr, world);
@@ -249,14 +249,14 @@ TEST_F(Factories, EventDebrisNeedsLevelSixteen) {
     owner->level = c.level;
     activePlayer()->level = c.visiting ? 40 : c.level;
     if (c.visiting) {
-      gamekit::setNeighbor(owner);
+      TillKeep::TKGameController::shared()->setNeighbor(owner);
     }
     TKPlayer* shown = c.visiting ? owner : activePlayer();
     shown->activityGarbageList->addObject(TKActivityGarbages::create());  // a former world
     shown->initBuildings(worldtest::loadWorldFixture());
     EXPECT_EQ(c.debris, shown->activityGarbageList->count())
         << (c.visiting ? "friend" : "own") << " farm, level " << c.level;
-    gamekit::setNeighbor(nullptr);
+    TillKeep::TKGameController::shared()->setNeighbor(nullptr);
   }
   // Without the key no event debris is left over either.
   CCDictionary* world = worldtest::loadWorldFixture();

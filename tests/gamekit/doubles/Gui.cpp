@@ -20,6 +20,8 @@ void Gui::showStorageLayer(std::string type, int total, int capacity) {
   g_calls.push_back("showStorageLayer(" + type + "," + std::to_string(total) + "," +
                     std::to_string(capacity) + ")");
 }
+void Gui::doOnGameTick() { g_calls.push_back("doOnGameTick"); }
+void Gui::showHeadImg() { g_calls.push_back("showHeadImg"); }
 void Gui::showUnlockItemTip() { g_calls.push_back("showUnlockItemTip"); }
 void Gui::hideUnlockItemTip() { g_calls.push_back("hideUnlockItemTip"); }
 void Gui::updateActivityBtn(int index, bool flag) {

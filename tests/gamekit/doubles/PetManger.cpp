@@ -1,5 +1,7 @@
 #include "gamekit/doubles/PetManger.h"
 
+#include "gamekit/doubles/FeatureManagers.h"
+
 namespace {
 TillKeep::TKIsoNewAnimalHouse* g_house = nullptr;
 }  // namespace
@@ -16,5 +18,16 @@ PetManger* PetManger::shared() {
 }
 
 TKIsoNewAnimalHouse* PetManger::getIsoNewAnimalHouse() { return g_house; }
+
+void PetManger::clearMyPetData() { gamekit::featureCalls().add("PetManger::clearMyPetData"); }
+void PetManger::initRate(engine2d::CCObject* rate) {
+  gamekit::featureCalls().add("PetManger::initRate", rate);
+}
+void PetManger::initUpdate(engine2d::CCObject* update) {
+  gamekit::featureCalls().add("PetManger::initUpdate", update);
+}
+void PetManger::parseMateData(engine2d::CCDictionary* mate) {
+  gamekit::featureCalls().add("PetManger::parseMateData", mate);
+}
 
 }  // namespace TillKeep

@@ -1,5 +1,7 @@
 #include "gamekit/doubles/SNSPlatform.h"
 
+#include "gamekit/doubles/FeatureManagers.h"
+
 namespace {
 bool g_googleOrIos = true;
 int g_queries = 0;
@@ -20,6 +22,14 @@ SNSPlatform* SNSPlatform::shared() {
 bool SNSPlatform::isGoogleOrIosChannal() {
   ++g_queries;
   return g_googleOrIos;
+}
+
+std::string SNSPlatform::getPayIcon() { return "dollar"; }
+void SNSPlatform::uploadScore(int level) {
+  gamekit::featureCalls().add("SNSPlatform::uploadScore(" + std::to_string(level) + ")");
+}
+void SNSPlatform::getChannalGameFriend() {
+  gamekit::featureCalls().add("SNSPlatform::getChannalGameFriend");
 }
 
 }  // namespace TillKeep

@@ -21,6 +21,10 @@ class Gui : public engine2d::CCObject {
   void hideUnlockItemTip();
   /// Refreshes the activity button `index`.
   void updateActivityBtn(int index, bool flag);
+  /// The HUD's tutorial tick (twinkles the button the tutorial names).
+  void doOnGameTick();
+  /// Shows the player's head picture again.
+  void showHeadImg();
 };
 
 }  // namespace TillKeep

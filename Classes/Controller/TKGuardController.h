@@ -1,0 +1,15 @@
+#pragma once
+// The guard dog that keeps friends from taking the player's harvest.
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKGuardController {
+ public:
+  static TKGuardController* shared();
+  /// Reads the load-game record's "friendAntiStealTime".
+  void parseUserGuardData(engine2d::CCDictionary* data);
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,13 @@
+#pragma once
+// The newbie tutorial's step machine.
+
+namespace TillKeep {
+
+class TKNewTutorialManager {
+ public:
+  static TKNewTutorialManager* shared();
+  /// Runs the step machine one frame on.
+  void onGameTick();
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,13 @@
+#pragma once
+// The feature guides' step machine.
+
+namespace TillKeep {
+
+class TKTutorialManager {
+ public:
+  static TKTutorialManager* shared();
+  /// Runs the step machine one frame on.
+  void onGameTick();
+};
+
+}  // namespace TillKeep

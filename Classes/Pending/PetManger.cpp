@@ -1,0 +1,18 @@
+// Stand-in until the real class lands.
+
+#include "Controller/PetManger.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+PetManger* PetManger::shared() {
+  static PetManger* s_instance = new PetManger();
+  return s_instance;
+}
+TKIsoNewAnimalHouse* PetManger::getIsoNewAnimalHouse() { return nullptr; }
+void PetManger::clearMyPetData() { pendingFeature("pets"); }
+void PetManger::initRate(engine2d::CCObject*) { pendingFeature("pets"); }
+void PetManger::initUpdate(engine2d::CCObject*) { pendingFeature("pets"); }
+void PetManger::parseMateData(engine2d::CCDictionary*) { pendingFeature("pets"); }
+
+}  // namespace TillKeep

@@ -1,0 +1,17 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKCharmRankController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKCharmRankController* TKCharmRankController::shared() {
+  static TKCharmRankController* s_instance = new TKCharmRankController();
+  return s_instance;
+}
+void TKCharmRankController::initRewardConfigData(engine2d::CCDictionary*) {
+  pendingFeature("charm ranking");
+}
+void TKCharmRankController::getUserRankData() { pendingFeature("charm ranking"); }
+
+}  // namespace TillKeep

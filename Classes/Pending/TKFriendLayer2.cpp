@@ -1,0 +1,14 @@
+// Stand-in until the real class lands.
+
+#include "View/Dlg/Friend/TKFriendLayer2.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKFriendLayer2* TKFriendLayer2::shared() {
+  static TKFriendLayer2* s_instance = new TKFriendLayer2();
+  return s_instance;
+}
+void TKFriendLayer2::refresh() { pendingFeature("friend bar"); }
+
+}  // namespace TillKeep

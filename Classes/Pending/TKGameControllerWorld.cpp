@@ -1,0 +1,14 @@
+// Stand-in: the game controller's world members (placing and clearing the
+// shown farm, going home, the friend list).
+
+#include "Controller/TKGameController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+void TKGameController::addPlayerMapObjects(TKPlayer*) { pendingFeature("world building"); }
+void TKGameController::loadWorld(bool, bool) { pendingFeature("going home"); }
+void TKGameController::_clearCurData() { pendingFeature("clearing the world"); }
+void TKGameController::doLoadFriendData(bool) { pendingFeature("friend lists"); }
+
+}  // namespace TillKeep

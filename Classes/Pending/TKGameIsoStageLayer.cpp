@@ -1,0 +1,18 @@
+// Stand-in until the real class lands: a stage without map objects.
+
+#include "View/Layer/TKGameIsoStageLayer.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+engine2d::CCNode* TKGameIsoStageLayer::getBuildingLayer() {
+  pendingFeature("farm stage");
+  return nullptr;
+}
+
+engine2d::CCArray* TKGameIsoStageLayer::getEntitiesByItemId(const std::string&) {
+  pendingFeature("farm stage");
+  return engine2d::CCArray::create();
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,14 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKGlobalActivityController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKGlobalActivityController* TKGlobalActivityController::shared() {
+  static TKGlobalActivityController* s_instance = new TKGlobalActivityController();
+  return s_instance;
+}
+void TKGlobalActivityController::initData() { pendingFeature("activities"); }
+
+}  // namespace TillKeep

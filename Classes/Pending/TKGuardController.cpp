@@ -1,0 +1,14 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKGuardController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKGuardController* TKGuardController::shared() {
+  static TKGuardController* s_instance = new TKGuardController();
+  return s_instance;
+}
+void TKGuardController::parseUserGuardData(engine2d::CCDictionary*) { pendingFeature("guard dog"); }
+
+}  // namespace TillKeep

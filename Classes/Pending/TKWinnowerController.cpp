@@ -1,0 +1,14 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKWinnowerController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKWinnowerController* TKWinnowerController::shared() {
+  static TKWinnowerController* s_instance = new TKWinnowerController();
+  return s_instance;
+}
+void TKWinnowerController::start(engine2d::CCDictionary*) { pendingFeature("winnower"); }
+
+}  // namespace TillKeep

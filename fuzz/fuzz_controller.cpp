@@ -1,0 +1,109 @@
+// The game controller reads untrusted server replies: any reply text, turned
+// into dictionaries by the reply converter, is handed to the login, load-game
+// and newspaper readers, to the user-data and energy answers and to the
+// relogin's answer; its "pet" text (or the whole input) is read as an animal
+// house's message text. Each must end cleanly, without a crash, an overrun or
+// a leak, whatever the reply holds.
+//
+// Nothing leaves the process: the settings list seen here has no gateway, so
+// no statistics address is allowed, and the push token is empty.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "Support/TKNotificationScheduler.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKJsonReply.h"
+#include "Util/Net/TKNetResult.h"
+#include "engine2d.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/Gui.h"
+#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/doubles/TKPopupManager.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+using namespace TillKeep;
+using engine2d::CCDictionary;
+
+namespace {
+
+CCDictionary* part(CCDictionary* reply, const char* key) {
+  auto* dict = dynamic_cast<CCDictionary*>(reply->objectForKey(key));
+  return dict != nullptr ? dict : reply;
+}
+
+// A command result whose item data is `data`.
+TKNetResult* resultOf(CCDictionary* data) {
+  CCDictionary* item = CCDictionary::create();
+  item->setObject(data, "data");
+  return TKNetResult::create(0, item);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    char dir[] = "/tmp/tillkeep-fuzz-XXXXXX";
+    if (mkdtemp(dir) == nullptr) std::abort();
+    std::ofstream(std::string(dir) + "/settings.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "</dict>\n</plist>\n";
+    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
+        {std::string(dir) + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
+    TKStaticData::purgeShared();
+    if (TKStaticData::shared()->stringFromKey("gateway")[0] != '\0') std::abort();
+    std::freopen("/dev/null", "w", stdout);  // the statistics echo
+    return true;
+  }();
+  (void)ready;
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  TKGameController* controller = TKGameController::shared();
+  CCDictionary* reply = TKJsonReply::parse(text);
+  if (reply != nullptr) {
+    TKGameObjectManager::shared()->reset();
+    controller->setIsFirstLoading(true);
+    CCDictionary* loadgame = part(reply, "loadgame");
+    controller->parseLoginSuccessData(part(reply, "login"));
+    TKGameObjectManager::shared()->getSession()->openparams.clear();
+    controller->parseLoadGameSuccessData(loadgame);
+    controller->parseLoadGameSuccessData(loadgame);  // a later load
+    controller->parseNewspaperListData(loadgame);
+    controller->readNewspaperList(resultOf(reply));
+    controller->_doLoadUserDataSucc(resultOf(reply));
+    controller->_updateEnergyBack(resultOf(reply));
+    // The relogin's answer, refused versions and errors included.
+    // (Without "openparams": its daily-mission request would be sent.)
+    controller->setIsFirstLoading(false);
+    CCDictionary* relogin = part(reply, "relogin");
+    if (auto* login = dynamic_cast<CCDictionary*>(relogin->objectForKey("login"))) {
+      login->removeObjectForKey("openparams");
+    }
+    controller->onReloginNewSuccess(resultOf(relogin));
+    controller->setPetMessage(1,
+                              engine2d::CCString::create(reply->valueForKey("pet")->getCString()));
+  }
+  controller->setPetMessage(2, engine2d::CCString::create(text));
+  engine2d::CCArray* messages = controller->getPetMessage();
+  messages->release();
+  controller->setPetMessage(0, nullptr);
+  controller->setPetMessageArr(nullptr);
+  controller->setWishWellDic(nullptr);
+  controller->setthiefmessage(nullptr);
+  TKNotificationScheduler::shared()->cancelAll();
+  gamekit::resetFeatureManagers();
+  gamekit::resetGui();
+  gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}

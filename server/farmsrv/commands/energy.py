@@ -1,0 +1,36 @@
+"""The visiting energy: one point comes back every 1800 seconds of the game
+clock, up to the maximum of the player's level ("maxVisitEnergy" of the
+level row)."""
+
+from . import Command, Param, command
+
+SECONDS_PER_POINT = 1800
+
+
+def _int(text):
+    try:
+        return int(str(text))
+    except ValueError:
+        return 0
+
+
+@command("EnergyCmd", params={"action": Param(str, choices=("refresh",))})
+class EnergyCmd(Command):
+    def apply(self, state, params, rules, now):
+        login = state.player["login"]
+        old = _int(login.get("visit_energy", "0"))
+        since = _int(login.get("energyTime", "0"))
+        row = rules.level_row(_int(login.get("level", "1")))
+        most = row.int("maxVisitEnergy") if row is not None else old
+        new = old
+        if since <= 0 or since > now:
+            login["energyTime"] = str(now)
+        elif old < most:
+            points = (now - since) // SECONDS_PER_POINT
+            new = min(most, old + points)
+            # The part of a point not yet earned carries over.
+            login["energyTime"] = str(now if new >= most else since + points * SECONDS_PER_POINT)
+        else:
+            login["energyTime"] = str(now)
+        login["visit_energy"] = str(new)
+        return {"newEnergy": str(new), "oldEnergy": str(old)}

@@ -1,0 +1,51 @@
+#include "gamekit/ControllerState.h"
+
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/TKGameIsoStageLayer.h"
+
+namespace gamekit {
+
+void resetGameController() {
+  TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
+  controller->setNeighbor(nullptr);
+  controller->setWishWellDic(nullptr);
+  controller->setPetMessage(0, nullptr);
+  controller->setPetMessageArr(nullptr);
+  controller->setthiefmessage(nullptr);
+  controller->setIsFirstLoading(true);
+  controller->setIsInForeGround(true);
+  controller->setRunInBkTimeStamp(0);
+  controller->setFirstReply(true);
+  controller->setLoadingWorld(false);
+  controller->setIsoStage(isoStage());
+  controller->setMapViewport(nullptr);
+  resetFeatureManagers();
+}
+
+namespace {
+std::vector<std::string>& statLogStore() {
+  static std::vector<std::string> logs;
+  return logs;
+}
+void recordStatLog(const char* message) { statLogStore().push_back(message); }
+}  // namespace
+
+const std::vector<std::string>& statLogs() {
+  TillKeep::TKGameController::setStatLogListener(recordStatLog);
+  return statLogStore();
+}
+
+void clearStatLogs() {
+  TillKeep::TKGameController::setStatLogListener(recordStatLog);
+  statLogStore().clear();
+}
+
+int reloginCount() {
+  int n = 0;
+  for (const std::string& call : featureCalls().calls()) {
+    if (call == "TKGameController::_clearCurData") ++n;
+  }
+  return n;
+}
+
+}  // namespace gamekit

@@ -1,0 +1,109 @@
+#include "gamekit/doubles/FeatureManagers.h"
+
+#include "Controller/TKChestManager.h"
+#include "Controller/TKFishController.h"
+#include "Controller/TKGuardController.h"
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKPayController.h"
+#include "Controller/TKTutorialManager.h"
+#include "Controller/TKWinnowerController.h"
+#include "View/Dlg/UIBaseClass/GameUIFactory.h"
+#include "View/Dlg/TKPopup.h"
+#include "Ext/TKViewport.h"
+#include "Ext/loadScreen.h"
+#include "Util/UIUtil.h"
+#include "View/Dlg/Friend/FriendSelectUI.h"
+#include "View/Dlg/Hud/ClickTips.h"
+#include "View/Dlg/Newspaper/Newspaper.h"
+
+namespace {
+gamekit::CallLog g_log;
+bool g_movable = true;
+bool g_touchable = true;
+int g_friendLimit = 200;
+
+template <class T>
+T* single() {
+  static T* s_instance = new T();
+  return s_instance;
+}
+}  // namespace
+
+namespace gamekit {
+CallLog& featureCalls() { return g_log; }
+void resetFeatureManagers() {
+  g_log.clear();
+  g_movable = true;
+  g_touchable = true;
+  g_friendLimit = 200;
+  TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
+  paper->coinTime = 0;
+  paper->callTime = 0;
+  paper->itemCnt = 0;
+}
+bool viewportMovable() { return g_movable; }
+bool viewportTouchable() { return g_touchable; }
+}  // namespace gamekit
+
+namespace TillKeep {
+
+void loadScreen::initialize() { g_log.add("loadScreen::initialize"); }
+void loadScreen::purgePopup() { g_log.add("loadScreen::purgePopup"); }
+void loadScreen::onClose() {
+  g_log.add("loadScreen::onClose");
+  TKPopup::onClose();
+}
+bool loadScreen::onAssignCCBMemberVariable(engine2d::CCObject*, const char*, engine2d::CCNode*) {
+  return false;
+}
+
+loadScreen* loadScreen::shared() {
+  g_log.add("loadScreen::shared");
+  static loadScreen* s_instance = [] {
+    auto* screen = new loadScreen();
+    screen->init();
+    return screen;
+  }();
+  return s_instance;
+}
+
+void TKViewport::setMovable(bool movable) { g_movable = movable; }
+void TKViewport::setTouchable(bool touchable) { g_touchable = touchable; }
+
+
+ClickTips* ClickTips::shared() { return single<ClickTips>(); }
+void ClickTips::doOnGameTick() { g_log.add("ClickTips::doOnGameTick"); }
+
+TKTutorialManager* TKTutorialManager::shared() { return single<TKTutorialManager>(); }
+void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"); }
+TKNewTutorialManager* TKNewTutorialManager::shared() { return single<TKNewTutorialManager>(); }
+void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGameTick"); }
+
+TKChestManager* TKChestManager::shared() { return single<TKChestManager>(); }
+void TKChestManager::shakeOnclick() { g_log.add("TKChestManager::shakeOnclick"); }
+
+TKPayController* TKPayController::shared() { return single<TKPayController>(); }
+void TKPayController::swithToVornPay() { g_log.add("TKPayController::swithToVornPay"); }
+
+int FriendSelectUI::getFbFriendsLimit() { return g_friendLimit; }
+void FriendSelectUI::setFbFriendsLimit(int limit) { g_friendLimit = limit; }
+
+TKWinnowerController* TKWinnowerController::shared() { return single<TKWinnowerController>(); }
+void TKWinnowerController::start(engine2d::CCDictionary* data) {
+  g_log.add("TKWinnowerController::start", data);
+}
+TKFishController* TKFishController::shared() { return single<TKFishController>(); }
+void TKFishController::start(engine2d::CCDictionary* data) {
+  g_log.add("TKFishController::start", data);
+}
+TKGuardController* TKGuardController::shared() { return single<TKGuardController>(); }
+void TKGuardController::parseUserGuardData(engine2d::CCDictionary* data) {
+  g_log.add("TKGuardController::parseUserGuardData", data);
+}
+
+Newspaper* Newspaper::shared() { return single<Newspaper>(); }
+void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {
+  g_log.add("Newspaper::setNextNewsPaperList", trade);
+}
+
+}  // namespace TillKeep
