@@ -14,6 +14,8 @@ class TKPopupManager : public engine2d::CCObject {
   /// `close` runs when it closes.
   void showPopup(engine2d::CCObject* popup, bool modal, engine2d::CCCallFunc* close,
                  engine2d::CCNode* container, bool append);
+  /// Closes the current popup.
+  void closeAll();
 };
 
 }  // namespace TillKeep

@@ -6,7 +6,7 @@
 #include "Model/DAO/TKUserTrade.h"
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKPopupManager.h"
@@ -55,7 +55,7 @@ TEST_F(MarketTest, StallsAreReadWithTheLockedCellsBehind) {
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
   // Not a store channel: no friend cell.
-  gamekit::ScopedChannel other(false);
+  gamekit::ScopedChannel other("quellan");
   s->initTradeList(json("{\"0\":" + stall(1) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "buylock"}));
 }

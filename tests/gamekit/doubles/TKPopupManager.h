@@ -17,5 +17,7 @@ struct ShownPopup {
 
 const std::vector<ShownPopup>& shownPopups();
 void resetPopupManager();
+/// How many times closeAll() ran since the last reset.
+int closeAllCalls();
 
 }  // namespace gamekit

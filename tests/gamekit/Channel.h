@@ -1,0 +1,33 @@
+#pragma once
+// The build's channel value for game tests. The channel platform reads it
+// from the settings list ("SNS_CHANNEL"); this helper puts a settings list
+// with the chosen value in front of the resources in use (the rest of the
+// list as it was) and lets the platform select again.
+//
+//   gamekit::ScopedChannel store("quellan");   // the live store channel
+//   ... SNSPlatform::shared() now has SNSQuellanChannel ...
+//
+// "dev" (the desktop channel) answers like a Google Play or iOS build in
+// every channel test; "quellan" like any store channel.
+
+#include <string>
+#include <vector>
+
+namespace gamekit {
+
+class ScopedChannel {
+ public:
+  explicit ScopedChannel(const std::string& value);
+  ~ScopedChannel();
+  ScopedChannel(const ScopedChannel&) = delete;
+  ScopedChannel& operator=(const ScopedChannel&) = delete;
+
+ private:
+  std::vector<std::string> searchPaths_;
+};
+
+/// Drops the channel platform, so the next use selects from the settings
+/// list in use.
+void resetChannelPlatform();
+
+}  // namespace gamekit
