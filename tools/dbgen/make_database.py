@@ -62,6 +62,7 @@ GROUPS = [
     ('Mission', 'name award condition expiretime complete del_cost'),
     ('AnimalProperty', 'name walkSpeed runSpeed moveRate moveDis_single moveDis_max'),
     ('AnimalRate', 'key output time speed_cash'),
+    ('RechargePackage', 'product_id kind amount price'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}
