@@ -25,6 +25,7 @@ std::string readAll(const std::string& path) {
 void resetChannelPlatform() {
   TillKeep::TKStaticData::purgeShared();
   TillKeep::SNSPlatform::purgeShared();
+  TillKeep::SNSPlatform::shared();
 }
 
 ScopedChannel::ScopedChannel(const std::string& value) {

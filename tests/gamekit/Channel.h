@@ -26,8 +26,8 @@ class ScopedChannel {
   std::vector<std::string> searchPaths_;
 };
 
-/// Drops the channel platform, so the next use selects from the settings
-/// list in use.
+/// Drops the channel platform and selects again from the settings list in
+/// use (the selection logs its channel value: done here, not in the test).
 void resetChannelPlatform();
 
 }  // namespace gamekit
