@@ -106,9 +106,11 @@ TillKeep::SNSIChannel* ChannelTest::useChannel(const std::string& value) {
   return TillKeep::SNSPlatform::shared()->getChannel();
 }
 
-void ChannelTest::useServer() {
+void ChannelTest::useServer() { useServer(gamekit::FarmServer::Options()); }
+
+void ChannelTest::useServer(const gamekit::FarmServer::Options& options) {
   server_ = std::make_unique<gamekit::FarmServer>();
-  ASSERT_TRUE(server_->start());
+  ASSERT_TRUE(server_->start(options));
   server_->useAsGameServer("<key>quellan_login_url</key><string>" + server_->url("") +
                            "</string>\n<key>store_game_id</key><string>4017</string>\n");
   TillKeep::TKStaticData::shared();
@@ -148,6 +150,33 @@ void ChannelTest::loginPlayer(const std::string& uid) {
   player()->setData(login);
   sink->data->release();
   sink->release();
+}
+
+std::string ChannelTest::storeToken(const std::string& deviceId) {
+  struct Sink : CCObject {
+    void onReply(CCObject* result) {
+      auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
+      CCDictionary* data = r ? r->getResultData() : nullptr;
+      auto* text = data ? dynamic_cast<CCString*>(data->objectForKey("token")) : nullptr;
+      token = text ? text->getCString() : "";
+      done = true;
+    }
+    std::string token;
+    bool done = false;
+  };
+  Sink* sink = new Sink();
+  TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
+  command->setCommand("StoreLoginCmd");
+  command->add("deviceId", deviceId);
+  command->setSuccessCallback(
+      engine2d::CCCallFuncO::create(sink, callfuncO_selector(Sink::onReply), nullptr));
+  command->setFailCallback(
+      engine2d::CCCallFuncO::create(sink, callfuncO_selector(Sink::onReply), nullptr));
+  command->doSend();
+  EXPECT_TRUE(gamekit::pumpUntil([&] { return sink->done; }));
+  std::string token = sink->token;
+  sink->release();
+  return token;
 }
 
 void ChannelTest::deliverObject(CCObject* message) {

@@ -75,6 +75,10 @@ class ChannelTest : public ::testing::Test {
   TillKeep::SNSIChannel* useChannel(const std::string& value);
   /// Starts the local game server and points the game at it.
   void useServer();
+  void useServer(const gamekit::FarmServer::Options& options);
+  /// A store token the server issues for `deviceId` (as the local store gets
+  /// one).
+  std::string storeToken(const std::string& deviceId);
   /// Logs a new player in on the server under `uid`; the player model gets
   /// the login values.
   void loginPlayer(const std::string& uid = "dev:channel-player");
