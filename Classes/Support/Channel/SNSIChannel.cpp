@@ -8,6 +8,7 @@
 #include "Support/Channel/TKChannelKeys.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 
@@ -106,10 +107,14 @@ void SNSIChannel::handle(CCObject* message) {
   }
 }
 
-bool SNSIChannel::reportCardPayment(const std::string& tradeId, const std::string& amount) {
+std::string SNSIChannel::signingGameuid() {
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-  std::string gameuid = CommUtil::int2String(player ? player->gameuid : 0);
-  std::string sign = TKChannelKeys::upaySign(gameuid, tradeId, amount);
+  if (player != nullptr && player->gameuid != 0) return CommUtil::int2String(player->gameuid);
+  return TKNetDefault::getStringValueForKey("gameuid");
+}
+
+bool SNSIChannel::reportCardPayment(const std::string& tradeId, const std::string& amount) {
+  std::string sign = TKChannelKeys::upaySign(signingGameuid(), tradeId, amount);
   if (sign.empty()) {
     engine2d::CCLog("UpayCmd: no key file, the payment is not reported");
     return false;
@@ -161,6 +166,10 @@ void SNSPaymentReceiver::onPaid(CCObject* result) {
   CCDictionary* data = reply ? reply->getResultData() : nullptr;
   auto* kind = data ? dynamic_cast<CCString*>(data->objectForKey("kind")) : nullptr;
   int amount = SNSIChannel::creditFromServerReply(result);
+  auto* cash = data ? dynamic_cast<CCString*>(data->objectForKey("points")) : nullptr;
+  auto* coins = data ? dynamic_cast<CCString*>(data->objectForKey("coin")) : nullptr;
+  if (cash != nullptr) m_serverCash = cash->intValue();
+  if (coins != nullptr) m_serverCoins = coins->intValue();
   if (kind != nullptr && kind->compare("coin") == 0) {
     m_coins += amount;
   } else {

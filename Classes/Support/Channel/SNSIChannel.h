@@ -69,6 +69,10 @@ class SNSIChannel : public SNSBase {
   /// nothing.
   static int creditFromServerReply(engine2d::CCObject* result);
 
+  /// The player's game user id for sign strings: the player model's, else
+  /// the session value.
+  static std::string signingGameuid();
+
   /// Sends "UpayCmd" for a card payment of `amount` (decimal text, as the
   /// store sent it) under `tradeId`, signed with the channel pay key; the
   /// server's reply credits. Returns false (nothing sent) without a key.
@@ -104,11 +108,17 @@ class SNSPaymentReceiver : public engine2d::CCObject {
   const std::string& lastRefusal() const { return m_refusal; }
   /// The number of replies received (paid or refused).
   int replies() const { return m_replies; }
+  /// The player's cash and coins as the last paying reply reported them
+  /// (-1 before one).
+  int serverCash() const { return m_serverCash; }
+  int serverCoins() const { return m_serverCoins; }
 
  private:
   int m_cash = 0;
   int m_coins = 0;
   int m_replies = 0;
+  int m_serverCash = -1;
+  int m_serverCoins = -1;
   std::string m_refusal;
 };
 
