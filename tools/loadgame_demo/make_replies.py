@@ -25,6 +25,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "server"))
 
 import farmserver  # noqa: E402
+from farmsrv import commands  # noqa: E402
+from farmsrv.game import State  # noqa: E402
 
 NOW = 2000000000
 UID = "dev:demo-player"
@@ -38,12 +40,9 @@ REPLIES = (
 def reply_of(seed_path):
     with tempfile.TemporaryDirectory() as tmp:
         store = farmserver.FarmStore(os.path.join(tmp, farmserver.DB_FILE_NAME), seed_path)
-        game = farmserver.Game(store)
-        item = game.login_new({"uid": UID}, {}, None, NOW)
+        login = commands.handler("LoginNew")
+        data = login.apply(State(store, {"uid": UID}, None), {"deviceId": ""}, None, NOW)
         store.db.close()
-    if item.get("status") != 1:
-        raise SystemExit("the server refused the login: %r" % item)
-    data = item["data"]
     data["login"]["authcode"] = "1"
     return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
 
