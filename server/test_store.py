@@ -205,6 +205,19 @@ class SessionTest(StoreCase):
         self.assertNotIn("guid", json.loads(body).get("data", {}))
         self.assertIn("unknown or expired store token", err.getvalue())
 
+    def test_tokens_and_order_keys_stay_out_of_the_command_log(self):
+        token = self.token()
+        self.run_cmd("BreloSessionCmd", [("access_token", token)], gameuid="", authcode=0)
+        data = self.order("cash_1")
+        self.upay(data["tradeId"], "60")
+        rows = self.servers[0][0].store.db.execute(
+            "SELECT command, params FROM command_log").fetchall()
+        logged = "\n".join(params for _, params in rows)
+        self.assertIn("BreloSessionCmd", [name for name, _ in rows])
+        self.assertNotIn(token, logged)
+        self.assertNotIn(data["tradeId"], logged)
+        self.assertNotIn(self.sign(data["tradeId"], "60"), logged)
+
     def test_payment_report_needs_a_session(self):
         item = self.call([("UpayCmd", [("tradeId", "T1"), ("points", "60"), ("sign", "x")])])
         self.assertEqual(item["errorCode"], 29)

@@ -118,6 +118,8 @@ def device_of_token(store, token, now):
 class StoreLoginCmd(Command):
     """The local store's login: a store token for the installation."""
 
+    secret_params = ()
+
     def check(self, state, params, rules):
         if not params["deviceId"].strip():
             _current_command[0] = self.name
@@ -136,6 +138,7 @@ class SessionCommand(Command):
 
     token_param = "access_token"
     uid_key = "uid"
+    secret_params = ("access_token", "token", "session")
 
     def device(self, state, params, now):
         _current_command[0] = self.name
@@ -260,6 +263,8 @@ class StoreOrderCmd(OrderCommand):
     """The local store's order for a purchase: by product id, or by kind and
     amount; with a trade id, the open order a channel's order command made."""
 
+    secret_params = ("tradeId",)
+
     def check(self, state, params, rules):
         _current_command[0] = self.name
         gameuid = state.player["gameuid"]
@@ -317,6 +322,8 @@ class BreloOrderCmd(OrderCommand):
 class UpayCmd(Command):
     """Credits a paid order once: the sign, the order and its amount must
     agree, and the package must still be on sale at the order's price."""
+
+    secret_params = ("tradeId", "sign")
 
     def check(self, state, params, rules):
         _current_command[0] = self.name
