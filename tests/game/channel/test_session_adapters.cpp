@@ -317,3 +317,30 @@ TEST_F(UnusableReplyTest, AnUnusableReloginReplyAsksTheStoreAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Order replies without the success value, from a scripted server.
+class RefusedOrderReplyTest : public ChannelTest {};
+
+TEST_F(RefusedOrderReplyTest, AnOrderReplyWithoutSuccessSendsNothingToTheStore) {
+  gamekit::FarmServer::Options options;
+  options.script = R"([{"json": {"response": [{"status": 1, "data": {"status": "1",
+                          "out_order_no": "T1", "api_key": "k", "submit_time": "1"}}]}},
+                       {"json": {"response": [{"status": 1, "data": {"respCode": "201",
+                          "pellowSignature": "s", "pellowOrder": "T2"}}]}}])";
+  useServer(options);
+  player()->gameuid = 42;
+  SNSIChannel* brelo = useChannel("brelo");
+  bridge_.requests.clear();
+  brelo->buy("coin_2", "600", "5000", "Coins");
+  ASSERT_TRUE(waitForCommands("BreloOrderCmd"));
+  SNSIChannel* pellow = useChannel("pellow");
+  bridge_.requests.clear();
+  pellow->buy("coin_2", "600", "5000", "Coins");
+  ASSERT_TRUE(waitForCommands("PellowOrderCmd"));
+  gamekit::pumpFrames(20);
+  EXPECT_TRUE(bridge_.requests.empty());
+}
+
+}  // namespace
