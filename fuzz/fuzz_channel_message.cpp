@@ -31,10 +31,10 @@ class DroppingBridge : public TKStoreBridge {
                         const std::string&) override {}
 };
 
-const char* const kChannels[] = {"dev",     "mabbit",  "tavi",   "quellan", "wq",
-                                 "rnx",     "sava",    "plix",   "pellow",  "quorvel",
-                                 "ostrel",  "brelo",   "marrowin", "fernick", "orwal",
-                                 "kestrin", "Tobbin",  "Zandra", "Grindel"};
+const char* const kChannels[] = {"dev",     "mabbit", "tavi",     "quellan", "wq",
+                                 "rnx",     "sava",   "plix",     "pellow",  "quorvel",
+                                 "ostrel",  "brelo",  "marrowin", "fernick", "orwal",
+                                 "kestrin", "Tobbin", "Zandra",   "Grindel"};
 
 }  // namespace
 

@@ -179,8 +179,8 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
     m_buttons->setPosition(CCPoint(size.width / 2, size.height / 2));
     const char* labels[] = {"Buy 60 cash (0.99)", "Buy 5000 coins (6.00)"};
     for (int i = 0; i < 2; ++i) {
-      CCMenuItemSprite* item = button(labels[i], ccc4(70, 120, 80, 255), 260,
-                                      menu_selector(StoreDemo::buy));
+      CCMenuItemSprite* item =
+          button(labels[i], ccc4(70, 120, 80, 255), 260, menu_selector(StoreDemo::buy));
       item->setTag(i + 1);
       item->setPosition(CCPoint(0, 30.0f - 60.0f * i));
       m_buttons->addChild(item);
@@ -198,9 +198,9 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
     answers->setPosition(CCPoint(210, 45));
     const char* names[] = {"Pay", "Cancel"};
     for (int i = 0; i < 2; ++i) {
-      CCMenuItemSprite* item = button(names[i], i == 0 ? ccc4(50, 130, 60, 255)
-                                                       : ccc4(140, 70, 60, 255),
-                                      110, menu_selector(StoreDemo::answer));
+      CCMenuItemSprite* item =
+          button(names[i], i == 0 ? ccc4(50, 130, 60, 255) : ccc4(140, 70, 60, 255), 110,
+                 menu_selector(StoreDemo::answer));
       item->setTag(i + 1);
       item->setPosition(CCPoint(i == 0 ? -70.0f : 70.0f, 0));
       answers->addChild(item);
@@ -231,8 +231,7 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
   void setStatus(const std::string& text) { m_status->setString(text.c_str()); }
 
   void showBalance() {
-    std::string text =
-        "Cash: " + std::to_string(m_cash) + "    Coins: " + std::to_string(m_coins);
+    std::string text = "Cash: " + std::to_string(m_cash) + "    Coins: " + std::to_string(m_coins);
     m_balance->setString(text.c_str());
   }
 

@@ -33,13 +33,13 @@ ScopedChannel::ScopedChannel(const std::string& value) {
   searchPaths_ = files->getSearchPaths();
   std::string list = readAll(files->fullPathForFilename(TillKeep::TKStaticData::kSettingsFile));
   if (list.find("<dict>") == std::string::npos) {
-    list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-           "</dict>\n</plist>\n";
+    list =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "</dict>\n</plist>\n";
   }
-  list = std::regex_replace(list, std::regex("<key>SNS_CHANNEL</key>\\s*<string>[^<]*</string>"),
-                            "");
-  list.insert(list.find("<dict>") + 6,
-              "\n<key>SNS_CHANNEL</key><string>" + value + "</string>");
+  list =
+      std::regex_replace(list, std::regex("<key>SNS_CHANNEL</key>\\s*<string>[^<]*</string>"), "");
+  list.insert(list.find("<dict>") + 6, "\n<key>SNS_CHANNEL</key><string>" + value + "</string>");
   std::string dir = makeTempDir();
   std::ofstream(dir + TillKeep::TKStaticData::kSettingsFile, std::ios::binary) << list;
   std::vector<std::string> paths = searchPaths_;

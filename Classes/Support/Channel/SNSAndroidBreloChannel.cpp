@@ -42,9 +42,9 @@ std::string SNSAndroidBreloChannel::getValueForKey(std::string key) {
 }
 
 void SNSAndroidBreloChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                    std::string productName) {
-  engine2d::CCLog("SNSAndroidBreloChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                 std::string productName) {
+  engine2d::CCLog("SNSAndroidBreloChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   // One order at a time: a second purchase before the store has answered
   // the first would otherwise send the first order with the second one's
   // product and price.
@@ -58,7 +58,8 @@ void SNSAndroidBreloChannel::buy(std::string orderId, std::string price, std::st
   m_amount = amount;
   m_productName = productName;
   channel::sendCommand("BreloOrderCmd", {{"goodsId", orderId}}, this,
-                       callfuncO_selector(SNSAndroidBreloChannel::onPayOrderCmd), callfuncO_selector(SNSAndroidBreloChannel::onPayOrderFailed));
+                       callfuncO_selector(SNSAndroidBreloChannel::onPayOrderCmd),
+                       callfuncO_selector(SNSAndroidBreloChannel::onPayOrderFailed));
 }
 
 void SNSAndroidBreloChannel::onPayOrderCmd(engine2d::CCObject* result) {
@@ -79,8 +80,7 @@ void SNSAndroidBreloChannel::onPayOrderCmd(engine2d::CCObject* result) {
   if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) return;
   extraInfo += fields;
   // The extraInfo carries the order's keys: it stays out of the log.
-  engine2d::CCLog("BreloPay productName:%s, point:%s", m_productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("BreloPay productName:%s, point:%s", m_productName.c_str(), priceText.c_str());
   channel::send("4102", m_productName, priceText, extraInfo);
 }
 
@@ -111,7 +111,8 @@ void SNSAndroidBreloChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidBreloChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidBreloChannel::checkSession(const std::string& data,
+                                          engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   engine2d::CCLog("loginSuccessReceiveMsg");
   std::vector<std::pair<std::string, std::string>> params = {{"access_token", data}};

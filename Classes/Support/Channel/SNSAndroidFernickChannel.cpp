@@ -41,15 +41,14 @@ std::string SNSAndroidFernickChannel::getValueForKey(std::string key) {
 }
 
 void SNSAndroidFernickChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                        std::string productName) {
-  engine2d::CCLog("SNSAndroidFernickChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                   std::string productName) {
+  engine2d::CCLog("SNSAndroidFernickChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
   // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("FernickPay productName:%s, point:%s", productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("FernickPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
   channel::send("4302", productName, priceText, extraInfo);
 }
 
@@ -70,12 +69,14 @@ void SNSAndroidFernickChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidFernickChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidFernickChannel::checkSession(const std::string& data,
+                                            engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   engine2d::CCLog("loginSuccessReceiveMsg");
   std::vector<std::string> parts = channel::split(data, ":");
   if (parts.size() < 2) return;
-  std::vector<std::pair<std::string, std::string>> params = {{"token", parts[0]}, {"realm", parts[1]}};
+  std::vector<std::pair<std::string, std::string>> params = {{"token", parts[0]},
+                                                             {"realm", parts[1]}};
   channel::sendCommand("FernickSessionCmd", params, this, callback);
 }
 

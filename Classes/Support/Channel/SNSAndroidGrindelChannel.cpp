@@ -41,15 +41,14 @@ std::string SNSAndroidGrindelChannel::getValueForKey(std::string key) {
 }
 
 void SNSAndroidGrindelChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                        std::string productName) {
-  engine2d::CCLog("SNSAndroidGrindelChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                   std::string productName) {
+  engine2d::CCLog("SNSAndroidGrindelChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
   // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("GrindelPay productName:%s, point:%s", productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("GrindelPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
   channel::send("4802", productName, priceText, extraInfo);
 }
 
@@ -82,7 +81,8 @@ void SNSAndroidGrindelChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidGrindelChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidGrindelChannel::checkSession(const std::string& data,
+                                            engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   std::vector<std::string> parts = channel::split(data, ",");
   if (parts.size() < 2) return;

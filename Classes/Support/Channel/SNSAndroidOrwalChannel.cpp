@@ -20,9 +20,9 @@ bool SNSAndroidOrwalChannel::init() {
 void SNSAndroidOrwalChannel::login() {}
 
 void SNSAndroidOrwalChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                    std::string productName) {
-  engine2d::CCLog("SNSAndroidOrwalChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                 std::string productName) {
+  engine2d::CCLog("SNSAndroidOrwalChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;

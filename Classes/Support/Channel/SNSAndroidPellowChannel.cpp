@@ -41,9 +41,9 @@ std::string SNSAndroidPellowChannel::getValueForKey(std::string key) {
 }
 
 void SNSAndroidPellowChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                      std::string productName) {
-  engine2d::CCLog("SNSAndroidPellowChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                  std::string productName) {
+  engine2d::CCLog("SNSAndroidPellowChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   m_orderId = orderId;
   m_price = price;
   m_amount = amount;
@@ -70,8 +70,7 @@ void SNSAndroidPellowChannel::onPayOrderCmd(engine2d::CCObject* result) {
   if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) return;
   extraInfo += fields;
   // The extraInfo carries the order's keys: it stays out of the log.
-  engine2d::CCLog("PellowPay productName:%s, point:%s", m_productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("PellowPay productName:%s, point:%s", m_productName.c_str(), priceText.c_str());
   channel::send("3802", m_productName, priceText, extraInfo);
 }
 
@@ -92,7 +91,8 @@ void SNSAndroidPellowChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidPellowChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidPellowChannel::checkSession(const std::string& data,
+                                           engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   engine2d::CCLog("loginSuccessReceiveMsg");
   std::vector<std::pair<std::string, std::string>> params = {{"access_token", data}};

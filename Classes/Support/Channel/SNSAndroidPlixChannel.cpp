@@ -19,9 +19,9 @@ bool SNSAndroidPlixChannel::init() {
 void SNSAndroidPlixChannel::login() { channel::send("3701"); }
 
 void SNSAndroidPlixChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                  std::string productName) {
-  engine2d::CCLog("SNSAndroidPlixChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                std::string productName) {
+  engine2d::CCLog("SNSAndroidPlixChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;

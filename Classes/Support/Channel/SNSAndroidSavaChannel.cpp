@@ -43,15 +43,14 @@ std::string SNSAndroidSavaChannel::getValueForKey(std::string key) {
 void SNSAndroidSavaChannel::showSavaCenter() { channel::send("3604"); }
 
 void SNSAndroidSavaChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                  std::string productName) {
-  engine2d::CCLog("SNSAndroidSavaChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                std::string productName) {
+  engine2d::CCLog("SNSAndroidSavaChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, false, &extraInfo)) return;
   // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("SavaPay productName:%s, point:%s", productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("SavaPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
   channel::send("3602", productName, priceText, extraInfo);
 }
 
@@ -72,7 +71,8 @@ void SNSAndroidSavaChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidSavaChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidSavaChannel::checkSession(const std::string& data,
+                                         engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   std::vector<std::string> parts = channel::split(data, ":");
   if (parts.size() < 2) return;

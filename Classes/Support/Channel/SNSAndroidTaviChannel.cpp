@@ -27,7 +27,8 @@ bool SNSAndroidTaviChannel::init() {
 
 void SNSAndroidTaviChannel::login() {}
 
-void SNSAndroidTaviChannel::buy(std::string orderId, std::string price, std::string, std::string productName) {
+void SNSAndroidTaviChannel::buy(std::string orderId, std::string price, std::string,
+                                std::string productName) {
   channel::send("3502", orderId, channel::priceText(price), productName);
 }
 

@@ -41,15 +41,14 @@ std::string SNSAndroidTobbinChannel::getValueForKey(std::string key) {
 }
 
 void SNSAndroidTobbinChannel::buy(std::string orderId, std::string price, std::string amount,
-                                                      std::string productName) {
-  engine2d::CCLog("SNSAndroidTobbinChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(), amount.c_str(),
-                  productName.c_str());
+                                  std::string productName) {
+  engine2d::CCLog("SNSAndroidTobbinChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
   std::string extraInfo;
   if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
   // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("TobbinPay productName:%s, point:%s", productName.c_str(),
-                  priceText.c_str());
+  engine2d::CCLog("TobbinPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
   channel::send("4602", productName, priceText, extraInfo);
 }
 
@@ -83,7 +82,8 @@ void SNSAndroidTobbinChannel::handle(engine2d::CCObject* message) {
   }
 }
 
-void SNSAndroidTobbinChannel::checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) {
+void SNSAndroidTobbinChannel::checkSession(const std::string& data,
+                                           engine2d::SEL_CallFuncO callback) {
   // The data is the store's token: it is never logged.
   engine2d::CCLog("loginSuccessReceiveMsg");
   std::vector<std::pair<std::string, std::string>> params = {{"access_token", data}};

@@ -26,7 +26,8 @@ bool SNSIosWQChannel::init() {
 
 void SNSIosWQChannel::login() {}
 
-void SNSIosWQChannel::buy(std::string orderId, std::string price, std::string, std::string productName) {
+void SNSIosWQChannel::buy(std::string orderId, std::string price, std::string,
+                          std::string productName) {
   channel::send("3502", orderId, channel::priceText(price), productName);
 }
 

@@ -37,7 +37,9 @@ void SNSMabbitChannel::buySMS(std::string a, std::string b, std::string c) {
 
 void SNSMabbitChannel::inviteFriend() { channel::send("3403"); }
 void SNSMabbitChannel::addWanyouFriend() { channel::send("3404"); }
-void SNSMabbitChannel::uploadScore(int score) { channel::send("3405", CommUtil::int2String(score)); }
+void SNSMabbitChannel::uploadScore(int score) {
+  channel::send("3405", CommUtil::int2String(score));
+}
 std::string SNSMabbitChannel::getNickName(std::string uid) {
   return TKUtilies::getUserNickName("mabbit", uid);
 }

@@ -25,7 +25,8 @@ bool SNSRNXChannel::init() {
 
 void SNSRNXChannel::login() { channel::send("3501"); }
 
-void SNSRNXChannel::buy(std::string orderId, std::string price, std::string, std::string productName) {
+void SNSRNXChannel::buy(std::string orderId, std::string price, std::string,
+                        std::string productName) {
   channel::send("3502", orderId, channel::priceText(price), productName);
 }
 

@@ -40,10 +40,9 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
                const std::string& c) override;
   void showUserView() override;
   void setUpUser() override;
-  void showPaymentSheet(const std::string& order, const std::string& fee,
-                        const std::string& gameId, const std::string& server,
-                        const std::string& subject, const std::string& payKey,
-                        const std::string& userId) override;
+  void showPaymentSheet(const std::string& order, const std::string& fee, const std::string& gameId,
+                        const std::string& server, const std::string& subject,
+                        const std::string& payKey, const std::string& userId) override;
 
   /// The sheet in use (not owned); null for the confirmation dialog.
   void setSheet(Sheet* sheet) { m_sheet = sheet; }
@@ -73,8 +72,8 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
     std::string amount;
     std::string price;
     std::string tradeId;
-    bool card = false;      // answered with "UPAY"
-    bool liveStore = false; // no channel answer at all
+    bool card = false;       // answered with "UPAY"
+    bool liveStore = false;  // no channel answer at all
   };
 
   void startLogin(LoginAnswer answer);

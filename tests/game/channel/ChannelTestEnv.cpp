@@ -145,8 +145,7 @@ void ChannelTest::loginPlayer(const std::string& uid) {
   ASSERT_NE(login, nullptr);
   TillKeep::TKNetDefault::setStringValueForKey("gameuid",
                                                login->valueForKey("gameuid")->getCString());
-  TillKeep::TKNetDefault::setIntValueForKey("authcode",
-                                            login->valueForKey("authcode")->intValue());
+  TillKeep::TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
   player()->setData(login);
   sink->data->release();
   sink->release();

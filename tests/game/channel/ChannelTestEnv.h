@@ -39,10 +39,9 @@ class ScriptedBridge : public TillKeep::TKStoreBridge {
   }
   void showUserView() override { ++userViews; }
   void setUpUser() override { ++setUps; }
-  void showPaymentSheet(const std::string& order, const std::string& fee,
-                        const std::string& gameId, const std::string& server,
-                        const std::string& subject, const std::string& payKey,
-                        const std::string& userId) override {
+  void showPaymentSheet(const std::string& order, const std::string& fee, const std::string& gameId,
+                        const std::string& server, const std::string& subject,
+                        const std::string& payKey, const std::string& userId) override {
     sheets.push_back({order, fee, gameId, server, subject, payKey, userId});
   }
   /// The codes of the requests so far.

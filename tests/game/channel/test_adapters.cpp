@@ -19,8 +19,8 @@ using namespace TillKeep;
 
 namespace {
 
-const char* const kPlain[] = {"wq",   "kestrin", "mabbit",   "rnx",   "tavi",
-                              "plix", "quorvel", "orwal",    "marrowin", "ostrel"};
+const char* const kPlain[] = {"wq",   "kestrin", "mabbit", "rnx",      "tavi",
+                              "plix", "quorvel", "orwal",  "marrowin", "ostrel"};
 
 class AdapterTest : public ChannelTest {
  protected:
@@ -176,9 +176,9 @@ TEST_F(AdapterTest, FailedLoginsAreAskedAgainWithoutANotification) {
   struct Case {
     const char* value;
     const char* retry;  // "" : the base posts "FAIL"
-  } cases[] = {{"wq", "3501"},      {"tavi", "3501"},    {"rnx", "3501"},  {"plix", "3701"},
-               {"quorvel", "3901"}, {"orwal", "4401"},   {"marrowin", "4201"},
-               {"ostrel", "4001"},  {"mabbit", ""}};
+  } cases[] = {{"wq", "3501"},       {"tavi", "3501"},    {"rnx", "3501"},
+               {"plix", "3701"},     {"quorvel", "3901"}, {"orwal", "4401"},
+               {"marrowin", "4201"}, {"ostrel", "4001"},  {"mabbit", ""}};
   for (const Case& c : cases) {
     select(c.value);
     notes_->notes.clear();
@@ -194,8 +194,8 @@ TEST_F(AdapterTest, FailedLoginsAreAskedAgainWithoutANotification) {
     notes_->notes.clear();
     deliver("LOGIN", "12345");
     ASSERT_EQ(notes_->notes.size(), 1u) << c.value;
-    EXPECT_EQ(notes_->notes[0], std::make_pair(std::string("channelLoginSucc"),
-                                               std::string("12345")));
+    EXPECT_EQ(notes_->notes[0],
+              std::make_pair(std::string("channelLoginSucc"), std::string("12345")));
   }
 }
 
@@ -204,8 +204,8 @@ TEST_F(AdapterTest, PaymentMessagesCreditNothing) {
     select(value);
     player()->points = 10;
     player()->coin = 100;
-    for (const char* data : {"points:60", "coin:500", "gem:5", "FAIL", "points60", "cash_1",
-                             "coin_2"}) {
+    for (const char* data :
+         {"points:60", "coin:500", "gem:5", "FAIL", "points60", "cash_1", "coin_2"}) {
       deliver("PAY", data);
     }
     EXPECT_EQ(player()->points, 10) << value;

@@ -64,11 +64,10 @@ TEST_F(InterfaceTest, LoginAndSwitchBecomeNotificationsWithTheirText) {
   handle("SWITCHACCOUNT", "777");
   handle("SWITCHACCOUNT", "FAIL");
   handle("login", "lower-case kinds are other kinds");
-  std::vector<std::pair<std::string, std::string>> expected = {
-      {"channelLoginSucc", "12345"},
-      {"channelLoginSucc", "FAIL"},
-      {"switchAccountSucc", "777"},
-      {"switchAccountSucc", "FAIL"}};
+  std::vector<std::pair<std::string, std::string>> expected = {{"channelLoginSucc", "12345"},
+                                                               {"channelLoginSucc", "FAIL"},
+                                                               {"switchAccountSucc", "777"},
+                                                               {"switchAccountSucc", "FAIL"}};
   EXPECT_EQ(notes_->notes, expected);
 }
 
@@ -139,7 +138,8 @@ class CardPaymentTest : public InterfaceTest {
     return gamekit::pumpUntil([&] { return replies() > before; });
   }
   std::string sign(const std::string& trade, const std::string& amount) {
-    std::string key = channeltest::md5("channel-pay:" + std::string(gamekit::FarmServer::kTestSalt));
+    std::string key =
+        channeltest::md5("channel-pay:" + std::string(gamekit::FarmServer::kTestSalt));
     return channeltest::md5(std::to_string(player()->gameuid) + trade + amount + key);
   }
   // An open order made on the server as the local store makes it.
@@ -176,9 +176,9 @@ TEST_F(CardPaymentTest, UpayIsReportedWithItsSignAndCreditedByTheReplyOnly) {
   ASSERT_TRUE(waitForReply(before));
   // The parameters after the built-in ones, in this order.
   std::string params = lastParams("UpayCmd");
-  EXPECT_NE(params.find("\"tradeId\":\"T100\",\"points\":\"60\",\"sign\":\"" +
-                        sign("T100", "60") + "\""),
-            std::string::npos)
+  EXPECT_NE(
+      params.find("\"tradeId\":\"T100\",\"points\":\"60\",\"sign\":\"" + sign("T100", "60") + "\""),
+      std::string::npos)
       << params;
   // T100 is no order of this player: the server refuses, nothing is credited.
   EXPECT_EQ(player()->points, cash);

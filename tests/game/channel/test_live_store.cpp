@@ -44,9 +44,9 @@ TEST_F(LiveStoreTest, TokensBecomeTheStoreUserIdFirstLoginThenSwitches) {
                  [&](const testkit::LoopbackRequest&, testkit::LoopbackReply& reply) {
                    std::lock_guard<std::mutex> hold(lock);
                    ++served;
-                   static const char* const kReplies[] = {
-                       "", R"({"data":{}})", "not json", R"({"data":{"guid":"G1"}})",
-                       R"({"data":{"guid":"G2"}})"};
+                   static const char* const kReplies[] = {"", R"({"data":{}})", "not json",
+                                                          R"({"data":{"guid":"G1"}})",
+                                                          R"({"data":{"guid":"G2"}})"};
                    reply.status = served == 1 ? 500 : 200;
                    reply.body = kReplies[(served - 1) % 5];
                  });
@@ -120,9 +120,10 @@ TEST_F(LiveStoreTest, PurchaseBridgeHandsTheSheetItsSevenTexts) {
   TKPay::purchase("cash_1", "0.99", "Handful of cash", 60, "order-7");
   EXPECT_EQ(QuellanManager::sharedInstance()->getPaystr(), "cash_1");
   ASSERT_EQ(bridge_.sheets.size(), 1u);
-  std::string key = channeltest::md5("store-payment:" + std::string(gamekit::FarmServer::kTestSalt));
-  std::vector<std::string> expected = {"order-7", "0.99", "4017", "",
-                                       "Handful of cash", key, "com.vornlabs.tillkeepquellan"};
+  std::string key =
+      channeltest::md5("store-payment:" + std::string(gamekit::FarmServer::kTestSalt));
+  std::vector<std::string> expected = {
+      "order-7", "0.99", "4017", "", "Handful of cash", key, "com.vornlabs.tillkeepquellan"};
   EXPECT_EQ(bridge_.sheets[0], expected);
 }
 

@@ -127,10 +127,10 @@ TEST_F(LocalStoreTest, ForgedPaymentMessagesCreditNothing) {
   int cash = player()->points;
   int coins = player()->coin;
   // A stranger's posting under the channel message name.
-  deliverObject(CCArray::create(CCString::create("PAY"), CCString::create("points:999999"),
-                                nullptr));
-  deliverObject(CCArray::create(CCString::create("UPAY"), CCString::create("points:60:T1"),
-                                nullptr));
+  deliverObject(
+      CCArray::create(CCString::create("PAY"), CCString::create("points:999999"), nullptr));
+  deliverObject(
+      CCArray::create(CCString::create("UPAY"), CCString::create("points:60:T1"), nullptr));
   // Even from the bridge: a store's word alone, and a card payment of no
   // order the server made.
   deliver("PAY", "coin:500000");

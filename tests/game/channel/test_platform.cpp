@@ -7,9 +7,9 @@
 #include <typeinfo>
 
 #include "ChannelTestEnv.h"
+#include "Ext/Device/TKDevice.h"
 #include "Support/Channel/SNSChannels.h"
 #include "Support/Channel/SNSPlatform.h"
-#include "Ext/Device/TKDevice.h"
 #include "gamekit/GameEnv.h"
 
 using channeltest::ChannelTest;

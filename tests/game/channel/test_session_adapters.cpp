@@ -20,8 +20,8 @@ using namespace TillKeep;
 
 namespace {
 
-const char* const kSession[] = {"fernick", "sava", "Zandra", "pellow", "brelo", "Tobbin",
-                                "Grindel"};
+const char* const kSession[] = {"fernick", "sava",   "Zandra", "pellow",
+                                "brelo",   "Tobbin", "Grindel"};
 
 class SessionAdapterTest : public ChannelTest {
  protected:
@@ -76,8 +76,8 @@ TEST_F(SessionAdapterTest, LoginsAreConfirmedByTheServer) {
     // Nothing until the server has answered.
     EXPECT_TRUE(notes_->notes.empty()) << c.value;
     ASSERT_TRUE(waitForNote()) << c.value;
-    EXPECT_EQ(notes_->notes[0], std::make_pair(std::string("channelLoginSucc"),
-                                               std::string("store-user-1")))
+    EXPECT_EQ(notes_->notes[0],
+              std::make_pair(std::string("channelLoginSucc"), std::string("store-user-1")))
         << c.value;
     std::string params = c.params;
     params.replace(params.find("@T"), 2, token);
@@ -92,8 +92,8 @@ TEST_F(SessionAdapterTest, ForgedTokensLogNobodyIn) {
     select(value);
     int before = static_cast<int>(commandsSeen().size());
     deliver("LOGIN", loginData(value, "0123456789abcdef0123456789abcdef", "store-user-1"));
-    ASSERT_TRUE(gamekit::pumpUntil(
-        [&] { return static_cast<int>(commandsSeen().size()) > before; }));
+    ASSERT_TRUE(
+        gamekit::pumpUntil([&] { return static_cast<int>(commandsSeen().size()) > before; }));
     gamekit::pumpFrames(20);
     EXPECT_TRUE(notes_->notes.empty()) << value;
     EXPECT_FALSE(SNSPlatform::shared()->isLogined()) << value;
