@@ -64,6 +64,8 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
     m_cancel = cancel;
     m_sheetText->setString(text.c_str());
     m_sheet->setVisible(true);
+    m_buttons->setVisible(false);
+    setStatus("The store asks for the payment");
   }
 
   void onChannelLogin(CCObject* object) {
@@ -131,6 +133,7 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
 
   void answer(CCObject* sender) {
     m_sheet->setVisible(false);
+    m_buttons->setVisible(true);
     SEL_CallFunc chosen = static_cast<CCNode*>(sender)->getTag() == 1 ? m_pay : m_cancel;
     if (m_sheetTarget != nullptr && chosen != nullptr) (m_sheetTarget->*chosen)();
     m_sheetTarget = nullptr;
@@ -166,30 +169,30 @@ class StoreDemo : public CCLayerColor, public TKLocalStore::Sheet {
   bool build() {
     CCSize size = CCDirector::sharedDirector()->getWinSize();
     CCLabelTTF* title = CCLabelTTF::create("Local store", "Helvetica", 26);
-    title->setPosition(CCPoint(size.width / 2, size.height - 40));
+    title->setPosition(CCPoint(size.width / 2, size.height - 28));
     addChild(title);
     m_status = CCLabelTTF::create("", "Helvetica", 16);
-    m_status->setPosition(CCPoint(size.width / 2, size.height - 80));
+    m_status->setPosition(CCPoint(size.width / 2, size.height - 58));
     addChild(m_status);
     m_balance = CCLabelTTF::create("", "Helvetica", 22);
-    m_balance->setPosition(CCPoint(size.width / 2, size.height - 120));
+    m_balance->setPosition(CCPoint(size.width / 2, size.height - 88));
     addChild(m_balance);
 
     m_buttons = CCMenu::create();
-    m_buttons->setPosition(CCPoint(size.width / 2, size.height / 2));
+    m_buttons->setPosition(CCPoint(size.width / 2, size.height / 2 - 20));
     const char* labels[] = {"Buy 60 cash (0.99)", "Buy 5000 coins (6.00)"};
     for (int i = 0; i < 2; ++i) {
       CCMenuItemSprite* item =
           button(labels[i], ccc4(70, 120, 80, 255), 260, menu_selector(StoreDemo::buy));
       item->setTag(i + 1);
-      item->setPosition(CCPoint(0, 30.0f - 60.0f * i));
+      item->setPosition(CCPoint(0, 28.0f - 56.0f * i));
       m_buttons->addChild(item);
     }
     m_buttons->setVisible(false);
     addChild(m_buttons);
 
     m_sheet = CCLayerColor::create(ccc4(240, 236, 220, 255), 420, 150);
-    m_sheet->setPosition(CCPoint(size.width / 2 - 210, 40));
+    m_sheet->setPosition(CCPoint(size.width / 2 - 210, size.height / 2 - 95));
     m_sheetText = CCLabelTTF::create("", "Helvetica", 18);
     m_sheetText->setColor(ccc3(40, 40, 40));
     m_sheetText->setPosition(CCPoint(210, 110));

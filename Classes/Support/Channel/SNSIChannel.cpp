@@ -176,7 +176,9 @@ void SNSPaymentReceiver::onPaid(CCObject* result) {
     m_cash += amount;
   }
   m_refusal.clear();
-  engine2d::CCLog("UpayCmd: the server credited %d %s", amount, kind ? kind->getCString() : "");
+  auto* credited = data ? dynamic_cast<CCString*>(data->objectForKey("credited")) : nullptr;
+  engine2d::CCLog("UpayCmd: the server credited %s %s (%d added to the player)",
+                  credited ? credited->getCString() : "0", kind ? kind->getCString() : "", amount);
 }
 
 void SNSPaymentReceiver::onRefused(CCObject* result) {
