@@ -84,7 +84,10 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
   /// Answers on the next frame, as a store SDK does.
   void answerLater(const std::string& kind, const std::string& data);
 
+  static constexpr int kMaxLoginFailures = 3;
+
   Sheet* m_sheet = nullptr;
+  int m_loginFailures = 0;
   bool m_busy = false;
   Purchase m_purchase;
   LoginAnswer m_loginAnswer = LoginAnswer::Login;

@@ -155,3 +155,29 @@ TEST_F(LocalStoreTest, SessionLoginThroughTheLocalStore) {
 }
 
 }  // namespace
+
+namespace {
+
+class LocalStoreDownTest : public ChannelTest {};
+
+TEST_F(LocalStoreDownTest, FailedStoreLoginsAreNotRetriedWithoutEnd) {
+  // Every store login is refused: the channel asks again on each "FAIL",
+  // and the store stops answering after three in a row.
+  gamekit::FarmServer::Options options;
+  std::string refusal = R"({"json": {"response": [{"status": 0, "errorCode": 9201,
+                            "errorMsg": "no"}]}})";
+  options.script = "[" + refusal + "," + refusal + "," + refusal + "," + refusal + "," + refusal +
+                   "," + refusal + "]";
+  useServer(options);
+  useChannel("brelo");
+  TKStoreBridge::install(nullptr);
+  SNSPlatform::shared()->login();
+  ASSERT_TRUE(waitForCommands("StoreLoginCmd", 4));
+  gamekit::pumpFrames(60);
+  int logins = 0;
+  for (const auto& name : commandsSeen()) logins += name == "StoreLoginCmd" ? 1 : 0;
+  EXPECT_EQ(logins, 4);
+  EXPECT_TRUE(notes_->notes.empty());
+}
+
+}  // namespace
