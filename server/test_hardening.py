@@ -145,6 +145,40 @@ class ReplayTest(ServerCase):
         self.assertEqual(log.fetchone()[0], 5)
 
 
+class SaltTest(ServerCase):
+    def write_key(self, data):
+        path = os.path.join(self.dir.name, "signing.key")
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_key_files_with_either_line_end_and_only_twenty_letters_and_digits(self):
+        salt = SALT.encode()
+        cases = [(salt + b"\n", True), (salt + b"\r\n", True), (salt, True),
+                 (b"  " + salt + b"\t\r\nmore\n", True),
+                 (salt + "\u00a0".encode() + b"\n", False), (salt + b"\f\n", False),
+                 (salt[:19] + b"\n", False), (salt + b"x\n", False),
+                 (salt[:19] + b"-\n", False), (b"\n", False)]
+        for data, ok in cases:
+            with self.subTest(data=data):
+                path = self.write_key(data)
+                if ok:
+                    self.assertEqual(fs.read_salt(path), SALT)
+                else:
+                    with self.assertRaises(fs.SaltError) as ctx:
+                        fs.read_salt(path)
+                    self.assertIn("20 letters and digits", str(ctx.exception))
+                    self.assertNotIn(SALT, str(ctx.exception))
+
+    def test_a_bad_key_file_stops_the_server_with_a_clear_line(self):
+        self.write_key(SALT.encode() + "\u00a0\n".encode())
+        out = subprocess.run([sys.executable, os.path.join(os.path.dirname(
+            os.path.abspath(__file__)), "farmserver.py"), "--data-dir", self.dir.name,
+            "--port", "0"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 1)
+        self.assertIn("does not hold a salt of 20 letters and digits", out.stderr)
+
+
 class ConnectionTest(ServerCase):
     def test_an_idle_connection_is_closed_after_the_time_out(self):
         self.start(socket_timeout=0.5)
