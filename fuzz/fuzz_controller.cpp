@@ -26,7 +26,7 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "Ext/TKPopupManager.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -102,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TKNotificationScheduler::shared()->cancelAll();
   gamekit::resetFeatureManagers();
   gamekit::resetGui();
-  gamekit::resetPopupManager();
+  // No dialog left from the last input.
+  for (int i = 0; i < 16 && TillKeep::TKPopupManager::shared()->getCurrentPopup() != nullptr; ++i) {
+    TillKeep::TKPopupManager::shared()->closePopup();
+  }
   gamekit::resetConfirmLayer();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;

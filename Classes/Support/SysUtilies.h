@@ -64,6 +64,12 @@ class SysUtilies {
   /// Whether the model name contains "iPhone".
   static bool isIphone();
 
+  /// The live store's glue (defined with the channel layer): its login view,
+  /// its account switch, and a login token on to the store user id lookup.
+  static void LoginQuellan();
+  static void switchCount();
+  static void tokenToUID(const std::string& token);
+
  private:
   SysUtilies() = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
+#include "Support/Channel/TKStoreBridge.h"
 #include "Support/SysUtilies.h"
 #include "Util/Conf/TKStaticData.h"
 
@@ -9,10 +10,7 @@ USING_NS_CC;
 
 void TKUtilies::sendMessage0(const std::string& code, const std::string& a, const std::string& b,
                              const std::string& c) {
-  CC_UNUSED_PARAM(code);
-  CC_UNUSED_PARAM(a);
-  CC_UNUSED_PARAM(b);
-  CC_UNUSED_PARAM(c);
+  TillKeep::TKStoreBridge::current()->request(code, a, b, c);
 }
 
 std::string TKUtilies::getMetaDataValue(const std::string& key) {

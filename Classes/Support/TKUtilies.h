@@ -11,8 +11,8 @@
 class TKUtilies {
  public:
   /// A request to the channel SDK's native layer (a four-digit code and
-  /// three arguments). This build has no native layer: nothing is sent and
-  /// nothing answers.
+  /// three arguments), through the store bridge; the store answers later
+  /// with a channel message.
   static void sendMessage0(const std::string& code, const std::string& a, const std::string& b,
                            const std::string& c);
   /// The build's meta-data value of `key`: the settings list's value of the

@@ -90,7 +90,8 @@ class Game:
         handlers = [commands.handler(name) for name, _, _ in entries]
         if any(h is None or h.needs_login for h in handlers) and not authorised:
             for name, params, _ in entries:
-                self.store.log_command(now, None, name, params, 0, CODE_RELOGIN)
+                self.store.log_command(now, None, name, commands.loggable(name, params), 0,
+                                       CODE_RELOGIN)
             return {"errorCode": CODE_RELOGIN, "errorMsg": "session expired, log in again",
                     "metadata": self.metadata()}
         state = State(self.store, request, session if authorised else None)
@@ -98,8 +99,9 @@ class Game:
         for (name, raw, _), handler in zip(entries, handlers):
             item = self.run_one(state, name, raw, handler, now)
             player = state.player
-            self.store.log_command(now, player["gameuid"] if player else None, name, raw,
-                                   item["status"], item.get("errorCode"))
+            self.store.log_command(now, player["gameuid"] if player else None, name,
+                                   commands.loggable(name, raw), item["status"],
+                                   item.get("errorCode"))
             items.append(item)
         return {"response": items, "metadata": self.metadata()}
 

@@ -54,13 +54,24 @@ def _control(argv):
             Fault.from_spec(spec).to_dict() for spec in args.args]
         body = {"faults": faults}
     conn = http.client.HTTPConnection(HOST, args.port, timeout=10)
-    if body is None:
-        conn.request("GET", "/control/" + args.what)
-    else:
-        conn.request("POST", "/control/" + args.what, body=json.dumps(body),
-                     headers={"Content-Type": "application/json"})
-    resp = conn.getresponse()
-    print(resp.read().decode("utf-8", "replace"))
+    try:
+        if body is None:
+            conn.request("GET", "/control/" + args.what)
+        else:
+            conn.request("POST", "/control/" + args.what, body=json.dumps(body),
+                         headers={"Content-Type": "application/json"})
+        resp = conn.getresponse()
+        text = resp.read().decode("utf-8", "replace")
+    except OSError as e:
+        sys.stderr.write("farmserver: cannot reach the server on port %d: %s\n" % (args.port, e))
+        return 1
+    finally:
+        conn.close()
+    if resp.status == 404:
+        sys.stderr.write("farmserver: the server takes no control requests (start it with "
+                         "--control)\n")
+        return 1
+    print(text)
     return 0 if resp.status == 200 else 1
 
 

@@ -15,6 +15,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import rules as rules_module
 from .clock import GameClock
+from .commands import store as store_commands
 from .faults import GARBAGE, Fault, FaultPlan
 from .game import Game
 from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, EnvelopeError, commands_of,
@@ -207,6 +208,10 @@ class FarmHandler(BaseHTTPRequestHandler):
             status, reply = 200, b"{}"
         elif path.startswith("/stats/"):
             status, reply = self.server.stats.handle(self.path, body)
+        elif path == "/latest/sns/quellan/login.php":
+            answer = store_commands.quellan_login(self.server.store, body,
+                                                  self.server.clock.now())
+            status, reply = 200, json.dumps(answer, separators=(",", ":")).encode("utf-8")
         elif path == "/upload":
             status, reply, info = self._upload(body)
             entry.update(info)
@@ -389,6 +394,8 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.clock = GameClock(time_offset, movable=control)
     server.faults = FaultPlan(faults)
     server.store = FarmStore(os.path.join(data_dir, DB_FILE_NAME), seed_path, replay_keep)
+    # The payment report's sign key is derived from the same salt.
+    server.store.salt = salt
     server.rules = rules
     server.game = Game(server.store, rules, server.clock, max_batch_size)
     server.script = Script(script_path, server.server_address[1])

@@ -40,6 +40,17 @@ void clearStatLogs() {
   statLogStore().clear();
 }
 
+std::vector<bool> reloginCalls() {
+  std::vector<bool> out;
+  const std::vector<std::string>& calls = featureCalls().calls();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == "TKGameController::_clearCurData") {
+      out.push_back(i > 0 && calls[i - 1] == "loadScreen::shared");
+    }
+  }
+  return out;
+}
+
 int reloginCount() {
   int n = 0;
   for (const std::string& call : featureCalls().calls()) {

@@ -18,6 +18,9 @@ void resetGameController();
 /// How many relogins started since the feature log was emptied (each one
 /// clears the shown world first).
 int reloginCount();
+/// One entry per relogin started since the feature log was emptied: whether
+/// it showed the loading popup.
+std::vector<bool> reloginCalls();
 
 /// The messages of every statLog call since clearStatLogs() (the first call
 /// starts listening).

@@ -64,6 +64,13 @@ GROUPS = [
     ('AnimalRate', 'key output time speed_cash'),
 ]
 
+# Groups only the game server reads (the game has no row class for them):
+# the store's recharge packages, whose prices and amounts the server checks
+# purchases against.
+SERVER_GROUPS = [
+    ('RechargePackage', 'product_id kind amount price'),
+]
+
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}
 PLAIN_ID = re.compile(r'^(0|-?[1-9][0-9]*)$')
 
@@ -102,7 +109,7 @@ def build(tables_dir):
              'Edit the tables, not this file. -->',
              '<database>']
     seen = {}
-    for group, own in GROUPS:
+    for group, own in GROUPS + SERVER_GROUPS:
         path = os.path.join(tables_dir, group + '.csv')
         if not os.path.exists(path):
             fail('missing table %s' % path)
@@ -116,7 +123,7 @@ def build(tables_dir):
             attrs = ' '.join('%s="%s"' % (k, escape(v, ATTR_ENTITIES)) for k, v in cells)
             lines.append('  <%s %s/>' % (group, attrs))
     for extra in sorted(os.listdir(tables_dir)):
-        if extra.endswith('.csv') and extra[:-4] not in dict(GROUPS):
+        if extra.endswith('.csv') and extra[:-4] not in dict(GROUPS + SERVER_GROUPS):
             fail('unknown table %s: no such group' % extra)
     lines.append('</database>')
     return '\n'.join(lines) + '\n'

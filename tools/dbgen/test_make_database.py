@@ -15,7 +15,7 @@ class Tables:
 
     def __init__(self, **tables):
         self.dir = tempfile.TemporaryDirectory()
-        for group, _ in make_database.GROUPS:
+        for group, _ in make_database.GROUPS + make_database.SERVER_GROUPS:
             text = tables.get(group, 'id\n')
             with open(os.path.join(self.dir.name, group + '.csv'), 'w') as f:
                 f.write(text)

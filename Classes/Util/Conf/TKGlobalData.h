@@ -44,6 +44,9 @@ class TKGlobalData {
   std::string versionName;
   int versionCode = 0;
   std::string deviceUid;
+  /// The channel value followed by the store's user id (the login flow and
+  /// a confirmed store re-login write it).
+  std::string userId;
   std::string screenWidth;
   std::string screenHeight;
   std::string gameName;

@@ -117,6 +117,8 @@ class Command:
     name = None
     params = {}
     needs_login = True
+    # Parameters the command log keeps masked (tokens, signs, order keys).
+    secret_params = ()
 
     def read_params(self, raw):
         """The declared parameters of a command entry's params object, as a
@@ -165,10 +167,20 @@ def handler(name):
     return _REGISTRY.get(name) if isinstance(name, str) else None
 
 
+def loggable(name, raw):
+    """The params of a command entry as the command log may keep them: the
+    values of a command's `secret_params` (store tokens, signs) masked."""
+    command = handler(name)
+    secret = getattr(command, "secret_params", ()) if command is not None else ()
+    if not secret or not isinstance(raw, JsonObject):
+        return raw
+    return JsonObject((k, "***" if k in secret else v) for k, v in raw)
+
+
 def names():
     load_all()
     return sorted(_REGISTRY)
 
 
 __all__ = ["CODE_BAD_PARAMS", "Command", "Param", "ParamError", "Refuse", "command", "handler",
-           "names", "RawNumber"]
+           "loggable", "names", "RawNumber"]

@@ -22,6 +22,7 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/Channel.h"
 #include "gamekit/PopupKit.h"
 #include "network/HttpClient.h"
 
@@ -56,6 +57,7 @@ void GameControllerTest::SetUp() {
   gamekit::resetConfirmLayer();
   gamekit::resetPopupManager();
   gamekit::resetGui();
+  gamekit::useRecordingChannel();
 }
 
 void GameControllerTest::TearDown() {
@@ -65,6 +67,7 @@ void GameControllerTest::TearDown() {
   TillKeep::TKSigningKey::setKeyFilePath("");
   TillKeep::TKGameController::setStatKeyFilePath("");
   server_.stop();
+  gamekit::resetChannelPlatform();
   gamekit::resetGameController();
   gamekit::resetConfirmLayer();
   engine2d::CCPoolManager::sharedPoolManager()->pop();

@@ -9,7 +9,7 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
@@ -121,7 +121,7 @@ void SessionTest::SetUp() {
   engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
 
   gamekit::resetGameController();
-  gamekit::setGoogleOrIosChannel(true);
+  gamekit::resetChannelPlatform();
   gamekit::resetGui();
   gamekit::resetWarnLayer();
   gamekit::resetFriendLayer();
@@ -143,7 +143,7 @@ void SessionTest::SetUp() {
 void SessionTest::TearDown() {
   clock.reset();
   gamekit::resetGameController();
-  gamekit::setGoogleOrIosChannel(true);
+  gamekit::resetChannelPlatform();
   TillKeep::TKGameObjectManager::shared()->reset();
   TillKeep::TKDatabaseDefault::purgeShared();
   TillKeep::TKDBLocalXMLParser::purgeShared();

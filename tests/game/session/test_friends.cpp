@@ -4,7 +4,7 @@
 #include "Ext/TKLocalization.h"
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
@@ -72,7 +72,7 @@ TEST_F(FriendTest, FriendListReplyFillsEveryList) {
   EXPECT_EQ(s->getFriend5Count(), 5);
 
   // Another channel gets no marker.
-  gamekit::ScopedChannel other(false);
+  gamekit::ScopedChannel other("quellan");
   s->initFriendList(resultOf(data));
   EXPECT_EQ(gameuids(s->allFriendList)[0], "3006");
 
@@ -88,7 +88,7 @@ TEST_F(FriendTest, FriendListReplyFillsEveryList) {
 }
 
 TEST_F(FriendTest, AFeaturedFriendStandsBehindTheNonPlayerFarmUntilItsEnd) {
-  gamekit::ScopedChannel other(false);  // no marker
+  gamekit::ScopedChannel other("quellan");  // no marker
   auto listWith = [](int featuredLevel, long long end) {
     std::string life = "[" + friendJson(3006, 1);
     for (int i = 1; i <= 6; ++i) life += "," + friendJson(100 + i, 50 - i);
@@ -111,7 +111,7 @@ TEST_F(FriendTest, AFeaturedFriendStandsBehindTheNonPlayerFarmUntilItsEnd) {
 }
 
 TEST_F(FriendTest, NoPlayerPassesTheNonPlayerFarm) {
-  gamekit::ScopedChannel other(false);  // no marker
+  gamekit::ScopedChannel other("quellan");  // no marker
   session()->initFriendList(resultOf("{\"lifefriendlist\":[" + friendJson(101, 1) + "," +
                                      friendJson(102, 5) + "," + friendJson(3006, 1) + "," +
                                      friendJson(103, 2) + "," + friendJson(104, 50) + "]}"));
@@ -194,7 +194,7 @@ TEST_F(FriendTest, DatasourceByTab) {
                {2, true, "near"},
                {3, true, "null"}};
   for (const Case& c : cases) {
-    gamekit::ScopedChannel channel(c.storeChannel);
+    gamekit::ScopedChannel channel(c.storeChannel ? "dev" : "quellan");
     s->friendListTab = c.tab;
     CCArray* list = s->getFriendListDatasource();
     std::string got = list == nullptr                                     ? "null"

@@ -6,9 +6,9 @@
 #include "Model/DAO/TKUserTrade.h"
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
-#include "gamekit/PopupKit.h"
+#include "gamekit/Channel.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 
 using engine2d::CCArray;
@@ -55,7 +55,7 @@ TEST_F(MarketTest, StallsAreReadWithTheLockedCellsBehind) {
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
   // Not a store channel: no friend cell.
-  gamekit::ScopedChannel other(false);
+  gamekit::ScopedChannel other("quellan");
   s->initTradeList(json("{\"0\":" + stall(1) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "buylock"}));
 }

@@ -7,7 +7,7 @@
 #include "SessionTestEnv.h"
 #include "Util/Conf/TKDBBaseDefault.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;

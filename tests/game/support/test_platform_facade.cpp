@@ -51,7 +51,7 @@ class Counter : public CCObject {
 
 TEST(PlatformFacade, FixedAnswers) {
   gamekit::useGameResources();
-  EXPECT_EQ(TKUtilies::getMetaDataValue("SNS_CHANNEL"), "quellan");
+  EXPECT_EQ(TKUtilies::getMetaDataValue("SNS_CHANNEL"), "dev");  // the desktop channel
   EXPECT_EQ(TKUtilies::getMetaDataValue("anything"), "quellan");
   // A build's own settings list may name another value.
   EXPECT_EQ(TKUtilies::getMetaDataValue("GAME_NAME"), "TillKeep Farm");

@@ -12,7 +12,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "engine2d.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/ScopedEnv.h"
 
@@ -164,7 +164,7 @@ TEST_F(SettingsTest, LanguageRule) {
     gamekit::useGameResources();
     TKDevice::purgeCachedValues();
     ScopedEnv device("FARM_DEVICE_LANGUAGE", c.device);
-    gamekit::ScopedChannel channel(c.googleOrIos);
+    gamekit::ScopedChannel channel(c.googleOrIos ? "dev" : "quellan");
     TKStaticData* s = TKStaticData::shared();
     if (*c.stored != '\0') s->setLanguage(c.stored);
     EXPECT_EQ(s->getLanguage(), c.result) << c.stored << "/" << c.device;

@@ -20,7 +20,7 @@
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
-#include "gamekit/doubles/SNSPlatform.h"
+#include "gamekit/Channel.h"
 #include "testkit/LogSink.h"
 
 using namespace TillKeep;
@@ -231,7 +231,7 @@ TEST_F(Factories, WorldFixtureOnTheOwnFarm) {
 }
 
 TEST_F(Factories, ChannelDecidesOneDecoration) {
-  gamekit::ScopedChannel store(false);
+  gamekit::ScopedChannel store("quellan");
   activePlayer()->initBuildings(worldtest::loadWorldFixture());
   EXPECT_EQ(nullptr, activePlayer()->getBuilding(8));
   EXPECT_EQ(nullptr, activePlayer()->getBuilding(7));  // never listed

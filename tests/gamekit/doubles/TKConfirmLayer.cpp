@@ -3,6 +3,7 @@
 namespace {
 gamekit::ConfirmState g_state;
 engine2d::CCCallFunc* g_ok = nullptr;
+engine2d::CCCallFunc* g_cancel = nullptr;
 
 void hold(engine2d::CCCallFunc** slot, engine2d::CCCallFunc* callback) {
   CC_SAFE_RETAIN(callback);
@@ -21,9 +22,18 @@ bool pressConfirmOk() {
   ok->release();
   return true;
 }
+bool pressConfirmCancel() {
+  engine2d::CCCallFunc* cancel = g_cancel;
+  if (!cancel) return false;
+  cancel->retain();
+  cancel->execute();
+  cancel->release();
+  return true;
+}
 void resetConfirmLayer() {
   g_state = ConfirmState();
   hold(&g_ok, nullptr);
+  hold(&g_cancel, nullptr);
 }
 }  // namespace gamekit
 
@@ -43,6 +53,7 @@ void TKConfirmLayer::setOkFunction(engine2d::CCCallFunc* callback) {
 }
 void TKConfirmLayer::setCancelFunction(engine2d::CCCallFunc* callback) {
   g_state.hasCancel = callback != nullptr;
+  hold(&g_cancel, callback);
 }
 void TKConfirmLayer::setCloseFunction(engine2d::CCCallFunc* callback) {
   g_state.hasClose = callback != nullptr;

@@ -22,6 +22,8 @@ struct ConfirmState {
 ConfirmState confirmState();
 /// Runs the OK action as the button would; false when none is set.
 bool pressConfirmOk();
+/// Runs the cancel action as the button would; false when none is set.
+bool pressConfirmCancel();
 /// Empties the dialog.
 void resetConfirmLayer();
 

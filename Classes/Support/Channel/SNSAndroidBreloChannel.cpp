@@ -1,0 +1,159 @@
+#include "Support/Channel/SNSAndroidBreloChannel.h"
+
+#include <utility>
+#include <vector>
+
+#include "Controller/TKGameController.h"
+#include "Support/Channel/SNSChannelUtil.h"
+#include "Support/TKUtilies.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKNetResult.h"
+
+namespace TillKeep {
+
+SNSAndroidBreloChannel* SNSAndroidBreloChannel::shared() {
+  static SNSAndroidBreloChannel* s_adapter = new SNSAndroidBreloChannel();
+  return s_adapter;
+}
+
+bool SNSAndroidBreloChannel::init() {
+  m_logined = false;
+  m_orderInProgress = false;
+  m_values.clear();
+  m_values["switchAccount"] = "切换账号";
+  return true;
+}
+
+void SNSAndroidBreloChannel::login() { channel::send("4101"); }
+void SNSAndroidBreloChannel::switchChannalAccount() { channel::send("4103"); }
+void SNSAndroidBreloChannel::inviteFriend() {}
+void SNSAndroidBreloChannel::addWanyouFriend() {}
+void SNSAndroidBreloChannel::uploadScore(int) {}
+void SNSAndroidBreloChannel::getChannalGameFriend() {}
+std::string SNSAndroidBreloChannel::getPayIcon() { return "rmb"; }
+bool SNSAndroidBreloChannel::isGoogleOrIosChannal() { return false; }
+bool SNSAndroidBreloChannel::isChannelLogout() { return false; }
+bool SNSAndroidBreloChannel::hasOrtherAddFriendMothed() { return false; }
+
+std::string SNSAndroidBreloChannel::getValueForKey(std::string key) {
+  auto it = m_values.find(key);
+  return it != m_values.end() ? it->second : "";
+}
+
+void SNSAndroidBreloChannel::buy(std::string orderId, std::string price, std::string amount,
+                                 std::string productName) {
+  engine2d::CCLog("SNSAndroidBreloChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
+  // One order at a time: a second purchase before the store has answered
+  // the first would otherwise send the first order with the second one's
+  // product and price.
+  if (m_orderInProgress) {
+    engine2d::CCLog("SNSAndroidBreloChannel: an order is in progress, purchase ignored");
+    return;
+  }
+  m_orderInProgress = true;
+  m_orderId = orderId;
+  m_price = price;
+  m_amount = amount;
+  m_productName = productName;
+  channel::sendCommand("BreloOrderCmd", {{"goodsId", orderId}}, this,
+                       callfuncO_selector(SNSAndroidBreloChannel::onPayOrderCmd),
+                       callfuncO_selector(SNSAndroidBreloChannel::onPayOrderFailed));
+}
+
+void SNSAndroidBreloChannel::onPayOrderCmd(engine2d::CCObject* result) {
+  if (!channel::hasReplyData(result)) {
+    engine2d::CCLog("onPayOrderCmd::::data null");
+    return;
+  }
+  std::string success;
+  if (!channel::replyText(result, "status", &success) || success != "200010000") return;
+  std::string fields;
+  for (const char* key : {"out_order_no", "api_key", "submit_time"}) {
+    std::string value;
+    channel::replyText(result, key, &value);
+    fields += ":" + value;
+  }
+  std::string priceText = channel::priceText(m_price);
+  std::string extraInfo;
+  if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) return;
+  extraInfo += fields;
+  // The extraInfo carries the order's keys: it stays out of the log.
+  engine2d::CCLog("BreloPay productName:%s, point:%s", m_productName.c_str(), priceText.c_str());
+  channel::send("4102", m_productName, priceText, extraInfo);
+}
+
+void SNSAndroidBreloChannel::onPayOrderFailed(engine2d::CCObject*) { m_orderInProgress = false; }
+
+void SNSAndroidBreloChannel::handle(engine2d::CCObject* message) {
+  std::string kind, data;
+  if (!readMessage(message, &kind, &data)) return;
+  logMessage(kind, data);
+  if (kind == "PAY") {
+    m_orderInProgress = false;
+    channel::storePaid(data);
+  } else if (kind == "LOGIN") {
+    if (data == "FAIL") {
+      channel::send("4101");
+      return;
+    }
+    checkSession(data, callfuncO_selector(SNSAndroidBreloChannel::onSessionCmd));
+  } else if (kind == "RELOGIN") {
+    m_logined = false;
+    if (data == "FAIL") {
+      channel::send("4104");
+      return;
+    }
+    checkSession(data, callfuncO_selector(SNSAndroidBreloChannel::onReloginSessionCmd));
+  } else {
+    SNSIChannel::handle(message);
+  }
+}
+
+void SNSAndroidBreloChannel::checkSession(const std::string& data,
+                                          engine2d::SEL_CallFuncO callback) {
+  // The data is the store's token: it is never logged.
+  engine2d::CCLog("loginSuccessReceiveMsg");
+  std::vector<std::pair<std::string, std::string>> params = {{"access_token", data}};
+  channel::sendCommand("BreloSessionCmd", params, this, callback);
+}
+
+void SNSAndroidBreloChannel::onSessionCmd(engine2d::CCObject* result) {
+  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
+    engine2d::CCLog("onSessionCmd::::result null");
+    login();
+    return;
+  }
+  std::string uid;
+  if (!channel::replyText(result, "u", &uid)) {
+    engine2d::CCLog("onSessionCmd::::data null");
+    login();
+    return;
+  }
+  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
+  postText("channelLoginSucc", uid);
+  m_logined = true;
+}
+
+void SNSAndroidBreloChannel::onReloginSessionCmd(engine2d::CCObject* result) {
+  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
+    engine2d::CCLog("onSessionCmd::::result null");
+    login();
+    return;
+  }
+  std::string uid;
+  if (!channel::replyText(result, "u", &uid)) {
+    engine2d::CCLog("onSessionCmd::::data null");
+    login();
+    return;
+  }
+  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
+  std::string channelUid = TKUtilies::getMetaDataValue("SNS_CHANNEL") + uid;
+  TKGlobalData::shared()->userId = channelUid;
+  TKNetDefault::setStringValueForKey("uid", channelUid);
+  TKGameController::shared()->relogin(true);
+  m_logined = true;
+}
+
+}  // namespace TillKeep

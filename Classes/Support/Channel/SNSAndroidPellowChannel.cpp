@@ -1,0 +1,118 @@
+#include "Support/Channel/SNSAndroidPellowChannel.h"
+
+#include <utility>
+#include <vector>
+
+#include "Controller/TKGameController.h"
+#include "Support/Channel/SNSChannelUtil.h"
+#include "Support/TKUtilies.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKNetResult.h"
+
+namespace TillKeep {
+
+SNSAndroidPellowChannel* SNSAndroidPellowChannel::shared() {
+  static SNSAndroidPellowChannel* s_adapter = new SNSAndroidPellowChannel();
+  return s_adapter;
+}
+
+bool SNSAndroidPellowChannel::init() {
+  m_logined = false;
+  m_values.clear();
+  m_values["switchAccount"] = "切换账号";
+  return true;
+}
+
+void SNSAndroidPellowChannel::login() { channel::send("3801"); }
+void SNSAndroidPellowChannel::switchChannalAccount() { channel::send("3803"); }
+void SNSAndroidPellowChannel::inviteFriend() {}
+void SNSAndroidPellowChannel::addWanyouFriend() {}
+void SNSAndroidPellowChannel::uploadScore(int) {}
+void SNSAndroidPellowChannel::getChannalGameFriend() {}
+std::string SNSAndroidPellowChannel::getPayIcon() { return "rmb"; }
+bool SNSAndroidPellowChannel::isGoogleOrIosChannal() { return false; }
+bool SNSAndroidPellowChannel::isChannelLogout() { return false; }
+bool SNSAndroidPellowChannel::hasOrtherAddFriendMothed() { return false; }
+
+std::string SNSAndroidPellowChannel::getValueForKey(std::string key) {
+  auto it = m_values.find(key);
+  return it != m_values.end() ? it->second : "";
+}
+
+void SNSAndroidPellowChannel::buy(std::string orderId, std::string price, std::string amount,
+                                  std::string productName) {
+  engine2d::CCLog("SNSAndroidPellowChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
+                  amount.c_str(), productName.c_str());
+  m_orderId = orderId;
+  m_price = price;
+  m_amount = amount;
+  m_productName = productName;
+  channel::sendCommand("PellowOrderCmd", {{"goodsId", orderId}}, this,
+                       callfuncO_selector(SNSAndroidPellowChannel::onPayOrderCmd));
+}
+
+void SNSAndroidPellowChannel::onPayOrderCmd(engine2d::CCObject* result) {
+  if (!channel::hasReplyData(result)) {
+    engine2d::CCLog("onPayOrderCmd::::data null");
+    return;
+  }
+  std::string success;
+  if (!channel::replyText(result, "respCode", &success) || success != "200") return;
+  std::string fields;
+  for (const char* key : {"pellowSignature", "pellowOrder"}) {
+    std::string value;
+    channel::replyText(result, key, &value);
+    fields += ":" + value;
+  }
+  std::string priceText = channel::priceText(m_price);
+  std::string extraInfo;
+  if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) return;
+  extraInfo += fields;
+  // The extraInfo carries the order's keys: it stays out of the log.
+  engine2d::CCLog("PellowPay productName:%s, point:%s", m_productName.c_str(), priceText.c_str());
+  channel::send("3802", m_productName, priceText, extraInfo);
+}
+
+void SNSAndroidPellowChannel::handle(engine2d::CCObject* message) {
+  std::string kind, data;
+  if (!readMessage(message, &kind, &data)) return;
+  logMessage(kind, data);
+  if (kind == "PAY") {
+    channel::storePaid(data);
+  } else if (kind == "LOGIN") {
+    if (data == "FAIL") {
+      channel::send("3801");
+      return;
+    }
+    checkSession(data, callfuncO_selector(SNSAndroidPellowChannel::onSessionCmd));
+  } else {
+    SNSIChannel::handle(message);
+  }
+}
+
+void SNSAndroidPellowChannel::checkSession(const std::string& data,
+                                           engine2d::SEL_CallFuncO callback) {
+  // The data is the store's token: it is never logged.
+  engine2d::CCLog("loginSuccessReceiveMsg");
+  std::vector<std::pair<std::string, std::string>> params = {{"access_token", data}};
+  channel::sendCommand("PellowSessionCmd", params, this, callback);
+}
+
+void SNSAndroidPellowChannel::onSessionCmd(engine2d::CCObject* result) {
+  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
+    engine2d::CCLog("onSessionCmd::::result null");
+    login();
+    return;
+  }
+  std::string uid;
+  if (!channel::replyText(result, "uid", &uid)) {
+    engine2d::CCLog("onSessionCmd::::data null");
+    login();
+    return;
+  }
+  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
+  postText("channelLoginSucc", uid);
+}
+
+}  // namespace TillKeep

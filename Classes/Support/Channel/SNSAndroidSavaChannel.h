@@ -1,0 +1,46 @@
+#pragma once
+// The adapter of the "sava" store, whose logins the game server confirms:
+// the store's token goes to "SavaneSessionCmd", and only the server's answer logs
+// the player in.
+
+#include <string>
+
+#include "Support/Channel/SNSIChannel.h"
+
+namespace TillKeep {
+
+class SNSAndroidSavaChannel : public SNSIChannel {
+ public:
+  /// The adapter, made on first use and kept for the process.
+  static SNSAndroidSavaChannel* shared();
+
+  bool init() override;
+  void login() override;
+  void buy(std::string orderId, std::string price, std::string amount,
+           std::string productName) override;
+  void inviteFriend() override;
+  void addWanyouFriend() override;
+  void uploadScore(int score) override;
+  void getChannalGameFriend() override;
+  void switchChannalAccount() override;
+  std::string getPayIcon() override;
+  bool isGoogleOrIosChannal() override;
+  bool isChannelLogout() override;
+  std::string getValueForKey(std::string key) override;
+  void handle(engine2d::CCObject* message) override;
+  bool hasOrtherAddFriendMothed() override;
+
+  /// Success callback of the session command of a login.
+  void onSessionCmd(engine2d::CCObject* result);
+  /// Asks the store SDK to show its user centre.
+  void showSavaCenter();
+  const std::string& getStoreUserId() const { return m_storeUserId; }
+
+ private:
+  SNSAndroidSavaChannel() = default;
+  /// Sends the session command for the message data, with `callback`.
+  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  std::string m_storeUserId;
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,22 @@
+#pragma once
+// Every channel adapter, for the channel platform's selection.
+
+#include "Support/Channel/SNSAndroidBreloChannel.h"
+#include "Support/Channel/SNSAndroidFernickChannel.h"
+#include "Support/Channel/SNSAndroidGrindelChannel.h"
+#include "Support/Channel/SNSAndroidMarrowinChannel.h"
+#include "Support/Channel/SNSAndroidOrwalChannel.h"
+#include "Support/Channel/SNSAndroidOstrelChannel.h"
+#include "Support/Channel/SNSAndroidPellowChannel.h"
+#include "Support/Channel/SNSAndroidPlixChannel.h"
+#include "Support/Channel/SNSAndroidQuorvelChannel.h"
+#include "Support/Channel/SNSAndroidSavaChannel.h"
+#include "Support/Channel/SNSAndroidTaviChannel.h"
+#include "Support/Channel/SNSAndroidTobbinChannel.h"
+#include "Support/Channel/SNSAndroidZandraChannel.h"
+#include "Support/Channel/SNSDevChannel.h"
+#include "Support/Channel/SNSIosWQChannel.h"
+#include "Support/Channel/SNSKestrinIosChannel.h"
+#include "Support/Channel/SNSMabbitChannel.h"
+#include "Support/Channel/SNSQuellanChannel.h"
+#include "Support/Channel/SNSRNXChannel.h"

@@ -1,0 +1,125 @@
+#pragma once
+// The distribution-channel interface: every operation the game asks of a
+// store (login, purchases, friends, account switch, display values) with a
+// harmless default, and the handling of the channel messages the store's
+// native side answers with: an array of two texts, kind and data.
+//
+//   "LOGIN"         user id or "FAIL"   -> "channelLoginSucc" with the text
+//   "SWITCHACCOUNT" user id or "FAIL"   -> "switchAccountSucc" with the text
+//   "PAY"           product id or "FAIL": a finished store purchase
+//   "UPAY"          "kind:amount:trade id" or "FAIL": a card payment, reported
+//                   to the game server with "UpayCmd"
+//
+// Nothing is credited from a message: a store message is outside input.
+// Currency reaches the player only from the game server's reply to the
+// payment report ("UpayCmd"), which checks the order before it credits.
+
+#include <map>
+#include <string>
+
+#include "Support/Channel/SNSBase.h"
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class SNSIChannel : public SNSBase {
+ public:
+  SNSIChannel() = default;
+  ~SNSIChannel() override = default;
+
+  /// Default: logged in.
+  virtual bool init();
+  virtual void getProductInfo(engine2d::CCObject* target, engine2d::SEL_CallFuncO callback);
+  virtual void checkAppUpdate(engine2d::CCObject* target, engine2d::SEL_CallFuncO callback);
+  /// Default: logged in.
+  virtual void login();
+  /// Order id ("coin_..." or "cash_..."), price in hundredths, amount,
+  /// product name.
+  virtual void buy(std::string orderId, std::string price, std::string amount,
+                   std::string productName);
+  virtual void buySMS(std::string a, std::string b, std::string c);
+  virtual void buyVip(int kind, engine2d::CCObject* target, engine2d::SEL_CallFuncO callback);
+  virtual void inviteFriend();
+  virtual void addWanyouFriend();
+  virtual void uploadScore(int score);
+  virtual std::string getNickName(std::string uid);
+  virtual void getChannalGameFriend();
+  virtual void switchChannalAccount();
+  /// The currency icon shown on prices ("dollar").
+  virtual std::string getPayIcon();
+  virtual bool isGoogleOrIosChannal();
+  virtual bool isChannelLogout();
+  /// Default: "" (the label map is not consulted).
+  virtual std::string getValueForKey(std::string key);
+  /// Handles one channel message (see the file comment).
+  virtual void handle(engine2d::CCObject* message);
+  virtual bool hasOrtherAddFriendMothed();
+
+  bool isLogined() const { return m_logined; }
+
+  /// Formerly credited the first package of `packages` whose product id
+  /// (element 3) is `productId` with its amount (element 1). A package named
+  /// by a store message is not a payment the server has seen, so this only
+  /// tells which package it would be: its amount, or 0 for none.
+  static int packageAmount(engine2d::CCArray* packages, const std::string& productId);
+
+  /// Applies a payment reply of the game server ("UpayCmd"): adds its
+  /// "credited" amount to the player's coins ("kind" "coin") or cash
+  /// ("points"). Returns the amount added; 0 for a reply that credits
+  /// nothing.
+  static int creditFromServerReply(engine2d::CCObject* result);
+
+  /// The player's game user id for sign strings: the player model's, else
+  /// the session value.
+  static std::string signingGameuid();
+
+  /// Sends "UpayCmd" for a card payment of `amount` (decimal text, as the
+  /// store sent it) under `tradeId`, signed with the channel pay key; the
+  /// server's reply credits. Returns false (nothing sent) without a key.
+  static bool reportCardPayment(const std::string& tradeId, const std::string& amount);
+
+ protected:
+  /// Splits a message into kind and data: false for anything but an array
+  /// of exactly two texts.
+  static bool readMessage(engine2d::CCObject* message, std::string* kind, std::string* data);
+  /// Logs the message kind; the data is shown only where it cannot hold a
+  /// token or an order key.
+  static void logMessage(const std::string& kind, const std::string& data);
+  /// Posts `name` on the engine centre with a new text of `data`.
+  static void postText(const char* name, const std::string& data);
+
+  void setLogined(bool logined) { m_logined = logined; }
+
+  bool m_logined = false;
+  std::map<std::string, std::string> m_values;
+};
+
+/// The receiver of the payment reply: applies it and keeps the last outcome
+/// for whoever wants to show it. One process-wide object.
+class SNSPaymentReceiver : public engine2d::CCObject {
+ public:
+  static SNSPaymentReceiver* shared();
+  void onPaid(engine2d::CCObject* result);
+  void onRefused(engine2d::CCObject* result);
+  /// Cash and coins added by server replies since start.
+  int creditedCash() const { return m_cash; }
+  int creditedCoins() const { return m_coins; }
+  /// The last refusal's message ("" after a credit).
+  const std::string& lastRefusal() const { return m_refusal; }
+  /// The number of replies received (paid or refused).
+  int replies() const { return m_replies; }
+  /// The player's cash and coins as the last paying reply reported them
+  /// (-1 before one).
+  int serverCash() const { return m_serverCash; }
+  int serverCoins() const { return m_serverCoins; }
+
+ private:
+  int m_cash = 0;
+  int m_coins = 0;
+  int m_replies = 0;
+  int m_serverCash = -1;
+  int m_serverCoins = -1;
+  std::string m_refusal;
+};
+
+}  // namespace TillKeep

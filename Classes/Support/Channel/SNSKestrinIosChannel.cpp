@@ -1,0 +1,40 @@
+#include "Support/Channel/SNSKestrinIosChannel.h"
+
+#include "Support/Channel/SNSChannelUtil.h"
+#include "Support/TKUtilies.h"
+#include "Util/CommUtil.h"
+
+namespace TillKeep {
+
+SNSKestrinIosChannel* SNSKestrinIosChannel::shared() {
+  static SNSKestrinIosChannel* s_adapter = new SNSKestrinIosChannel();
+  return s_adapter;
+}
+
+std::string SNSKestrinIosChannel::getValueForKey(std::string key) {
+  auto it = m_values.find(key);
+  return it != m_values.end() ? it->second : "";
+}
+
+bool SNSKestrinIosChannel::init() {
+  m_logined = false;
+  m_values.clear();
+  m_values["addWanYou"] = "添加好友";
+  m_values["switchAccount"] = "切换账号";
+  return true;
+}
+
+void SNSKestrinIosChannel::login() {}
+void SNSKestrinIosChannel::buy(std::string, std::string, std::string, std::string) {}
+void SNSKestrinIosChannel::inviteFriend() {}
+void SNSKestrinIosChannel::addWanyouFriend() { channel::showAddFriendDialog(); }
+void SNSKestrinIosChannel::uploadScore(int) {}
+void SNSKestrinIosChannel::getChannalGameFriend() {}
+void SNSKestrinIosChannel::switchChannalAccount() {}
+std::string SNSKestrinIosChannel::getPayIcon() { return "rmb"; }
+bool SNSKestrinIosChannel::isGoogleOrIosChannal() { return false; }
+bool SNSKestrinIosChannel::isChannelLogout() { return true; }
+bool SNSKestrinIosChannel::hasOrtherAddFriendMothed() { return false; }
+void SNSKestrinIosChannel::handle(engine2d::CCObject*) {}
+
+}  // namespace TillKeep
