@@ -1,6 +1,7 @@
 #pragma once
 // The view base of every map object: binds the object's model.
 
+#include "Util/TKRect.h"
 #include "View/Iso/TKIsoSprite.h"
 
 namespace TillKeep {
@@ -17,6 +18,11 @@ class TKIsoEntity : public TKIsoSprite {
   virtual void initSkin();
   /// The bound model, or null.
   TKEntity* getModel() { return m_model; }
+  /// The footprint on the grid: the model's cell and the "grid" size of its
+  /// building row (exchanged when the model is turned, direction "1"), else
+  /// of its garbage or activity garbage row, else 1 x 1; (1, 1, 1, 1)
+  /// without a model.
+  void getIsoRect(TKRect& rect);
 
  protected:
   TKEntity* m_model = nullptr;

@@ -1,0 +1,93 @@
+#pragma once
+// Drawing order of the map-object views on the farm's building layer.
+//
+// A view whose footprint lies further back on the grid is drawn before the
+// views in front of it. Footprint j lies behind footprint i when
+//   j.x < i.x + i.width  and  j.y < i.y + i.height.
+// The relation is not symmetric, and for overlapping footprints both
+// directions hold.
+//
+// The full sort numbers the views 0, 1, 2, ... in depth-first post-order:
+// the children are walked in child order; a view not numbered yet is
+// entered, and from it every view lying behind it that was not entered yet,
+// highest child index first, recursively; a view is numbered when all the
+// views behind it are done. Where two footprints lie behind each other the
+// walk breaks the cycle: the view reached first ends in front.
+//
+// The walk never lists the views behind a view. It asks an index over the
+// footprints for "the not yet entered view with the highest child index
+// whose corner lies in this quadrant", which answers in about log n steps on
+// a farm; the whole sort costs about n log n instead of n squared pair
+// tests.
+//
+// The single-object pass fixes one view's order against the views whose
+// screen boxes overlap its own, after it was added or moved.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKIsoEntity;
+
+class TKLayerUtil {
+ public:
+  /// The single instance, made at the first call and never freed.
+  static TKLayerUtil* shared();
+
+  /// Gives every child of the layer (all map-object views) a new z-order by
+  /// the full sort; a view whose z-order is already right is not touched, a
+  /// renumbered one also gets the number as its order of arrival. A child
+  /// that is not a map-object view counts as a 1 x 1 footprint at (1, 1).
+  void renderScene(engine2d::CCNode* layer);
+  /// Moves one view's z-order against the children of the layer whose
+  /// screen boxes intersect its own: below a view it lies behind, else not
+  /// below it.
+  void renderScene(engine2d::CCNode* layer, TKIsoEntity* view);
+
+  /// The next depth value the full sort hands out (the number of views of
+  /// the last full sort).
+  int getNextDepth() const { return m_nextDepth; }
+
+ private:
+  TKLayerUtil() = default;
+
+  struct Corner {
+    int x;
+    int y;
+  };
+
+  // The full sort's walk from child `start` (which is not entered yet).
+  void place(int start);
+  // The index over the footprints' corners: a segment tree over the child
+  // indices whose every node keeps the lower-left staircase (the corners no
+  // other corner of the node is below and left of, x ascending, y
+  // descending) of its children that were not entered yet.
+  void buildIndex();
+  bool anyBelow(int node, int64_t x, int64_t y) const;
+  int highestBelow(int64_t x, int64_t y) const;
+  void remove(int index);
+  void mergeStairs(int node);
+
+  int m_nextDepth = 0;
+
+  // Scratch of the full sort, kept between sorts to spare allocations.
+  std::vector<engine2d::CCNode*> m_nodes;
+  std::vector<Corner> m_corner;    // footprint origin per child
+  std::vector<int64_t> m_frontX;   // x + width per child
+  std::vector<int64_t> m_frontY;   // y + height per child
+  std::vector<uint8_t> m_entered;
+  std::vector<int> m_stack;
+  int m_leaves = 0;                // leaf count of the tree (power of two)
+  int m_levels = 0;
+  std::vector<Corner> m_stairs;    // node v's staircase: m_stairs[offset(v)...]
+  std::vector<int> m_stairSize;
+
+  size_t offsetOf(int node) const;
+};
+
+}  // namespace TillKeep
