@@ -17,15 +17,6 @@ namespace TillKeep {
 
 namespace {
 
-int depthOf(int node) {
-  int depth = 0;
-  while (node > 1) {
-    node >>= 1;
-    ++depth;
-  }
-  return depth;
-}
-
 // The "grid" size of the first row the model has, as stored (not turned).
 void storedGridSize(TKEntity* model, int& width, int& height) {
   if (model->buildingRow != nullptr) {
@@ -50,13 +41,6 @@ TKLayerUtil* TKLayerUtil::shared() {
   return s_instance;
 }
 
-size_t TKLayerUtil::offsetOf(int node) const {
-  const int depth = depthOf(node);
-  const int capacity = m_leaves >> depth;
-  return static_cast<size_t>(depth) * static_cast<size_t>(m_leaves) +
-         static_cast<size_t>(node - (1 << depth)) * static_cast<size_t>(capacity);
-}
-
 void TKLayerUtil::renderScene(CCNode* layer) {
   m_nextDepth = 0;
   if (layer == nullptr) {
@@ -76,7 +60,7 @@ void TKLayerUtil::renderScene(CCNode* layer) {
   if (n == 0) {
     return;
   }
-  m_corner.resize(n);
+  m_points.resize(n);
   m_frontX.resize(n);
   m_frontY.resize(n);
   for (int i = 0; i < n; ++i) {
@@ -84,14 +68,18 @@ void TKLayerUtil::renderScene(CCNode* layer) {
     if (auto* view = dynamic_cast<TKIsoEntity*>(m_nodes[i])) {
       view->getIsoRect(rect);
     }
-    m_corner[i] = Corner{rect.x, rect.y};
+    m_points[i] = KdPoint{rect.x, rect.y, i};
     m_frontX[i] = static_cast<int64_t>(rect.x) + rect.width;
     m_frontY[i] = static_cast<int64_t>(rect.y) + rect.height;
   }
-  buildIndex();
-  m_entered.assign(n, 0);
+  m_pointOf.resize(n);
+  m_leafOf.resize(n);
+  m_tree.clear();
+  m_tree.reserve(static_cast<size_t>(n) + 1);
+  m_tree.push_back(KdNode());
+  build(0, 0, n, 0, -1);
   for (int i = 0; i < n; ++i) {
-    if (m_entered[i] == 0) {
+    if (m_points[m_pointOf[i]].index >= 0) {
       place(i);
     }
   }
@@ -100,7 +88,6 @@ void TKLayerUtil::renderScene(CCNode* layer) {
 void TKLayerUtil::place(int start) {
   // The recursive walk, with an explicit stack: a long row of views would
   // otherwise recurse as deep as the row is long.
-  m_entered[start] = 1;
   remove(start);
   m_stack.clear();
   m_stack.push_back(start);
@@ -108,7 +95,6 @@ void TKLayerUtil::place(int start) {
     const int e = m_stack.back();
     const int behind = highestBelow(m_frontX[e], m_frontY[e]);
     if (behind >= 0) {
-      m_entered[behind] = 1;
       remove(behind);
       m_stack.push_back(behind);
       continue;
@@ -123,105 +109,120 @@ void TKLayerUtil::place(int start) {
   }
 }
 
-void TKLayerUtil::buildIndex() {
-  const int n = static_cast<int>(m_nodes.size());
-  m_leaves = 1;
-  m_levels = 1;
-  while (m_leaves < n) {
-    m_leaves <<= 1;
-    ++m_levels;
-  }
-  m_stairs.resize(static_cast<size_t>(m_leaves) * static_cast<size_t>(m_levels));
-  m_stairSize.assign(2 * static_cast<size_t>(m_leaves), 0);
-  for (int i = 0; i < n; ++i) {
-    const int leaf = m_leaves + i;
-    m_stairs[offsetOf(leaf)] = m_corner[i];
-    m_stairSize[leaf] = 1;
-  }
-  for (int node = m_leaves - 1; node >= 1; --node) {
-    mergeStairs(node);
-  }
-}
-
-void TKLayerUtil::mergeStairs(int node) {
-  const Corner* a = &m_stairs[offsetOf(2 * node)];
-  const Corner* b = &m_stairs[offsetOf(2 * node + 1)];
-  const int na = m_stairSize[2 * node];
-  const int nb = m_stairSize[2 * node + 1];
-  Corner* out = &m_stairs[offsetOf(node)];
-  int i = 0;
-  int j = 0;
-  int k = 0;
-  bool any = false;
-  int lowest = 0;
-  while (i < na || j < nb) {
-    Corner c;
-    if (j >= nb ||
-        (i < na && (a[i].x < b[j].x || (a[i].x == b[j].x && a[i].y <= b[j].y)))) {
-      c = a[i++];
+// Node `id` is reserved by the caller; the two children of a node are
+// reserved together, so the second always follows the first.
+void TKLayerUtil::build(int id, int begin, int end, int depth, int parent) {
+  constexpr int kLeafSize = 8;
+  m_tree[id].begin = begin;
+  m_tree[id].end = end;
+  m_tree[id].parent = parent;
+  m_tree[id].left = -1;
+  if (end - begin > kLeafSize) {
+    const int mid = begin + (end - begin) / 2;
+    if (depth % 2 == 0) {
+      std::nth_element(m_points.begin() + begin, m_points.begin() + mid, m_points.begin() + end,
+                       [](const KdPoint& a, const KdPoint& b) { return a.x < b.x; });
     } else {
-      c = b[j++];
+      std::nth_element(m_points.begin() + begin, m_points.begin() + mid, m_points.begin() + end,
+                       [](const KdPoint& a, const KdPoint& b) { return a.y < b.y; });
     }
-    if (!any || c.y < lowest) {
-      out[k++] = c;
-      lowest = c.y;
-      any = true;
+    const int left = static_cast<int>(m_tree.size());
+    m_tree.resize(m_tree.size() + 2);
+    m_tree[id].left = left;
+    build(left, begin, mid, depth + 1, id);
+    build(left + 1, mid, end, depth + 1, id);
+  } else {
+    for (int k = begin; k < end; ++k) {
+      m_pointOf[m_points[k].index] = k;
+      m_leafOf[m_points[k].index] = id;
     }
   }
-  m_stairSize[node] = k;
+  refresh(m_tree[id]);
 }
 
-bool TKLayerUtil::anyBelow(int node, int64_t x, int64_t y) const {
-  const int size = m_stairSize[node];
-  if (size == 0) {
-    return false;
-  }
-  const Corner* stair = &m_stairs[offsetOf(node)];
-  // The last corner left of x is also the lowest of those left of x.
-  int lo = 0;
-  int hi = size;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (stair[mid].x < x) {
-      lo = mid + 1;
+bool TKLayerUtil::refresh(KdNode& node) {
+  int highest = -1;
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  auto take = [&](int h, int x0, int y0, int x1, int y1) {
+    if (highest < 0) {
+      minX = x0, minY = y0, maxX = x1, maxY = y1;
     } else {
-      hi = mid;
+      minX = std::min(minX, x0), minY = std::min(minY, y0);
+      maxX = std::max(maxX, x1), maxY = std::max(maxY, y1);
+    }
+    highest = std::max(highest, h);
+  };
+  if (node.left < 0) {
+    for (int k = node.begin; k < node.end; ++k) {
+      const KdPoint& p = m_points[k];
+      if (p.index >= 0) {
+        take(p.index, p.x, p.y, p.x, p.y);
+      }
+    }
+  } else {
+    for (int c = node.left; c <= node.left + 1; ++c) {
+      const KdNode& child = m_tree[c];
+      if (child.highest >= 0) {
+        take(child.highest, child.minX, child.minY, child.maxX, child.maxY);
+      }
     }
   }
-  return lo > 0 && stair[lo - 1].y < y;
+  if (highest < 0) {
+    minX = minY = maxX = maxY = 0;
+  }
+  const bool changed = highest != node.highest || minX != node.minX || minY != node.minY ||
+                       maxX != node.maxX || maxY != node.maxY;
+  node.highest = highest;
+  node.minX = minX, node.minY = minY, node.maxX = maxX, node.maxY = maxY;
+  return changed;
 }
 
-int TKLayerUtil::highestBelow(int64_t x, int64_t y) const {
-  if (!anyBelow(1, x, y)) {
-    return -1;
+int TKLayerUtil::highestBelow(int64_t x, int64_t y) {
+  int best = -1;
+  if (m_tree.empty()) {
+    return best;
   }
-  int node = 1;
-  while (node < m_leaves) {
-    node = anyBelow(2 * node + 1, x, y) ? 2 * node + 1 : 2 * node;
+  m_search.clear();
+  m_search.push_back(0);
+  while (!m_search.empty()) {
+    const KdNode& node = m_tree[m_search.back()];
+    m_search.pop_back();
+    if (node.highest <= best || node.minX >= x || node.minY >= y) {
+      continue;
+    }
+    if (node.maxX < x && node.maxY < y) {
+      best = node.highest;  // every live corner of the node lies in the quadrant
+      continue;
+    }
+    if (node.left < 0) {
+      for (int k = node.begin; k < node.end; ++k) {
+        const KdPoint& p = m_points[k];
+        if (p.index > best && p.x < x && p.y < y) {
+          best = p.index;
+        }
+      }
+      continue;
+    }
+    // The child that may hold the higher index is visited first: the other
+    // is then often pruned by the answer found there.
+    const int a = node.left;
+    const int b = node.left + 1;
+    if (m_tree[a].highest > m_tree[b].highest) {
+      m_search.push_back(b);
+      m_search.push_back(a);
+    } else {
+      m_search.push_back(a);
+      m_search.push_back(b);
+    }
   }
-  return node - m_leaves;
+  return best;
 }
 
 void TKLayerUtil::remove(int index) {
-  const Corner gone = m_corner[index];
-  int node = m_leaves + index;
-  m_stairSize[node] = 0;
-  for (node >>= 1; node >= 1; node >>= 1) {
-    // A node whose staircase does not hold the corner keeps it unchanged,
-    // and so do all the nodes above it.
-    const Corner* stair = &m_stairs[offsetOf(node)];
-    const int size = m_stairSize[node];
-    bool held = false;
-    for (int k = 0; k < size && stair[k].x <= gone.x; ++k) {
-      if (stair[k].x == gone.x) {
-        held = stair[k].y == gone.y;
-        break;
-      }
-    }
-    if (!held) {
-      break;
-    }
-    mergeStairs(node);
+  m_points[m_pointOf[index]].index = -1;
+  // A node whose live box and highest index stay the same leaves its
+  // ancestors unchanged too.
+  for (int id = m_leafOf[index]; id >= 0 && refresh(m_tree[id]); id = m_tree[id].parent) {
   }
 }
 

@@ -16,9 +16,9 @@
 //
 // The walk never lists the views behind a view. It asks an index over the
 // footprints for "the not yet entered view with the highest child index
-// whose corner lies in this quadrant", which answers in about log n steps on
-// a farm; the whole sort costs about n log n instead of n squared pair
-// tests.
+// whose corner lies in this quadrant"; on a farm the answers come from a few
+// nodes near the quadrant's corner, so the sort costs far less than the
+// n squared pair tests of the lists.
 //
 // The single-object pass fixes one view's order against the views whose
 // screen boxes overlap its own, after it was added or moved.
@@ -56,38 +56,42 @@ class TKLayerUtil {
  private:
   TKLayerUtil() = default;
 
-  struct Corner {
-    int x;
-    int y;
-  };
-
   // The full sort's walk from child `start` (which is not entered yet).
   void place(int start);
-  // The index over the footprints' corners: a segment tree over the child
-  // indices whose every node keeps the lower-left staircase (the corners no
-  // other corner of the node is below and left of, x ascending, y
-  // descending) of its children that were not entered yet.
-  void buildIndex();
-  bool anyBelow(int node, int64_t x, int64_t y) const;
-  int highestBelow(int64_t x, int64_t y) const;
+
+  // The index over the footprints' corners (x, y): a k-d tree whose every
+  // node keeps, of its children not entered yet, the box of their corners
+  // and the highest child index. Entering a view updates the path from its
+  // leaf up; a question visits only nodes that can still hold a better
+  // answer.
+  struct KdNode {
+    int minX, minY, maxX, maxY;  // box of the live corners
+    int highest;                 // highest live child index, -1 when none
+    int begin, end;              // range of m_points
+    int left;                    // first child (the second follows it), -1 for a leaf
+    int parent;
+  };
+  struct KdPoint {
+    int x, y;
+    int index;  // child index, -1 once entered
+  };
+  void build(int id, int begin, int end, int depth, int parent);
+  bool refresh(KdNode& node);
+  int highestBelow(int64_t x, int64_t y);
   void remove(int index);
-  void mergeStairs(int node);
 
   int m_nextDepth = 0;
 
   // Scratch of the full sort, kept between sorts to spare allocations.
   std::vector<engine2d::CCNode*> m_nodes;
-  std::vector<Corner> m_corner;    // footprint origin per child
   std::vector<int64_t> m_frontX;   // x + width per child
   std::vector<int64_t> m_frontY;   // y + height per child
-  std::vector<uint8_t> m_entered;
   std::vector<int> m_stack;
-  int m_leaves = 0;                // leaf count of the tree (power of two)
-  int m_levels = 0;
-  std::vector<Corner> m_stairs;    // node v's staircase: m_stairs[offset(v)...]
-  std::vector<int> m_stairSize;
-
-  size_t offsetOf(int node) const;
+  std::vector<int> m_search;       // nodes left to visit by a question
+  std::vector<KdPoint> m_points;   // corners in tree order
+  std::vector<int> m_pointOf;      // position in m_points per child
+  std::vector<int> m_leafOf;       // leaf node per child
+  std::vector<KdNode> m_tree;
 };
 
 }  // namespace TillKeep
