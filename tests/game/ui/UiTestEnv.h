@@ -1,49 +1,85 @@
 #pragma once
-// Set-up of the UI helper tests: a small configuration document with the
-// rows the helpers look up (footprints, reward items, a decoration and a
-// building with a cash price), a fresh player and session, and every
-// recording double back at its start.
-
+// UI framework tests: the headless GL view, the generated images, sheets and
+// layouts of tests/data/ui first on the search path, and an autorelease pool
+// per test. SceneUiTest also runs the director with one scene on a window of
+// the size the test asks for (design size = window size).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "Controller/TKGameObjectManager.h"
-#include "Model/TKGameSession.h"
-#include "Model/TKPlayer.h"
 #include "engine2d.h"
-#include "gamekit/GameEnv.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLFixtures.h"
+#include "testkit/GLTestEnv.h"
 
 namespace uitest {
 
-/// Building rows by footprint: "<w>,<h>" of the "grid" column.
-constexpr int kBuilding1x1 = 240001;
-constexpr int kBuilding2x2 = 220001;
-constexpr int kBuilding3x2 = 221001;
-constexpr int kBuilding1x3 = 221002;
-constexpr int kBuilding4x4 = 250001;
-/// A garbage row of 2 x 1 and an activity garbage row of 1 x 2.
-constexpr int kGarbage2x1 = 600002;
-constexpr int kActivityGarbage1x2 = 610001;
-/// A decoration the shop does not sell (in_store -1), 2 x 2.
-constexpr int kHiddenDecoration = 230001;
-/// A building whose cash_cost is 14.
-constexpr int kCashBuilding = 260001;
+inline std::string uiDataDir() { return std::string(FARM_TEST_DATA_DIR) + "/ui/"; }
 
-extern const char* const kDocument;
-
-class UiTest : public ::testing::Test {
+class UiTest : public testkit::GLViewFixture {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override {
+    GLViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    engine2d::CCPoolManager::sharedPoolManager()->push();
+    auto* files = engine2d::CCFileUtils::sharedFileUtils();
+    savedPaths_ = files->getSearchPaths();
+    std::vector<std::string> paths = savedPaths_;
+    paths.insert(paths.begin(), uiDataDir());
+    files->setSearchPaths(paths);
+  }
+  void TearDown() override {
+    engine2d::CCPoolManager::sharedPoolManager()->pop();
+    engine2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    engine2d::CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths_);
+  }
 
-  TillKeep::TKPlayer* player() {
-    return TillKeep::TKGameObjectManager::shared()->getActivePlayer();
+ private:
+  std::vector<std::string> savedPaths_;
+};
+
+/// The director running one scene on a width x height window, 2-D
+/// projection (one point is one pixel), one frame in.
+class SceneUiTest : public UiTest {
+ protected:
+  void startScene(int width, int height) {
+    view = testkit::ensureGLView(width, height);
+    view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                                  engine2d::kResolutionExactFit);
+    director = engine2d::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(engine2d::kCCDirectorProjection2D);
+    scene = engine2d::CCScene::create();
+    director->runWithScene(scene);
+    pump.step();
   }
-  TillKeep::TKGameSession* session() {
-    return TillKeep::TKGameObjectManager::shared()->getSession();
+  void SetUp() override {
+    UiTest::SetUp();
+    if (HasFatalFailure()) return;
+    startScene(1024, 768);
   }
+  void TearDown() override {
+    if (scene != nullptr) scene->removeAllChildrenWithCleanup(true);
+    engine2d::CCDirector::sharedDirector()->end();
+    pump.step();
+    UiTest::TearDown();
+  }
+  /// Draws the running scene once into the framebuffer.
+  void drawScene() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ::kmGLMatrixMode(KM_GL_MODELVIEW);
+    ::kmGLPushMatrix();
+    ::kmGLLoadIdentity();
+    scene->visit();
+    ::kmGLPopMatrix();
+  }
+
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = nullptr;
+  engine2d::CCScene* scene = nullptr;
 };
 
 }  // namespace uitest

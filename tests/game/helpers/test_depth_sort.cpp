@@ -11,7 +11,7 @@
 
 #include "Model/TKEntity.h"
 #include "Model/TKModelRows.h"
-#include "UiTestEnv.h"
+#include "HelperTestEnv.h"
 #include "Util/Map/TKMap.h"
 #include "Util/TKLayerUtil.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -22,7 +22,7 @@ using TillKeep::TKIsoEntity;
 using TillKeep::TKLayerUtil;
 using TillKeep::TKModelRows;
 using TillKeep::TKRect;
-using uitest::UiTest;
+using helpertest::HelperTest;
 
 namespace {
 
@@ -106,16 +106,16 @@ std::vector<TKRect> footprints(CCNode* layer) {
   return rects;
 }
 
-class DepthSort : public UiTest {
+class DepthSort : public HelperTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    HelperTest::SetUp();
     layer = engine2d::CCLayer::create();
     layer->retain();
   }
   void TearDown() override {
     layer->release();
-    UiTest::TearDown();
+    HelperTest::TearDown();
   }
   engine2d::CCLayer* layer = nullptr;
 };
@@ -127,11 +127,11 @@ TEST_F(DepthSort, FootprintsComeFromTheFirstRowAndTurnWithTheDirection) {
     const char* direction;
     int w, h;
   } cases[] = {
-      {Row::Building, uitest::kBuilding3x2, "", 3, 2},
-      {Row::Building, uitest::kBuilding3x2, "1", 2, 3},
-      {Row::Building, uitest::kBuilding3x2, "0", 3, 2},
-      {Row::Garbage, uitest::kGarbage2x1, "1", 2, 1},  // only buildings turn
-      {Row::ActivityGarbage, uitest::kActivityGarbage1x2, "", 1, 2},
+      {Row::Building, helpertest::kBuilding3x2, "", 3, 2},
+      {Row::Building, helpertest::kBuilding3x2, "1", 2, 3},
+      {Row::Building, helpertest::kBuilding3x2, "0", 3, 2},
+      {Row::Garbage, helpertest::kGarbage2x1, "1", 2, 1},  // only buildings turn
+      {Row::ActivityGarbage, helpertest::kActivityGarbage1x2, "", 1, 2},
       {Row::None, 0, "", 1, 1},
   };
   for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST_F(DepthSort, TheRuleOnSmallFarms) {
     layer->removeAllChildrenWithCleanup(true);
     for (auto cell : c.cells) {
       addView(layer, cell.first, cell.second, Row::Building,
-              c.benches ? uitest::kBuilding1x1 : uitest::kBuilding2x2);
+              c.benches ? helpertest::kBuilding1x1 : helpertest::kBuilding2x2);
     }
     TKLayerUtil::shared()->renderScene(layer);
     EXPECT_EQ(c.z, zOrders(layer)) << c.name;
@@ -184,8 +184,8 @@ TEST_F(DepthSort, TheRuleOnSmallFarms) {
 }
 
 TEST_F(DepthSort, RenumberedViewsTakeTheirNumberAsOrderOfArrival) {
-  TestView* front = addView(layer, 2, 0, Row::Building, uitest::kBuilding2x2);
-  TestView* back = addView(layer, 0, 0, Row::Building, uitest::kBuilding2x2);
+  TestView* front = addView(layer, 2, 0, Row::Building, helpertest::kBuilding2x2);
+  TestView* back = addView(layer, 0, 0, Row::Building, helpertest::kBuilding2x2);
   front->setZOrder(5);
   TKLayerUtil::shared()->renderScene(layer);
   EXPECT_EQ(0, back->getZOrder());
@@ -199,7 +199,7 @@ TEST_F(DepthSort, SecondSortOfAnUnchangedLayerSetsNothing) {
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
     addView(layer, static_cast<int>(random() % 20), static_cast<int>(random() % 20), Row::Building,
-            uitest::kBuilding2x2);
+            helpertest::kBuilding2x2);
   }
   TKLayerUtil::shared()->renderScene(layer);
   std::vector<unsigned int> arrivals;
@@ -226,10 +226,10 @@ TEST_F(DepthSort, RandomFarmsMatchThePairwiseRule) {
     Row row;
     int itemId;
   } kinds[] = {
-      {Row::Building, uitest::kBuilding1x1},  {Row::Building, uitest::kBuilding2x2},
-      {Row::Building, uitest::kBuilding3x2},  {Row::Building, uitest::kBuilding1x3},
-      {Row::Building, uitest::kBuilding4x4},  {Row::Garbage, uitest::kGarbage2x1},
-      {Row::ActivityGarbage, uitest::kActivityGarbage1x2}, {Row::None, 0},
+      {Row::Building, helpertest::kBuilding1x1},  {Row::Building, helpertest::kBuilding2x2},
+      {Row::Building, helpertest::kBuilding3x2},  {Row::Building, helpertest::kBuilding1x3},
+      {Row::Building, helpertest::kBuilding4x4},  {Row::Garbage, helpertest::kGarbage2x1},
+      {Row::ActivityGarbage, helpertest::kActivityGarbage1x2}, {Row::None, 0},
       {Row::NoModel, 0},
   };
   for (int farm = 0; farm < 300; ++farm) {
@@ -259,7 +259,7 @@ TEST_F(DepthSort, RandomFarmsMatchThePairwiseRule) {
 // the walk goes as deep as the row without exhausting the stack.
 TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
   for (int i = 0; i < 1500; ++i) {
-    addView(layer, 1500 - i, 1500 - i, Row::Building, uitest::kBuilding1x1);
+    addView(layer, 1500 - i, 1500 - i, Row::Building, helpertest::kBuilding1x1);
   }
   TKLayerUtil::shared()->renderScene(layer);
   std::vector<int> z = zOrders(layer);
@@ -269,7 +269,7 @@ TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
 
   layer->removeAllChildrenWithCleanup(true);
   for (int i = 0; i < 500; ++i) {
-    addView(layer, i, 500 - i, Row::Building, uitest::kBuilding1x1);
+    addView(layer, i, 500 - i, Row::Building, helpertest::kBuilding1x1);
   }
   TKLayerUtil::shared()->renderScene(layer);
   EXPECT_EQ(referenceOrder(footprints(layer)), zOrders(layer));
@@ -279,7 +279,7 @@ TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
 // to overlap unless moved away), cells from their positions.
 class SingleObjectPass : public DepthSort {
  protected:
-  TestView* place(int x, int y, int z, int itemId = uitest::kBuilding2x2) {
+  TestView* place(int x, int y, int z, int itemId = helpertest::kBuilding2x2) {
     TestView* view = addView(layer, x, y, Row::Building, itemId);
     const engine2d::CCPoint a = TillKeep::TKMap::gridToOpengl(x, y);
     const engine2d::CCPoint b = TillKeep::TKMap::gridToOpengl(x + 1, y + 1);
@@ -301,15 +301,15 @@ TEST_F(SingleObjectPass, BelowAViewItLiesBehindNotBelowOneItDoesNot) {
     int other;       // the other's row
     int expected;
   } cases[] = {
-      {"behind, drawn over", 0, 0, 10, 1, 1, 4, uitest::kBuilding2x2, 3},
-      {"behind, equal", 0, 0, 4, 1, 1, 4, uitest::kBuilding2x2, 3},
-      {"behind, already below", 0, 0, 2, 1, 1, 4, uitest::kBuilding2x2, 2},
-      {"same cell counts as behind", 5, 5, 9, 5, 5, 7, uitest::kBuilding2x2, 6},
-      {"in front, drawn under", 3, 3, 1, 0, 0, 7, uitest::kBuilding2x2, 7},
-      {"in front, already over", 3, 3, 9, 0, 0, 7, uitest::kBuilding2x2, 9},
-      {"just past a 1 x 1", 1, 0, 1, 0, 0, 7, uitest::kBuilding1x1, 7},
-      {"inside a 3 x 2", 2, 1, 9, 0, 0, 7, uitest::kBuilding3x2, 6},
-      {"past a 3 x 2 in y", 2, 2, 1, 0, 0, 7, uitest::kBuilding3x2, 7},
+      {"behind, drawn over", 0, 0, 10, 1, 1, 4, helpertest::kBuilding2x2, 3},
+      {"behind, equal", 0, 0, 4, 1, 1, 4, helpertest::kBuilding2x2, 3},
+      {"behind, already below", 0, 0, 2, 1, 1, 4, helpertest::kBuilding2x2, 2},
+      {"same cell counts as behind", 5, 5, 9, 5, 5, 7, helpertest::kBuilding2x2, 6},
+      {"in front, drawn under", 3, 3, 1, 0, 0, 7, helpertest::kBuilding2x2, 7},
+      {"in front, already over", 3, 3, 9, 0, 0, 7, helpertest::kBuilding2x2, 9},
+      {"just past a 1 x 1", 1, 0, 1, 0, 0, 7, helpertest::kBuilding1x1, 7},
+      {"inside a 3 x 2", 2, 1, 9, 0, 0, 7, helpertest::kBuilding3x2, 6},
+      {"past a 3 x 2 in y", 2, 2, 1, 0, 0, 7, helpertest::kBuilding3x2, 7},
   };
   for (const Case& c : cases) {
     layer->removeAllChildrenWithCleanup(true);

@@ -1,4 +1,4 @@
-#include "UiTestEnv.h"
+#include "HelperTestEnv.h"
 
 #include <fstream>
 
@@ -10,7 +10,7 @@
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
-namespace uitest {
+namespace helpertest {
 
 const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 <database>
@@ -38,7 +38,7 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 </database>
 )";
 
-void UiTest::SetUp() {
+void HelperTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
   TillKeep::TKDatabaseDefault::purgeShared();
@@ -55,7 +55,7 @@ void UiTest::SetUp() {
   TillKeep::TKGameObjectManager::shared()->reset();
 }
 
-void UiTest::TearDown() {
+void HelperTest::TearDown() {
   gamekit::resetIsoStage();
   gamekit::resetGameController();
   TillKeep::TKGameObjectManager::shared()->reset();
@@ -64,4 +64,4 @@ void UiTest::TearDown() {
   engine2d::CCPoolManager::sharedPoolManager()->pop();
 }
 
-}  // namespace uitest
+}  // namespace helpertest
