@@ -96,6 +96,11 @@ bool FarmServer::start(const Options& options) {
     args.insert(args.end(),
                 {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
   }
+  for (const std::string& fault : options.faults) {
+    args.push_back("--fault");
+    args.push_back(fault);
+  }
+  if (options.control) args.push_back("--control");
   if (!options.script.empty()) {
     if (!writeFile(dataDir_ + "script.json", options.script)) return false;
     args.push_back("--script");

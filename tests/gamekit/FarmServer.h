@@ -47,6 +47,10 @@ class FarmServer {
     int maxBatchSize = 0;
     /// Serve HTTPS with a self-signed certificate made for this start.
     bool tls = false;
+    /// Faults to inject, one "--fault" spec each (e.g. "5xx:status=504,count=2").
+    std::vector<std::string> faults;
+    /// Accept loopback control requests (move the game clock, set faults).
+    bool control = false;
   };
 
   FarmServer();

@@ -221,7 +221,9 @@ TEST_F(EndToEndTest, LoginAgainstTheSeedFarmGivesLoginAndLoadGameData) {
   server_.useAsGameServer();
   TKNetDefault::setStringValueForKey("uid", "dev:e2e-player");
   TKNetDefault::setIntValueForKey("authcode", 0);
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(5000);  // a wrong clock
+  // A wrong clock, within the hour the server allows between an envelope's
+  // time and its own.
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(1800);
 
   nettest::ResultSink* login = nettest::ResultSink::create();
   TKNetCommand* loginNew = TKNetCommand::create();
