@@ -10,6 +10,7 @@ namespace TillKeep {
 
 class TKPlayer;
 class TKGameIsoStageLayer;
+class TKViewport;
 
 class TKGameController : public engine2d::CCObject {
  public:
@@ -23,6 +24,8 @@ class TKGameController : public engine2d::CCObject {
   engine2d::CCDictionary* getWishWellDic();
   /// The stage layer of the farm.
   TKGameIsoStageLayer* getIsoStage();
+  /// The farm viewport.
+  TKViewport* getMapViewport();
   /// Keeps `text` as the pet message of the animal house `dataId`.
   void setPetMessage(int dataId, engine2d::CCString* text);
 

@@ -23,9 +23,18 @@ class TKIsoEntity : public TKIsoSprite {
   /// of its garbage or activity garbage row, else 1 x 1; (1, 1, 1, 1)
   /// without a model.
   void getIsoRect(TKRect& rect);
+  /// The node that draws the object (a sprite or a skeleton node), or null.
+  engine2d::CCNode* getSkin() { return m_skin; }
+  /// Keeps `skin` (retained) as the view's skin node.
+  void setSkin(engine2d::CCNode* skin) {
+    CC_SAFE_RETAIN(skin);
+    CC_SAFE_RELEASE(m_skin);
+    m_skin = skin;
+  }
 
  protected:
   TKEntity* m_model = nullptr;
+  engine2d::CCNode* m_skin = nullptr;
 };
 
 }  // namespace TillKeep

@@ -4,7 +4,14 @@
 
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
+#include "Ext/Shader/TKShaderCache.h"
+#include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/doubles/Gui.h"
+#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/doubles/TKViewport.h"
+#include "gamekit/doubles/TKWorldCupController.h"
+#include "testkit/GLTestEnv.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
@@ -62,6 +69,64 @@ void HelperTest::TearDown() {
   TillKeep::TKDatabaseDefault::purgeShared();
   TillKeep::TKDBLocalXMLParser::purgeShared();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
+}
+
+void HelperSceneTest::SetUp() {
+  HelperTest::SetUp();
+  if (HasFatalFailure()) return;
+  auto* files = engine2d::CCFileUtils::sharedFileUtils();
+  savedPaths_ = files->getSearchPaths();
+  std::vector<std::string> paths = savedPaths_;
+  paths.insert(paths.begin(), std::string(FARM_TEST_DATA_DIR) + "/ui/");
+  paths.insert(paths.begin(), std::string(FARM_TEST_DATA_DIR) + "/helpers/");
+  files->setSearchPaths(paths);
+  gamekit::resetViewport();
+  gamekit::resetShopUI();
+  gamekit::setWorldCupRunning(false);
+  gamekit::clearPlayedEffects();
+  start(480, 320);
+  // The grey and highlight programs of the shader service (again after an
+  // earlier director dropped the shader cache).
+  if (engine2d::CCShaderCache::sharedShaderCache()->programForKey("TKShaderDisableNodeRGBA") ==
+      nullptr) {
+    TillKeep::TKShaderCache::shared()->loadAllShader();
+  }
+}
+
+void HelperSceneTest::start(int width, int h) {
+  height = h;
+  engine2d::CCEGLView* view = testkit::ensureGLView(width, h);
+  ASSERT_TRUE(view->isOpenGLReady());
+  view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(h),
+                                engine2d::kResolutionExactFit);
+  director = engine2d::CCDirector::sharedDirector();
+  director->setOpenGLView(view);
+  director->setProjection(engine2d::kCCDirectorProjection2D);
+  gamekit::resetGameScene();
+  director->runWithScene(TillKeep::TKGameScene::scene());
+  pump.step();
+}
+
+void HelperSceneTest::restartAt(int width, int h) {
+  gamekit::resetGameScene();
+  engine2d::CCDirector::sharedDirector()->end();
+  pump.step();
+  start(width, h);
+}
+
+engine2d::CCTouch* HelperSceneTest::touchAt(float x, float y) {
+  auto* touch = new engine2d::CCTouch();
+  touch->autorelease();
+  touch->setTouchInfo(1, x, static_cast<float>(height) - y);
+  return touch;
+}
+
+void HelperSceneTest::TearDown() {
+  gamekit::resetGameScene();
+  engine2d::CCDirector::sharedDirector()->end();
+  pump.step();
+  engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths_);
+  HelperTest::TearDown();
 }
 
 }  // namespace helpertest

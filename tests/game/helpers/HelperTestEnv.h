@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "engine2d.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/FramePump.h"
 
 namespace helpertest {
 
@@ -44,6 +46,30 @@ class HelperTest : public ::testing::Test {
   TillKeep::TKGameSession* session() {
     return TillKeep::TKGameObjectManager::shared()->getSession();
   }
+};
+
+/// The configuration and session of HelperTest, plus the headless GL view
+/// handed to the director, which runs the game scene double (design size =
+/// window size, 2-D projection); images, the bitmap font and the particle
+/// effect come from tests/data/helpers/ first.
+class HelperSceneTest : public HelperTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  /// Ends the running director and starts it again on a window of that size.
+  void restartAt(int width, int height);
+  /// A touch at (x, y) in GL coordinates of the window (autoreleased).
+  engine2d::CCTouch* touchAt(float x, float y);
+  /// `n` frames of `dt` seconds.
+  void frames(int n, double dt = 1.0 / 60.0) { pump.step(n, dt); }
+
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = nullptr;
+  int height = 320;
+
+ private:
+  void start(int width, int height);
+  std::vector<std::string> savedPaths_;
 };
 
 }  // namespace helpertest

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/doubles/TKViewport.h"
 
 namespace {
 TillKeep::TKPlayer* g_neighbor = nullptr;
@@ -37,6 +38,7 @@ TKPlayer* TKGameController::getNeighbor() { return g_neighbor; }
 bool TKGameController::isVisitFriendHome() { return g_neighbor != nullptr; }
 engine2d::CCDictionary* TKGameController::getWishWellDic() { return g_wishWell; }
 TKGameIsoStageLayer* TKGameController::getIsoStage() { return gamekit::isoStage(); }
+TKViewport* TKGameController::getMapViewport() { return gamekit::viewport(); }
 void TKGameController::setPetMessage(int dataId, engine2d::CCString* text) {
   g_petMessages.emplace_back(dataId, text != nullptr ? text->getCString() : "");
 }

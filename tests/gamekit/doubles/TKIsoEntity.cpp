@@ -18,7 +18,10 @@ void noteViewCreated(const char* className) { viewCalls().created.emplace_back(c
 
 namespace TillKeep {
 
-TKIsoEntity::~TKIsoEntity() { CC_SAFE_RELEASE(m_model); }
+TKIsoEntity::~TKIsoEntity() {
+  CC_SAFE_RELEASE(m_model);
+  CC_SAFE_RELEASE(m_skin);
+}
 
 void TKIsoEntity::initData(TKEntity* model) {
   CC_SAFE_RETAIN(model);
