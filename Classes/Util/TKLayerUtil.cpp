@@ -1,6 +1,7 @@
 #include "Util/TKLayerUtil.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Model/TKEntity.h"
 #include "Util/Conf/TKActivityGarbageDefault.h"
@@ -72,12 +73,8 @@ void TKLayerUtil::renderScene(CCNode* layer) {
     m_frontX[i] = static_cast<int64_t>(rect.x) + rect.width;
     m_frontY[i] = static_cast<int64_t>(rect.y) + rect.height;
   }
-  m_pointOf.resize(n);
-  m_leafOf.resize(n);
-  m_tree.clear();
-  m_tree.reserve(static_cast<size_t>(n) + 1);
-  m_tree.push_back(KdNode());
-  build(0, 0, n, 0, -1);
+  sortAlongCurve();
+  build();
   for (int i = 0; i < n; ++i) {
     if (m_points[m_pointOf[i]].index >= 0) {
       place(i);
@@ -88,18 +85,30 @@ void TKLayerUtil::renderScene(CCNode* layer) {
 void TKLayerUtil::place(int start) {
   // The recursive walk, with an explicit stack: a long row of views would
   // otherwise recurse as deep as the row is long.
+  //
+  // When a view is entered, the views behind it not entered yet are listed
+  // once, highest child index first, and then taken in turn, skipping those
+  // a walk from an earlier one entered meanwhile. That is the walk over the
+  // whole behind list: the views the list lacks were entered already. On a
+  // farm the list is short: the walk peels the farm from the back, and what
+  // lies behind a view it reaches has mostly been entered.
   remove(start);
-  m_stack.clear();
-  m_stack.push_back(start);
-  while (!m_stack.empty()) {
-    const int e = m_stack.back();
-    const int behind = highestBelow(m_frontX[e], m_frontY[e]);
-    if (behind >= 0) {
-      remove(behind);
-      m_stack.push_back(behind);
+  m_frames.clear();
+  m_behind.clear();
+  enter(start);
+  while (!m_frames.empty()) {
+    Frame& frame = m_frames.back();
+    if (frame.next < frame.end) {
+      const int j = m_behind[frame.next++];
+      if (m_points[m_pointOf[j]].index >= 0) {
+        remove(j);
+        enter(j);  // may move `frame`
+      }
       continue;
     }
-    m_stack.pop_back();
+    const int e = frame.view;
+    m_behind.resize(frame.begin);
+    m_frames.pop_back();
     CCNode* node = m_nodes[e];
     if (node->getZOrder() != m_nextDepth) {
       node->setZOrder(m_nextDepth);
@@ -109,120 +118,189 @@ void TKLayerUtil::place(int start) {
   }
 }
 
-// Node `id` is reserved by the caller; the two children of a node are
-// reserved together, so the second always follows the first.
-void TKLayerUtil::build(int id, int begin, int end, int depth, int parent) {
-  constexpr int kLeafSize = 8;
-  m_tree[id].begin = begin;
-  m_tree[id].end = end;
-  m_tree[id].parent = parent;
-  m_tree[id].left = -1;
-  if (end - begin > kLeafSize) {
-    const int mid = begin + (end - begin) / 2;
-    if (depth % 2 == 0) {
-      std::nth_element(m_points.begin() + begin, m_points.begin() + mid, m_points.begin() + end,
-                       [](const KdPoint& a, const KdPoint& b) { return a.x < b.x; });
-    } else {
-      std::nth_element(m_points.begin() + begin, m_points.begin() + mid, m_points.begin() + end,
-                       [](const KdPoint& a, const KdPoint& b) { return a.y < b.y; });
-    }
-    const int left = static_cast<int>(m_tree.size());
-    m_tree.resize(m_tree.size() + 2);
-    m_tree[id].left = left;
-    build(left, begin, mid, depth + 1, id);
-    build(left + 1, mid, end, depth + 1, id);
-  } else {
-    for (int k = begin; k < end; ++k) {
-      m_pointOf[m_points[k].index] = k;
-      m_leafOf[m_points[k].index] = id;
-    }
-  }
-  refresh(m_tree[id]);
+void TKLayerUtil::enter(int view) {
+  const int begin = static_cast<int>(m_behind.size());
+  listBehind(m_frontX[view], m_frontY[view]);
+  const int end = static_cast<int>(m_behind.size());
+  std::sort(m_behind.begin() + begin, m_behind.begin() + end, std::greater<int>());
+  m_frames.push_back(Frame{view, begin, begin, end});
 }
 
-bool TKLayerUtil::refresh(KdNode& node) {
-  int highest = -1;
-  int minX = 0, minY = 0, maxX = 0, maxY = 0;
-  auto take = [&](int h, int x0, int y0, int x1, int y1) {
-    if (highest < 0) {
-      minX = x0, minY = y0, maxX = x1, maxY = y1;
+namespace {
+
+// Spreads the low 16 bits of v to the even bits.
+uint32_t spread16(uint32_t v) {
+  v &= 0xFFFF;
+  v = (v | (v << 8)) & 0x00FF00FF;
+  v = (v | (v << 4)) & 0x0F0F0F0F;
+  v = (v | (v << 2)) & 0x33333333;
+  v = (v | (v << 1)) & 0x55555555;
+  return v;
+}
+
+uint64_t spread32(uint64_t v) {
+  v &= 0xFFFFFFFFull;
+  v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+  v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+  v = (v | (v << 4)) & 0x0F0F0F0F0F0F0F0Full;
+  v = (v | (v << 2)) & 0x3333333333333333ull;
+  v = (v | (v << 1)) & 0x5555555555555555ull;
+  return v;
+}
+
+}  // namespace
+
+// Orders the corners along a Z curve over the grid, so that every run of the
+// order covers a compact patch of the farm: the tree's nodes are runs.
+void TKLayerUtil::sortAlongCurve() {
+  const size_t n = m_points.size();
+  int minX = m_points[0].x, minY = m_points[0].y, maxX = minX, maxY = minY;
+  for (const KdPoint& p : m_points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const int64_t spanX = static_cast<int64_t>(maxX) - minX;
+  const int64_t spanY = static_cast<int64_t>(maxY) - minY;
+  if (spanX >= 65536 || spanY >= 65536) {
+    // Far-flung cells: 64-bit keys and a comparison sort.
+    m_keys.clear();
+    std::vector<std::pair<uint64_t, KdPoint>> keyed(n);
+    for (size_t i = 0; i < n; ++i) {
+      const KdPoint& p = m_points[i];
+      keyed[i] = {spread32(static_cast<uint64_t>(static_cast<int64_t>(p.x) - minX)) |
+                      (spread32(static_cast<uint64_t>(static_cast<int64_t>(p.y) - minY)) << 1),
+                  p};
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i) m_points[i] = keyed[i].second;
+    return;
+  }
+  // A farm: 32-bit keys, sorted by radix, a byte at a time.
+  m_keys.resize(n);
+  m_keysTmp.resize(n);
+  m_pointsTmp.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    m_keys[i] = spread16(static_cast<uint32_t>(m_points[i].x - minX)) |
+                (spread16(static_cast<uint32_t>(m_points[i].y - minY)) << 1);
+  }
+  for (int shift = 0; shift < 32; shift += 8) {
+    size_t counts[257] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[((m_keys[i] >> shift) & 0xFF) + 1];
+    if (counts[1] == n) continue;  // every key has 0 in this byte
+    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
+    for (size_t i = 0; i < n; ++i) {
+      const size_t to = counts[(m_keys[i] >> shift) & 0xFF]++;
+      m_keysTmp[to] = m_keys[i];
+      m_pointsTmp[to] = m_points[i];
+    }
+    m_keys.swap(m_keysTmp);
+    m_points.swap(m_pointsTmp);
+  }
+}
+
+// The tree is implicit: node 1 is the root, node v has the children 2v and
+// 2v + 1, and leaf L + k (L leaves, a power of two) holds the corners
+// kLeafSize k ... kLeafSize (k + 1) - 1 of the curve order.
+void TKLayerUtil::build() {
+  const int n = static_cast<int>(m_points.size());
+  const int needed = (n + kLeafSize - 1) / kLeafSize;
+  m_leaves = 1;
+  while (m_leaves < needed) {
+    m_leaves <<= 1;
+  }
+  m_boxes.assign(2 * static_cast<size_t>(m_leaves), Box{0, 0, 0, 0, -1});
+  m_pointOf.resize(n);
+  for (int k = 0; k < n; ++k) {
+    m_pointOf[m_points[k].index] = k;
+  }
+  for (int leaf = 0; leaf < needed; ++leaf) {
+    refreshLeaf(m_leaves + leaf);
+  }
+  for (int v = m_leaves - 1; v >= 1; --v) {
+    refreshInner(v);
+  }
+}
+
+bool TKLayerUtil::refreshLeaf(int v) {
+  const int begin = (v - m_leaves) * kLeafSize;
+  const int end = std::min(begin + kLeafSize, static_cast<int>(m_points.size()));
+  Box box{0, 0, 0, 0, -1};
+  for (int k = begin; k < end; ++k) {
+    const KdPoint& p = m_points[k];
+    if (p.index < 0) {
+      continue;
+    }
+    if (box.highest < 0) {
+      box = Box{p.x, p.y, p.x, p.y, p.index};
     } else {
-      minX = std::min(minX, x0), minY = std::min(minY, y0);
-      maxX = std::max(maxX, x1), maxY = std::max(maxY, y1);
+      box.minX = std::min(box.minX, p.x), box.minY = std::min(box.minY, p.y);
+      box.maxX = std::max(box.maxX, p.x), box.maxY = std::max(box.maxY, p.y);
+      box.highest = std::max(box.highest, p.index);
     }
-    highest = std::max(highest, h);
-  };
-  if (node.left < 0) {
-    for (int k = node.begin; k < node.end; ++k) {
-      const KdPoint& p = m_points[k];
-      if (p.index >= 0) {
-        take(p.index, p.x, p.y, p.x, p.y);
-      }
-    }
+  }
+  return store(v, box);
+}
+
+bool TKLayerUtil::refreshInner(int v) {
+  const Box& a = m_boxes[2 * v];
+  const Box& b = m_boxes[2 * v + 1];
+  Box box;
+  if (a.highest < 0) {
+    box = b;
+  } else if (b.highest < 0) {
+    box = a;
   } else {
-    for (int c = node.left; c <= node.left + 1; ++c) {
-      const KdNode& child = m_tree[c];
-      if (child.highest >= 0) {
-        take(child.highest, child.minX, child.minY, child.maxX, child.maxY);
-      }
-    }
+    box = Box{std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+              std::max(a.maxY, b.maxY), std::max(a.highest, b.highest)};
   }
-  if (highest < 0) {
-    minX = minY = maxX = maxY = 0;
-  }
-  const bool changed = highest != node.highest || minX != node.minX || minY != node.minY ||
-                       maxX != node.maxX || maxY != node.maxY;
-  node.highest = highest;
-  node.minX = minX, node.minY = minY, node.maxX = maxX, node.maxY = maxY;
+  return store(v, box);
+}
+
+bool TKLayerUtil::store(int v, const Box& box) {
+  Box& old = m_boxes[v];
+  const bool changed = box.highest != old.highest || box.minX != old.minX ||
+                       box.minY != old.minY || box.maxX != old.maxX || box.maxY != old.maxY;
+  old = box;
   return changed;
 }
 
-int TKLayerUtil::highestBelow(int64_t x, int64_t y) {
-  int best = -1;
-  if (m_tree.empty()) {
-    return best;
-  }
-  m_search.clear();
-  m_search.push_back(0);
-  while (!m_search.empty()) {
-    const KdNode& node = m_tree[m_search.back()];
-    m_search.pop_back();
-    if (node.highest <= best || node.minX >= x || node.minY >= y) {
-      continue;
+void TKLayerUtil::listBehind(int64_t x, int64_t y) {
+  int stack[64];
+  int top = 0;
+  stack[top++] = 1;
+  while (top > 0) {
+    const int v = stack[--top];
+    const Box& box = m_boxes[v];
+    if (box.highest < 0 || box.minX >= x || box.minY >= y) {
+      continue;  // nothing live, or nothing live in the quadrant
     }
-    if (node.maxX < x && node.maxY < y) {
-      best = node.highest;  // every live corner of the node lies in the quadrant
-      continue;
-    }
-    if (node.left < 0) {
-      for (int k = node.begin; k < node.end; ++k) {
+    if (v >= m_leaves) {
+      const int begin = (v - m_leaves) * kLeafSize;
+      const int end = std::min(begin + kLeafSize, static_cast<int>(m_points.size()));
+      for (int k = begin; k < end; ++k) {
         const KdPoint& p = m_points[k];
-        if (p.index > best && p.x < x && p.y < y) {
-          best = p.index;
+        if (p.index >= 0 && p.x < x && p.y < y) {
+          m_behind.push_back(p.index);
         }
       }
       continue;
     }
-    // The child that may hold the higher index is visited first: the other
-    // is then often pruned by the answer found there.
-    const int a = node.left;
-    const int b = node.left + 1;
-    if (m_tree[a].highest > m_tree[b].highest) {
-      m_search.push_back(b);
-      m_search.push_back(a);
-    } else {
-      m_search.push_back(a);
-      m_search.push_back(b);
-    }
+    stack[top++] = 2 * v;
+    stack[top++] = 2 * v + 1;
   }
-  return best;
 }
 
 void TKLayerUtil::remove(int index) {
-  m_points[m_pointOf[index]].index = -1;
+  const int k = m_pointOf[index];
+  m_points[k].index = -1;
   // A node whose live box and highest index stay the same leaves its
   // ancestors unchanged too.
-  for (int id = m_leafOf[index]; id >= 0 && refresh(m_tree[id]); id = m_tree[id].parent) {
+  int v = m_leaves + k / kLeafSize;
+  if (!refreshLeaf(v)) {
+    return;
+  }
+  for (v >>= 1; v >= 1 && refreshInner(v); v >>= 1) {
   }
 }
 

@@ -14,11 +14,11 @@
 // views behind it are done. Where two footprints lie behind each other the
 // walk breaks the cycle: the view reached first ends in front.
 //
-// The walk never lists the views behind a view. It asks an index over the
-// footprints for "the not yet entered view with the highest child index
-// whose corner lies in this quadrant"; on a farm the answers come from a few
-// nodes near the quadrant's corner, so the sort costs far less than the
-// n squared pair tests of the lists.
+// The walk lists only the views behind a view that were not entered yet,
+// when it enters it, from an index over the footprints' corners; on a farm
+// those lists are short and come from a few nodes near the quadrant's
+// corner, so the sort costs far less than the n squared pair tests of full
+// behind lists.
 //
 // The single-object pass fixes one view's order against the views whose
 // screen boxes overlap its own, after it was added or moved.
@@ -59,25 +59,31 @@ class TKLayerUtil {
   // The full sort's walk from child `start` (which is not entered yet).
   void place(int start);
 
-  // The index over the footprints' corners (x, y): a k-d tree whose every
-  // node keeps, of its children not entered yet, the box of their corners
-  // and the highest child index. Entering a view updates the path from its
-  // leaf up; a question visits only nodes that can still hold a better
-  // answer.
-  struct KdNode {
-    int minX, minY, maxX, maxY;  // box of the live corners
-    int highest;                 // highest live child index, -1 when none
-    int begin, end;              // range of m_points
-    int left;                    // first child (the second follows it), -1 for a leaf
-    int parent;
+  // The index over the footprints' corners (x, y): a binary tree over the
+  // corners in Z-curve order (so that each node covers a compact patch of
+  // the grid) whose every node keeps, of its children not entered yet, the
+  // box of their corners and the highest child index. Entering a view
+  // updates the path from its leaf up; a question visits only nodes that
+  // can still hold a better answer.
+  static constexpr int kLeafSize = 8;
+  struct Box {
+    int minX, minY, maxX, maxY;
+    int highest;  // highest live child index, -1 when none
   };
   struct KdPoint {
     int x, y;
     int index;  // child index, -1 once entered
   };
-  void build(int id, int begin, int end, int depth, int parent);
-  bool refresh(KdNode& node);
-  int highestBelow(int64_t x, int64_t y);
+  void sortAlongCurve();
+  void build();
+  bool refreshLeaf(int node);
+  bool refreshInner(int node);
+  bool store(int node, const Box& box);
+  // Appends to m_behind the live children whose corner lies below and left
+  // of (x, y).
+  void listBehind(int64_t x, int64_t y);
+  // Enters a view: lists what lies behind it and opens its frame.
+  void enter(int view);
   void remove(int index);
 
   int m_nextDepth = 0;
@@ -86,12 +92,20 @@ class TKLayerUtil {
   std::vector<engine2d::CCNode*> m_nodes;
   std::vector<int64_t> m_frontX;   // x + width per child
   std::vector<int64_t> m_frontY;   // y + height per child
-  std::vector<int> m_stack;
-  std::vector<int> m_search;       // nodes left to visit by a question
-  std::vector<KdPoint> m_points;   // corners in tree order
+  struct Frame {
+    int view;
+    int begin;  // its behind list: m_behind[begin, end)
+    int next;
+    int end;
+  };
+  std::vector<Frame> m_frames;
+  std::vector<int> m_behind;
+  std::vector<KdPoint> m_points;   // corners in curve order
+  std::vector<KdPoint> m_pointsTmp;
+  std::vector<uint32_t> m_keys, m_keysTmp;
   std::vector<int> m_pointOf;      // position in m_points per child
-  std::vector<int> m_leafOf;       // leaf node per child
-  std::vector<KdNode> m_tree;
+  std::vector<Box> m_boxes;        // per node of the implicit tree
+  int m_leaves = 0;
 };
 
 }  // namespace TillKeep

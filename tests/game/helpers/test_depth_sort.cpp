@@ -255,6 +255,27 @@ TEST_F(DepthSort, RandomFarmsMatchThePairwiseRule) {
   }
 }
 
+// Cells far apart (beyond what a farm map holds) and clustered ones in one
+// layer: the index orders them another way, the numbers stay the rule's.
+TEST_F(DepthSort, FarFlungCellsMatchThePairwiseRule) {
+  std::mt19937 random(99);
+  for (int farm = 0; farm < 20; ++farm) {
+    layer->removeAllChildrenWithCleanup(true);
+    const int count = 1 + static_cast<int>(random() % 200);
+    for (int i = 0; i < count; ++i) {
+      const bool far = random() % 3 == 0;
+      const int x = far ? static_cast<int>(random() % 2000000000u) - 1000000000
+                        : static_cast<int>(random() % 30);
+      const int y = far ? static_cast<int>(random() % 2000000000u) - 1000000000
+                        : static_cast<int>(random() % 30);
+      addView(layer, x, y, Row::Building, random() % 2 ? helpertest::kBuilding2x2 : helpertest::kBuilding3x2);
+    }
+    const std::vector<int> expected = referenceOrder(footprints(layer));
+    TKLayerUtil::shared()->renderScene(layer);
+    ASSERT_EQ(expected, zOrders(layer)) << "farm " << farm;
+  }
+}
+
 // A row of footprints each lying behind the next, as long as a big farm:
 // the walk goes as deep as the row without exhausting the stack.
 TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
