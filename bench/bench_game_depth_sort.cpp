@@ -8,7 +8,9 @@
 // itself. The pairwise rule as first written (behind lists of every pair in
 // ordered maps, a recursive walk) is timed too, to show what the index saves.
 // Single-object pass: renderScene(layer, view) on the 3,000-view farm
-// against one binary search in 3,000 sorted keys.
+// against one binary search in 3,000 sorted keys. An unlucky row of 3,001
+// views (see BM_DepthSortUnluckyRow) shows the sort stays far from
+// quadratic where the lists of views behind would be long.
 //
 // The farms: buildings of 1 x 1 to 4 x 4 cells placed without overlap at
 // random on a square grid about twice their total area, in random child
@@ -220,6 +222,35 @@ void BM_PairwiseRule(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PairwiseRule)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A row of 1 x 1 views entered front first, then from the back forwards:
+// every view the walk enters has the rest of the row behind it, the case
+// where listing what lies behind would be quadratic.
+void BM_DepthSortUnluckyRow(benchmark::State& state) {
+  static engine2d::CCLayer* layer = [] {
+    loadRows();
+    engine2d::CCLayer* made = engine2d::CCLayer::create();
+    made->retain();
+    const int n = 3000;
+    auto add = [made](int i) {
+      View* view = View::create();
+      TKEntity* model = TKEntity::create();
+      model->isoX = i;
+      model->isoY = i;
+      model->buildingRow = TillKeep::TKModelRows::building(1);
+      view->initData(model);
+      made->addChild(view);
+    };
+    add(n);
+    for (int i = 0; i < n; ++i) add(i);
+    return made;
+  }();
+  for (auto _ : state) {
+    TillKeep::TKLayerUtil::shared()->renderScene(layer);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DepthSortUnluckyRow)->Unit(benchmark::kMicrosecond);
 
 void BM_SingleObjectPass(benchmark::State& state) {
   engine2d::CCLayer* layer = sharedFarm(3000);

@@ -1,7 +1,6 @@
 #include "Util/TKLayerUtil.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "Model/TKEntity.h"
 #include "Util/Conf/TKActivityGarbageDefault.h"
@@ -91,14 +90,25 @@ void TKLayerUtil::place(int start) {
   // a walk from an earlier one entered meanwhile. That is the walk over the
   // whole behind list: the views the list lacks were entered already. On a
   // farm the list is short: the walk peels the farm from the back, and what
-  // lies behind a view it reaches has mostly been entered.
+  // lies behind a view it reaches has mostly been entered. Where it is long
+  // (a long row entered in an unlucky order would list nearly the whole row
+  // at every step), the view asks the index for the highest live index
+  // behind it at each step instead, which costs the same at every size of
+  // the list.
   remove(start);
   m_frames.clear();
   m_behind.clear();
   enter(start);
   while (!m_frames.empty()) {
     Frame& frame = m_frames.back();
-    if (frame.next < frame.end) {
+    if (frame.asking) {
+      const int j = highestBelow(m_frontX[frame.view], m_frontY[frame.view]);
+      if (j >= 0) {
+        remove(j);
+        enter(j);  // may move `frame`
+        continue;
+      }
+    } else if (frame.next < frame.end) {
       const int j = m_behind[frame.next++];
       if (m_points[m_pointOf[j]].index >= 0) {
         remove(j);
@@ -120,10 +130,23 @@ void TKLayerUtil::place(int start) {
 
 void TKLayerUtil::enter(int view) {
   const int begin = static_cast<int>(m_behind.size());
-  listBehind(m_frontX[view], m_frontY[view]);
+  if (!listBehind(m_frontX[view], m_frontY[view], begin + kLongList)) {
+    m_behind.resize(begin);
+    m_frames.push_back(Frame{view, begin, begin, begin, true});
+    return;
+  }
   const int end = static_cast<int>(m_behind.size());
-  std::sort(m_behind.begin() + begin, m_behind.begin() + end, std::greater<int>());
-  m_frames.push_back(Frame{view, begin, begin, end});
+  // Highest index first; the lists are short, so an insertion sort.
+  int* list = m_behind.data();
+  for (int i = begin + 1; i < end; ++i) {
+    const int value = list[i];
+    int j = i;
+    for (; j > begin && list[j - 1] < value; --j) {
+      list[j] = list[j - 1];
+    }
+    list[j] = value;
+  }
+  m_frames.push_back(Frame{view, begin, begin, end, false});
 }
 
 namespace {
@@ -265,7 +288,7 @@ bool TKLayerUtil::store(int v, const Box& box) {
   return changed;
 }
 
-void TKLayerUtil::listBehind(int64_t x, int64_t y) {
+bool TKLayerUtil::listBehind(int64_t x, int64_t y, int limit) {
   int stack[64];
   int top = 0;
   stack[top++] = 1;
@@ -281,6 +304,9 @@ void TKLayerUtil::listBehind(int64_t x, int64_t y) {
       for (int k = begin; k < end; ++k) {
         const KdPoint& p = m_points[k];
         if (p.index >= 0 && p.x < x && p.y < y) {
+          if (static_cast<int>(m_behind.size()) >= limit) {
+            return false;
+          }
           m_behind.push_back(p.index);
         }
       }
@@ -289,6 +315,46 @@ void TKLayerUtil::listBehind(int64_t x, int64_t y) {
     stack[top++] = 2 * v;
     stack[top++] = 2 * v + 1;
   }
+  return true;
+}
+
+int TKLayerUtil::highestBelow(int64_t x, int64_t y) const {
+  int best = -1;
+  int stack[64];
+  int top = 0;
+  stack[top++] = 1;
+  while (top > 0) {
+    const int v = stack[--top];
+    const Box& box = m_boxes[v];
+    if (box.highest <= best || box.minX >= x || box.minY >= y) {
+      continue;
+    }
+    if (box.maxX < x && box.maxY < y) {
+      best = box.highest;  // every live corner of the node lies in the quadrant
+      continue;
+    }
+    if (v >= m_leaves) {
+      const int begin = (v - m_leaves) * kLeafSize;
+      const int end = std::min(begin + kLeafSize, static_cast<int>(m_points.size()));
+      for (int k = begin; k < end; ++k) {
+        const KdPoint& p = m_points[k];
+        if (p.index > best && p.x < x && p.y < y) {
+          best = p.index;
+        }
+      }
+      continue;
+    }
+    // The child that may hold the higher index is visited first: the other
+    // is then often pruned by the answer found there.
+    if (m_boxes[2 * v].highest > m_boxes[2 * v + 1].highest) {
+      stack[top++] = 2 * v + 1;
+      stack[top++] = 2 * v;
+    } else {
+      stack[top++] = 2 * v;
+      stack[top++] = 2 * v + 1;
+    }
+  }
+  return best;
 }
 
 void TKLayerUtil::remove(int index) {

@@ -80,8 +80,13 @@ class TKLayerUtil {
   bool refreshInner(int node);
   bool store(int node, const Box& box);
   // Appends to m_behind the live children whose corner lies below and left
-  // of (x, y).
-  void listBehind(int64_t x, int64_t y);
+  // of (x, y); false (and stops) once m_behind would grow past `limit`.
+  bool listBehind(int64_t x, int64_t y, int limit);
+  // The highest live child index whose corner lies below and left of
+  // (x, y); -1 when none.
+  int highestBelow(int64_t x, int64_t y) const;
+  // A list longer than this is not made: the view asks step by step.
+  static constexpr int kLongList = 48;
   // Enters a view: lists what lies behind it and opens its frame.
   void enter(int view);
   void remove(int index);
@@ -97,6 +102,7 @@ class TKLayerUtil {
     int begin;  // its behind list: m_behind[begin, end)
     int next;
     int end;
+    bool asking;  // no list: asks the index for the next view behind it
   };
   std::vector<Frame> m_frames;
   std::vector<int> m_behind;

@@ -294,6 +294,17 @@ TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
   }
   TKLayerUtil::shared()->renderScene(layer);
   EXPECT_EQ(referenceOrder(footprints(layer)), zOrders(layer));
+
+  // A row entered front first, then from the back forwards: every view the
+  // walk enters has all the rest of the row behind it.
+  layer->removeAllChildrenWithCleanup(true);
+  const int row = 800;
+  addView(layer, row, row, Row::Building, helpertest::kBuilding1x1);
+  for (int i = 0; i < row; ++i) {
+    addView(layer, i, i, Row::Building, helpertest::kBuilding1x1);
+  }
+  TKLayerUtil::shared()->renderScene(layer);
+  EXPECT_EQ(referenceOrder(footprints(layer)), zOrders(layer));
 }
 
 // The single-object pass: stage boxes from the views' nodes (large enough
