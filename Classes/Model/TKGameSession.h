@@ -174,6 +174,27 @@ class TKGameSession : public engine2d::CCObject {
   void removeNoFBfriend(engine2d::CCObject* /*unused*/) {}
   void onSuccessAddFriend(engine2d::CCObject* result);
 
+  // Nearby players and friend portraits.
+  /// Sends "user/Location" with the request type and the device location;
+  /// only "getNear" waits for the answer (onNearListSuc).
+  void OnNearCmd(std::string type);
+  /// Rebuilds nearPlayerList from a "getNear" answer (without the own
+  /// player) and shows it on the friend bar, or the empty-list label.
+  void onNearListSuc(engine2d::CCObject* result);
+  /// Null unless the friend bar shows the nearby tab (2); then
+  /// nearPlayerList, or with a sex filter set a new array of its players of
+  /// that sex.
+  engine2d::CCArray* getNearByDataBySex();
+  /// The distance badge picture: "friend100.png" up to 100999, "friend200"
+  /// up to 200999, "friend300" up to 300999, else "friend400".
+  std::string onDistance(int distance);
+  /// A new portrait node of the player: frame, picture (tag 100), mask,
+  /// name ("Farmer" for an unknown player) and the thank-letter badge.
+  engine2d::CCNode* createFriendImgNode(int gameuid);
+  /// The charm a building gift is worth: its cash price / 5 (0 without a
+  /// building row).
+  int calSendCharmNum(int buildingItemId);
+
   // Market stalls and visitor purchases.
   engine2d::CCArray* getTradelist();
   engine2d::CCArray* getTrainOrderlist();

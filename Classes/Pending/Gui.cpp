@@ -16,5 +16,10 @@ void Gui::hideUnlockItemTip() { pendingFeature("HUD"); }
 void Gui::updateActivityBtn(int, bool) { pendingFeature("HUD"); }
 void Gui::doOnGameTick() { pendingFeature("HUD"); }
 void Gui::showHeadImg() { pendingFeature("HUD"); }
+engine2d::CCPoint Gui::getTargetPos(std::string) {
+  pendingFeature("HUD");
+  return engine2d::CCPoint(0, 0);
+}
+void Gui::setButtonsVisible(int, bool) { pendingFeature("HUD"); }
 
 }  // namespace TillKeep

@@ -10,6 +10,13 @@ engine2d::CCNode* TKGameIsoStageLayer::getBuildingLayer() {
   return nullptr;
 }
 
+engine2d::CCNode* TKGameIsoStageLayer::getMovableLayer() {
+  pendingFeature("farm stage");
+  return nullptr;
+}
+
+void TKGameIsoStageLayer::forceStopMoveEntity() { pendingFeature("farm stage"); }
+
 engine2d::CCArray* TKGameIsoStageLayer::getEntitiesByItemId(const std::string&) {
   pendingFeature("farm stage");
   return engine2d::CCArray::create();

@@ -1,12 +1,14 @@
 #pragma once
 // Text splitting and conversion, grouping of arrays into list rows, MD5
 // digests, the server's current time, device clocks, calendar functions and
-// the clock texts of every countdown.
+// the clock texts of every countdown; touch tests, greying and highlighting,
+// attention animations and scrolling the farm to a cell.
 
 #include <string>
 #include <vector>
 
 #include "engine2d.h"
+#include "extensions.h"
 
 namespace TillKeep {
 
@@ -85,6 +87,51 @@ class CommUtil {
   static std::string getClockTime_Day(int serverTime);
   /// The clock text spelled with the localised unit words.
   static std::string getClockTimeString2(int seconds);
+
+  // Nodes and touches. Children are walked in child order.
+
+  /// Whether the touch, in the node's parent's space, lies in the node's
+  /// bounding box; false for a null node, parent or touch.
+  static bool isTouchInside(engine2d::CCNode* node, engine2d::CCTouch* touch);
+  /// Whether a width x height square centred on the touch (corner at the
+  /// integer half left and below) meets the node's bounding box.
+  static bool isRectTouchInside(engine2d::CCNode* node, engine2d::CCTouch* touch, int width,
+                                int height);
+  /// A node of two or more children is hit where one of them is (the node's
+  /// own box is not tested); any other node by its own box.
+  static bool isTouchInsideRecursive(engine2d::CCNode* node, engine2d::CCTouch* touch);
+  /// A new sprite of the image (from its sheet, else the file), greyed out
+  /// when `grey` is set.
+  static engine2d::CCSprite* imageToSprite(const char* image, bool grey);
+  /// The normal textured program (unless the node has it already).
+  static void enableSprite(engine2d::CCNodeRGBA* node);
+  /// The greyed-out program "TKShaderDisableNodeRGBA".
+  static void disableSprite(engine2d::CCNodeRGBA* node);
+  /// The brightened program "TKShaderHighlightedNodeRGBA".
+  static void highlightedSprite(engine2d::CCNodeRGBA* node);
+  /// disableSprite / enableSprite on every direct child that has a colour.
+  static void disableSprites(engine2d::CCNode* node);
+  static void enableSprites(engine2d::CCNode* node);
+  /// An endless pulse (scale by `factor` over `duration` and back) and, for
+  /// a node with a colour, an endless grey blink.
+  static void twinkSprite(engine2d::CCNode* node, float duration, float factor);
+  /// A scale pulse from `start` by `factor` over `duration` and back, once
+  /// or endlessly; the node's other actions are stopped.
+  static void playScaleBtnAni(engine2d::CCNode* node, bool repeat, float start, float factor,
+                              float duration);
+  /// Adds a bouncing "DownArrow.png" with `tag` at `position`.
+  static void addArrow(int tag, engine2d::CCPoint position, engine2d::CCNode* parent);
+  static void removeArrow(int tag, engine2d::CCNode* parent);
+  /// Stops the actions of the node (while it runs) and of all its
+  /// descendants.
+  static void recStopAction(engine2d::CCNode* node);
+  /// For every event of a held button: shows its tip layer at the button's x
+  /// on touch down and drag enter, hides it on drag exit and touch up inside.
+  static void addTip(engine2d::extension::CCControlButton* button, engine2d::CCLayer* tip,
+                     unsigned int controlEvent);
+  /// Scrolls the farm smoothly so that the grid cell comes to the screen
+  /// centre.
+  static void isoScrollToPos(int gridX, int gridY, float duration);
 
  private:
   CommUtil() = delete;

@@ -2,6 +2,7 @@
 
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/doubles/TKViewport.h"
 
 namespace gamekit {
 
@@ -18,7 +19,7 @@ void resetGameController() {
   controller->setFirstReply(true);
   controller->setLoadingWorld(false);
   controller->setIsoStage(isoStage());
-  controller->setMapViewport(nullptr);
+  controller->setMapViewport(viewport());
   resetFeatureManagers();
 }
 

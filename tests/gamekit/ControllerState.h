@@ -11,7 +11,7 @@ namespace gamekit {
 
 /// Own farm, no wishing-well settings, no pet messages, no thief message,
 /// first loading, in the foreground, no background stamp, server time
-/// pending, the stage double as the stage; also empties the feature log.
+/// pending, the stage and viewport doubles as stage and viewport; also empties the feature log.
 /// Queues are left alone: their users remove their own entries.
 void resetGameController();
 

@@ -345,8 +345,7 @@ std::string TKDevice::getMarketUrl() { return ""; }
 std::string TKDevice::getReferrer() { return ""; }
 
 void TKDevice::onUMEvent(const std::string& event, const std::string& value) {
-  CC_UNUSED_PARAM(event);
-  CC_UNUSED_PARAM(value);
+  engine2d::CCLog("analytics event %s: %s", event.c_str(), value.c_str());
 }
 
 void TKDevice::onAFEvent(const std::string& event, const std::string& value) {

@@ -82,8 +82,10 @@ class TKDevice {
   static bool supportOfferwall();
   static std::string getMarketUrl();
   static std::string getReferrer();
-  /// Analytics hooks of other platforms; they do nothing.
+  /// The analytics event hook: this build has no analytics service and
+  /// writes the event to the log ("analytics event NearPeople: CallBackNull").
   static void onUMEvent(const std::string& event, const std::string& value);
+  /// Analytics hooks of other platforms; they do nothing.
   static void onAFEvent(const std::string& event, const std::string& value);
   static void mobileAppTrackAction(const std::string& action);
   static void kochavaTrackAction(const std::string& action);

@@ -1,6 +1,7 @@
 #pragma once
 // The view base of every map object: binds the object's model.
 
+#include "Util/TKRect.h"
 #include "View/Iso/TKIsoSprite.h"
 
 namespace TillKeep {
@@ -17,9 +18,23 @@ class TKIsoEntity : public TKIsoSprite {
   virtual void initSkin();
   /// The bound model, or null.
   TKEntity* getModel() { return m_model; }
+  /// The footprint on the grid: the model's cell and the "grid" size of its
+  /// building row (exchanged when the model is turned, direction "1"), else
+  /// of its garbage or activity garbage row, else 1 x 1; (1, 1, 1, 1)
+  /// without a model.
+  void getIsoRect(TKRect& rect);
+  /// The node that draws the object (a sprite or a skeleton node), or null.
+  engine2d::CCNode* getSkin() { return m_skin; }
+  /// Keeps `skin` (retained) as the view's skin node.
+  void setSkin(engine2d::CCNode* skin) {
+    CC_SAFE_RETAIN(skin);
+    CC_SAFE_RELEASE(m_skin);
+    m_skin = skin;
+  }
 
  protected:
   TKEntity* m_model = nullptr;
+  engine2d::CCNode* m_skin = nullptr;
 };
 
 }  // namespace TillKeep

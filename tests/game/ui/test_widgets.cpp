@@ -12,7 +12,7 @@
 #include "View/Widget/TKRoundnessLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "Util/Map/TKMap.h"
-#include "gamekit/doubles/UIUtil.h"
+#include "gamekit/doubles/TKGameScene.h"
 #include "testkit/Pixels.h"
 
 namespace {
@@ -233,7 +233,7 @@ TEST_F(FloatingText, OverAMapTileItKeepsItsSizeOnScreen) {
 }
 
 TEST_F(FloatingText, WithoutItsContainerNothingShows) {
-  gamekit::resetContainers();
+  gamekit::useGameScene(CCScene::create());  // a scene without the game's layers
   EXPECT_EQ(show("lost"), nullptr);
   EXPECT_EQ(TKShowScrollingText::getCurrent(), nullptr);
 }

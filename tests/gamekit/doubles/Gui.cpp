@@ -1,12 +1,21 @@
 #include "gamekit/doubles/Gui.h"
 
+#include <map>
+
 namespace {
 std::vector<std::string> g_calls;
+std::map<std::string, engine2d::CCPoint> g_targets;
 }
 
 namespace gamekit {
 const std::vector<std::string>& guiCalls() { return g_calls; }
-void resetGui() { g_calls.clear(); }
+void resetGui() {
+  g_calls.clear();
+  g_targets.clear();
+}
+void setGuiTarget(const std::string& key, const engine2d::CCPoint& point) {
+  g_targets[key] = point;
+}
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -26,6 +35,15 @@ void Gui::showUnlockItemTip() { g_calls.push_back("showUnlockItemTip"); }
 void Gui::hideUnlockItemTip() { g_calls.push_back("hideUnlockItemTip"); }
 void Gui::updateActivityBtn(int index, bool flag) {
   g_calls.push_back("updateActivityBtn(" + std::to_string(index) + "," + (flag ? "1" : "0") + ")");
+}
+
+engine2d::CCPoint Gui::getTargetPos(std::string key) {
+  auto it = g_targets.find(key);
+  return it == g_targets.end() ? engine2d::CCPoint(0, 0) : it->second;
+}
+void Gui::setButtonsVisible(int unused, bool visible) {
+  g_calls.push_back("setButtonsVisible(" + std::to_string(unused) + "," + (visible ? "1" : "0") +
+                    ")");
 }
 
 }  // namespace TillKeep

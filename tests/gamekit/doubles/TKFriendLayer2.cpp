@@ -1,12 +1,20 @@
 #include "gamekit/doubles/TKFriendLayer2.h"
 
+#include "Controller/TKGameObjectManager.h"
+#include "Model/TKGameSession.h"
+
 namespace {
 int g_refreshes = 0;
-}
+std::vector<std::string> g_calls;
+}  // namespace
 
 namespace gamekit {
 int friendBarRefreshes() { return g_refreshes; }
-void resetFriendLayer() { g_refreshes = 0; }
+const std::vector<std::string>& friendBarCalls() { return g_calls; }
+void resetFriendLayer() {
+  g_refreshes = 0;
+  g_calls.clear();
+}
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -16,5 +24,13 @@ TKFriendLayer2* TKFriendLayer2::shared() {
   return s_instance;
 }
 void TKFriendLayer2::refresh() { ++g_refreshes; }
+void TKFriendLayer2::hidloadLayer() { g_calls.emplace_back("hidloadLayer"); }
+void TKFriendLayer2::showTabelView(int tab) {
+  g_calls.push_back("showTabelView(" + std::to_string(tab) + ")");
+  TKGameObjectManager::shared()->getSession()->friendListTab = tab;
+}
+void TKFriendLayer2::unFindNearPeopleLB(bool show, std::string textKey) {
+  g_calls.push_back("unFindNearPeopleLB(" + std::string(show ? "1" : "0") + "," + textKey + ")");
+}
 
 }  // namespace TillKeep

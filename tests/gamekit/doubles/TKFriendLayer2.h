@@ -1,9 +1,16 @@
 #pragma once
-// Test double of the friend bar: counts refreshes.
+// Test double of the friend bar: counts refreshes and records the other
+// calls as texts ("showTabelView(2)", "unFindNearPeopleLB(1,unNeartip)",
+// "hidloadLayer"); showTabelView keeps the tab in the session as the bar
+// does.
+
+#include <string>
+#include <vector>
 
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 
 namespace gamekit {
 int friendBarRefreshes();
+const std::vector<std::string>& friendBarCalls();
 void resetFriendLayer();
 }  // namespace gamekit

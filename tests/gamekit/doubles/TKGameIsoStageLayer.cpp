@@ -13,13 +13,21 @@ namespace gamekit {
 TillKeep::TKGameIsoStageLayer* isoStage() {
   static TillKeep::TKGameIsoStageLayer* s_stage = [] {
     auto* stage = new TillKeep::TKGameIsoStageLayer();
-    engine2d::CCNode* layer = engine2d::CCNode::create();
-    stage->addChild(layer, kBuildingLayerTag, kBuildingLayerTag);
+    stage->init();
+    for (int tag : {1100, 1200, kBuildingLayerTag, 1400, 1500}) {
+      engine2d::CCNode* layer = engine2d::CCNode::create();
+      stage->addChild(layer, tag, tag);
+    }
     return stage;
   }();
   return s_stage;
 }
-void resetIsoStage() { isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true); }
+int g_forceStops = 0;
+void resetIsoStage() {
+  isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true);
+  g_forceStops = 0;
+}
+int forceStopMoveCalls() { return g_forceStops; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -27,6 +35,10 @@ namespace TillKeep {
 engine2d::CCNode* TKGameIsoStageLayer::getBuildingLayer() {
   return getChildByTag(kBuildingLayerTag);
 }
+
+engine2d::CCNode* TKGameIsoStageLayer::getMovableLayer() { return getChildByTag(1500); }
+
+void TKGameIsoStageLayer::forceStopMoveEntity() { ++gamekit::g_forceStops; }
 
 engine2d::CCArray* TKGameIsoStageLayer::getEntitiesByItemId(const std::string& itemIdText) {
   engine2d::CCArray* views = engine2d::CCArray::create();

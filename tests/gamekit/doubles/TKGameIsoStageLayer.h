@@ -1,12 +1,15 @@
 #pragma once
-// Test double of the farm stage: a building layer the test fills with views;
-// the game controller double hands the stage out.
+// Test double of the farm stage: the layers 1100 to 1500 (the building layer
+// the test fills with views); the game controller double hands the stage
+// out.
 
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace gamekit {
 /// The one stage (made on first use).
 TillKeep::TKGameIsoStageLayer* isoStage();
-/// Takes every view off the building layer.
+/// Takes every view off the building layer; clears the record.
 void resetIsoStage();
+/// forceStopMoveEntity calls since the last reset.
+int forceStopMoveCalls();
 }  // namespace gamekit

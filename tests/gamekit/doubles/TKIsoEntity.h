@@ -1,6 +1,8 @@
 #pragma once
 // Test doubles of the map-object views: every view double binds its model
-// like the real base (retained) and records what was made and called.
+// like the real base (retained) and records what was made and called. The
+// footprint is the real rule over the model's rows; the stage box is the
+// node's bounding box in its parent's space.
 
 #include <string>
 #include <vector>

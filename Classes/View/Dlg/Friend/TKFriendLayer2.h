@@ -1,6 +1,8 @@
 #pragma once
 // The friend bar at the bottom of the farm.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -11,6 +13,13 @@ class TKFriendLayer2 : public engine2d::CCObject {
 
   /// Rebuilds the bar's list from the session's friend lists.
   void refresh();
+  /// Hides the bar's loading layer.
+  void hidloadLayer();
+  /// Shows the list of `tab` and keeps the tab in the session.
+  void showTabelView(int tab);
+  /// Shows (with the text of `textKey`) or hides the label of an empty
+  /// nearby list.
+  void unFindNearPeopleLB(bool show, std::string textKey);
 };
 
 }  // namespace TillKeep

@@ -25,6 +25,11 @@ class Gui : public engine2d::CCObject {
   void doOnGameTick();
   /// Shows the player's head picture again.
   void showHeadImg();
+  /// The world position of the HUD element rewards of `key` fly to ("exp",
+  /// "coin", "point", "storage", "ticket", ...); (0, 0) for another key.
+  engine2d::CCPoint getTargetPos(std::string key);
+  /// Shows or hides the HUD's button groups; the int has no effect.
+  void setButtonsVisible(int unused, bool visible);
 };
 
 }  // namespace TillKeep
