@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the program and runs it.
 #   ./run.sh          build (Release) and run the program
+#   ./run.sh demo     build (Release) and run the engine demo menu
 #   ./run.sh bench    build the benchmarks (Release) and run them all
 #   ./run.sh server   run the local game server alone (server/farmserver.py)
 set -euo pipefail
@@ -47,4 +48,9 @@ BUILD_DIR=build/release
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF \
   "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target farm
+if [[ "${1:-}" == "demo" ]]; then
+  shift
+  # The demo menu; the program shows it too until the game starts there.
+  exec "$BUILD_DIR/bin/farm" "$@"
+fi
 exec "$BUILD_DIR/bin/farm" "$@"

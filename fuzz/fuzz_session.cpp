@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
@@ -26,7 +27,6 @@
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKPopupManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -120,7 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TKNotificationScheduler::shared()->cancelAll();
   gamekit::resetGui();
   gamekit::resetMerchantsUI();
-  gamekit::resetPopupManager();
+  // Dialogs the input opened close (each close brings the next waiting one).
+  TillKeep::TKPopupManager* popups = TillKeep::TKPopupManager::shared();
+  for (TillKeep::TKPopup* current = popups->getCurrentPopup(); current != nullptr;
+       current = popups->getCurrentPopup()) {
+    popups->closePopup();
+    if (popups->getCurrentPopup() == current) break;
+  }
   gamekit::resetScrollingTexts();
   gamekit::resetWarnLayer();
   engine2d::CCPoolManager::sharedPoolManager()->pop();

@@ -41,6 +41,9 @@ class TKGameController : public engine2d::CCObject {
   /// Sends the printf-formatted action name as an action statistic; fire
   /// and forget.
   void statAction(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  /// Sends `message`, with the user and device information, as a statistics
+  /// log line; fire and forget.
+  void statLog(const char* message);
 };
 
 }  // namespace TillKeep

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine2d.h"
+#include "View/Dlg/UIBaseClass/GameUIFactory.h"
 
 namespace TillKeep {
 
-class TKConfirmLayer : public engine2d::CCObject {
+class TKConfirmLayer : public GameUIFactory {
  public:
   static TKConfirmLayer* shared();
 

@@ -212,6 +212,14 @@ class RoundTrip(unittest.TestCase):
             capture_output=True)
         self.assertEqual(proc.returncode, 0, proc.stderr.decode())
 
+    def test_ui_test_layouts_are_up_to_date(self):
+        proc = subprocess.run(
+            [sys.executable, os.path.join(HERE, "ccbwriter.py"), "make",
+             os.path.join(HERE, "test_layouts"),
+             os.path.join(HERE, "..", "..", "tests", "data", "ui"), "--check"],
+            capture_output=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode())
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -11,7 +11,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 
 using engine2d::CCObject;
 

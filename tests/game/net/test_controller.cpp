@@ -18,7 +18,7 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LoopbackHttpServer.h"
 
@@ -176,7 +176,7 @@ TEST_F(ControllerTest, RelogInDemandsShowThePopupAndAnswerTheCallerAtOnce) {
     EXPECT_EQ(sink_->calls[0].code, c.code);
     EXPECT_EQ(gamekit::confirmState().info, c.info);
     EXPECT_EQ(gamekit::confirmState().okText, c.ok);
-    EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+    EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
     // The queue is not flushed.
     EXPECT_EQ(TKNetController::shared()->getSendQueueSize(), 1u);
     EXPECT_EQ(server_.captured().size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(ControllerTest, RefusedConnectionsAreRetriedThreeTimesThenReload) {
   EXPECT_EQ(sink_->calls[0].code, -1);
   EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
   // One popup, and its OK reloads the game.
-  EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
   EXPECT_EQ(gamekit::confirmState().info, "server_error");
   EXPECT_EQ(gamekit::confirmState().okText, "refresh_game");
   ASSERT_TRUE(gamekit::pressConfirmOk());

@@ -14,7 +14,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 
 using engine2d::CCDictionary;
 using TillKeep::TKJsonReply;
@@ -70,7 +70,10 @@ TEST_F(ReplyTest, ReplyTableForAPlainCommand) {
         EXPECT_EQ(call.message, c.message);
       }
     }
-    EXPECT_EQ(gamekit::shownPopups().size(), static_cast<size_t>(c.failures));
+    // A failure brings the server-error dialog up.
+    EXPECT_EQ(gamekit::currentPopup(),
+              c.failures > 0 ? static_cast<TillKeep::TKPopup*>(TillKeep::TKConfirmLayer::shared())
+                             : nullptr);
   }
   EXPECT_FALSE(TKNetCommand::create()->doHandleRecieve(nullptr));
 }
@@ -123,11 +126,11 @@ TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
     EXPECT_EQ(sink->failures(), 1);
     EXPECT_TRUE(TKNetController::shared()->getClearSendQueue());
     if (!c.key) {
-      EXPECT_TRUE(gamekit::shownPopups().empty());
+      EXPECT_EQ(gamekit::currentPopup(), nullptr);
       continue;
     }
-    ASSERT_EQ(gamekit::shownPopups().size(), 1u);
-    EXPECT_TRUE(gamekit::shownPopups()[0].modal);
+    ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
+    EXPECT_TRUE(TillKeep::TKConfirmLayer::shared()->isModal());
     EXPECT_EQ(gamekit::confirmState().info, c.key);  // a missing text shows its key
     EXPECT_EQ(gamekit::confirmState().type, "SERVER_ERROR");
     EXPECT_EQ(gamekit::confirmState().okText, "ok");

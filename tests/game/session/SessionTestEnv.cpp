@@ -18,7 +18,7 @@
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKMonkeyManager.h"
 #include "gamekit/doubles/TKNpcManager.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
 #include "gamekit/doubles/TKWarnLayer.h"

@@ -9,7 +9,7 @@
 #include "gamekit/doubles/SNSPlatform.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKPopupManager.h"
+#include "gamekit/PopupKit.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -299,13 +299,12 @@ TEST_F(MerchantTest, EventsCountAndACompletedTaskOpensTheDialogOnce) {
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "5");
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "iscomplete"), "1");
   EXPECT_EQ(gamekit::merchantsUiCalls(), (Texts{"mission(820001)", "type(1)"}));
-  ASSERT_EQ(gamekit::shownPopups().size(), 1u);
-  EXPECT_EQ(gamekit::shownPopups()[0].popup, TillKeep::TKMerchantsUI::shared());
-  EXPECT_TRUE(gamekit::shownPopups()[0].modal && gamekit::shownPopups()[0].append);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKMerchantsUI::shared());
 
   s->publicMerchants(820001);
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "6");
-  EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+  // Still the one dialog, not queued a second time.
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKMerchantsUI::shared());
   EXPECT_EQ(gamekit::merchantsUiCalls().back(), "type(0)");
 
   // Silent events count but never open the dialog.
@@ -313,7 +312,7 @@ TEST_F(MerchantTest, EventsCountAndACompletedTaskOpensTheDialogOnce) {
   for (int i = 0; i < 12; ++i) s->publicMerchants(810003);
   EXPECT_EQ(taskField(s->merchantTaskList, 1, "detailCount"), "12");
   EXPECT_TRUE(gamekit::merchantsUiCalls().empty());
-  EXPECT_EQ(gamekit::shownPopups().size(), 1u);
+  EXPECT_EQ(gamekit::resetPopupManager(), 1);
 }
 
 TEST_F(MerchantTest, LoginEventTaskDefersTheDialog) {
@@ -321,7 +320,7 @@ TEST_F(MerchantTest, LoginEventTaskDefersTheDialog) {
   s->onloadDataMerchants(json(dailyMission(0, 0, 0, "800002:4:0:0:5:10")));
   s->publicMerchants(800002);
   EXPECT_TRUE(s->merchantsPopupDeferred);
-  EXPECT_TRUE(gamekit::shownPopups().empty());
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "iscomplete"), "1");
 }
 

@@ -91,3 +91,19 @@ void TKGameController::statAction(const char* format, ...) {
   g_statActions.emplace_back(text);
 }
 }  // namespace TillKeep
+
+// Statistics log lines.
+namespace {
+std::vector<std::string> g_statLogs;
+}  // namespace
+
+namespace gamekit {
+const std::vector<std::string>& statLogs() { return g_statLogs; }
+void clearStatLogs() { g_statLogs.clear(); }
+}  // namespace gamekit
+
+namespace TillKeep {
+void TKGameController::statLog(const char* message) {
+  g_statLogs.emplace_back(message != nullptr ? message : "");
+}
+}  // namespace TillKeep

@@ -30,6 +30,9 @@ void resetNetFlags();
 /// clearStatActions().
 const std::vector<std::string>& statActions();
 void clearStatActions();
+/// The messages of every statLog call; cleared by clearStatLogs().
+const std::vector<std::string>& statLogs();
+void clearStatLogs();
 
 /// Shows a friend's farm for the lifetime of the object.
 class ScopedNeighbor {

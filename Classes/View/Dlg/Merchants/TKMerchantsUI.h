@@ -1,11 +1,11 @@
 #pragma once
 // The merchant mission dialog: shows the current merchant's three tasks.
 
-#include "engine2d.h"
+#include "View/Dlg/UIBaseClass/GameUIFactory.h"
 
 namespace TillKeep {
 
-class TKMerchantsUI : public engine2d::CCObject {
+class TKMerchantsUI : public GameUIFactory {
  public:
   static TKMerchantsUI* shared();
 

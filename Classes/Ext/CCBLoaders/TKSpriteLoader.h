@@ -1,0 +1,22 @@
+#pragma once
+// Layout loader of "CCSprite": sprite frames through the game's lookup, textures.
+
+#include "engine2d.h"
+#include "extensions.h"
+
+namespace TillKeep {
+
+class TKSpriteLoader : public engine2d::extension::CCSpriteLoader {
+ public:
+  static TKSpriteLoader* loader();
+
+ protected:
+  engine2d::CCSpriteFrame* parsePropTypeSpriteFrame(engine2d::CCNode* node,
+                                                    engine2d::CCNode* parent,
+                                                    engine2d::extension::CCBReader* reader,
+                                                    const char* propertyName) override;
+  engine2d::CCTexture2D* parsePropTypeTexture(engine2d::CCNode* node, engine2d::CCNode* parent,
+                                              engine2d::extension::CCBReader* reader) override;
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,16 @@
+#pragma once
+// The feature guides' manager: its pointing arrow and animation.
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKTAManager : public engine2d::CCObject {
+ public:
+  static TKTAManager* shared();
+
+  /// Removes the newbie guide's and the feature guide's pointing arrow.
+  virtual void removeArrow();
+};
+
+}  // namespace TillKeep
