@@ -9,7 +9,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/PopupKit.h"
 

@@ -13,7 +13,7 @@
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/PopupKit.h"
 
