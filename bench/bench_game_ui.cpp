@@ -35,8 +35,8 @@ bool setUp() {
     std::string dir = __FILE__;
     dir = dir.substr(0, dir.rfind('/')) + "/../tests/data/ui/";
     CCFileUtils::sharedFileUtils()->setSearchPaths({dir});
-    return TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet(
-               "sheet_red.png") != nullptr;
+    return TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet("sheet_red.png") !=
+           nullptr;
   }();
   return ready;
 }

@@ -36,14 +36,14 @@ TKPopupManager::TKPopupManager() {
   const float h = win.height;
   m_popupScale = (h > 0 && w / h >= 1.0f) ? w / kDesignWidth : h / kDesignHeight;
   TKPopup::setPopupScale(m_popupScale);
-  m_showPosition = CCPoint((w - kDesignWidth * m_popupScale) / 2,
-                           (h - kDesignHeight * m_popupScale) / 2);
+  m_showPosition =
+      CCPoint((w - kDesignWidth * m_popupScale) / 2, (h - kDesignHeight * m_popupScale) / 2);
   m_startPosition = CCPoint((w - 512) / 2, (h - 384) / 2);
   CCSafeNotificationCenter* center = CCSafeNotificationCenter::sharedNotificationCenter();
   center->addObserver(this, callfuncO_selector(TKPopupManager::onClosePopupNotify),
                       "MModelPopupClosed", nullptr);
-  center->addObserver(this, callfuncO_selector(TKPopupManager::onClosePopupNotify),
-                      "MPopupClosed", nullptr);
+  center->addObserver(this, callfuncO_selector(TKPopupManager::onClosePopupNotify), "MPopupClosed",
+                      nullptr);
 }
 
 TKPopupManager::~TKPopupManager() {
@@ -95,7 +95,8 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
                                 bool pushBack) {
   if (popup == nullptr) return;
   if (container == nullptr) {
-    if (m_defaultContainer == nullptr) m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
+    if (m_defaultContainer == nullptr)
+      m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
     container = m_defaultContainer;
   }
   popup->setParentContainer(container);

@@ -37,7 +37,7 @@ class TKPopupManager : public engine2d::CCNode {
   virtual TKPopup* getCurrentPopup();
 
   /// Tag of the open effect's action.
-  static const int kOpenEffectTag = 1010;
+  static constexpr int kOpenEffectTag = 1010;
 
  protected:
   /// Takes the window size of this moment.

@@ -117,9 +117,9 @@ class DialogsDemo : public CCLayerColor {
         menu_selector(DialogsDemo::overTheTop), menu_selector(DialogsDemo::page),
         menu_selector(DialogsDemo::progress)};
     for (int i = 0; i < 5; ++i) {
-      CCMenuItemSprite* item = CCMenuItemSprite::create(
-          button(names[i], ccc3(40, 70, 40)), button(names[i], ccc3(200, 150, 60)), this,
-          handlers[i]);
+      CCMenuItemSprite* item =
+          CCMenuItemSprite::create(button(names[i], ccc3(40, 70, 40)),
+                                   button(names[i], ccc3(200, 150, 60)), this, handlers[i]);
       item->setPosition(CCPoint(-win.width / 2 + 80, win.height / 2 - 40 - i * 34.0f));
       menu->addChild(item);
     }
@@ -127,8 +127,7 @@ class DialogsDemo : public CCLayerColor {
     // The dialogs' container (the popup layer of the game's UI).
     m_popups = CCNode::create();
     addChild(m_popups, 10);
-    CCSprite* barPicture = CCSprite::createWithSpriteFrame(
-        loadFarmFrame("cloud.png"));
+    CCSprite* barPicture = CCSprite::createWithSpriteFrame(loadFarmFrame("cloud.png"));
     if (barPicture != nullptr) {
       m_bar = TKProgressBar::create(this, barPicture);
       m_bar->setSpeed(50);

@@ -185,7 +185,7 @@ void TKPopup::close() {
     if (m_onCloseCallback != nullptr) m_onCloseCallback->execute();
     cleanAll();
     CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MModelPopupClosed",
-                                                                          this);
+                                                                           this);
   } else {
     CCSafeNotificationCenter* center = CCSafeNotificationCenter::sharedNotificationCenter();
     if (m_className == kShopClass) center->postNotification("MModelPopupClosed", this);
@@ -236,9 +236,7 @@ void TKPopup::onEnterFrame() {}
 void TKPopup::onActive() {}
 void TKPopup::onClose() {}
 
-SEL_MenuHandler TKPopup::onResolveCCBCCMenuItemSelector(CCObject*, const char*) {
-  return nullptr;
-}
+SEL_MenuHandler TKPopup::onResolveCCBCCMenuItemSelector(CCObject*, const char*) { return nullptr; }
 
 SEL_CCControlHandler TKPopup::onResolveCCBCCControlSelector(CCObject*, const char*) {
   return nullptr;

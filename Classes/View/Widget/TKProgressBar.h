@@ -31,7 +31,7 @@ class TKProgressBar : public engine2d::CCProgressTimer {
   virtual void setForeground(engine2d::CCNode* foreground);
 
   /// Tag of the running progress animation.
-  static const int kProgressActionTag = 0;
+  static constexpr int kProgressActionTag = 0;
 
  private:
   float m_speed = 1.0f;

@@ -12,7 +12,7 @@ class TKRoundnessLayer : public engine2d::CCLayer {
   static TKRoundnessLayer* create(int type);
   bool initWithType(int type);
 
-  static const int kVeilOpacity = 150;
+  static constexpr int kVeilOpacity = 150;
 };
 
 }  // namespace TillKeep

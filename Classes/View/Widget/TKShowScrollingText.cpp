@@ -57,8 +57,7 @@ TKShowScrollingText* TKShowScrollingText::create(const std::string& text, CCPoin
   CCNode* container = nullptr;
   CCPoint target;
   if (!message->placeFor(at, &container, &target)) {
-    CCLog("TKShowScrollingText: no container %d for \"%s\"", message->m_containerTag,
-          text.c_str());
+    CCLog("TKShowScrollingText: no container %d for \"%s\"", message->m_containerTag, text.c_str());
     message->m_containerTag = 0;
     return nullptr;
   }
@@ -87,8 +86,8 @@ void TKShowScrollingText::sendLetterAction(const std::string& text, CCPoint at) 
 
 CCLabelTTF* TKShowScrollingText::makeLabel(const std::string& shown, const CCSize& dimensions,
                                            CCVerticalTextAlignment vertical) {
-  CCLabelTTF* label = CCLabelTTF::create(shown.c_str(), m_fontName.c_str(), m_fontSize,
-                                         dimensions, kCCTextAlignmentCenter, vertical);
+  CCLabelTTF* label = CCLabelTTF::create(shown.c_str(), m_fontName.c_str(), m_fontSize, dimensions,
+                                         kCCTextAlignmentCenter, vertical);
   label->setPosition(CCPoint(m_labelOffsetX, m_labelOffsetY));
   return label;
 }
@@ -114,8 +113,7 @@ bool TKShowScrollingText::initSendAction(std::string text) {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   m_label = makeLabel(shown, CCSize(0, 0), kCCVerticalTextAlignmentTop);
   if (m_label->getContentSize().width > win.width - 100) {
-    m_label->setDimensions(
-        CCSize(win.width - 100, std::max(45.0f, win.height / 2 - 300)));
+    m_label->setDimensions(CCSize(win.width - 100, std::max(45.0f, win.height / 2 - 300)));
     UIUtil::fitLabelText(m_label, shown, false);
   }
   m_label->setPosition(CCPoint(m_labelOffsetX, m_labelOffsetY));

@@ -39,8 +39,8 @@ class TKShowScrollingText : public engine2d::CCLayer {
   static TKShowScrollingText* getCurrent();
 
   /// Tag of the message in its container, and of the letter in the layer.
-  static const int kMessageTag = 1401;
-  static const int kLetterTag = 100;
+  static constexpr int kMessageTag = 1401;
+  static constexpr int kLetterTag = 100;
 
  private:
   TKShowScrollingText() = default;

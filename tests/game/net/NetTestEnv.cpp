@@ -10,8 +10,8 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/ConfirmKit.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/doubles/TKGameController.h"
 
 using engine2d::CCObject;
 

@@ -14,8 +14,8 @@
 #include "Util/Net/TKNetController.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/ConfirmKit.h"
-#include "gamekit/doubles/TKGameController.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/doubles/TKGameController.h"
 
 using engine2d::CCDictionary;
 using TillKeep::TKJsonReply;

@@ -6,10 +6,10 @@
 #include "Model/DAO/TKUserTrade.h"
 #include "SessionTestEnv.h"
 #include "Util/Net/TKNetResult.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/SNSPlatform.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/PopupKit.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;

@@ -26,12 +26,18 @@ class FixtureDialog : public TillKeep::GameUIFactory {
   bool onAssignCCBMemberVariable(engine2d::CCObject*, const char* name,
                                  engine2d::CCNode* node) override {
     const std::string member = name;
-    if (member == "m_panel") panel = node;
-    else if (member == "m_title") title = dynamic_cast<engine2d::CCLabelTTF*>(node);
-    else if (member == "m_note") note = dynamic_cast<engine2d::CCLabelTTF*>(node);
-    else if (member == "m_icon") icon = dynamic_cast<engine2d::CCSprite*>(node);
-    else if (member == "m_close") closeButton = dynamic_cast<engine2d::extension::CCControlButton*>(node);
-    else return false;
+    if (member == "m_panel")
+      panel = node;
+    else if (member == "m_title")
+      title = dynamic_cast<engine2d::CCLabelTTF*>(node);
+    else if (member == "m_note")
+      note = dynamic_cast<engine2d::CCLabelTTF*>(node);
+    else if (member == "m_icon")
+      icon = dynamic_cast<engine2d::CCSprite*>(node);
+    else if (member == "m_close")
+      closeButton = dynamic_cast<engine2d::extension::CCControlButton*>(node);
+    else
+      return false;
     return true;
   }
   engine2d::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(
@@ -84,9 +90,12 @@ class FixtureCell : public TillKeep::TKCellBase {
                                  engine2d::CCNode* node) override {
     const std::string member = name;
     if (target != this) return false;
-    if (member == "m_icon") icon = dynamic_cast<engine2d::CCSprite*>(node);
-    else if (member == "m_name") label = dynamic_cast<engine2d::CCLabelTTF*>(node);
-    else return false;
+    if (member == "m_icon")
+      icon = dynamic_cast<engine2d::CCSprite*>(node);
+    else if (member == "m_name")
+      label = dynamic_cast<engine2d::CCLabelTTF*>(node);
+    else
+      return false;
     return true;
   }
   void drawCell(int index) override {

@@ -201,7 +201,7 @@ TEST_F(FadeOnTheClock, FramesDriveTheFade) {
   root->addChild(child);
   scene->addChild(root);
   root->runAction(TKFadeOut::create(0.5f));
-  pump.step(15, 1.0 / 60);  // 0.25 s
+  pump.step(15, 1.0 / 60);                   // 0.25 s
   EXPECT_NEAR(child->getOpacity(), 127, 9);  // one frame either way
   pump.step(20, 1.0 / 60);
   EXPECT_EQ(child->getOpacity(), 0);

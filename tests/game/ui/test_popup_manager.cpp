@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <tuple>
 
+#include "Controller/TKGameObjectManager.h"
 #include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKPopupManager.h"
 #include "FixtureDialog.h"
+#include "Model/TKGameSession.h"
 #include "UiTestEnv.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "gamekit/doubles/TKGameObjectManager.h"
 #include "gamekit/doubles/TKTAManager.h"
 #include "gamekit/doubles/UIUtil.h"
-#include "Model/TKGameSession.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Controller/TKGameObjectManager.h"
 #include "testkit/Pixels.h"
 #include "testkit/TouchInput.h"
 
@@ -313,7 +313,8 @@ TEST_F(Manager, TheLayoutCloseButtonClosesThroughTheManager) {
   screenshot("popup_fixture_dialog_1024x768.png", 1024, 768);
   // The panel is drawn where the layout puts it, over the dimmed screen.
   const testkit::RGBA panel = testkit::readPixel(260, 300);
-  EXPECT_EQ(std::make_tuple(int(panel.r), int(panel.g), int(panel.b)), std::make_tuple(240, 220, 170));
+  EXPECT_EQ(std::make_tuple(int(panel.r), int(panel.g), int(panel.b)),
+            std::make_tuple(240, 220, 170));
   FixtureDialog* b = dialog(2451);
   manager->showPopup(b, true, nullptr, nullptr, false);
   // b is up; its button closes it.

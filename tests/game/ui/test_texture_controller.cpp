@@ -79,10 +79,9 @@ TEST_F(TextureController, UnindexedImageFallsBackToTheLooseFile) {
   EXPECT_EQ(tc->createSpriteFromSheet("loose.png"), nullptr);
   CCSpriteFrame* frame = tc->createSpriteFrameTryFromSheet("loose.png");
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(
-                                     CCFileUtils::sharedFileUtils()
-                                         ->fullPathForFilename("loose.png")
-                                         .c_str()));
+  EXPECT_EQ(frame->getTexture(),
+            CCTextureCache::sharedTextureCache()->textureForKey(
+                CCFileUtils::sharedFileUtils()->fullPathForFilename("loose.png").c_str()));
   EXPECT_TRUE(frame->getRect().equals(CCRect(0, 0, 6, 6)));
   // Not entered in the frame cache.
   EXPECT_EQ(frames()->spriteFrameByName("loose.png"), nullptr);
@@ -179,8 +178,8 @@ TEST_F(TextureController, PreloadLoadsTheTextureOnTheLoaderThread) {
   CCTextureCache::sharedTextureCache()->removeTextureForKey(path.c_str());
   tc->preloadImage("Circle_1.png");
   CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
-  for (int i = 0; i < 500 && CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()) ==
-                                 nullptr;
+  for (int i = 0;
+       i < 500 && CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()) == nullptr;
        ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     scheduler->update(0.01f);

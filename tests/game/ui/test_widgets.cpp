@@ -34,8 +34,8 @@ std::string screenshot(const char* name, int w, int h) {
 class Widgets : public uitest::SceneUiTest {
  protected:
   TKProgressBar* bar(float speed) {
-    TKProgressBar* b =
-        TKProgressBar::create(scene, TKTextureController::shared()->createSprite("progress_bar.png"));
+    TKProgressBar* b = TKProgressBar::create(
+        scene, TKTextureController::shared()->createSprite("progress_bar.png"));
     b->setSpeed(speed);
     return b;
   }
@@ -51,7 +51,7 @@ TEST_F(Widgets, ProgressBarAnimatesAtItsSpeedAndStopsAtAHundred) {
   CCAction* running = b->getActionByTag(TKProgressBar::kProgressActionTag);
   ASSERT_NE(running, nullptr);
   EXPECT_FLOAT_EQ(static_cast<CCFiniteTimeAction*>(running)->getDuration(), 3.0f);  // 30 / 10
-  pump.step(90, 1.0 / 60);  // 1.5 s
+  pump.step(90, 1.0 / 60);                                                          // 1.5 s
   EXPECT_NEAR(b->getPercentage(), 90, 0.7);
   pump.step(100, 1.0 / 60);
   EXPECT_FLOAT_EQ(b->getPercentage(), 100);
@@ -247,7 +247,7 @@ TEST_F(FloatingText, ThankYouLetterFliesBesideAMessageAndEndsAfterTwoSeconds) {
   auto* letter = static_cast<TKShowScrollingText*>(screen->getChildren()->objectAtIndex(1));
   ASSERT_NE(letter->getChildByTag(TKShowScrollingText::kLetterTag), nullptr);
   EXPECT_EQ(TKShowScrollingText::getCurrent(), message);  // not replaced
-  pump.step(125, 1.0 / 60);  // a little over 2 s
+  pump.step(125, 1.0 / 60);                               // a little over 2 s
   EXPECT_EQ(screen->getChildrenCount(), 1u);
   // The letter's end cleared the reference: a new message leaves the old one.
   EXPECT_EQ(TKShowScrollingText::getCurrent(), nullptr);

@@ -14,8 +14,9 @@ namespace TillKeep {
 // Nothing is drawn: the text is recorded and no node is made. The definition
 // is weak: a program that links the real floating message (its other members)
 // gets the real create, the others (no GL view) record.
-__attribute__((weak)) TKShowScrollingText* TKShowScrollingText::create(const std::string& text, engine2d::CCPoint, float,
-                                                 engine2d::ccColor3B, float) {
+__attribute__((weak)) TKShowScrollingText* TKShowScrollingText::create(const std::string& text,
+                                                                       engine2d::CCPoint, float,
+                                                                       engine2d::ccColor3B, float) {
   g_texts.push_back(text);
   return nullptr;
 }

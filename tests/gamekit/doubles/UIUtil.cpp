@@ -56,8 +56,7 @@ void UIUtil::fitLabelText(CCLabelTTF* label, std::string text, bool cut) {
   label->setString(text.c_str());
   if (label->getContentSize().width > box.width) {
     if (cut) {
-      const size_t n =
-          static_cast<size_t>(text.size() * box.width / label->getContentSize().width);
+      const size_t n = static_cast<size_t>(text.size() * box.width / label->getContentSize().width);
       label->setString((text.substr(0, n > 3 ? n - 3 : n) + "...").c_str());
     } else {
       int size = static_cast<int>(label->getFontSize()) - 1;
