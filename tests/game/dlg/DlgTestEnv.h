@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKPopupManager.h"
 #include "View/Dlg/ChooseGender/TKChooseGenderConfirmDlg.h"
@@ -28,6 +29,8 @@
 #include "testkit/Pixels.h"
 
 namespace dlgtest {
+
+using TillKeep::CCNotificationQueueTS;
 
 inline std::string resourceDir() { return std::string(FARM_SOURCE_DIR) + "/Resources/"; }
 
@@ -58,6 +61,7 @@ class DlgTest : public uitest::SceneUiTest {
   void TearDown() override {
     gamekit::resetPopupManager();
     pump.step(15, 1.0 / 60);
+    drainQueue();
     // The dialogs keep their layouts between shows; a layout built for one
     // test's GL state must not be drawn in the next.
     purgeDialogs();
@@ -84,6 +88,9 @@ class DlgTest : public uitest::SceneUiTest {
     std::printf("screenshot: %s\n", path.c_str());
     return path;
   }
+  /// Delivers what waits in the thread-safe queue (its per-frame drain is
+  /// scheduled on the director of the program's first scene only).
+  static void drainQueue() { CCNotificationQueueTS::shared()->postNotifications(0); }
   static void purgeDialogs() {
     TillKeep::TKConfirmLayer::shared()->purgePopup();
     TillKeep::TKConfirmCashLayer::shared()->purgePopup();

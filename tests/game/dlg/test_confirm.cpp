@@ -172,6 +172,7 @@ TEST_F(Confirm, OneDialogAcrossOpenAndCloseCyclesFreedByPurge) {
     ask("normal", nullptr)->onOkClick(nullptr, 0);
     pump.step(15, 1.0 / 60);
   }
+  drainQueue();  // the open notices hold the dialog until delivered
   // What the cycles handed to the autorelease pool goes with it.
   CCPoolManager::sharedPoolManager()->pop();
   CCPoolManager::sharedPoolManager()->push();
