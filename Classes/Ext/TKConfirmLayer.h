@@ -65,7 +65,7 @@ class TKConfirmLayer : public GameUIFactory {
   void onCancelClick(engine2d::CCObject* sender, unsigned int controlEvent);
 
   /// Tag of the server-error picture on the background.
-  static const int kErrorPictureTag = 100;
+  static constexpr int kErrorPictureTag = 100;
 
   engine2d::extension::CCControlButton* getOkButton() const { return okBtn; }
   engine2d::extension::CCControlButton* getCancelButton() const { return cancelBtn; }

@@ -45,8 +45,8 @@ class TKItemTipNode : public engine2d::CCNode {
   engine2d::extension::CCControlButton* getGoButton() const { return m_goButton; }
 
   /// Tag of the tip in its parent, and of the background in the tip.
-  static const int kTipTag = 999;
-  static const int kBackgroundTag = 1;
+  static constexpr int kTipTag = 999;
+  static constexpr int kBackgroundTag = 1;
 
  private:
   int m_itemId = 0;

@@ -11,8 +11,8 @@ namespace TillKeep {
 class TKChooseGenderConfirmDlg : public TKChooseGenderConfirmDlgBase {
  public:
   /// The player's gender values.
-  static const int kMale = 2;
-  static const int kFemale = 3;
+  static constexpr int kMale = 2;
+  static constexpr int kFemale = 3;
 
   static TKChooseGenderConfirmDlg* shared();
 
