@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "paths/FarmPaths.h"
 #include "Ext/TKTextureController.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "engine2d.h"
@@ -32,9 +33,7 @@ const float kStep = 20.0f;
 bool setUp() {
   static bool ready = [] {
     if (!bench::openOffscreenDirector()) return false;
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/')) + "/../tests/data/ui/";
-    CCFileUtils::sharedFileUtils()->setSearchPaths({dir});
+    CCFileUtils::sharedFileUtils()->setSearchPaths({std::string(FARM_TEST_DATA_DIR) + "/ui/"});
     return TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet("sheet_red.png") !=
            nullptr;
   }();

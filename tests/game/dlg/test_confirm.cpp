@@ -8,6 +8,7 @@
 #include "DlgTestEnv.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKConfirmLayer.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
@@ -319,6 +320,42 @@ TEST_F(ConfirmButtons, ATapBesideTheButtonCountsNothing) {
   touch->release();
   EXPECT_EQ(a->getTapCount(), 0);
   EXPECT_FALSE(a->isArmed());
+}
+
+}  // namespace
+
+namespace {
+
+// On a small screen every modal close frees the dialog; the next question
+// builds a new one, and nothing is left behind after many cycles.
+class SmallScreen : public dlgtest::DlgTest {
+ protected:
+  void SetUp() override {
+    DlgTest::SetUp();
+    saved = TillKeep::TKGlobalData::shared()->smallScreen;
+    TillKeep::TKGlobalData::shared()->smallScreen = true;
+  }
+  void TearDown() override {
+    TillKeep::TKGlobalData::shared()->smallScreen = saved;
+    DlgTest::TearDown();
+  }
+  bool saved = false;
+};
+
+TEST_F(SmallScreen, EveryCloseFreesTheQuestion) {
+  for (int i = 0; i < 4; ++i) {
+    TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
+    confirm->setInfo("question " + std::to_string(i));
+    TillKeep::TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
+    ASSERT_EQ(gamekit::currentPopup(), confirm);
+    confirm->onCancelClick(nullptr, 0);
+    pump.step(15, 1.0 / 60);
+    drainQueue();
+    EXPECT_EQ(gamekit::currentPopup(), nullptr);
+    // A fresh dialog: the old one and its texts are gone.
+    EXPECT_EQ(TillKeep::TKConfirmLayer::shared()->getInfo(), "");
+  }
+  EXPECT_EQ(popups->getChildrenCount(), 0u);
 }
 
 }  // namespace

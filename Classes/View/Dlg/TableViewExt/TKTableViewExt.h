@@ -10,6 +10,7 @@
 //   panel->addChild(list);
 
 #include <string>
+#include <vector>
 
 #include "View/Dlg/TableViewExt/TKCellBase.h"
 #include "View/Dlg/TableViewExt/TKTableView.h"
@@ -80,6 +81,12 @@ class TKTableViewExt : public engine2d::CCLayer,
   virtual void setSpecialIndexArr(engine2d::CCArray* indexes) {
     if (indexes == nullptr) return;
     m_specialIndexes->addObjectsFromArray(indexes);
+    // The table asks a row's size on every scroll step: the indexes are read
+    // once here.
+    for (unsigned int i = 0; i < indexes->count(); ++i) {
+      auto* text = dynamic_cast<engine2d::CCString*>(indexes->objectAtIndex(i));
+      if (text != nullptr) m_specialRows.push_back(text->intValue());
+    }
   }
   virtual void setSpecialWidth(int width) { m_specialWidth = width; }
   virtual void setSpecialHeight(int height) { m_specialHeight = height; }
@@ -128,9 +135,8 @@ class TKTableViewExt : public engine2d::CCLayer,
 
   engine2d::CCSize tableCellSizeForIndex(engine2d::extension::CCTableView* table,
                                          unsigned int index) override {
-    for (unsigned int i = 0; i < m_specialIndexes->count(); ++i) {
-      auto* text = dynamic_cast<engine2d::CCString*>(m_specialIndexes->objectAtIndex(i));
-      if (text != nullptr && text->intValue() == static_cast<int>(index)) {
+    for (int row : m_specialRows) {
+      if (row == static_cast<int>(index)) {
         return engine2d::CCSize(static_cast<float>(m_specialWidth),
                                 static_cast<float>(m_specialHeight));
       }
@@ -142,11 +148,12 @@ class TKTableViewExt : public engine2d::CCLayer,
   }
   engine2d::extension::CCTableViewCell* tableCellAtIndex(engine2d::extension::CCTableView* table,
                                                          unsigned int index) override {
-    T* cell = dynamic_cast<T*>(table->dequeueCell());
+    // Every row of this table was made here, as a T.
+    T* cell = static_cast<T*>(table->dequeueCell());
     if (cell == nullptr) cell = T::create();
     if (cell == nullptr) return nullptr;
     cell->drawCell(static_cast<int>(index));
-    cell->setScale(1.0f);
+    if (cell->getScaleX() != 1.0f || cell->getScaleY() != 1.0f) cell->setScale(1.0f);
     cell->setVisible(true);
     disableFade(cell);
     return cell;
@@ -168,7 +175,10 @@ class TKTableViewExt : public engine2d::CCLayer,
       auto* child = static_cast<engine2d::CCNode*>(children->objectAtIndex(i));
       if (child == nullptr) continue;
       auto* rgba = dynamic_cast<engine2d::CCNodeRGBA*>(child);
-      if (rgba != nullptr && child->isVisible()) rgba->setOpacity(255);
+      // Setting an opacity recolours the node's quads: only where it changes.
+      if (rgba != nullptr && child->isVisible() && rgba->getOpacity() != 255) {
+        rgba->setOpacity(255);
+      }
       disableFade(child);
     }
   }
@@ -182,6 +192,7 @@ class TKTableViewExt : public engine2d::CCLayer,
   int m_cellHeight = 0;
   int m_rowCount = 8;
   engine2d::CCArray* m_specialIndexes = nullptr;
+  std::vector<int> m_specialRows;  // the integer values of m_specialIndexes
   int m_specialWidth = 0;
   int m_specialHeight = 0;
 };
