@@ -219,6 +219,15 @@ TEST_F(ListAdapter, RefreshRedrawsTheRowsOnScreen) {
   EXPECT_EQ(RowCell::s_draws.rbegin()->first, longer->getTableView()->getEndCellIndex());
 }
 
+TEST_F(ListAdapter, RefreshOfAnEmptyListDrawsNothing) {
+  // No rows: the last row would be "-1", which counted without sign is a
+  // loop of four billion asks; nothing is drawn instead.
+  List* list = makeList(0, kCCScrollViewDirectionVertical, 300, 400, 300, 100);
+  RowCell::s_draws.clear();
+  list->getTableView()->refreshCurrentData();
+  EXPECT_TRUE(RowCell::s_draws.empty());
+}
+
 TEST_F(ListAdapter, AThousandRowsWithAFewLiveRows) {
   const int before = RowCell::s_alive;
   List* list = makeList(1000, kCCScrollViewDirectionVertical, 600, 640, 600, 64);
