@@ -1,6 +1,6 @@
 // The game's shared questions, lists and information dialogs, each opened
-// with a button through the popup manager (layouts in Resources/layouts,
-// written from tools/layout/layouts):
+// with a button through the popup manager (layouts in Resources/, written
+// from tools/layout/layouts/dialogs):
 //
 //   "Question"        the OK/cancel question; the answer is logged
 //   "Server error"    the same question with the wide OK button
@@ -145,15 +145,6 @@ class GameDialogsDemo : public CCLayerColor {
 
  private:
   bool build() {
-    // Dialog layouts are looked up by their bare names.
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    bool hasLayouts = false;
-    for (const std::string& p : paths) hasLayouts = hasLayouts || p.find("layouts") != std::string::npos;
-    if (!hasLayouts) {
-      paths.push_back("layouts/");
-      files->setSearchPaths(paths);
-    }
     TKLocalization* texts = TKLocalization::sharedLocalization();
     texts->setLanguage("en");
     texts->Read_localizationxml();

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog tests: the director running one scene (see game/ui/UiTestEnv.h)
-// with the game's layouts and pictures (Resources/layouts, Resources/) first
+// with the game's layouts and pictures (Resources/) first
 // on the search path and the UI fixtures of tests/data/ui after them; a
 // popup container (2400) and a floating-text container (2500) in the scene;
 // the popup manager emptied before and after each test.
@@ -70,12 +70,11 @@ class DlgTest : public uitest::SceneUiTest {
     popups->removeFromParentAndCleanup(false);
     SceneUiTest::TearDown();
   }
-  /// Resources/layouts and Resources/ before the UI fixtures.
+  /// Resources/ before the UI fixtures.
   void useGameFiles(const std::string& first = "") {
     auto* files = engine2d::CCFileUtils::sharedFileUtils();
     std::vector<std::string> paths;
     if (!first.empty()) paths.push_back(first);
-    paths.push_back(resourceDir() + "layouts/");
     paths.push_back(resourceDir());
     paths.push_back(uitest::uiDataDir());
     files->setSearchPaths(paths);
