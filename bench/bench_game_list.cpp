@@ -13,11 +13,11 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "paths/FarmPaths.h"
 #include "Ext/TKTextureController.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "engine2d.h"
 #include "extensions.h"
+#include "paths/FarmPaths.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -44,7 +44,8 @@ bool setUp() {
 void fillRow(CCNode* row, CCLayerColor** band) {
   *band = CCLayerColor::create(ccc4(240, 220, 170, 255), kRowWidth, kRowHeight - 2);
   row->addChild(*band);
-  CCSprite* picture = TillKeep::TKTextureController::shared()->createSpriteTryFromSheet("sheet_red.png");
+  CCSprite* picture =
+      TillKeep::TKTextureController::shared()->createSpriteTryFromSheet("sheet_red.png");
   picture->setPosition(CCPoint(20, kRowHeight / 2));
   row->addChild(picture);
 }

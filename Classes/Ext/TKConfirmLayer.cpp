@@ -90,14 +90,22 @@ bool TKConfirmLayer::onAssignCCBMemberVariable(CCObject* target, const char* mem
                                                CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "infoTF") bindRetainedMember(infoTF, node);
-  else if (name == "okText") bindRetainedMember(okText, node);
-  else if (name == "canelText") bindRetainedMember(canelText, node);
-  else if (name == "okBtn") bindRetainedMember(okBtn, node);
-  else if (name == "cancelBtn") bindRetainedMember(cancelBtn, node);
-  else if (name == "confirmBg") bindRetainedMember(confirmBg, node);
-  else if (name == "m_subBg") bindRetainedMember(m_subBg, node);
-  else return false;
+  if (name == "infoTF")
+    bindRetainedMember(infoTF, node);
+  else if (name == "okText")
+    bindRetainedMember(okText, node);
+  else if (name == "canelText")
+    bindRetainedMember(canelText, node);
+  else if (name == "okBtn")
+    bindRetainedMember(okBtn, node);
+  else if (name == "cancelBtn")
+    bindRetainedMember(cancelBtn, node);
+  else if (name == "confirmBg")
+    bindRetainedMember(confirmBg, node);
+  else if (name == "m_subBg")
+    bindRetainedMember(m_subBg, node);
+  else
+    return false;
   return true;
 }
 
@@ -154,7 +162,8 @@ void TKConfirmLayer::initSkin() {
       confirmBg->removeChildByTag(kErrorPictureTag, true);
     }
     if (serverError) {
-      CCSprite* picture = TKTextureController::shared()->createSpriteTryFromSheet("server_error.png");
+      CCSprite* picture =
+          TKTextureController::shared()->createSpriteTryFromSheet("server_error.png");
       if (picture != nullptr) {
         picture->setPosition(CCPoint(0, confirmBg->getContentSize().height));
         confirmBg->addChild(picture, 0, kErrorPictureTag);

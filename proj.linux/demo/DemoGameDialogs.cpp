@@ -80,9 +80,8 @@ class DemoRow : public TKCellBase {
   }
   void onCellTouched(int index) override {
     if (s_tipParent == nullptr) return;
-    TKItemTipController::shared()->addItemTip(s_tipParent,
-                                              convertToWorldSpace(CCPoint(kRowWidth / 2, 0)),
-                                              kProducts[index % 5], false);
+    TKItemTipController::shared()->addItemTip(
+        s_tipParent, convertToWorldSpace(CCPoint(kRowWidth / 2, 0)), kProducts[index % 5], false);
   }
 
  private:

@@ -151,8 +151,7 @@ void TKItemTipNode::initCClalbeTTFStr() {
   TKItemDefault* item = itemRow(m_itemId);
   // An id without an Item row shows its number as the title and the
   // "<id>_tip" text, like any item of no building.
-  m_title->setString(item != nullptr ? raw(item->name.c_str())
-                                     : std::to_string(m_itemId).c_str());
+  m_title->setString(item != nullptr ? raw(item->name.c_str()) : std::to_string(m_itemId).c_str());
   const int owner = item != nullptr ? item->map_item_id : 0;
   if (owner != 0 && owner != -1) {
     TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(owner);

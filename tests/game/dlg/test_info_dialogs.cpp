@@ -43,8 +43,8 @@ class LoginReply : public CCObject {
     ++answers;
     auto* r = dynamic_cast<TKNetResult*>(result);
     auto* data = r != nullptr ? dynamic_cast<CCDictionary*>(r->getResultData()) : nullptr;
-    auto* login = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login"))
-                                  : nullptr;
+    auto* login =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
     if (login == nullptr) return;
     TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
     TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());

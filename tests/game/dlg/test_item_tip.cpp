@@ -121,10 +121,10 @@ TEST_F(ItemTip, KeepsInsideTheTopOfTheScreen) {
     CCPoint at;
     CCPoint expected;
   } cases[] = {
-      {CCPoint(500, 300), CCPoint(500, 300)},             // room above: stays
+      {CCPoint(500, 300), CCPoint(500, 300)},                // room above: stays
       {CCPoint(500, 700), CCPoint(500 - 125, 700 - 92.5f)},  // near the top: below-left
       {CCPoint(60, 700), CCPoint(60 + 125, 700 - 92.5f)},    // top-left corner: below-right
-      {CCPoint(500, 675.5f), CCPoint(500, 675.5f)},         // just fits
+      {CCPoint(500, 675.5f), CCPoint(500, 675.5f)},          // just fits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
@@ -138,8 +138,10 @@ TEST_F(ItemTip, TextsOfItemsOfNoBuilding) {
   struct Case {
     const char* id;
     const char* key;
-  } cases[] = {{"100005", "seedUpgradeTip"}, {"350011", "LoadingMsg6"},
-               {"100042", "holystone_tip"},  {"123456", "123456_tip"}};
+  } cases[] = {{"100005", "seedUpgradeTip"},
+               {"350011", "LoadingMsg6"},
+               {"100042", "holystone_tip"},
+               {"123456", "123456_tip"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     TKItemTipNode* tip = show(c.id);
@@ -161,8 +163,8 @@ TEST_F(ItemTip, TextsByOwner) {
       {"110001", "fruitTip", ""},
       {"320001", "workShopTip", "1timeHour"},
       {"410001", "foodTip", "11timeMinute"},  // an animal: its house's name
-      {"410002", "foodTip", ""},               // a bred animal
-      {"600001", "foodTip", ""},               // an activity garbage
+      {"410002", "foodTip", ""},              // a bred animal
+      {"600001", "foodTip", ""},              // an activity garbage
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

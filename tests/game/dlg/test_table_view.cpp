@@ -109,7 +109,8 @@ TEST_F(ListAdapter, SpecialRowsAccumulate) {
   list->setSpecialIndexArr(nullptr);  // changes nothing
   auto heights = [&]() {
     std::vector<float> h;
-    for (unsigned int i = 0; i < 8; ++i) h.push_back(list->tableCellSizeForIndex(nullptr, i).height);
+    for (unsigned int i = 0; i < 8; ++i)
+      h.push_back(list->tableCellSizeForIndex(nullptr, i).height);
     return h;
   };
   EXPECT_EQ(heights(), (std::vector<float>{160, 100, 100, 160, 100, 100, 100, 100}));
@@ -183,8 +184,8 @@ TEST_F(ListAdapter, ADragOfMoreThanTwentyPointsHidesTheItemTip) {
   struct Case {
     float dx, dy;
     bool hidden;
-  } cases[] = {{0, 20, false}, {20, 0, false}, {0, 21, true}, {21, 0, true}, {-21, 0, true},
-               {0, -21, true}, {20.4f, 20.4f, false}};
+  } cases[] = {{0, 20, false}, {20, 0, false}, {0, 21, true},        {21, 0, true},
+               {-21, 0, true}, {0, -21, true}, {20.4f, 20.4f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
     TKItemTipController::shared()->addItemTip(scene, CCPoint(600, 300), "1", false);

@@ -88,9 +88,8 @@ void TKChooseGenderConfirmDlg::createSendCmd() {
   if (command == nullptr) return;
   command->setCommand("user/ChangeSex");
   command->add("sex", m_chosen);
-  command->setSuccessCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKChooseGenderConfirmDlg::onSetGenderSuc),
-                          nullptr));
+  command->setSuccessCallback(CCCallFuncO::create(
+      this, callfuncO_selector(TKChooseGenderConfirmDlg::onSetGenderSuc), nullptr));
   command->doSend();
 }
 

@@ -18,26 +18,30 @@ TKChooseGenderConfirmDlgBase::~TKChooseGenderConfirmDlgBase() {
 }
 
 bool TKChooseGenderConfirmDlgBase::onAssignCCBMemberVariable(CCObject* target,
-                                                             const char* memberName,
-                                                             CCNode* node) {
+                                                             const char* memberName, CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "infoTF") bindRetainedMember(infoTF, node);
-  else if (name == "m_femaleBtn") bindRetainedMember(m_femaleBtn, node);
-  else if (name == "m_maleBtn") bindRetainedMember(m_maleBtn, node);
-  else if (name == "m_fCheckMark") bindRetainedMember(m_fCheckMark, node);
-  else if (name == "m_mCheckMark") bindRetainedMember(m_mCheckMark, node);
-  else return false;
+  if (name == "infoTF")
+    bindRetainedMember(infoTF, node);
+  else if (name == "m_femaleBtn")
+    bindRetainedMember(m_femaleBtn, node);
+  else if (name == "m_maleBtn")
+    bindRetainedMember(m_maleBtn, node);
+  else if (name == "m_fCheckMark")
+    bindRetainedMember(m_fCheckMark, node);
+  else if (name == "m_mCheckMark")
+    bindRetainedMember(m_mCheckMark, node);
+  else
+    return false;
   return true;
 }
 
-SEL_CallFuncN TKChooseGenderConfirmDlgBase::onResolveCCBCCCallFuncSelector(CCObject*,
-                                                                           const char*) {
+SEL_CallFuncN TKChooseGenderConfirmDlgBase::onResolveCCBCCCallFuncSelector(CCObject*, const char*) {
   return nullptr;
 }
 
-SEL_CCControlHandler TKChooseGenderConfirmDlgBase::onResolveCCBCCControlSelector(
-    CCObject* target, const char* name) {
+SEL_CCControlHandler TKChooseGenderConfirmDlgBase::onResolveCCBCCControlSelector(CCObject* target,
+                                                                                 const char* name) {
   if (target != this || name == nullptr) return nullptr;
   const std::string selector = name;
   if (selector == "onCloseClick") {

@@ -73,9 +73,8 @@ bool TKConfirmButton::ccTouchBegan(CCTouch* touch, CCEvent* event) {
   m_armed = true;
   CommUtil::playScaleBtnAni(this, true, m_defaultScale, m_runToScale, m_runTime);
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification(kArmedNotice, this);
-  TKShowScrollingText::create(
-      TKLocalization::sharedLocalization()->getRawText("cashconfirm3"), CCPoint(0, 0), 3.0f,
-      ccc3(0, 0, 0), 32.0f);
+  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText("cashconfirm3"),
+                              CCPoint(0, 0), 3.0f, ccc3(0, 0, 0), 32.0f);
   return claimed;
 }
 

@@ -24,15 +24,24 @@ bool TKConfirmCashLayerBase::onAssignCCBMemberVariable(CCObject* target, const c
                                                        CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "canelTF") bindRetainedMember(canelTF, node);
-  else if (name == "checkTF") bindRetainedMember(checkTF, node);
-  else if (name == "infoTF") bindRetainedMember(infoTF, node);
-  else if (name == "okTF") bindRetainedMember(okTF, node);
-  else if (name == "cancelBtn") bindRetainedMember(cancelBtn, node);
-  else if (name == "checkBox") bindRetainedMember(checkBox, node);
-  else if (name == "okBtn") bindRetainedMember(okBtn, node);
-  else if (name == "checkedSp") bindRetainedMember(checkedSp, node);
-  else return false;
+  if (name == "canelTF")
+    bindRetainedMember(canelTF, node);
+  else if (name == "checkTF")
+    bindRetainedMember(checkTF, node);
+  else if (name == "infoTF")
+    bindRetainedMember(infoTF, node);
+  else if (name == "okTF")
+    bindRetainedMember(okTF, node);
+  else if (name == "cancelBtn")
+    bindRetainedMember(cancelBtn, node);
+  else if (name == "checkBox")
+    bindRetainedMember(checkBox, node);
+  else if (name == "okBtn")
+    bindRetainedMember(okBtn, node);
+  else if (name == "checkedSp")
+    bindRetainedMember(checkedSp, node);
+  else
+    return false;
   return true;
 }
 

@@ -59,10 +59,14 @@ bool TKLevelOpenLayer::onAssignCCBMemberVariable(CCObject* target, const char* m
                                                  CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "m_levelLb") bindRetainedMember(m_levelLb, node);
-  else if (name == "m_levelInfoLb") bindRetainedMember(m_levelInfoLb, node);
-  else if (name == "m_mainLayer") bindRetainedMember(m_mainLayer, node);
-  else return false;
+  if (name == "m_levelLb")
+    bindRetainedMember(m_levelLb, node);
+  else if (name == "m_levelInfoLb")
+    bindRetainedMember(m_levelInfoLb, node);
+  else if (name == "m_mainLayer")
+    bindRetainedMember(m_mainLayer, node);
+  else
+    return false;
   return true;
 }
 
@@ -71,12 +75,10 @@ void TKLevelOpenLayer::initialize() {
   CCNode* display = getDisplyObject();
   float scale = display != nullptr ? display->getScaleY() : 1.0f;
   if (scale == 0.0f) scale = 1.0f;
-  const float designHeight = CCDirector::sharedDirector()->getOpenGLView() != nullptr
-                                 ? CCDirector::sharedDirector()
-                                       ->getOpenGLView()
-                                       ->getDesignResolutionSize()
-                                       .height
-                                 : CCDirector::sharedDirector()->getWinSize().height;
+  const float designHeight =
+      CCDirector::sharedDirector()->getOpenGLView() != nullptr
+          ? CCDirector::sharedDirector()->getOpenGLView()->getDesignResolutionSize().height
+          : CCDirector::sharedDirector()->getWinSize().height;
   m_mainLayer->setPositionY(designHeight / scale - 76);
 }
 

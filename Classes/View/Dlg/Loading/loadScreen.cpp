@@ -44,13 +44,15 @@ void loadScreen::purgePopup() {
 TKProgressBar* loadScreen::getProgressBar() { return m_progressBar; }
 void loadScreen::setProgressBar(TKProgressBar* bar) { holdRetained(m_progressBar, bar); }
 
-bool loadScreen::onAssignCCBMemberVariable(CCObject* target, const char* memberName,
-                                           CCNode* node) {
+bool loadScreen::onAssignCCBMemberVariable(CCObject* target, const char* memberName, CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "loadText") bindRetainedMember(loadText, node);
-  else if (name == "m_loadingSp") bindRetainedMember(m_loadingSp, node);
-  else return false;
+  if (name == "loadText")
+    bindRetainedMember(loadText, node);
+  else if (name == "m_loadingSp")
+    bindRetainedMember(m_loadingSp, node);
+  else
+    return false;
   return true;
 }
 
@@ -68,7 +70,8 @@ void loadScreen::initialize() {
   CCSprite* words = images->createSpriteTryFromSheet("loadingTXT.png");
   const CCPoint textAt = loadText != nullptr ? loadText->getPosition() : CCPoint(0, 0);
   words->setPosition(CCPoint(textAt.x - 10, textAt.y));
-  TKProgressBar* bar = TKProgressBar::create(this, images->createSpriteTryFromSheet("progress_bar.png"));
+  TKProgressBar* bar =
+      TKProgressBar::create(this, images->createSpriteTryFromSheet("progress_bar.png"));
   if (bar != nullptr) {
     bar->setBackground(images->createSpriteTryFromSheet("progress_bg.png"));
     bar->setPosition(words->getPosition());

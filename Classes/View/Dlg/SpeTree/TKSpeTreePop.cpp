@@ -42,7 +42,8 @@ void TKSpeTreePop::initialize() { TKStaticData::shared()->setSpeTreeIntroLock(1)
 
 void TKSpeTreePop::onActive() {}
 
-SEL_CCControlHandler TKSpeTreePop::onResolveCCBCCControlSelector(CCObject* target, const char* name) {
+SEL_CCControlHandler TKSpeTreePop::onResolveCCBCCControlSelector(CCObject* target,
+                                                                 const char* name) {
   if (target != this || name == nullptr) return nullptr;
   if (std::string(name) == "onClose") return cccontrol_selector(GameUIFactory::onCloseButtonClick);
   return nullptr;

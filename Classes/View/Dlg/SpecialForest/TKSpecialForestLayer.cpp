@@ -42,7 +42,8 @@ void TKSpecialForestLayer::initialize() { TKStaticData::shared()->setSpeTreeIntr
 
 void TKSpecialForestLayer::onActive() {}
 
-SEL_CCControlHandler TKSpecialForestLayer::onResolveCCBCCControlSelector(CCObject* target, const char* name) {
+SEL_CCControlHandler TKSpecialForestLayer::onResolveCCBCCControlSelector(CCObject* target,
+                                                                         const char* name) {
   if (target != this || name == nullptr) return nullptr;
   if (std::string(name) == "onClose") return cccontrol_selector(GameUIFactory::onCloseButtonClick);
   return nullptr;

@@ -49,8 +49,8 @@ class TKTableViewExt : public engine2d::CCLayer,
 
   /// (Re)configures the list and reloads it; the first call makes the
   /// table view.
-  void setProperty(int count, engine2d::extension::CCScrollViewDirection direction,
-                   int viewWidth, int viewHeight, int cellWidth, int cellHeight) {
+  void setProperty(int count, engine2d::extension::CCScrollViewDirection direction, int viewWidth,
+                   int viewHeight, int cellWidth, int cellHeight) {
     m_rowCount = count;
     m_direction = direction;
     m_viewWidth = viewWidth;
@@ -60,8 +60,7 @@ class TKTableViewExt : public engine2d::CCLayer,
     if (m_tableView == nullptr) {
       m_tableView = new TKTableView();
       m_tableView->initWithViewSize(
-          engine2d::CCSize(static_cast<float>(viewWidth), static_cast<float>(viewHeight)),
-          nullptr);
+          engine2d::CCSize(static_cast<float>(viewWidth), static_cast<float>(viewHeight)), nullptr);
       m_tableView->autorelease();
       m_tableView->setDataSource(this);
       m_tableView->setPosition(engine2d::CCPoint(0, 0));

@@ -56,10 +56,14 @@ bool TKVersionUpdateLayer::onAssignCCBMemberVariable(CCObject* target, const cha
                                                      CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "infoTF") bindRetainedMember(infoTF, node);
-  else if (name == "okText") bindRetainedMember(okText, node);
-  else if (name == "canelText") bindRetainedMember(canelText, node);
-  else return false;
+  if (name == "infoTF")
+    bindRetainedMember(infoTF, node);
+  else if (name == "okText")
+    bindRetainedMember(okText, node);
+  else if (name == "canelText")
+    bindRetainedMember(canelText, node);
+  else
+    return false;
   return true;
 }
 
