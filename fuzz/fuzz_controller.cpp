@@ -25,7 +25,7 @@
 #include "engine2d.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "Ext/TKPopupManager.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -22,7 +22,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKTileManager.h"
 #include "Util/Net/TKNetCommand.h"
-#include "View/Dlg/Hud/ClickTips.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Hud/Gui.h"
 
 namespace TillKeep {

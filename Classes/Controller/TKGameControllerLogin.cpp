@@ -13,7 +13,7 @@
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
-#include "Ext/loadScreen.h"
+#include "View/Dlg/Loading/loadScreen.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"

@@ -1,6 +1,6 @@
-// Stand-in until the real class lands.
+// Stand-in until the real class lands: a tap menu that never opens.
 
-#include "View/Dlg/Hud/ClickTips.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "Pending/PendingFeature.h"
 
 namespace TillKeep {
@@ -9,6 +9,8 @@ ClickTips* ClickTips::shared() {
   static ClickTips* s_instance = new ClickTips();
   return s_instance;
 }
+void ClickTips::show(TKIsoEntity*, int) { pendingFeature("tap menu"); }
+void ClickTips::refreshClickTipBtn(int) { pendingFeature("tap menu"); }
 void ClickTips::doOnGameTick() { pendingFeature("tap menu"); }
 
 }  // namespace TillKeep

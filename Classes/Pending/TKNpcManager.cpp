@@ -1,6 +1,7 @@
 // Stand-in until the real class lands.
 
 #include "Controller/TKNpcManager.h"
+#include "Model/DAO/TKUserOrder.h"
 #include "Pending/PendingFeature.h"
 
 namespace TillKeep {
@@ -9,9 +10,15 @@ TKNpcManager* TKNpcManager::shared() {
   static TKNpcManager* s_instance = new TKNpcManager();
   return s_instance;
 }
+// An empty truck reward order: callers read it without a null check.
 TKUserOrder* TKNpcManager::gettruckRewardData() {
   pendingFeature("order truck");
-  return nullptr;
+  static TKUserOrder* s_order = [] {
+    TKUserOrder* order = TKUserOrder::create();
+    order->retain();
+    return order;
+  }();
+  return s_order;
 }
 
 }  // namespace TillKeep

@@ -173,7 +173,7 @@ void BuildingUtil::buildingCollect(TKIsoEntity* view, CCDictionary* rewards,
       player->recoverDecoration(id, 0);
       TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(id);
       if (row != nullptr && row->in_store == -1 && player->getDecorationInOwnCount(id) >= 1) {
-        ShopUI::shared()->refreshItemData();
+        if (ShopUI* shop = ShopUI::shared()) shop->refreshItemData();
       }
       flight.fly(idText + ".png", 0.0f, 0.5f, "shop", n, id + n, "LootPickup", 2);
     }

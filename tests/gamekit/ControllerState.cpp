@@ -46,7 +46,7 @@ std::vector<bool> reloginCalls() {
   const std::vector<std::string>& calls = featureCalls().calls();
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i] == "TKGameController::_clearCurData") {
-      out.push_back(i > 0 && calls[i - 1] == "loadScreen::shared");
+      out.push_back(i > 0 && calls[i - 1] == "loadScreen shown");
     }
   }
   return out;

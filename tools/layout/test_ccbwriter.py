@@ -212,6 +212,16 @@ class RoundTrip(unittest.TestCase):
             capture_output=True)
         self.assertEqual(proc.returncode, 0, proc.stderr.decode())
 
+    def test_dialog_layouts_are_up_to_date(self):
+        # The game's dialogs read their layouts by bare name from the
+        # resource folder itself.
+        proc = subprocess.run(
+            [sys.executable, os.path.join(HERE, "ccbwriter.py"), "make",
+             os.path.join(HERE, "layouts", "dialogs"),
+             os.path.join(HERE, "..", "..", "Resources"), "--check"],
+            capture_output=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode())
+
     def test_ui_test_layouts_are_up_to_date(self):
         proc = subprocess.run(
             [sys.executable, os.path.join(HERE, "ccbwriter.py"), "make",

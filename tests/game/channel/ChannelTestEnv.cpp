@@ -23,7 +23,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "Util/NotifyUtil.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"

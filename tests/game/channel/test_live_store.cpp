@@ -16,7 +16,7 @@
 #include "Support/Channel/SNSQuellanChannel.h"
 #include "Support/Channel/TKLocalStore.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "testkit/LoopbackHttpServer.h"
 
 using channeltest::ChannelTest;

@@ -13,7 +13,7 @@
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/Channel/TKLocalStore.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 
 using channeltest::ChannelTest;
 using engine2d::CCArray;

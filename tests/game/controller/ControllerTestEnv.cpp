@@ -21,7 +21,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/Channel.h"
 #include "gamekit/PopupKit.h"
 #include "network/HttpClient.h"

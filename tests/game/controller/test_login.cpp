@@ -25,8 +25,8 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
-#include "Ext/loadScreen.h"
+#include "gamekit/ConfirmKit.h"
+#include "View/Dlg/Loading/loadScreen.h"
 #include "gamekit/PopupKit.h"
 
 using controllertest::GameControllerTest;
@@ -100,6 +100,7 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   TillKeep::TKNetDefault::setIntValueForKey("authcode", 5);
   NotificationCounter* home = NotificationCounter::create("MUpdateHomeBtn");
   NotificationCounter* done = NotificationCounter::create("MReloginSuccess");
+  NotificationCounter* popupClosed = NotificationCounter::create("MModelPopupClosed");
   TillKeep::TKPlayer* before = TKGameObjectManager::shared()->getActivePlayer();
   before->retain();
   controller()->relogin(true);
@@ -107,7 +108,7 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   before->release();
   EXPECT_EQ(TillKeep::TKNetDefault::getIntValueForKey("authcode"), 0);
   EXPECT_EQ(gamekit::featureCalls().calls(),
-            (std::vector<std::string>{"loadScreen::shared", "TKGameController::_clearCurData",
+            (std::vector<std::string>{"loadScreen shown", "TKGameController::_clearCurData",
                                       "PetManger::clearMyPetData", "post:MUpdateHomeBtn"}));
   // The loading popup covers the farm while the game logs in again.
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::loadScreen::shared());
@@ -122,11 +123,13 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   // The world is placed before the feature hand-overs, then the popup closes.
   int placed = indexOf(calls, "TKGameController::addPlayerMapObjects(player)");
   int scored = indexOf(calls, "SNSPlatform::uploadScore(3)");
-  int closed = indexOf(calls, "loadScreen::onClose");
+  int closed = indexOf(calls, "post:MModelPopupClosed");
   ASSERT_GE(placed, 0);
   EXPECT_LT(scored, placed);
   EXPECT_LT(placed, closed);
   EXPECT_LT(indexOf(calls, "post:MReloginSuccess"), closed);
+  EXPECT_GE(popupClosed->count, 1);
+  EXPECT_NE(gamekit::currentPopup(), TillKeep::loadScreen::shared());
   EXPECT_GE(indexOf(calls, "TKGameController::doLoadFriendData(0)"), 0);
   EXPECT_EQ(gamekit::guiCalls(), std::vector<std::string>{"showHeadImg"});
   EXPECT_FALSE(controller()->getIsFirstLoading());

@@ -10,8 +10,9 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ControllerState.h"
 

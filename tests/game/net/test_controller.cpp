@@ -17,8 +17,8 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LoopbackHttpServer.h"
 

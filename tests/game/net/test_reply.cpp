@@ -14,8 +14,9 @@
 #include "Util/Net/TKNetController.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ControllerState.h"
 

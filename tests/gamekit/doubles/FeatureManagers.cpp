@@ -10,10 +10,9 @@
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "View/Dlg/TKPopup.h"
 #include "Ext/TKViewport.h"
-#include "Ext/loadScreen.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Friend/FriendSelectUI.h"
-#include "View/Dlg/Hud/ClickTips.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 
 namespace {
@@ -47,32 +46,11 @@ bool viewportTouchable() { return g_touchable; }
 
 namespace TillKeep {
 
-void loadScreen::initialize() { g_log.add("loadScreen::initialize"); }
-void loadScreen::purgePopup() { g_log.add("loadScreen::purgePopup"); }
-void loadScreen::onClose() {
-  g_log.add("loadScreen::onClose");
-  TKPopup::onClose();
-}
-bool loadScreen::onAssignCCBMemberVariable(engine2d::CCObject*, const char*, engine2d::CCNode*) {
-  return false;
-}
-
-loadScreen* loadScreen::shared() {
-  g_log.add("loadScreen::shared");
-  static loadScreen* s_instance = [] {
-    auto* screen = new loadScreen();
-    screen->init();
-    return screen;
-  }();
-  return s_instance;
-}
 
 void TKViewport::setMovable(bool movable) { g_movable = movable; }
 void TKViewport::setTouchable(bool touchable) { g_touchable = touchable; }
 
 
-ClickTips* ClickTips::shared() { return single<ClickTips>(); }
-void ClickTips::doOnGameTick() { g_log.add("ClickTips::doOnGameTick"); }
 
 TKTutorialManager* TKTutorialManager::shared() { return single<TKTutorialManager>(); }
 void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"); }

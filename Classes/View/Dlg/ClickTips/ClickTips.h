@@ -1,0 +1,24 @@
+#pragma once
+// The tap menu of a map object: the tools and buttons shown over the object
+// the player tapped.
+
+#include "View/Dlg/UIBaseClass/GameUIFactory.h"
+
+namespace TillKeep {
+
+class TKIsoEntity;
+
+class ClickTips : public GameUIFactory {
+ public:
+  /// The menu, made on first use.
+  static ClickTips* shared();
+
+  /// Opens the menu for `entity` (its kind, a row id).
+  virtual void show(TKIsoEntity* entity, int kind);
+  /// Refreshes the tool buttons when `itemId` is one of the menu's tools.
+  virtual void refreshClickTipBtn(int itemId);
+  /// The menu's tutorial tick (twinkles the button the tutorial names).
+  void doOnGameTick();
+};
+
+}  // namespace TillKeep
