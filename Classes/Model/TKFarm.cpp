@@ -20,7 +20,7 @@ void TKFarm::setBuildingState(BuildingState newState) {
 }
 
 void TKFarm::startProduce(const std::string& seedId) {
-  plantId = atoi(seedId.c_str());
+  plantId = CommUtil::toInt(seedId);
   if (plantId == 0) {
     return;
   }
@@ -29,15 +29,16 @@ void TKFarm::startProduce(const std::string& seedId) {
 }
 
 void TKFarm::speedUp() {
-  plantTime = clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - 20 - growSeconds());
+  plantTime =
+      CommUtil::clampToInt(static_cast<long long>(CommUtil::getCurrentTime()) - 20 - growSeconds());
 }
 
 int TKFarm::getProductTimeLeft() {
   if (productRow == nullptr) {
     return 0;
   }
-  return clampSeconds(static_cast<long long>(growSeconds()) + plantTime -
-                      CommUtil::getCurrentTime());
+  return CommUtil::clampToInt(static_cast<long long>(growSeconds()) + plantTime -
+                              CommUtil::getCurrentTime());
 }
 
 int TKFarm::getCacheKeyNum() {

@@ -12,6 +12,7 @@
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/TKUtilies.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
@@ -223,10 +224,10 @@ void TKGameSession::refreshFriendList2(CCDictionary* life, CCDictionary* game, C
   _addPlayers(life, friend5List);
   _addPlayers(game, friend5List);
   CCArray* sorted = sortFriend2(friend5List);
-  keep(friend5List, sorted);
+  assignRetained(friend5List, sorted);
   _addPlayers(fb, snsFriendList);
   _addPlayers(gc, snsFriendList);
-  keep(snsFriendList, sortPlayersByLevelAndHelp(snsFriendList));
+  assignRetained(snsFriendList, sortPlayersByLevelAndHelp(snsFriendList));
   _addPlayers(follower, followerList2);
 }
 
@@ -528,7 +529,7 @@ void TKGameSession::initFriendInfoList(CCObject* result) {
   if (data == nullptr) {
     return;
   }
-  keep(friInfoDic, data);
+  assignRetained(friInfoDic, data);
 }
 
 void TKGameSession::onSuccessAddFriend(CCObject* result) {

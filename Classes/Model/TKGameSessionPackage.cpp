@@ -12,6 +12,7 @@
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
@@ -224,7 +225,8 @@ CCArray* TKGameSession::getSortPackageItems(CCDictionary* package) {
   if (package != nullptr) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(package, element) {
-      pairs.push_back(ItemPair{std::atoi(element->getStrKey()), textValue(element->getObject())});
+      pairs.push_back(
+          ItemPair{CommUtil::toInt(element->getStrKey()), textValue(element->getObject())});
     }
   }
   std::stable_sort(pairs.begin(), pairs.end(),
@@ -284,7 +286,7 @@ void TKGameSession::setUnlockItemsInShop() {
     if (row == nullptr || typeColumn(row) == "fruit" || row->in_store == -1) {
       continue;
     }
-    int id = std::atoi(idText.c_str());
+    int id = CommUtil::toInt(idText);
     int owned = 0;
     if (dynamic_cast<TKAnimalDefault*>(row) != nullptr) {
       owned = player->getAnimalCount(id);
@@ -315,7 +317,7 @@ int TKGameSession::isSaleItem(int itemId) {
   }
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(saleItems, element) {
-    if (std::atoi(element->getStrKey()) == itemId) {
+    if (CommUtil::toInt(element->getStrKey()) == itemId) {
       return textValue(element->getObject());
     }
   }
@@ -376,7 +378,7 @@ CCDictionary* TKGameSession::createRewardDict(std::string id, int amount) {
     reward->setObject(items, "decoration");
     // One object, whatever the amount.
     TKPlayer* player = activePlayer();
-    if (TKEntity* model = player->createTKEntityByItemId(std::atoi(id.c_str()))) {
+    if (TKEntity* model = player->createTKEntityByItemId(CommUtil::toInt(id))) {
       player->addBuilding(model);
     }
   }

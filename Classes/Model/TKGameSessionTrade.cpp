@@ -14,6 +14,7 @@
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/NotifyUtil.h"
@@ -324,7 +325,7 @@ void TKGameSession::initOrderList(CCDictionary* orders) {
     }
     list->addObject(order);
   }
-  keep(orderList, list);
+  assignRetained(orderList, list);
   NotifyUtil::shared()->postNotification("Board");
 }
 
@@ -350,14 +351,14 @@ void TKGameSession::_initRechargeData(CCArray* target, CCDictionary* packages) {
 void TKGameSession::initNpcList() {
   CCArray* list = CCArray::create();
   list->addObject(newOrder(10, 2, "334005:1", "exp:5,coin:15"));
-  keep(npcOrderList, list);
+  assignRetained(npcOrderList, list);
 }
 
 void TKGameSession::initCarList() {
   CCArray* list = CCArray::create();
   list->addObject(newOrder(1, 1, "320001:2", "exp:15,coin:15"));
   list->addObject(newOrder(2, 1, "100003:1", "exp:20,coin:15"));
-  keep(orderList, list);
+  assignRetained(orderList, list);
 }
 
 }  // namespace TillKeep

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKFarm.h"
 #include "Model/TKFishpond.h"
@@ -13,6 +15,7 @@
 #include "Model/TKUnmoveable.h"
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
+#include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
 #include "WorldTestEnv.h"
@@ -296,6 +299,68 @@ TEST_F(Production, WorkshopRateShortensProduction) {
   EXPECT_EQ(static_cast<int>(kNow), workshop->producingList->at(0).time);
 }
 
+TEST_F(Production, QueueChainsWithTheWorkshopRate) {
+  TKWorkshop* workshop = bakery(1, 4);  // 0.8: bread 240 s, corn bread 480 s
+  clock->set(kNow + 10);
+  workshop->setWorkInfo("320001:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow) +
+                        ",320003:" + std::to_string(kNow));
+  ASSERT_EQ(3u, workshop->producingList->size());
+  EXPECT_EQ(static_cast<int>(kNow + 240), workshop->producingList->at(1).time);
+  EXPECT_EQ(static_cast<int>(kNow + 240 + 480), workshop->producingList->at(2).time);
+  EXPECT_EQ(240, workshop->productionSeconds(TKModelRows::item(kBread)));
+  EXPECT_EQ(0, workshop->productionSeconds(nullptr));
+}
+
+// A catalogue of its own for the duration of a test: a bakery and products
+// whose reduced times are not whole seconds.
+class OddTimesCatalogue {
+ public:
+  OddTimesCatalogue() {
+    TKDatabaseDefault::purgeShared();
+    TKDBLocalXMLParser::purgeShared();
+    const std::string dir = gamekit::makeTempDir();
+    std::ofstream(dir + "database.local.xml")
+        << "<database><Group name=\"Building\"/>"
+           "<Building id=\"230012\" type=\"workshop\" build_time=\"300\"/>"
+           "<Group name=\"Item\"/>"
+           "<Item id=\"901\" second_to_output=\"30\"/>"
+           "<Item id=\"902\" second_to_output=\"64\"/></database>";
+    engine2d::CCFileUtilsLinux::setResourceRoot(dir);
+  }
+  ~OddTimesCatalogue() {
+    TKDatabaseDefault::purgeShared();
+    TKDBLocalXMLParser::purgeShared();
+    gamekit::useGameResources();
+  }
+};
+
+TEST_F(Production, ReducedTimesAreTruncatedToWholeSeconds) {
+  OddTimesCatalogue catalogue;
+  struct {
+    int lv;
+    int item;
+    int seconds;               // rate x time, truncated
+  } cases[] = {{1, 901, 28},   // 0.95 x 30 = 28.5
+               {4, 902, 51},   // 0.8 x 64 = 51.2
+               {5, 902, 48},   // 0.75 x 64 = 48
+               {1, 902, 60}};  // 0.95 x 64 = 60.8
+  for (const auto& c : cases) {
+    TKWorkshop* workshop = bakery(1, c.lv);
+    const std::string id = std::to_string(c.item);
+    EXPECT_EQ(c.seconds, workshop->productionSeconds(TKModelRows::item(c.item)))
+        << c.lv << " " << id;
+    // The product is finished at start + seconds, not a second later, and
+    // the next one starts there.
+    clock->set(kNow + c.seconds - 1);
+    workshop->setWorkInfo(id + ":" + std::to_string(kNow) + "," + id + ":" + std::to_string(kNow));
+    ASSERT_EQ(2u, workshop->producingList->size()) << c.lv << " " << id;
+    EXPECT_EQ(static_cast<int>(kNow + c.seconds), workshop->producingList->at(1).time);
+    clock->set(kNow + c.seconds);
+    workshop->setWorkInfo(id + ":" + std::to_string(kNow));
+    EXPECT_EQ(1u, workshop->producedList->size()) << c.lv << " " << id;
+  }
+}
+
 TEST_F(Production, WorkshopBuildingStates) {
   Notes changes("WORKSHOP_STATE_CHANGE");
   TKWorkshop* workshop = bakery(0, 0);
@@ -395,6 +460,32 @@ TEST_F(Production, WishingWellQueue) {
   EXPECT_EQ(0, well->costCoin);
 }
 
+TEST_F(Production, WishingWellParsesAsAWellThroughTheWorkshopType) {
+  TKWishWell* well = TKWishWell::create();
+  TKWorkshop* asWorkshop = well;
+  // "itemId:extra:time": a workshop parser would read 2 as the start and
+  // call the first entry finished long ago.
+  asWorkshop->setWorkInfo("320001:2:100,320002:1:200,320003:3:300,335001:1:400,335002:1:500");
+  ASSERT_EQ(4u, well->producingList->size());
+  ASSERT_EQ(1u, well->producedList->size());
+  EXPECT_EQ(2, well->producingList->at(0).extra);
+  EXPECT_EQ(100, well->producingList->at(0).time);
+  EXPECT_EQ(4, well->producedList->at(0).index);
+}
+
+TEST_F(Production, ServerNumbersOutOfRangeAreClamped) {
+  // Texts beyond the int range read as its ends, not as whatever atoi gives.
+  TKWishWell* well = TKWishWell::create();
+  well->setWorkInfo("320001:99999999999:-99999999999");
+  ASSERT_EQ(1u, well->producingList->size());
+  EXPECT_EQ(2147483647, well->producingList->at(0).extra);
+  EXPECT_EQ(-2147483647 - 1, well->producingList->at(0).time);
+  TKWorkshop* workshop = bakery(1, 0);
+  workshop->setWorkInfo("320001:99999999999");
+  ASSERT_EQ(1u, workshop->producingList->size());
+  EXPECT_EQ(2147483647, workshop->producingList->at(0).time);
+}
+
 TEST_F(Production, WishingWellSettings) {
   activePlayer()->level = 23;
   TKWishWell* well = TKWishWell::create();
@@ -454,6 +545,20 @@ TEST_F(Production, FixedBuildingsAndDebris) {
     EXPECT_EQ(10, fixed->isoX);
     EXPECT_EQ(60, fixed->isoY);
     EXPECT_EQ(200001, fixed->itemId);
+    EXPECT_EQ(references + 1, farmhouse->retainCount());
+  }
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  EXPECT_EQ(references, farmhouse->retainCount());
+
+  // A manager may set the row directly: the model does not own it then, and
+  // destroying the model leaves the catalogue's row alone.
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  {
+    TKUnmoveable* assigned = TKUnmoveable::create();
+    assigned->buildingRow = farmhouse;
+    TKUnmoveable* replaced = TKUnmoveable::create();
+    replaced->setData(farmhouse);
+    replaced->buildingRow = TKModelRows::building(kBakery);
     EXPECT_EQ(references + 1, farmhouse->retainCount());
   }
   engine2d::CCPoolManager::sharedPoolManager()->pop();
