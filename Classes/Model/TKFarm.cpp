@@ -51,7 +51,10 @@ int TKFarm::getCacheKeyNum() {
   }
   float left = static_cast<float>(getProductTimeLeft());
   float picture = (grow - left) / grow * 5.0f;
-  return picture >= 2147483520.0f ? 2147483647 : static_cast<int>(picture);
+  // Far-off plant times give pictures beyond the int range on either side.
+  if (picture >= 2147483520.0f) return 2147483647;
+  if (picture <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(picture);
 }
 
 bool TKFarm::isReadyToHarvest() { return productRow != nullptr && getProductTimeLeft() < 1; }

@@ -74,8 +74,7 @@ int laterBy(int delay, long long seconds) {
 // that would put the reminder past the end of the 32-bit clock is dropped:
 // no reminder can be due then, and the time could not be written.
 void remind(const std::string& text, int delay, const std::string& key) {
-  long long now = std::max(CommUtil::getCurrentTime(), CommUtil::secondNow());
-  if (now + delay > 2147483647LL) {
+  if (static_cast<long long>(CommUtil::getCurrentTime()) + delay > 2147483647LL) {
     return;
   }
   TKLocalNotification::shared()->send(text, delay, key);

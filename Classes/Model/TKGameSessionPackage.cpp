@@ -75,33 +75,24 @@ void updatePackageCount(TKGameSession* session, TKDBBaseDefault* rowOfId, const 
   if (row == nullptr) {
     return;
   }
-  // An id already in the package is counted where the lookups find it, so
-  // that the count shown follows every change; a new id goes where its type
-  // says.
+  // The item's type column chooses the dictionary. The load places items by
+  // their data_type column, so an id can sit in two dictionaries; the
+  // lookups then take the first one (crops, materials, tickets, fish).
   CCDictionary* target = nullptr;
-  CCObject* current = nullptr;
-  for (CCDictionary* package : {session->cropPackage, session->materialPackage,
-                                session->ticketPackage, session->fishPackage}) {
-    if (package != nullptr && (current = package->objectForKey(itemId)) != nullptr) {
-      target = package;
-      break;
-    }
-  }
-  if (target == nullptr) {
-    const std::string& type = row->type;
-    if (type == "crop") {
-      target = session->cropPackage;
-    } else if (type == "ticket" || type == "gear") {
-      target = session->ticketPackage;
-    } else if (type == "fish") {
-      target = session->fishPackage;
-    } else {
-      target = session->materialPackage;
-    }
+  const std::string& type = row->type;
+  if (type == "crop") {
+    target = session->cropPackage;
+  } else if (type == "ticket" || type == "gear") {
+    target = session->ticketPackage;
+  } else if (type == "fish") {
+    target = session->fishPackage;
+  } else {
+    target = session->materialPackage;
   }
   if (target == nullptr) {
     return;  // before the first load there is no package to change
   }
+  CCObject* current = target->objectForKey(itemId);
   long long updated = static_cast<long long>(delta) + textValue(current);
   // The new count goes to the dictionary directly, its only owner.
   auto* count = new CCString(std::to_string(clampedCount(updated)));

@@ -318,9 +318,12 @@ void TKGameSession::initOrderList(CCDictionary* orders) {
     TKUserOrder* order = TKUserOrder::create();
     order->setData(dynamic_cast<CCDictionary*>(element->getObject()));
     if (order->dataId == kTruckRewardOrder) {
-      TKUserOrder* reward = TKNpcManager::shared()->gettruckRewardData();
-      reward->dataId = kTruckRewardOrder;
-      reward->orderOutput = order->orderOutput;
+      // The manager's reward order may not be set; the reward is then not
+      // shown.
+      if (TKUserOrder* reward = TKNpcManager::shared()->gettruckRewardData()) {
+        reward->dataId = kTruckRewardOrder;
+        reward->orderOutput = order->orderOutput;
+      }
       continue;
     }
     list->addObject(order);

@@ -111,10 +111,10 @@ void TKVipUserData::openBox() {
   if (splitPairs(expThresholdText).empty() || sum < getMaxExp(vipLevel)) {
     vipExp = sum;
   } else {
-    // The experience beyond the threshold carries over into the new level.
-    int threshold = getMaxExp(vipLevel);
+    // The new level starts with the box's experience, not with what lay
+    // beyond the threshold.
     vipLevel += 1;
-    vipExp = sum - threshold;
+    vipExp = boxExp;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "gamekit/doubles/SNSPlatform.h"
 #include "gamekit/doubles/TKGameController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
+#include "gamekit/doubles/TKNpcManager.h"
 #include "gamekit/doubles/TKPopupManager.h"
 
 using engine2d::CCArray;
@@ -179,6 +180,16 @@ TEST_F(MarketTest, TruckOrdersTrainOrdersAndFixedFirstLists) {
   s->initOrderList(nullptr);
   EXPECT_EQ(s->orderList->count(), 2u);
   EXPECT_EQ(log.names.size(), 1u);
+
+  // Without a reward record the pending reward is dropped, not written
+  // through a null pointer.
+  TillKeep::TKNpcManager::shared()->settruckRewardData(nullptr);
+  s->initOrderList(json(R"({"0":{"dataid":"99","order_output":"coin:1"},"1":{"dataid":"2"}})"));
+  ASSERT_EQ(s->orderList->count(), 1u);
+  EXPECT_EQ(static_cast<TKUserOrder*>(s->orderList->objectAtIndex(0))->dataId, 2);
+  gamekit::resetNpcManager();
+  s->initOrderList(json(R"({"0":{"dataid":"1","order_input":"100003:2"},
+      "1":{"dataid":"99","order_output":"coin:40,exp:5"},"2":{"dataid":"3"}})"));
 
   player()->gameuid = 42;
   s->initCarList();

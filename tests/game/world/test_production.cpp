@@ -311,23 +311,17 @@ TEST_F(Production, QueueChainsWithTheWorkshopRate) {
   EXPECT_EQ(0, workshop->productionSeconds(nullptr));
 }
 
-// A catalogue of its own for the duration of a test: a bakery and products
-// whose reduced times are not whole seconds.
-class OddTimesCatalogue {
+// A catalogue document of its own for the duration of a test.
+class ScopedCatalogue {
  public:
-  OddTimesCatalogue() {
+  explicit ScopedCatalogue(const std::string& rows) {
     TKDatabaseDefault::purgeShared();
     TKDBLocalXMLParser::purgeShared();
     const std::string dir = gamekit::makeTempDir();
-    std::ofstream(dir + "database.local.xml")
-        << "<database><Group name=\"Building\"/>"
-           "<Building id=\"230012\" type=\"workshop\" build_time=\"300\"/>"
-           "<Group name=\"Item\"/>"
-           "<Item id=\"901\" second_to_output=\"30\"/>"
-           "<Item id=\"902\" second_to_output=\"64\"/></database>";
+    std::ofstream(dir + "database.local.xml") << "<database>" << rows << "</database>";
     engine2d::CCFileUtilsLinux::setResourceRoot(dir);
   }
-  ~OddTimesCatalogue() {
+  ~ScopedCatalogue() {
     TKDatabaseDefault::purgeShared();
     TKDBLocalXMLParser::purgeShared();
     gamekit::useGameResources();
@@ -335,7 +329,11 @@ class OddTimesCatalogue {
 };
 
 TEST_F(Production, ReducedTimesAreTruncatedToWholeSeconds) {
-  OddTimesCatalogue catalogue;
+  // A bakery and products whose reduced times are not whole seconds.
+  ScopedCatalogue catalogue(
+      "<Group name=\"Building\"/><Building id=\"230012\" type=\"workshop\"/>"
+      "<Group name=\"Item\"/><Item id=\"901\" second_to_output=\"30\"/>"
+      "<Item id=\"902\" second_to_output=\"64\"/>");
   struct {
     int lv;
     int item;
@@ -637,6 +635,23 @@ TEST_F(Production, ExtremeTimesStayInRange) {
   EXPECT_FALSE(workshop->isConstructing());
   workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320001:5");
   workshop->setState();
+
+  {
+    // A crop of one second planted at the far end of the clock, seen at its
+    // near end: its picture lies far below the int range.
+    ScopedCatalogue catalogue(
+        "<Group name=\"Item\"/><Item id=\"903\" type=\"crop\" data_type=\"seed\" "
+        "grow_second=\"1\"/>");
+    TKFarm* fast = TKFarm::create();
+    fast->startProduce("903");
+    fast->plantTime = highest;
+    clock->set(lowest);
+    EXPECT_EQ(lowest, fast->getCacheKeyNum());
+    fast->plantTime = lowest;
+    clock->set(highest);
+    EXPECT_EQ(highest, fast->getCacheKeyNum());
+    clock->set(kNow);
+  }
 
   TKFishpond* pond = TKFishpond::create();
   pond->buildingRow = TKModelRows::building(245001);
