@@ -1,4 +1,5 @@
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Util/AssignRetained.h"
 
 #include <algorithm>
@@ -20,18 +21,18 @@ using engine2d::CCString;
 namespace {
 
 // Every created container: made empty by init and never null afterwards.
-#define TK_SESSION_CREATED_ARRAYS(X)                                                              \
-  X(lifeFriendList)                                                                               \
-  X(gameFriendList)                                                                               \
-  X(gcFriendList)                                                                                 \
-  X(fbFriendList) X(allFriendList) X(needHelpFriendList) X(followerList) X(friendApplyList)       \
-      X(recommendFriendList) X(userAchievementList) X(rechargeCashList) X(rechargeCoinList)       \
-          X(cropTotalQueue) X(materialTotalQueue) X(unlockItemList) X(unlockItemsInshop)          \
-              X(expressPriceList) X(pictureInfo) X(growthFundList) X(sendGiftArr) X(merchantList) \
-                  X(merchantTaskList) X(albumPlayerList) X(friend5List) X(snsFriendList)          \
-                      X(nearPlayerList) X(followerList2) X(tradelist) X(friendTradelist)          \
-                          X(trainOrderlist) X(friendTrainOrderlist) X(msgArray) X(orderList)      \
-                              X(npcOrderList)
+#define TK_SESSION_CREATED_ARRAYS(X)                                                               \
+  X(lifeFriendList)                                                                                \
+  X(gameFriendList)                                                                                \
+  X(gcFriendList)                                                                                  \
+  X(fbFriendList)                                                                                  \
+  X(allFriendList) X(needHelpFriendList) X(followerList) X(friendApplyList) X(recommendFriendList) \
+      X(userAchievementList) X(rechargeCashList) X(rechargeCoinList) X(cropTotalQueue)             \
+          X(materialTotalQueue) X(unlockItemList) X(unlockItemsInshop) X(expressPriceList)         \
+              X(pictureInfo) X(growthFundList) X(sendGiftArr) X(merchantList) X(merchantTaskList)  \
+                  X(albumPlayerList) X(friend5List) X(snsFriendList) X(nearPlayerList)             \
+                      X(followerList2) X(tradelist) X(friendTradelist) X(trainOrderlist)           \
+                          X(friendTrainOrderlist) X(msgArray) X(orderList) X(npcOrderList)
 
 #define TK_SESSION_CREATED_DICTS(X) \
   X(signInAwardImages) X(deReward) X(npcBuyState) X(channalFriendDict)
@@ -41,11 +42,11 @@ namespace {
   X(payActivityData)                                                                             \
   X(shopItemLimit)                                                                               \
   X(cropPackage)                                                                                 \
-  X(materialPackage) X(ticketPackage) X(fishPackage) X(packageBuyItems) X(lotteryData)           \
-      X(chestData) X(peddlersData) X(giftMsgList) X(conGiftData) X(treeRate) X(thanksLetterData) \
-          X(thanksLetterDataCount) X(giftCardReward) X(fpictureInfo) X(godReward)                \
-              X(userSigninData) X(merchantItemConfig) X(saleItems) X(friInfoDic)                 \
-                  X(rechargePkgData) X(vip) X(jigsaw) X(rechargeActivity)
+  X(materialPackage)                                                                             \
+  X(ticketPackage) X(fishPackage) X(packageBuyItems) X(lotteryData) X(chestData) X(peddlersData) \
+      X(giftMsgList) X(conGiftData) X(treeRate) X(thanksLetterData) X(thanksLetterDataCount)     \
+          X(giftCardReward) X(fpictureInfo) X(godReward) X(userSigninData) X(merchantItemConfig) \
+              X(saleItems) X(friInfoDic) X(rechargePkgData) X(vip) X(jigsaw) X(rechargeActivity)
 
 }  // namespace
 
@@ -124,7 +125,7 @@ bool TKGameSession::isSendGiftItem(int itemId) {
 }
 
 CCDictionary* TKGameSession::rechargePkgOnOwnFarm() {
-  if (TKGameController::shared()->getNeighbor() != nullptr) {
+  if (modelcontext::isVisiting()) {
     return nullptr;
   }
   return rechargePkgData;

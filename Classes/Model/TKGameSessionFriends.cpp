@@ -9,6 +9,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/TKUtilies.h"
@@ -20,6 +21,8 @@
 
 namespace TillKeep {
 
+using modelcontext::dictAt;
+
 using engine2d::CCArray;
 using engine2d::CCDictElement;
 using engine2d::CCDictionary;
@@ -30,10 +33,6 @@ namespace {
 
 const int kNpcGameuid = TKPlayer::kNpcGameuid;
 const unsigned int kFriendLimit = 50;
-
-CCDictionary* dictAt(CCDictionary* dict, const char* key) {
-  return dict == nullptr ? nullptr : dynamic_cast<CCDictionary*>(dict->objectForKey(key));
-}
 
 CCDictionary* resultData(CCObject* result) {
   auto* netResult = dynamic_cast<TKNetResult*>(result);

@@ -22,6 +22,7 @@
 #include "Model/DAO/TKUserPicture.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
@@ -34,6 +35,9 @@
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
+using modelcontext::dictAt;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -53,17 +57,11 @@ const int kTrainSeconds = 14 * 3600;
 // Players from this level on never run the newbie tutorial.
 const int kTutorialEndLevel = 6;
 
-CCDictionary* dictAt(CCDictionary* dict, const char* key) {
-  return dynamic_cast<CCDictionary*>(dict->objectForKey(key));
-}
-
 CCString* textAt(CCDictionary* dict, const char* key) {
   return dynamic_cast<CCString*>(dict->objectForKey(key));
 }
 
 bool has(CCDictionary* dict, const char* key) { return dict->objectForKey(key) != nullptr; }
-
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 // A delay plus whole days, kept in int range.
 int laterBy(int delay, long long seconds) {

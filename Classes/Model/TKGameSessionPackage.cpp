@@ -9,6 +9,7 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
@@ -19,6 +20,8 @@
 #include "View/Dlg/Hud/Gui.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -42,8 +45,6 @@ int textValue(CCObject* object) {
   auto* text = dynamic_cast<CCString*>(object);
   return text == nullptr ? 0 : text->intValue();
 }
-
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 TKDBBaseDefault* rowOf(int itemId) { return TKDatabaseDefault::shared()->objectForKey(itemId); }
 

@@ -10,6 +10,7 @@
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserPicture.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Util/AssignRetained.h"
@@ -17,6 +18,8 @@
 #include "Util/NotifyUtil.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -28,8 +31,6 @@ namespace {
 
 // The achievement whose progress is the player's charm.
 const int kCharmAchievement = 40031;
-
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 // The player whose profile is shown: the visited friend, else the own.
 TKPlayer* profileTarget() {

@@ -11,6 +11,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserTrade.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
@@ -37,8 +38,6 @@ const int kCellPrices[] = {5, 10, 50, 100, 200, 400, 600};
 const int kCellPriceCount = 7;
 // The truck reward order of the order list.
 const int kTruckRewardOrder = 99;
-
-bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 
 bool isMarker(CCObject* cell, const char* marker) {
   auto* text = dynamic_cast<CCString*>(cell);
@@ -77,10 +76,12 @@ TKUserOrder* newOrder(int dataId, int type, const char* input, const char* outpu
 // ---------------------------------------------------------------------------
 // Lists of the farm on screen.
 
-CCArray* TKGameSession::getTradelist() { return visiting() ? friendTradelist : tradelist; }
+CCArray* TKGameSession::getTradelist() {
+  return modelcontext::isVisiting() ? friendTradelist : tradelist;
+}
 
 CCArray* TKGameSession::getTrainOrderlist() {
-  return visiting() ? friendTrainOrderlist : trainOrderlist;
+  return modelcontext::isVisiting() ? friendTrainOrderlist : trainOrderlist;
 }
 
 void TKGameSession::removeNeighborData() {
@@ -101,7 +102,7 @@ int TKGameSession::nextFBTradeCellFriends() {
 void TKGameSession::addNewFBTradeCell() {
   // Friend cells belong to the own market: a friend-list reply arriving
   // while a friend's farm is shown must not open cells in the friend's.
-  if (visiting() || fbTradeCellCount > 3 || fbTradeCellCount < 0) {
+  if (modelcontext::isVisiting() || fbTradeCellCount > 3 || fbTradeCellCount < 0) {
     return;
   }
   int opened = 0;
@@ -130,7 +131,7 @@ void TKGameSession::addNewFBTradeCell() {
 }
 
 void TKGameSession::addLockedTradeCell() {
-  if (visiting()) {
+  if (modelcontext::isVisiting()) {
     return;
   }
   appendLockedCells(tradelist, fbTradeCellCount, SNSPlatform::shared()->isGoogleOrIosChannal());
@@ -226,7 +227,7 @@ CCArray* TKGameSession::getNpcBuyState() {
 }
 
 bool TKGameSession::isNpcBuy(int dataId) {
-  if (visiting()) {
+  if (modelcontext::isVisiting()) {
     return false;
   }
   CCArray* ids = getNpcBuyState();
@@ -279,7 +280,7 @@ void TKGameSession::initTrainOrderList(CCDictionary* orders) {
 void TKGameSession::addAlbumPlayer(CCDictionary* players) { _addPlayers(players, albumPlayerList); }
 
 void TKGameSession::initTradeList(CCDictionary* stalls) {
-  const bool ownFarm = !visiting();
+  const bool ownFarm = !modelcontext::isVisiting();
   CCArray* cells = getTradelist();
   cells->removeAllObjects();
   if (ownFarm) {

@@ -9,6 +9,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
@@ -19,6 +20,8 @@
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -34,7 +37,6 @@ const char* const kSocialGraphBase = "https://graph.facebook.com/";
 const int kUnwarnedSeed = 350011;
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 int textAt(const std::vector<std::string>& texts, std::size_t i) {
   return i < texts.size() ? CommUtil::toInt(texts[i]) : 0;

@@ -52,7 +52,10 @@ TEST_F(MarketTest, StallsAreReadWithTheLockedCellsBehind) {
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) +
                         ",\"ad_cdstart\":\"5\",\"point_time\":\"6\"}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
-  // Only the three stalls: the last one is read too.
+  // Only the three stalls: the last one is read too. The stalls are the keys
+  // "0" up to the count less one, however many other keys the reply holds;
+  // counting up to the number of keys would read past the last stall or
+  // drop it.
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
   // Not a store channel: no friend cell.

@@ -359,6 +359,27 @@ TEST_F(Production, ReducedTimesAreTruncatedToWholeSeconds) {
   }
 }
 
+TEST_F(Production, AMerchantBuffTakesEffectWhenTheQueueIsParsedAgain) {
+  // At login the workshops are parsed before the merchant's buff is known;
+  // the state queries never re-parse, so whoever learns of the buff parses
+  // the queue again.
+  session()->merchantBuffId = -1;
+  TKWorkshop* workshop = bakery(1, 0);
+  const std::string queue = "320001:" + std::to_string(kNow);
+  clock->set(kNow + 260);  // between 255 s (with the buff) and 300 s
+  workshop->setWorkInfo(queue);
+  EXPECT_TRUE(workshop->isProducing());
+  session()->merchantBuffId = 3;
+  session()->merchantBuffExpireTime = static_cast<int>(kNow + 3600);
+  workshop->setState();
+  EXPECT_TRUE(workshop->isProducing());
+  EXPECT_FALSE(workshop->isReadyToHarvest());
+  workshop->setWorkInfo(workshop->workInfoText);
+  EXPECT_FALSE(workshop->isProducing());
+  EXPECT_TRUE(workshop->isReadyToHarvest());
+  session()->merchantBuffId = -1;
+}
+
 TEST_F(Production, WorkshopBuildingStates) {
   Notes changes("WORKSHOP_STATE_CHANGE");
   TKWorkshop* workshop = bakery(0, 0);
