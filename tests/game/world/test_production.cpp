@@ -33,7 +33,7 @@ using worldtest::texts;
 namespace {
 
 const int kWheat = 100003;      // grows in 120 s
-const int kBread = 320001;      // 300 s in the bakery
+const int kBread = 320004;      // 300 s in the bakery
 const int kCornBread = 320002;  // 600 s
 const int kBakery = 230012;     // built in 300 s
 const int kSugarMill = 230013;  // the tutorial workshop, built in 60 s
@@ -227,7 +227,7 @@ TEST_F(Production, WorkshopQueueOnTheClock) {
   EXPECT_EQ(0u, workshop->producingList->size());
   ASSERT_EQ(1u, workshop->producedList->size());
   EXPECT_EQ(std::to_string(kBread), workshop->producedList->at(0).itemIdText);
-  EXPECT_STREQ("320001:2000000000", workshop->getWorkInfo()->getCString());
+  EXPECT_STREQ("320004:2000000000", workshop->getWorkInfo()->getCString());
 
   // Queued products start one after another.
   clock->set(kNow + 10);
@@ -243,7 +243,7 @@ TEST_F(Production, WorkshopQueueOnTheClock) {
 TEST_F(Production, WorkshopSkipsUnknownProducts) {
   TKWorkshop* workshop = bakery(1, 0);
   testkit::LogSink log;
-  workshop->setWorkInfo("999999:1,320001:2,320002");
+  workshop->setWorkInfo("999999:1,320004:2,320002");
   EXPECT_TRUE(log.contains("TKWorkshop::setWorkInfo fail, item not found. ItemId=999999"));
   // The other entries keep their positions; an entry without a time counts
   // from 0 and is finished.
@@ -252,7 +252,7 @@ TEST_F(Production, WorkshopSkipsUnknownProducts) {
   EXPECT_EQ(2, workshop->producedList->at(1).index);
   EXPECT_EQ(0, workshop->producedList->at(1).time);
 
-  workshop->setData(texts({{"itemid", "230012"}, {"work_info", "320001"}, {"place_time", "1"}}));
+  workshop->setData(texts({{"itemid", "230012"}, {"work_info", "320004"}, {"place_time", "1"}}));
   EXPECT_EQ("", workshop->workInfo);
   EXPECT_EQ("", workshop->workInfoText);
   EXPECT_TRUE(workshop->producedList->empty());
@@ -293,7 +293,7 @@ TEST_F(Production, WorkshopReduceRates) {
 TEST_F(Production, WorkshopRateShortensProduction) {
   TKWorkshop* workshop = bakery(1, 4);  // 0.8: bread in 240 s
   clock->advance(240);
-  workshop->setWorkInfo("320001:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow));
   EXPECT_EQ(1u, workshop->producedList->size());
   ASSERT_EQ(1u, workshop->producingList->size());
   EXPECT_EQ(static_cast<int>(kNow), workshop->producingList->at(0).time);
@@ -302,7 +302,7 @@ TEST_F(Production, WorkshopRateShortensProduction) {
 TEST_F(Production, QueueChainsWithTheWorkshopRate) {
   TKWorkshop* workshop = bakery(1, 4);  // 0.8: bread 240 s, corn bread 480 s
   clock->set(kNow + 10);
-  workshop->setWorkInfo("320001:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow) +
+  workshop->setWorkInfo("320004:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow) +
                         ",320003:" + std::to_string(kNow));
   ASSERT_EQ(3u, workshop->producingList->size());
   EXPECT_EQ(static_cast<int>(kNow + 240), workshop->producingList->at(1).time);
@@ -365,7 +365,7 @@ TEST_F(Production, AMerchantBuffTakesEffectWhenTheQueueIsParsedAgain) {
   // the queue again.
   session()->merchantBuffId = -1;
   TKWorkshop* workshop = bakery(1, 0);
-  const std::string queue = "320001:" + std::to_string(kNow);
+  const std::string queue = "320004:" + std::to_string(kNow);
   clock->set(kNow + 260);  // between 255 s (with the buff) and 300 s
   workshop->setWorkInfo(queue);
   EXPECT_TRUE(workshop->isProducing());
@@ -398,7 +398,7 @@ TEST_F(Production, WorkshopBuildingStates) {
   workshop->setWorkInfo("");
   workshop->setState();
   EXPECT_EQ(TKEntity::kWaitingToProduce, workshop->getBuildState());
-  workshop->setWorkInfo("320001:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow));
   workshop->setState();
   EXPECT_EQ(TKEntity::kWaitingToProduce, workshop->getBuildState());  // producing, shown idle
   EXPECT_TRUE(workshop->isProducing());
@@ -406,7 +406,7 @@ TEST_F(Production, WorkshopBuildingStates) {
   workshop->setState();
   EXPECT_EQ(TKEntity::kProducing, workshop->getBuildState());
   clock->advance(300);
-  workshop->setWorkInfo("320001:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow));
   workshop->setState();
   workshop->setState();
   EXPECT_EQ(TKEntity::kReadyToHarvest, workshop->getBuildState());
@@ -455,24 +455,24 @@ TEST_F(Production, WishingWellQueue) {
                        {"cost_coin", "300"},
                        {"place_time", "1"},
                        {"work_info",
-                        "320001:2:100,320002:1:200,999999:4:250,320003:3:300,335001:1:400,"
+                        "320004:2:100,320002:1:200,999999:4:250,320003:3:300,335001:1:400,"
                         "335002:1:500,100003:4:600"}}));
   EXPECT_EQ(300, well->costCoin);
   EXPECT_TRUE(log.contains("ItemId=999999"));
   ASSERT_EQ(3u, well->producingList->size());  // positions 0, 1 and 3
   ASSERT_EQ(3u, well->producedList->size());   // positions 4 to 6
   const TKEntity::ProducingInfo& first = well->producingList->at(0);
-  EXPECT_EQ("320001", first.itemIdText);
+  EXPECT_EQ("320004", first.itemIdText);
   EXPECT_EQ(2, first.extra);
   EXPECT_EQ(100, first.time);
   EXPECT_EQ(3, well->producingList->at(2).index);
   EXPECT_EQ(4, well->producedList->at(0).index);
   EXPECT_EQ(6, well->producedList->at(2).index);
 
-  well->setWorkInfo("320001");  // only the fill drops a queue without ":"
+  well->setWorkInfo("320004");  // only the fill drops a queue without ":"
   ASSERT_EQ(1u, well->producingList->size());
   EXPECT_EQ(0, well->producingList->at(0).time);
-  well->setData(texts({{"itemid", "240004"}, {"work_info", "320001"}}));
+  well->setData(texts({{"itemid", "240004"}, {"work_info", "320004"}}));
   EXPECT_EQ("", well->workInfoText);
   EXPECT_TRUE(well->producingList->empty());
   EXPECT_TRUE(well->producedList->empty());
@@ -484,7 +484,7 @@ TEST_F(Production, WishingWellParsesAsAWellThroughTheWorkshopType) {
   TKWorkshop* asWorkshop = well;
   // "itemId:extra:time": a workshop parser would read 2 as the start and
   // call the first entry finished long ago.
-  asWorkshop->setWorkInfo("320001:2:100,320002:1:200,320003:3:300,335001:1:400,335002:1:500");
+  asWorkshop->setWorkInfo("320004:2:100,320002:1:200,320003:3:300,335001:1:400,335002:1:500");
   ASSERT_EQ(4u, well->producingList->size());
   ASSERT_EQ(1u, well->producedList->size());
   EXPECT_EQ(2, well->producingList->at(0).extra);
@@ -495,12 +495,12 @@ TEST_F(Production, WishingWellParsesAsAWellThroughTheWorkshopType) {
 TEST_F(Production, ServerNumbersOutOfRangeAreClamped) {
   // Texts beyond the int range read as its ends, not as whatever atoi gives.
   TKWishWell* well = TKWishWell::create();
-  well->setWorkInfo("320001:99999999999:-99999999999");
+  well->setWorkInfo("320004:99999999999:-99999999999");
   ASSERT_EQ(1u, well->producingList->size());
   EXPECT_EQ(2147483647, well->producingList->at(0).extra);
   EXPECT_EQ(-2147483647 - 1, well->producingList->at(0).time);
   TKWorkshop* workshop = bakery(1, 0);
-  workshop->setWorkInfo("320001:99999999999");
+  workshop->setWorkInfo("320004:99999999999");
   ASSERT_EQ(1u, workshop->producingList->size());
   EXPECT_EQ(2147483647, workshop->producingList->at(0).time);
 }
@@ -508,8 +508,8 @@ TEST_F(Production, ServerNumbersOutOfRangeAreClamped) {
 TEST_F(Production, WishingWellSettings) {
   activePlayer()->level = 23;
   TKWishWell* well = TKWishWell::create();
-  well->setWishWellData(texts({{"openItems", "320001:2,320002:5,bad"},
-                               {"wishingItems", "320001:3:50,100003:10:20"},
+  well->setWishWellData(texts({{"openItems", "320004:2,320002:5,bad"},
+                               {"wishingItems", "320004:3:50,100003:10:20"},
                                {"wishingTimes", "60,120,180,240,300"},
                                {"gridPoints", "5,10"},
                                {"cdTime", "86400"},
@@ -517,7 +517,7 @@ TEST_F(Production, WishingWellSettings) {
   EXPECT_EQ(23, well->playerLevel);
   ASSERT_NE(nullptr, well->producingList);
   ASSERT_NE(nullptr, well->openItemCounts);
-  EXPECT_STREQ("2", well->openItemCounts->valueForKey("320001")->getCString());
+  EXPECT_STREQ("2", well->openItemCounts->valueForKey("320004")->getCString());
   EXPECT_STREQ("5", well->openItemCounts->valueForKey("320002")->getCString());
   EXPECT_EQ(2u, well->openItemCounts->count());
   auto* second = dynamic_cast<CCArray*>(well->wishingItemParts->objectForKey("1"));
@@ -589,7 +589,7 @@ TEST_F(Production, FixedBuildingsAndDebris) {
     int inputId;
     const char* subType;
     int locked;
-  } debris[] = {{650002, 102, 380001, "", 0},   // tools 380001|380002: the first
+  } debris[] = {{650002, 102, 100010, "", 0},   // tools 100010|100011: the first
                 {650012, 112, 0, "expand", 1},  // locked land has no tool
                 {650013, 113, 390001, "", 0}};
   for (const auto& d : debris) {
@@ -609,7 +609,7 @@ TEST_F(Production, FixedBuildingsAndDebris) {
   TKActivityGarbages* mushroom = TKActivityGarbages::create();
   EXPECT_EQ(0, mushroom->getInputId());
   mushroom->activityGarbageRow = TKModelRows::activityGarbage(610002);
-  EXPECT_EQ(380002, mushroom->getInputId());
+  EXPECT_EQ(100011, mushroom->getInputId());
 }
 
 TEST_F(Production, PastureAnimalRow) {
@@ -654,7 +654,7 @@ TEST_F(Production, ExtremeTimesStayInRange) {
   TKWorkshop* workshop = bakery(0, 0);
   workshop->placeTime = lowest;
   EXPECT_FALSE(workshop->isConstructing());
-  workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320001:5");
+  workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320004:5");
   workshop->setState();
 
   {
