@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine2d.h"
 
@@ -117,19 +118,19 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
         ok = false;
         break;
       }
-      page = new spAtlasPage();
+      atlas->pages.push_back(std::make_unique<spAtlasPage>());
+      page = atlas->pages.back().get();
       page->name = line;
-      atlas->pages.push_back(page);
       continue;
     }
     if (colon == std::string::npos) {
       // A region's name.
       ok = finishRegion(region) && atlas->regions.size() < kMaxRegions;
       if (!ok) break;
-      region = new spAtlasRegion();
+      atlas->regions.push_back(std::make_unique<spAtlasRegion>());
+      region = atlas->regions.back().get();
       region->name = line;
       region->page = page;
-      atlas->regions.push_back(region);
       continue;
     }
     const std::string key = trim(line.substr(0, colon));
@@ -165,7 +166,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
   if (ok) ok = finishRegion(region);
   if (ok && atlas->pages.empty()) ok = false;
   if (ok && loadTextures) {
-    for (spAtlasPage* p : atlas->pages) {
+    for (const auto& p : atlas->pages) {
       const std::string path = folder.empty() ? p->name : folder + "/" + p->name;
       CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
       if (texture == nullptr) {
@@ -178,8 +179,8 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
       if (p->width <= 0) {
         p->width = static_cast<int>(texture->getPixelsWide());
         p->height = static_cast<int>(texture->getPixelsHigh());
-        for (spAtlasRegion* r : atlas->regions) {
-          if (r->page == p) ok = ok && finishRegion(r);
+        for (const auto& r : atlas->regions) {
+          if (r->page == p.get()) ok = ok && finishRegion(r.get());
         }
       }
     }
@@ -210,20 +211,16 @@ spAtlas* spAtlas_readAtlasFile(const char* path) {
   return atlas;
 }
 
-void spAtlas_dispose(spAtlas* atlas) {
-  if (atlas == nullptr) return;
-  for (spAtlasRegion* r : atlas->regions) delete r;
-  for (spAtlasPage* p : atlas->pages) {
-    if (p->texture != nullptr) p->texture->release();
-    delete p;
-  }
-  delete atlas;
+spAtlasPage::~spAtlasPage() {
+  if (texture != nullptr) texture->release();
 }
+
+void spAtlas_dispose(spAtlas* atlas) { delete atlas; }
 
 spAtlasRegion* spAtlas_findRegion(const spAtlas* atlas, const char* name) {
   if (atlas == nullptr || name == nullptr) return nullptr;
-  for (spAtlasRegion* r : atlas->regions) {
-    if (r->name == name) return r;
+  for (const auto& r : atlas->regions) {
+    if (r->name == name) return r.get();
   }
   return nullptr;
 }

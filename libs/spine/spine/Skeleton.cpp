@@ -68,35 +68,34 @@ spSkeleton* spSkeleton_create(const spSkeletonData* data) {
   if (data == nullptr) return nullptr;
   spSkeleton* s = new spSkeleton();
   s->data = data;
-  s->boneCount = static_cast<int>(data->bones.size());
-  s->bones = new spBone*[data->bones.size() + 1];
-  for (size_t i = 0; i < data->bones.size(); ++i) {
-    spBone* b = new spBone();
+  const size_t boneCount = data->bones.size();
+  const size_t slotCount = data->slots.size();
+  s->boneStorage.resize(boneCount);
+  s->slotStorage.resize(slotCount);
+  s->boneList.resize(boneCount);
+  s->slotList.resize(slotCount);
+  for (size_t i = 0; i < boneCount; ++i) {
+    spBone* b = &s->boneStorage[i];
     b->data = &data->bones[i];
-    if (b->data->parentIndex >= 0) b->parent = s->bones[b->data->parentIndex];
-    s->bones[i] = b;
+    if (b->data->parentIndex >= 0) b->parent = &s->boneStorage[b->data->parentIndex];
+    s->boneList[i] = b;
   }
-  s->slotCount = static_cast<int>(data->slots.size());
-  s->slots = new spSlot*[data->slots.size() + 1];
-  for (size_t i = 0; i < data->slots.size(); ++i) {
-    spSlot* slot = new spSlot();
+  for (size_t i = 0; i < slotCount; ++i) {
+    spSlot* slot = &s->slotStorage[i];
     slot->data = &data->slots[i];
-    slot->bone = s->bones[slot->data->boneIndex];
-    s->slots[i] = slot;
+    slot->bone = &s->boneStorage[slot->data->boneIndex];
+    s->slotList[i] = slot;
   }
+  s->boneCount = static_cast<int>(boneCount);
+  s->bones = s->boneList.data();
+  s->slotCount = static_cast<int>(slotCount);
+  s->slots = s->slotList.data();
   spSkeleton_setToSetupPose(s);
   spSkeleton_updateWorldTransform(s);
   return s;
 }
 
-void spSkeleton_dispose(spSkeleton* s) {
-  if (s == nullptr) return;
-  for (int i = 0; i < s->boneCount; ++i) delete s->bones[i];
-  for (int i = 0; i < s->slotCount; ++i) delete s->slots[i];
-  delete[] s->bones;
-  delete[] s->slots;
-  delete s;
-}
+void spSkeleton_dispose(spSkeleton* s) { delete s; }
 
 void spSkeleton_updateWorldTransform(spSkeleton* s) {
   if (s == nullptr) return;

@@ -1,6 +1,8 @@
 #pragma once
 // A skeleton instance: the posed bones and slots of one figure on shared data.
 
+#include <vector>
+
 #include "spine/SkeletonData.h"
 
 struct spBone {
@@ -25,13 +27,24 @@ struct spSlot {
 };
 
 struct spSkeleton {
+  spSkeleton() = default;
+  spSkeleton(const spSkeleton&) = delete;
+  spSkeleton& operator=(const spSkeleton&) = delete;
+
   const spSkeletonData* data = nullptr;
   int boneCount = 0;
-  spBone** bones = nullptr;
+  spBone** bones = nullptr;  ///< into boneList
   int slotCount = 0;
-  spSlot** slots = nullptr;  ///< also the draw order
+  spSlot** slots = nullptr;  ///< into slotList; also the draw order
   float r = 1, g = 1, b = 1, a = 1;
   float time = 0;
+
+  // The storage behind bones and slots, sized once at creation (so the
+  // pointers stay valid) and freed with the skeleton.
+  std::vector<spBone> boneStorage;
+  std::vector<spSlot> slotStorage;
+  std::vector<spBone*> boneList;
+  std::vector<spSlot*> slotList;
 };
 
 spSkeleton* spSkeleton_create(const spSkeletonData* data);

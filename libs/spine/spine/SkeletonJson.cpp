@@ -119,7 +119,7 @@ spAtlasRegion* Reader::region(const std::string& name) {
   if (!regionsIndexed_) {
     regionsIndexed_ = true;
     // The first region of a name wins, as in spAtlas_findRegion.
-    for (spAtlasRegion* r : json_->atlas->regions) regionByName_.emplace(r->name, r);
+    for (const auto& r : json_->atlas->regions) regionByName_.emplace(r->name, r.get());
   }
   auto it = regionByName_.find(name);
   return it == regionByName_.end() ? nullptr : it->second;
