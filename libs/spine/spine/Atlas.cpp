@@ -6,15 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine2d.h"
-
-using engine2d::CCFileUtils;
-using engine2d::CCTexture2D;
-using engine2d::CCTextureCache;
+#include "spine/EngineBinding.h"
 
 namespace {
 
-constexpr int kMaxAtlasBytes = 1 << 20;
 constexpr size_t kMaxPages = 16;
 constexpr size_t kMaxRegions = 4096;
 constexpr int kMaxCoordinate = 16384;
@@ -91,7 +86,7 @@ bool finishRegion(spAtlasRegion* r) {
 }  // namespace
 
 spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool loadTextures) {
-  if (data == nullptr || length < 0 || length > kMaxAtlasBytes) return nullptr;
+  if (data == nullptr || length < 0 || length > kSpMaxAtlasBytes) return nullptr;
   spAtlas* atlas = new spAtlas();
   const std::string text(data, static_cast<size_t>(length));
   const std::string folder = dir != nullptr ? dir : "";
@@ -166,22 +161,16 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
   if (ok) ok = finishRegion(region);
   if (ok && atlas->pages.empty()) ok = false;
   if (ok && loadTextures) {
+    // Pages without a size line take their image's size; their regions are
+    // checked and mapped then.
+    std::vector<spAtlasPage*> sized;
     for (const auto& p : atlas->pages) {
-      const std::string path = folder.empty() ? p->name : folder + "/" + p->name;
-      CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
-      if (texture == nullptr) {
-        engine2d::CCLog("Spine: atlas page image not loaded: %s", path.c_str());
-        ok = false;
-        break;
-      }
-      texture->retain();
-      p->texture = texture;
-      if (p->width <= 0) {
-        p->width = static_cast<int>(texture->getPixelsWide());
-        p->height = static_cast<int>(texture->getPixelsHigh());
-        for (const auto& r : atlas->regions) {
-          if (r->page == p.get()) ok = ok && finishRegion(r.get());
-        }
+      if (p->width <= 0) sized.push_back(p.get());
+    }
+    ok = spAtlas_loadPageTextures(atlas, folder);
+    for (const auto& r : atlas->regions) {
+      for (spAtlasPage* p : sized) {
+        if (ok && r->page == p) ok = finishRegion(r.get());
       }
     }
   }
@@ -190,29 +179,6 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
     return nullptr;
   }
   return atlas;
-}
-
-spAtlas* spAtlas_readAtlasFile(const char* path) {
-  if (path == nullptr) return nullptr;
-  CCFileUtils* files = CCFileUtils::sharedFileUtils();
-  const std::string full = files->fullPathForFilename(path);
-  if (!files->isFileExist(full)) return nullptr;
-  unsigned long size = 0;
-  unsigned char* bytes = files->getFileData(full.c_str(), "rb", &size);
-  if (bytes == nullptr) return nullptr;
-  spAtlas* atlas = nullptr;
-  if (size <= static_cast<unsigned long>(kMaxAtlasBytes)) {
-    const size_t slash = full.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : full.substr(0, slash);
-    atlas = spAtlas_create(reinterpret_cast<const char*>(bytes), static_cast<int>(size),
-                           dir.c_str(), true);
-  }
-  delete[] bytes;
-  return atlas;
-}
-
-spAtlasPage::~spAtlasPage() {
-  if (texture != nullptr) texture->release();
 }
 
 void spAtlas_dispose(spAtlas* atlas) { delete atlas; }

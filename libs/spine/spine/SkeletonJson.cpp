@@ -10,7 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine2d.h"
 #include "spine/Atlas.h"
 
 namespace {
@@ -521,25 +520,4 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* json, const char
   if (json == nullptr) return nullptr;
   Reader reader(json);
   return reader.read(text, length);
-}
-
-spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* json, const char* path) {
-  if (json == nullptr || path == nullptr) return nullptr;
-  engine2d::CCFileUtils* files = engine2d::CCFileUtils::sharedFileUtils();
-  const std::string full = files->fullPathForFilename(path);
-  if (!files->isFileExist(full)) {
-    json->error = std::string("file not found: ") + path;
-    return nullptr;
-  }
-  unsigned long size = 0;
-  unsigned char* bytes = files->getFileData(full.c_str(), "rb", &size);
-  if (bytes == nullptr) {
-    json->error = std::string("cannot read: ") + path;
-    return nullptr;
-  }
-  spSkeletonData* data =
-      spSkeletonJson_readSkeletonData(json, reinterpret_cast<const char*>(bytes), size);
-  delete[] bytes;
-  if (data == nullptr) engine2d::CCLog("Spine: %s: %s", path, json->error.c_str());
-  return data;
 }
