@@ -278,9 +278,12 @@ bool Reader::skins(const Value& root) {
           }
           if (a->region != nullptr) {
             const spAtlasRegion* r = a->region;
-            // Texture v grows downwards: the bottom of the image is v2.
+            // Texture v grows downwards: the bottom of the image is v2. A
+            // rotated region holds the image turned a quarter turn
+            // counter-clockwise: its top-left corner at the bottom left of
+            // the rectangle on the page, its bottom-left at the bottom right.
             if (r->rotate) {
-              const float uv[8] = {r->u, r->v2, r->u2, r->v2, r->u2, r->v, r->u, r->v};
+              const float uv[8] = {r->u2, r->v2, r->u, r->v2, r->u, r->v, r->u2, r->v};
               std::memcpy(a->uvs, uv, sizeof(uv));
             } else {
               const float uv[8] = {r->u, r->v2, r->u, r->v, r->u2, r->v, r->u2, r->v2};

@@ -233,6 +233,39 @@ TEST(Pose, TrimmedRegionsSitInsideTheirAttachmentAtTheirOffset) {
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(w[i], whole[i], 1e-4) << i;
 }
 
+TEST(Pose, ARotatedRegionIsTurnedBackNotMirrored) {
+  // 16 x 8 image stored turned a quarter counter-clockwise: 8 wide, 16 high
+  // on the page, at the origin of a 64 x 64 page.
+  const std::string atlas =
+      "page.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+      "turned\n  rotate: true\n  xy: 0, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n"
+      "  index: -1\n";
+  PoseData pose(R"({"bones":[{"name":"b"}],"slots":[{"name":"s","bone":"b","attachment":"turned"}],
+    "skins":{"default":{"s":{"turned":{"width":16,"height":8}}}}})",
+                atlas);
+  ASSERT_NE(pose.data, nullptr) << pose.error;
+  const float* uv = pose.data->slots[0].attachment->uvs;
+  const float u2 = 8.0f / 64, v2 = 16.0f / 64;
+  // Corners bottom-left, top-left, top-right, bottom-right of the image: the
+  // image's top-left sits at the page rectangle's bottom left, its top edge
+  // runs up the rectangle's left side.
+  const float expected[8] = {u2, v2, 0, v2, 0, 0, u2, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(uv[i], expected[i]) << i;
+  // A turn keeps the corners' winding; a mirror would reverse it.
+  auto cross = [&](int a, int b, int c) {
+    return (uv[b * 2] - uv[a * 2]) * (uv[c * 2 + 1] - uv[a * 2 + 1]) -
+           (uv[b * 2 + 1] - uv[a * 2 + 1]) * (uv[c * 2] - uv[a * 2]);
+  };
+  PoseData plain(R"({"bones":[{"name":"b"}],"slots":[{"name":"s","bone":"b","attachment":"turned"}],
+    "skins":{"default":{"s":{"turned":{"width":16,"height":8}}}}})",
+                 "page.png\nsize: 64,64\nturned\n  rotate: false\n  xy: 0, 0\n  size: 16, 8\n");
+  ASSERT_NE(plain.data, nullptr) << plain.error;
+  const float* flat = plain.data->slots[0].attachment->uvs;
+  const float flatCross =
+      (flat[2] - flat[0]) * (flat[5] - flat[1]) - (flat[3] - flat[1]) * (flat[4] - flat[0]);
+  EXPECT_GT(cross(0, 1, 2) * flatCross, 0);
+}
+
 TEST(Pose, ManyNamesAndReferencesReadInOnePass) {
   // Hundreds of events, bones and attachments, each referenced: the reader
   // resolves every reference (through its maps) to the right one.
