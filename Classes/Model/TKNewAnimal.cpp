@@ -69,7 +69,7 @@ void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* h
   }
   int property = kDefaultProperty;
   if (parts.size() >= 6) {
-    property = 90000 + intAt(parts, 5);
+    property = CommUtil::clampToInt(90000LL + intAt(parts, 5));
   }
   if (parts.size() >= 7) {
     mateState = intAt(parts, 6);
@@ -78,7 +78,7 @@ void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* h
     }
   }
   if (TKModelRows::breedOf(animalRow) == "horse") {
-    property += 5;
+    property = CommUtil::clampToInt(static_cast<long long>(property) + 5);
   }
   setAnimalProperty(TKModelRows::animalProperty(property));
   hasProduct = collectTime != 0 && collectTime < feedTime;
