@@ -2,23 +2,21 @@
 // reader must end cleanly on any bytes, keep or replace the texts, and the
 // placeholder filling must end whatever the texts and arguments hold.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "Ext/TKLocalization.h"
+#include "engine2d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_localization_" + std::to_string(getpid()) + ".xml";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-
+  static const bool quiet = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    return true;
+  }();
+  (void)quiet;
+  // Read from memory: the same parse as from a file, without one per input.
   TillKeep::TKLocalization* loc = TillKeep::TKLocalization::sharedLocalization();
-  loc->readLocalizationXML(path);
+  loc->readLocalizationData(reinterpret_cast<const char*>(data), size, "fuzz input");
   volatile size_t sink = 0;
   for (const char* key : {"coin", "points", "k", "a", ""}) {
     sink = sink + std::string(loc->getRawText(key)).size();

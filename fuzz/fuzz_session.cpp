@@ -17,6 +17,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -26,8 +27,16 @@
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
 #include "gamekit/doubles/Gui.h"
+#include "gamekit/doubles/TKAllfriendSeleManager.h"
+#include "gamekit/doubles/TKCharmRankController.h"
+#include "gamekit/doubles/TKCircusManager.h"
+#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
+#include "gamekit/doubles/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
+#include "gamekit/doubles/TKTreasureController.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
@@ -91,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCPoolManager::sharedPoolManager()->push();
   CCDictionary* reply = TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
     TKGameSession* s = TKGameObjectManager::shared()->getSession();
     CCDictionary* login = part(reply, "login");
@@ -117,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TillKeep::TKGameController::shared()->setNeighbor(nullptr);
     askQuestions(s, player, reply);
   }
+  // What this input made is freed with it, leaving a fresh player and
+  // session for the next: an input whose objects outlived it would make
+  // libFuzzer look for leaks after every run.
+  TKGameObjectManager::shared()->reset();
   TKNotificationScheduler::shared()->cancelAll();
   gamekit::resetGui();
   gamekit::resetMerchantsUI();
@@ -129,6 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   gamekit::resetScrollingTexts();
   gamekit::resetWarnLayer();
+  gamekit::resetTKAllfriendSeleManager();
+  gamekit::resetTKCharmRankController();
+  gamekit::resetTKCircusManager();
+  TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
+  confirm->setOkFunction(nullptr);
+  confirm->setCancelFunction(nullptr);
+  confirm->setCloseFunction(nullptr);
+  gamekit::resetFriendLayer();
+  gamekit::resetTKGiftController();
+  gamekit::resetTKGlobalActivityController();
+  gamekit::resetTKMonkeyManager();
+  gamekit::resetTKTreasureController();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

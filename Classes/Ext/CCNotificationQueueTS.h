@@ -1,7 +1,7 @@
 #pragma once
 // Notifications posted from any thread and delivered later on the main
-// thread: postNotification() appends the name and a retained object to a
-// list guarded by sharedNotificationQueueLock; once per frame the queue's
+// thread: a post appends the name and an object reference to a list guarded
+// by sharedNotificationQueueLock; once per frame the queue's
 // drain hands every pending entry, in the order the posts took the lock, to
 // the safe notification centre.
 //
@@ -41,15 +41,22 @@ class CCNotificationQueueTS : public engine2d::CCNode {
     engine2d::CCObject* object;  // one reference held by the queue, or null
   };
 
-  /// The queue, made on the first call (on the main thread); its drain is
-  /// then scheduled on the director's scheduler every frame.
+  /// The queue, made on the first call, which must be on the main thread
+  /// (the game makes it at start-up); its drain is then scheduled on the
+  /// director's scheduler every frame.
   static CCNotificationQueueTS* shared();
 
-  /// Appends the pair under the lock, retaining `object` when not null.
-  /// Any thread. A null name is ignored. Reference counts are not atomic: an
-  /// object posted from a worker thread must not be retained or released by
-  /// another thread until its delivery (typically the poster made it).
+  /// Main thread: appends the pair under the lock, retaining `object` when
+  /// not null. A null name is ignored. Reference counts are not atomic, so a
+  /// post from another thread must use postNotificationHandingOver.
   void postNotification(const char* name, engine2d::CCObject* object);
+
+  /// Any thread: appends the pair under the lock and takes over the caller's
+  /// reference to `object` (no retain); the drain releases it on the main
+  /// thread after its delivery. The caller must not touch the object after
+  /// the call. With a null name nothing is queued and the reference is
+  /// released at once.
+  void postNotificationHandingOver(const char* name, engine2d::CCObject* object);
 
   /// The per-frame drain (main thread): posts every pending entry on the safe
   /// centre in posting order and releases its object after its delivery.
@@ -59,10 +66,14 @@ class CCNotificationQueueTS : public engine2d::CCNode {
   ~CCNotificationQueueTS() override;
 
  protected:
-  CCNotificationQueueTS() = default;
+  CCNotificationQueueTS();
 
  private:
-  std::vector<NotificationArgs> m_notifications;
+  void append(const char* name, engine2d::CCObject* object);
+
+  pthread_t m_mainThread;
+  std::vector<NotificationArgs> m_notifications;  // pending, under the lock
+  std::vector<NotificationArgs> m_spare;          // the last drain's list, kept for its capacity
 };
 
 }  // namespace TillKeep

@@ -59,11 +59,15 @@ void TKLocalization::readLocalizationXML(const std::string& file) {
     CCLog("TKLocalization: cannot read %s", file.c_str());
     return;
   }
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  tinyxml2::XMLError err = doc.Parse(reinterpret_cast<const char*>(bytes), size);
+  readLocalizationData(reinterpret_cast<const char*>(bytes), size, file);
   delete[] bytes;
+}
+
+void TKLocalization::readLocalizationData(const char* data, size_t size, const std::string& name) {
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  tinyxml2::XMLError err = doc.Parse(data, size);
   if (err != tinyxml2::XML_SUCCESS) {
-    CCLog("TKLocalization: %s is not a language file (%s)", file.c_str(), doc.ErrorStr());
+    CCLog("TKLocalization: %s is not a language file (%s)", name.c_str(), doc.ErrorStr());
     return;
   }
 

@@ -11,6 +11,7 @@
 // file's texts become the texts of the keys "coin" and "points" as the file
 // is read. Main thread only.
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -34,6 +35,8 @@ class TKLocalization : public engine2d::CCObject {
   /// Replaces the texts with the entries of `file`. An unreadable or
   /// malformed file keeps the texts there were.
   void readLocalizationXML(const std::string& file);
+  /// The same for the bytes of a language file; `name` names it in the log.
+  void readLocalizationData(const char* data, size_t size, const std::string& name);
 
   /// The text of `key`; the key itself when there is none; "" for null.
   const char* getRawText(const char* key);

@@ -61,13 +61,6 @@ class TKEntity : public engine2d::CCObject {
   virtual void setState();
 
   BuildingState getBuildState() const { return buildState; }
-  /// A time sum or difference brought back into the int range: server
-  /// values are outside input, so their arithmetic is done wide.
-  static int clampSeconds(long long seconds) {
-    return seconds > 2147483647LL    ? 2147483647
-           : seconds < -2147483648LL ? (-2147483647 - 1)
-                                     : static_cast<int>(seconds);
-  }
   /// A new autoreleased string holding workInfoText.
   engine2d::CCString* getWorkInfo();
 

@@ -20,7 +20,7 @@ void TKFarm::setBuildingState(BuildingState newState) {
 }
 
 void TKFarm::startProduce(const std::string& seedId) {
-  plantId = atoi(seedId.c_str());
+  plantId = CommUtil::toInt(seedId);
   if (plantId == 0) {
     return;
   }
@@ -29,15 +29,16 @@ void TKFarm::startProduce(const std::string& seedId) {
 }
 
 void TKFarm::speedUp() {
-  plantTime = clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - 20 - growSeconds());
+  plantTime =
+      CommUtil::clampToInt(static_cast<long long>(CommUtil::getCurrentTime()) - 20 - growSeconds());
 }
 
 int TKFarm::getProductTimeLeft() {
   if (productRow == nullptr) {
     return 0;
   }
-  return clampSeconds(static_cast<long long>(growSeconds()) + plantTime -
-                      CommUtil::getCurrentTime());
+  return CommUtil::clampToInt(static_cast<long long>(growSeconds()) + plantTime -
+                              CommUtil::getCurrentTime());
 }
 
 int TKFarm::getCacheKeyNum() {
@@ -50,7 +51,10 @@ int TKFarm::getCacheKeyNum() {
   }
   float left = static_cast<float>(getProductTimeLeft());
   float picture = (grow - left) / grow * 5.0f;
-  return picture >= 2147483520.0f ? 2147483647 : static_cast<int>(picture);
+  // Far-off plant times give pictures beyond the int range on either side.
+  if (picture >= 2147483520.0f) return 2147483647;
+  if (picture <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(picture);
 }
 
 bool TKFarm::isReadyToHarvest() { return productRow != nullptr && getProductTimeLeft() < 1; }

@@ -7,7 +7,8 @@ namespace TillKeep {
 
 int TKFishpond::getProductTimeLeft() {
   int cycle = buildingRow == nullptr ? 0 : TKModelRows::cdTimeOf(buildingRow);
-  return clampSeconds(static_cast<long long>(cycle) + plantTime - CommUtil::getCurrentTime());
+  return CommUtil::clampToInt(static_cast<long long>(cycle) + plantTime -
+                              CommUtil::getCurrentTime());
 }
 
 }  // namespace TillKeep

@@ -49,7 +49,7 @@ int TKFruit::elapsed() {
   if (plantTime == 0) {
     plantTime = now;
   }
-  return clampSeconds(static_cast<long long>(now) - plantTime);
+  return CommUtil::clampToInt(static_cast<long long>(now) - plantTime);
 }
 
 int TKFruit::stageEntry(int position) {
@@ -126,7 +126,7 @@ bool TKFruit::harvestFruit(int slot) {
       break;
     }
   }
-  harvestCnt = clampSeconds(static_cast<long long>(harvestCnt) + 1);
+  harvestCnt = CommUtil::clampToInt(static_cast<long long>(harvestCnt) + 1);
   if (hanging->count() == 0) {
     plantTime = CommUtil::secondNow();
     harvestState.clear();
@@ -144,7 +144,8 @@ void TKFruit::relive() {
 }
 
 void TKFruit::speedUp() {
-  plantTime = clampSeconds(static_cast<long long>(CommUtil::secondNow()) - 120 - millisToHarvest());
+  plantTime =
+      CommUtil::clampToInt(static_cast<long long>(CommUtil::secondNow()) - 120 - millisToHarvest());
 }
 
 bool TKFruit::setTreeState() {

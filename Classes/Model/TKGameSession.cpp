@@ -1,4 +1,6 @@
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
+#include "Util/AssignRetained.h"
 
 #include <algorithm>
 
@@ -19,30 +21,32 @@ using engine2d::CCString;
 namespace {
 
 // Every created container: made empty by init and never null afterwards.
-#define TK_SESSION_CREATED_ARRAYS(X)                                                       \
-  X(lifeFriendList)                                                                        \
-  X(gameFriendList)                                                                        \
-  X(gcFriendList) X(fbFriendList) X(allFriendList) X(needHelpFriendList) X(followerList)   \
-      X(friendApplyList) X(recommendFriendList) X(userAchievementList) X(rechargeCashList) \
-          X(rechargeCoinList) X(cropTotalQueue) X(materialTotalQueue) X(unlockItemList)    \
-              X(unlockItemsInshop) X(expressPriceList) X(pictureInfo) X(growthFundList)    \
-                  X(sendGiftArr) X(merchantList) X(merchantTaskList) X(albumPlayerList)    \
-                      X(friend5List) X(snsFriendList) X(nearPlayerList) X(followerList2)   \
-                          X(tradelist) X(friendTradelist) X(trainOrderlist)                \
-                              X(friendTrainOrderlist) X(msgArray) X(orderList) X(npcOrderList)
+#define TK_SESSION_CREATED_ARRAYS(X)                                                               \
+  X(lifeFriendList)                                                                                \
+  X(gameFriendList)                                                                                \
+  X(gcFriendList)                                                                                  \
+  X(fbFriendList)                                                                                  \
+  X(allFriendList) X(needHelpFriendList) X(followerList) X(friendApplyList) X(recommendFriendList) \
+      X(userAchievementList) X(rechargeCashList) X(rechargeCoinList) X(cropTotalQueue)             \
+          X(materialTotalQueue) X(unlockItemList) X(unlockItemsInshop) X(expressPriceList)         \
+              X(pictureInfo) X(growthFundList) X(sendGiftArr) X(merchantList) X(merchantTaskList)  \
+                  X(albumPlayerList) X(friend5List) X(snsFriendList) X(nearPlayerList)             \
+                      X(followerList2) X(tradelist) X(friendTradelist) X(trainOrderlist)           \
+                          X(friendTrainOrderlist) X(msgArray) X(orderList) X(npcOrderList)
 
 #define TK_SESSION_CREATED_DICTS(X) \
   X(signInAwardImages) X(deReward) X(npcBuyState) X(channalFriendDict)
 
 // Owned values that stay null until their data arrives.
-#define TK_SESSION_OWNED(X)                                                                   \
-  X(payActivityData)                                                                          \
-  X(shopItemLimit)                                                                            \
-  X(cropPackage) X(materialPackage) X(ticketPackage) X(fishPackage) X(packageBuyItems)        \
-      X(lotteryData) X(chestData) X(peddlersData) X(giftMsgList) X(conGiftData) X(treeRate)   \
-          X(thanksLetterData) X(thanksLetterDataCount) X(giftCardReward) X(fpictureInfo)      \
-              X(godReward) X(userSigninData) X(merchantItemConfig) X(saleItems) X(friInfoDic) \
-                  X(rechargePkgData) X(vip) X(jigsaw) X(rechargeActivity)
+#define TK_SESSION_OWNED(X)                                                                      \
+  X(payActivityData)                                                                             \
+  X(shopItemLimit)                                                                               \
+  X(cropPackage)                                                                                 \
+  X(materialPackage)                                                                             \
+  X(ticketPackage) X(fishPackage) X(packageBuyItems) X(lotteryData) X(chestData) X(peddlersData) \
+      X(giftMsgList) X(conGiftData) X(treeRate) X(thanksLetterData) X(thanksLetterDataCount)     \
+          X(giftCardReward) X(fpictureInfo) X(godReward) X(userSigninData) X(merchantItemConfig) \
+              X(saleItems) X(friInfoDic) X(rechargePkgData) X(vip) X(jigsaw) X(rechargeActivity)
 
 }  // namespace
 
@@ -55,36 +59,42 @@ TKGameSession::~TKGameSession() {
 }
 
 bool TKGameSession::init() {
-#define TK_NEW_ARRAY(f) keep(f, CCArray::create());
-#define TK_NEW_DICT(f) keep(f, CCDictionary::create());
+#define TK_NEW_ARRAY(f) assignRetained(f, CCArray::create());
+#define TK_NEW_DICT(f) assignRetained(f, CCDictionary::create());
   TK_SESSION_CREATED_ARRAYS(TK_NEW_ARRAY)
   TK_SESSION_CREATED_DICTS(TK_NEW_DICT)
 #undef TK_NEW_ARRAY
 #undef TK_NEW_DICT
-  keep(vip, TKGameVip::create());
-  keep(jigsaw, TKGameJigsaw::create());
-  keep(rechargeActivity, TKRecAcGame::create());
+  assignRetained(vip, TKGameVip::create());
+  assignRetained(jigsaw, TKGameJigsaw::create());
+  assignRetained(rechargeActivity, TKRecAcGame::create());
   rawFbFriendsCnt = -1;
   fbFriendCount = -1;
   merchantBuffId = -1;
   return true;
 }
 
-void TKGameSession::setLotteryData(CCDictionary* value) { keep(lotteryData, value); }
-void TKGameSession::setChestData(CCDictionary* value) { keep(chestData, value); }
-void TKGameSession::setPeddlersData(CCDictionary* value) { keep(peddlersData, value); }
-void TKGameSession::setGiftMsgList(CCDictionary* value) { keep(giftMsgList, value); }
-void TKGameSession::setconGiftData(CCDictionary* value) { keep(conGiftData, value); }
-void TKGameSession::settreeRate(CCObject* value) { keep(treeRate, value); }
-void TKGameSession::setThanksLetterData(CCDictionary* value) { keep(thanksLetterData, value); }
-void TKGameSession::setThanksLetterDataCount(CCDictionary* value) {
-  keep(thanksLetterDataCount, value);
+void TKGameSession::setLotteryData(CCDictionary* value) { assignRetained(lotteryData, value); }
+void TKGameSession::setChestData(CCDictionary* value) { assignRetained(chestData, value); }
+void TKGameSession::setPeddlersData(CCDictionary* value) { assignRetained(peddlersData, value); }
+void TKGameSession::setGiftMsgList(CCDictionary* value) { assignRetained(giftMsgList, value); }
+void TKGameSession::setconGiftData(CCDictionary* value) { assignRetained(conGiftData, value); }
+void TKGameSession::settreeRate(CCObject* value) { assignRetained(treeRate, value); }
+void TKGameSession::setThanksLetterData(CCDictionary* value) {
+  assignRetained(thanksLetterData, value);
 }
-void TKGameSession::setGiftCardReward(CCDictionary* value) { keep(giftCardReward, value); }
-void TKGameSession::setFpictureInfo(CCArray* value) { keep(fpictureInfo, value); }
-void TKGameSession::setgodReward(CCDictionary* value) { keep(godReward, value); }
-void TKGameSession::setUserSigninData(TKUserSignIn* value) { keep(userSigninData, value); }
-void TKGameSession::setsendGiftArr(CCArray* value) { keep(sendGiftArr, value); }
+void TKGameSession::setThanksLetterDataCount(CCDictionary* value) {
+  assignRetained(thanksLetterDataCount, value);
+}
+void TKGameSession::setGiftCardReward(CCDictionary* value) {
+  assignRetained(giftCardReward, value);
+}
+void TKGameSession::setFpictureInfo(CCArray* value) { assignRetained(fpictureInfo, value); }
+void TKGameSession::setgodReward(CCDictionary* value) { assignRetained(godReward, value); }
+void TKGameSession::setUserSigninData(TKUserSignIn* value) {
+  assignRetained(userSigninData, value);
+}
+void TKGameSession::setsendGiftArr(CCArray* value) { assignRetained(sendGiftArr, value); }
 
 bool TKGameSession::isUserGuideStarted() {
   return userGuidePending1 != 0 || newbieGuidePending1 != 0 || userGuidePending2 != 0 ||
@@ -115,7 +125,7 @@ bool TKGameSession::isSendGiftItem(int itemId) {
 }
 
 CCDictionary* TKGameSession::rechargePkgOnOwnFarm() {
-  if (TKGameController::shared()->getNeighbor() != nullptr) {
+  if (modelcontext::isVisiting()) {
     return nullptr;
   }
   return rechargePkgData;

@@ -236,7 +236,6 @@ class TKGameSession : public engine2d::CCObject {
   int getUserGameUid();
   int getUserSex();
 
-
   int isNew = 0;
   bool merchantsPopupDeferred = false;
   std::string guideInfo;
@@ -355,18 +354,6 @@ class TKGameSession : public engine2d::CCObject {
   engine2d::CCArray* msgArray = nullptr;
   engine2d::CCDictionary* rechargePkgData = nullptr;
   std::string limitActivity;
-
-  /// Stores `value` in an owned field: retains it, releases what the field
-  /// held; nothing happens when the field already holds it.
-  template <typename T>
-  static void keep(T*& field, T* value) {
-    if (field == value) {
-      return;
-    }
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(field);
-    field = value;
-  }
 
  protected:
   TKGameSession() = default;

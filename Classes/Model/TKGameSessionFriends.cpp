@@ -9,15 +9,19 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/TKUtilies.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 namespace TillKeep {
+
+using modelcontext::dictAt;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -29,10 +33,6 @@ namespace {
 
 const int kNpcGameuid = TKPlayer::kNpcGameuid;
 const unsigned int kFriendLimit = 50;
-
-CCDictionary* dictAt(CCDictionary* dict, const char* key) {
-  return dict == nullptr ? nullptr : dynamic_cast<CCDictionary*>(dict->objectForKey(key));
-}
 
 CCDictionary* resultData(CCObject* result) {
   auto* netResult = dynamic_cast<TKNetResult*>(result);
@@ -223,10 +223,10 @@ void TKGameSession::refreshFriendList2(CCDictionary* life, CCDictionary* game, C
   _addPlayers(life, friend5List);
   _addPlayers(game, friend5List);
   CCArray* sorted = sortFriend2(friend5List);
-  keep(friend5List, sorted);
+  assignRetained(friend5List, sorted);
   _addPlayers(fb, snsFriendList);
   _addPlayers(gc, snsFriendList);
-  keep(snsFriendList, sortPlayersByLevelAndHelp(snsFriendList));
+  assignRetained(snsFriendList, sortPlayersByLevelAndHelp(snsFriendList));
   _addPlayers(follower, followerList2);
 }
 
@@ -528,7 +528,7 @@ void TKGameSession::initFriendInfoList(CCObject* result) {
   if (data == nullptr) {
     return;
   }
-  keep(friInfoDic, data);
+  assignRetained(friInfoDic, data);
 }
 
 void TKGameSession::onSuccessAddFriend(CCObject* result) {

@@ -22,10 +22,12 @@
 #include "Model/DAO/TKUserPicture.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
 #include "Support/TKLocalNotification.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetCommand.h"
@@ -33,6 +35,9 @@
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
+using modelcontext::dictAt;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -52,29 +57,22 @@ const int kTrainSeconds = 14 * 3600;
 // Players from this level on never run the newbie tutorial.
 const int kTutorialEndLevel = 6;
 
-CCDictionary* dictAt(CCDictionary* dict, const char* key) {
-  return dynamic_cast<CCDictionary*>(dict->objectForKey(key));
-}
-
 CCString* textAt(CCDictionary* dict, const char* key) {
   return dynamic_cast<CCString*>(dict->objectForKey(key));
 }
 
 bool has(CCDictionary* dict, const char* key) { return dict->objectForKey(key) != nullptr; }
 
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
-
 // A delay plus whole days, kept in int range.
 int laterBy(int delay, long long seconds) {
-  return TKEntity::clampSeconds(static_cast<long long>(delay) + seconds);
+  return CommUtil::clampToInt(static_cast<long long>(delay) + seconds);
 }
 
 // Schedules a reminder `delay` seconds from now. A delay from the server
 // that would put the reminder past the end of the 32-bit clock is dropped:
 // no reminder can be due then, and the time could not be written.
 void remind(const std::string& text, int delay, const std::string& key) {
-  long long now = std::max(CommUtil::getCurrentTime(), CommUtil::secondNow());
-  if (now + delay > 2147483647LL) {
+  if (static_cast<long long>(CommUtil::getCurrentTime()) + delay > 2147483647LL) {
     return;
   }
   TKLocalNotification::shared()->send(text, delay, key);
@@ -102,16 +100,16 @@ void TKGameSession::setLoginData(CCDictionary* login) {
   isNew = login->valueForKey("isnew")->intValue();
   openparams = login->valueForKey("openparams")->getCString();
   CCDictionary* payActivity = dictAt(login, "payActivityData");
-  keep(payActivityData, payActivity);
+  assignRetained(payActivityData, payActivity);
   if (payActivity != nullptr) {
     rechargeActivity->setData(payActivity);
   }
   if (has(login, "PayPackageActivityData")) {
-    keep(rechargePkgData, dictAt(login, "PayPackageActivityData"));
+    assignRetained(rechargePkgData, dictAt(login, "PayPackageActivityData"));
   }
   seedMaterial = login->valueForKey("seedMaterial")->getCString();
   freightMaterial = login->valueForKey("freightMaterial")->getCString();
-  keep(shopItemLimit, dictAt(login, "shopItemLimit"));
+  assignRetained(shopItemLimit, dictAt(login, "shopItemLimit"));
   TKGlobalActivityController::shared()->initData();
   setgodReward(dictAt(login, "godReward"));
   if (!CommUtil::isInSameDay(activePlayer()->lastLoginTime)) {
@@ -175,7 +173,7 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
     useGuide1 = 0;
   }
   if (has(load, "paylevel")) paylevel = load->valueForKey("paylevel")->intValue();
-  if (has(load, "express")) keep(peddlersData, dictAt(load, "express"));
+  if (has(load, "express")) assignRetained(peddlersData, dictAt(load, "express"));
 
   // Lists filled by appending start empty, so that a reload does not list
   // the server's entries twice.
@@ -208,17 +206,17 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
           static_cast<long long>(trainOrderStart) + kTrainSeconds - CommUtil::getCurrentTime();
       if (remaining > 0) {
         remind(TKLocalization::sharedLocalization()->getRawText("trainIsGoing"),
-               TKEntity::clampSeconds(remaining), "trainIsGoing");
+               CommUtil::clampToInt(remaining), "trainIsGoing");
       }
     }
   }
   TKMonkeyManager::shared()->setMonkeyInfo(dictAt(load, "monkey"));
-  if (has(load, "treeRate")) keep(treeRate, load->objectForKey("treeRate"));
+  if (has(load, "treeRate")) assignRetained(treeRate, load->objectForKey("treeRate"));
 
   if (CCDictionary* giftCard = dictAt(load, "giftCardInfo")) {
-    keep(thanksLetterData, dictAt(giftCard, "giftInfo"));
-    keep(thanksLetterDataCount, dictAt(giftCard, "getInfo"));
-    keep(giftCardReward, dictAt(giftCard, "gift"));
+    assignRetained(thanksLetterData, dictAt(giftCard, "giftInfo"));
+    assignRetained(thanksLetterDataCount, dictAt(giftCard, "getInfo"));
+    assignRetained(giftCardReward, dictAt(giftCard, "gift"));
     _addPlayers(dictAt(giftCard, "albumPlayers"), albumPlayerList);
   }
   if (has(load, "gearData")) {
@@ -236,16 +234,16 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
     initTradeList(stalls);
   }
   if (CCDictionary* gifts = dictAt(load, "gifts")) {
-    keep(giftMsgList, gifts);
+    assignRetained(giftMsgList, gifts);
     TKGiftController::shared()->initData(giftMsgList);
     _addPlayers(dictAt(gifts, "albumPlayers"), albumPlayerList);
   }
   if (CCDictionary* conGift = dictAt(load, "conGift")) {
-    keep(conGiftData, conGift);
+    assignRetained(conGiftData, conGift);
     TKGiftController::shared()->initConGiftData(conGiftData);
     _addPlayers(dictAt(conGift, "albumPlayers"), albumPlayerList);
   }
-  if (has(load, "saleItems")) keep(saleItems, dictAt(load, "saleItems"));
+  if (has(load, "saleItems")) assignRetained(saleItems, dictAt(load, "saleItems"));
   copyEntries(load->objectForKey("npcBuyState"), npcBuyState);
   initOrderList(dictAt(load, "orderlist"));
 
@@ -258,7 +256,7 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
       npcOrders->addObject(order);
     }
   }
-  keep(npcOrderList, npcOrders);
+  assignRetained(npcOrderList, npcOrders);
 
   if (CCDictionary* signIn = dictAt(load, "SignInActivity")) {
     TKUserSignIn* record = TKUserSignIn::create();
@@ -279,7 +277,7 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
   payback = has(load, "payback") ? load->valueForKey("payback")->intValue() : 1;
   if (has(load, "PackageBuy")) {
     CCDictionary* bought = dictAt(load, "PackageBuy");
-    keep(packageBuyItems, bought == nullptr ? nullptr : dictAt(bought, "item"));
+    assignRetained(packageBuyItems, bought == nullptr ? nullptr : dictAt(bought, "item"));
   }
   int offerWall = load->valueForKey("TapjoyOfferWall")->intValue();
   if (offerWall > 0) {
@@ -300,7 +298,7 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
         std::size_t colon = entry.find(':');
         CCDictionary* level = CCDictionary::create();
         level->setObject(CCString::createWithFormat("%d", index++), "index");
-        level->setObject(CCString::createWithFormat("%d", std::atoi(element->getStrKey())),
+        level->setObject(CCString::createWithFormat("%d", CommUtil::toInt(element->getStrKey())),
                          "level");
         level->setObject(
             CCString::create(colon == std::string::npos ? std::string() : entry.substr(colon + 1)),
@@ -351,7 +349,7 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
   // its row's data type says.
   for (CCDictionary** package : {&cropPackage, &materialPackage, &ticketPackage, &fishPackage}) {
     if (*package == nullptr) {
-      keep(*package, CCDictionary::create());
+      assignRetained(*package, CCDictionary::create());
     } else {
       (*package)->removeAllObjects();
     }

@@ -10,6 +10,7 @@
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKMissionDefault.h"
@@ -67,7 +68,7 @@ void TKGameSession::onloadDataMerchants(CCDictionary* data) {
       }
       const std::string key = element->getStrKey();
       if (key == "itemconfig") {
-        keep(merchantItemConfig, value);
+        assignRetained(merchantItemConfig, value);
         continue;
       }
       CCDictionary* merchant = CCDictionary::create();
@@ -87,7 +88,7 @@ void TKGameSession::onloadDataMerchants(CCDictionary* data) {
           merchantBuffExpireTime = expire->intValue();
         }
       }
-      merchant->setObject(CCString::createWithFormat("%d", std::atoi(key.c_str())), "index");
+      merchant->setObject(CCString::createWithFormat("%d", CommUtil::toInt(key)), "index");
       merchantList->addObject(merchant);
     }
   }
@@ -130,7 +131,7 @@ void TKGameSession::onMerchantsRefreshTaks() {
     if (row == nullptr) {
       continue;
     }
-    long long left = static_cast<long long>(std::atoi(parts[2].c_str())) - now;
+    long long left = static_cast<long long>(CommUtil::toInt(parts[2])) - now;
     CCDictionary* task = CCDictionary::create();
     task->setObject(CCString::create(parts[0]), "missionid");
     task->setObject(CCString::create(parts[1]), "detailCount");
@@ -157,8 +158,8 @@ void TKGameSession::publicMerchants(int missionId) {
     }
     int count = task->valueForKey("detailCount")->intValue();
     const std::string id = task->valueForKey("missionid")->getCString();
-    if (std::atoi(id.c_str()) == missionId) {
-      count = TKEntity::clampSeconds(static_cast<long long>(count) + 1);
+    if (CommUtil::toInt(id) == missionId) {
+      count = CommUtil::clampToInt(static_cast<long long>(count) + 1);
       if (!silent) {
         // Read before the call: the dialog may mark the task complete.
         std::string complete = task->valueForKey("iscomplete")->getCString();
@@ -171,7 +172,7 @@ void TKGameSession::publicMerchants(int missionId) {
 
 bool TKGameSession::isTaskComplete(std::string missionId, int count, std::string isComplete) {
   TKMissionDefault* row = missionRow(missionId);
-  return row != nullptr && count >= std::atoi(row->complete.c_str()) && isComplete == "0";
+  return row != nullptr && count >= CommUtil::toInt(row->complete) && isComplete == "0";
 }
 
 void TKGameSession::doTaskMerchantsUI(std::string missionId, int count, std::string isComplete) {
@@ -188,7 +189,7 @@ void TKGameSession::doTaskMerchantsUI(std::string missionId, int count, std::str
     auto* task = dynamic_cast<CCDictionary*>(merchantTaskList->objectAtIndex(i));
     if (task != nullptr && missionId == task->valueForKey("missionid")->getCString()) {
       task->setObject(CCString::create("1"), "iscomplete");
-      dialog->setMissionidType(std::atoi(missionId.c_str()));
+      dialog->setMissionidType(CommUtil::toInt(missionId));
       break;
     }
   }

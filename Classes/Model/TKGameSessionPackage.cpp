@@ -9,15 +9,19 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -41,8 +45,6 @@ int textValue(CCObject* object) {
   auto* text = dynamic_cast<CCString*>(object);
   return text == nullptr ? 0 : text->intValue();
 }
-
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 TKDBBaseDefault* rowOf(int itemId) { return TKDatabaseDefault::shared()->objectForKey(itemId); }
 
@@ -74,33 +76,24 @@ void updatePackageCount(TKGameSession* session, TKDBBaseDefault* rowOfId, const 
   if (row == nullptr) {
     return;
   }
-  // An id already in the package is counted where the lookups find it, so
-  // that the count shown follows every change; a new id goes where its type
-  // says.
+  // The item's type column chooses the dictionary. The load places items by
+  // their data_type column, so an id can sit in two dictionaries; the
+  // lookups then take the first one (crops, materials, tickets, fish).
   CCDictionary* target = nullptr;
-  CCObject* current = nullptr;
-  for (CCDictionary* package : {session->cropPackage, session->materialPackage,
-                                session->ticketPackage, session->fishPackage}) {
-    if (package != nullptr && (current = package->objectForKey(itemId)) != nullptr) {
-      target = package;
-      break;
-    }
-  }
-  if (target == nullptr) {
-    const std::string& type = row->type;
-    if (type == "crop") {
-      target = session->cropPackage;
-    } else if (type == "ticket" || type == "gear") {
-      target = session->ticketPackage;
-    } else if (type == "fish") {
-      target = session->fishPackage;
-    } else {
-      target = session->materialPackage;
-    }
+  const std::string& type = row->type;
+  if (type == "crop") {
+    target = session->cropPackage;
+  } else if (type == "ticket" || type == "gear") {
+    target = session->ticketPackage;
+  } else if (type == "fish") {
+    target = session->fishPackage;
+  } else {
+    target = session->materialPackage;
   }
   if (target == nullptr) {
     return;  // before the first load there is no package to change
   }
+  CCObject* current = target->objectForKey(itemId);
   long long updated = static_cast<long long>(delta) + textValue(current);
   // The new count goes to the dictionary directly, its only owner.
   auto* count = new CCString(std::to_string(clampedCount(updated)));
@@ -224,7 +217,8 @@ CCArray* TKGameSession::getSortPackageItems(CCDictionary* package) {
   if (package != nullptr) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(package, element) {
-      pairs.push_back(ItemPair{std::atoi(element->getStrKey()), textValue(element->getObject())});
+      pairs.push_back(
+          ItemPair{CommUtil::toInt(element->getStrKey()), textValue(element->getObject())});
     }
   }
   std::stable_sort(pairs.begin(), pairs.end(),
@@ -284,7 +278,7 @@ void TKGameSession::setUnlockItemsInShop() {
     if (row == nullptr || typeColumn(row) == "fruit" || row->in_store == -1) {
       continue;
     }
-    int id = std::atoi(idText.c_str());
+    int id = CommUtil::toInt(idText);
     int owned = 0;
     if (dynamic_cast<TKAnimalDefault*>(row) != nullptr) {
       owned = player->getAnimalCount(id);
@@ -315,7 +309,7 @@ int TKGameSession::isSaleItem(int itemId) {
   }
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(saleItems, element) {
-    if (std::atoi(element->getStrKey()) == itemId) {
+    if (CommUtil::toInt(element->getStrKey()) == itemId) {
       return textValue(element->getObject());
     }
   }
@@ -376,7 +370,7 @@ CCDictionary* TKGameSession::createRewardDict(std::string id, int amount) {
     reward->setObject(items, "decoration");
     // One object, whatever the amount.
     TKPlayer* player = activePlayer();
-    if (TKEntity* model = player->createTKEntityByItemId(std::atoi(id.c_str()))) {
+    if (TKEntity* model = player->createTKEntityByItemId(CommUtil::toInt(id))) {
       player->addBuilding(model);
     }
   }

@@ -10,12 +10,16 @@
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserPicture.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/NotifyUtil.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -27,8 +31,6 @@ namespace {
 
 // The achievement whose progress is the player's charm.
 const int kCharmAchievement = 40031;
-
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 // The player whose profile is shown: the visited friend, else the own.
 TKPlayer* profileTarget() {
@@ -49,7 +51,7 @@ void TKGameSession::updateAchievementOnRes(CCDictionary* item) {
     return;
   }
   if (auto* limits = dynamic_cast<CCDictionary*>(item->objectForKey("shopItemLimit"))) {
-    keep(shopItemLimit, limits);
+    assignRetained(shopItemLimit, limits);
   }
   auto* increments = dynamic_cast<CCDictionary*>(item->objectForKey("updateAchievement"));
   if (increments == nullptr) {
@@ -57,13 +59,13 @@ void TKGameSession::updateAchievementOnRes(CCDictionary* item) {
   }
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(increments, element) {
-    int id = std::atoi(element->getStrKey());
+    int id = CommUtil::toInt(element->getStrKey());
     auto* text = dynamic_cast<CCString*>(element->getObject());
     int increment = text == nullptr ? 0 : text->intValue();
     for (unsigned int i = 0; i < userAchievementList->count(); ++i) {
       auto* record = dynamic_cast<TKUserAchievement*>(userAchievementList->objectAtIndex(i));
       if (record != nullptr && record->dataId == id) {
-        record->score = TKEntity::clampSeconds(static_cast<long long>(record->score) + increment);
+        record->score = CommUtil::clampToInt(static_cast<long long>(record->score) + increment);
       }
     }
     NotifyUtil::shared()->postNotification("HomeHouse");
@@ -84,7 +86,7 @@ bool TKGameSession::checkStatus(TKAchievementDefault* row, const std::string& st
   }
   const std::vector<std::string>& targets = row->stagesVec;
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (std::atoi(targets[i].c_str()) <= progress && next <= static_cast<int>(i) + 1) {
+    if (CommUtil::toInt(targets[i]) <= progress && next <= static_cast<int>(i) + 1) {
       achievementStage = next;
       return true;
     }
@@ -124,9 +126,9 @@ int TKGameSession::getHomeLevel() {
     }
     std::vector<std::string> flags;
     CommUtil::splitStr(record->status, ",", flags);
-    if (flags.size() == 3 && std::atoi(flags[0].c_str()) >= 1) {
+    if (flags.size() == 3 && CommUtil::toInt(flags[0]) >= 1) {
       for (const std::string& flag : flags) {
-        total += std::atoi(flag.c_str());
+        total += CommUtil::toInt(flag);
       }
     }
   }

@@ -11,9 +11,11 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserTrade.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/NotifyUtil.h"
@@ -36,8 +38,6 @@ const int kCellPrices[] = {5, 10, 50, 100, 200, 400, 600};
 const int kCellPriceCount = 7;
 // The truck reward order of the order list.
 const int kTruckRewardOrder = 99;
-
-bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 
 bool isMarker(CCObject* cell, const char* marker) {
   auto* text = dynamic_cast<CCString*>(cell);
@@ -76,10 +76,12 @@ TKUserOrder* newOrder(int dataId, int type, const char* input, const char* outpu
 // ---------------------------------------------------------------------------
 // Lists of the farm on screen.
 
-CCArray* TKGameSession::getTradelist() { return visiting() ? friendTradelist : tradelist; }
+CCArray* TKGameSession::getTradelist() {
+  return modelcontext::isVisiting() ? friendTradelist : tradelist;
+}
 
 CCArray* TKGameSession::getTrainOrderlist() {
-  return visiting() ? friendTrainOrderlist : trainOrderlist;
+  return modelcontext::isVisiting() ? friendTrainOrderlist : trainOrderlist;
 }
 
 void TKGameSession::removeNeighborData() {
@@ -100,7 +102,7 @@ int TKGameSession::nextFBTradeCellFriends() {
 void TKGameSession::addNewFBTradeCell() {
   // Friend cells belong to the own market: a friend-list reply arriving
   // while a friend's farm is shown must not open cells in the friend's.
-  if (visiting() || fbTradeCellCount > 3 || fbTradeCellCount < 0) {
+  if (modelcontext::isVisiting() || fbTradeCellCount > 3 || fbTradeCellCount < 0) {
     return;
   }
   int opened = 0;
@@ -129,7 +131,7 @@ void TKGameSession::addNewFBTradeCell() {
 }
 
 void TKGameSession::addLockedTradeCell() {
-  if (visiting()) {
+  if (modelcontext::isVisiting()) {
     return;
   }
   appendLockedCells(tradelist, fbTradeCellCount, SNSPlatform::shared()->isGoogleOrIosChannal());
@@ -225,7 +227,7 @@ CCArray* TKGameSession::getNpcBuyState() {
 }
 
 bool TKGameSession::isNpcBuy(int dataId) {
-  if (visiting()) {
+  if (modelcontext::isVisiting()) {
     return false;
   }
   CCArray* ids = getNpcBuyState();
@@ -278,7 +280,7 @@ void TKGameSession::initTrainOrderList(CCDictionary* orders) {
 void TKGameSession::addAlbumPlayer(CCDictionary* players) { _addPlayers(players, albumPlayerList); }
 
 void TKGameSession::initTradeList(CCDictionary* stalls) {
-  const bool ownFarm = !visiting();
+  const bool ownFarm = !modelcontext::isVisiting();
   CCArray* cells = getTradelist();
   cells->removeAllObjects();
   if (ownFarm) {
@@ -317,14 +319,17 @@ void TKGameSession::initOrderList(CCDictionary* orders) {
     TKUserOrder* order = TKUserOrder::create();
     order->setData(dynamic_cast<CCDictionary*>(element->getObject()));
     if (order->dataId == kTruckRewardOrder) {
-      TKUserOrder* reward = TKNpcManager::shared()->gettruckRewardData();
-      reward->dataId = kTruckRewardOrder;
-      reward->orderOutput = order->orderOutput;
+      // The manager's reward order may not be set; the reward is then not
+      // shown.
+      if (TKUserOrder* reward = TKNpcManager::shared()->gettruckRewardData()) {
+        reward->dataId = kTruckRewardOrder;
+        reward->orderOutput = order->orderOutput;
+      }
       continue;
     }
     list->addObject(order);
   }
-  keep(orderList, list);
+  assignRetained(orderList, list);
   NotifyUtil::shared()->postNotification("Board");
 }
 
@@ -350,14 +355,14 @@ void TKGameSession::_initRechargeData(CCArray* target, CCDictionary* packages) {
 void TKGameSession::initNpcList() {
   CCArray* list = CCArray::create();
   list->addObject(newOrder(10, 2, "334005:1", "exp:5,coin:15"));
-  keep(npcOrderList, list);
+  assignRetained(npcOrderList, list);
 }
 
 void TKGameSession::initCarList() {
   CCArray* list = CCArray::create();
   list->addObject(newOrder(1, 1, "320001:2", "exp:15,coin:15"));
   list->addObject(newOrder(2, 1, "100003:1", "exp:20,coin:15"));
-  keep(orderList, list);
+  assignRetained(orderList, list);
 }
 
 }  // namespace TillKeep

@@ -8,7 +8,14 @@ void TKGarbages::setData(TKPlayerGarbageItemDefault* placement) {
   if (placement == nullptr) {
     return;
   }
-  TKModelRows::fillGarbage(this, placement);
+  dataId = placement->dataid;
+  isoX = placement->iso_x;
+  isoY = placement->iso_y;
+  subType = placement->sub_type;
+  isLock = placement->is_lock;
+  if (TKGarbageDefault* kind = TKModelRows::garbage(placement->itemid)) {
+    garbageRow = kind;
+  }
 }
 
 int TKGarbages::getInputId() {

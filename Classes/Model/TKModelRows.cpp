@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Model/TKGarbages.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 
 namespace TillKeep {
@@ -67,7 +67,7 @@ std::vector<TKPlayerActivityGarbageItemDefault*> TKModelRows::playerActivityGarb
       TKDatabaseDefault::shared()->m_playerActivityGarbageItemRows);
 }
 
-int TKModelRows::atoiText(const char* text) { return text == nullptr ? 0 : atoi(text); }
+int TKModelRows::atoiText(const char* text) { return CommUtil::toInt(text); }
 
 int TKModelRows::idOf(const TKDBBaseDefault* row) { return row == nullptr ? 0 : row->id; }
 std::string TKModelRows::typeOf(const TKBuildingDefault* row) {
@@ -134,20 +134,6 @@ int TKModelRows::placementItemIdOf(const TKPlayerActivityGarbageItemDefault* row
   return row == nullptr ? 0 : row->itemid;
 }
 
-void TKModelRows::fillGarbage(TKGarbages* model, const TKPlayerGarbageItemDefault* placement) {
-  if (model == nullptr || placement == nullptr) {
-    return;
-  }
-  model->dataId = placement->dataid;
-  model->isoX = placement->iso_x;
-  model->isoY = placement->iso_y;
-  model->subType = placement->sub_type;
-  model->isLock = placement->is_lock;
-  if (TKGarbageDefault* kind = garbage(placement->itemid)) {
-    model->garbageRow = kind;
-  }
-}
-
 CCArray* TKModelRows::stage1Of(const TKAchievementDefault* row) {
   return row == nullptr ? nullptr : row->stage1;
 }
@@ -155,7 +141,7 @@ CCArray* TKModelRows::stage2Of(const TKAchievementDefault* row) {
   return row == nullptr ? nullptr : row->stage2;
 }
 int TKModelRows::superAnimalOf(const TKAchievementDefault* row) {
-  return row == nullptr ? 0 : atoi(row->isSpuerAnimal.c_str());
+  return row == nullptr ? 0 : CommUtil::toInt(row->isSpuerAnimal);
 }
 
 void TKModelRows::retainRow(TKDBBaseDefault* row) { CC_SAFE_RETAIN(row); }

@@ -20,13 +20,11 @@
 
 namespace TillKeep {
 
-class TKGarbages;
-
 class TKModelRows {
  public:
   static TKBuildingDefault* building(int itemId);
   static TKItemDefault* item(int itemId);
-  /// The item row of an id text (read as atoi reads it).
+  /// The item row of an id text (read as CommUtil::toInt reads it).
   static TKItemDefault* item(const std::string& itemIdText);
   static TKAnimalDefault* animal(int itemId);
   static TKAnimalPropertyDefault* animalProperty(int itemId);
@@ -36,6 +34,7 @@ class TKModelRows {
   static std::vector<TKLevelDefault*> levelRows();
   static std::vector<TKPlayerGarbageItemDefault*> playerGarbageItemRows();
   static std::vector<TKPlayerActivityGarbageItemDefault*> playerActivityGarbageItemRows();
+  /// CommUtil::toInt of a text that may be null.
   static int atoiText(const char* text);
 
   // Columns; a null row reads 0 or empty.
@@ -61,8 +60,6 @@ class TKModelRows {
   static int placementDataIdOf(const TKPlayerGarbageItemDefault* row);
   static int placementDataIdOf(const TKPlayerActivityGarbageItemDefault* row);
   static int placementItemIdOf(const TKPlayerActivityGarbageItemDefault* row);
-  /// Fills a debris model from its placement row.
-  static void fillGarbage(TKGarbages* model, const TKPlayerGarbageItemDefault* placement);
   /// Achievement "stage1" and "stage2" lists and "isSpuerAnimal".
   static engine2d::CCArray* stage1Of(const TKAchievementDefault* row);
   static engine2d::CCArray* stage2Of(const TKAchievementDefault* row);

@@ -7,6 +7,7 @@
 #include "Controller/TKGameController.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 
 namespace TillKeep {
@@ -17,7 +18,7 @@ const int kDefaultProperty = 90001;
 const int kMaxMateCount = 3600;
 
 int intAt(const std::vector<std::string>& parts, size_t i) {
-  return i < parts.size() ? atoi(parts[i].c_str()) : 0;
+  return i < parts.size() ? CommUtil::toInt(parts[i]) : 0;
 }
 
 }  // namespace
@@ -36,12 +37,7 @@ int TKNewAnimal::careValue() {
 }
 
 void TKNewAnimal::setAnimalProperty(TKAnimalPropertyDefault* property) {
-  if (property == animalProperty) {
-    return;
-  }
-  TKModelRows::retainRow(property);
-  TKModelRows::releaseRow(animalProperty);
-  animalProperty = property;
+  assignRetained(animalProperty, property);
 }
 
 void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* house) {
@@ -73,7 +69,7 @@ void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* h
   }
   int property = kDefaultProperty;
   if (parts.size() >= 6) {
-    property = 90000 + intAt(parts, 5);
+    property = CommUtil::clampToInt(90000LL + intAt(parts, 5));
   }
   if (parts.size() >= 7) {
     mateState = intAt(parts, 6);
@@ -82,7 +78,7 @@ void TKNewAnimal::setNewAnimal(const std::string& text, int id, TKPetBuilding* h
     }
   }
   if (TKModelRows::breedOf(animalRow) == "horse") {
-    property += 5;
+    property = CommUtil::clampToInt(static_cast<long long>(property) + 5);
   }
   setAnimalProperty(TKModelRows::animalProperty(property));
   hasProduct = collectTime != 0 && collectTime < feedTime;
@@ -149,14 +145,14 @@ void TKNewAnimal::setMateCount(int count) {
 int TKNewAnimal::getRemainHarvestTime() {
   long long base = collectTime > 0 ? collectTime : feedTime;
   long long left = base + growSeconds() - CommUtil::getCurrentTime();
-  return left < 0 ? 0 : clampSeconds(left);
+  return left < 0 ? 0 : CommUtil::clampToInt(left);
 }
 
 void TKNewAnimal::eatFood() {
   int now = CommUtil::getCurrentTime();
   feedTime = now;
   if (collectTime <= 0) {
-    collectTime = clampSeconds(static_cast<long long>(now) - growSeconds());
+    collectTime = CommUtil::clampToInt(static_cast<long long>(now) - growSeconds());
   }
   hasProduct = true;
 }
@@ -178,11 +174,11 @@ int TKNewAnimal::getSpeedPoint() {
 
 void TKNewAnimal::speedup() {
   int target =
-      clampSeconds(static_cast<long long>(CommUtil::getCurrentTime()) - growSeconds() - 20);
+      CommUtil::clampToInt(static_cast<long long>(CommUtil::getCurrentTime()) - growSeconds() - 20);
   if (collectTime >= 1) {
     long long shift = static_cast<long long>(collectTime) - target;
     collectTime = target;
-    feedTime = clampSeconds(feedTime - shift);
+    feedTime = CommUtil::clampToInt(feedTime - shift);
   } else {
     feedTime = target;
   }

@@ -5,6 +5,7 @@
 
 #include "Model/TKModelRows.h"
 #include "Model/TKPetBuilding.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 
 namespace TillKeep {
@@ -16,11 +17,7 @@ TKPet::TKPet() {
 
 TKPet::~TKPet() { CC_SAFE_RELEASE(petHouse); }
 
-void TKPet::setHouse(TKPetBuilding* house) {
-  CC_SAFE_RETAIN(house);
-  CC_SAFE_RELEASE(petHouse);
-  petHouse = house;
-}
+void TKPet::setHouse(TKPetBuilding* house) { assignRetained(petHouse, house); }
 
 int TKPet::growSeconds() { return animalRow == nullptr ? 0 : TKModelRows::growSecondOf(animalRow); }
 
@@ -39,7 +36,7 @@ bool TKPet::isHarvestable() { return hasProduct && getRemainHarvestTime() < 1; }
 
 int TKPet::getRemainHarvestTime() {
   long long left = static_cast<long long>(updateTime) + growSeconds() - CommUtil::getCurrentTime();
-  return left < 0 ? 0 : clampSeconds(left);
+  return left < 0 ? 0 : CommUtil::clampToInt(left);
 }
 
 std::string TKPet::getPetId() {
@@ -57,12 +54,12 @@ void TKPet::setanimalItem(int id) {
 void TKPet::setPet(const std::string& petText, int slot, TKPetBuilding* house) {
   std::vector<std::string> parts;
   CommUtil::splitStr(petText, ":", parts);
-  animalRow = parts.empty() ? nullptr : TKModelRows::animal(atoi(parts[0].c_str()));
+  animalRow = parts.empty() ? nullptr : TKModelRows::animal(CommUtil::toInt(parts[0]));
   itemId = animalRow == nullptr ? 0 : TKModelRows::idOf(animalRow);
   dataId = slot;
   setHouse(house);
-  feedTime = parts.size() > 1 ? atoi(parts[1].c_str()) : 0;
-  collectTime = parts.size() > 2 ? atoi(parts[2].c_str()) : 0;
+  feedTime = parts.size() > 1 ? CommUtil::toInt(parts[1]) : 0;
+  collectTime = parts.size() > 2 ? CommUtil::toInt(parts[2]) : 0;
   hasProduct = collectTime < feedTime;
   updateTime = collectTime;
 }

@@ -205,13 +205,13 @@ void TKPlayer::addEasterEgg(int kind, int delta) {
     if (parts.size() < 2) {
       continue;
     }
-    int counter = atoi(parts[0].c_str());
+    int counter = CommUtil::toInt(parts[0]);
     if (counter >= 1 && counter <= 5) {
-      counters[counter] = atoi(parts[1].c_str());
+      counters[counter] = CommUtil::toInt(parts[1]);
     }
   }
   if (kind >= 1 && kind <= 5) {
-    counters[kind] = clampSeconds(static_cast<long long>(counters[kind]) + delta);
+    counters[kind] = CommUtil::clampToInt(static_cast<long long>(counters[kind]) + delta);
   }
   char buffer[128];
   snprintf(buffer, sizeof buffer, "1:%d,2:%d,3:%d,4:%d,5:%d", counters[1], counters[2], counters[3],

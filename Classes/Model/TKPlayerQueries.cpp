@@ -9,6 +9,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
@@ -19,6 +20,8 @@
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace TillKeep {
+
+using modelcontext::activePlayer;
 
 using engine2d::CCArray;
 using engine2d::CCDictElement;
@@ -34,10 +37,9 @@ const char* const kSocialGraphBase = "https://graph.facebook.com/";
 const int kUnwarnedSeed = 350011;
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
-TKPlayer* activePlayer() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 int textAt(const std::vector<std::string>& texts, std::size_t i) {
-  return i < texts.size() ? std::atoi(texts[i].c_str()) : 0;
+  return i < texts.size() ? CommUtil::toInt(texts[i]) : 0;
 }
 
 // The step list of the item's animal or building row (tokens), or null.
@@ -77,7 +79,7 @@ int TKPlayer::getAnimalCount(int itemId) {
     const std::string type = TKModelRows::typeOf(model->buildingRow);
     if (type == "pasture") {
       const std::vector<std::string>& inputs = model->buildingRow->input_idVec;
-      if (!inputs.empty() && std::atoi(inputs[0].c_str()) == itemId && !model->feedInfo.empty()) {
+      if (!inputs.empty() && CommUtil::toInt(inputs[0]) == itemId && !model->feedInfo.empty()) {
         std::vector<std::string> animals;
         CommUtil::splitStr(model->feedInfo, ",", animals);
         count += static_cast<int>(animals.size());
@@ -105,12 +107,12 @@ int TKPlayer::_getItemCoinPrice(int itemId) {
   if (TKAnimalDefault* animal = TKModelRows::animal(itemId)) {
     int divisor = itemId >= 10010 && itemId <= 10047 ? 1 : itemId == 10002 ? 6 : 5;
     long long add = static_cast<long long>(animal->coin_add) * (getAnimalCount(itemId) / divisor);
-    return TKEntity::clampSeconds(animal->coin_cost + (add > 0 ? add : 0));
+    return CommUtil::clampToInt(animal->coin_cost + (add > 0 ? add : 0));
   }
   if (TKBuildingDefault* building = TKModelRows::building(itemId)) {
     long long add =
         static_cast<long long>(building->coin_add) * getBuildingCount(TKModelRows::idOf(building));
-    return TKEntity::clampSeconds(building->coin_cost + (add > 0 ? add : 0));
+    return CommUtil::clampToInt(building->coin_cost + (add > 0 ? add : 0));
   }
   return 0;
 }
@@ -192,7 +194,7 @@ bool TKPlayer::isLastSeed(CCNode* view, CCDictionary* items) {
     const std::string id = element->getStrKey();
     TKItemDefault* row = TKModelRows::item(id);
     auto* amount = dynamic_cast<CCString*>(element->getObject());
-    if (row == nullptr || std::atoi(id.c_str()) == kUnwarnedSeed || row->data_type != "seed" ||
+    if (row == nullptr || CommUtil::toInt(id) == kUnwarnedSeed || row->data_type != "seed" ||
         amount == nullptr) {
       continue;
     }
@@ -211,7 +213,7 @@ CCArray* TKPlayer::getBuildingByItemId(const std::string& itemIdText) {
   CCArray* models = CCArray::create();
   TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
   CCArray* views = stage == nullptr ? nullptr : stage->getEntitiesByItemId(itemIdText);
-  const int itemId = std::atoi(itemIdText.c_str());
+  const int itemId = CommUtil::toInt(itemIdText);
   for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
     auto* view = dynamic_cast<TKIsoEntity*>(views->objectAtIndex(i));
     TKEntity* model = view == nullptr ? nullptr : view->getModel();

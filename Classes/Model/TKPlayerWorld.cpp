@@ -11,6 +11,7 @@
 #include "Model/TKFishpond.h"
 #include "Model/TKFruit.h"
 #include "Model/TKGarbages.h"
+#include "Model/TKModelContext.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPasture.h"
@@ -180,7 +181,7 @@ void TKPlayer::initGarbages(CCDictionary* cleared) {
 
 void TKPlayer::initActivityGarbages(CCDictionary* entries) {
   activityGarbageList->removeAllObjects();
-  const bool visiting = TKGameController::shared()->getNeighbor() != nullptr;
+  const bool visiting = modelcontext::isVisiting();
   for (TKPlayerActivityGarbageItemDefault* placement :
        TKModelRows::playerActivityGarbageItemRows()) {
     const int placedId = TKModelRows::placementDataIdOf(placement);

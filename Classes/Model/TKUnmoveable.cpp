@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "Model/TKModelRows.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 
 namespace TillKeep {
 
-TKUnmoveable::~TKUnmoveable() { TKModelRows::releaseRow(buildingRow); }
+TKUnmoveable::~TKUnmoveable() { CC_SAFE_RELEASE(ownedRow_); }
 
 void TKUnmoveable::setData(TKBuildingDefault* row) {
   if (row == nullptr) {
@@ -17,14 +18,13 @@ void TKUnmoveable::setData(TKBuildingDefault* row) {
   std::vector<std::string> parts;
   CommUtil::splitStr(TKModelRows::isoPosOf(row), "_", parts);
   if (!parts.empty()) {
-    isoX = atoi(parts[0].c_str());
+    isoX = CommUtil::toInt(parts[0]);
   }
   if (parts.size() > 1) {
-    isoY = atoi(parts[1].c_str());
+    isoY = CommUtil::toInt(parts[1]);
   }
   itemId = TKModelRows::idOf(row);
-  TKModelRows::retainRow(row);
-  TKModelRows::releaseRow(buildingRow);
+  assignRetained(ownedRow_, row);
   buildingRow = row;
 }
 

@@ -10,12 +10,18 @@ class TKUnmoveable : public TKEntity {
   CREATE_FUNC(TKUnmoveable);
   ~TKUnmoveable() override;
   bool init() override { return true; }
-  /// Places the building from its row; nothing for a null row.
+  /// Places the building from its row and keeps the row; nothing for a
+  /// null row.
   void setData(TKBuildingDefault* row);
   using TKEntity::setData;
 
  protected:
   TKUnmoveable() = default;
+
+ private:
+  // The row setData(row) retained. buildingRow itself is not owned: managers
+  // may assign it directly.
+  TKBuildingDefault* ownedRow_ = nullptr;
 };
 
 }  // namespace TillKeep

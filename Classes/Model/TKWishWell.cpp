@@ -6,6 +6,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/AssignRetained.h"
 #include "Util/CommUtil.h"
 
 namespace TillKeep {
@@ -22,20 +23,15 @@ std::vector<std::string> split(const std::string& text, const char* separator) {
   return parts;
 }
 
-// A new retained dictionary mapping "0", "1", ... to the entries of `text`.
+// A new autoreleased dictionary mapping "0", "1", ... to the entries of
+// `text`.
 CCDictionary* entriesByIndex(const std::string& text) {
   CCDictionary* dict = CCDictionary::create();
-  dict->retain();
   std::vector<std::string> entries = split(text, ",");
   for (size_t i = 0; i < entries.size(); ++i) {
     dict->setObject(CCString::create(entries[i]), std::to_string(i));
   }
   return dict;
-}
-
-void replace(CCDictionary*& field, CCDictionary* value) {
-  CC_SAFE_RELEASE(field);
-  field = value;
 }
 
 }  // namespace
@@ -73,8 +69,8 @@ void TKWishWell::setWorkInfo(const std::string& text) {
     }
     ProducingInfo info;
     info.itemIdText = id;
-    info.extra = parts.size() > 1 ? atoi(parts[1].c_str()) : 0;
-    info.time = parts.size() > 2 ? atoi(parts[2].c_str()) : 0;
+    info.extra = parts.size() > 1 ? CommUtil::toInt(parts[1]) : 0;
+    info.time = parts.size() > 2 ? CommUtil::toInt(parts[2]) : 0;
     info.index = static_cast<int>(i);
     (i < 4 ? producingList : producedList)->push_back(info);
   }
@@ -104,18 +100,16 @@ void TKWishWell::setWishWellData(CCDictionary* settings) {
 
   if (!openItemsText.empty()) {
     CCDictionary* counts = CCDictionary::create();
-    counts->retain();
     for (const std::string& entry : split(openItemsText, ",")) {
       std::vector<std::string> parts = split(entry, ":");
       if (parts.size() >= 2) {  // an entry without a count has nothing to map
         counts->setObject(CCString::create(parts[1]), parts[0]);
       }
     }
-    replace(openItemCounts, counts);
+    assignRetained(openItemCounts, counts);
   }
   if (!wishingItemsText.empty()) {
     CCDictionary* items = CCDictionary::create();
-    items->retain();
     std::vector<std::string> entries = split(wishingItemsText, ",");
     for (size_t i = 0; i < entries.size(); ++i) {
       CCArray* parts = CCArray::create();
@@ -124,16 +118,16 @@ void TKWishWell::setWishWellData(CCDictionary* settings) {
       }
       items->setObject(parts, std::to_string(i));
     }
-    replace(wishingItemParts, items);
+    assignRetained(wishingItemParts, items);
   }
   if (!wishingTimesText.empty()) {
-    replace(wishingTimeByIndex, entriesByIndex(wishingTimesText));
+    assignRetained(wishingTimeByIndex, entriesByIndex(wishingTimesText));
   }
   if (!gridPointsText.empty()) {
-    replace(gridPointByIndex, entriesByIndex(gridPointsText));
+    assignRetained(gridPointByIndex, entriesByIndex(gridPointsText));
   }
   if (!upgradeCoinText.empty()) {
-    replace(upgradeCoinByIndex, entriesByIndex(upgradeCoinText));
+    assignRetained(upgradeCoinByIndex, entriesByIndex(upgradeCoinText));
   }
 }
 

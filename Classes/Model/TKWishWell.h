@@ -16,8 +16,9 @@ class TKWishWell : public TKWorkshop {
   bool init() override;
   void setData(engine2d::CCDictionary* dict) override;
   /// Entries 0 to 3 are in production, later ones finished; no times are
-  /// computed.
-  void setWorkInfo(const std::string& text);
+  /// computed. Replaces the workshop's parser, also when called through a
+  /// TKWorkshop pointer.
+  void setWorkInfo(const std::string& text) override;
   /// Reads the well settings ("wishingWellCfg" of the load-game answer).
   void setWishWellData(engine2d::CCDictionary* settings);
 

@@ -1,6 +1,5 @@
 #include "Model/TKWorkshop.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -12,22 +11,23 @@
 
 namespace TillKeep {
 
-namespace {
-
-// A product's production time shortened by the workshop's rate.
-int reducedSeconds(TKItemDefault* row, float rate) {
-  int seconds = row == nullptr ? 0 : TKModelRows::secondToOutputOf(row);
-  return static_cast<int>(std::lround(rate * static_cast<float>(seconds)));
-}
-
-}  // namespace
-
 using engine2d::CCInteger;
 using engine2d::CCString;
 
+int TKWorkshop::productionSeconds(TKItemDefault* row, float rate) {
+  const int seconds = row == nullptr ? 0 : TKModelRows::secondToOutputOf(row);
+  // Truncated: the rate is at most 1, so the product stays in range.
+  return static_cast<int>(rate * static_cast<float>(seconds));
+}
+
+int TKWorkshop::productionSeconds(TKItemDefault* row) {
+  return productionSeconds(row, calculateReduceTimeRate());
+}
+
 bool TKWorkshop::init() {
   workshopRow = nullptr;
-  producedList = new ProducingList();
+  // Both lists exist from the start, so views never meet a null list.
+  resetProductionLists();
   previousBuildState = kConstructing;
   return true;
 }
@@ -56,7 +56,7 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
     std::vector<std::string> parts;
     CommUtil::splitStr(entries[i], ":", parts);
     std::string id = parts.empty() ? std::string() : parts[0];
-    int start = parts.size() > 1 ? atoi(parts[1].c_str()) : 0;
+    int start = parts.size() > 1 ? CommUtil::toInt(parts[1]) : 0;
     TKItemDefault* row = TKModelRows::item(id);
     if (row == nullptr) {
       engine2d::CCLog("TKWorkshop::setWorkInfo fail, item not found. ItemId=%s", id.c_str());
@@ -67,7 +67,8 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
     info.index = static_cast<int>(i);
     // Durations are whole seconds, added to the start in integers: a server
     // time in single precision would be off by up to two minutes.
-    if (static_cast<long long>(now) >= static_cast<long long>(start) + reducedSeconds(row, rate)) {
+    if (static_cast<long long>(now) >=
+        static_cast<long long>(start) + productionSeconds(row, rate)) {
       info.time = start;
       producedList->push_back(info);
       continue;
@@ -75,8 +76,8 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
     if (!producingList->empty()) {
       // Queued products start when the one before them ends.
       const ProducingInfo& last = producingList->back();
-      start = clampSeconds(static_cast<long long>(last.time) +
-                           reducedSeconds(TKModelRows::item(last.itemIdText), rate));
+      start = CommUtil::clampToInt(static_cast<long long>(last.time) +
+                                   productionSeconds(TKModelRows::item(last.itemIdText), rate));
     }
     info.time = start;
     producingList->push_back(info);

@@ -26,10 +26,18 @@ class TKWorkshop : public TKEntity {
   bool isPlaced() override;
   void setState() override;
 
-  /// Splits the queue into finished and running products.
-  void setWorkInfo(const std::string& text);
+  /// Splits the queue into finished and running products. A product is
+  /// finished once productionSeconds() have passed since its start; a
+  /// queued product starts when the one before it ends.
+  virtual void setWorkInfo(const std::string& text);
   /// The factor (at most 1) that shortens every production time.
   float calculateReduceTimeRate();
+  /// How long the product of `row` takes in this workshop now: its
+  /// "second_to_output" times the reduce-time rate, truncated to whole
+  /// seconds (0 for a null row). Views count down with the same number.
+  int productionSeconds(TKItemDefault* row);
+  /// The same for a given rate.
+  static int productionSeconds(TKItemDefault* row, float rate);
 
   TKBuildingDefault* workshopRow = nullptr;
 

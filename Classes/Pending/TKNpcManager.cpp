@@ -20,5 +20,6 @@ TKUserOrder* TKNpcManager::gettruckRewardData() {
   }();
   return s_order;
 }
+void TKNpcManager::settruckRewardData(TKUserOrder*) { pendingFeature("order truck"); }
 
 }  // namespace TillKeep

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdlib>
 #include <sstream>
 
 using namespace engine2d;
@@ -80,6 +81,12 @@ void CommUtil::splitStrByMultiSeps(const std::string& text, const std::string& s
     if (end == std::string::npos) return;
     pos = text.find_first_not_of(separators, end);
   }
+}
+
+int CommUtil::toInt(const char* text) {
+  if (text == nullptr) return 0;
+  // strtoll saturates at the long long range, which clampToInt narrows.
+  return clampToInt(std::strtoll(text, nullptr, 10));
 }
 
 std::string CommUtil::int2String(int value) { return std::to_string(value); }

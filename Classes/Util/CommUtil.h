@@ -35,6 +35,18 @@ class CommUtil {
   static void splitStrByMultiSepsEx(const std::string& text, const std::string& separators,
                                     std::vector<std::string>& result);
 
+  /// The number a text starts with, read as atoi reads it (leading blanks,
+  /// a sign, decimal digits; 0 when there are none), but clamped to the int
+  /// range where atoi is undefined. A null text reads 0.
+  static int toInt(const char* text);
+  static int toInt(const std::string& text) { return toInt(text.c_str()); }
+  /// A wide sum, difference or count brought back into the int range.
+  static int clampToInt(long long value) {
+    return value > 2147483647LL    ? 2147483647
+           : value < -2147483648LL ? (-2147483647 - 1)
+                                   : static_cast<int>(value);
+  }
+
   static std::string int2String(int value);
   /// As a default-formatted output stream writes the value (6 significant
   /// digits, no trailing zeros): 1.5, 0.25, 1e+06.

@@ -17,18 +17,15 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pylib"))
+import pngfile  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_image_refs as refs  # noqa: E402
 
 
 def png(width, height, depth, ctype, rows, plte=b"", trns=b""):
-    out = b"\x89PNG\r\n\x1a\n" + refs.png_chunk(
-        b"IHDR", struct.pack(">IIBBBBB", width, height, depth, ctype, 0, 0, 0))
-    if plte:
-        out += refs.png_chunk(b"PLTE", plte)
-    if trns:
-        out += refs.png_chunk(b"tRNS", trns)
-    return out + refs.png_chunk(b"IDAT", zlib.compress(rows)) + refs.png_chunk(b"IEND", b"")
+    return pngfile.encode(width, height, rows, depth, ctype, level=-1, plte=plte, trns=trns)
 
 
 def half(data):

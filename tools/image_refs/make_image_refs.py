@@ -19,6 +19,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pylib"))
+import pngfile  # noqa: E402
+
 # The 4x4 RGBA pattern (straight alpha), top row first. The tests hold the
 # same values.
 PATTERN = [
@@ -34,16 +37,8 @@ def rgba_bytes():
     return bytes(c for row in PATTERN for px in row for c in px)
 
 
-def png_chunk(kind, payload):
-    body = kind + payload
-    return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def make_png():
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in PATTERN)
-    ihdr = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) +
-            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+    return pngfile.rgba(W, H, (bytes(c for px in row for c in px) for row in PATTERN))
 
 
 def make_tiff():

@@ -314,6 +314,8 @@ int main(int argc, char** argv) {
   TillKeep::TKGameController::shared()->setWishWellDic(
       dynamic_cast<CCDictionary*>(loadgame->objectForKey("wishingWellCfg")));
 
+  // The controller's fill order, repeated here while the tool runs on the
+  // test doubles; it calls the real controller once that exists.
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   player->setData(login);

@@ -13,21 +13,12 @@ import base64
 import gzip
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pylib"))
+import pngfile  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-
-
-def png(width, height, rgba_rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def soft_dot(size=32):
@@ -40,7 +31,7 @@ def soft_dot(size=32):
             a = max(0.0, 1.0 - d) ** 1.5
             row += [255, 255, 255, int(round(a * 255))]
         rows.append(row)
-    return png(size, size, rows)
+    return pngfile.rgba(size, size, rows)
 
 
 def plist(entries):

@@ -17,11 +17,12 @@ packed sheets. Outputs:
 
 import argparse
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pylib"))
+import pngfile  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEST_DIR = os.path.join(ROOT, "tests", "data", "sprites")
@@ -30,22 +31,7 @@ DEMO_DIR = os.path.join(ROOT, "Resources", "sprites")
 
 def write_png(path, width, height, pixels):
     """pixels: list of rows (top first), each a list of (r, g, b, a)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for (r, g, b, a) in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write_rgba(path, width, height, (bytes(c for px in row for c in px) for row in pixels))
 
 
 def canvas(w, h, colour=(0, 0, 0, 0)):

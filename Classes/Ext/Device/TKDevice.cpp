@@ -3,6 +3,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <SDL.h>
@@ -21,7 +22,6 @@ NS_CC_EXT_BEGIN
 namespace {
 
 const char* const kDeviceUidKey = "TK_DEVICE_UID";
-const char* const kOpenUdidKey = "account_openudid";
 const char* const kAppInfoFile = "app_info.plist";
 // Used when the app-info file cannot be read.
 const char* const kVersionName = "1.0.0";
@@ -71,6 +71,49 @@ const struct {
 
 // Schemes openURL hands to the desktop: web pages, mail and store links.
 const char* const kOpenableSchemes[] = {"http", "https", "mailto", "itms-apps"};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A mail link's header field names (after "?", between "&"), percent-decoded
+// and lower-cased.
+std::vector<std::string> mailtoFieldNames(const std::string& url) {
+  std::vector<std::string> names;
+  std::string::size_type query = url.find('?');
+  while (query != std::string::npos) {
+    const std::string::size_type start = query + 1;
+    const std::string::size_type end = url.find('&', start);
+    const std::string field = url.substr(start, end == std::string::npos ? end : end - start);
+    const std::string raw = field.substr(0, field.find('='));
+    std::string name;
+    for (std::string::size_type i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '%' && i + 2 < raw.size() && hexDigit(raw[i + 1]) >= 0 &&
+          hexDigit(raw[i + 2]) >= 0) {
+        name += static_cast<char>(hexDigit(raw[i + 1]) * 16 + hexDigit(raw[i + 2]));
+        i += 2;
+      } else {
+        name += raw[i];
+      }
+    }
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.push_back(name);
+    query = end;
+  }
+  return names;
+}
+
+// Some desktop mail programs attach the local files a mail link names in an
+// "attach" or "attachment" field; links can come from server data.
+bool mailtoAttachesFiles(const std::string& url) {
+  for (const std::string& name : mailtoFieldNames(url)) {
+    if (name == "attach" || name == "attachment" || name == "attachments") return true;
+  }
+  return false;
+}
 
 std::mutex& openerMutex() {
   static std::mutex m;
@@ -140,7 +183,11 @@ std::string detectLanguage() {
   return "en";
 }
 
+// The first line of a regular file, without trailing blanks; "" for anything
+// else (a FIFO or device would block or never end).
 std::string firstLine(const char* path) {
+  struct stat info {};
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return "";
   std::ifstream in(path);
   std::string line;
   if (!in || !std::getline(in, line)) return "";
@@ -170,13 +217,13 @@ const char* const TKDevice::kKeychainAccount = "com.vornlabs.tillkeep_keychain_a
 const char* const TKDevice::kKeychainService = "com.vornlabs.tillkeep_keychain_account_servicename";
 
 std::string TKDevice::getDeviceUid() {
-  CCUserDefault* store = CCUserDefault::sharedUserDefault();
-  std::string uid = store->getStringForKey(kOpenUdidKey);
+  std::string uid = SysUtilies::getOpenUDID();
   if (!uid.empty()) return uid;
   uid = getOpenUDIDFromKeyChain();
   if (!uid.empty()) return uid;
   // The id of this installation, made once and kept, so that it is the same
   // at every start.
+  CCUserDefault* store = CCUserDefault::sharedUserDefault();
   uid = store->getStringForKey(kDeviceUidKey);
   if (uid.empty()) {
     uid = newDeviceUid();
@@ -268,14 +315,19 @@ void TKDevice::setUrlOpener(UrlOpener opener) {
 
 bool TKDevice::openURL(const std::string& url) {
   std::string::size_type colon = url.find(':');
+  std::string scheme;
   bool allowed = false;
   if (colon != std::string::npos) {
-    std::string scheme = url.substr(0, colon);
+    scheme = url.substr(0, colon);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* ok : kOpenableSchemes) allowed = allowed || scheme == ok;
   }
   if (!allowed || url.find_first_of(" \t\r\n") != std::string::npos) {
     CCLog("TKDevice: not opening %s (only web, mail and store links open)", url.c_str());
+    return false;
+  }
+  if (scheme == "mailto" && mailtoAttachesFiles(url)) {
+    CCLog("TKDevice: not opening %s (mail links may not attach files)", url.c_str());
     return false;
   }
   UrlOpener opener;

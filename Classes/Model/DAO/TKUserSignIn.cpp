@@ -1,5 +1,7 @@
 #include "Model/DAO/TKUserSignIn.h"
 
+#include "Util/AssignRetained.h"
+
 namespace TillKeep {
 
 using engine2d::CCDictionary;
@@ -31,10 +33,7 @@ void TKUserSignIn::setData(CCDictionary* dict) {
   // A replaced definition is released; the new one is retained first so that
   // storing the object already held keeps it alive.
   auto keep = [dict](const char* key, CCObject*& field) {
-    CCObject* value = dict->objectForKey(key);
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(field);
-    field = value;
+    assignRetained(field, dict->objectForKey(key));
   };
   nowMonth = text("nowMonth");
   nowDate = text("nowDate");

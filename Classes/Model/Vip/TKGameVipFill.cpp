@@ -35,7 +35,7 @@ std::vector<std::string> splitBars(CCString* text) {
 }
 
 int numberAt(const std::vector<std::string>& pieces, std::size_t i) {
-  return i < pieces.size() ? std::atoi(pieces[i].c_str()) : 0;
+  return i < pieces.size() ? CommUtil::toInt(pieces[i]) : 0;
 }
 
 // The user values both the load and a VIP command carry in "vip_card".
@@ -97,7 +97,7 @@ void TKGameVip::initCardDataList(CCDictionary* cards) {
       continue;  // an incomplete card is not offered
     }
     TKVipCardData* data = TKVipCardData::create();
-    data->cardId = std::atoi(element->getStrKey());
+    data->cardId = CommUtil::toInt(element->getStrKey());
     data->cardValue = numberAt(fields, 0);
     data->listPrice = numberAt(fields, 1);
     data->cashPrice = numberAt(fields, 2);

@@ -27,8 +27,8 @@ void TKVipUserData::addBuyCardCnt(int cardId) { buyCardText = createNewStr(cardI
 int TKVipUserData::getIntValue(const std::string& text, int id) {
   std::vector<std::string> parts = splitPairs(text);
   for (size_t j = 0; 2 * j + 1 < parts.size(); ++j) {
-    if (atoi(parts[2 * j].c_str()) == id) {
-      return atoi(parts[2 * j + 1].c_str());
+    if (CommUtil::toInt(parts[2 * j]) == id) {
+      return CommUtil::toInt(parts[2 * j + 1]);
     }
   }
   return 0;
@@ -41,7 +41,7 @@ std::string TKVipUserData::createNewStr(int id, const std::string& text) {
   bool found = false;
   if (n >= 2) {
     for (size_t j = 0; j < n / 2; ++j) {
-      if (atoi(parts[2 * j].c_str()) == id) {
+      if (CommUtil::toInt(parts[2 * j]) == id) {
         long long count = atoll(parts[2 * j + 1].c_str());
         parts[2 * j + 1] = std::to_string(count < 2147483647LL ? count + 1 : count);
         found = true;
@@ -73,9 +73,9 @@ int TKVipUserData::getMaxExp(int level) {
     return 0;
   }
   if (level >= 0 && static_cast<size_t>(level) < parts.size()) {
-    return atoi(parts[level].c_str());
+    return CommUtil::toInt(parts[level]);
   }
-  return atoi(parts.back().c_str());
+  return CommUtil::toInt(parts.back());
 }
 
 std::string TKVipUserData::getCurrentReward(int slot) {
@@ -102,7 +102,7 @@ int TKVipUserData::getCurrentRewardCnt(int slot) {
   if (i >= parts.size()) {
     i %= parts.size();
   }
-  return atoi(parts[i].c_str());
+  return CommUtil::toInt(parts[i]);
 }
 
 void TKVipUserData::openBox() {
@@ -111,10 +111,10 @@ void TKVipUserData::openBox() {
   if (splitPairs(expThresholdText).empty() || sum < getMaxExp(vipLevel)) {
     vipExp = sum;
   } else {
-    // The experience beyond the threshold carries over into the new level.
-    int threshold = getMaxExp(vipLevel);
+    // The new level starts with the box's experience, not with what lay
+    // beyond the threshold.
     vipLevel += 1;
-    vipExp = sum - threshold;
+    vipExp = boxExp;
   }
 }
 

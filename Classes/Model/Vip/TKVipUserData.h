@@ -30,7 +30,8 @@ class TKVipUserData : public engine2d::CCObject {
   /// reward text is empty.
   std::string getCurrentReward(int slot);
   int getCurrentRewardCnt(int slot);
-  /// Adds one box's experience, raising the level at its threshold.
+  /// Adds one box's experience. At the level's threshold the level rises by
+  /// one and its experience starts at the box's experience.
   void openBox();
 
   int boxPrice = 1;

@@ -167,11 +167,16 @@ std::string TKStaticData::getLanguage() {
 void TKStaticData::setLanguage(const std::string& language) { setString(kLanguageKey, language); }
 
 void TKStaticData::setString(const char* key, const std::string& value) {
+  // An unchanged value is not written again: every write syncs the file.
+  if (!value.empty() && store()->getStringForKey(key) == value) return;
   store()->setStringForKey(key, value);
   store()->flush();
 }
 std::string TKStaticData::getString(const char* key) { return store()->getStringForKey(key); }
 void TKStaticData::setInt(const char* key, int value) {
+  // An unchanged value is not written again (a missing key reads as a value
+  // that differs from the new one, so it is written).
+  if (store()->getIntegerForKey(key, value == 0 ? 1 : 0) == value) return;
   store()->setIntegerForKey(key, value);
   store()->flush();
 }

@@ -4,15 +4,7 @@ using namespace engine2d;
 
 namespace TillKeep {
 
-TKDecorationNode* TKDecorationNode::create() {
-  TKDecorationNode* node = new TKDecorationNode();
-  if (node->init()) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
-}
+TKDecorationNode* TKDecorationNode::create() { return createNode<TKDecorationNode>(); }
 
 TKDecorationNode::~TKDecorationNode() { CC_SAFE_RELEASE(m_callback); }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Controller/TKSkeletonDataManager.h"
+#include "Ext/Shader/TKSkeletonDataManager.h"
 
 namespace TillKeep {
 

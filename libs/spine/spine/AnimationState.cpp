@@ -44,30 +44,45 @@ bool fireWindow(spAnimationState* state, int track, spTrackEntry* entry, const s
   return isCurrent(state, track, entry);
 }
 
-void fireEvents(spAnimationState* state, int track, spTrackEntry* entry, double last, double now,
-                double duration) {
+// Delivers the events of every event timeline with lo < time <= hi, while
+// the entry stays current; false once it is not.
+bool fireEvents(spAnimationState* state, int track, spTrackEntry* entry, double lo, double hi) {
   for (const spTimeline& t : entry->animation->timelines) {
     if (t.type != SP_TIMELINE_EVENT) continue;
-    if (!entry->loop || duration <= 0) {
-      if (!fireWindow(state, track, entry, t, last, now)) return;
-      continue;
-    }
-    double first = last < 0 ? 0 : std::floor(last / duration);
-    const double lastLoop = std::floor(now / duration);
-    if (lastLoop - first > kMaxLoopsPerUpdate) first = lastLoop - kMaxLoopsPerUpdate;
-    for (double k = first; k <= lastLoop; k += 1) {
-      const double lo = last - k * duration;
-      const double hi = std::min(now - k * duration, duration);
-      if (!fireWindow(state, track, entry, t, lo, hi)) return;
-    }
+    if (!fireWindow(state, track, entry, t, lo, hi)) return false;
   }
+  return isCurrent(state, track, entry);
 }
 
-int loopCount(double now, double duration) {
-  if (duration <= 0) return 1;
-  const double n = std::floor(now / duration);
-  if (n < 1) return 1;
-  return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+int clampCount(double n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+// The events and completions of the entry's advance from `last` to `now`, in
+// time order: a looping entry delivers each loop's events, then the
+// completion at that loop's end, then the next loop's events. False once the
+// entry is no longer current.
+bool deliver(spAnimationState* state, int track, spTrackEntry* entry, double last, double now,
+             double duration) {
+  if (!entry->loop || duration <= 0) {
+    if (!fireEvents(state, track, entry, last, now)) return false;
+    if (last < duration && now >= duration) {
+      const double n = duration <= 0 ? 1 : std::max(1.0, std::floor(now / duration));
+      notify(state, track, SP_ANIMATION_COMPLETE, nullptr, clampCount(n));
+    }
+    return isCurrent(state, track, entry);
+  }
+  double first = last < 0 ? 0 : std::floor(last / duration);
+  const double lastLoop = std::floor(now / duration);
+  if (lastLoop - first > kMaxLoopsPerUpdate) first = lastLoop - kMaxLoopsPerUpdate;
+  for (double k = first; k <= lastLoop; k += 1) {
+    const double lo = last - k * duration;
+    const double hi = std::min(now - k * duration, duration);
+    if (!fireEvents(state, track, entry, lo, hi)) return false;
+    if (k + 1 <= lastLoop) {
+      notify(state, track, SP_ANIMATION_COMPLETE, nullptr, clampCount(k + 1));
+      if (!isCurrent(state, track, entry)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -148,30 +163,23 @@ void spAnimationState_apply(spAnimationState* state, spSkeleton* skeleton) {
     spTrackEntry* e = state->tracks[i];
     if (e == nullptr) continue;
     const int track = static_cast<int>(i);
-    // Pose: the entry being mixed out first, the new one over it.
+    // Pose: the entry being mixed out first, the new one over it, each
+    // repeating with its own period.
     float alpha = 1;
     if (e->previous != nullptr) {
-      spAnimation_apply(e->previous->animation, skeleton, e->previous->time, e->previous->loop, 1);
+      spTrackEntry* p = e->previous;
+      spAnimation_applyWithPeriod(p->animation, skeleton, p->time,
+                                  p->loop ? spTrackEntry_getDuration(p) : 0, 1);
       alpha = e->mixDuration > 0 ? std::min(1.0f, e->mixTime / e->mixDuration) : 1.0f;
     }
-    spAnimation_apply(e->animation, skeleton, e->time, e->loop, alpha);
+    const float period = spTrackEntry_getDuration(e);
+    spAnimation_applyWithPeriod(e->animation, skeleton, e->time, e->loop ? period : 0, alpha);
     if (alpha >= 1 && e->previous != nullptr) {
       retire(state, e->previous);
       e->previous = nullptr;
     }
-    // Events, then completion, while the entry stays the track's current one.
-    const double duration = spTrackEntry_getDuration(e);
-    const double last = e->lastTime;
-    const double now = e->time;
-    fireEvents(state, track, e, last, now, duration);
-    if (!isCurrent(state, track, e)) continue;
-    bool complete = false;
-    if (e->loop && duration > 0) {
-      complete = std::floor(now / duration) > std::floor(std::max(last, 0.0) / duration);
-    } else {
-      complete = last < duration && now >= duration;
-    }
-    if (complete) notify(state, track, SP_ANIMATION_COMPLETE, nullptr, loopCount(now, duration));
+    // Events and completions, while the entry stays the track's current one.
+    if (!deliver(state, track, e, e->lastTime, e->time, period)) continue;
     if (isCurrent(state, track, e)) e->lastTime = e->time;
   }
   --state->dispatchDepth;

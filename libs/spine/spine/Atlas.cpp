@@ -4,16 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "engine2d.h"
-
-using engine2d::CCFileUtils;
-using engine2d::CCTexture2D;
-using engine2d::CCTextureCache;
+#include "spine/EngineBinding.h"
 
 namespace {
 
-constexpr int kMaxAtlasBytes = 1 << 20;
 constexpr size_t kMaxPages = 16;
 constexpr size_t kMaxRegions = 4096;
 constexpr int kMaxCoordinate = 16384;
@@ -90,7 +86,7 @@ bool finishRegion(spAtlasRegion* r) {
 }  // namespace
 
 spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool loadTextures) {
-  if (data == nullptr || length < 0 || length > kMaxAtlasBytes) return nullptr;
+  if (data == nullptr || length < 0 || length > kSpMaxAtlasBytes) return nullptr;
   spAtlas* atlas = new spAtlas();
   const std::string text(data, static_cast<size_t>(length));
   const std::string folder = dir != nullptr ? dir : "";
@@ -117,19 +113,19 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
         ok = false;
         break;
       }
-      page = new spAtlasPage();
+      atlas->pages.push_back(std::make_unique<spAtlasPage>());
+      page = atlas->pages.back().get();
       page->name = line;
-      atlas->pages.push_back(page);
       continue;
     }
     if (colon == std::string::npos) {
       // A region's name.
       ok = finishRegion(region) && atlas->regions.size() < kMaxRegions;
       if (!ok) break;
-      region = new spAtlasRegion();
+      atlas->regions.push_back(std::make_unique<spAtlasRegion>());
+      region = atlas->regions.back().get();
       region->name = line;
       region->page = page;
-      atlas->regions.push_back(region);
       continue;
     }
     const std::string key = trim(line.substr(0, colon));
@@ -165,22 +161,16 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
   if (ok) ok = finishRegion(region);
   if (ok && atlas->pages.empty()) ok = false;
   if (ok && loadTextures) {
-    for (spAtlasPage* p : atlas->pages) {
-      const std::string path = folder.empty() ? p->name : folder + "/" + p->name;
-      CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
-      if (texture == nullptr) {
-        engine2d::CCLog("Spine: atlas page image not loaded: %s", path.c_str());
-        ok = false;
-        break;
-      }
-      texture->retain();
-      p->texture = texture;
-      if (p->width <= 0) {
-        p->width = static_cast<int>(texture->getPixelsWide());
-        p->height = static_cast<int>(texture->getPixelsHigh());
-        for (spAtlasRegion* r : atlas->regions) {
-          if (r->page == p) ok = ok && finishRegion(r);
-        }
+    // Pages without a size line take their image's size; their regions are
+    // checked and mapped then.
+    std::vector<spAtlasPage*> sized;
+    for (const auto& p : atlas->pages) {
+      if (p->width <= 0) sized.push_back(p.get());
+    }
+    ok = spAtlas_loadPageTextures(atlas, folder);
+    for (const auto& r : atlas->regions) {
+      for (spAtlasPage* p : sized) {
+        if (ok && r->page == p) ok = finishRegion(r.get());
       }
     }
   }
@@ -191,39 +181,12 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, bool load
   return atlas;
 }
 
-spAtlas* spAtlas_readAtlasFile(const char* path) {
-  if (path == nullptr) return nullptr;
-  CCFileUtils* files = CCFileUtils::sharedFileUtils();
-  const std::string full = files->fullPathForFilename(path);
-  if (!files->isFileExist(full)) return nullptr;
-  unsigned long size = 0;
-  unsigned char* bytes = files->getFileData(full.c_str(), "rb", &size);
-  if (bytes == nullptr) return nullptr;
-  spAtlas* atlas = nullptr;
-  if (size <= static_cast<unsigned long>(kMaxAtlasBytes)) {
-    const size_t slash = full.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : full.substr(0, slash);
-    atlas = spAtlas_create(reinterpret_cast<const char*>(bytes), static_cast<int>(size),
-                           dir.c_str(), true);
-  }
-  delete[] bytes;
-  return atlas;
-}
-
-void spAtlas_dispose(spAtlas* atlas) {
-  if (atlas == nullptr) return;
-  for (spAtlasRegion* r : atlas->regions) delete r;
-  for (spAtlasPage* p : atlas->pages) {
-    if (p->texture != nullptr) p->texture->release();
-    delete p;
-  }
-  delete atlas;
-}
+void spAtlas_dispose(spAtlas* atlas) { delete atlas; }
 
 spAtlasRegion* spAtlas_findRegion(const spAtlas* atlas, const char* name) {
   if (atlas == nullptr || name == nullptr) return nullptr;
-  for (spAtlasRegion* r : atlas->regions) {
-    if (r->name == name) return r;
+  for (const auto& r : atlas->regions) {
+    if (r->name == name) return r.get();
   }
   return nullptr;
 }

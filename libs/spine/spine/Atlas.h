@@ -19,6 +19,7 @@
 // numbers, regions outside their page and page names that leave the atlas's
 // folder give null.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class CCTexture2D;
 }
 
 struct spAtlasPage {
+  spAtlasPage() = default;
+  ~spAtlasPage();
+  spAtlasPage(const spAtlasPage&) = delete;
+  spAtlasPage& operator=(const spAtlasPage&) = delete;
+
   std::string name;
   int width = 0;
   int height = 0;
@@ -46,9 +52,10 @@ struct spAtlasRegion {
   float u = 0, v = 0, u2 = 0, v2 = 0;
 };
 
+/// Owns its pages (and their textures) and regions.
 struct spAtlas {
-  std::vector<spAtlasPage*> pages;
-  std::vector<spAtlasRegion*> regions;
+  std::vector<std::unique_ptr<spAtlasPage>> pages;
+  std::vector<std::unique_ptr<spAtlasRegion>> regions;
 };
 
 /// Reads an atlas file and loads its page images through the engine's texture

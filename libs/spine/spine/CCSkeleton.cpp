@@ -9,24 +9,32 @@ using namespace engine2d;
 
 namespace spine {
 
+namespace {
+
+// The page texture of the first attachment that has one, or null.
+CCTexture2D* firstPageTexture(const spSkeletonData* data) {
+  if (data == nullptr) return nullptr;
+  for (const spSlotData& slot : data->slots) {
+    for (const auto& a : slot.skin) {
+      if (a->region != nullptr && a->region->page->texture != nullptr) {
+        return a->region->page->texture;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CCSkeleton::CCSkeleton(spSkeletonData* data) : skeletonData_(data) {
   CCNodeRGBA::init();
   skeleton = spSkeleton_create(data);
   blendFunc_ = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-  // Straight-alpha page images blend by their alpha.
-  if (data != nullptr) {
-    for (const spSlotData& slot : data->slots) {
-      for (const auto& a : slot.skin) {
-        if (a->region != nullptr && a->region->page->texture != nullptr) {
-          if (!a->region->page->texture->hasPremultipliedAlpha()) {
-            blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-          }
-          goto found;
-        }
-      }
-    }
+  // Straight-alpha page images blend by their alpha; the first textured
+  // attachment decides.
+  if (CCTexture2D* texture = firstPageTexture(data)) {
+    if (!texture->hasPremultipliedAlpha()) blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
   }
-found:
   setShaderProgram(
       CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
   vertices_.reserve(6 * 16);

@@ -23,8 +23,14 @@ class CCSkeleton : public engine2d::CCNodeRGBA, public engine2d::CCBlendProtocol
   void setToSetupPose();
   void setBonesToSetupPose();
   void setSlotsToSetupPose();
-  /// The rectangle covered by the attachments, in node space (empty at the
-  /// origin when nothing is attached).
+  /// The rectangle covered by the attachments, in the skeleton node's OWN
+  /// space (empty at the origin when nothing is attached).
+  ///
+  /// Careful: this hides CCNode::boundingBox(), which is not virtual and
+  /// gives the node's content rectangle in its parent's space. A skeleton has
+  /// no content size, so a call through a CCNode pointer (for example on
+  /// getChildByTag(110)) gets an empty rectangle. Call it on a CCSkeleton
+  /// pointer, and convert to the parent's space where needed.
   engine2d::CCRect boundingBox();
 
   spBone* findBone(const char* name) const;

@@ -68,62 +68,72 @@ spSkeleton* spSkeleton_create(const spSkeletonData* data) {
   if (data == nullptr) return nullptr;
   spSkeleton* s = new spSkeleton();
   s->data = data;
-  s->boneCount = static_cast<int>(data->bones.size());
-  s->bones = new spBone*[data->bones.size() + 1];
-  for (size_t i = 0; i < data->bones.size(); ++i) {
-    spBone* b = new spBone();
+  const size_t boneCount = data->bones.size();
+  const size_t slotCount = data->slots.size();
+  s->boneStorage.resize(boneCount);
+  s->slotStorage.resize(slotCount);
+  s->boneList.resize(boneCount);
+  s->slotList.resize(slotCount);
+  for (size_t i = 0; i < boneCount; ++i) {
+    spBone* b = &s->boneStorage[i];
     b->data = &data->bones[i];
-    if (b->data->parentIndex >= 0) b->parent = s->bones[b->data->parentIndex];
-    s->bones[i] = b;
+    if (b->data->parentIndex >= 0) b->parent = &s->boneStorage[b->data->parentIndex];
+    s->boneList[i] = b;
   }
-  s->slotCount = static_cast<int>(data->slots.size());
-  s->slots = new spSlot*[data->slots.size() + 1];
-  for (size_t i = 0; i < data->slots.size(); ++i) {
-    spSlot* slot = new spSlot();
+  for (size_t i = 0; i < slotCount; ++i) {
+    spSlot* slot = &s->slotStorage[i];
     slot->data = &data->slots[i];
-    slot->bone = s->bones[slot->data->boneIndex];
-    s->slots[i] = slot;
+    slot->bone = &s->boneStorage[slot->data->boneIndex];
+    s->slotList[i] = slot;
   }
+  s->boneCount = static_cast<int>(boneCount);
+  s->bones = s->boneList.data();
+  s->slotCount = static_cast<int>(slotCount);
+  s->slots = s->slotList.data();
   spSkeleton_setToSetupPose(s);
   spSkeleton_updateWorldTransform(s);
   return s;
 }
 
-void spSkeleton_dispose(spSkeleton* s) {
-  if (s == nullptr) return;
-  for (int i = 0; i < s->boneCount; ++i) delete s->bones[i];
-  for (int i = 0; i < s->slotCount; ++i) delete s->slots[i];
-  delete[] s->bones;
-  delete[] s->slots;
-  delete s;
-}
+void spSkeleton_dispose(spSkeleton* s) { delete s; }
 
 void spSkeleton_updateWorldTransform(spSkeleton* s) {
   if (s == nullptr) return;
-  // Parents come before their children, so one pass suffices.
+  // Each bone's world matrix is its parent's times its local translation,
+  // rotation and scale, so a child under a scaled or mirrored parent is
+  // sheared or reflected with it. Parents come before their children, so one
+  // pass suffices.
   for (int i = 0; i < s->boneCount; ++i) {
     spBone* b = s->bones[i];
+    const float rad = b->rotation * kDegRad;
+    const float c = std::cos(rad);
+    const float sn = std::sin(rad);
+    const float la = c * b->scaleX;
+    const float lb = -sn * b->scaleY;
+    const float lc = sn * b->scaleX;
+    const float ld = c * b->scaleY;
     const spBone* p = b->parent;
     if (p != nullptr) {
       b->worldX = b->x * p->m00 + b->y * p->m01 + p->worldX;
       b->worldY = b->x * p->m10 + b->y * p->m11 + p->worldY;
-      b->worldScaleX = p->worldScaleX * b->scaleX;
-      b->worldScaleY = p->worldScaleY * b->scaleY;
-      b->worldRotation = p->worldRotation + b->rotation;
+      b->m00 = p->m00 * la + p->m01 * lc;
+      b->m01 = p->m00 * lb + p->m01 * ld;
+      b->m10 = p->m10 * la + p->m11 * lc;
+      b->m11 = p->m10 * lb + p->m11 * ld;
     } else {
       b->worldX = b->x;
       b->worldY = b->y;
-      b->worldScaleX = b->scaleX;
-      b->worldScaleY = b->scaleY;
-      b->worldRotation = b->rotation;
+      b->m00 = la;
+      b->m01 = lb;
+      b->m10 = lc;
+      b->m11 = ld;
     }
-    const float rad = b->worldRotation * kDegRad;
-    const float c = std::cos(rad);
-    const float sn = std::sin(rad);
-    b->m00 = c * b->worldScaleX;
-    b->m10 = sn * b->worldScaleX;
-    b->m01 = -sn * b->worldScaleY;
-    b->m11 = c * b->worldScaleY;
+    // The rotation and scales the matrix amounts to: the x axis's direction
+    // and length, and the y axis's length, negative for a reflection.
+    b->worldRotation = std::atan2(b->m10, b->m00) / kDegRad;
+    b->worldScaleX = std::hypot(b->m00, b->m10);
+    const float det = b->m00 * b->m11 - b->m01 * b->m10;
+    b->worldScaleY = (det < 0 ? -1.0f : 1.0f) * std::hypot(b->m01, b->m11);
   }
 }
 
@@ -180,9 +190,16 @@ void spRegionAttachment_computeWorldVertices(const spRegionAttachment* a, const 
 
 void spAnimation_apply(const spAnimation* animation, spSkeleton* s, float time, bool loop,
                        float alpha) {
+  if (animation == nullptr) return;
+  spAnimation_applyWithPeriod(animation, s, time, loop ? animation->duration : 0, alpha);
+}
+
+void spAnimation_applyWithPeriod(const spAnimation* animation, spSkeleton* s, float time,
+                                 float period, float alpha) {
   if (animation == nullptr || s == nullptr) return;
-  const float duration = animation->duration;
-  if (loop && duration > 0) time = std::fmod(time, duration);
+  // Past the last key the last key holds, so a period longer than the
+  // animation shows its end pose until the period is over.
+  if (period > 0) time = std::fmod(time, period);
   for (const spTimeline& t : animation->timelines) {
     if (t.type == SP_TIMELINE_EVENT) continue;
     const int key = keyAt(t.times, time);

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
-#include "engine2d.h"
 #include "spine/Atlas.h"
 
 namespace {
@@ -82,10 +85,44 @@ class Reader {
     return keys_ <= kMaxKeys || fail("too many keys");
   }
 
+  // Name lookups through maps built as the parts are read: a hostile file
+  // with many names and many references to them reads in linear time.
+  int boneIndex(const std::string& name) const {
+    auto it = boneIndex_.find(name);
+    return it == boneIndex_.end() ? -1 : it->second;
+  }
+  int slotIndex(const std::string& name) const {
+    auto it = slotIndex_.find(name);
+    return it == slotIndex_.end() ? -1 : it->second;
+  }
+  spRegionAttachment* attachment(int slot, const std::string& name) const {
+    const auto& skin = skinByName_[static_cast<size_t>(slot)];
+    auto it = skin.find(name);
+    return it == skin.end() ? nullptr : it->second;
+  }
+  spAtlasRegion* region(const std::string& name);
+
   spSkeletonJson* json_;
   spSkeletonData* data_ = nullptr;
   size_t keys_ = 0;
+  std::unordered_map<std::string, int> boneIndex_;
+  std::unordered_map<std::string, int> slotIndex_;
+  std::vector<std::unordered_map<std::string, spRegionAttachment*>> skinByName_;
+  std::unordered_map<std::string, const spEventData*> eventByName_;
+  std::unordered_set<std::string> animationNames_;
+  std::unordered_map<std::string, spAtlasRegion*> regionByName_;
+  bool regionsIndexed_ = false;
 };
+
+spAtlasRegion* Reader::region(const std::string& name) {
+  if (!regionsIndexed_) {
+    regionsIndexed_ = true;
+    // The first region of a name wins, as in spAtlas_findRegion.
+    for (const auto& r : json_->atlas->regions) regionByName_.emplace(r->name, r.get());
+  }
+  auto it = regionByName_.find(name);
+  return it == regionByName_.end() ? nullptr : it->second;
+}
 
 bool Reader::color(const Value& obj, spSlotData* slot) {
   std::string hex;
@@ -125,11 +162,9 @@ bool Reader::bones(const Value& root) {
     spBoneData bone;
     std::string parent;
     if (!string(b, "name", true, &bone.name) || !string(b, "parent", false, &parent)) return false;
-    if (spSkeletonData_findBoneIndex(data_, bone.name.c_str()) >= 0) {
-      return fail("duplicate bone: " + bone.name);
-    }
+    if (boneIndex(bone.name) >= 0) return fail("duplicate bone: " + bone.name);
     if (!parent.empty()) {
-      bone.parentIndex = spSkeletonData_findBoneIndex(data_, parent.c_str());
+      bone.parentIndex = boneIndex(parent);
       if (bone.parentIndex < 0) return fail("parent bone not found: " + parent);
     }
     if (!number(b, "length", 0, &bone.length) || !number(b, "x", 0, &bone.x) ||
@@ -140,6 +175,7 @@ bool Reader::bones(const Value& root) {
     bone.length *= s;
     bone.x *= s;
     bone.y *= s;
+    boneIndex_.emplace(bone.name, static_cast<int>(data_->bones.size()));
     data_->bones.push_back(bone);
   }
   return true;
@@ -156,18 +192,18 @@ bool Reader::slots(const Value& root) {
     spSlotData slot;
     std::string bone;
     if (!string(v, "name", true, &slot.name) || !string(v, "bone", true, &bone)) return false;
-    if (spSkeletonData_findSlotIndex(data_, slot.name.c_str()) >= 0) {
-      return fail("duplicate slot: " + slot.name);
-    }
-    slot.boneIndex = spSkeletonData_findBoneIndex(data_, bone.c_str());
+    if (slotIndex(slot.name) >= 0) return fail("duplicate slot: " + slot.name);
+    slot.boneIndex = boneIndex(bone);
     if (slot.boneIndex < 0) return fail("slot bone not found: " + bone);
     if (!color(v, &slot)) return false;
+    slotIndex_.emplace(slot.name, static_cast<int>(data_->slots.size()));
     data_->slots.push_back(std::move(slot));
   }
   return true;
 }
 
 bool Reader::skins(const Value& root) {
+  skinByName_.resize(data_->slots.size());
   auto it = root.FindMember("skins");
   if (it != root.MemberEnd()) {
     if (!it->value.IsObject()) return fail("skins must be an object");
@@ -176,11 +212,12 @@ bool Reader::skins(const Value& root) {
       if (std::strcmp(skin.name.GetString(), "default") != 0) continue;
       if (!skin.value.IsObject()) return fail("skin must be an object");
       for (auto& slotEntry : skin.value.GetObject()) {
-        const int slotIndex = spSkeletonData_findSlotIndex(data_, slotEntry.name.GetString());
-        if (slotIndex < 0)
+        const int index = slotIndex(slotEntry.name.GetString());
+        if (index < 0)
           return fail(std::string("skin slot not found: ") + slotEntry.name.GetString());
         if (!slotEntry.value.IsObject()) return fail("skin slot must be an object");
-        spSlotData& slot = data_->slots[static_cast<size_t>(slotIndex)];
+        spSlotData& slot = data_->slots[static_cast<size_t>(index)];
+        auto& byName = skinByName_[static_cast<size_t>(index)];
         for (auto& att : slotEntry.value.GetObject()) {
           if (++total > kMaxAttachments) return fail("too many attachments");
           if (!att.value.IsObject()) return fail("attachment must be an object");
@@ -193,6 +230,7 @@ bool Reader::skins(const Value& root) {
           std::string path;
           if (!string(att.value, "name", false, &path)) return false;
           if (path.empty()) path = a->name;
+          // Without a size an attachment is 32 by 32, the exporter's default.
           if (!number(att.value, "x", 0, &a->x) || !number(att.value, "y", 0, &a->y) ||
               !number(att.value, "rotation", 0, &a->rotation) ||
               !number(att.value, "scaleX", 1, &a->scaleX) ||
@@ -207,16 +245,31 @@ bool Reader::skins(const Value& root) {
           a->width *= s;
           a->height *= s;
           if (json_->atlas != nullptr) {
-            a->region = spAtlas_findRegion(json_->atlas, path.c_str());
+            a->region = region(path);
             if (a->region == nullptr) return fail("region not found in atlas: " + path);
           }
-          // Corners of the rectangle in bone space, then their texture coordinates.
-          const float hw = a->width * a->scaleX / 2;
-          const float hh = a->height * a->scaleY / 2;
+          // Corners of the rectangle in bone space, then their texture
+          // coordinates. The attachment's rectangle is the region's original
+          // image; a region packed without its blank border covers only its
+          // packed size, placed by its offset (from the bottom left).
+          const float w = a->width * a->scaleX;
+          const float h = a->height * a->scaleY;
+          float x1 = -w / 2;
+          float y1 = -h / 2;
+          float x2 = w / 2;
+          float y2 = h / 2;
+          if (const spAtlasRegion* r = a->region) {
+            const float perX = w / static_cast<float>(r->originalWidth);
+            const float perY = h / static_cast<float>(r->originalHeight);
+            x1 += static_cast<float>(r->offsetX) * perX;
+            y1 += static_cast<float>(r->offsetY) * perY;
+            x2 = x1 + static_cast<float>(r->width) * perX;
+            y2 = y1 + static_cast<float>(r->height) * perY;
+          }
           const float rad = a->rotation * static_cast<float>(M_PI) / 180.0f;
           const float c = std::cos(rad);
           const float sn = std::sin(rad);
-          const float corners[8] = {-hw, -hh, -hw, hh, hw, hh, hw, -hh};
+          const float corners[8] = {x1, y1, x1, y2, x2, y2, x2, y1};
           for (int k = 0; k < 4; ++k) {
             const float lx = corners[k * 2];
             const float ly = corners[k * 2 + 1];
@@ -225,17 +278,20 @@ bool Reader::skins(const Value& root) {
           }
           if (a->region != nullptr) {
             const spAtlasRegion* r = a->region;
-            // Texture v grows downwards: the bottom of the image is v2.
+            // Texture v grows downwards: the bottom of the image is v2. A
+            // rotated region holds the image turned a quarter turn
+            // counter-clockwise: its top-left corner at the bottom left of
+            // the rectangle on the page, its bottom-left at the bottom right.
             if (r->rotate) {
-              const float uv[8] = {r->u, r->v2, r->u2, r->v2, r->u2, r->v, r->u, r->v};
+              const float uv[8] = {r->u2, r->v2, r->u, r->v2, r->u, r->v, r->u2, r->v};
               std::memcpy(a->uvs, uv, sizeof(uv));
             } else {
               const float uv[8] = {r->u, r->v2, r->u, r->v, r->u2, r->v, r->u2, r->v2};
               std::memcpy(a->uvs, uv, sizeof(uv));
             }
           }
-          for (const auto& existing : slot.skin) {
-            if (existing->name == a->name) return fail("duplicate attachment: " + a->name);
+          if (!byName.emplace(a->name, a.get()).second) {
+            return fail("duplicate attachment: " + a->name);
           }
           slot.skin.push_back(std::move(a));
         }
@@ -249,11 +305,10 @@ bool Reader::skins(const Value& root) {
   for (const Value& v : slotsIt->value.GetArray()) {
     std::string name;
     if (!string(v, "attachment", false, &name)) return false;
-    spSlotData& slot = data_->slots[i++];
+    spSlotData& slot = data_->slots[i];
+    slot.attachment = name.empty() ? nullptr : attachment(static_cast<int>(i), name);
+    ++i;
     if (name.empty()) continue;
-    for (const auto& a : slot.skin) {
-      if (a->name == name) slot.attachment = a.get();
-    }
     if (slot.attachment == nullptr) return fail("setup attachment not found: " + name);
   }
   return true;
@@ -269,6 +324,8 @@ bool Reader::events(const Value& root) {
     auto ev = std::make_unique<spEventData>();
     ev->name = e.name.GetString();
     if (ev->name.empty()) return fail("event without a name");
+    // Object member names may repeat in JSON: the last definition is used.
+    eventByName_[ev->name] = ev.get();
     if (!integer(e.value, "int", &ev->intValue) || !number(e.value, "float", 0, &ev->floatValue) ||
         !string(e.value, "string", false, &ev->stringValue)) {
       return false;
@@ -302,7 +359,7 @@ bool Reader::animation(const std::string& name, const Value& value) {
   if (bonesIt != value.MemberEnd()) {
     if (!bonesIt->value.IsObject()) return fail("animation bones must be an object");
     for (auto& b : bonesIt->value.GetObject()) {
-      const int bone = spSkeletonData_findBoneIndex(data_, b.name.GetString());
+      const int bone = boneIndex(b.name.GetString());
       if (bone < 0) return fail(std::string("animated bone not found: ") + b.name.GetString());
       if (!b.value.IsObject()) return fail("bone timelines must be an object");
       for (auto& tl : b.value.GetObject()) {
@@ -344,7 +401,7 @@ bool Reader::animation(const std::string& name, const Value& value) {
   if (slotsIt != value.MemberEnd()) {
     if (!slotsIt->value.IsObject()) return fail("animation slots must be an object");
     for (auto& sl : slotsIt->value.GetObject()) {
-      const int slot = spSkeletonData_findSlotIndex(data_, sl.name.GetString());
+      const int slot = slotIndex(sl.name.GetString());
       if (slot < 0) return fail(std::string("animated slot not found: ") + sl.name.GetString());
       if (!sl.value.IsObject()) return fail("slot timelines must be an object");
       for (auto& tl : sl.value.GetObject()) {
@@ -355,15 +412,12 @@ bool Reader::animation(const std::string& name, const Value& value) {
         timeline.type = SP_TIMELINE_ATTACHMENT;
         timeline.index = slot;
         if (!keyTimes(tl.value, &timeline)) return false;
-        const spSlotData& slotData = data_->slots[static_cast<size_t>(slot)];
         for (const Value& k : tl.value.GetArray()) {
           auto n = k.FindMember("name");
           spRegionAttachment* found = nullptr;
           if (n != k.MemberEnd() && !n->value.IsNull()) {
             if (!n->value.IsString()) return fail("attachment key name must be a string");
-            for (const auto& a : slotData.skin) {
-              if (a->name == n->value.GetString()) found = a.get();
-            }
+            found = attachment(slot, n->value.GetString());
             if (found == nullptr)
               return fail(std::string("keyed attachment not found: ") + n->value.GetString());
           }
@@ -381,10 +435,8 @@ bool Reader::animation(const std::string& name, const Value& value) {
     for (const Value& k : eventsIt->value.GetArray()) {
       std::string evName;
       if (!string(k, "name", true, &evName)) return false;
-      const spEventData* evData = nullptr;
-      for (const auto& e : data_->events) {
-        if (e->name == evName) evData = e.get();
-      }
+      auto found = eventByName_.find(evName);
+      const spEventData* evData = found == eventByName_.end() ? nullptr : found->second;
       if (evData == nullptr) return fail("event not found: " + evName);
       auto ev = std::make_unique<spEvent>();
       ev->data = evData;
@@ -438,7 +490,7 @@ spSkeletonData* Reader::read(const char* text, size_t length) {
         ok = fail("too many animations");
       } else {
         for (auto& a : it->value.GetObject()) {
-          if (spSkeletonData_findAnimation(data_, a.name.GetString()) != nullptr) {
+          if (!animationNames_.emplace(a.name.GetString()).second) {
             ok = fail(std::string("duplicate animation: ") + a.name.GetString());
           }
           if (!ok || !animation(a.name.GetString(), a.value)) {
@@ -471,25 +523,4 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* json, const char
   if (json == nullptr) return nullptr;
   Reader reader(json);
   return reader.read(text, length);
-}
-
-spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* json, const char* path) {
-  if (json == nullptr || path == nullptr) return nullptr;
-  engine2d::CCFileUtils* files = engine2d::CCFileUtils::sharedFileUtils();
-  const std::string full = files->fullPathForFilename(path);
-  if (!files->isFileExist(full)) {
-    json->error = std::string("file not found: ") + path;
-    return nullptr;
-  }
-  unsigned long size = 0;
-  unsigned char* bytes = files->getFileData(full.c_str(), "rb", &size);
-  if (bytes == nullptr) {
-    json->error = std::string("cannot read: ") + path;
-    return nullptr;
-  }
-  spSkeletonData* data =
-      spSkeletonJson_readSkeletonData(json, reinterpret_cast<const char*>(bytes), size);
-  delete[] bytes;
-  if (data == nullptr) engine2d::CCLog("Spine: %s: %s", path, json->error.c_str());
-  return data;
 }

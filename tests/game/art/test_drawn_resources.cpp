@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Controller/TKSkeletonDataManager.h"
+#include "Ext/Shader/TKSkeletonDataManager.h"
 #include "engine2d.h"
 #include "gamekit/GameEnv.h"
 #include "spine/SkeletonData.h"

@@ -205,7 +205,7 @@ TEST_F(DemoConfigTest, RowClassesSeeTheTableValues) {
   EXPECT_EQ(bakery->type, "workshop");
   EXPECT_EQ(bakery->build_time, 300);
   EXPECT_EQ(bakery->gridWidth, 3);
-  auto* bread = dynamic_cast<TKItemDefault*>(db->objectForKey(320001));
+  auto* bread = dynamic_cast<TKItemDefault*>(db->objectForKey(320004));
   ASSERT_NE(bread, nullptr);
   EXPECT_EQ(bread->map_item_id, 230012);
   EXPECT_EQ(texts(bread->input_id), (Texts{"100003", "3"}));

@@ -140,6 +140,18 @@ TEST_F(AudioEngineTest, EffectLimitUnloadsTheOldestFirst) {
                                    "unloadEffect A.caf", "playEffect C.caf 0"}));
   EXPECT_EQ(engine->getLoadedEffects(), (std::deque<std::string>{"B.caf", "C.caf"}));
 
+  // A limit that shrinks below what is loaded: the next new effect unloads
+  // the oldest ones until it fits.
+  engine->setEffectLimitSize(4);
+  for (const char* name : {"D", "E"}) engine->playEffect(name, false);
+  EXPECT_EQ(engine->getLoadedEffects().size(), 4u);
+  engine->setEffectLimitSize(2);
+  player.clear();
+  engine->playEffect("F", false);
+  EXPECT_EQ(player.calls(), (Calls{"unloadEffect B.caf", "unloadEffect C.caf", "unloadEffect D.caf",
+                                   "playEffect F.caf 0"}));
+  EXPECT_EQ(engine->getLoadedEffects(), (std::deque<std::string>{"E.caf", "F.caf"}));
+
   // Without a limit no queue is kept and nothing is unloaded.
   start();
   player.clear();

@@ -1,6 +1,7 @@
-// The thread-safe notification queue: posts from several threads reach the
-// safe centre on the main thread at the next frame, in lock order, with
-// their objects alive until delivered; a delivery may post again.
+// The thread-safe notification queue: posts from several threads (handing
+// their reference over) reach the safe centre on the main thread at the
+// next frame, in lock order, with their objects alive until delivered, also
+// while the main thread drains; a delivery may post again.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -92,9 +93,8 @@ TEST_F(QueueTest, FourThreadsPostingInOneFrameAreDeliveredNextFrameInLockOrder) 
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([this, t] {
       for (int i = 0; i < kPerThread; ++i) {
-        Probe* probe = new Probe(t, i);
-        queue->postNotification("NQ_probe", probe);
-        probe->release();  // the queue now holds the only reference
+        // The worker's reference goes to the queue: no count changes here.
+        queue->postNotificationHandingOver("NQ_probe", new Probe(t, i));
       }
     });
   }
@@ -118,6 +118,53 @@ TEST_F(QueueTest, FourThreadsPostingInOneFrameAreDeliveredNextFrameInLockOrder) 
   receiver.received.clear();
   runFrame();
   EXPECT_TRUE(receiver.received.empty()) << "an empty queue delivers nothing";
+}
+
+TEST_F(QueueTest, WorkersPostWhileTheMainThreadDrains) {
+  center->addObserver(&receiver, callfuncO_selector(Receiver::onProbe), "NQ_probe", nullptr);
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 2000;
+  std::atomic<int> running{kThreads};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t, &running] {
+      for (int i = 0; i < kPerThread; ++i) {
+        queue->postNotificationHandingOver("NQ_probe", new Probe(t, i));
+        if (i % 64 == 0) std::this_thread::yield();
+      }
+      --running;
+    });
+  }
+  // Frames run while the workers post: every drain races the posts.
+  int frames = 0;
+  while (running.load() > 0) {
+    runFrame();
+    ++frames;
+  }
+  for (std::thread& th : threads) th.join();
+  runFrame();
+
+  ASSERT_EQ(receiver.received.size(), static_cast<size_t>(kThreads * kPerThread));
+  EXPECT_GT(frames, 1);
+  EXPECT_TRUE(receiver.onMainThread);
+  EXPECT_TRUE(receiver.aliveAtDelivery);
+  EXPECT_EQ(g_probesAlive.load(), 0);
+  std::vector<int> next(kThreads, 0);
+  for (const auto& [thread, seq] : receiver.received) {
+    EXPECT_EQ(seq, next[thread]) << "thread " << thread;
+    next[thread] = seq + 1;
+  }
+}
+
+TEST_F(QueueTest, AHandedOverObjectWithoutANameIsReleased) {
+  Probe* probe = new Probe(0, 0);
+  ASSERT_EQ(g_probesAlive.load(), 1);
+  queue->postNotificationHandingOver(nullptr, probe);
+  EXPECT_EQ(g_probesAlive.load(), 0);
+  queue->postNotificationHandingOver("NQ_plain", nullptr);
+  center->addObserver(&receiver, callfuncO_selector(Receiver::onPlain), "NQ_plain", nullptr);
+  runFrame();
+  EXPECT_EQ(receiver.plain, 1);
 }
 
 TEST_F(QueueTest, DeliveryThatPostsAgainIsDeliveredAtTheNextFrame) {

@@ -7,6 +7,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
+#include "Util/AssignRetained.h"
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
@@ -160,7 +161,7 @@ TEST(RechargeOffer, VisibleWithinItsWindow) {
   gamekit::ScopedDeviceTime clock(999);
   TKGameSession* session = TKGameSession::create();
   EXPECT_FALSE(session->isRechargePkgVisible());  // no offer at login
-  TKGameSession::keep(session->rechargePkgData, offer("1000", "2000", "2"));
+  TillKeep::assignRetained(session->rechargePkgData, offer("1000", "2000", "2"));
   struct {
     long long now;
     bool visible;
@@ -174,7 +175,7 @@ TEST(RechargeOffer, VisibleWithinItsWindow) {
 
 TEST(RechargeOffer, TakingRewardsStopsAtZero) {
   TKGameSession* session = TKGameSession::create();
-  TKGameSession::keep(session->rechargePkgData, offer("0", "1", "2"));
+  TillKeep::assignRetained(session->rechargePkgData, offer("0", "1", "2"));
   EXPECT_EQ(2, session->getRechargePkgRewardCount());
   session->getRechargePkgReward();
   EXPECT_EQ(1, session->getRechargePkgRewardCount());
@@ -187,7 +188,7 @@ TEST(RechargeOffer, TakingRewardsStopsAtZero) {
 TEST(RechargeOffer, NothingOnAFriendsFarm) {
   gamekit::ScopedDeviceTime clock(1500);
   TKGameSession* session = TKGameSession::create();
-  TKGameSession::keep(session->rechargePkgData, offer("1000", "2000", "2"));
+  TillKeep::assignRetained(session->rechargePkgData, offer("1000", "2000", "2"));
   TKPlayer* friendPlayer = TKPlayer::create();
   gamekit::ScopedNeighbor visit(friendPlayer);
   EXPECT_FALSE(session->isRechargePkgVisible());

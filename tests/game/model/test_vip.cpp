@@ -71,7 +71,7 @@ TEST(VipUserData, ThresholdsAndRewards) {
   EXPECT_EQ(0, data->getMaxExp(0));
 }
 
-TEST(VipUserData, OpenBoxCarriesExperienceOver) {
+TEST(VipUserData, OpenBoxStartsTheNewLevelWithTheBoxExperience) {
   TKVipUserData* data = TKVipUserData::create();
   data->vipLevel = 0;
   data->vipExp = 20;
@@ -83,12 +83,19 @@ TEST(VipUserData, OpenBoxCarriesExperienceOver) {
   data->vipExp = 28;  // 31 reaches the threshold 30
   data->openBox();
   EXPECT_EQ(1, data->vipLevel);
-  EXPECT_EQ(1, data->vipExp);
+  EXPECT_EQ(3, data->vipExp);  // the box's 3, not the 1 beyond the threshold
 
+  data->vipExp = 50;
+  data->boxExp = 100;  // far beyond the next threshold: still one level
+  data->openBox();
+  EXPECT_EQ(2, data->vipLevel);
+  EXPECT_EQ(100, data->vipExp);
+
+  data->boxExp = 3;
   data->expThresholdText.clear();  // no threshold: no level to reach
   data->openBox();
-  EXPECT_EQ(1, data->vipLevel);
-  EXPECT_EQ(4, data->vipExp);
+  EXPECT_EQ(2, data->vipLevel);
+  EXPECT_EQ(103, data->vipExp);
 }
 
 TEST(GameVip, ListsAreMadeOnFirstUse) {

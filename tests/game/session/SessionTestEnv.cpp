@@ -46,6 +46,10 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Building id="250001" name="cow pasture" type="pasture" grid="4,4" unlock_level="1" input_id="10002" in_store="1"/>
   <Building id="220001" name="plot" type="farmland" grid="2,2" unlock_level="1" in_store="1"/>
   <Building id="260001" name="pet house" type="pethouse" grid="2,2" unlock_level="1" in_store="1"/>
+  <Group name="Garbage"/>
+  <Garbage id="600002" name="big oak" type="garbage" input_id="380001" grid="2,2"/>
+  <Group name="PlayerGarbageItem"/>
+  <PlayerGarbageItem id="650002" dataid="102" itemid="600002" iso_x="12" iso_y="9" is_lock="0"/>
   <Group name="Item"/>
   <Item id="100003" name="wheat" type="crop" data_type="seed" unlock_level="1"/>
   <Item id="100004" name="corn" type="crop" data_type="seed" unlock_level="1"/>

@@ -104,8 +104,15 @@ TEST_F(FriendTest, AFeaturedFriendStandsBehindTheNonPlayerFarmUntilItsEnd) {
   session()->initFriendList(resultOf(listWith(60, sessiontest::kNow + 100)));
   EXPECT_EQ(gameuids(session()->allFriendList)[1], "200");
 
-  // Once the end has passed the friend is sorted like any other.
-  clock->advance(200);
+  // One second before its end it is still featured; at its end second it
+  // is sorted like any other, and so after.
+  clock->advance(99);
+  session()->initFriendList(resultOf(listWith(2, sessiontest::kNow + 100)));
+  EXPECT_EQ(gameuids(session()->allFriendList)[1], "200");
+  clock->advance(1);
+  session()->initFriendList(resultOf(listWith(2, sessiontest::kNow + 100)));
+  EXPECT_EQ(gameuids(session()->allFriendList).back(), "200");
+  clock->advance(100);
   session()->initFriendList(resultOf(listWith(2, sessiontest::kNow + 100)));
   EXPECT_EQ(gameuids(session()->allFriendList).back(), "200");
 }

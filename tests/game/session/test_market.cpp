@@ -10,6 +10,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
+#include "gamekit/doubles/TKNpcManager.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -51,7 +52,10 @@ TEST_F(MarketTest, StallsAreReadWithTheLockedCellsBehind) {
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) +
                         ",\"ad_cdstart\":\"5\",\"point_time\":\"6\"}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
-  // Only the three stalls: the last one is read too.
+  // Only the three stalls: the last one is read too. The stalls are the keys
+  // "0" up to the count less one, however many other keys the reply holds;
+  // counting up to the number of keys would read past the last stall or
+  // drop it.
   s->initTradeList(json("{\"0\":" + stall(1) + ",\"1\":" + stall(2) + ",\"2\":" + stall(3) + "}"));
   EXPECT_EQ(cells(s->tradelist), (Texts{"s1", "s2", "s3", "fblock", "buylock"}));
   // Not a store channel: no friend cell.
@@ -179,6 +183,16 @@ TEST_F(MarketTest, TruckOrdersTrainOrdersAndFixedFirstLists) {
   s->initOrderList(nullptr);
   EXPECT_EQ(s->orderList->count(), 2u);
   EXPECT_EQ(log.names.size(), 1u);
+
+  // Without a reward record the pending reward is dropped, not written
+  // through a null pointer.
+  TillKeep::TKNpcManager::shared()->settruckRewardData(nullptr);
+  s->initOrderList(json(R"({"0":{"dataid":"99","order_output":"coin:1"},"1":{"dataid":"2"}})"));
+  ASSERT_EQ(s->orderList->count(), 1u);
+  EXPECT_EQ(static_cast<TKUserOrder*>(s->orderList->objectAtIndex(0))->dataId, 2);
+  gamekit::resetNpcManager();
+  s->initOrderList(json(R"({"0":{"dataid":"1","order_input":"100003:2"},
+      "1":{"dataid":"99","order_output":"coin:40,exp:5"},"2":{"dataid":"3"}})"));
 
   player()->gameuid = 42;
   s->initCarList();

@@ -87,18 +87,22 @@ TEST_F(PackageTest, CountsNeverGoBelowZeroAndUnknownIdsChangeNothing) {
   EXPECT_EQ(s->getItemCountInPackageById(100003), 2147483647);
 }
 
-TEST_F(PackageTest, LookupsTakeTheFirstDictionaryAndUpdatesFollowThem) {
+TEST_F(PackageTest, LookupsTakeTheFirstDictionaryAndUpdatesGoByType) {
   TillKeep::TKGameSession* s = session();
+  // The load files a sapling (data_type "seed") under crops; its type
+  // "seed" sends updates to materials, so the id can sit in both.
   s->cropPackage->setObject(CCString::create("7"), "300001");
   s->materialPackage->setObject(CCString::create("2"), "300001");
   EXPECT_EQ(s->getItemCountInPackageById(300001), 7);
   EXPECT_TRUE(s->packageItemIsEnough(300001, 7));
   EXPECT_FALSE(s->packageItemIsEnough(300001, 8));
-  // Planting one: the count shown drops (the update changes the entry the
-  // lookups read, not the one its type would choose).
   s->updatePackageItemCountById(300001, -1);
-  EXPECT_EQ(s->getItemCountInPackageById(300001), 6);
-  EXPECT_EQ(countIn(s->materialPackage, "300001"), "2");
+  EXPECT_EQ(countIn(s->materialPackage, "300001"), "1");
+  EXPECT_EQ(countIn(s->cropPackage, "300001"), "7");
+  EXPECT_EQ(s->getItemCountInPackageById(300001), 7);
+  s->updatePackageItemCountById(300001, 5);
+  EXPECT_EQ(countIn(s->materialPackage, "300001"), "6");
+  EXPECT_EQ(countIn(s->cropPackage, "300001"), "7");
 }
 
 TEST(PackageBeforeLoad, NothingExistsSoNothingIsApplied) {

@@ -2,12 +2,17 @@
 // animals, prices with their steps, shop limits and the last-seed warning.
 
 #include "Model/TKFarm.h"
+#include "Model/TKGarbages.h"
 #include "SessionTestEnv.h"
+#include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKPlayerGarbageItemDefault.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/ControllerState.h"
+#include "View/Iso/TKIsoGarbage.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 
+using engine2d::CCArray;
 using engine2d::CCDictionary;
 using engine2d::CCString;
 using sessiontest::texts;
@@ -137,6 +142,25 @@ TEST_F(PlayerQueryTest, StageLookupsByItem) {
   show(240001);
   EXPECT_EQ(player()->getBuildingByItemId("240001")->count(), 2u);
   EXPECT_EQ(player()->getBuildingByItemId("240002")->count(), 0u);
+
+  // Debris: the stage finds views by their model's item id, which the
+  // placement fill leaves at 0, so a lookup by the garbage id finds no
+  // debris; a debris model given its item id is matched by its garbage row.
+  auto* placement = dynamic_cast<TillKeep::TKPlayerGarbageItemDefault*>(
+      TillKeep::TKDatabaseDefault::shared()->objectForKey(650002));
+  ASSERT_NE(placement, nullptr);
+  TillKeep::TKGarbages* oak = TillKeep::TKGarbages::create();
+  oak->setData(placement);
+  TillKeep::TKIsoGarbage* oakView = TillKeep::TKIsoGarbage::create();
+  oakView->initData(oak);
+  layer->addChild(oakView);
+  EXPECT_EQ(player()->getBuildingByItemId("600002")->count(), 0u);
+  oak->itemId = 600002;
+  CCArray* found = player()->getBuildingByItemId("600002");
+  ASSERT_EQ(found->count(), 1u);
+  EXPECT_EQ(found->objectAtIndex(0), oak);
+  oak->garbageRow = nullptr;  // neither row: never matched
+  EXPECT_EQ(player()->getBuildingByItemId("600002")->count(), 0u);
   EXPECT_EQ(player()->getStorageById(230001), barn);
   EXPECT_EQ(player()->getStorageById(230002), nullptr);
   {

@@ -1,5 +1,8 @@
 // The device bridge: model names, the device id's sources, UTF-16 lengths,
 // the cached language, the app-info file and which URLs may be opened.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,6 +57,22 @@ TEST_F(DeviceBridgeTest, ModelNamesOfMachineStrings) {
     ScopedEnv model("FARM_DEVICE_MODEL", c.machine);
     EXPECT_EQ(TKDevice::getModel(), c.model) << c.machine;
   }
+}
+
+TEST_F(DeviceBridgeTest, AKeychainEntryThatIsNoFileIsNotRead) {
+  // A FIFO (or a folder) at the entry's path: nothing is read, nothing
+  // blocks, and the made id is used.
+  std::string dir =
+      CCFileUtils::sharedFileUtils()->getWritablePath() + "keychain/" + TKDevice::kKeychainService;
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  const std::string entry = dir + "/" + TKDevice::kKeychainAccount;
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  EXPECT_EQ(TKDevice::getOpenUDIDFromKeyChain(), "");
+  EXPECT_EQ(TKDevice::getDeviceUid().size(), 32u);
+  ASSERT_EQ(std::remove(entry.c_str()), 0);
+  ASSERT_EQ(mkdir(entry.c_str(), 0700), 0);
+  EXPECT_EQ(TKDevice::getOpenUDIDFromKeyChain(), "");
+  rmdir(entry.c_str());
 }
 
 TEST_F(DeviceBridgeTest, DeviceIdSourcesInOrderAndStable) {
@@ -154,6 +173,15 @@ TEST_F(DeviceBridgeTest, OnlyWebMailAndStoreLinksAreOpened) {
       {"", false},
       {"https://farm.example/a b", false},
       {"https://farm.example/\nfile:///etc", false},
+      // Mail links may carry header fields, but none that attaches files.
+      {"mailto:help@farm.example?subject=Hi&body=Farm%20id%2042", true},
+      {"mailto:help@farm.example?cc=a@farm.example&bcc=b@farm.example", true},
+      {"mailto:help@farm.example?attach=/etc/passwd", false},
+      {"mailto:help@farm.example?subject=x&attachment=file:///home/me/.ssh/id_rsa", false},
+      {"MailTo:help@farm.example?ATTACHMENT=/etc/passwd", false},
+      {"mailto:help@farm.example?subject=x&%61ttach=/etc/passwd", false},
+      {"mailto:help@farm.example?attachments=/etc/passwd", false},
+      {"https://farm.example/?attach=/etc/passwd", true},  // not a mail link
   };
   for (const Case& c : cases) {
     opened.urls.clear();

@@ -321,6 +321,16 @@ TEST_F(CommUtilTest, CalendarTextsUnderTwoTimeZones) {
     EXPECT_EQ(CommUtil::getDate(t), "20140305");  // the date is always UTC
     EXPECT_EQ(CommUtil::getTime(t + 8 * 3600), "2014-3-6  0:7:9   ");
     EXPECT_TRUE(CommUtil::isInSameDay(t - 9 * 3600));  // 07:07 local, same day
+    // 20:00 UTC is already the next day here; the date stays the UTC one.
+    const int evening = 1394049600;  // 2014-03-05 20:00:00 UTC
+    EXPECT_EQ(CommUtil::getTime(evening), "2014-3-6  4:0:0   ");
+    EXPECT_EQ(CommUtil::getDate(evening), "20140305");
+  }
+  {
+    ScopedTimeZone tz("HST10");  // ten hours west of UTC
+    // 02:00 UTC is still the previous day here.
+    const int night = 1394071200;  // 2014-03-06 02:00:00 UTC
+    EXPECT_EQ(CommUtil::getDate(night), "20140306");
   }
   // The date subtracts the server time difference.
   TillKeep::TKGlobalDefine::shared()->setDeltaTime(9 * 3600);

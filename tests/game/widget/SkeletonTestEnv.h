@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Controller/TKSkeletonDataManager.h"
+#include "Ext/Shader/TKSkeletonDataManager.h"
 #include "engine2d.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLFixtures.h"

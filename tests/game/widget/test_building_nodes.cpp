@@ -311,6 +311,24 @@ TEST_F(BuildingNodes, TrainLoopsEmptyEveryFiveSecondsWithoutChangingOtherTrains)
   EXPECT_FLOAT_EQ(entry->animation->duration, 1.0f);
   TKSkeletonAnimation* other = new TKSkeletonAnimation("Train.json", "Train.atlas", 1.0f);
   EXPECT_FLOAT_EQ(spTrackEntry_getDuration(other->setAnimation(0, "Empty", true)), 1.0f);
+  // The pose follows the 5-second period too: "Empty" swings b1 to 30
+  // degrees and back within its second, then the train rests until the
+  // period ends, while the other skeleton swings every second.
+  spBone* b1 = a->skeleton->findBone("b1");
+  spBone* otherB1 = other->findBone("b1");
+  struct {
+    float at;
+    float train;
+    float other;
+  } poses[] = {{0.5f, 30, 30}, {1.0f, 0, 0}, {1.5f, 0, 30}, {4.5f, 0, 30}, {5.5f, 30, 30}};
+  float now = 0;
+  for (const auto& p : poses) {
+    frames(a->skeleton, 1, p.at - now);
+    frames(other, 1, p.at - now);
+    now = p.at;
+    EXPECT_NEAR(b1->rotation, p.train, 1e-3) << p.at;
+    EXPECT_NEAR(otherB1->rotation, p.other, 1e-3) << p.at;
+  }
   other->release();
   EXPECT_FLOAT_EQ(a->getWidth(), a->skeleton->width == 0 ? 620 : a->skeleton->width);
   TKTrainNode* none = TKTrainNode::create();

@@ -133,8 +133,16 @@ TEST_F(Animals, ZooAnimalProperties) {
   struct {
     std::string text;
     int property;
-  } cases[] = {{"10020:1:2:0:0", 90001},   {"10023:1:2:0:0", 90006},     {"10020:1:2:0:0:3", 90003},
-               {"10023:1:2:0:0:3", 90008}, {"10020:1:2:0:0:4:0", 90004}, {"10020:1:2:0:0:99", 0}};
+  } cases[] = {{"10020:1:2:0:0", 90001},
+               {"10023:1:2:0:0", 90006},
+               {"10020:1:2:0:0:3", 90003},
+               {"10023:1:2:0:0:3", 90008},
+               {"10020:1:2:0:0:4:0", 90004},
+               {"10020:1:2:0:0:99", 0},
+               // A property number at the end of the int range names no row
+               // (and the sum stays in range).
+               {"10023:1:2:0:0:2147483647", 0},
+               {"10020:1:2:0:0:99999999999", 0}};
   for (const auto& c : cases) {
     TKNewAnimal* animal = zooAnimal(c.text);
     EXPECT_EQ(c.property, TKModelRows::idOf(animal->getAnimalProperty())) << c.text;

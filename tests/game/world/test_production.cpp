@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKFarm.h"
 #include "Model/TKFishpond.h"
@@ -13,6 +15,7 @@
 #include "Model/TKUnmoveable.h"
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
+#include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
 #include "WorldTestEnv.h"
@@ -30,7 +33,7 @@ using worldtest::texts;
 namespace {
 
 const int kWheat = 100003;      // grows in 120 s
-const int kBread = 320001;      // 300 s in the bakery
+const int kBread = 320004;      // 300 s in the bakery
 const int kCornBread = 320002;  // 600 s
 const int kBakery = 230012;     // built in 300 s
 const int kSugarMill = 230013;  // the tutorial workshop, built in 60 s
@@ -224,7 +227,7 @@ TEST_F(Production, WorkshopQueueOnTheClock) {
   EXPECT_EQ(0u, workshop->producingList->size());
   ASSERT_EQ(1u, workshop->producedList->size());
   EXPECT_EQ(std::to_string(kBread), workshop->producedList->at(0).itemIdText);
-  EXPECT_STREQ("320001:2000000000", workshop->getWorkInfo()->getCString());
+  EXPECT_STREQ("320004:2000000000", workshop->getWorkInfo()->getCString());
 
   // Queued products start one after another.
   clock->set(kNow + 10);
@@ -240,7 +243,7 @@ TEST_F(Production, WorkshopQueueOnTheClock) {
 TEST_F(Production, WorkshopSkipsUnknownProducts) {
   TKWorkshop* workshop = bakery(1, 0);
   testkit::LogSink log;
-  workshop->setWorkInfo("999999:1,320001:2,320002");
+  workshop->setWorkInfo("999999:1,320004:2,320002");
   EXPECT_TRUE(log.contains("TKWorkshop::setWorkInfo fail, item not found. ItemId=999999"));
   // The other entries keep their positions; an entry without a time counts
   // from 0 and is finished.
@@ -249,7 +252,7 @@ TEST_F(Production, WorkshopSkipsUnknownProducts) {
   EXPECT_EQ(2, workshop->producedList->at(1).index);
   EXPECT_EQ(0, workshop->producedList->at(1).time);
 
-  workshop->setData(texts({{"itemid", "230012"}, {"work_info", "320001"}, {"place_time", "1"}}));
+  workshop->setData(texts({{"itemid", "230012"}, {"work_info", "320004"}, {"place_time", "1"}}));
   EXPECT_EQ("", workshop->workInfo);
   EXPECT_EQ("", workshop->workInfoText);
   EXPECT_TRUE(workshop->producedList->empty());
@@ -290,10 +293,91 @@ TEST_F(Production, WorkshopReduceRates) {
 TEST_F(Production, WorkshopRateShortensProduction) {
   TKWorkshop* workshop = bakery(1, 4);  // 0.8: bread in 240 s
   clock->advance(240);
-  workshop->setWorkInfo("320001:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow));
   EXPECT_EQ(1u, workshop->producedList->size());
   ASSERT_EQ(1u, workshop->producingList->size());
   EXPECT_EQ(static_cast<int>(kNow), workshop->producingList->at(0).time);
+}
+
+TEST_F(Production, QueueChainsWithTheWorkshopRate) {
+  TKWorkshop* workshop = bakery(1, 4);  // 0.8: bread 240 s, corn bread 480 s
+  clock->set(kNow + 10);
+  workshop->setWorkInfo("320004:" + std::to_string(kNow) + ",320002:" + std::to_string(kNow) +
+                        ",320003:" + std::to_string(kNow));
+  ASSERT_EQ(3u, workshop->producingList->size());
+  EXPECT_EQ(static_cast<int>(kNow + 240), workshop->producingList->at(1).time);
+  EXPECT_EQ(static_cast<int>(kNow + 240 + 480), workshop->producingList->at(2).time);
+  EXPECT_EQ(240, workshop->productionSeconds(TKModelRows::item(kBread)));
+  EXPECT_EQ(0, workshop->productionSeconds(nullptr));
+}
+
+// A catalogue document of its own for the duration of a test.
+class ScopedCatalogue {
+ public:
+  explicit ScopedCatalogue(const std::string& rows) {
+    TKDatabaseDefault::purgeShared();
+    TKDBLocalXMLParser::purgeShared();
+    const std::string dir = gamekit::makeTempDir();
+    std::ofstream(dir + "database.local.xml") << "<database>" << rows << "</database>";
+    engine2d::CCFileUtilsLinux::setResourceRoot(dir);
+  }
+  ~ScopedCatalogue() {
+    TKDatabaseDefault::purgeShared();
+    TKDBLocalXMLParser::purgeShared();
+    gamekit::useGameResources();
+  }
+};
+
+TEST_F(Production, ReducedTimesAreTruncatedToWholeSeconds) {
+  // A bakery and products whose reduced times are not whole seconds.
+  ScopedCatalogue catalogue(
+      "<Group name=\"Building\"/><Building id=\"230012\" type=\"workshop\"/>"
+      "<Group name=\"Item\"/><Item id=\"901\" second_to_output=\"30\"/>"
+      "<Item id=\"902\" second_to_output=\"64\"/>");
+  struct {
+    int lv;
+    int item;
+    int seconds;               // rate x time, truncated
+  } cases[] = {{1, 901, 28},   // 0.95 x 30 = 28.5
+               {4, 902, 51},   // 0.8 x 64 = 51.2
+               {5, 902, 48},   // 0.75 x 64 = 48
+               {1, 902, 60}};  // 0.95 x 64 = 60.8
+  for (const auto& c : cases) {
+    TKWorkshop* workshop = bakery(1, c.lv);
+    const std::string id = std::to_string(c.item);
+    EXPECT_EQ(c.seconds, workshop->productionSeconds(TKModelRows::item(c.item)))
+        << c.lv << " " << id;
+    // The product is finished at start + seconds, not a second later, and
+    // the next one starts there.
+    clock->set(kNow + c.seconds - 1);
+    workshop->setWorkInfo(id + ":" + std::to_string(kNow) + "," + id + ":" + std::to_string(kNow));
+    ASSERT_EQ(2u, workshop->producingList->size()) << c.lv << " " << id;
+    EXPECT_EQ(static_cast<int>(kNow + c.seconds), workshop->producingList->at(1).time);
+    clock->set(kNow + c.seconds);
+    workshop->setWorkInfo(id + ":" + std::to_string(kNow));
+    EXPECT_EQ(1u, workshop->producedList->size()) << c.lv << " " << id;
+  }
+}
+
+TEST_F(Production, AMerchantBuffTakesEffectWhenTheQueueIsParsedAgain) {
+  // At login the workshops are parsed before the merchant's buff is known;
+  // the state queries never re-parse, so whoever learns of the buff parses
+  // the queue again.
+  session()->merchantBuffId = -1;
+  TKWorkshop* workshop = bakery(1, 0);
+  const std::string queue = "320004:" + std::to_string(kNow);
+  clock->set(kNow + 260);  // between 255 s (with the buff) and 300 s
+  workshop->setWorkInfo(queue);
+  EXPECT_TRUE(workshop->isProducing());
+  session()->merchantBuffId = 3;
+  session()->merchantBuffExpireTime = static_cast<int>(kNow + 3600);
+  workshop->setState();
+  EXPECT_TRUE(workshop->isProducing());
+  EXPECT_FALSE(workshop->isReadyToHarvest());
+  workshop->setWorkInfo(workshop->workInfoText);
+  EXPECT_FALSE(workshop->isProducing());
+  EXPECT_TRUE(workshop->isReadyToHarvest());
+  session()->merchantBuffId = -1;
 }
 
 TEST_F(Production, WorkshopBuildingStates) {
@@ -314,7 +398,7 @@ TEST_F(Production, WorkshopBuildingStates) {
   workshop->setWorkInfo("");
   workshop->setState();
   EXPECT_EQ(TKEntity::kWaitingToProduce, workshop->getBuildState());
-  workshop->setWorkInfo("320001:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow));
   workshop->setState();
   EXPECT_EQ(TKEntity::kWaitingToProduce, workshop->getBuildState());  // producing, shown idle
   EXPECT_TRUE(workshop->isProducing());
@@ -322,7 +406,7 @@ TEST_F(Production, WorkshopBuildingStates) {
   workshop->setState();
   EXPECT_EQ(TKEntity::kProducing, workshop->getBuildState());
   clock->advance(300);
-  workshop->setWorkInfo("320001:" + std::to_string(kNow));
+  workshop->setWorkInfo("320004:" + std::to_string(kNow));
   workshop->setState();
   workshop->setState();
   EXPECT_EQ(TKEntity::kReadyToHarvest, workshop->getBuildState());
@@ -371,35 +455,61 @@ TEST_F(Production, WishingWellQueue) {
                        {"cost_coin", "300"},
                        {"place_time", "1"},
                        {"work_info",
-                        "320001:2:100,320002:1:200,999999:4:250,320003:3:300,335001:1:400,"
+                        "320004:2:100,320002:1:200,999999:4:250,320003:3:300,335001:1:400,"
                         "335002:1:500,100003:4:600"}}));
   EXPECT_EQ(300, well->costCoin);
   EXPECT_TRUE(log.contains("ItemId=999999"));
   ASSERT_EQ(3u, well->producingList->size());  // positions 0, 1 and 3
   ASSERT_EQ(3u, well->producedList->size());   // positions 4 to 6
   const TKEntity::ProducingInfo& first = well->producingList->at(0);
-  EXPECT_EQ("320001", first.itemIdText);
+  EXPECT_EQ("320004", first.itemIdText);
   EXPECT_EQ(2, first.extra);
   EXPECT_EQ(100, first.time);
   EXPECT_EQ(3, well->producingList->at(2).index);
   EXPECT_EQ(4, well->producedList->at(0).index);
   EXPECT_EQ(6, well->producedList->at(2).index);
 
-  well->setWorkInfo("320001");  // only the fill drops a queue without ":"
+  well->setWorkInfo("320004");  // only the fill drops a queue without ":"
   ASSERT_EQ(1u, well->producingList->size());
   EXPECT_EQ(0, well->producingList->at(0).time);
-  well->setData(texts({{"itemid", "240004"}, {"work_info", "320001"}}));
+  well->setData(texts({{"itemid", "240004"}, {"work_info", "320004"}}));
   EXPECT_EQ("", well->workInfoText);
   EXPECT_TRUE(well->producingList->empty());
   EXPECT_TRUE(well->producedList->empty());
   EXPECT_EQ(0, well->costCoin);
 }
 
+TEST_F(Production, WishingWellParsesAsAWellThroughTheWorkshopType) {
+  TKWishWell* well = TKWishWell::create();
+  TKWorkshop* asWorkshop = well;
+  // "itemId:extra:time": a workshop parser would read 2 as the start and
+  // call the first entry finished long ago.
+  asWorkshop->setWorkInfo("320004:2:100,320002:1:200,320003:3:300,335001:1:400,335002:1:500");
+  ASSERT_EQ(4u, well->producingList->size());
+  ASSERT_EQ(1u, well->producedList->size());
+  EXPECT_EQ(2, well->producingList->at(0).extra);
+  EXPECT_EQ(100, well->producingList->at(0).time);
+  EXPECT_EQ(4, well->producedList->at(0).index);
+}
+
+TEST_F(Production, ServerNumbersOutOfRangeAreClamped) {
+  // Texts beyond the int range read as its ends, not as whatever atoi gives.
+  TKWishWell* well = TKWishWell::create();
+  well->setWorkInfo("320004:99999999999:-99999999999");
+  ASSERT_EQ(1u, well->producingList->size());
+  EXPECT_EQ(2147483647, well->producingList->at(0).extra);
+  EXPECT_EQ(-2147483647 - 1, well->producingList->at(0).time);
+  TKWorkshop* workshop = bakery(1, 0);
+  workshop->setWorkInfo("320004:99999999999");
+  ASSERT_EQ(1u, workshop->producingList->size());
+  EXPECT_EQ(2147483647, workshop->producingList->at(0).time);
+}
+
 TEST_F(Production, WishingWellSettings) {
   activePlayer()->level = 23;
   TKWishWell* well = TKWishWell::create();
-  well->setWishWellData(texts({{"openItems", "320001:2,320002:5,bad"},
-                               {"wishingItems", "320001:3:50,100003:10:20"},
+  well->setWishWellData(texts({{"openItems", "320004:2,320002:5,bad"},
+                               {"wishingItems", "320004:3:50,100003:10:20"},
                                {"wishingTimes", "60,120,180,240,300"},
                                {"gridPoints", "5,10"},
                                {"cdTime", "86400"},
@@ -407,7 +517,7 @@ TEST_F(Production, WishingWellSettings) {
   EXPECT_EQ(23, well->playerLevel);
   ASSERT_NE(nullptr, well->producingList);
   ASSERT_NE(nullptr, well->openItemCounts);
-  EXPECT_STREQ("2", well->openItemCounts->valueForKey("320001")->getCString());
+  EXPECT_STREQ("2", well->openItemCounts->valueForKey("320004")->getCString());
   EXPECT_STREQ("5", well->openItemCounts->valueForKey("320002")->getCString());
   EXPECT_EQ(2u, well->openItemCounts->count());
   auto* second = dynamic_cast<CCArray*>(well->wishingItemParts->objectForKey("1"));
@@ -459,13 +569,27 @@ TEST_F(Production, FixedBuildingsAndDebris) {
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   EXPECT_EQ(references, farmhouse->retainCount());
 
+  // A manager may set the row directly: the model does not own it then, and
+  // destroying the model leaves the catalogue's row alone.
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  {
+    TKUnmoveable* assigned = TKUnmoveable::create();
+    assigned->buildingRow = farmhouse;
+    TKUnmoveable* replaced = TKUnmoveable::create();
+    replaced->setData(farmhouse);
+    replaced->buildingRow = TKModelRows::building(kBakery);
+    EXPECT_EQ(references + 1, farmhouse->retainCount());
+  }
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  EXPECT_EQ(references, farmhouse->retainCount());
+
   struct {
     int placement;
     int dataId;
     int inputId;
     const char* subType;
     int locked;
-  } debris[] = {{650002, 102, 380001, "", 0},   // tools 380001|380002: the first
+  } debris[] = {{650002, 102, 100010, "", 0},   // tools 100010|100011: the first
                 {650012, 112, 0, "expand", 1},  // locked land has no tool
                 {650013, 113, 390001, "", 0}};
   for (const auto& d : debris) {
@@ -485,7 +609,7 @@ TEST_F(Production, FixedBuildingsAndDebris) {
   TKActivityGarbages* mushroom = TKActivityGarbages::create();
   EXPECT_EQ(0, mushroom->getInputId());
   mushroom->activityGarbageRow = TKModelRows::activityGarbage(610002);
-  EXPECT_EQ(380002, mushroom->getInputId());
+  EXPECT_EQ(100011, mushroom->getInputId());
 }
 
 TEST_F(Production, PastureAnimalRow) {
@@ -530,8 +654,25 @@ TEST_F(Production, ExtremeTimesStayInRange) {
   TKWorkshop* workshop = bakery(0, 0);
   workshop->placeTime = lowest;
   EXPECT_FALSE(workshop->isConstructing());
-  workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320001:5");
+  workshop->setWorkInfo("320002:" + std::to_string(highest) + ",320004:5");
   workshop->setState();
+
+  {
+    // A crop of one second planted at the far end of the clock, seen at its
+    // near end: its picture lies far below the int range.
+    ScopedCatalogue catalogue(
+        "<Group name=\"Item\"/><Item id=\"903\" type=\"crop\" data_type=\"seed\" "
+        "grow_second=\"1\"/>");
+    TKFarm* fast = TKFarm::create();
+    fast->startProduce("903");
+    fast->plantTime = highest;
+    clock->set(lowest);
+    EXPECT_EQ(lowest, fast->getCacheKeyNum());
+    fast->plantTime = lowest;
+    clock->set(highest);
+    EXPECT_EQ(highest, fast->getCacheKeyNum());
+    clock->set(kNow);
+  }
 
   TKFishpond* pond = TKFishpond::create();
   pond->buildingRow = TKModelRows::building(245001);

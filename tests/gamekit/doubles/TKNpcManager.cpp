@@ -4,13 +4,17 @@
 
 namespace {
 TillKeep::TKUserOrder* g_truckReward = nullptr;
-}
+// Whether the record was made or set; the manager makes it when it starts,
+// after which a test may set it to null.
+bool g_made = false;
+}  // namespace
 
 namespace gamekit {
 void resetNpcManager() {
   CC_SAFE_RELEASE_NULL(g_truckReward);
   g_truckReward = TillKeep::TKUserOrder::create();
   g_truckReward->retain();
+  g_made = true;
 }
 }  // namespace gamekit
 
@@ -21,10 +25,17 @@ TKNpcManager* TKNpcManager::shared() {
   return s_instance;
 }
 TKUserOrder* TKNpcManager::gettruckRewardData() {
-  if (g_truckReward == nullptr) {
+  if (!g_made) {
     gamekit::resetNpcManager();
   }
   return g_truckReward;
+}
+
+void TKNpcManager::settruckRewardData(TKUserOrder* data) {
+  CC_SAFE_RETAIN(data);
+  CC_SAFE_RELEASE(g_truckReward);
+  g_truckReward = data;
+  g_made = true;
 }
 
 }  // namespace TillKeep

@@ -65,14 +65,14 @@ TEST_F(AnimationState, LoopingDeliversEventsInTheirWindowsAndCountsLoops) {
   skeleton->setAnimation(0, "Tick", true);  // events at 0, 0.5 and 1.0 of 1 s
   recorder.log.clear();
   steps(9, 0.25f);
-  // At 1.0 the end of the first loop and the start of the second are the same
-  // instant: both keys fire, then the completion.
-  EXPECT_EQ(recorder.log, (Log{"Tick:event:begin",                      // (-1, 0.25]
-                               "Tick:event:middle",                     // (0.25, 0.5]
-                               "Tick:event:end", "Tick:event:begin",    // (0.75, 1.0]
-                               "Tick:complete:1", "Tick:event:middle",  // (1.25, 1.5]
-                               "Tick:event:end", "Tick:event:begin",    // (1.75, 2.0]
-                               "Tick:complete:2"}));
+  // At 1.0 the first loop ends and the second starts: the first loop's last
+  // key, its completion, then the second loop's first key.
+  EXPECT_EQ(recorder.log, (Log{"Tick:event:begin",                       // (-1, 0.25]
+                               "Tick:event:middle",                      // (0.25, 0.5]
+                               "Tick:event:end", "Tick:complete:1",      // (0.75, 1.0]
+                               "Tick:event:begin", "Tick:event:middle",  // (1.25, 1.5]
+                               "Tick:event:end", "Tick:complete:2",      // (1.75, 2.0]
+                               "Tick:event:begin"}));
   EXPECT_FLOAT_EQ(skeleton->getCurrent(0)->time, 2.25f);
   EXPECT_FLOAT_EQ(skeleton->getCurrent(0)->lastTime, 2.25f);
 }
@@ -226,8 +226,12 @@ TEST_F(AnimationState, HugeFrameAndZeroDurationStayBounded) {
   recorder.log.clear();
   skeleton->update(1e9f);
   ASSERT_FALSE(recorder.log.empty());
-  EXPECT_LE(recorder.log.size(), 17u * 3 + 1);
-  EXPECT_EQ(recorder.log.back(), "Tick:complete:1000000000");
+  // At most 17 loops' events and completions; the last completion counts
+  // every loop, and the loop it starts opens with its first key.
+  EXPECT_LE(recorder.log.size(), 17u * 4);
+  ASSERT_GE(recorder.log.size(), 2u);
+  EXPECT_EQ(recorder.log[recorder.log.size() - 2], "Tick:complete:1000000000");
+  EXPECT_EQ(recorder.log.back(), "Tick:event:begin");
   spSkeletonData* zero = nullptr;
   {
     const std::string text = R"({"bones":[{"name":"a"}],"animations":{"z":{}}})";

@@ -150,7 +150,7 @@ TEST(Atlas, RotatedRegionSwapsItsExtentOnThePage) {
   const std::string text = "p.png\nsize: 64,64\nr\n  rotate: true\n  xy: 0, 0\n  size: 30, 10\n";
   spAtlas* atlas = spAtlas_create(text.data(), static_cast<int>(text.size()), "", false);
   ASSERT_NE(atlas, nullptr);
-  const spAtlasRegion* r = atlas->regions[0];
+  const spAtlasRegion* r = atlas->regions[0].get();
   EXPECT_TRUE(r->rotate);
   EXPECT_FLOAT_EQ(r->u2, 10.0f / 64);  // 10 wide on the page
   EXPECT_FLOAT_EQ(r->v2, 30.0f / 64);

@@ -1,4 +1,4 @@
-#include "Controller/TKSkeletonDataManager.h"
+#include "Ext/Shader/TKSkeletonDataManager.h"
 
 using namespace engine2d;
 
