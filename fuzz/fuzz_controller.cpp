@@ -25,7 +25,7 @@
 #include "engine2d.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/ConfirmKit.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKPopupManager.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
@@ -106,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 16 && TillKeep::TKPopupManager::shared()->getCurrentPopup() != nullptr; ++i) {
     TillKeep::TKPopupManager::shared()->closePopup();
   }
-  gamekit::resetConfirmLayer();
+  TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
+  confirm->setOkFunction(nullptr);
+  confirm->setCancelFunction(nullptr);
+  confirm->setCloseFunction(nullptr);
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

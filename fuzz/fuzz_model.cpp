@@ -27,7 +27,7 @@
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
-#include "gamekit/doubles/TKGameController.h"
+#include "Controller/TKGameController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -128,10 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   // The world this input made is freed with it (a fresh player stays for the
-  // next one), and so is what the controller double recorded: an input whose
+  // next one), and so is what the controller keeps of it: an input whose
   // objects outlived it would make libFuzzer look for leaks after every run.
   TKGameObjectManager::shared()->reset();
-  gamekit::resetGameController();
+  TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
+  controller->setNeighbor(nullptr);
+  controller->setWishWellDic(nullptr);
+  controller->setPetMessage(0, nullptr);
+  controller->setPetMessageArr(nullptr);
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }
