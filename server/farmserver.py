@@ -43,6 +43,9 @@ from email.parser import BytesParser
 from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webfiles  # noqa: E402
+
 HOST = "127.0.0.1"
 KEY_FILE_NAME = "signing.key"
 DB_FILE_NAME = "farmserver.sqlite3"
@@ -528,6 +531,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                                     "body": ""})
         if self.path == "/health":
             self._send(200, b"ok", "text/plain")
+        elif webfiles.handles(self.path):
+            self._send(*webfiles.serve(self.server.data_dir, self.path))
         else:
             self._send(404, b"not found", "text/plain")
 

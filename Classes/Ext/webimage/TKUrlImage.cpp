@@ -1,0 +1,53 @@
+#include "Ext/webimage/TKUrlImage.h"
+
+using namespace engine2d;
+using namespace engine2d::extension;
+
+namespace TillKeep {
+
+TKUrlImage::~TKUrlImage() { CC_SAFE_RELEASE(m_callback); }
+
+void TKUrlImage::startLoadImageAsync(const char* url, CCCallFuncO* callback) {
+  if (url == nullptr) {
+    if (callback != nullptr) {
+      callback->setObject(nullptr);
+      callback->execute();
+    }
+    return;
+  }
+  m_imageUrl = url;
+  CCHttpRequest* request = new CCHttpRequest();
+  request->setRequestType(CCHttpRequest::kHttpGet);
+  request->setUrl(url);
+  request->setResponseCallback(this, httpresponse_selector(TKUrlImage::onLoadCompleted));
+  CCHttpClient::getInstance()->send(request);
+  request->release();
+  CC_SAFE_RETAIN(callback);
+  CC_SAFE_RELEASE(m_callback);
+  m_callback = callback;
+  m_loadStat = kLoading;
+}
+
+void TKUrlImage::onLoadCompleted(CCHttpClient*, CCHttpResponse* response) {
+  bool decoded = false;
+  if (response != nullptr && response->isSucceed()) {
+    std::vector<char>* body = response->getResponseData();
+    // Only a picture of bounded size is kept: anything else the server sends
+    // (an error page, a huge file) counts as a failed download.
+    if (!body->empty() && body->size() <= kMaxBodyBytes &&
+        initWithImageData(body->data(), static_cast<int>(body->size()), kFmtUnKnown, 0, 0, 8)) {
+      decoded = getWidth() > 0 && getHeight() > 0 && getWidth() <= kMaxSide &&
+                getHeight() <= kMaxSide;
+    }
+  }
+  m_loadStat = decoded ? kLoaded : kFailed;
+  if (m_callback != nullptr) {
+    CCCallFuncO* callback = m_callback;
+    m_callback = nullptr;
+    callback->setObject(this);
+    callback->execute();
+    callback->release();
+  }
+}
+
+}  // namespace TillKeep
