@@ -28,18 +28,20 @@ void TKUrlImage::startLoadImageAsync(const char* url, CCCallFuncO* callback) {
   m_loadStat = kLoading;
 }
 
-void TKUrlImage::onLoadCompleted(CCHttpClient*, CCHttpResponse* response) {
-  bool decoded = false;
-  if (response != nullptr && response->isSucceed()) {
-    std::vector<char>* body = response->getResponseData();
-    // Only a picture of bounded size is kept: anything else the server sends
-    // (an error page, a huge file) counts as a failed download.
-    if (!body->empty() && body->size() <= kMaxBodyBytes &&
-        initWithImageData(body->data(), static_cast<int>(body->size()), kFmtUnKnown, 0, 0, 8)) {
-      decoded = getWidth() > 0 && getHeight() > 0 && getWidth() <= kMaxSide &&
-                getHeight() <= kMaxSide;
-    }
+bool TKUrlImage::decode(const std::vector<char>& body) {
+  // Only a picture of bounded size is kept: anything else the server sends
+  // (an error page, a huge file) counts as a failed download.
+  if (body.empty() || body.size() > kMaxBodyBytes) return false;
+  if (!initWithImageData(const_cast<char*>(body.data()), static_cast<int>(body.size()),
+                         kFmtUnKnown, 0, 0, 8)) {
+    return false;
   }
+  return getWidth() >= 1 && getHeight() >= 1 && getWidth() <= kMaxSide && getHeight() <= kMaxSide;
+}
+
+void TKUrlImage::onLoadCompleted(CCHttpClient*, CCHttpResponse* response) {
+  const bool decoded =
+      response != nullptr && response->isSucceed() && decode(*response->getResponseData());
   m_loadStat = decoded ? kLoaded : kFailed;
   if (m_callback != nullptr) {
     CCCallFuncO* callback = m_callback;

@@ -3,6 +3,7 @@
 // decoded into this image when the bytes are a picture of bounded size.
 
 #include <string>
+#include <vector>
 
 #include "engine2d.h"
 #include "network/HttpClient.h"
@@ -27,6 +28,9 @@ class TKUrlImage : public engine2d::CCImage {
   /// Starts the GET; `callback` gets this image as its object when it ends.
   /// A null URL runs the callback at once with no object.
   void startLoadImageAsync(const char* url, engine2d::CCCallFuncO* callback);
+  /// Decodes downloaded bytes into this image: true only for a picture of
+  /// at most kMaxBodyBytes whose sides are 1 to kMaxSide pixels.
+  bool decode(const std::vector<char>& body);
   /// The HTTP completion target.
   void onLoadCompleted(engine2d::extension::CCHttpClient* client,
                        engine2d::extension::CCHttpResponse* response);
