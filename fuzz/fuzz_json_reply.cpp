@@ -1,6 +1,7 @@
 // Reading an untrusted server reply must end cleanly: any text gives either
 // null or a dictionary whose every value is a string or a dictionary, and
-// nothing leaks.
+// nothing leaks. The reader runs at its default limits, the ones the game
+// uses.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +31,8 @@ std::size_t walk(engine2d::CCDictionary* dict, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TillKeep::TKJsonReply::Limits limits;
-  limits.maxDepth = 32;
-  limits.maxValues = 20000;
   engine2d::CCDictionary* dict =
-      TillKeep::TKJsonReply::parseRetained(reinterpret_cast<const char*>(data), size, limits);
+      TillKeep::TKJsonReply::parseRetained(reinterpret_cast<const char*>(data), size);
   if (dict) {
     walk(dict, 0);
     dict->release();

@@ -8,12 +8,15 @@ import sqlite3
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 
 SALT = "TESTSALT0123456789ab"
+# Envelopes carry the real time: the server refuses one far from its clock.
+NOW = int(time.time())
 GOLDEN_BODY = (
     b'{"data":[{"commandName":"LoadGame","enqueueTime":500,"params":[{"GameVersion":"1.0",'
     b'"local":"en_US","p_points":5,"p_coin":100}]}],"gameuid":"123","uid":"abc",'
@@ -120,7 +123,7 @@ class ServerCase(unittest.TestCase):
         self.assertEqual(status, 200, data)
         return json.loads(data)
 
-    def login(self, uid="dev:player1", now=0):
+    def login(self, uid="dev:player1", now=NOW):
         reply = self.call([("LoginNew", [("deviceId", "d1"), ("snsType", 2)])], uid=uid, now=now)
         login = reply["response"][0]["data"]["login"]
         return login, reply
@@ -157,7 +160,7 @@ class FarmTest(ServerCase):
         first, _ = self.login()
         server.shutdown()
         self.start()
-        second, _ = self.login(now=1)
+        second, _ = self.login(now=NOW + 1)
         self.assertEqual(first["gameuid"], second["gameuid"])
         self.assertEqual(second["isnew"], "0")
         self.assertNotEqual(first["authcode"], second["authcode"])
@@ -197,7 +200,7 @@ class FarmTest(ServerCase):
 
     def test_identical_repeat_gets_the_first_reply_without_running_again(self):
         self.start()
-        body = fs.build_envelope(SALT, [("LoginNew", [("deviceId", "d")])], uid="u:1", now=1)
+        body = fs.build_envelope(SALT, [("LoginNew", [("deviceId", "d")])], uid="u:1", now=NOW + 1)
         s1, r1 = self.post(body)
         s2, r2 = self.post(body)
         self.assertEqual((s1, s2), (200, 200))
@@ -222,7 +225,7 @@ class FarmTest(ServerCase):
         self.start()
         uid = "x'); DROP TABLE players; --"
         login, _ = self.login(uid)
-        again, _ = self.login(uid, now=1)
+        again, _ = self.login(uid, now=NOW + 1)
         self.assertEqual(login["gameuid"], again["gameuid"])
 
     def test_missing_key_file_is_a_clear_error(self):

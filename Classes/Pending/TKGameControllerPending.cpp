@@ -9,7 +9,7 @@ void notBuiltYet() {
   static bool s_said = false;
   if (!s_said) {
     s_said = true;
-    engine2d::CCLog("TKGameController: not built yet; statistics are not sent");
+    engine2d::CCLog("TKGameController: not built yet; no statistics, no new login");
   }
 }
 }  // namespace
@@ -20,6 +20,22 @@ TKGameController* TKGameController::shared() {
 }
 
 TKPlayer* TKGameController::getNeighbor() { return nullptr; }
+
+TKGameIsoStageLayer* TKGameController::getIsoStage() { return nullptr; }
+
+// The own farm is shown; the network's flags as at start; no new login.
+namespace {
+bool s_firstReply = true;
+bool s_inForeground = true;
+}  // namespace
+
+bool TKGameController::isVisitFriendHome() { return false; }
+bool TKGameController::getIsFirstLoading() { return true; }
+bool TKGameController::getIsInForeGround() { return s_inForeground; }
+void TKGameController::setIsInForeGround(bool inForeground) { s_inForeground = inForeground; }
+bool TKGameController::isFirstReply() { return s_firstReply; }
+void TKGameController::setFirstReply(bool first) { s_firstReply = first; }
+void TKGameController::relogin(bool) { notBuiltYet(); }
 
 void TKGameController::statLog(const char*) { notBuiltYet(); }
 

@@ -148,4 +148,19 @@ void CommUtil::convertDict1Arr(CCDictionary* source, int rowSize, CCArray* resul
   convertArr1Arr(items, rowSize, result);
 }
 
+void CommUtil::playScaleBtnAni(CCNode* node, bool forever, float defaultScale, float factor,
+                               float seconds) {
+  if (node == nullptr) return;
+  node->stopAllActions();
+  node->setScale(defaultScale);
+  CCActionInterval* grow = CCScaleBy::create(seconds, factor);
+  CCActionInterval* pulse =
+      CCSequence::create(grow, grow->reverse(), static_cast<CCFiniteTimeAction*>(nullptr));
+  if (forever) {
+    node->runAction(CCRepeatForever::create(pulse));
+  } else {
+    node->runAction(pulse);
+  }
+}
+
 }  // namespace TillKeep

@@ -86,6 +86,12 @@ class CommUtil {
   /// The clock text spelled with the localised unit words.
   static std::string getClockTimeString2(int seconds);
 
+  /// A button's pulse: scale set to `defaultScale`, then scaled by `factor`
+  /// over `seconds` and back (forever when `forever`). Replaces the node's
+  /// running actions.
+  static void playScaleBtnAni(engine2d::CCNode* node, bool forever, float defaultScale,
+                              float factor, float seconds);
+
  private:
   CommUtil() = delete;
 };

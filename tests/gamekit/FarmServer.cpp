@@ -1,9 +1,12 @@
 #include "gamekit/FarmServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <rapidjson/document.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +91,25 @@ bool FarmServer::start(const Options& options) {
       "--time-offset",    std::to_string(options.timeOffset),
       "--max-batch-size", std::to_string(options.maxBatchSize)};
   tls_ = options.tls;
-  if (tls_) {
+  if (tls_ && !options.tlsName.empty()) {
+    // A CA of this start, and the server's certificate signed by it.
+    const std::string d = dataDir_;
+    if (!writeFile(d + "san.ext", "subjectAltName=" + options.tlsName + "\n")) return false;
+    std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=FarmTestCA -addext basicConstraints=critical,CA:TRUE "
+        "-addext keyUsage=critical,keyCertSign -keyout '" + d + "ca.key' -out '" + d +
+        "ca.crt' >/dev/null 2>&1 && "
+        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-subj /CN=farm-test-server -keyout '" + d + "tls.key' -out '" + d +
+        "tls.csr' >/dev/null 2>&1 && "
+        "openssl x509 -req -in '" + d + "tls.csr' -CA '" + d + "ca.crt' -CAkey '" + d +
+        "ca.key' -CAcreateserial -days 1 -extfile '" + d + "san.ext' -out '" + d +
+        "tls.crt' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return false;
+    args.insert(args.end(),
+                {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
+  } else if (tls_) {
     std::string make =
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
         dataDir_ + "tls.key' -out '" + dataDir_ + "tls.crt' >/dev/null 2>&1";
@@ -96,6 +117,11 @@ bool FarmServer::start(const Options& options) {
     args.insert(args.end(),
                 {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
   }
+  for (const std::string& fault : options.faults) {
+    args.push_back("--fault");
+    args.push_back(fault);
+  }
+  if (options.control) args.push_back("--control");
   if (!options.script.empty()) {
     if (!writeFile(dataDir_ + "script.json", options.script)) return false;
     args.push_back("--script");
@@ -197,6 +223,46 @@ std::vector<CapturedRequest> FarmServer::captured() const {
     result.push_back(std::move(r));
   }
   return result;
+}
+
+namespace {
+
+// One POST of a JSON body to 127.0.0.1:port over a fresh connection; true on
+// status 200. Blocking, bounded by a 10 s socket time-out.
+bool postJson(int port, const std::string& path, const std::string& body) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  timeval limit{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string request = "POST " + path +
+                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                        "Connection: close\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body;
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                static_cast<ssize_t>(request.size());
+  std::string reply;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (ok && (n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, n);
+  close(fd);
+  return ok && reply.compare(0, 12, "HTTP/1.1 200") == 0;
+}
+
+}  // namespace
+
+bool FarmServer::setFaults(const std::string& faultsJson) {
+  return pid_ > 0 && !tls_ && postJson(port_, "/control/faults", "{\"faults\":" + faultsJson + "}");
+}
+
+bool FarmServer::advanceClock(int seconds) {
+  return pid_ > 0 && !tls_ &&
+         postJson(port_, "/control/clock", "{\"advance\":" + std::to_string(seconds) + "}");
 }
 
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {

@@ -47,6 +47,14 @@ class FarmServer {
     int maxBatchSize = 0;
     /// Serve HTTPS with a self-signed certificate made for this start.
     bool tls = false;
+    /// With tls: a certificate signed by a test CA made for this start (see
+    /// caFile()) naming this subject alternative name, e.g. "IP:127.0.0.1"
+    /// or "DNS:other.example"; "" for the self-signed one.
+    std::string tlsName;
+    /// Faults to inject, one "--fault" spec each (e.g. "5xx:status=504,count=2").
+    std::vector<std::string> faults;
+    /// Accept loopback control requests (move the game clock, set faults).
+    bool control = false;
   };
 
   FarmServer();
@@ -64,12 +72,21 @@ class FarmServer {
   const std::string& dataDir() const { return dataDir_; }
   /// The key file holding kTestSalt.
   std::string keyFile() const { return dataDir_ + "signing.key"; }
+  /// The test CA's certificate (PEM) of a start with Options::tlsName.
+  std::string caFile() const { return dataDir_ + "ca.crt"; }
 
   /// Points the game at this server: a settings list in a fresh resource
   /// directory ("gateway" /gateway, "gateway_backup" /gateway_backup,
   /// "upload_url" /upload, plus `extraEntries`, plist <key>/<value> lines),
   /// a fresh settings store, and the signing key file.
   void useAsGameServer(const std::string& extraEntries = "");
+
+  /// Control requests of a server started with Options::control (plain
+  /// http only): replaces the injected faults with `faultsJson`, a JSON list
+  /// such as [{"kind":"5xx","count":2}] ("[]" clears them), or moves the game
+  /// clock `seconds` forward. False when the server refused.
+  bool setFaults(const std::string& faultsJson);
+  bool advanceClock(int seconds);
 
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;

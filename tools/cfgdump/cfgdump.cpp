@@ -3,6 +3,8 @@
 //   cfgdump [DOCUMENT] ID            the row that holds the item id
 //   cfgdump --group NAME [DOCUMENT]  every row of a group, ascending id
 //   cfgdump --groups [DOCUMENT]      each group's name and row count
+//   cfgdump --columns [DOCUMENT]     each group's name and the columns its row
+//                                    class reads (of its first row), in order
 //
 // DOCUMENT defaults to the game's Resources/database.local.xml.
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "RowPrinter.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
@@ -31,9 +34,23 @@ int usage() {
   std::fprintf(stderr,
                "usage: cfgdump [DOCUMENT] ID\n"
                "       cfgdump --group NAME [DOCUMENT]\n"
-               "       cfgdump --groups [DOCUMENT]\n");
+               "       cfgdump --groups [DOCUMENT]\n"
+               "       cfgdump --columns [DOCUMENT]\n");
   return 2;
 }
+
+// Collects the attribute names a row class reads, in its own order.
+class ColumnLister : public TKColumnVisitor {
+ public:
+  std::vector<std::string> names;
+  void integer(const char* attr, int&, Pass) override { names.push_back(attr); }
+  void decimal(const char* attr, float&, Pass) override { names.push_back(attr); }
+  void text(const char* attr, std::string&, Pass) override { names.push_back(attr); }
+  void list(const char* attr, engine2d::CCArray*&, std::vector<std::string>&) override {
+    names.push_back(attr);
+  }
+  void grid(const char* attr, std::string&, int&, int&) override { names.push_back(attr); }
+};
 
 bool isNumber(const char* text) {
   if (*text == '-') ++text;
@@ -75,6 +92,8 @@ int main(int argc, char** argv) {
       group = argv[++i];
     } else if (std::strcmp(argv[i], "--groups") == 0) {
       mode = "groups";
+    } else if (std::strcmp(argv[i], "--columns") == 0) {
+      mode = "columns";
     } else if (mode.empty() && id.empty() && isNumber(argv[i])) {
       id = argv[i];
     } else if (document.empty() && argv[i][0] != '-') {
@@ -90,6 +109,21 @@ int main(int argc, char** argv) {
   if (mode == "groups") {
     for (const char* name : kGroups) {
       std::cout << name << " " << db->rowsOfGroup(name)->size() << "\n";
+    }
+    return 0;
+  }
+  if (mode == "columns") {
+    for (const char* name : kGroups) {
+      const std::vector<TKDBBaseDefault*>* rows = db->rowsOfGroup(name);
+      if (rows == nullptr || rows->empty()) {
+        std::fprintf(stderr, "cfgdump: group %s has no row to list the columns of\n", name);
+        return 1;
+      }
+      ColumnLister lister;
+      rows->front()->visitColumns(lister);
+      std::cout << name;
+      for (const std::string& column : lister.names) std::cout << " " << column;
+      std::cout << "\n";
     }
     return 0;
   }

@@ -62,5 +62,24 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
 
 
+class ColumnListTest(unittest.TestCase):
+    """The generator's column lists against the ones the game's row classes
+    read, as cfgdump prints them (CFGDUMP names the program; the build's
+    test sets it)."""
+
+    def test_each_group_lists_the_columns_its_row_class_reads(self):
+        cfgdump = os.environ.get('CFGDUMP')
+        if not cfgdump:
+            self.skipTest('CFGDUMP is not set (run through ctest)')
+        document = os.path.join(make_database.ROOT, 'Resources', 'database.local.xml')
+        out = subprocess.run([cfgdump, '--columns', document], capture_output=True, text=True,
+                             check=True).stdout
+        game = {line.split()[0]: set(line.split()[1:]) for line in out.splitlines() if line}
+        self.assertEqual(sorted(game), sorted(g for g, _ in make_database.GROUPS))
+        for group, columns in make_database.GROUPS:
+            with self.subTest(group=group):
+                self.assertEqual(set(make_database.BASE) | set(columns.split()), game[group])
+
+
 if __name__ == '__main__':
     unittest.main()

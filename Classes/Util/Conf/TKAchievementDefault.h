@@ -28,8 +28,8 @@ class TKAchievementDefault : public TKDBBaseDefault {
   int updateCount = -1;
   std::string rewards;
   engine2d::CCArray* stage1 = nullptr;
-  std::vector<std::string> stage1Vec;
   engine2d::CCArray* stage2 = nullptr;
+  std::vector<std::string> stage1Vec;
   std::vector<std::string> stage2Vec;
   std::string reward1;
   std::string reward2;

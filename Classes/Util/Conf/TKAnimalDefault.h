@@ -26,12 +26,12 @@ class TKAnimalDefault : public TKDBBaseDefault {
   engine2d::CCArray* output = nullptr;
   std::vector<std::string> outputVec;
   engine2d::CCArray* levels1Items = nullptr;
-  std::vector<std::string> levels1ItemsVec;
   engine2d::CCArray* levels2Items = nullptr;
-  std::vector<std::string> levels2ItemsVec;
   engine2d::CCArray* levels3Items = nullptr;
-  std::vector<std::string> levels3ItemsVec;
   engine2d::CCArray* levels4Items = nullptr;
+  std::vector<std::string> levels1ItemsVec;
+  std::vector<std::string> levels2ItemsVec;
+  std::vector<std::string> levels3ItemsVec;
   std::vector<std::string> levels4ItemsVec;
   int input_id = -1;
   std::string grid;

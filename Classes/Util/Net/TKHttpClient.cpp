@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "network/HttpClient.h"
+#include "network/HttpTransfer.h"
 
 using engine2d::extension::CCHttpRequest;
 
@@ -23,14 +24,10 @@ namespace {
 // worker reads no engine object.
 struct Task {
   int type = CCHttpRequest::kHttpUnknown;
-  std::string url;
+  engine2d::extension::HttpTransferSettings settings;
   std::vector<char> body;
-  std::vector<std::string> headers;
   std::string uploadFile;
-  int connectTimeout = 30;
-  int sendTimeout = 60;
   bool persist = true;
-  bool sslVerification = true;
 };
 
 struct Outcome {
@@ -47,31 +44,6 @@ struct Job {
   Task task;
   Outcome outcome;
 };
-
-struct Sink {
-  std::vector<char>* buffer;
-  bool exceeded = false;
-};
-
-std::size_t appendBytes(void* data, std::size_t size, std::size_t count, void* stream) {
-  Sink* sink = static_cast<Sink*>(stream);
-  if (count != 0 && size > TKHttpClient::kMaxResponseSize / count) {
-    sink->exceeded = true;
-    return 0;
-  }
-  std::size_t bytes = size * count;
-  if (bytes > TKHttpClient::kMaxResponseSize - sink->buffer->size()) {
-    sink->exceeded = true;
-    return 0;
-  }
-  const char* begin = static_cast<const char*>(data);
-  sink->buffer->insert(sink->buffer->end(), begin, begin + bytes);
-  return bytes;
-}
-
-int abortOnQuit(void* quit, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(quit)->load() ? 1 : 0;
-}
 
 }  // namespace
 
@@ -107,6 +79,8 @@ struct TKHttpClient::Shared {
     return curl_easy_init();
   }
 
+  // One transfer, on the worker's reused handle (persistent connections)
+  // or on one of its own. Only status 200 is a success.
   void perform(const Task& task, Outcome* out) {
     CURL* curl = nullptr;
     if (task.persist) {
@@ -116,109 +90,24 @@ struct TKHttpClient::Shared {
     } else {
       curl = newHandle();
     }
-    char errorText[CURL_ERROR_SIZE];
-    errorText[0] = '\0';  // never a text left over from an earlier transfer
-    Sink body{&out->data};
-    Sink header{&out->header};
-    curl_slist* headers = nullptr;
-    curl_mime* form = nullptr;
-    static const char kEmpty[] = "";
-    const char* postData = task.body.empty() ? kEmpty : task.body.data();
-    const long postSize = static_cast<long>(task.body.size());
-
-    CURLcode code = curl ? CURLE_OK : CURLE_FAILED_INIT;
-    auto set = [&](CURLoption option, auto value) {
-      if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
-    };
-    set(CURLOPT_ERRORBUFFER, errorText);
-    set(CURLOPT_TIMEOUT, static_cast<long>(task.sendTimeout));
-    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(task.connectTimeout));
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    set(CURLOPT_SSL_VERIFYPEER, task.sslVerification ? 1L : 0L);
-    set(CURLOPT_SSL_VERIFYHOST, task.sslVerification ? 2L : 0L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#endif
-    set(CURLOPT_MAXREDIRS, 5L);
-    for (const std::string& line : task.headers) {
-      curl_slist* grown = curl_slist_append(headers, line.c_str());
-      if (!grown) {
-        code = CURLE_OUT_OF_MEMORY;
-        break;
-      }
-      headers = grown;
-    }
-    if (headers) set(CURLOPT_HTTPHEADER, headers);
-    set(CURLOPT_URL, task.url.c_str());
-    set(CURLOPT_WRITEFUNCTION, appendBytes);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
-    set(CURLOPT_HEADERFUNCTION, appendBytes);
-    set(CURLOPT_HEADERDATA, static_cast<void*>(&header));
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, abortOnQuit);
-    set(CURLOPT_XFERINFODATA, static_cast<void*>(&quit));
-    switch (task.type) {
-      case CCHttpRequest::kHttpGet:
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        break;
-      case CCHttpRequest::kHttpPost:
-        if (!task.uploadFile.empty()) {
-          form = curl ? curl_mime_init(curl) : nullptr;
-          curl_mimepart* file = form ? curl_mime_addpart(form) : nullptr;
-          curl_mimepart* data = form ? curl_mime_addpart(form) : nullptr;
-          if (!file || !data) {
-            code = CURLE_OUT_OF_MEMORY;
-            break;
-          }
-          if (code == CURLE_OK) code = curl_mime_name(file, "file");
-          if (code == CURLE_OK) code = curl_mime_filedata(file, task.uploadFile.c_str());
-          if (code == CURLE_OK) code = curl_mime_name(data, "data");
-          if (code == CURLE_OK) code = curl_mime_data(data, postData, task.body.size());
-          set(CURLOPT_MIMEPOST, form);
-        } else {
-          set(CURLOPT_POST, 1L);
-          set(CURLOPT_ACCEPT_ENCODING, "");
-          set(CURLOPT_POSTFIELDS, postData);
-          set(CURLOPT_POSTFIELDSIZE, postSize);
-        }
-        break;
-      case CCHttpRequest::kHttpPut:
-        set(CURLOPT_CUSTOMREQUEST, "PUT");
-        set(CURLOPT_POSTFIELDS, postData);
-        set(CURLOPT_POSTFIELDSIZE, postSize);
-        break;
-      case CCHttpRequest::kHttpDelete:
-        set(CURLOPT_CUSTOMREQUEST, "DELETE");
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        break;
-      default:
-        code = CURLE_BAD_FUNCTION_ARGUMENT;
-        break;
-    }
     long status = -1;
-    if (code == CURLE_OK) code = curl_easy_perform(curl);
-    if (code == CURLE_OK) {
-      long read = 0;
-      if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &read) == CURLE_OK) status = read;
-    }
-    out->responseCode = static_cast<int>(status);
-    out->succeed = code == CURLE_OK && status == 200;
-    if (!out->succeed) {
-      out->curlCode = static_cast<int>(code);
-      if (body.exceeded || header.exceeded) {
-        out->errorText = "response larger than the limit";
-      } else if (code != CURLE_OK) {
-        out->errorText = errorText[0] ? errorText : curl_easy_strerror(code);
-      } else {
-        char text[48];
-        std::snprintf(text, sizeof text, "HTTP status %ld", status);
-        out->errorText = text;
+    {
+      engine2d::extension::HttpTransfer transfer(curl, &quit);
+      CURLcode code = transfer.prepare(task.settings, &out->data, &out->header);
+      if (code == CURLE_OK) code = transfer.setMethod(task.type, task.body, task.uploadFile);
+      if (code == CURLE_OK) code = transfer.perform(&status);
+      out->responseCode = static_cast<int>(status);
+      out->succeed = code == CURLE_OK && status == 200;
+      if (!out->succeed) {
+        out->curlCode = static_cast<int>(code);
+        out->errorText = transfer.errorText(code);
+        if (out->errorText.empty()) {
+          char text[48];
+          std::snprintf(text, sizeof text, "HTTP status %ld", status);
+          out->errorText = text;
+        }
       }
     }
-    if (form) curl_mime_free(form);
-    if (headers) curl_slist_free_all(headers);
     if (curl && curl != sharedHandle) curl_easy_cleanup(curl);
   }
 };
@@ -245,11 +134,24 @@ TKHttpClient::TKHttpClient() {
   // libcurl's global state is shared with the engine's HTTP client: set up
   // once per process and never torn down while a client may live.
   engine2d::extension::CCHttpClient::initCurlGlobally();
-  m_scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
-  m_scheduler->retain();
+  bindToDirectorScheduler();
+}
+
+void TKHttpClient::bindToDirectorScheduler() {
+  engine2d::CCScheduler* current = engine2d::CCDirector::sharedDirector()->getScheduler();
+  if (current == m_scheduler) return;
+  // The old scheduler (of an ended director, kept alive by the reference
+  // held here) has dropped the entry already; unscheduling is harmless.
+  current->retain();
+  if (m_scheduler) {
+    m_scheduler->unscheduleSelector(schedule_selector(TKHttpClient::dispatchResponseCallbacks),
+                                    this);
+    m_scheduler->release();
+  }
+  m_scheduler = current;
   m_scheduler->scheduleSelector(schedule_selector(TKHttpClient::dispatchResponseCallbacks), this, 0,
                                 false);
-  m_scheduler->pauseTarget(this);
+  if (m_outstanding == 0) m_scheduler->pauseTarget(this);
 }
 
 TKHttpClient::~TKHttpClient() {
@@ -289,21 +191,25 @@ void TKHttpClient::send(TKHttpRequest* request) {
   if (!request) return;
   ++m_outstanding;
   request->retain();
+  bindToDirectorScheduler();
   Job* job = new Job();
   job->request = request;
   Task& task = job->task;
   task.type = request->getRequestType();
-  task.url = request->getUrl();
+  task.settings.url = request->getUrl();
   if (request->getRequestDataSize() > 0) {
     task.body.assign(request->getRequestData(),
                      request->getRequestData() + request->getRequestDataSize());
   }
-  task.headers = request->getHeaders();
+  task.settings.headers = request->getHeaders();
+  task.settings.connectTimeout = m_connectTimeout;
+  task.settings.readTimeout = m_sendTimeout;
+  task.settings.sslVerification = m_sslVerification;
+  task.settings.caFile = m_caFile;
+  task.settings.maxResponseSize = kMaxResponseSize;
+  task.settings.ipv4Only = true;
   task.uploadFile = request->getUploadFile();
-  task.connectTimeout = m_connectTimeout;
-  task.sendTimeout = m_sendTimeout;
   task.persist = m_usePersistConnection;
-  task.sslVerification = m_sslVerification;
   {
     std::lock_guard<std::mutex> lock(m_shared->requestMutex);
     m_shared->requests.push_back(job);

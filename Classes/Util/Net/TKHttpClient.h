@@ -3,20 +3,25 @@
 // server command protocol one at a time, in send order, over one reused
 // connection; finished transfers come back on the main thread, one per frame.
 //
-// Peers and host names of TLS connections are always verified, except when a
+// Each transfer is prepared by the extensions' HttpTransfer, as the engine's
+// client's are. Peers and host names of TLS connections are always verified, except when a
 // test switches that off for its own loopback certificate.
 
 #include <cstddef>
+#include <string>
 
 #include "Util/Net/TKHttpRequest.h"
 #include "Util/Net/TKHttpResponse.h"
+#include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
 
 namespace TillKeep {
 
 class TKHttpClient : public engine2d::CCObject {
  public:
-  static constexpr std::size_t kMaxResponseSize = 16u * 1024u * 1024u;
+  /// The largest reply taken: the reply reader's own byte limit, so that
+  /// nothing is downloaded that would be refused.
+  static constexpr std::size_t kMaxResponseSize = TKJsonReply::kDefaultMaxBytes;
 
   /// The client; made on first use.
   static TKHttpClient* getInstance();
@@ -44,6 +49,9 @@ class TKHttpClient : public engine2d::CCObject {
 
   /// Tests only: accept any TLS peer (their loopback certificate).
   void setSslVerificationForTesting(bool verify) { m_sslVerification = verify; }
+  /// Tests only: trust the CA certificates of this PEM file instead of the
+  /// system's ("" for the system's); host names are still checked.
+  void setCaFileForTesting(const std::string& path) { m_caFile = path; }
 
   /// Transfers performed on a handle of their own, and handles created, since
   /// the client was made (for checks of connection reuse).
@@ -55,11 +63,17 @@ class TKHttpClient : public engine2d::CCObject {
   TKHttpClient(const TKHttpClient&) = delete;
   TKHttpClient& operator=(const TKHttpClient&) = delete;
 
+  /// Schedules the per-frame step on the current director's scheduler when
+  /// it is not there already (a director ended since the last send dropped
+  /// it), so responses still undelivered arrive through the new one.
+  void bindToDirectorScheduler();
+
   struct Shared;
   bool m_usePersistConnection = true;
   int m_connectTimeout = 30;
   int m_sendTimeout = 60;
   bool m_sslVerification = true;
+  std::string m_caFile;
   int m_outstanding = 0;
   engine2d::CCScheduler* m_scheduler = nullptr;
   Shared* m_shared = nullptr;

@@ -26,10 +26,16 @@ namespace TillKeep {
 
 class TKJsonReply {
  public:
+  /// Default limits: a whole farm's reply is a few kilobytes and a few
+  /// hundred values; these leave room for a large one and keep the parse
+  /// on the main thread short.
+  static constexpr std::size_t kDefaultMaxBytes = 2u * 1024u * 1024u;
+  static constexpr std::size_t kDefaultMaxValues = 100000;
+
   struct Limits {
-    std::size_t maxBytes = 8u * 1024u * 1024u;
+    std::size_t maxBytes = kDefaultMaxBytes;
     int maxDepth = 64;
-    std::size_t maxValues = 1000000;
+    std::size_t maxValues = kDefaultMaxValues;
     std::size_t maxStringBytes = 1024u * 1024u;
   };
   static const Limits& defaultLimits();

@@ -369,17 +369,21 @@ bool TKNetCommand::handlerResponceMetadata(CCDictionary* reply) {
   CCDictionary* md = reply ? dynamic_cast<CCDictionary*>(reply->objectForKey("metadata")) : nullptr;
   if (!md) return false;
   TKGameController* controller = TKGameController::shared();
-  bool recompute = false;
-  if (controller->isFirstReply()) {
-    controller->setFirstReply(false);
-    recompute = true;
-  } else if (controller->getIsInForeGround()) {
-    controller->setIsInForeGround(false);
-    recompute = true;
-  }
-  if (recompute && md->objectForKey("server_time")) {
-    TKGlobalDefine::shared()->setDeltaTime(TKGlobalDefine::deviceTime() -
-                                           md->valueForKey("server_time")->intValue());
+  // Metadata without a server time leaves the first-reply and foreground
+  // flags for the next reply that has one.
+  if (md->objectForKey("server_time")) {
+    bool recompute = false;
+    if (controller->isFirstReply()) {
+      controller->setFirstReply(false);
+      recompute = true;
+    } else if (controller->getIsInForeGround()) {
+      controller->setIsInForeGround(false);
+      recompute = true;
+    }
+    if (recompute) {
+      TKGlobalDefine::shared()->setDeltaTime(TKGlobalDefine::deviceTime() -
+                                             md->valueForKey("server_time")->intValue());
+    }
   }
   int batchSize = md->valueForKey("max_batch_size")->intValue();
   if (batchSize > 0) TKGlobalData::shared()->maxBatchCommands = batchSize;

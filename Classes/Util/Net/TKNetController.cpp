@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKConfirmLayer.h"
@@ -34,29 +35,56 @@ CCDictionary* errorDictionary(const char* code, const std::string& message) {
   return dict;
 }
 
-// "scheme://host" of a URL in lower case; "" when the URL has no such part
-// or carries user information (which could disguise the host).
-std::string schemeAndHost(const std::string& url) {
+// "scheme://host:port" of an http or https URL in lower case, with the
+// scheme's port when none is written; "" when the URL has no such part,
+// another scheme, a malformed port or user information (which could disguise
+// the host).
+std::string schemeHostPort(const std::string& url) {
   std::string::size_type colon = url.find("://");
   if (colon == std::string::npos || colon == 0) return "";
   std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (scheme != "http" && scheme != "https") return "";
   std::string::size_type start = colon + 3;
   std::string::size_type end = url.find_first_of("/?#", start);
   std::string authority = url.substr(start, end == std::string::npos ? end : end - start);
   if (authority.empty() || authority.find('@') != std::string::npos) return "";
-  std::string host = authority;
-  if (host[0] == '[') {
-    std::string::size_type close = host.find(']');
+  std::string host;
+  std::string rest;
+  if (authority[0] == '[') {
+    std::string::size_type close = authority.find(']');
     if (close == std::string::npos) return "";
-    host = host.substr(0, close + 1);
+    host = authority.substr(0, close + 1);
+    rest = authority.substr(close + 1);
   } else {
-    host = host.substr(0, host.find(':'));
+    std::string::size_type portColon = authority.find(':');
+    host = authority.substr(0, portColon);
+    rest = portColon == std::string::npos ? "" : authority.substr(portColon);
   }
   if (host.empty()) return "";
-  std::string result = scheme + "://" + host;
-  std::transform(result.begin(), result.end(), result.begin(),
+  std::string port = scheme == "https" ? "443" : "80";
+  if (!rest.empty()) {
+    if (rest[0] != ':') return "";
+    std::string written = rest.substr(1);
+    if (written.empty() || written.size() > 5 ||
+        written.find_first_not_of("0123456789") != std::string::npos) {
+      return "";
+    }
+    int number = std::atoi(written.c_str());
+    if (number < 1 || number > 65535) return "";
+    port = std::to_string(number);
+  }
+  std::transform(host.begin(), host.end(), host.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
+  return scheme + "://" + host + ":" + port;
+}
+
+// Whether the host of a schemeHostPort() text is this machine.
+bool isLoopback(const std::string& origin) {
+  std::string::size_type start = origin.find("://") + 3;
+  std::string host = origin.substr(start, origin.rfind(':') - start);
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
@@ -106,11 +134,13 @@ TKNetController::~TKNetController() {
 // -- gateway ----------------------------------------------------------------------
 
 bool TKNetController::isAllowedGateway(const std::string& url) {
-  std::string target = schemeAndHost(url);
+  std::string target = schemeHostPort(url);
   if (target.empty()) return false;
+  // Plain http only to this machine (the local game server).
+  if (target.compare(0, 7, "http://") == 0 && !isLoopback(target)) return false;
   TKStaticData* settings = TKStaticData::shared();
   for (const char* key : {"gateway", "gateway_backup"}) {
-    std::string allowed = schemeAndHost(settings->stringFromKey(key));
+    std::string allowed = schemeHostPort(settings->stringFromKey(key));
     if (!allowed.empty() && allowed == target) return true;
   }
   return false;
@@ -278,8 +308,11 @@ CCDictionary* TKNetController::processFailed(TKHttpResponse* response) {
     onResendFail(command);
     // The popup just shown leads to the reload (or the new login); the
     // command's own error popup would take over its OK button, so the
-    // command only hears of the failure.
+    // command only hears of the failure. The commands queued behind it
+    // still leave now, as one batch; the flag drops only what is queued
+    // after this.
     setClearSendQueue(true);
+    sendBatchRequest();
     failWithoutReply(command, -1, text.c_str());
     return nullptr;
   }
@@ -355,6 +388,13 @@ void TKNetController::failWithoutReply(TKNetCommand* command, int code, const ch
 
 bool TKNetController::resendRequest(TKNetCommand* command, bool allowed, bool force) {
   if (!command) return false;
+  // A forced resend (a gateway switch) is bounded too: a server answering
+  // every request with a switch cannot keep a command going for ever.
+  if (force && command->getSendCount() > command->getMaxResendCount()) {
+    engine2d::CCLog("%s: gateway switches exhausted after %d sends",
+                    command->getCommand().c_str(), command->getSendCount());
+    force = false;
+  }
   if (command->isNeedResend(allowed) || force) {
     doSend(command);
     return true;

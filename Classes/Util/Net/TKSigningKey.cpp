@@ -20,11 +20,24 @@ KeyState& state() {
   return s;
 }
 
-std::string trim(const std::string& text) {
+// The first line without its line end (LF or CRLF) and without the spaces
+// and tabs around it.
+std::string firstLine(const std::string& line) {
   const char* space = " \t\r\n";
-  std::string::size_type first = text.find_first_not_of(space);
+  std::string::size_type first = line.find_first_not_of(space);
   if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
+  return line.substr(first, line.find_last_not_of(space) - first + 1);
+}
+
+// A salt is twenty ASCII letters and digits.
+bool isSalt(const std::string& text) {
+  if (text.size() != 20) return false;
+  for (unsigned char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,17 +54,28 @@ void TKSigningKey::setKeyFilePath(const std::string& path) {
 
 bool TKSigningKey::getSalt(std::string* salt) {
   KeyState& s = state();
-  if (!s.loaded) {
-    s.loaded = true;
+  // A failed read is tried again at the next use: the file may be put in
+  // place while the game runs.
+  if (!s.ok) {
     std::ifstream in(keyFilePath());
     std::string line;
-    if (in && std::getline(in, line)) {
-      s.salt = trim(line);
-      s.ok = !s.salt.empty();
+    bool read = in && std::getline(in, line);
+    std::string text = read ? firstLine(line) : "";
+    s.ok = isSalt(text);
+    if (s.ok) {
+      s.salt = text;
+    } else if (!s.loaded) {
+      // Said once per key file; the salt itself is never logged.
+      if (!read) {
+        engine2d::CCLog("request signing key missing: put the salt into %s",
+                        keyFilePath().c_str());
+      } else {
+        engine2d::CCLog("request signing key in %s refused: a salt is 20 letters and digits "
+                        "(the first line holds %zu characters)",
+                        keyFilePath().c_str(), text.size());
+      }
     }
-    if (!s.ok) {
-      engine2d::CCLog("request signing key missing: put the salt into %s", keyFilePath().c_str());
-    }
+    s.loaded = true;
   }
   if (s.ok && salt) *salt = s.salt;
   return s.ok;

@@ -15,26 +15,18 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "network/HttpTransfer.h"
 
 NS_CC_EXT_BEGIN
 
 namespace {
 
-// Protocols a transfer may use, for the first URL and for redirects.
-constexpr const char* kAllowedProtocols = "http,https";
-constexpr long kMaxRedirects = 5;
-
 // Everything a transfer needs, copied from the request and the client on the
 // main thread at send(), so the worker reads no engine object.
 struct TransferTask {
   int requestType = CCHttpRequest::kHttpUnknown;
-  std::string url;
+  HttpTransferSettings settings;
   std::vector<char> requestData;
-  std::vector<std::string> headers;
-  int timeoutForConnect = 30;
-  int timeoutForRead = 60;
-  bool sslVerification = true;
-  std::size_t maxResponseSize = CCHttpClient::kDefaultMaxResponseSize;
 };
 
 // What the worker found out; turned into a CCHttpResponse on the main thread.
@@ -55,123 +47,8 @@ struct Job {
   TransferResult result;
 };
 
-// Where a write callback appends, and how much it may append.
-struct WriteTarget {
-  std::vector<char>* buffer;
-  std::size_t limit;
-  bool exceeded;
-};
-
-// The write callback for both the body and the header lines.
-std::size_t appendLimited(void* data, std::size_t size, std::size_t count, void* stream) {
-  WriteTarget* target = static_cast<WriteTarget*>(stream);
-  if (count != 0 && size > SIZE_MAX / count) {
-    target->exceeded = true;
-    return 0;
-  }
-  const std::size_t bytes = size * count;
-  if (bytes > target->limit - target->buffer->size()) {
-    target->exceeded = true;
-    return 0;  // makes libcurl stop the transfer with a write error
-  }
-  const char* begin = static_cast<const char*>(data);
-  target->buffer->insert(target->buffer->end(), begin, begin + bytes);
-  return bytes;
-}
-
-// Called by libcurl during a transfer; a non-zero result abandons it.
-int abortOnQuit(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(clientp)->load() ? 1 : 0;
-}
-
-// Owns one transfer handle and its header list.
-class CURLRaii {
- public:
-  CURLRaii() : m_curl(curl_easy_init()), m_headers(nullptr) {}
-  ~CURLRaii() {
-    if (m_curl) curl_easy_cleanup(m_curl);
-    if (m_headers) curl_slist_free_all(m_headers);
-  }
-  CURLRaii(const CURLRaii&) = delete;
-  CURLRaii& operator=(const CURLRaii&) = delete;
-
-  template <typename T>
-  bool setOption(CURLoption option, T value) {
-    CURLcode code = curl_easy_setopt(m_curl, option, value);
-    if (code != CURLE_OK) m_lastCode = code;
-    return code == CURLE_OK;
-  }
-
-  bool init(const TransferTask& task, char* errorBuffer, WriteTarget* body, WriteTarget* header,
-            std::atomic<bool>* quit) {
-    if (!m_curl) {
-      m_lastCode = CURLE_FAILED_INIT;
-      return false;
-    }
-    if (!setOption(CURLOPT_ERRORBUFFER, errorBuffer)) return false;
-    if (!setOption(CURLOPT_TIMEOUT, static_cast<long>(task.timeoutForRead))) return false;
-    if (!setOption(CURLOPT_CONNECTTIMEOUT, static_cast<long>(task.timeoutForConnect))) {
-      return false;
-    }
-    if (!setOption(CURLOPT_NOSIGNAL, 1L)) return false;
-    // Peers are verified unless the client was told otherwise (tests only).
-    if (!setOption(CURLOPT_SSL_VERIFYPEER, task.sslVerification ? 1L : 0L)) return false;
-    if (!setOption(CURLOPT_SSL_VERIFYHOST, task.sslVerification ? 2L : 0L)) return false;
-#if LIBCURL_VERSION_NUM >= 0x075500
-    if (!setOption(CURLOPT_PROTOCOLS_STR, kAllowedProtocols)) return false;
-    if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols)) return false;
-#else
-    if (!setOption(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS))) {
-      return false;
-    }
-    if (!setOption(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS))) {
-      return false;
-    }
-#endif
-    if (!setOption(CURLOPT_MAXREDIRS, kMaxRedirects)) return false;
-    if (!task.headers.empty()) {
-      for (const std::string& line : task.headers) {
-        curl_slist* grown = curl_slist_append(m_headers, line.c_str());
-        if (!grown) {
-          m_lastCode = CURLE_OUT_OF_MEMORY;
-          return false;
-        }
-        m_headers = grown;
-      }
-      if (!setOption(CURLOPT_HTTPHEADER, m_headers)) return false;
-    }
-    if (!setOption(CURLOPT_URL, task.url.c_str())) return false;
-    if (!setOption(CURLOPT_WRITEFUNCTION, appendLimited)) return false;
-    if (!setOption(CURLOPT_WRITEDATA, static_cast<void*>(body))) return false;
-    if (!setOption(CURLOPT_HEADERFUNCTION, appendLimited)) return false;
-    if (!setOption(CURLOPT_HEADERDATA, static_cast<void*>(header))) return false;
-    // Lets shut-down abandon a transfer in progress.
-    if (!setOption(CURLOPT_NOPROGRESS, 0L)) return false;
-    if (!setOption(CURLOPT_XFERINFOFUNCTION, abortOnQuit)) return false;
-    if (!setOption(CURLOPT_XFERINFODATA, static_cast<void*>(quit))) return false;
-    return true;
-  }
-
-  /// Runs the transfer. True when it completed with a 2xx status; the status
-  /// goes to `responseCode` whenever one was read.
-  bool perform(int* responseCode) {
-    m_lastCode = curl_easy_perform(m_curl);
-    if (m_lastCode != CURLE_OK) return false;
-    long code = 0;
-    if (curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return false;
-    *responseCode = static_cast<int>(code);
-    return code >= 200 && code <= 299;
-  }
-
-  CURLcode lastCode() const { return m_lastCode; }
-
- private:
-  CURL* m_curl;
-  curl_slist* m_headers;
-  CURLcode m_lastCode = CURLE_OK;
-};
-
-// Performs one task and records the outcome (worker thread).
+// Performs one task on a handle of its own and records the outcome (worker
+// thread). Only a 2xx status is a success.
 void performTransfer(const TransferTask& task, TransferResult* result, std::atomic<bool>* quit) {
   result->responseCode = -1;
   if (task.requestType < CCHttpRequest::kHttpGet || task.requestType > CCHttpRequest::kHttpDelete) {
@@ -180,63 +57,23 @@ void performTransfer(const TransferTask& task, TransferResult* result, std::atom
     result->transferResultCode = CURLE_BAD_FUNCTION_ARGUMENT;
     return;
   }
-
-  char errorBuffer[CURL_ERROR_SIZE];
-  errorBuffer[0] = '\0';
-  WriteTarget body{&result->responseData, task.maxResponseSize, false};
-  WriteTarget header{&result->responseHeader, task.maxResponseSize, false};
-  // libcurl keeps a pointer to the body: an empty one must still be a valid
-  // buffer, never null (null would make it read the body from stdin).
-  static const char kEmptyBody[] = "";
-  const char* postData = task.requestData.empty() ? kEmptyBody : task.requestData.data();
-  const long postSize = static_cast<long>(task.requestData.size());
-
-  CURLRaii curl;
-  bool ok = curl.init(task, errorBuffer, &body, &header, quit);
-  if (ok) {
-    switch (task.requestType) {
-      case CCHttpRequest::kHttpGet:
-        ok = curl.setOption(CURLOPT_FOLLOWLOCATION, 1L);
-        break;
-      case CCHttpRequest::kHttpPost:
-        ok = curl.setOption(CURLOPT_POST, 1L) && curl.setOption(CURLOPT_ACCEPT_ENCODING, "") &&
-             curl.setOption(CURLOPT_POSTFIELDS, postData) &&
-             curl.setOption(CURLOPT_POSTFIELDSIZE, postSize);
-        break;
-      case CCHttpRequest::kHttpPut:
-        ok = curl.setOption(CURLOPT_CUSTOMREQUEST, "PUT") &&
-             curl.setOption(CURLOPT_POSTFIELDS, postData) &&
-             curl.setOption(CURLOPT_POSTFIELDSIZE, postSize);
-        break;
-      case CCHttpRequest::kHttpDelete:
-        ok = curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") &&
-             curl.setOption(CURLOPT_FOLLOWLOCATION, 1L);
-        break;
-      default:
-        ok = false;
-        break;
+  CURL* curl = curl_easy_init();
+  long status = -1;
+  CURLcode code = CURLE_FAILED_INIT;
+  {
+    HttpTransfer transfer(curl, quit);
+    code = transfer.prepare(task.settings, &result->responseData, &result->responseHeader);
+    if (code == CURLE_OK) code = transfer.setMethod(task.requestType, task.requestData);
+    if (code == CURLE_OK) code = transfer.perform(&status);
+    result->responseCode = static_cast<int>(status);
+    result->succeed = code == CURLE_OK && status >= 200 && status <= 299;
+    if (!result->succeed) {
+      result->transferResultCode = static_cast<int>(code);
+      // A completed transfer with a status other than 2xx keeps an empty text.
+      result->errorBuffer = transfer.errorText(code);
     }
   }
-  int responseCode = -1;
-  if (ok) {
-    ok = curl.perform(&responseCode);
-  }
-  result->responseCode = responseCode;
-  result->succeed = ok;
-  if (ok) {
-    return;
-  }
-  result->transferResultCode = static_cast<int>(curl.lastCode());
-  if (body.exceeded || header.exceeded) {
-    char text[CURL_ERROR_SIZE];
-    std::snprintf(text, sizeof text, "response larger than the limit of %zu bytes",
-                  task.maxResponseSize);
-    result->errorBuffer = text;
-  } else if (curl.lastCode() != CURLE_OK) {
-    result->errorBuffer =
-        errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(curl.lastCode());
-  }
-  // A completed transfer with a status other than 2xx keeps an empty text.
+  if (curl) curl_easy_cleanup(curl);
 }
 
 CCHttpClient* s_pHttpClient = nullptr;
@@ -385,16 +222,17 @@ void CCHttpClient::send(CCHttpRequest* request) {
   job->request = request;
   TransferTask& task = job->task;
   task.requestType = request->getRequestType();
-  task.url = request->getUrl();
+  task.settings.url = request->getUrl();
   if (request->getRequestDataSize() > 0) {
     task.requestData.assign(request->getRequestData(),
                             request->getRequestData() + request->getRequestDataSize());
   }
-  task.headers = request->getHeaders();
-  task.timeoutForConnect = m_nTimeoutForConnect;
-  task.timeoutForRead = m_nTimeoutForRead;
-  task.sslVerification = m_bSslVerification;
-  task.maxResponseSize = m_uMaxResponseSize;
+  task.settings.headers = request->getHeaders();
+  task.settings.connectTimeout = m_nTimeoutForConnect;
+  task.settings.readTimeout = m_nTimeoutForRead;
+  task.settings.sslVerification = m_bSslVerification;
+  task.settings.caFile = m_caFile;
+  task.settings.maxResponseSize = m_uMaxResponseSize;
 
   {
     std::lock_guard<std::mutex> lock(m_pShared->requestMutex);

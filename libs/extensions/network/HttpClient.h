@@ -11,12 +11,14 @@
 //   CCHttpClient::getInstance()->send(request);
 //   request->release();
 //
-// Transfers verify TLS certificates and host names, accept only http and
+// Transfers are prepared by HttpTransfer (shared with the game's command
+// worker): they verify TLS certificates and host names, accept only http and
 // https (also as redirect targets, at most 5 redirects), and stop with an
 // error when the body grows beyond the size limit. A status other than 2xx is
 // reported as a failure with the status in the response code.
 
 #include <cstddef>
+#include <string>
 
 #include "cocoa/CCObject.h"
 #include "network/HttpRequest.h"
@@ -70,6 +72,9 @@ class CCHttpClient : public ::engine2d::CCObject {
   /// for test peers with self-signed certificates.
   void setSslVerification(bool verify) { m_bSslVerification = verify; }
   bool isSslVerification() const { return m_bSslVerification; }
+  /// Tests only: trust the CA certificates of this PEM file instead of the
+  /// system's bundle ("" for the system's); host names are still checked.
+  void setCaFileForTesting(const std::string& path) { m_caFile = path; }
 
   /// Largest response body accepted, in bytes after decoding; a larger body
   /// fails the request with an error text.
@@ -98,6 +103,7 @@ class CCHttpClient : public ::engine2d::CCObject {
   int m_nTimeoutForConnect;
   int m_nTimeoutForRead;
   bool m_bSslVerification;
+  std::string m_caFile;
   std::size_t m_uMaxResponseSize;
   int m_nOutstanding;
   ::engine2d::CCScheduler* m_pScheduler;

@@ -40,6 +40,10 @@ TEST_F(ConfTest, FirstGroupInLoadOrderKeepsASharedId) {
   EXPECT_NE(dynamic_cast<TKItemDefault*>(*it), nullptr);
   EXPECT_EQ((*it)->name, "item three hundred");
   EXPECT_EQ(db->m_buildingRows.size(), 1u);
+  // The second pass of every row reads the first document row with the id:
+  // the Building row's shared columns come from the Item row before it.
+  EXPECT_EQ(db->m_buildingRows[0]->name, "item three hundred");
+  EXPECT_EQ(shared->name, "item three hundred");
   // The reader is gone once the catalogue is built.
   EXPECT_EQ(TKDBLocalXMLParser::sm_pDBLocalXMLParser, nullptr);
 }

@@ -9,8 +9,8 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
 
 using engine2d::CCObject;

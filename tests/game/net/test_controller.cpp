@@ -17,8 +17,8 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LoopbackHttpServer.h"
 
@@ -206,6 +206,11 @@ TEST_F(ControllerTest, GatewaySwitchResendsTheSameBytesToAnAllowedGatewayOnly) {
       {"user info",
        R"({"json":{"errorCode":30,"gateway_url":"http://127.0.0.1:@PORT@@evil.example.com/g"}})",
        "/gateway_backup"},
+      {"foreign port", R"({"json":{"errorCode":30,"gateway_url":"http://127.0.0.1:1/anything"}})",
+       "/gateway_backup"},
+      {"foreign scheme",
+       R"({"json":{"errorCode":30,"gateway_url":"https://127.0.0.1:@PORT@/gateway2"}})",
+       "/gateway_backup"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +230,62 @@ TEST_F(ControllerTest, GatewaySwitchResendsTheSameBytesToAnAllowedGatewayOnly) {
     server_.stop();
     SetUp();
   }
+}
+
+TEST_F(ControllerTest, AllowedGatewaysMatchSchemeHostAndPortAndPlainHttpOnlyOnLoopback) {
+  auto useSettings = [](const std::string& gateway, const std::string& backup) {
+    std::string resources = gamekit::makeTempDir();
+    std::ofstream(resources + "settings.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        << "<key>gateway</key><string>" << gateway << "</string>\n"
+        << "<key>gateway_backup</key><string>" << backup << "</string>\n</dict>\n</plist>\n";
+    TKStaticData::purgeShared();
+    engine2d::CCFileUtilsLinux::setResourceRoot(resources);
+  };
+  useSettings("https://game.example.com/gateway", "http://127.0.0.1:8765/gateway");
+  struct Case {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"https://game.example.com/other", true},
+      {"https://GAME.example.com:443/x?y=1", true},
+      {"https://game.example.com:8443/x", false},
+      {"http://game.example.com/x", false},
+      {"http://game.example.com:443/x", false},
+      {"http://127.0.0.1:8765/elsewhere", true},
+      {"HTTP://127.0.0.1:8765", true},
+      {"http://127.0.0.1/gateway", false},
+      {"http://127.0.0.1:22/", false},
+      {"http://127.0.0.1:08765/", true},
+      {"http://127.0.0.1:99999/", false},
+      {"http://127.0.0.1:87a5/", false},
+      {"http://127.0.0.1:/", false},
+      {"ftp://127.0.0.1:8765/", false},
+      {"http://127.0.0.1:8765@evil.example.com/", false},
+      {"game.example.com/gateway", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TKNetController::isAllowedGateway(c.url), c.allowed) << c.url;
+  }
+  // A plain http gateway elsewhere than this machine allows nothing.
+  useSettings("http://game.example.com/gateway", "");
+  EXPECT_FALSE(TKNetController::isAllowedGateway("http://game.example.com/gateway"));
+  EXPECT_FALSE(TKNetController::isAllowedGateway("https://game.example.com/gateway"));
+  TKStaticData::purgeShared();
+  gamekit::useGameResources();
+}
+
+TEST_F(ControllerTest, GatewaySwitchesAreBoundedLikeResends) {
+  const char* again = R"({"json":{"errorCode":30}})";
+  startServer(script({again, again, again, again, again, again}),
+              "<key>max_resend_count</key><integer>2</integer>");
+  send("A");
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !notes_->seen.empty(); }));
+  gamekit::pumpFrames(5);
+  // Sent once and switched twice; the third switch is refused.
+  EXPECT_EQ(server_.captured().size(), 3u);
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
+  EXPECT_EQ(gamekit::confirmState().info, "server_error");
 }
 
 TEST_F(ControllerTest, GatewayChoiceFromTheSavedSettings) {
@@ -273,6 +334,30 @@ TEST_F(ControllerTest, RefusedConnectionsAreRetriedThreeTimesThenReload) {
   EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail", "MReloadGame"}));
 }
 
+TEST_F(ControllerTest, CommandsQueuedBehindAnExhaustedOneStillLeaveAsABatch) {
+  const char* both = R"({"json":{"response":[{"status":1,"data":{}},{"status":1,"data":{}}]}})";
+  startServer(script({R"({"delay":2.5,"json":{}})", R"({"delay":2.5,"json":{}})", both}),
+              "<key>max_resend_count</key><integer>1</integer>"
+              "<key>send_timeout</key><integer>1</integer>");
+  TKNetCommand* a = send("A");
+  send("B");
+  send("C");
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return sink_->calls.size() == 3; },
+                                 std::chrono::milliseconds(15000)));
+  EXPECT_EQ(a->getSendCount(), 2);
+  // A failed after its resend; B and C went out at once, together, and were
+  // answered.
+  EXPECT_EQ(sink_->calls[0].code, -1);
+  EXPECT_EQ(sink_->successes(), 2);
+  ASSERT_TRUE(server_.waitForCaptured(3, std::chrono::milliseconds(5000)));
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].commands, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
+  // What is queued after the failure is dropped at the next send.
+  EXPECT_TRUE(TKNetController::shared()->getClearSendQueue());
+}
+
 TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
   startServer(script({R"({"delay":2.5,"json":{}})", R"({"delay":2.5,"json":{}})"}),
               "<key>max_resend_count</key><integer>1</integer>"
@@ -299,6 +384,12 @@ TEST_F(ControllerTest, BadRepliesFailTheCommand) {
       "{\"body\":\"{\\\"response\\\":[{\\\"status\\\":1,"
       "\\\"data\\\":{\\\"a\\\":\\\"" +
       std::string(9 * 1024 * 1024, 'x') + "\\\"}}]}\"}";
+  // A well-formed success under the byte cap, over the values cap.
+  std::string many =
+      "{\"body\":\"{\\\"response\\\":[{\\\"status\\\":1,"
+      "\\\"data\\\":{\\\"a\\\":[";
+  for (int i = 0; i < 100000; ++i) many += i ? ",1" : "1";
+  many += "]}}]}\"}";
   struct Case {
     std::string entry;
     int code;
@@ -306,13 +397,19 @@ TEST_F(ControllerTest, BadRepliesFailTheCommand) {
     const char* note;
   } cases[] = {
       {R"({"status":503,"body":"busy"})", -1, "HTTP status 503", "MServiceUnavaible 503"},
+      {R"({"status":500,"body":""})", -1, "HTTP status 500", "MServiceUnavaible 500"},
+      {R"({"status":504,"body":""})", -1, "HTTP status 504", "MServiceUnavaible 504"},
+      {R"({"status":505,"body":""})", -1, "HTTP status 505", nullptr},
+      {R"({"status":499,"body":""})", -1, "HTTP status 499", nullptr},
       {R"({"status":200,"body":""})", -2, "Invalid Response data!", nullptr},
       {R"({"status":200,"body":"<html>oops</html>"})", -2, "Invalid Response data!", nullptr},
       {R"x({"status":200,"body":"{\"response\":[{\"status\":1,\"data\":{\"a\":"})x", -2,
        "Invalid Response data!", nullptr},
       {R"({"status":404,"body":"{}"})", -1, "HTTP status 404", nullptr},
       {deep, -2, "Invalid Response data!", nullptr},
-      {huge, -2, "Invalid Response data!", nullptr},
+      {many, -2, "Invalid Response data!", nullptr},
+      // Not even downloaded: the HTTP cap is the reader's byte limit.
+      {huge, -1, "response larger than the limit of 2097152 bytes", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry.substr(0, 80));

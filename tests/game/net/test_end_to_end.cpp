@@ -20,6 +20,7 @@
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 
@@ -221,7 +222,9 @@ TEST_F(EndToEndTest, LoginAgainstTheSeedFarmGivesLoginAndLoadGameData) {
   server_.useAsGameServer();
   TKNetDefault::setStringValueForKey("uid", "dev:e2e-player");
   TKNetDefault::setIntValueForKey("authcode", 0);
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(5000);  // a wrong clock
+  // A wrong clock, within the hour the server allows between an envelope's
+  // time and its own.
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(1800);
 
   nettest::ResultSink* login = nettest::ResultSink::create();
   TKNetCommand* loginNew = TKNetCommand::create();
@@ -285,6 +288,76 @@ TEST_F(EndToEndTest, LoginAgainstTheSeedFarmGivesLoginAndLoadGameData) {
   auto requests = server_.captured();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].verified && requests[1].verified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndToEndTest, AKeyFileWithCrlfSignsLikeTheServersOwn) {
+  ASSERT_TRUE(server_.start());
+  server_.useAsGameServer();  // the server's key file ends in LF
+  std::string crlf = gamekit::makeTempDir() + "signing.key";
+  std::ofstream(crlf, std::ios::binary) << gamekit::FarmServer::kTestSalt << "\r\n";
+  TillKeep::TKSigningKey::setKeyFilePath(crlf);
+  TKNetDefault::setStringValueForKey("uid", "dev:crlf-player");
+  nettest::ResultSink* login = nettest::ResultSink::create();
+  TKNetCommand* loginNew = TKNetCommand::create();
+  loginNew->setCommand("LoginNew");
+  loginNew->add("deviceId", "crlf-device");
+  login->attach(loginNew);
+  loginNew->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !login->calls.empty(); }));
+  EXPECT_EQ(login->successes(), 1) << login->calls[0].message;
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].verified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndToEndTest, InjectedFaultsAndAGameClockMovedForward) {
+  gamekit::FarmServer::Options options;
+  options.faults = {"5xx:status=503"};
+  options.control = true;
+  ASSERT_TRUE(server_.start(options));
+  server_.useAsGameServer();
+  TKNetDefault::setStringValueForKey("uid", "dev:clock-player");
+  auto sendOne = [](const char* name) {
+    nettest::ResultSink* sink = nettest::ResultSink::create();
+    TKNetCommand* command = TKNetCommand::create();
+    command->setCommand(name);
+    command->add("deviceId", "clock-device");
+    sink->attach(command);
+    command->doSend();
+    EXPECT_TRUE(gamekit::pumpUntil([&] { return !sink->calls.empty(); }));
+    return sink;
+  };
+  nettest::ResultSink* refused = sendOne("LoginNew");
+  ASSERT_EQ(refused->failures(), 1);
+  EXPECT_EQ(refused->calls[0].message, "HTTP status 503");
+
+  // A day later on the game's clock: the client follows it, and its
+  // envelopes (stamped with that time) are still taken.
+  ASSERT_TRUE(server_.advanceClock(86400));
+  nettest::ResultSink* login = sendOne("LoginNew");
+  ASSERT_EQ(login->successes(), 1) << login->calls[0].message;
+  EXPECT_NEAR(TillKeep::TKGlobalDefine::shared()->getDeltaTime(), -86400, 60);
+  CCDictionary* loginData = dictAt(login->calls[0].result->getResultData(), "login");
+  ASSERT_NE(loginData, nullptr);
+  TKNetDefault::setStringValueForKey("gameuid", loginData->valueForKey("gameuid")->getCString());
+  TKNetDefault::setIntValueForKey("authcode", loginData->valueForKey("authcode")->intValue());
+  nettest::ResultSink* load = sendOne("LoadGame");
+  EXPECT_EQ(load->successes(), 1) << load->calls[0].message;
+
+  // Faults set while it runs.
+  ASSERT_TRUE(server_.setFaults(R"([{"kind":"5xx","status":502}])"));
+  nettest::ResultSink* bad = sendOne("LoadGame");
+  ASSERT_EQ(bad->failures(), 1);
+  EXPECT_EQ(bad->calls[0].message, "HTTP status 502");
+  EXPECT_FALSE(server_.setFaults("[{\"kind\":\"boom\"}]"));
 }
 
 }  // namespace

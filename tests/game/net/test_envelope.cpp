@@ -2,6 +2,8 @@
 // conversions, and a body that never changes between sends.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <rapidjson/document.h>
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/LogSink.h"
 #if __has_include("Model/TKPlayer.h")
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKPlayer.h"
@@ -44,11 +47,6 @@ std::string flatten(const std::string& json) {
   doc.Parse(json.c_str());
   EXPECT_FALSE(doc.HasParseError()) << json;
   return TKNetCommand::getKVString(doc);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 class EnvelopeTest : public nettest::NetTest {
@@ -102,11 +100,8 @@ TEST_F(EnvelopeTest, BodyHasTheEnvelopeShapeAndASignatureOverTheFlattenedRequest
       memberNames(entry["params"][0]),
       (std::vector<std::string>{"GameVersion", "local", "p_points", "p_coin", "itemid", "dataid"}));
   EXPECT_EQ(doc["time"].GetInt(), 1000);
-  // The key signs everything before it.
-  std::string authkey = doc["authkey"].GetString();
-  doc.RemoveMember("authkey");
-  EXPECT_EQ(authkey,
-            upper(TillKeep::CommUtil::getMd5Digest(kSalt + TKNetCommand::getKVString(doc))));
+  // The signature itself is pinned by the golden body and by the server's
+  // own check of the game's bodies.
 }
 
 TEST_F(EnvelopeTest, FlatteningTable) {
@@ -248,6 +243,67 @@ TEST_F(EnvelopeTest, WithoutAKeyFileNothingIsBuilt) {
   std::fclose(f);
   TillKeep::TKSigningKey::setKeyFilePath(empty);
   EXPECT_FALSE(TillKeep::TKSigningKey::getSalt(nullptr));
+}
+
+std::string keyFileWith(const std::string& text) {
+  std::string path = gamekit::makeTempDir() + "signing.key";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST_F(EnvelopeTest, KeyFilesAreReadWithEitherLineEndAndOnlyTwentyLettersAndDigitsCount) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"LF", std::string(kSalt) + "\n", true},
+      {"CRLF", std::string(kSalt) + "\r\n", true},
+      {"no line end", kSalt, true},
+      {"spaces around", std::string("  ") + kSalt + "\t \r\n", true},
+      {"second line ignored", std::string(kSalt) + "\r\nsomething else\n", true},
+      {"no-break space", std::string(kSalt) + "\xc2\xa0\n", false},
+      {"form feed", std::string(kSalt) + "\f\n", false},
+      {"nineteen", std::string(kSalt).substr(0, 19) + "\n", false},
+      {"twenty-one", std::string(kSalt) + "x\n", false},
+      {"punctuation", std::string(kSalt).substr(0, 19) + "-\n", false},
+  };
+  std::string reference;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = keyFileWith(c.text);
+    TillKeep::TKSigningKey::setKeyFilePath(path);
+    testkit::LogSink log;
+    std::string salt;
+    EXPECT_EQ(TillKeep::TKSigningKey::getSalt(&salt), c.ok);
+    TKNetCommand* command = TKNetCommand::create();
+    command->setCommand("X");
+    gamekit::ScopedDeviceTime clock(1000);
+    if (c.ok) {
+      EXPECT_EQ(salt, kSalt);
+      // The same bytes, whatever the line end.
+      if (reference.empty()) reference = command->getCmdMessage();
+      EXPECT_EQ(command->getCmdMessage(), reference);
+      EXPECT_TRUE(log.lines().empty());
+    } else {
+      EXPECT_EQ(command->getCmdMessage(), "");
+      EXPECT_EQ(log.count("refused: a salt is 20 letters and digits"), 1) << path;
+      EXPECT_EQ(log.count(kSalt), 0);  // never the salt itself
+    }
+  }
+}
+
+TEST_F(EnvelopeTest, AKeyFilePutInPlaceLaterIsRead) {
+  std::string dir = gamekit::makeTempDir();
+  TillKeep::TKSigningKey::setKeyFilePath(dir + "signing.key");
+  testkit::LogSink log;
+  EXPECT_FALSE(TillKeep::TKSigningKey::getSalt(nullptr));
+  EXPECT_FALSE(TillKeep::TKSigningKey::getSalt(nullptr));
+  EXPECT_EQ(log.count("request signing key missing"), 1);
+  std::ofstream(dir + "signing.key") << kSalt << "\n";
+  std::string salt;
+  EXPECT_TRUE(TillKeep::TKSigningKey::getSalt(&salt));
+  EXPECT_EQ(salt, kSalt);
 }
 
 }  // namespace

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "NetTestEnv.h"
 #include "Util/Net/TKHttpClient.h"
+#include "network/HttpClient.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/FramePump.h"
 #include "testkit/LoopbackHttpServer.h"
 
 using TillKeep::TKHttpClient;
@@ -184,6 +189,34 @@ TEST_F(HttpClientTest, GetPutAndDeleteUseTheirMethods) {
   for (const auto& g : receiver_->got) EXPECT_TRUE(g.succeed) << g.tag;
 }
 
+// CCDirector::end() purges the director with its scheduler, which drops the
+// per-frame step: the next send moves it to the new director, and what was
+// outstanding at the end arrives through it too.
+TEST_F(HttpClientTest, DeliveryMovesToTheNextDirectorAfterEnd) {
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+  director->startAnimation();
+  send(0, server_.url("/health"), "early");
+  ASSERT_TRUE(server_.waitForCaptured(1, std::chrono::milliseconds(10000)));
+  engine2d::CCScheduler* oldScheduler = director->getScheduler();
+  director->end();
+  pump.step();  // purges the director: the step is gone
+  engine2d::CCDirector::sharedDirector()->startAnimation();
+  engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
+  ASSERT_NE(scheduler, oldScheduler);
+  EXPECT_EQ(TKHttpClient::getInstance()->getRequestQueueSize(), 1);
+  send(0, server_.url("/health"), "late");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (receiver_->got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    pump.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(receiver_->got.size(), 2u);
+  EXPECT_EQ(receiver_->got[0].tag, "early");
+  EXPECT_EQ(receiver_->got[1].tag, "late");
+  EXPECT_TRUE(scheduler->isTargetPaused(TKHttpClient::getInstance()));
+}
+
 class TlsHttpClientTest : public HttpClientTest {
  protected:
   void SetUp() override {
@@ -206,6 +239,84 @@ TEST_F(TlsHttpClientTest, PeersAreVerifiedUnlessATestSwitchesItOff) {
   ASSERT_TRUE(waitFor(2));
   EXPECT_TRUE(receiver_->got[1].succeed);
   EXPECT_EQ(receiver_->got[1].code, 200);
+}
+
+// Certificates signed by a test CA the clients are told to trust: the
+// right name passes, another name fails on the host-name check alone.
+class TlsNameTest : public nettest::NetTest {
+ protected:
+  void TearDown() override {
+    TKHttpClient::destroyInstance();
+    engine2d::extension::CCHttpClient::destroyInstance();
+    CC_SAFE_RELEASE_NULL(receiver_);
+    CC_SAFE_RELEASE_NULL(engineReceiver_);
+    nettest::NetTest::TearDown();
+  }
+  // Sends one GET through each client; (game succeeded, engine succeeded),
+  // with the game client's curl code in `gameCurl`.
+  std::pair<bool, bool> fetchBoth(gamekit::FarmServer& server, int* gameCurl) {
+    receiver_ = new Receiver();
+    engineReceiver_ = new EngineReceiver();
+    TKHttpClient* game = TKHttpClient::getInstance();
+    game->setCaFileForTesting(server.caFile());
+    TKHttpRequest* request = new TKHttpRequest();
+    request->setRequestType(engine2d::extension::CCHttpRequest::kHttpGet);
+    request->setUrl(server.url("/health").c_str());
+    request->setResponseCallback(receiver_, tkhttpresponse_selector(Receiver::onDone));
+    game->send(request);
+    request->release();
+    auto* engine = engine2d::extension::CCHttpClient::getInstance();
+    engine->setCaFileForTesting(server.caFile());
+    auto* plain = new engine2d::extension::CCHttpRequest();
+    plain->setRequestType(engine2d::extension::CCHttpRequest::kHttpGet);
+    plain->setUrl(server.url("/health").c_str());
+    plain->setResponseCallback(engineReceiver_,
+                               httpresponse_selector(EngineReceiver::onDone));
+    engine->send(plain);
+    plain->release();
+    EXPECT_TRUE(gamekit::pumpUntil(
+        [&] { return !receiver_->got.empty() && engineReceiver_->done; }));
+    if (receiver_->got.empty()) return {false, false};
+    *gameCurl = receiver_->got[0].curl;
+    return {receiver_->got[0].succeed, engineReceiver_->succeed};
+  }
+  struct EngineReceiver : engine2d::CCObject {
+    bool done = false;
+    bool succeed = false;
+    int curl = 0;
+    void onDone(engine2d::extension::CCHttpClient*, engine2d::extension::CCHttpResponse* r) {
+      done = true;
+      succeed = r->isSucceed();
+      curl = r->getTransferResultCode();
+    }
+  };
+  Receiver* receiver_ = nullptr;
+  EngineReceiver* engineReceiver_ = nullptr;
+};
+
+TEST_F(TlsNameTest, TheTrustedCaPassesOnlyForTheNameAskedFor) {
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"IP:127.0.0.1", true}, {"DNS:other.example", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gamekit::FarmServer server;
+    gamekit::FarmServer::Options options;
+    options.tls = true;
+    options.tlsName = c.name;
+    if (!server.start(options)) GTEST_SKIP() << "openssl cannot make the test certificates";
+    int curl = -1;
+    auto ok = fetchBoth(server, &curl);
+    EXPECT_EQ(ok.first, c.ok);
+    EXPECT_EQ(ok.second, c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(curl, 60);  // the peer's certificate does not name this host
+      EXPECT_EQ(engineReceiver_->curl, 60);
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

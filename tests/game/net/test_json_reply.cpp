@@ -152,6 +152,32 @@ TEST_F(JsonReplyTest, MalformedTruncatedAndOverLimitTextsAreRefused) {
   EXPECT_NE(TKJsonReply::parse(R"({"a":[1,2,3,4,5,6,7,8]})", small), nullptr);
 }
 
+std::string valuesReply(std::size_t scalars) {
+  std::string text = "{\"a\":[";
+  for (std::size_t i = 0; i < scalars; ++i) text += i ? ",1" : "1";
+  return text + "]}";
+}
+
+TEST_F(JsonReplyTest, DefaultLimitsFitRealRepliesAndNoMore) {
+  // A whole farm's reply is a few kilobytes and a few hundred values.
+  EXPECT_EQ(TKJsonReply::kDefaultMaxBytes, 2u * 1024u * 1024u);
+  EXPECT_EQ(TKJsonReply::kDefaultMaxValues, 100000u);
+  // The root object and the array count as values too.
+  std::string atCap = valuesReply(TKJsonReply::kDefaultMaxValues - 2);
+  std::string overCap = valuesReply(TKJsonReply::kDefaultMaxValues - 1);
+  CCDictionary* d = TKJsonReply::parse(atCap);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(static_cast<CCDictionary*>(d->objectForKey("a"))->count(),
+            TKJsonReply::kDefaultMaxValues - 2);
+  EXPECT_EQ(TKJsonReply::parse(overCap), nullptr);
+
+  std::string pad = "{\"a\":1}";
+  std::string full = pad + std::string(TKJsonReply::kDefaultMaxBytes - pad.size(), ' ');
+  EXPECT_NE(TKJsonReply::parse(full), nullptr);
+  full += ' ';
+  EXPECT_EQ(TKJsonReply::parse(full), nullptr);
+}
+
 TEST_F(JsonReplyTest, DeepNestingUnderDefaultLimitsFailsWithoutCrashing) {
   // Far deeper than any stack would take if the reader recursed.
   std::string deep = nested(200000);

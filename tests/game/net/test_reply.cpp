@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "NetTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -12,8 +13,8 @@
 #include "Util/Net/TKNetCommandBatch.h"
 #include "Util/Net/TKNetController.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
 #include "gamekit/doubles/TKGameController.h"
 
 using engine2d::CCDictionary;
@@ -245,6 +246,57 @@ TEST_F(ReplyTest, MetadataSetsTheClockDifferenceOnTheFirstTwoRepliesAndAfterFore
   TKNetCommand::create()->doHandleRecieve(reply(9990, 0));
   EXPECT_EQ(define->getDeltaTime(), 10);
   EXPECT_FALSE(TillKeep::TKGameController::shared()->getIsInForeGround());
+}
+
+TEST_F(ReplyTest, MetadataWithoutAServerTimeLeavesTheFlagForTheNextReply) {
+  gamekit::ScopedDeviceTime clock(10000);
+  TillKeep::TKGlobalDefine* define = TillKeep::TKGlobalDefine::shared();
+  TKNetCommand::create()->doHandleRecieve(
+      TKJsonReply::parse(R"({"response":[],"metadata":{"max_batch_size":4}})"));
+  EXPECT_EQ(define->getDeltaTime(), 0);
+  EXPECT_TRUE(TillKeep::TKGameController::shared()->isFirstReply());
+  TKNetCommand::create()->doHandleRecieve(
+      TKJsonReply::parse(R"({"response":[],"metadata":{"server_time":9000}})"));
+  EXPECT_EQ(define->getDeltaTime(), 1000);
+}
+
+// Records the clock difference each success callback sees.
+class DeltaProbe : public engine2d::CCObject {
+ public:
+  void onSuccess(engine2d::CCObject*) {
+    seen.push_back(TillKeep::TKGlobalDefine::shared()->getDeltaTime());
+  }
+  void attach(TKNetCommand* command) {
+    command->setSuccessCallback(
+        engine2d::CCCallFuncO::create(this, callfuncO_selector(DeltaProbe::onSuccess), nullptr));
+  }
+  std::vector<long long> seen;
+};
+
+TEST_F(ReplyTest, APlainCommandTakesMetadataBeforeItsItemAndABatchAfterItsItems) {
+  gamekit::ScopedDeviceTime clock(10000);
+  const std::string text =
+      R"({"response":[{"status":1,"data":{}},{"status":1,"data":{}}],)"
+      R"("metadata":{"server_time":9000}})";
+  DeltaProbe* probe = new DeltaProbe();  // the callbacks retain it
+  probe->autorelease();
+  TKNetCommand* plain = TKNetCommand::create();
+  probe->attach(plain);
+  plain->doHandleRecieve(TKJsonReply::parse(text));
+  EXPECT_EQ(probe->seen, (std::vector<long long>{1000}));
+
+  gamekit::resetGameController();  // the first reply again
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  probe->seen.clear();
+  TKNetCommandBatch* batch = TKNetCommandBatch::create();
+  for (int i = 0; i < 2; ++i) {
+    TKNetCommand* member = TKNetCommand::create();
+    probe->attach(member);
+    batch->addCommand(member);
+  }
+  batch->doHandleRecieve(TKJsonReply::parse(text));
+  EXPECT_EQ(probe->seen, (std::vector<long long>{0, 0}));
+  EXPECT_EQ(TillKeep::TKGlobalDefine::shared()->getDeltaTime(), 1000);
 }
 
 }  // namespace

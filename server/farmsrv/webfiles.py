@@ -3,7 +3,7 @@ its web view and the pictures its avatars load.
 
 GET /web/<name> answers the file <name> from the data directory's "web"
 folder (pictures a test or a developer puts there) or, when it is not
-there, from the pages shipped beside this module (server/web/). Names are
+there, from the pages shipped with the server (server/web/). Names are
 plain file names or sub-folders of them: letters, digits, "_", "-" and ".",
 no hidden names and no way out of the two folders."""
 
@@ -11,7 +11,7 @@ import os
 import re
 
 PREFIX = "/web/"
-SHIPPED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web")
+SHIPPED = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web")
 MAX_FILE = 8 * 1024 * 1024
 
 _SEGMENT = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.-]*$")

@@ -1,0 +1,18 @@
+#pragma once
+// The queue of activity popups shown after login, one at a time.
+
+#include <string>
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKActivityManager : public engine2d::CCObject {
+ public:
+  static TKActivityManager* shared();
+
+  /// The popup of the entry `key` has closed: the next entry may show.
+  virtual void finish(std::string key);
+};
+
+}  // namespace TillKeep

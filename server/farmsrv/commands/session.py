@@ -1,0 +1,47 @@
+"""Logging in and loading the farm."""
+
+import secrets
+
+from ..protocol import CODE_BAD_PARAMS
+from . import Command, Param, Refuse, command
+
+WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond", "garbages",
+              "activityGarbages", "guideInfo", "guideInfo1", "useGuide1")
+
+
+@command("LoginNew", params={"deviceId": Param(str, required=False, default="")},
+         needs_login=False)
+class LoginNew(Command):
+    """Finds the player of the envelope's user id (or the device id), making
+    a farm from the seed for a new one, and hands out a fresh authcode."""
+
+    def check(self, state, params, rules):
+        if not (state.uid or params["deviceId"]):
+            raise Refuse(CODE_BAD_PARAMS, "LoginNew needs a user id")
+
+    def apply(self, state, params, rules, now):
+        uid = state.uid or params["deviceId"]
+        player = state.store.player_by_uid(uid)
+        isnew = player is None
+        if isnew:
+            player = state.store.create_player(uid, now)
+        player["authcode"] = 1 + secrets.randbelow(2 ** 31 - 2)
+        player["login"]["lastlogintime"] = str(now)
+        state.player = player
+        login = dict(player["login"])
+        login["gameuid"] = str(player["gameuid"])
+        login["authcode"] = str(player["authcode"])
+        login["isnew"] = "1" if isnew else "0"
+        return {"login": login, "loadgame": player["loadgame"]}
+
+
+@command("LoadGame")
+class LoadGame(Command):
+    def apply(self, state, params, rules, now):
+        return state.player["loadgame"]
+
+
+@command("LoadWorld")
+class LoadWorld(Command):
+    def apply(self, state, params, rules, now):
+        return {k: v for k, v in state.player["loadgame"].items() if k in WORLD_KEYS}

@@ -1,0 +1,127 @@
+"""The players' farms in SQLite: one connection, one writer at a time, one
+transaction per request, rolled back on any error."""
+
+import contextlib
+import json
+import re
+import sqlite3
+import threading
+
+from .protocol import ReplayCache, to_plain
+
+
+def resolve_times(value, now):
+    """A seed value with each "now-N" text replaced by the time N seconds
+    before `now`; keys starting with "_" (comments) are left out."""
+    if isinstance(value, dict):
+        return {k: resolve_times(v, now) for k, v in value.items() if not k.startswith("_")}
+    if isinstance(value, list):
+        return [resolve_times(v, now) for v in value]
+    if isinstance(value, str):
+        m = re.fullmatch(r"now-(\d+)", value)
+        if m:
+            return str(now - int(m.group(1)))
+    return value
+
+
+class FarmStore:
+    def __init__(self, db_path, seed_path, replay_keep=None):
+        self.seed_path = seed_path
+        self.lock = threading.Lock()
+        # Autocommit mode: transactions are begun and ended here, explicitly.
+        self.db = sqlite3.connect(db_path, check_same_thread=False, isolation_level=None)
+        # A write-ahead log without a sync per commit: a crash of the machine
+        # may lose the last moments, never corrupt the farm.
+        self.db.execute("PRAGMA journal_mode=WAL")
+        self.db.execute("PRAGMA synchronous=NORMAL")
+        self.db.executescript("""
+            CREATE TABLE IF NOT EXISTS players (
+              gameuid INTEGER PRIMARY KEY,
+              uid TEXT UNIQUE NOT NULL,
+              authcode INTEGER NOT NULL,
+              login TEXT NOT NULL,
+              loadgame TEXT NOT NULL);
+            CREATE TABLE IF NOT EXISTS command_log (
+              id INTEGER PRIMARY KEY AUTOINCREMENT,
+              at INTEGER NOT NULL,
+              gameuid INTEGER,
+              command TEXT,
+              params TEXT,
+              status INTEGER NOT NULL,
+              error_code INTEGER);
+        """)
+        self.replies = ReplayCache(self.db, replay_keep)
+        with open(seed_path, "r", encoding="utf-8") as f:
+            self.seed = json.load(f)
+
+    @contextlib.contextmanager
+    def transaction(self):
+        """Holds the writer lock around one transaction: committed when the
+        block ends, rolled back when it raises (and the error passed on)."""
+        with self.lock:
+            self.db.execute("BEGIN IMMEDIATE")
+            try:
+                yield self
+            except BaseException:
+                self.db.execute("ROLLBACK")
+                raise
+            self.db.execute("COMMIT")
+
+    @contextlib.contextmanager
+    def savepoint(self, name="command"):
+        """A nested step inside transaction(): undone alone when it raises."""
+        self.db.execute("SAVEPOINT " + name)
+        try:
+            yield self
+        except BaseException:
+            self.db.execute("ROLLBACK TO " + name)
+            self.db.execute("RELEASE " + name)
+            raise
+        self.db.execute("RELEASE " + name)
+
+    def close(self):
+        self.db.close()
+
+    # -- players -------------------------------------------------------------
+
+    def player_by_uid(self, uid):
+        row = self.db.execute("SELECT gameuid, uid, authcode, login, loadgame FROM players "
+                              "WHERE uid = ?", (uid,)).fetchone()
+        return self._player(row)
+
+    def player_by_gameuid(self, gameuid):
+        row = self.db.execute("SELECT gameuid, uid, authcode, login, loadgame FROM players "
+                              "WHERE gameuid = ?", (gameuid,)).fetchone()
+        return self._player(row)
+
+    @staticmethod
+    def _player(row):
+        if not row:
+            return None
+        return {"gameuid": row[0], "uid": row[1], "authcode": row[2],
+                "login": json.loads(row[3]), "loadgame": json.loads(row[4])}
+
+    def create_player(self, uid, now):
+        row = self.db.execute("SELECT MAX(gameuid) FROM players").fetchone()
+        gameuid = max(100000, row[0] or 0) + 1
+        login = resolve_times(self.seed["login"], now)
+        loadgame = resolve_times(self.seed["loadgame"], now)
+        login["gameuid"] = str(gameuid)
+        login["uid"] = uid
+        for entity in loadgame.get("buildings", []):
+            entity["gameuid"] = str(gameuid)
+        self.db.execute("INSERT INTO players (gameuid, uid, authcode, login, loadgame) "
+                        "VALUES (?, ?, 0, ?, ?)",
+                        (gameuid, uid, json.dumps(login), json.dumps(loadgame)))
+        return self.player_by_gameuid(gameuid)
+
+    def save_player(self, player):
+        self.db.execute("UPDATE players SET authcode = ?, login = ?, loadgame = ? "
+                        "WHERE gameuid = ?",
+                        (player["authcode"], json.dumps(player["login"]),
+                         json.dumps(player["loadgame"]), player["gameuid"]))
+
+    def log_command(self, now, gameuid, name, params, status, error_code):
+        self.db.execute("INSERT INTO command_log (at, gameuid, command, params, status, "
+                        "error_code) VALUES (?, ?, ?, ?, ?, ?)",
+                        (now, gameuid, name, json.dumps(to_plain(params)), status, error_code))

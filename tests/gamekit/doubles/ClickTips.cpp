@@ -1,0 +1,26 @@
+#include "gamekit/doubles/ClickTips.h"
+
+namespace {
+std::vector<gamekit::ClickTipsCall> g_shown;
+std::vector<int> g_refreshed;
+}  // namespace
+
+namespace gamekit {
+std::vector<ClickTipsCall> clickTipsShown() { return g_shown; }
+std::vector<int> clickTipsRefreshed() { return g_refreshed; }
+void resetClickTips() {
+  g_shown.clear();
+  g_refreshed.clear();
+}
+}  // namespace gamekit
+
+namespace TillKeep {
+
+ClickTips* ClickTips::shared() {
+  static ClickTips* s_menu = new ClickTips();
+  return s_menu;
+}
+void ClickTips::show(TKIsoEntity* entity, int kind) { g_shown.push_back({entity, kind}); }
+void ClickTips::refreshClickTipBtn(int itemId) { g_refreshed.push_back(itemId); }
+
+}  // namespace TillKeep

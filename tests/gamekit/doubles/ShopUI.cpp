@@ -1,0 +1,28 @@
+#include "gamekit/doubles/ShopUI.h"
+
+namespace {
+gamekit::ShopScroll g_scroll;
+}
+
+namespace gamekit {
+ShopScroll shopScroll() { return g_scroll; }
+void resetShop() { g_scroll = ShopScroll(); }
+}  // namespace gamekit
+
+namespace TillKeep {
+
+ShopUI* ShopUI::shared() {
+  static ShopUI* s_shop = [] {
+    ShopUI* shop = new ShopUI();
+    shop->setCCBFileName("ui_test_dialog.ccbi");
+    shop->setClassName("ShopUI");
+    shop->setPopupTag(2401);
+    shop->setModal(false);
+    return shop;
+  }();
+  return s_shop;
+}
+
+void ShopUI::scrollToItem(int tab, int itemId, bool flag) { g_scroll = {tab, itemId, flag}; }
+
+}  // namespace TillKeep
