@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "View/Widget/TKRotateView.h"
-#include "WheelTestEnv.h"
+#include "UiWidgetsTestEnv.h"
 #include "testkit/Pixels.h"
 
 namespace {
@@ -30,12 +30,12 @@ std::string wheelData(int prize) {
   return data + std::to_string(prize);
 }
 
-class RotateViewTest : public wheeltest::SceneTest {
+class RotateViewTest : public uiwtest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    notes_.reset(new wheeltest::Notes("TKROTATENOTIFY"));
+    notes_.reset(new uiwtest::Notes("TKROTATENOTIFY"));
     wheel = TKRotateView::create();
     wheel->setPosition(CCPoint(100, 100));
     scene->addChild(wheel);
@@ -76,7 +76,7 @@ class RotateViewTest : public wheeltest::SceneTest {
   TKRotateView* wheel = nullptr;
   CCNode* panel = nullptr;
   CCPoint centre;
-  std::unique_ptr<wheeltest::Notes> notes_;
+  std::unique_ptr<uiwtest::Notes> notes_;
 };
 
 TEST_F(RotateViewTest, PanelPointerAndCellsFollowTheTagTable) {

@@ -14,7 +14,7 @@
 #include "testkit/GLFixtures.h"
 #include "testkit/GLTestEnv.h"
 
-namespace wheeltest {
+namespace uiwtest {
 
 class SceneTest : public testkit::GLViewFixture {
  protected:
@@ -91,4 +91,4 @@ class Notes : public engine2d::CCObject {
   std::string name_;
 };
 
-}  // namespace wheeltest
+}  // namespace uiwtest
