@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "UiWidgetsTestEnv.h"
+#include "Controller/TKItemTipController.h"
 #include "View/Dlg/TableViewExt/TKCellBase.h"
+#include "View/Widget/TKItemTipNode.h"
 #include "View/Widget/TKRoundTableView.h"
 #include "View/Widget/TKRoundTableViewExt.h"
 #include "testkit/Pixels.h"
@@ -247,6 +249,23 @@ TEST_F(RoundTableTest, FlickCoastsShrinkingFivePercentAFrameThenSnapsBack) {
   EXPECT_FALSE(table->isCoasting());  // stopped at the limit at once
   pump.step(12, 1.0 / 60);
   EXPECT_NEAR(table->getContentOffset().y, top, 1e-3);
+}
+
+TEST_F(RoundTableTest, DraggingLeavesTheItemTipAlone) {
+  TKRoundTableView* table = breedingList()->getTableView();
+  TKItemTipController::shared()->addItemTip(scene, CCPoint(700, 400), "100003", false);
+  TKItemTipNode* tip = TKItemTipController::shared()->getCurrentTip();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->isVisible());
+  CCTouch* touch = touchAt(table, CCPoint(60, 100));
+  ASSERT_TRUE(table->ccTouchBegan(touch, nullptr));
+  for (int y : {120, 180, 260}) {
+    moveTouch(touch, table, CCPoint(60, static_cast<float>(y)));
+    table->ccTouchMoved(touch, nullptr);
+  }
+  EXPECT_TRUE(table->isTouchMoved());
+  EXPECT_TRUE(tip->isVisible());
+  table->ccTouchCancelled(touch, nullptr);
 }
 
 TEST_F(RoundTableTest, TouchedCellUsesStrictBounds) {
