@@ -173,6 +173,29 @@ TEST_F(WebViewTest, FaqPageLoadsWithTouchesOffUntilItHasLoaded) {
   std::printf("screenshot: %s\n", path.c_str());
 }
 
+TEST_F(WebViewTest, TappingALinkLoadsItsPage) {
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  CCWebView* web = CCWebView::create(CCPoint(40, 20), CCSize(400, 280), scene, CCPoint(0, 0));
+  CCWebViewImplLinux* page = platform(web);
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  // Taps along the first lines of the page until one lands on the link.
+  bool hit = false;
+  for (int y = 50; y < 130 && !hit; y += 6) {
+    for (int x = 50; x < 440 && !hit; x += 12) {
+      CCTouch* tap = touchAtWindow(static_cast<float>(x), static_cast<float>(y));
+      if (!page->ccTouchBegan(tap, nullptr)) continue;
+      page->ccTouchEnded(tap, nullptr);
+      hit = page->isLoading();
+    }
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(page->getUrl(), server.url("/web/tip_animalhouse.html"));
+  ASSERT_TRUE(waitLoaded(web));
+  EXPECT_EQ(page->getTitle(), "Animal house");
+}
+
 TEST_F(WebViewTest, FailedLoadShowsTheAlertAndKeepsTouchesOff) {
   gamekit::FarmServer server;
   ASSERT_TRUE(server.start());
