@@ -6,6 +6,10 @@
 
 #include "Ext/webview/TKPageRenderer.h"
 
+// Fontconfig, under the page's fonts, keeps its caches for the process: its
+// allocations are not ours (the tests suppress them the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string html(reinterpret_cast<const char*>(data), size);
   TillKeep::TKPageRenderer page;
