@@ -300,5 +300,40 @@ class UploadTest(ServerCase):
         self.assertFalse(os.path.exists(os.path.join(self.dir.name, "uploads", "a.jpg")))
 
 
+class WebFilesTest(ServerCase):
+    def get(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        try:
+            conn.request("GET", path)
+            resp = conn.getresponse()
+            return resp.status, resp.getheader("Content-Type"), resp.read()
+        finally:
+            conn.close()
+
+    def test_shipped_pages_and_data_files(self):
+        self.start()
+        status, kind, body = self.get("/web/faq.html")
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        self.assertIn(b"Frequently asked questions", body)
+        os.makedirs(os.path.join(self.dir.name, "web", "img"))
+        with open(os.path.join(self.dir.name, "web", "img", "a.png"), "wb") as f:
+            f.write(b"\x89PNG fake")
+        self.assertEqual(self.get("/web/img/a.png?3")[:2], (200, "image/png"))
+        # A file of the data directory wins over a shipped page of that name.
+        with open(os.path.join(self.dir.name, "web", "faq.html"), "wb") as f:
+            f.write(b"local")
+        self.assertEqual(self.get("/web/faq.html")[2], b"local")
+
+    def test_names_cannot_leave_the_folders(self):
+        self.start()
+        with open(os.path.join(self.dir.name, "secret.txt"), "w") as f:
+            f.write("x")
+        for path in ["/web/../secret.txt", "/web/..%2fsecret.txt", "/web/.hidden",
+                     "/web/img/../../signing.key", "/web/", "/web//etc/passwd",
+                     "/web/missing.png", "/web/%2e%2e/signing.key"]:
+            with self.subTest(path=path):
+                self.assertEqual(self.get(path)[0], 404)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -388,7 +388,9 @@ def build(db):
                                 lambda c, w, h, r=row, fw=fw, fh=fh: B.obstacle(r["name"], c, w, h, fw, fh, r.get("type")))
             out.append(kit.Image(name, S, S, scaled_picture(pic), "items"))
     # Icons the game names by id beyond the configuration's rows.
+    # "100022_1" is the experience star as the lucky wheel shows it.
     extra = {"100024": ("gem", P.GO_GREEN, None), "231000": ("heart", P.PINK, None),
+             "100022_1": ("star", P.COIN, None), "100042": ("gem", P.PLUM, None),
              "333011": ("sack", P.GO_GREEN, None)}
     have = {o.name for o in out}
     for rid, (k, t, a) in sorted(extra.items()):

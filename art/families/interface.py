@@ -223,21 +223,25 @@ def build(db):
             text(c, label, w / 2, h * 0.72, 12, fill="#FFFFFF", outline=darker(P.CASH[2], 0.3))))
     # the lucky wheel
     def wheel_bg(c, w, h):
-        circle(c, w / 2, h / 2, w / 2 - 4); fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 6)
-        for i in range(8):
+        # Twelve segments, one under each prize cell (cell i at 30 x i degrees
+        # clockwise from the top).
+        circle(c, w / 2, h / 2, w / 2 - 4); fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 8)
+        for i in range(12):
+            a0 = math.radians(-90 + 30 * i - 15)
             c.new_path(); c.move_to(w / 2, h / 2)
-            c.arc(w / 2, h / 2, w / 2 - 12, i * math.pi / 4, (i + 1) * math.pi / 4); c.close_path()
-            fill_stroke(c, P.UI_CREAM if i % 2 else lighter(P.ROOF[1], 0.3), P.UI_BROWN, 1.5)
-        for i in range(16):
-            a = i * math.pi / 8
-            circle(c, w / 2 + math.cos(a) * (w / 2 - 8), h / 2 + math.sin(a) * (h / 2 - 8), 3)
+            c.arc(w / 2, h / 2, w / 2 - 18, a0, a0 + math.pi / 6); c.close_path()
+            fill_stroke(c, P.UI_CREAM if i % 2 else lighter(P.ROOF[1], 0.3), P.UI_BROWN, 2)
+        circle(c, w / 2, h / 2, 44); fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 4)
+        for i in range(24):
+            a = i * math.pi / 12
+            circle(c, w / 2 + math.cos(a) * (w / 2 - 11), h / 2 + math.sin(a) * (h / 2 - 11), 4)
             colour(c, "#FFFFFF"); c.fill()
-    U("rotatebg.png", 256, 256, wheel_bg)
+    U("rotatebg.png", 480, 480, wheel_bg)
     U("rotatezhizhen.png", 48, 80, lambda c, w, h: (poly(c, [(w / 2, 4), (w - 10, h * 0.6), (w / 2, h - 6), (10, h * 0.6)]),
                                                     fill_stroke(c, P.ROOF[0], P.ROOF[2], 2.5), circle(c, w / 2, h * 0.6, 8),
                                                     fill_stroke(c, P.COIN[0], P.COIN[2], 2)))
     U("rotatecellbg.png", 64, 64, P_(panel, fill=lighter(P.WHEAT[1], 0.4)))
-    U("rotatemode.png", 96, 96, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 0.9, 0.5, 0.35), P.COIN[2], 4)))
+    U("rotatemode.png", 128, 128, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 0.9, 0.5, 0.35), P.COIN[2], 4)))
     U("MoveProgressUI.png", 64, 64, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 5), fill_stroke(c, (0, 0, 0, 0.3), "#FFFFFF", 5)))
     U("connecting_board.png", 200, 64, P_(panel))
     U("connecting_icon.png", 48, 48, progress_ring)

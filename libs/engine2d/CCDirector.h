@@ -120,6 +120,9 @@ class CCDirector : public CCObject, public TypeInfo {
   const CCSize& getWinSize() { return m_obWinSizeInPoints; }
   CCSize getWinSizeInPixels();
   float getContentScaleFactor() { return m_fContentScaleFactor; }
+  /// Pixels per point of the game's pictures (1 unless a build ships
+  /// double-density art).
+  void setContentScaleFactor(float scaleFactor) { m_fContentScaleFactor = scaleFactor; }
   CCPoint getVisibleOrigin();
   /// A point in view coordinates (origin top left, y down) to GL coordinates.
   CCPoint convertToGL(const CCPoint& obPoint);

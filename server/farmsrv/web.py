@@ -14,6 +14,7 @@ from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import rules as rules_module
+from . import webfiles
 from .clock import GameClock
 from .commands import store as store_commands
 from .faults import GARBAGE, Fault, FaultPlan
@@ -174,6 +175,8 @@ class FarmHandler(BaseHTTPRequestHandler):
             self._send(200, b"ok", "text/plain")
         elif path.startswith("/control/") and self._control_allowed():
             self._control(path, None)
+        elif webfiles.handles(path):
+            self._send(*webfiles.serve(self.server.data_dir, path))
         else:
             self._send(404, b"not found", "text/plain")
 

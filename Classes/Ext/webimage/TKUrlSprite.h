@@ -1,6 +1,6 @@
 #pragma once
-// A sprite that shows a web image once it has been downloaded. For now the
-// shell that layout files create; it shows nothing of its own.
+// The sprite class layout files give avatar slots ("TKUrlSprite"). It draws
+// like a plain sprite; TKHeadImgNode puts the downloaded picture into it.
 
 #include "engine2d.h"
 

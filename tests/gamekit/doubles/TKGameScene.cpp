@@ -57,7 +57,7 @@ void setContainer(int tag, engine2d::CCNode* node) {
   engine2d::CCNode* top = node;
   while (top->getParent() != nullptr) top = top->getParent();
   auto* scene = dynamic_cast<engine2d::CCScene*>(top);
-  if (scene == nullptr) return;
+  if (scene == nullptr || scene == node) return;
   useGameScene(scene);
   engine2d::CCNode* root = pathNode(scene, TillKeep::TKGameScene::kRootLayerTag);
   // The number of the layer the container sits in: the stage 1000 for

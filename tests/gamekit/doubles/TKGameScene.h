@@ -19,7 +19,7 @@ void resetGameScene();
 /// is in becomes the game scene, and `node` moves under the layers that
 /// lead to that number (plain nodes at the origin, so it stays where it is
 /// drawn). A test that draws its own scene uses this instead of the scene
-/// above.
+/// above. `node` must be in a scene, and not be the scene itself.
 void setContainer(int tag, engine2d::CCNode* node);
 /// The scene above is the game scene again.
 void resetContainers();

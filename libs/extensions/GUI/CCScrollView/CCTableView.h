@@ -123,7 +123,8 @@ class CCTableView : public CCScrollView, public CCScrollViewDelegate {
   CCTableViewCell* getTouchedCell() { return m_pTouchedCell; }
 
  protected:
-  void _setIndexForCell(unsigned int index, CCTableViewCell* cell);
+  /// Places a cell for its index; subclasses may place it differently.
+  virtual void _setIndexForCell(unsigned int index, CCTableViewCell* cell);
   void _addCellIfNecessary(CCTableViewCell* cell);
   void _moveCellOutOfSight(CCTableViewCell* cell);
   void _updateCellPositions();

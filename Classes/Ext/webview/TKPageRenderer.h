@@ -1,0 +1,56 @@
+#pragma once
+// Lays out an HTML page (litehtml) and paints it with Cairo into RGBA pixels:
+// the page part of the web view. Text in the system's sans-serif font,
+// backgrounds, borders, list bullets and links; no scripts, no pictures, no
+// outside style sheets. Page text is bounded in size and the painted area
+// in pixels, so a hostile page costs at most a bounded amount of work.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TillKeep {
+
+class TKPageRenderer {
+ public:
+  /// Largest page text accepted.
+  static constexpr size_t kMaxPageBytes = 1024 * 1024;
+  /// Largest viewport side painted, in pixels.
+  static constexpr int kMaxSide = 4096;
+
+  TKPageRenderer();
+  ~TKPageRenderer();
+  TKPageRenderer(const TKPageRenderer&) = delete;
+  TKPageRenderer& operator=(const TKPageRenderer&) = delete;
+
+  /// Parses `html` (relative links resolve against `baseUrl`) and lays it
+  /// out `width` pixels wide at `scale` pixels per CSS pixel. False for an
+  /// empty or too large page or a bad width.
+  bool load(const std::string& html, const std::string& baseUrl, int width, float scale = 1);
+  bool isLoaded() const;
+  /// The laid-out page's height in pixels (0 before a load).
+  int getPageHeight() const;
+  const std::string& getTitle() const { return m_title; }
+
+  /// Paints the part of the page from `scrollY` down, `width` x `height`
+  /// pixels, as straight RGBA rows from the top; transparent where the page
+  /// paints nothing.
+  std::vector<unsigned char> paint(int width, int height, int scrollY);
+
+  /// The resolved address of the link at a viewport point, or "" when the
+  /// point is on no link. `scrollY` as for paint.
+  std::string linkAt(int x, int y, int scrollY);
+
+  /// `href` resolved against `base` (absolute http(s) addresses as they
+  /// are; "/path" and "path" against the base's origin and folder). Other
+  /// schemes give "".
+  static std::string resolveUrl(const std::string& base, const std::string& href);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> m_impl;
+  std::string m_title;
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,19 @@
+#pragma once
+// The breeding dialog, as far as its rate panel calls it.
+
+#include "engine2d.h"
+
+namespace TillKeep {
+
+class TKPetChoosePanel : public engine2d::CCObject {
+ public:
+  static TKPetChoosePanel* shared();
+
+  /// Rate stones (item 100042) used while the dialog is open.
+  virtual int getusedItemCount();
+  /// One rate step on the rate slot (101 to 106); with `buy` the stone is
+  /// paid in cash first.
+  virtual void onDoAddRate(int rateSlot, bool buy);
+};
+
+}  // namespace TillKeep

@@ -1,0 +1,22 @@
+// Help pages come from the network: the page reader must lay out and paint
+// any text without crashing, and its work stays bounded by the page size.
+
+#include <cstdint>
+#include <string>
+
+#include "Ext/webview/TKPageRenderer.h"
+
+// Fontconfig, under the page's fonts, keeps its caches for the process: its
+// allocations are not ours (the tests suppress them the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string html(reinterpret_cast<const char*>(data), size);
+  TillKeep::TKPageRenderer page;
+  if (!page.load(html, "http://127.0.0.1:8765/web/faq.html", 160)) return 0;
+  volatile size_t sink = page.paint(32, 32, 0).size();
+  sink = sink + page.linkAt(5, 5, 0).size();
+  sink = sink + static_cast<size_t>(page.getPageHeight());
+  (void)sink;
+  return 0;
+}

@@ -1,0 +1,51 @@
+"""Static web files of the local game server: the help pages the game shows in
+its web view and the pictures its avatars load.
+
+GET /web/<name> answers the file <name> from the data directory's "web"
+folder (pictures a test or a developer puts there) or, when it is not
+there, from the pages shipped with the server (server/web/). Names are
+plain file names or sub-folders of them: letters, digits, "_", "-" and ".",
+no hidden names and no way out of the two folders."""
+
+import os
+import re
+
+PREFIX = "/web/"
+SHIPPED = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web")
+MAX_FILE = 8 * 1024 * 1024
+
+_SEGMENT = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+_TYPES = {".html": "text/html; charset=utf-8", ".htm": "text/html; charset=utf-8",
+          ".css": "text/css", ".png": "image/png", ".jpg": "image/jpeg",
+          ".jpeg": "image/jpeg", ".txt": "text/plain; charset=utf-8"}
+
+
+def handles(path):
+    return path.startswith(PREFIX)
+
+
+def _resolve(root, name):
+    segments = name.split("/")
+    if not segments or any(not _SEGMENT.match(s) or ".." in s for s in segments):
+        return None
+    root = os.path.realpath(root)
+    full = os.path.realpath(os.path.join(root, *segments))
+    if not full.startswith(root + os.sep) or not os.path.isfile(full):
+        return None
+    return full
+
+
+def serve(data_dir, path):
+    """(status, body bytes, content type) for a GET of `path`."""
+    name = path.split("?", 1)[0][len(PREFIX):]
+    for root in (os.path.join(data_dir, "web"), SHIPPED):
+        full = _resolve(root, name)
+        if full is None:
+            continue
+        if os.path.getsize(full) > MAX_FILE:
+            return 404, b"not found", "text/plain"
+        with open(full, "rb") as f:
+            body = f.read()
+        kind = _TYPES.get(os.path.splitext(full)[1].lower(), "application/octet-stream")
+        return 200, body, kind
+    return 404, b"not found", "text/plain"

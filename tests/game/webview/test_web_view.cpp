@@ -1,0 +1,292 @@
+// The web view: frame placement in the game view's terms, pages served by
+// the local game server laid out and painted, touches off while loading,
+// the failure alert, hiding, scrolling and links; the page renderer alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Ext/webview/CCWebView.h"
+#include "Ext/webview/CCWebViewImpl.h"
+#include "Ext/webview/CCWebViewImplLinux.h"
+#include "Ext/webview/TKPageRenderer.h"
+#include "engine2d.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLFixtures.h"
+#include "testkit/GLTestEnv.h"
+#include "testkit/LogSink.h"
+#include "testkit/Pixels.h"
+
+namespace {
+
+using namespace engine2d;
+using engine2d::extension::CCWebView;
+using engine2d::extension::CCWebViewImplLinux;
+using TillKeep::TKPageRenderer;
+
+class WebViewTest : public testkit::GLViewFixture {
+ protected:
+  void SetUp() override {
+    GLViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    CCPoolManager::sharedPoolManager()->push();
+    startScene(480, 320, 480, 320);
+  }
+  void startScene(int w, int h, float designW, float designH) {
+    view = testkit::ensureGLView(w, h);
+    view->setDesignResolutionSize(designW, designH, kResolutionExactFit);
+    director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(kCCDirectorProjection2D);
+    scene = CCScene::create();
+    director->runWithScene(scene);
+    pump.step();
+  }
+  void TearDown() override {
+    if (scene != nullptr) scene->removeAllChildrenWithCleanup(true);
+    director->setContentScaleFactor(1);
+    director->end();
+    pump.step();
+    extension::CCHttpClient::destroyInstance();
+    CCPoolManager::sharedPoolManager()->pop();
+  }
+  static CCWebViewImplLinux* platform(CCWebView* web) {
+    return web->getImpl()->getPlatformView();
+  }
+  CCTouch* touchAtWindow(float x, float y) {
+    auto* touch = new CCTouch();
+    touch->autorelease();
+    touch->setTouchInfo(1, x, y);
+    return touch;
+  }
+  bool waitLoaded(CCWebView* web) {
+    return gamekit::pumpUntil([web] { return !platform(web)->isLoading(); });
+  }
+
+  testkit::FramePump pump;
+  CCDirector* director = nullptr;
+  CCScene* scene = nullptr;
+};
+
+TEST_F(WebViewTest, FrameFollowsTheGameViewsScaleAndDensity) {
+  // A 960 x 640 window showing a 480 x 320 design: scale 2 both ways.
+  scene->removeAllChildrenWithCleanup(true);
+  director->end();
+  pump.step();
+  startScene(960, 640, 480, 320);
+  ASSERT_FLOAT_EQ(view->getScaleX(), 2);
+  struct Case {
+    float density;
+    CCPoint corner;
+    float x, y, w, h;
+  } cases[] = {
+      // node at (50, 60), 200 x 100: top-left corner (50, 160) in the game
+      {2, CCPoint(0, 0), 50, 160, 200, 100},
+      {1, CCPoint(0, 0), 100, 320, 400, 200},
+      {1, CCPoint(10, 20), 120, 480, 400, 200},  // the corner given instead
+  };
+  for (const Case& c : cases) {
+    director->setContentScaleFactor(c.density);
+    CCWebView* web = CCWebView::create(CCPoint(50, 60), CCSize(200, 100), scene, c.corner);
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->getParent(), scene);
+    const CCWebViewImplLinux::Frame& f = platform(web)->getFrame();
+    EXPECT_FLOAT_EQ(f.x, c.x) << c.density;
+    EXPECT_FLOAT_EQ(f.y, c.y) << c.density;
+    EXPECT_FLOAT_EQ(f.width, c.w) << c.density;
+    EXPECT_FLOAT_EQ(f.height, c.h) << c.density;
+    web->removeFromParentAndCleanup(true);
+  }
+  director->setContentScaleFactor(1);
+}
+
+TEST_F(WebViewTest, FaqPageLoadsWithTouchesOffUntilItHasLoaded) {
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  const int alerts = CCWebViewImplLinux::getAlertCount();
+  CCWebView* web = CCWebView::create(CCPoint(40, 20), CCSize(400, 280), scene, CCPoint(0, 0));
+  CCWebViewImplLinux* page = platform(web);
+  EXPECT_TRUE(page->isUserInteractionEnabled());  // nothing loading yet
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  EXPECT_TRUE(page->isLoading());
+  EXPECT_FALSE(page->isUserInteractionEnabled());
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(240, 160), nullptr));
+  ASSERT_TRUE(waitLoaded(web));
+  EXPECT_TRUE(page->isUserInteractionEnabled());
+  EXPECT_EQ(page->getTitle(), "TillKeep Farm - Help");
+  EXPECT_GT(page->getPageHeight(), page->getPixelsHigh());  // long enough to scroll
+  EXPECT_EQ(CCWebViewImplLinux::getAlertCount(), alerts);
+  // The page's cream background fills the view; text makes darker pixels.
+  const auto& px = page->getPixels();
+  ASSERT_EQ(px.size(), static_cast<size_t>(page->getPixelsWide()) * page->getPixelsHigh() * 4);
+  EXPECT_EQ(px[3], 255);
+  int dark = 0;
+  for (size_t i = 0; i < px.size(); i += 4) dark += px[i] < 128 && px[i + 3] == 255;
+  EXPECT_GT(dark, 200);
+
+  // Inside the frame the page takes the touch; a drag up scrolls it, within
+  // the page.
+  CCTouch* touch = touchAtWindow(240, 200);
+  ASSERT_TRUE(page->ccTouchBegan(touch, nullptr));
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(10, 10), nullptr));  // outside
+  touch->setTouchInfo(1, 240, 100);
+  page->ccTouchMoved(touch, nullptr);
+  EXPECT_GT(page->getScrollY(), 50);
+  touch->setTouchInfo(1, 240, -3000);
+  page->ccTouchMoved(touch, nullptr);
+  EXPECT_EQ(page->getScrollY(), page->getPageHeight() - page->getPixelsHigh());
+  page->ccTouchEnded(touch, nullptr);
+
+  // Hidden, the page is not drawn and takes no touch; shown again it is.
+  web->setVisible(false);
+  EXPECT_TRUE(page->isHidden());
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(240, 200), nullptr));
+  web->setVisible(true);
+  EXPECT_FALSE(page->isHidden());
+
+  touch->setTouchInfo(1, 240, 3000);
+  ASSERT_TRUE(page->ccTouchBegan(touchAtWindow(240, 100), nullptr));
+  CCTouch* back = touchAtWindow(240, 100);
+  page->ccTouchBegan(back, nullptr);
+  back->setTouchInfo(1, 240, 3000);
+  page->ccTouchMoved(back, nullptr);
+  EXPECT_EQ(page->getScrollY(), 0);
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ::kmGLMatrixMode(KM_GL_MODELVIEW);
+  ::kmGLPushMatrix();
+  ::kmGLLoadIdentity();
+  scene->visit();
+  ::kmGLPopMatrix();
+  const std::vector<uint8_t> shot = testkit::readPixels(0, 0, 480, 320);
+  EXPECT_NE(testkit::readPixel(60, 280), (testkit::RGBA{0, 0, 0, 255}));  // the page
+  EXPECT_EQ(testkit::readPixel(20, 10), (testkit::RGBA{0, 0, 0, 255}));   // outside it
+  std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
+  const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/faq_page.png";
+  EXPECT_TRUE(testkit::writePng(path, 480, 320, shot));
+  std::printf("screenshot: %s\n", path.c_str());
+}
+
+TEST_F(WebViewTest, TappingALinkLoadsItsPage) {
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  CCWebView* web = CCWebView::create(CCPoint(40, 20), CCSize(400, 280), scene, CCPoint(0, 0));
+  CCWebViewImplLinux* page = platform(web);
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  // Taps along the first lines of the page until one lands on the link.
+  bool hit = false;
+  for (int y = 50; y < 130 && !hit; y += 6) {
+    for (int x = 50; x < 440 && !hit; x += 12) {
+      CCTouch* tap = touchAtWindow(static_cast<float>(x), static_cast<float>(y));
+      if (!page->ccTouchBegan(tap, nullptr)) continue;
+      page->ccTouchEnded(tap, nullptr);
+      hit = page->isLoading();
+    }
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(page->getUrl(), server.url("/web/tip_animalhouse.html"));
+  ASSERT_TRUE(waitLoaded(web));
+  EXPECT_EQ(page->getTitle(), "Animal house");
+}
+
+TEST_F(WebViewTest, FailedLoadShowsTheAlertAndKeepsTouchesOff) {
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  testkit::LogSink log;
+  const int alerts = CCWebViewImplLinux::getAlertCount();
+  CCWebView* web = CCWebView::create(CCPoint(0, 0), CCSize(200, 100), scene, CCPoint(0, 0));
+  web->loadUrl(server.url("/web/missing.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  EXPECT_EQ(CCWebViewImplLinux::getAlertCount(), alerts + 1);
+  EXPECT_TRUE(log.contains("Network Error: Unable to load the page. Please keep network connection."));
+  EXPECT_FALSE(platform(web)->isUserInteractionEnabled());
+  // Only web pages load: another scheme fails at once, without a request.
+  web->loadUrl("file:///etc/passwd");
+  EXPECT_FALSE(platform(web)->isLoading());
+  EXPECT_EQ(CCWebViewImplLinux::getAlertCount(), alerts + 2);
+}
+
+TEST_F(WebViewTest, SecondLoadCancelsTheFirstWithoutAnAlert) {
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  const int alerts = CCWebViewImplLinux::getAlertCount();
+  CCWebView* web = CCWebView::create(CCPoint(0, 0), CCSize(300, 200), scene, CCPoint(0, 0));
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  web->loadUrl(server.url("/web/tip_animalhouse.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  gamekit::pumpFrames(5);
+  EXPECT_EQ(platform(web)->getTitle(), "Animal house");
+  EXPECT_EQ(CCWebViewImplLinux::getAlertCount(), alerts);
+  // Removing the node while a page loads leaves nothing behind.
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  web->removeFromParentAndCleanup(true);
+  gamekit::pumpUntil([] {
+    return extension::CCHttpClient::getInstance()->getOutstandingRequestCount() == 0;
+  });
+}
+
+TEST(PageRenderer, LinksResolveAgainstThePage) {
+  const struct {
+    const char* base;
+    const char* href;
+    const char* expected;
+  } cases[] = {
+      {"http://h:1/web/faq.html", "tip.html", "http://h:1/web/tip.html"},
+      {"http://h:1/web/faq.html", "/web/a.html", "http://h:1/web/a.html"},
+      {"http://h:1/web/faq.html", "https://x.invalid/p", "https://x.invalid/p"},
+      {"http://h:1/web/faq.html?x=1", "b.html", "http://h:1/web/b.html"},
+      {"http://h:1", "b.html", "http://h:1/b.html"},
+      {"http://h:1/web/faq.html", "javascript:alert(1)", ""},
+      {"http://h:1/web/faq.html", "file:///etc/passwd", ""},
+      {"http://h:1/web/faq.html", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TKPageRenderer::resolveUrl(c.base, c.href), c.expected) << c.href;
+  }
+}
+
+TEST(PageRenderer, TapsOnLinksAndBounds) {
+  TKPageRenderer page;
+  ASSERT_TRUE(page.load(
+      "<html><head><title>T</title></head><body style='margin:0'>"
+      "<a href='next.html' style='font-size:40px'>NEXT</a><p>plain</p></body></html>",
+      "http://h:1/web/a.html", 300));
+  EXPECT_EQ(page.getTitle(), "T");
+  EXPECT_EQ(page.linkAt(10, 20, 0), "http://h:1/web/next.html");
+  EXPECT_EQ(page.linkAt(250, 20, 0), "");
+  EXPECT_EQ(page.linkAt(10, 20, 200), "");  // scrolled away
+  std::vector<unsigned char> px = page.paint(300, 100, 0);
+  EXPECT_EQ(px.size(), 300u * 100 * 4);
+  // Refused: nothing, too much, bad widths.
+  EXPECT_FALSE(page.load("", "http://h/", 300));
+  EXPECT_FALSE(page.load(std::string(TKPageRenderer::kMaxPageBytes + 1, 'a'), "http://h/", 300));
+  EXPECT_FALSE(page.load("<p>x</p>", "http://h/", 0));
+  EXPECT_FALSE(page.load("<p>x</p>", "http://h/", 100000));
+  EXPECT_FALSE(page.isLoaded());
+  EXPECT_EQ(page.paint(10, 10, 0), std::vector<unsigned char>(400, 0));
+}
+
+TEST(PageRenderer, OddPagesLayOutAndPaint) {
+  // The fuzzing seeds: broken nesting, extreme sizes, the shipped pages.
+  const std::string dir = std::string(FARM_SOURCE_DIR) + "/fuzz/corpus/fuzz_web_page/";
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TKPageRenderer page;
+    ASSERT_TRUE(page.load(html, "http://h:1/web/faq.html", 200, 1.5f)) << entry.path();
+    EXPECT_GT(page.getPageHeight(), 0) << entry.path();
+    EXPECT_EQ(page.paint(64, 48, 10).size(), 64u * 48 * 4);
+    ++pages;
+  }
+  EXPECT_GE(pages, 4);
+}
+
+}  // namespace
