@@ -25,7 +25,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWarnLayer.h"
