@@ -206,6 +206,8 @@ Gui::Gui() {
 
 Gui::~Gui() {
   CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+  // A HUD that goes away leaves no observer behind on the engine's centre.
+  NotifyUtil::shared()->removeObserver(this, "UPDATEPLAYERACOUNT");
   for (auto& entry : m_members) entry.second->release();
   m_members.clear();
   if (m_pObjManager == this) m_pObjManager = nullptr;
