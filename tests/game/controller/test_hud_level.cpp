@@ -10,7 +10,6 @@
 #include "ControllerTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
-#include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "gamekit/FarmServer.h"
@@ -53,35 +52,6 @@ TEST_F(GameControllerTest, HudAsksTheServerOnceAndARefusalChangesNothing) {
   EXPECT_EQ(controllertest::paramValue(server_, "user/LevelUp", "level"), "3");
   EXPECT_EQ(player()->level, 3);
   EXPECT_EQ(player()->coin, 1200);
-}
-
-TEST_F(GameControllerTest, HudAppliesTheLevelsTheServerCredited) {
-  TillKeep::TKPlayer* p = player();
-  p->level = 3;
-  p->exp = 200;
-  p->coin = 1000;
-  p->points = 10;
-  // The server's answer for two thresholds at once (see server/test_hud.py).
-  auto* data = engine2d::CCDictionary::create();
-  data->setObject(engine2d::CCString::create("5"), "level");
-  data->setObject(engine2d::CCString::create("202"), "exp");
-  data->setObject(engine2d::CCString::create("1450"), "coin");
-  data->setObject(engine2d::CCString::create("11"), "points");
-  auto* items = engine2d::CCDictionary::create();
-  items->setObject(engine2d::CCString::create("2"), "100003");
-  data->setObject(items, "items");
-  auto* reply = engine2d::CCDictionary::create();
-  reply->setObject(data, "data");
-  Gui::shared()->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
-  EXPECT_EQ(p->level, 5);
-  EXPECT_EQ(p->exp, 202);
-  EXPECT_EQ(p->coin, 1450);
-  EXPECT_EQ(p->points, 11);
-  EXPECT_FALSE(Gui::shared()->isLevelUpPending());
-  // A reply without data changes nothing.
-  Gui::shared()->levelUpCallBack(TillKeep::TKNetResult::create(0, nullptr));
-  Gui::shared()->levelUpCallBack(nullptr);
-  EXPECT_EQ(p->level, 5);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -717,6 +718,12 @@ void Gui::levelUpCallBack(CCObject* result) {
     }
   }
   NotifyUtil::shared()->postNotification("UPDATEPLAYERACOUNT");
+  if (player->level > oldLevel) {
+    // One dialog for the level reached; the server credited every level
+    // passed on the way.
+    TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
+    TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+  }
 }
 
 // -- buttons and visiting mode -----------------------------------------------
