@@ -11,6 +11,8 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/Achievement/AchievementLayer.h"
+#include "Model/DAO/TKUserAchievement.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "gamekit/FarmServer.h"
 
@@ -52,6 +54,28 @@ TEST_F(GameControllerTest, HudAsksTheServerOnceAndARefusalChangesNothing) {
   EXPECT_EQ(controllertest::paramValue(server_, "user/LevelUp", "level"), "3");
   EXPECT_EQ(player()->level, 3);
   EXPECT_EQ(player()->coin, 1200);
+}
+
+TEST_F(GameControllerTest, AchievementStageTheServerRefusesChangesNothing) {
+  startServer();
+  logIn();
+  // The seed farm has no achievement records on the server.
+  auto* record = TillKeep::TKUserAchievement::create();
+  record->dataId = 40001;
+  record->score = 60;
+  record->status = "1";
+  TKGameObjectManager::shared()->getSession()->userAchievementList->addObject(record);
+  TillKeep::AchievementLayer* dialog = TillKeep::AchievementLayer::shared();
+  dialog->requestReward(40001, 1);
+  EXPECT_TRUE(dialog->isRewardPending());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !dialog->isRewardPending(); }));
+  EXPECT_EQ(controllertest::paramValue(server_, "achievement/AchievementReward", "itemindex"),
+            "40001");
+  EXPECT_EQ(controllertest::paramValue(server_, "achievement/AchievementReward", "statusindex"),
+            "1");
+  EXPECT_EQ(record->status, "1");
+  EXPECT_EQ(player()->exp, 45);
+  dialog->purgePopup();
 }
 
 }  // namespace
