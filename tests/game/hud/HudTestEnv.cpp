@@ -1,10 +1,14 @@
 #include "HudTestEnv.h"
 
+#include <filesystem>
+
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKLocalization.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GuiProbe.h"
 #include "testkit/GLTestEnv.h"
+#include "testkit/Pixels.h"
 
 namespace hudtest {
 
@@ -19,7 +23,8 @@ void HudTest::SetUp() {
   TillKeep::TKDatabaseDefault::purgeShared();
   TillKeep::TKGameObjectManager::shared()->reset();
   gamekit::resetGui();
-  startScene(1024, 768);
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
+  startScene(sceneWidth, sceneHeight);
 }
 
 void HudTest::startScene(int width, int height) {
@@ -40,6 +45,22 @@ TillKeep::Gui* HudTest::showHud() {
   hud = new TillKeep::Gui();
   hud->show(uiLayer);
   return hud;
+}
+
+std::string HudTest::drawAndSave(const std::string& name) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ::kmGLMatrixMode(KM_GL_MODELVIEW);
+  ::kmGLPushMatrix();
+  ::kmGLLoadIdentity();
+  scene->visit();
+  ::kmGLPopMatrix();
+  std::error_code ec;
+  std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR, ec);
+  const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + name;
+  testkit::writePng(path, sceneWidth, sceneHeight,
+                    testkit::readPixels(0, 0, sceneWidth, sceneHeight));
+  return path;
 }
 
 void HudTest::advance(float seconds) {

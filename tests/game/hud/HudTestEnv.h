@@ -14,6 +14,12 @@ namespace hudtest {
 class HudTest : public testkit::GLViewFixture {
  protected:
   void SetUp() override;
+  /// The window the scene runs on (the design size).
+  int sceneWidth = 1024;
+  int sceneHeight = 768;
+  /// Draws the running scene into the framebuffer and writes it as a PNG
+  /// under the test output directory; answers the file's path.
+  std::string drawAndSave(const std::string& name);
   void TearDown() override;
   /// Runs a scene on a width x height window (design size = window size).
   void startScene(int width, int height);
