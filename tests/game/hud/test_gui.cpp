@@ -7,6 +7,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
+#include "Util/Conf/TKStaticData.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "HudTestEnv.h"
 #include "Model/TKPlayer.h"
@@ -335,6 +336,41 @@ TEST_F(HudTest, TutorialBlinkPulsesOnlyTheNamedButton) {
   EXPECT_EQ(shop->numberOfRunningActions(), 0u);
   EXPECT_FLOAT_EQ(shop->getScale(), 1.0f);
   TillKeep::TKTAConfig::shared()->setAction("Gui,-1");
+}
+
+TEST_F(HudTest, AchievementAnnouncedOncePerPlayerByWholeIds) {
+  showHud();
+  // Ids are compared as whole entries of the stored list (4003 is not 40031).
+  const std::tuple<const char*, int, bool> lists[] = {
+      {"40031", 4003, false}, {"40031,4003", 4003, true}, {"", 40001, false},
+      {"40001", 40001, true}, {"140001,400011", 40001, false}};
+  for (const auto& c : lists) {
+    EXPECT_EQ(Gui::announcedListHas(std::get<0>(c), std::get<1>(c)), std::get<2>(c))
+        << std::get<0>(c);
+  }
+  char key[64];
+  std::snprintf(key, sizeof key, "achievement_%d", TillKeep::TKStaticData::shared()->getGameuid());
+  auto* settings = TillKeep::TKStaticData::shared();
+  settings->setString(key, "40031");
+  hud->showAchievementFinishLayer(40003, 5);
+  CCNode* first = hud->getAchieveTip();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(settings->getString(key), "40031,40003");
+  first->retain();
+  // Announced already: nothing new.
+  hud->showAchievementFinishLayer(40003, 6);
+  EXPECT_EQ(hud->getAchieveTip(), first);
+  // A second banner within 4 s replaces the first at once.
+  hud->showAchievementFinishLayer(40004, 1);
+  EXPECT_NE(hud->getAchieveTip(), first);
+  EXPECT_EQ(first->getParent(), nullptr);
+  first->release();
+  // No row: no banner, nothing stored.
+  hud->showAchievementFinishLayer(49999, 1);
+  EXPECT_EQ(settings->getString(key), "40031,40003,40004");
+  advance(4.2f);
+  EXPECT_EQ(hud->getAchieveTip(), nullptr);
+  settings->setString(key, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKAchievementDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKLevelDefault.h"
 #include "Util/Conf/TKStaticData.h"
@@ -188,6 +191,15 @@ int intOf(CCDictionary* dict, const char* key, int fallback) {
 }
 
 const float kBumpScale = 0.8f;
+
+// A label's text is drawn into a texture: a refresh that changes nothing
+// leaves the label alone.
+void setText(CCLabelTTF* label, const std::string& text) {
+  if (label != nullptr && text != label->getString()) label->setString(text.c_str());
+}
+void setFittedText(CCLabelTTF* label, const std::string& text) {
+  if (label != nullptr && text != label->getString()) UIUtil::fitLabelText(label, text, false);
+}
 
 }  // namespace
 
@@ -455,27 +467,23 @@ void Gui::updateGui(CCObject*) {
 void Gui::updateCoinDisplay() {
   TKPlayer* player = activePlayer();
   if (player == nullptr) return;
-  if (CCLabelTTF* l = label("coinNumTxt")) UIUtil::fitLabelText(l, std::to_string(player->coin), false);
+  setFittedText(label("coinNumTxt"), std::to_string(player->coin));
 }
 
 void Gui::updatePointDisplay() {
   TKPlayer* player = activePlayer();
   if (player == nullptr) return;
-  if (CCLabelTTF* l = label("pointNumTxt")) {
-    UIUtil::fitLabelText(l, std::to_string(player->points), false);
-  }
+  setFittedText(label("pointNumTxt"), std::to_string(player->points));
 }
 
 void Gui::changeCharmBar() {
   TKPlayer* player = activePlayer();
   if (player == nullptr) return;
-  if (CCLabelTTF* l = label("caressprogressTTF")) l->setString(std::to_string(player->getCharm()).c_str());
+  setText(label("caressprogressTTF"), std::to_string(player->getCharm()));
 }
 
 void Gui::updateLevel(int level) {
-  if (CCLabelTTF* l = label("levelTxt")) {
-    l->setString(std::to_string(level == 0 ? 1 : level).c_str());
-  }
+  setText(label("levelTxt"), std::to_string(level == 0 ? 1 : level));
 }
 
 void Gui::updateProgressBar(CCLayer* bar, float value, float max, const char*, const char* suffix) {
@@ -485,14 +493,14 @@ void Gui::updateProgressBar(CCLayer* bar, float value, float max, const char*, c
   CCNode* fill = bar->getChildByTag(1);
   auto* text = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(2));
   if (fill != nullptr && text != nullptr) {
-    text->setString((numbers + (suffix != nullptr ? suffix : "")).c_str());
+    setText(text, numbers + (suffix != nullptr ? suffix : ""));
     // A maximum of 0 or less has nothing to fill (the ratio would be undefined).
     const float ratio = max > 0 ? std::min(1.0f, std::max(0.0f, value / max)) : 0.0f;
     CCNode* reference = bar->getChildByTag(100);
     fill->setScaleX(ratio * (reference != nullptr ? reference->getScaleX() : 1.0f));
   }
   if (auto* second = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(4))) {
-    second->setString(numbers.c_str());
+    setText(second, numbers);
   }
 }
 
@@ -1211,6 +1219,89 @@ void Gui::showGilter() {
     glitter->setState("Glitter", static_cast<float>(std::rand() % 13) / 6.0f, -1, true);
     holder->addChild(glitter);
   }
+}
+
+void Gui::showAchieveTipAni(const char* title, const char* text) {
+  TKAudioEngine::shared()->playEffect("AchievementComplete", false);
+  CCSprite* plate = TKTextureController::shared()->createSpriteTryFromSheet("achieveTipBg.png");
+  CCSprite* left = CommUtil::imageToSprite("tipmedal1.png", false);
+  CCSprite* right = CommUtil::imageToSprite("tipmedal1.png", false);
+  if (plate == nullptr) return;
+  const CCSize size = plate->getContentSize();
+  const ccColor3B brown = {92, 64, 23};
+  CCLabelTTF* first = CCLabelTTF::create(title != nullptr ? title : "", "SecOrigBB.ttf", 22);
+  first->setAnchorPoint(CCPoint(0.5f, 1.0f));
+  first->setColor(brown);
+  first->setPosition(CCPoint(size.width / 2, size.height * 11 / 12));
+  CCLabelTTF* second = CCLabelTTF::create(text != nullptr ? text : "", "SecOrigBB.ttf", 20);
+  second->setAnchorPoint(CCPoint(0.5f, 1.0f));
+  second->setColor(brown);
+  second->setPosition(CCPoint(size.width / 2, size.height * 6 / 12));
+  destroyAchieveTip();
+  CCProgressTimer* banner = CCProgressTimer::create(plate);
+  if (banner == nullptr) return;
+  banner->setType(kCCProgressTimerTypeBar);
+  banner->setMidpoint(CCPoint(0.5f, 0.5f));
+  banner->setBarChangeRate(CCPoint(1, 0));
+  banner->addChild(first);
+  banner->addChild(second);
+  banner->setScale(m_fResolutionRate);
+  const CCSize design = CCEGLView::sharedOpenGLView()->getDesignResolutionSize();
+  banner->setPosition(CCPoint(design.width / 2, size.height * m_fResolutionRate));
+  CCNode* container = UIUtil::getContainerByTag(2400);
+  // Without the game scene's popup layer on stage the banner goes where
+  // the HUD is.
+  if (container == nullptr || !container->isRunning()) container = getParentContainer();
+  if (container == nullptr) return;
+  container->addChild(banner, 2453);
+  m_pAchieveTip = banner;
+  if (left != nullptr && right != nullptr) {
+    const float half = left->getContentSize().width / 2 - 29;
+    right->setScaleX(-1);
+    left->setPosition(CCPoint(213 - half, 35));
+    right->setPosition(CCPoint(213 + half, 35));
+    banner->addChild(left);
+    banner->addChild(right);
+    left->runAction(CCMoveBy::create(1.0f, CCPoint(-180, 0)));
+    right->runAction(CCMoveBy::create(1.0f, CCPoint(180, 0)));
+  }
+  banner->runAction(CCSequence::create(
+      CCProgressTo::create(1.0f, 100), CCDelayTime::create(3.0f),
+      CCCallFunc::create(this, callfunc_selector(Gui::destroyAchieveTip)), nullptr));
+}
+
+void Gui::destroyAchieveTip() {
+  if (m_pAchieveTip == nullptr) return;
+  m_pAchieveTip->removeFromParentAndCleanup(true);
+  m_pAchieveTip = nullptr;
+}
+
+bool Gui::announcedListHas(const std::string& list, int achievementId) {
+  const std::string id = std::to_string(achievementId);
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = list.find(',', start);
+    const size_t end = comma == std::string::npos ? list.size() : comma;
+    if (list.compare(start, end - start, id) == 0 && end - start == id.size()) return true;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return false;
+}
+
+void Gui::showAchievementFinishLayer(int achievementId, int count) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%s_%d", "achievement", TKStaticData::shared()->getGameuid());
+  const std::string announced = TKStaticData::shared()->getString(key);
+  if (announcedListHas(announced, achievementId)) return;
+  auto* row = dynamic_cast<TKAchievementDefault*>(
+      TKDatabaseDefault::shared()->objectForKey(achievementId));
+  if (row == nullptr) return;
+  const std::string body = std::string(text(row->name.c_str())) + std::to_string(count);
+  showAchieveTipAni(text("achievementUnlock").c_str(), body.c_str());
+  TKStaticData::shared()->setString(
+      key, announced.empty() ? std::to_string(achievementId)
+                             : announced + "," + std::to_string(achievementId));
 }
 
 std::string Gui::limitTimeText(int left) {

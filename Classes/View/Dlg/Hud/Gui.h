@@ -162,6 +162,16 @@ class Gui : public TKPopup {
   void showEnergyRemind();
   void onUpdateEnergyClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void showGilter();
+  /// The achievement banner: title and text over a filling plate with two
+  /// medals sliding apart; a new banner replaces the one shown.
+  void showAchieveTipAni(const char* title, const char* text);
+  void destroyAchieveTip();
+  engine2d::CCNode* getAchieveTip() const { return m_pAchieveTip; }
+  /// Announces a completed achievement once per player (whole ids in the
+  /// stored list).
+  void showAchievementFinishLayer(int achievementId, int count);
+  /// Whether `list` (ids joined by ",") holds `achievementId` as a whole id.
+  static bool announcedListHas(const std::string& list, int achievementId);
   /// Writes the limited sale's remaining time into `limitEndTime`.
   void showLimitEndTime();
 
