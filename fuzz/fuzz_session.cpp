@@ -25,7 +25,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
-#include "gamekit/GuiProbe.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWarnLayer.h"
@@ -118,7 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     askQuestions(s, player, reply);
   }
   TKNotificationScheduler::shared()->cancelAll();
-  gamekit::resetGui();
   gamekit::resetMerchantsUI();
   // Dialogs the input opened close (each close brings the next waiting one).
   TillKeep::TKPopupManager* popups = TillKeep::TKPopupManager::shared();

@@ -164,6 +164,16 @@ TEST_F(LevelUpTest, HudAppliesTheLevelsTheServerCreditedAndShowsOneDialog) {
   // One dialog, for the level reached.
   ASSERT_TRUE(TillKeep::TKLevelUpLayer1::hasShared());
   EXPECT_EQ(TillKeep::TKLevelUpLayer1::shared()->getLevel(), 5);
+  // Values beyond the game's caps are cut to them.
+  auto* wild = engine2d::CCDictionary::create();
+  wild->setObject(engine2d::CCString::create("2000000000"), "level");
+  wild->setObject(engine2d::CCString::create("-7"), "exp");
+  auto* wildReply = engine2d::CCDictionary::create();
+  wildReply->setObject(wild, "data");
+  hud->levelUpCallBack(TillKeep::TKNetResult::create(0, wildReply));
+  EXPECT_EQ(p->level, 65);
+  EXPECT_EQ(p->exp, 0);
+  p->level = 5;
   // A reply without data changes nothing.
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, nullptr));
   hud->levelUpCallBack(nullptr);

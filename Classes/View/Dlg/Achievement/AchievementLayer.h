@@ -27,7 +27,7 @@ class AchievementLayer : public GameUIFactory,
 
   AchievementLayer();
   ~AchievementLayer() override;
-  bool init() { return true; }
+  bool init() override { return true; }
 
   engine2d::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine2d::CCObject* target,
                                                            const char* name) override;

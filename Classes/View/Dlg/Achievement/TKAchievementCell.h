@@ -24,6 +24,7 @@ class TKAchievementCell : public TKCellBase {
   engine2d::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(
       engine2d::CCObject* target, const char* name) override;
   void drawCell(int row) override;
+  using TKCellBase::update;
   void update(int row);
   void onRewardBtn(engine2d::CCObject* sender, unsigned int controlEvent);
 

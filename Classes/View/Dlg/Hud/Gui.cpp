@@ -314,7 +314,7 @@ CCLabelTTF* Gui::label(const char* name) const {
   return dynamic_cast<CCLabelTTF*>(getMember(name));
 }
 
-void Gui::setVisible(const char* name, bool visible) {
+void Gui::showMember(const char* name, bool visible) {
   if (CCNode* n = getMember(name)) n->setVisible(visible);
 }
 
@@ -339,26 +339,26 @@ void Gui::show(CCLayer* layer) {
 void Gui::initialize() {
   hideLevelTip();
   hideCharmTip();
-  setVisible("gohomeBtn", false);
-  setVisible("m_charmBar", true);
+  showMember("gohomeBtn", false);
+  showMember("m_charmBar", true);
   if (auto* head = dynamic_cast<CCControlButton*>(node("headImgbtn"))) head->setEnabled(true);
   for (const char* name : {"shopTip", "shopTipNum", "visitFriendLayer", "m_showStorageLayer",
                            "m_msgTip", "m_energyRemindLayer"}) {
-    setVisible(name, false);
+    showMember(name, false);
   }
   NotifyUtil::shared()->removeObserver(this, "UPDATEPLAYERACOUNT");
   NotifyUtil::shared()->addObserver(this, callfuncO_selector(Gui::updateGui),
                                     "UPDATEPLAYERACOUNT", nullptr);
-  setVisible("messagelayer", true);
-  setVisible("savaCenterLayer", false);
+  showMember("messagelayer", true);
+  showMember("savaCenterLayer", false);
   showSpecialAct();
   // The gift-box button and its pig belong to the gift-box feature, which
   // is not in the game yet: the button stays hidden.
-  setVisible("cdKeyBtn", false);
+  showMember("cdKeyBtn", false);
   for (const char* name : {"growthBtn", "zelkBuyBtn", "zelkPRBtn", "m_fansLikeBtn",
                            "m_speBuyTipLayer", "m_redcardBtn", "rechargepkgLayer",
                            "limitBuyLayer", "rechargeActLayer"}) {
-    setVisible(name, false);
+    showMember(name, false);
   }
   if (TKGameSession* s = session()) s->setUnlockItemsInShop();
   showGilter();
@@ -372,7 +372,7 @@ void Gui::initialize() {
     TKPlayer* player = activePlayer();
     if (s->openparams.find("LimitActivity") != std::string::npos && player != nullptr &&
         player->level >= 10 && !visiting()) {
-      setVisible("limitBuyLayer", true);
+      showMember("limitBuyLayer", true);
       showLimitAct();
     }
   }
@@ -416,7 +416,7 @@ void Gui::hideAllGui() {
   hideCharmTip();
   for (const char* name : {"m_topLeftLayer", "m_topRightLayer", "m_bottomLeftLayer",
                            "m_bottomRightLayer"}) {
-    setVisible(name, false);
+    showMember(name, false);
   }
   for (const char* name : {"glitterLayer_coin", "glitterLayer_gem", "glitterLayer_energy"}) {
     if (CCNode* n = node(name)) n->removeAllChildrenWithCleanup(true);
@@ -430,7 +430,7 @@ void Gui::hideAllGui() {
 void Gui::showAllGui() {
   for (const char* name : {"m_topLeftLayer", "m_topRightLayer", "m_bottomLeftLayer",
                            "m_bottomRightLayer"}) {
-    setVisible(name, true);
+    showMember(name, true);
   }
   showGilter();
   m_bAllGuiIsShow = true;
@@ -451,8 +451,8 @@ void Gui::autoShowAllGui(float) {
 
 void Gui::setButtonsVisible(int unused, bool visible) {
   trace("setButtonsVisible(" + std::to_string(unused) + "," + (visible ? "1" : "0") + ")");
-  if (!visiting()) setVisible("shopBtn", visible);
-  setVisible("friendBtn", visible);
+  if (!visiting()) showMember("shopBtn", visible);
+  showMember("friendBtn", visible);
 }
 
 // -- values -------------------------------------------------------------------
@@ -561,15 +561,15 @@ void Gui::showHeadImg() {
   // guard feature and stays hidden without it.
   CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(Gui::updateTime),
                                                                   this);
-  setVisible("m_guardIcon", false);
-  setVisible("m_remainTime", false);
+  showMember("m_guardIcon", false);
+  showMember("m_remainTime", false);
 }
 
 void Gui::updateTime(float) {
   CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(Gui::updateTime),
                                                                   this);
-  setVisible("m_guardIcon", false);
-  setVisible("m_remainTime", false);
+  showMember("m_guardIcon", false);
+  showMember("m_remainTime", false);
 }
 
 // -- notifications ------------------------------------------------------------
@@ -596,42 +596,42 @@ void Gui::onModelPopupOpenedNotified(CCObject*) { hideAllGui(); }
 
 void Gui::onModelPopupClosedNotified(CCObject*) {
   showAllGui();
-  setVisible("moneyLayer", true);
-  setVisible("topRightTwoLayer", true);
+  showMember("moneyLayer", true);
+  showMember("topRightTwoLayer", true);
 }
 
 void Gui::onFriendBarOpenedNotified(CCObject*) {
-  setVisible("shopBtn", false);
-  setVisible("friendBtn", false);
-  if (visiting()) setVisible("gohomeBtn", false);
+  showMember("shopBtn", false);
+  showMember("friendBtn", false);
+  if (visiting()) showMember("gohomeBtn", false);
 }
 
 void Gui::onFriendBarClosedNotified(CCObject*) {
   showAllGui();
-  setVisible("shopBtn", true);
-  setVisible("friendBtn", true);
+  showMember("shopBtn", true);
+  showMember("friendBtn", true);
   if (visiting()) {
-    setVisible("gohomeBtn", true);
-    setVisible("shopBtn", false);
+    showMember("gohomeBtn", true);
+    showMember("shopBtn", false);
   }
 }
 
 void Gui::onShopOpenedNotified(CCObject*) {
-  setVisible("shopBtn", false);
-  setVisible("friendBtn", false);
+  showMember("shopBtn", false);
+  showMember("friendBtn", false);
 }
 
 void Gui::onShopClosedNotified(CCObject*) {
-  setVisible("shopBtn", true);
-  setVisible("friendBtn", true);
+  showMember("shopBtn", true);
+  showMember("friendBtn", true);
   showUnlockItemTip();
   TKPlayer* player = activePlayer();
-  if (player != nullptr && player->isNewDay == 0) setVisible("m_speBuyTipLayer", false);
+  if (player != nullptr && player->isNewDay == 0) showMember("m_speBuyTipLayer", false);
 }
 
 void Gui::onUpdateGoHomeBtnNotified(CCObject*) { updateGohomeBtn(); }
 
-void Gui::onGotoFriendHomeNotify(CCObject*) { setVisible("m_speBuyTipLayer", false); }
+void Gui::onGotoFriendHomeNotify(CCObject*) { showMember("m_speBuyTipLayer", false); }
 
 void Gui::onHasNewMsgNotify(CCObject*) {
   CCNode* tip = node("m_msgTip");
@@ -645,8 +645,8 @@ void Gui::onHasNewMsgNotify(CCObject*) {
 void Gui::onShowGuardTime(CCObject*) {
   CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(Gui::updateTime),
                                                                 this, 1.0f, false);
-  setVisible("m_guardIcon", true);
-  setVisible("m_remainTime", true);
+  showMember("m_guardIcon", true);
+  showMember("m_remainTime", true);
 }
 
 // -- level-up engine ----------------------------------------------------------
@@ -701,8 +701,10 @@ void Gui::levelUpCallBack(CCObject* result) {
   TKPlayer* player = activePlayer();
   if (data == nullptr || player == nullptr) return;
   const int oldLevel = player->level;
-  player->level = intOf(data, "level", player->level);
-  player->exp = intOf(data, "exp", player->exp);
+  // The answer is outside input: the level and experience stay within the
+  // game's caps (a level far beyond them would walk every level between).
+  player->level = std::min(kLevelCap, std::max(0, intOf(data, "level", player->level)));
+  player->exp = std::min(kExpCap, std::max(0, intOf(data, "exp", player->exp)));
   player->coin = intOf(data, "coin", player->coin);
   player->points = intOf(data, "points", player->points);
   TKGameSession* s = session();
@@ -739,20 +741,20 @@ void Gui::levelUpCallBack(CCObject* result) {
 void Gui::updateGohomeBtn() {
   for (const char* name : {"shopBtn", "gohomeBtn", "levelBarLayer", "visitFriendLayer",
                            "growthBtn", "shopTip", "shopTipNum"}) {
-    setVisible(name, false);
+    showMember(name, false);
   }
   for (const char* name : {"m_charmBar", "friendBtn", "messagelayer", "rewardListBtn"}) {
-    setVisible(name, true);
+    showMember(name, true);
   }
   if (auto* head = dynamic_cast<CCControlButton*>(node("headImgbtn"))) head->setEnabled(true);
   showShopSpeTip();
   if (visiting()) {
-    setVisible("gohomeBtn", true);
-    setVisible("m_charmBar", false);
-    setVisible("visitFriendLayer", true);
+    showMember("gohomeBtn", true);
+    showMember("m_charmBar", false);
+    showMember("visitFriendLayer", true);
     for (const char* name : {"messagelayer", "rewardListBtn", "m_redcardBtn", "limitBuyLayer",
                              "rechargeActLayer"}) {
-      setVisible(name, false);
+      showMember(name, false);
     }
     TKPlayer* friendPlayer = TKGameController::shared()->getNeighbor();
     if (friendPlayer != nullptr) {
@@ -765,11 +767,11 @@ void Gui::updateGohomeBtn() {
     }
     showHeadImg();
   } else {
-    setVisible("shopBtn", true);
-    setVisible("levelBarLayer", true);
+    showMember("shopBtn", true);
+    showMember("levelBarLayer", true);
     showUnlockItemTip();
-    setVisible("zelkBuyBtn", false);
-    setVisible("zelkPRBtn", false);
+    showMember("zelkBuyBtn", false);
+    showMember("zelkPRBtn", false);
     showHeadImg();
   }
 }
@@ -846,7 +848,7 @@ void Gui::updateActivityBtn(int kind, bool show) {
   if (kind != 2) return;
   // The ten-day offer's data comes from the activity feature, which is not
   // in the game yet: without it the button stays hidden.
-  setVisible("specialActTwoBtn", false);
+  showMember("specialActTwoBtn", false);
 }
 
 void Gui::showSpecialAct() {
@@ -913,7 +915,7 @@ void Gui::onEnergyAddClick(CCObject*, unsigned int) {}
 void Gui::onSpecialActTwoClick(CCObject*, unsigned int) {
   if (CCNode* n = node("specialActTwoBtn")) n->stopAllActions();
 }
-void Gui::onCdKeyBtnClick(CCObject*, unsigned int) { setVisible("cdKeyBtn", false); }
+void Gui::onCdKeyBtnClick(CCObject*, unsigned int) { showMember("cdKeyBtn", false); }
 void Gui::onSavaCenterBtnClick(CCObject*, unsigned int) {}
 void Gui::onGrowthClick(CCObject*, unsigned int) {
   if (CCNode* n = node("growthBtn")) n->stopAllActions();
@@ -969,7 +971,7 @@ void Gui::showLevelTip() {
   TKLevelDefault* previous = levelRow(player->level - 1);
   if (row == nullptr || previous == nullptr) return;
   TKLocalization* loc = TKLocalization::sharedLocalization();
-  setVisible("ltipInfoLayer", true);
+  showMember("ltipInfoLayer", true);
   if (CCLabelTTF* l = label("ltipInfoTF1")) {
     l->setString(loc->getTextEx("infotip3", std::to_string(player->level).c_str()).c_str());
   }
@@ -981,20 +983,20 @@ void Gui::showLevelTip() {
   if (CCLabelTTF* l = label("ltipInfoTF3")) l->setString(text("infotip5").c_str());
 }
 
-void Gui::hideLevelTip() { setVisible("ltipInfoLayer", false); }
+void Gui::hideLevelTip() { showMember("ltipInfoLayer", false); }
 
 void Gui::showCharmTip() {
   TKPlayer* player = activePlayer();
   if (player == nullptr) return;
   TKLocalization* loc = TKLocalization::sharedLocalization();
-  setVisible("ctipInfoLayer", true);
+  showMember("ctipInfoLayer", true);
   if (CCLabelTTF* l = label("ctipInfoTF1")) {
     l->setString(loc->getTextEx("infotip1", std::to_string(player->getCharm()).c_str()).c_str());
   }
   if (CCLabelTTF* l = label("ctipInfoTF2")) l->setString(text("infotip2").c_str());
 }
 
-void Gui::hideCharmTip() { setVisible("ctipInfoLayer", false); }
+void Gui::hideCharmTip() { showMember("ctipInfoLayer", false); }
 
 bool Gui::canShowSpeTip() {
   TKPlayer* player = activePlayer();
@@ -1006,22 +1008,22 @@ void Gui::showUnlockItemTip() {
   TKGameSession* s = session();
   CCArray* unlocked = s != nullptr ? s->getUnlockItemsInshop() : nullptr;
   if (unlocked != nullptr && unlocked->count() > 0) {
-    setVisible("m_speBuyTipLayer", false);
+    showMember("m_speBuyTipLayer", false);
     const int count = static_cast<int>(unlocked->count()) + (canShowSpeTip() ? 5 : 0);
     if (CCLabelTTF* l = label("shopTipNum")) l->setString(std::to_string(count).c_str());
-    setVisible("shopTip", true);
-    setVisible("shopTipNum", true);
+    showMember("shopTip", true);
+    showMember("shopTipNum", true);
   } else {
-    setVisible("shopTip", false);
-    setVisible("shopTipNum", false);
+    showMember("shopTip", false);
+    showMember("shopTipNum", false);
     showShopSpeTip();
   }
 }
 
 void Gui::hideUnlockItemTip() {
   trace("hideUnlockItemTip");
-  setVisible("shopTip", false);
-  setVisible("shopTipNum", false);
+  showMember("shopTip", false);
+  showMember("shopTipNum", false);
   showShopSpeTip();
 }
 
@@ -1031,7 +1033,7 @@ void Gui::showShopSpeTip() {
   const int n = unlocked != nullptr ? static_cast<int>(unlocked->count()) : 0;
   if (!canShowSpeTip()) return;
   if (isShown("shopTip")) {
-    setVisible("m_speBuyTipLayer", false);
+    showMember("m_speBuyTipLayer", false);
     if (CCLabelTTF* l = label("shopTipNum")) l->setString(std::to_string(n + 5).c_str());
     return;
   }
@@ -1054,8 +1056,8 @@ void Gui::showFullStorageLayer(std::string kind) {
   }
   m_sStorageFullKind = kind;
   m_bStorageFullShowing = true;
-  setVisible("m_upgradeBtn", true);
-  setVisible("m_upgradeBtnLb", true);
+  showMember("m_upgradeBtn", true);
+  showMember("m_upgradeBtnLb", true);
   if (CCNode* bg = node("m_storageBg")) bg->setScale(1.0f);
   TKPlayer* player = activePlayer();
   TKGameSession* s = session();
@@ -1090,10 +1092,10 @@ void Gui::disPoseStorageLb() {
 void Gui::showStorageLayer(std::string kind, int count, int capacity) {
   trace("showStorageLayer(" + kind + "," + std::to_string(count) + "," +
         std::to_string(capacity) + ")");
-  setVisible("m_energyRemindLayer", false);
+  showMember("m_energyRemindLayer", false);
   if (!m_bStorageFullShowing || count >= 750) {
-    setVisible("m_upgradeBtn", false);
-    setVisible("m_upgradeBtnLb", false);
+    showMember("m_upgradeBtn", false);
+    showMember("m_upgradeBtnLb", false);
     if (CCNode* bg = node("m_storageBg")) bg->setScaleX(0.7f);
   }
   TKLocalization* loc = TKLocalization::sharedLocalization();
@@ -1191,7 +1193,7 @@ void Gui::showEnergyRemind() {
   TKPlayer* player = activePlayer();
   TKLevelDefault* row = player != nullptr ? levelRow(player->level) : nullptr;
   if (row == nullptr) return;
-  setVisible("m_showStorageLayer", false);
+  showMember("m_showStorageLayer", false);
   layer->stopAllActions();
   layer->setVisible(true);
   if (CCLabelTTF* l = label("m_energyBtnLb")) UIUtil::fitLabelText(l, text("Recovery1"), false);

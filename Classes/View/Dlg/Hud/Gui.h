@@ -198,7 +198,7 @@ class Gui : public TKPopup {
   engine2d::CCNode* targetOf(const std::string& kind, bool forAction) const;
   engine2d::CCLabelTTF* label(const char* name) const;
   engine2d::CCNode* node(const char* name) const { return getMember(name); }
-  void setVisible(const char* name, bool visible);
+  void showMember(const char* name, bool visible);
   bool isShown(const char* name) const;
   void fillEnergyBar(int value, int max);
 
@@ -209,8 +209,6 @@ class Gui : public TKPopup {
   engine2d::CCPoint m_oFriendBarSlideFrom;
   std::map<std::string, float> m_mapTargetScale;
   std::string m_sBlinkingButton;
-  bool m_bAddFriendPending = false;
-  bool m_bFollowShown = false;
   bool m_bLevelUpPending = false;
   std::string m_sStorageFullKind;
   int m_nStorageUpgradeKind = 0;

@@ -28,7 +28,7 @@ class TKLevelUpLayer1 : public GameUIFactory {
 
   TKLevelUpLayer1();
   ~TKLevelUpLayer1() override;
-  bool init() { return true; }
+  bool init() override { return true; }
 
   /// Stores the level and answers the dialog itself.
   TKLevelUpLayer1* setLevel(int level);
