@@ -14,6 +14,8 @@
 #include "Util/NotifyUtil.h"
 #include "extensions.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/doubles/TKHeadImgNode.h"
+#include "Controller/TKGameController.h"
 
 namespace {
 
@@ -371,6 +373,23 @@ TEST_F(HudTest, AchievementAnnouncedOncePerPlayerByWholeIds) {
   advance(4.2f);
   EXPECT_EQ(hud->getAchieveTip(), nullptr);
   settings->setString(key, "");
+}
+
+TEST_F(HudTest, PortraitOfTheShownPlayer) {
+  showHud();
+  gamekit::resetHeadImg();
+  hud->showHeadImg();
+  EXPECT_EQ(gamekit::headImgCalls(), (std::vector<std::string>{"initHeadImg(1)", "initHeadImgBg"}));
+  TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
+  friendPlayer->gameuid = 4242;
+  friendPlayer->isVip = 1;
+  TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
+  gamekit::resetHeadImg();
+  hud->showHeadImg();
+  EXPECT_EQ(gamekit::headImgCalls(), (std::vector<std::string>{"initFriendCellHeadImg(4242,1)",
+                                                               "initFriendCellHeadImgBg(1)"}));
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+  EXPECT_FALSE(member("m_guardIcon")->isVisible());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
+#include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
@@ -215,6 +216,8 @@ Gui::Gui() {
   setCCBFileName("gui.ccbi");
   setPopupTag(kPopupTag);
   setClassName("Gui");
+  m_pHeadImgNode = TKHeadImgNode::create();
+  CC_SAFE_RETAIN(m_pHeadImgNode);
 }
 
 Gui::~Gui() {
@@ -223,6 +226,7 @@ Gui::~Gui() {
   NotifyUtil::shared()->removeObserver(this, "UPDATEPLAYERACOUNT");
   for (auto& entry : m_members) entry.second->release();
   m_members.clear();
+  CC_SAFE_RELEASE_NULL(m_pHeadImgNode);
   if (m_pObjManager == this) m_pObjManager = nullptr;
 }
 
@@ -556,13 +560,27 @@ void Gui::actionCallBack(CCNode* node, void* kind) {
 
 void Gui::showHeadImg() {
   trace("showHeadImg");
-  // The portrait picture is a web image loaded by the portrait widget; the
-  // frame shows until it lands. The guard timer belongs to the anti-steal
-  // guard feature and stays hidden without it.
   CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(Gui::updateTime),
                                                                   this);
+  if (m_pHeadImgNode == nullptr) {
+    m_pHeadImgNode = TKHeadImgNode::create();
+    CC_SAFE_RETAIN(m_pHeadImgNode);
+  }
+  // The guard timer belongs to the anti-steal guard feature and stays
+  // hidden without it.
   showMember("m_guardIcon", false);
   showMember("m_remainTime", false);
+  auto* portrait = dynamic_cast<CCSprite*>(node("m_myPortrait"));
+  auto* frame = dynamic_cast<CCSprite*>(node("m_myPortraitBg"));
+  if (m_pHeadImgNode == nullptr || portrait == nullptr) return;
+  TKPlayer* friendPlayer = TKGameController::shared()->getNeighbor();
+  if (visiting() && friendPlayer != nullptr) {
+    m_pHeadImgNode->initFriendCellHeadImg(portrait, friendPlayer->gameuid, 1.0f);
+    if (frame != nullptr) m_pHeadImgNode->initFriendCellHeadImgBg(frame, friendPlayer->isVip);
+  } else {
+    m_pHeadImgNode->initHeadImg(portrait, 1.0f);
+    if (frame != nullptr) m_pHeadImgNode->initHeadImgBg(frame);
+  }
 }
 
 void Gui::updateTime(float) {

@@ -24,6 +24,7 @@ class CCScale9Sprite;
 
 namespace TillKeep {
 
+class TKHeadImgNode;
 class TKLevelDefault;
 
 class Gui : public TKPopup {
@@ -203,6 +204,7 @@ class Gui : public TKPopup {
   void fillEnergyBar(int value, int max);
 
   std::map<std::string, engine2d::CCNode*> m_members;
+  TKHeadImgNode* m_pHeadImgNode = nullptr;
   bool m_bAllGuiIsShow = true;
   float m_fResolutionRate = 1.0f;
   engine2d::CCPoint m_oShopSlideFrom;
