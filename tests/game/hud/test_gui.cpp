@@ -14,6 +14,8 @@
 #include "Util/NotifyUtil.h"
 #include "extensions.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/doubles/TKHeadImgNode.h"
 #include "Controller/TKGameController.h"
 
@@ -390,6 +392,33 @@ TEST_F(HudTest, PortraitOfTheShownPlayer) {
                                                                "initFriendCellHeadImgBg(1)"}));
   TillKeep::TKGameController::shared()->setNeighbor(nullptr);
   EXPECT_FALSE(member("m_guardIcon")->isVisible());
+}
+
+TEST_F(HudTest, OverTheShopTheMoneyStays) {
+  showHud();
+  gamekit::setShopShowing(true);
+  auto* center = CCSafeNotificationCenter::sharedNotificationCenter();
+  center->postNotification("MModelPopupOpened");
+  EXPECT_TRUE(member("m_topRightLayer")->isVisible());
+  EXPECT_TRUE(member("moneyLayer")->isVisible());
+  EXPECT_FALSE(member("topRightTwoLayer")->isVisible());
+  EXPECT_FALSE(member("m_topLeftLayer")->isVisible());
+  EXPECT_FALSE(member("m_bottomLeftLayer")->isVisible());
+  // The 3-s check finds the shop still open: the same picture.
+  advance(3.1f);
+  EXPECT_FALSE(member("m_topLeftLayer")->isVisible());
+  EXPECT_TRUE(member("moneyLayer")->isVisible());
+  gamekit::setShopShowing(false);
+  center->postNotification("MModelPopupClosed");
+  EXPECT_TRUE(member("m_topLeftLayer")->isVisible());
+  EXPECT_TRUE(member("topRightTwoLayer")->isVisible());
+  // The friend bar keeps the HUD hidden.
+  gamekit::setFriendBarShowing(true);
+  hud->showAllGui();
+  EXPECT_FALSE(member("m_topLeftLayer")->isVisible());
+  gamekit::setFriendBarShowing(false);
+  hud->showAllGui();
+  EXPECT_TRUE(member("m_topLeftLayer")->isVisible());
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 namespace {
 int g_refreshes = 0;
+bool g_showing = false;
 }
 
 namespace gamekit {
 int shopRefreshes() { return g_refreshes; }
-void resetShopUI() { g_refreshes = 0; }
+void resetShopUI() {
+  g_refreshes = 0;
+  g_showing = false;
+}
+void setShopShowing(bool showing) { g_showing = showing; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -19,4 +24,5 @@ ShopUI* ShopUI::shared() {
   return s_instance;
 }
 void ShopUI::refreshItemData() { ++g_refreshes; }
+bool ShopUI::getIsShopShow() { return g_showing; }
 }  // namespace TillKeep

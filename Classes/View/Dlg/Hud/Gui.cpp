@@ -26,7 +26,9 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -440,6 +442,14 @@ void Gui::showAllGui() {
   m_bAllGuiIsShow = true;
   CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
       schedule_selector(Gui::autoShowAllGui), this);
+  if (ShopUI::getIsShopShow()) {
+    // Over the shop only the money and its buttons stay.
+    hideAllGui();
+    showMember("m_topRightLayer", true);
+    showMember("moneyLayer", true);
+    showMember("topRightTwoLayer", false);
+  }
+  if (TKFriendLayer2::getIsFriendShow()) hideAllGui();
 }
 
 void Gui::autoShowAllGui(float) {
@@ -610,7 +620,14 @@ void Gui::addObserver() {
   for (const auto& entry : observers) center->addObserver(this, entry.second, entry.first, nullptr);
 }
 
-void Gui::onModelPopupOpenedNotified(CCObject*) { hideAllGui(); }
+void Gui::onModelPopupOpenedNotified(CCObject*) {
+  hideAllGui();
+  if (ShopUI::getIsShopShow()) {
+    showMember("m_topRightLayer", true);
+    showMember("moneyLayer", true);
+    showMember("topRightTwoLayer", false);
+  }
+}
 
 void Gui::onModelPopupClosedNotified(CCObject*) {
   showAllGui();
@@ -619,6 +636,7 @@ void Gui::onModelPopupClosedNotified(CCObject*) {
 }
 
 void Gui::onFriendBarOpenedNotified(CCObject*) {
+  if (TKFriendLayer2::getIsFriendShow()) hideAllGui();
   showMember("shopBtn", false);
   showMember("friendBtn", false);
   if (visiting()) showMember("gohomeBtn", false);

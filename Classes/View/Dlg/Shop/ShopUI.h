@@ -10,6 +10,8 @@ class ShopUI : public engine2d::CCLayer {
   static ShopUI* shared();
   /// Rebuilds the shop's tab lists from the catalogue's shop item list.
   void refreshItemData();
+  /// Whether the shop is on screen.
+  static bool getIsShopShow();
 };
 
 }  // namespace TillKeep
