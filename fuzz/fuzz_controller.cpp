@@ -24,7 +24,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/Gui.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKPopupManager.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -101,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controller->setthiefmessage(nullptr);
   TKNotificationScheduler::shared()->cancelAll();
   gamekit::resetFeatureManagers();
-  gamekit::resetGui();
   // No dialog left from the last input.
   for (int i = 0; i < 16 && TillKeep::TKPopupManager::shared()->getCurrentPopup() != nullptr; ++i) {
     TillKeep::TKPopupManager::shared()->closePopup();

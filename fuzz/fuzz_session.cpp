@@ -26,7 +26,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
-#include "gamekit/doubles/Gui.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
@@ -130,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libFuzzer look for leaks after every run.
   TKGameObjectManager::shared()->reset();
   TKNotificationScheduler::shared()->cancelAll();
-  gamekit::resetGui();
   gamekit::resetMerchantsUI();
   // Dialogs the input opened close (each close brings the next waiting one).
   TillKeep::TKPopupManager* popups = TillKeep::TKPopupManager::shared();

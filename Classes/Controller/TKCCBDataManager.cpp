@@ -27,7 +27,12 @@ CCData* TKCCBDataManager::readCCBIData(const std::string& fileName) {
   unsigned long size = 0;
   unsigned char* bytes = nullptr;
   if (!fileName.empty()) {
-    const std::string path = files->fullPathForFilename(fileName.c_str());
+    std::string path = files->fullPathForFilename(fileName.c_str());
+    // The game's layouts are written into the resources' "layouts" folder
+    // and named by their bare file names.
+    if (!files->isFileExist(path) && fileName.find('/') == std::string::npos) {
+      path = files->fullPathForFilename(("layouts/" + fileName).c_str());
+    }
     bytes = files->getFileData(path.c_str(), "rb", &size);
   }
   CCData* data = new CCData(bytes, bytes != nullptr ? size : 0);

@@ -11,5 +11,6 @@ ShopUI* ShopUI::shared() {
 }
 void ShopUI::scrollToItem(int, int, bool) {}
 void ShopUI::refreshItemData() {}
+bool ShopUI::getIsShopShow() { return false; }
 
 }  // namespace TillKeep

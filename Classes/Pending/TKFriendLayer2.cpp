@@ -10,5 +10,6 @@ TKFriendLayer2* TKFriendLayer2::shared() {
   return s_instance;
 }
 void TKFriendLayer2::refresh() { pendingFeature("friend bar"); }
+bool TKFriendLayer2::getIsFriendShow() { return false; }
 
 }  // namespace TillKeep

@@ -198,6 +198,10 @@ def cmd_check(args):
             if not any(rx.match(os.path.basename(x)) or rx.match(x) for x in everything):
                 errors.append("pattern %s matches nothing the build produces" % name)
             continue
+        # The game names its layouts by their bare file names; they live in
+        # the resources' "layouts" folder.
+        if kind == "layout" and "/" not in name and "layouts/" + name in everything:
+            continue
         if name not in everything:
             errors.append("manifest lists %s (%s), which the build does not produce" % (name, fam))
             continue

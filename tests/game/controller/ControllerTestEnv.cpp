@@ -20,7 +20,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/ConfirmKit.h"
 #include "gamekit/Channel.h"
 #include "gamekit/PopupKit.h"

@@ -29,7 +29,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using controllertest::GameControllerTest;

@@ -24,7 +24,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/ConfirmKit.h"
 #include "View/Dlg/Loading/loadScreen.h"
 #include "gamekit/PopupKit.h"

@@ -6,7 +6,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Ext/Shader/TKShaderCache.h"
 #include "gamekit/RecordingAudioPlayer.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/ShopUI.h"
 #include "gamekit/doubles/TKGameScene.h"
 #include "gamekit/doubles/TKViewport.h"

@@ -19,7 +19,7 @@
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Widget/TKSkeletonNode.h"
 #include "gamekit/RecordingAudioPlayer.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/ShopUI.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "gamekit/doubles/TKWorldCupController.h"

@@ -8,7 +8,7 @@
 #include "Model/TKGameSession.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/UIUtil.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "gamekit/doubles/TKGameScene.h"
 #include "gamekit/doubles/TKViewport.h"

@@ -8,7 +8,7 @@
 #include "Util/NotifyUtil.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
 #include "gamekit/doubles/TKCharmRankController.h"

@@ -15,7 +15,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKGameJigsaw.h"

@@ -6,7 +6,7 @@
 #include "Model/TKEntity.h"
 #include "SessionTestEnv.h"
 #include "Util/Conf/TKDBBaseDefault.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
 
 using engine2d::CCArray;

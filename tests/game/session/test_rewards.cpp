@@ -3,7 +3,7 @@
 
 #include "SessionTestEnv.h"
 #include "Util/NotifyUtil.h"
-#include "gamekit/doubles/Gui.h"
+#include "gamekit/GuiProbe.h"
 
 using engine2d::CCDictionary;
 using engine2d::CCInteger;

@@ -3,13 +3,18 @@
 namespace {
 gamekit::ShopScroll g_scroll;
 int g_refreshes = 0;
+bool g_showing = false;
 }
 
 namespace gamekit {
 ShopScroll shopScroll() { return g_scroll; }
 void resetShop() { g_scroll = ShopScroll(); }
 int shopRefreshes() { return g_refreshes; }
-void resetShopUI() { g_refreshes = 0; }
+void resetShopUI() {
+  g_refreshes = 0;
+  g_showing = false;
+}
+void setShopShowing(bool showing) { g_showing = showing; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -28,5 +33,5 @@ ShopUI* ShopUI::shared() {
 
 void ShopUI::scrollToItem(int tab, int itemId, bool flag) { g_scroll = {tab, itemId, flag}; }
 void ShopUI::refreshItemData() { ++g_refreshes; }
-
+bool ShopUI::getIsShopShow() { return g_showing; }
 }  // namespace TillKeep

@@ -1,7 +1,7 @@
 #pragma once
 // Test double of the shop: a popup over the test layout "ui_test_dialog.ccbi"
 // (not modal) that records where it was told to scroll and counts the
-// rebuilds of its tab lists.
+// rebuilds of its tab lists; whether it is on screen is what the test sets.
 
 #include "View/Dlg/Shop/ShopUI.h"
 
@@ -16,4 +16,5 @@ ShopScroll shopScroll();
 int shopRefreshes();
 void resetShop();
 void resetShopUI();
+void setShopShowing(bool showing);
 }  // namespace gamekit

@@ -6,6 +6,7 @@
 namespace {
 int g_refreshes = 0;
 std::vector<std::string> g_calls;
+bool g_showing = false;
 }  // namespace
 
 namespace gamekit {
@@ -14,7 +15,9 @@ const std::vector<std::string>& friendBarCalls() { return g_calls; }
 void resetFriendLayer() {
   g_refreshes = 0;
   g_calls.clear();
+  g_showing = false;
 }
+void setFriendBarShowing(bool showing) { g_showing = showing; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -24,6 +27,7 @@ TKFriendLayer2* TKFriendLayer2::shared() {
   return s_instance;
 }
 void TKFriendLayer2::refresh() { ++g_refreshes; }
+bool TKFriendLayer2::getIsFriendShow() { return g_showing; }
 void TKFriendLayer2::hidloadLayer() { g_calls.emplace_back("hidloadLayer"); }
 void TKFriendLayer2::showTabelView(int tab) {
   g_calls.push_back("showTabelView(" + std::to_string(tab) + ")");

@@ -12,5 +12,7 @@
 namespace gamekit {
 int friendBarRefreshes();
 const std::vector<std::string>& friendBarCalls();
+/// Also sets the bar as not shown.
 void resetFriendLayer();
+void setFriendBarShowing(bool showing);
 }  // namespace gamekit

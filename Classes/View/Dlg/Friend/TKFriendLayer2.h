@@ -15,6 +15,8 @@ class TKFriendLayer2 : public engine2d::CCObject {
   void refresh();
   /// Hides the bar's loading layer.
   void hidloadLayer();
+  /// Whether the friend bar is on screen.
+  static bool getIsFriendShow();
   /// Shows the list of `tab` and keeps the tab in the session.
   void showTabelView(int tab);
   /// Shows (with the text of `textKey`) or hides the label of an empty

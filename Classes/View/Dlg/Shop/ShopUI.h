@@ -14,6 +14,8 @@ class ShopUI : public GameUIFactory {
   virtual void scrollToItem(int tab, int itemId, bool flag);
   /// Rebuilds the shop's tab lists from the catalogue's shop item list.
   void refreshItemData();
+  /// Whether the shop is on screen.
+  static bool getIsShopShow();
 };
 
 }  // namespace TillKeep

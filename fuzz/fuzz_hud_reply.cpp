@@ -1,0 +1,65 @@
+// The HUD and the achievements dialog read the game server's answers to
+// "user/LevelUp" (level, experience, coins, cash, package items) and
+// "achievement/AchievementReward" (status, experience, cash, coins, the
+// paid rewards). Any reply text, turned into dictionaries by the reply
+// converter, is handed to both; each must end cleanly whatever it holds,
+// with the level and experience kept within the game's caps.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
+#include "Model/DAO/TKUserAchievement.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "Util/Net/TKJsonReply.h"
+#include "Util/Net/TKNetResult.h"
+#include "View/Dlg/Achievement/AchievementLayer.h"
+#include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "engine2d.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+using namespace TillKeep;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    return true;
+  }();
+  (void)ready;
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  engine2d::CCDictionary* reply =
+      TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (reply != nullptr) {
+    TKGameObjectManager::shared()->reset();
+    TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+    player->level = 3;
+    player->exp = 45;
+    Gui::shared()->levelUpCallBack(TKNetResult::create(0, reply));
+    if (player->level > Gui::kLevelCap || player->exp > Gui::kExpCap || player->level < 0 ||
+        player->exp < 0) {
+      __builtin_trap();
+    }
+    auto* record = TKUserAchievement::create();
+    record->dataId = 40001;
+    record->status = "1";
+    TKGameObjectManager::shared()->getSession()->userAchievementList->addObject(record);
+    AchievementLayer* dialog = AchievementLayer::shared();
+    dialog->beginReward(40001, 1);
+    dialog->rewardCallBack(TKNetResult::create(0, reply));
+    dialog->purgePopup();
+  }
+  TKPopupManager* popups = TKPopupManager::shared();
+  for (TKPopup* current = popups->getCurrentPopup(); current != nullptr;
+       current = popups->getCurrentPopup()) {
+    popups->closePopup();
+    if (popups->getCurrentPopup() == current) break;
+  }
+  if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}

@@ -1,0 +1,172 @@
+"""Levels and achievements: the server raises the player's level when the
+experience has reached the level's threshold and credits each level's
+rewards once; it pays an achievement's stage once, when the stage's
+threshold is reached. The thresholds and rewards are those of the
+configuration the game reads (Level and Achievement rows)."""
+
+import re
+
+from . import Command, Param, Refuse, command
+
+EXP_CAP = 5924371
+LEVEL_CAP = 65
+# Experience that ends levels 0 and 1 (the game's first bar).
+FIRST_LEVEL_EXP = 6
+CASH_ITEM = 100020
+COIN_ITEM = 100021
+CHARM_ACHIEVEMENT = 40031
+
+CODE_NO_LEVEL_UP = 9120
+CODE_NO_ACHIEVEMENT = 9130
+CODE_STAGE_NOT_NEXT = 9131
+CODE_STAGE_NOT_REACHED = 9132
+
+_SPLIT = re.compile(r"[ ,:_|]+")
+
+
+def _int(text, default=0):
+    try:
+        return int(str(text).strip())
+    except (TypeError, ValueError):
+        return default
+
+
+def _pairs(text):
+    tokens = [t for t in _SPLIT.split(str(text or "")) if t]
+    return [(tokens[i], _int(tokens[i + 1])) for i in range(0, len(tokens) - 1, 2)]
+
+
+def _reaches_next_level(level, exp, rules):
+    """The game's rule: levels 0 and 1 end at 6 experience, level L at its
+    row's cumulative "levelupexpC"."""
+    if level >= LEVEL_CAP:
+        return False
+    if level <= 1:
+        return exp >= FIRST_LEVEL_EXP
+    row = rules.level_row(level)
+    previous = rules.level_row(level - 1)
+    if row is None or previous is None or rules.level_row(level + 1) is None:
+        return False
+    return exp >= row.int("levelupexpC")
+
+
+def _add_package_item(loadgame, item_id, count):
+    package = loadgame.setdefault("package", {})
+    if not isinstance(package, dict):
+        package = loadgame["package"] = {}
+    items = package.setdefault("item", [])
+    for entry in items:
+        if str(entry.get("id")) == str(item_id):
+            entry["count"] = str(_int(entry.get("count")) + count)
+            return
+    items.append({"id": str(item_id), "count": str(count)})
+
+
+@command("user/LevelUp", params={"level": Param(int, min=0, max=LEVEL_CAP)})
+class LevelUpCmd(Command):
+    """Raises the level as far as the experience goes. "level" is the level
+    the game shows; a request for a level the player has already left is
+    refused, so a repeated request credits nothing twice."""
+
+    def check(self, state, params, rules):
+        login = state.player["login"]
+        level = _int(login.get("level"), 1)
+        exp = _int(login.get("exp"))
+        if params["level"] != level:
+            raise Refuse(CODE_NO_LEVEL_UP, "the level has changed")
+        if exp <= EXP_CAP and not _reaches_next_level(level, exp, rules):
+            raise Refuse(CODE_NO_LEVEL_UP, "the experience does not reach the next level")
+
+    def apply(self, state, params, rules, now):
+        login = state.player["login"]
+        loadgame = state.player.setdefault("loadgame", {})
+        level = _int(login.get("level"), 1)
+        exp = _int(login.get("exp"))
+        coin = _int(login.get("coin"))
+        points = _int(login.get("points"))
+        reached = []
+        items = {}
+        if exp > EXP_CAP:
+            exp, level = EXP_CAP, LEVEL_CAP
+        while _reaches_next_level(level, exp, rules):
+            level += 1
+            reached.append(level)
+            row = rules.level_row(level)
+            for item_id, count in _pairs(row.get("reward")) + _pairs(row.get("rewardItem")):
+                if count <= 0:
+                    continue
+                if _int(item_id) == CASH_ITEM:
+                    points += count
+                elif _int(item_id) == COIN_ITEM:
+                    coin += count
+                else:
+                    item = rules.row(item_id)
+                    if item is not None and item.get("data_type") in ("material", "seed"):
+                        _add_package_item(loadgame, item.id, count)
+                        items[str(item.id)] = str(_int(items.get(str(item.id))) + count)
+        login.update(level=str(level), exp=str(exp), coin=str(coin), points=str(points))
+        return {"level": str(level), "exp": str(exp), "coin": str(coin), "points": str(points),
+                "levels": [str(n) for n in reached], "items": items}
+
+
+def _stage_flags(status):
+    return [f for f in str(status or "").split(",") if f]
+
+
+@command("achievement/AchievementReward",
+         params={"itemindex": Param(int, min=1), "statusindex": Param(int, min=0, max=2)})
+class AchievementRewardCmd(Command):
+    """Pays stage "statusindex" of achievement "itemindex": it must be the
+    next stage not yet collected, and the achievement's value (its score,
+    the charm for the charm achievement) must have reached its threshold."""
+
+    def _record(self, state, achievement_id):
+        records = state.player.get("loadgame", {}).get("achievementlist", [])
+        if isinstance(records, dict):
+            records = list(records.values())
+        for record in records:
+            if isinstance(record, dict) and _int(record.get("dataid")) == achievement_id:
+                return record
+        return None
+
+    def check(self, state, params, rules):
+        row = rules.row(params["itemindex"], "Achievement")
+        record = self._record(state, params["itemindex"])
+        if row is None or record is None:
+            raise Refuse(CODE_NO_ACHIEVEMENT, "no such achievement")
+        stage = params["statusindex"]
+        thresholds = [_int(t) for t in re.split(r"[,|]", str(row.get("stages", ""))) if t.strip()]
+        collected = _stage_flags(record.get("status")).count("1")
+        if stage != collected or stage >= len(thresholds):
+            raise Refuse(CODE_STAGE_NOT_NEXT, "the stage is not the next one to collect")
+        if params["itemindex"] == CHARM_ACHIEVEMENT:
+            value = _int(state.player["login"].get("charmValue"))
+        else:
+            value = _int(record.get("score"))
+        if value < thresholds[stage]:
+            raise Refuse(CODE_STAGE_NOT_REACHED, "the stage's threshold is not reached")
+
+    def apply(self, state, params, rules, now):
+        row = rules.row(params["itemindex"], "Achievement")
+        record = self._record(state, params["itemindex"])
+        login = state.player["login"]
+        sets = str(row.get("rewards", "")).split(";")
+        stage = params["statusindex"]
+        paid = {}
+        if stage < len(sets):
+            for pair in sets[stage].split(","):
+                key, _, value = pair.partition(":")
+                key = key.strip()
+                if key == "exp":
+                    login["exp"] = str(min(EXP_CAP, _int(login.get("exp")) + _int(value)))
+                elif key == "points":
+                    login["points"] = str(_int(login.get("points")) + _int(value))
+                elif key == "coin":
+                    login["coin"] = str(_int(login.get("coin")) + _int(value))
+                else:
+                    continue
+                paid[key] = str(_int(value))
+        record["status"] = ",".join(_stage_flags(record.get("status")) + ["1"])
+        return {"status": record["status"], "exp": login.get("exp", "0"),
+                "points": login.get("points", "0"), "coin": login.get("coin", "0"),
+                "reward": paid}

@@ -1,0 +1,135 @@
+"""Levels and achievement stages on the server: thresholds and rewards come
+from the configuration the game reads; nothing is credited twice."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from farmsrv.rules import Rules  # noqa: E402
+from test_farmserver import NOW, ServerCase  # noqa: E402
+
+RULES = Rules()
+
+
+def level_coins(level):
+    total = 0
+    row = RULES.level_row(level)
+    for text in (row.get("reward", ""), row.get("rewardItem", "")):
+        for pair in filter(None, text.split(",")):
+            item, _, count = pair.partition(":")
+            if item == "100021":
+                total += int(count)
+    return total
+
+
+class HudCase(ServerCase):
+    def setUp(self):
+        super().setUp()
+        self.server = self.start()
+        login, _ = self.login()
+        self.gameuid = int(login["gameuid"])
+        self.auth = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
+        self.now = NOW
+
+    def edit(self, login=None, loadgame=None):
+        store = self.server.store
+        with store.lock:
+            player = store.player_by_gameuid(self.gameuid)
+            player["login"].update(login or {})
+            player["loadgame"].update(loadgame or {})
+            store.save_player(player)
+
+    def player(self):
+        return self.server.store.player_by_gameuid(self.gameuid)
+
+    def run_cmd(self, name, params):
+        self.now += 10  # a new envelope each time (identical ones are replays)
+        return self.call([(name, params)], now=self.now, **self.auth)["response"][0]
+
+
+class LevelUpTest(HudCase):
+    def test_refused_below_the_threshold_and_for_a_stale_level(self):
+        # The seed is level 3 with 45 experience; level 3 ends at 62.
+        item = self.run_cmd("user/LevelUp", [("level", 3)])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9120))
+        self.edit(login={"exp": "62"})
+        item = self.run_cmd("user/LevelUp", [("level", 2)])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9120))
+        self.assertEqual(self.player()["login"]["level"], "3")
+
+    def test_two_thresholds_credit_each_level_once(self):
+        up5 = RULES.level_row(4).int("levelupexpC")
+        self.edit(login={"exp": str(up5 + 1), "coin": "1000", "points": "10"})
+        item = self.run_cmd("user/LevelUp", [("level", 3)])
+        self.assertEqual(item["status"], 1, item)
+        data = item["data"]
+        self.assertEqual(data["levels"], ["4", "5"])
+        self.assertEqual(data["level"], "5")
+        self.assertEqual(int(data["coin"]), 1000 + level_coins(4) + level_coins(5))
+        self.assertEqual(data["points"], "11")  # level 5 gives one cash (100020:1)
+        self.assertEqual(data["items"], {"100003": "2"})  # level 5's rewardItem, a seed
+        package = {e["id"]: e["count"] for e in self.player()["loadgame"]["package"]["item"]}
+        self.assertEqual(package["100003"], "12")  # the seed farm's 10 + 2
+        # Asking again for the old level credits nothing.
+        again = self.run_cmd("user/LevelUp", [("level", 3)])
+        self.assertEqual(again["status"], 0)
+        self.assertEqual(self.player()["login"]["coin"], data["coin"])
+
+    def test_first_levels_end_at_six_experience(self):
+        self.edit(login={"level": "1", "exp": "5", "coin": "0"})
+        self.assertEqual(self.run_cmd("user/LevelUp", [("level", 1)])["status"], 0)
+        self.edit(login={"exp": "6"})
+        item = self.run_cmd("user/LevelUp", [("level", 1)])
+        self.assertEqual(item["data"]["level"], "2")
+        self.assertEqual(item["data"]["coin"], str(level_coins(2)))
+
+    def test_experience_over_the_cap_is_cut(self):
+        self.edit(login={"exp": "6000000"})
+        data = self.run_cmd("user/LevelUp", [("level", 3)])["data"]
+        self.assertEqual((data["exp"], data["level"]), ("5924371", "65"))
+        self.assertEqual(data["levels"], [])
+        self.assertEqual(self.run_cmd("user/LevelUp", [("level", 65)])["status"], 0)
+
+
+class AchievementRewardTest(HudCase):
+    def setUp(self):
+        super().setUp()
+        # 40001: stages 10,50,200, rewards exp:5,points:1;exp:10,points:2;exp:20,points:3
+        self.edit(login={"exp": "45", "points": "25"},
+                  loadgame={"achievementlist": [{"dataid": "40001", "score": "60",
+                                                 "status": "1"}]})
+
+    def test_next_stage_is_paid_once(self):
+        item = self.run_cmd("achievement/AchievementReward",
+                            [("itemindex", 40001), ("statusindex", 1)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["status"], "1,1")
+        self.assertEqual((item["data"]["exp"], item["data"]["points"]), ("55", "27"))
+        record = self.player()["loadgame"]["achievementlist"][0]
+        self.assertEqual(record["status"], "1,1")
+        cases = [
+            ((40001, 1), 9131),  # already collected
+            ((40001, 0), 9131),  # not the next stage
+            ((40001, 2), 9132),  # score 60 is below 200
+            ((40002, 0), 9130),  # no record
+            ((99999, 0), 9130),  # no row
+        ]
+        for (achievement, stage), code in cases:
+            item = self.run_cmd("achievement/AchievementReward",
+                                [("itemindex", achievement), ("statusindex", stage)])
+            self.assertEqual((item["status"], item["errorCode"]), (0, code), (achievement, stage))
+        self.assertEqual(self.player()["login"]["exp"], "55")
+
+    def test_charm_achievement_reads_the_charm(self):
+        self.edit(login={"charmValue": "150"},
+                  loadgame={"achievementlist": [{"dataid": "40031", "score": "0",
+                                                 "status": ""}]})
+        item = self.run_cmd("achievement/AchievementReward",
+                            [("itemindex", 40031), ("statusindex", 0)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["reward"], {"exp": "10"})
+
+
+if __name__ == "__main__":
+    unittest.main()
