@@ -192,11 +192,10 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution) {
 bool CCLabelTTF::updateTexture() {
   CCTexture2D* tex = new CCTexture2D();
   ccFontDefinition def = _prepareTextDefinition(true);
-  if (!tex->initWithString(m_string.c_str(), &def) && !m_string.empty()) {
-    // The label then shows nothing; say why once per failed rendering.
-    CCLog("CCLabelTTF: cannot render \"%.40s\" in font \"%s\" size %d", m_string.c_str(),
-          def.m_fontName.c_str(), def.m_fontSize);
-  }
+  // Text the renderer cannot draw leaves a texture without an image: the label
+  // shows nothing and says nothing (a label is rebuilt on every change, and a
+  // size or font that cannot render would repeat the line each time).
+  tex->initWithString(m_string.c_str(), &def);
   setTexture(tex);
   tex->release();
   CCRect rect = CCRectZero;

@@ -140,11 +140,12 @@ TEST_F(LabelTTFTest, ClearedOrUndrawableTextShowsNothing) {
   EXPECT_FLOAT_EQ(0, label->getContentSize().width);
   EXPECT_FLOAT_EQ(0, label->getContentSize().height);
   EXPECT_TRUE(log.lines().empty());
-  // A size the renderer cannot draw: nothing shows, and the log says why.
+  // A size the renderer cannot draw: nothing shows, and nothing is logged.
   label->setFontSize(0.5f);
   label->setString("abc");
   EXPECT_FLOAT_EQ(0, label->getContentSize().width);
-  EXPECT_TRUE(log.contains("cannot render"));
+  EXPECT_FLOAT_EQ(0, label->getContentSize().height);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(LabelTTFTest, DrawsTheTextInsideItsBoxTintedByItsColour) {
