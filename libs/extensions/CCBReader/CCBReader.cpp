@@ -72,7 +72,8 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary,
     : mCCNodeLoaderLibrary(pCCNodeLoaderLibrary),
       mCCNodeLoaderListener(pCCNodeLoaderListener),
       mCCBMemberVariableAssigner(pCCBMemberVariableAssigner),
-      mCCBSelectorResolver(pCCBSelectorResolver) {
+      mCCBSelectorResolver(pCCBSelectorResolver),
+      mNestedLoad(std::make_shared<NestedLoad>()) {
   CC_SAFE_RETAIN(mCCNodeLoaderLibrary);
   init();
 }
@@ -87,7 +88,8 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
       mOwnerOutletNodes(pCCBReader->mOwnerOutletNodes),
       mOwnerCallbackNames(pCCBReader->mOwnerCallbackNames),
       mOwnerCallbackNodes(pCCBReader->mOwnerCallbackNodes),
-      mNestingDepth(pCCBReader->mNestingDepth + 1) {
+      mNestingDepth(pCCBReader->mNestingDepth + 1),
+      mNestedLoad(pCCBReader->mNestedLoad) {
   CC_SAFE_RETAIN(mCCNodeLoaderLibrary);
   CC_SAFE_RETAIN(mOwnerOutletNodes);
   CC_SAFE_RETAIN(mOwnerCallbackNodes);
@@ -142,6 +144,7 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner,
     return nullptr;
   }
   setData(pData);
+  *mNestedLoad = NestedLoad();
   setOwner(pOwner);
   mActionManager->setRootContainerSize(parentSize);
   mActionManager->setOwner(mOwner);
