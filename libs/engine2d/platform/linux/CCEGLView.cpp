@@ -39,6 +39,9 @@ bool startVideo() {
   // SDL's GLX path cannot make an ES context on X servers without the ES
   // extension (Xvfb); EGL can.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // Compositions longer than 32 bytes (a CJK phrase) arrive whole as
+  // SDL_TEXTEDITING_EXT instead of cut short.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     CCLog("CCEGLView: cannot start the video system: %s", SDL_GetError());
     return false;
@@ -379,6 +382,16 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
       }
       CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(event.edit.text);
       return true;
+    }
+    case SDL_TEXTEDITING_EXT: {
+      // The text is the event's own, freed here whoever takes it.
+      char* text = event.editExt.text;
+      const bool taken = m_bIMEOpen && forThisWindow(event.editExt.windowID) && text != nullptr;
+      if (taken) {
+        CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(text);
+      }
+      SDL_free(text);
+      return taken;
     }
     case SDL_TEXTINPUT: {
       if (!m_bIMEOpen || !forThisWindow(event.text.windowID)) {

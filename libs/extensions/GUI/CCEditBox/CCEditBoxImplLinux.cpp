@@ -184,6 +184,7 @@ void CCEditBoxImplLinux::setMaxLength(int maxLength) { m_nMaxLength = maxLength;
 
 void CCEditBoxImplLinux::setText(const char* pText) {
   m_strText = pText != nullptr ? pText : "";
+  m_strComposition.clear();  // a composition over the old text is void
   updateLayout();
 }
 
@@ -238,11 +239,32 @@ void CCEditBoxImplLinux::didDetachWithIME() {
   }
 }
 
+std::string CCEditBoxImplLinux::fittingPrefix(const std::string& piece) const {
+  if (m_nMaxLength < 0) {
+    return piece;
+  }
+  int units = utf16Length(m_strText);
+  size_t end = 0;
+  while (end < piece.size()) {
+    const size_t n = sequenceLength(static_cast<unsigned char>(piece[end]));
+    const int more = n == 4 ? 2 : 1;
+    if (units + more > m_nMaxLength || end + n > piece.size()) {
+      break;
+    }
+    units += more;
+    end += n;
+  }
+  return piece.substr(0, end);
+}
+
 void CCEditBoxImplLinux::insertText(const char* text, int len) {
   if (text == nullptr || len <= 0 || !m_bEditing) {
     return;
   }
   const std::string input(text, static_cast<size_t>(len));
+  if (input == "\n" && !m_strComposition.empty()) {
+    return;  // Return belongs to the input method while it composes
+  }
   size_t start = 0;
   while (start <= input.size()) {
     const size_t newline = input.find('\n', start);
@@ -250,8 +272,12 @@ void CCEditBoxImplLinux::insertText(const char* text, int len) {
         input.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
     if (!piece.empty()) {
       m_strComposition.clear();
-      if (m_nMaxLength < 0 || utf16Length(m_strText) + utf16Length(piece) <= m_nMaxLength) {
-        m_strText += piece;
+      // The whole characters that fit go in; the rest is dropped. The input
+      // method's commit may arrive cut into several inserts (32 bytes each
+      // at most), and this gives the same text however it was cut.
+      const std::string fits = fittingPrefix(piece);
+      if (!fits.empty()) {
+        m_strText += fits;
         updateLayout();
         notifyTextChanged();
       } else {
@@ -270,7 +296,9 @@ void CCEditBoxImplLinux::insertText(const char* text, int len) {
 }
 
 void CCEditBoxImplLinux::deleteBackward() {
-  if (!m_bEditing || m_strText.empty()) {
+  // While a composition is open, Backspace edits it inside the input method,
+  // never the committed text under it.
+  if (!m_bEditing || m_strText.empty() || !m_strComposition.empty()) {
     return;
   }
   // Back to the lead byte of the last character.
