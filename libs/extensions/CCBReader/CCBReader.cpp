@@ -1,5 +1,6 @@
 #include "CCBReader/CCBReader.h"
 
+#include <climits>
 #include <cstring>
 
 #include "CCBReader/CCBFileLoader.h"
@@ -126,6 +127,12 @@ void CCBReader::setData(CCData* pData) {
   CC_SAFE_RELEASE(mData);
   mData = pData;
   mBytes = pData != nullptr ? pData->getBytes() : nullptr;
+  // The read position is an int: larger data is refused (the header cannot
+  // be read and the read gives null).
+  if (pData != nullptr && pData->getSize() > static_cast<unsigned long>(INT_MAX)) {
+    ::engine2d::CCLog("CCBReader: %lu bytes are more than a layout may hold", pData->getSize());
+    mBytes = nullptr;
+  }
   mCurrentByte = 0;
   mCurrentBit = 0;
 }
@@ -221,7 +228,7 @@ void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
 void CCBReader::setReadFailed() { m_bReadFailed = true; }
 
 unsigned long CCBReader::bytesLeft() const {
-  if (mData == nullptr || mCurrentByte < 0 ||
+  if (mData == nullptr || mBytes == nullptr || mCurrentByte < 0 ||
       static_cast<unsigned long>(mCurrentByte) >= mData->getSize()) {
     return 0;
   }

@@ -88,21 +88,30 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
   // what an earlier node of the same class carried. A nested file read by
   // one of the properties may use this loader too, so the node's own
   // dictionary is put back before each property.
-  CCDictionary* mine = new CCDictionary();
+  CCDictionary* mine = new CCDictionary();  // the loader's reference
   CC_SAFE_RELEASE(m_pCustomProperties);
   m_pCustomProperties = mine;
+  // This record's own reference, dropped however the record ends.
   mine->retain();
+  struct Held {
+    CCObject* object;
+    ~Held() { object->release(); }
+  } held{mine};
+  // A nested read may have put its own node's dictionary in place.
+  const auto putMineBack = [this, mine] {
+    if (m_pCustomProperties != mine) {
+      mine->retain();
+      CC_SAFE_RELEASE(m_pCustomProperties);
+      m_pCustomProperties = mine;
+    }
+  };
 
   const int numRegularProps = pCCBReader->readCount();
   const int numExtraProps = pCCBReader->readCount();
   const int propertyCount = numRegularProps + numExtraProps;
 
   for (int i = 0; i < propertyCount && !pCCBReader->hasReadFailed(); i++) {
-    if (m_pCustomProperties != mine) {
-      mine->retain();
-      CC_SAFE_RELEASE(m_pCustomProperties);
-      m_pCustomProperties = mine;
-    }
+    putMineBack();
     const bool isExtraProp = i >= numRegularProps;
     const int type = pCCBReader->readInt(false);
     const std::string propertyName = pCCBReader->readCachedString();
@@ -301,12 +310,7 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
         break;
     }
   }
-  if (m_pCustomProperties != mine) {
-    mine->retain();
-    CC_SAFE_RELEASE(m_pCustomProperties);
-    m_pCustomProperties = mine;
-  }
-  mine->release();
+  putMineBack();
 }
 
 // --- parse operations ---

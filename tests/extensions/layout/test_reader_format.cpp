@@ -83,6 +83,31 @@ TEST_F(LayoutFormat, IntegersDecodeAndEndOnAByteBoundary) {
   EXPECT_FALSE(r.reader->hasReadFailed());
 }
 
+// The hand-made byte builder encodes integers as the layout writer does: the
+// same table as the writer's own test (tools/layout/test_ccbwriter.py), so the
+// two encoders cannot drift apart.
+TEST_F(LayoutFormat, TheByteBuilderEncodesAsTheWriter) {
+  struct Case {
+    bool isSigned;
+    int n;
+    Bytes bytes;
+  };
+  const Case cases[] = {{false, 0, {0x01}},       {false, 1, {0x02}}, {false, 2, {0x06}},
+                        {false, 3, {0x04}},       {false, 4, {0x14}}, {false, 5, {0x0C}},
+                        {false, 100, {0xC0, 0x14}}, {true, 0, {0x01}},  {true, -1, {0x02}},
+                        {true, 1, {0x06}},        {true, -2, {0x04}}, {true, -5, {0x28}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    ByteBuilder b;
+    if (c.isSigned) {
+      b.sint(c.n);
+    } else {
+      b.uint(static_cast<unsigned int>(c.n));
+    }
+    EXPECT_EQ(b.out, c.bytes);
+  }
+}
+
 TEST_F(LayoutFormat, FloatsByTypeByte) {
   // 0, 1, -1, 0.5, int -3, IEEE 2.5, then a byte to check the position
   ReaderOn r({0x00, 0x01, 0x02, 0x03, 0x04, 0x0C, 0x05, 0x00, 0x00, 0x20, 0x40, 0x7F});

@@ -9,6 +9,7 @@
 #include "actions/CCActionInterval.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
+#include "support/ccUTF8.h"
 
 NS_CC_EXT_BEGIN
 
@@ -63,16 +64,6 @@ class ClipNode : public CCNode {
   }
 };
 
-// Length in bytes of the UTF-8 sequence that starts with `lead` (1 for an
-// invalid lead byte).
-size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // The text without control characters (a paste may carry tabs and the like).
 std::string printable(const std::string& text) {
   std::string out;
@@ -93,14 +84,7 @@ CCEditBoxImpl* __createSystemEditBox(CCEditBox* pEditBox) {
 }
 
 int CCEditBoxImplLinux::utf16Length(const std::string& utf8) {
-  int units = 0;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const size_t n = sequenceLength(static_cast<unsigned char>(utf8[i]));
-    units += n == 4 ? 2 : 1;  // beyond U+FFFF: a surrogate pair
-    i += n;
-  }
-  return units;
+  return cc_utf8_utf16_length(utf8);
 }
 
 CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditBox)
@@ -246,7 +230,7 @@ std::string CCEditBoxImplLinux::fittingPrefix(const std::string& piece) const {
   int units = utf16Length(m_strText);
   size_t end = 0;
   while (end < piece.size()) {
-    const size_t n = sequenceLength(static_cast<unsigned char>(piece[end]));
+    const size_t n = cc_utf8_sequence_length(static_cast<unsigned char>(piece[end]));
     const int more = n == 4 ? 2 : 1;
     if (units + more > m_nMaxLength || end + n > piece.size()) {
       break;
