@@ -11,6 +11,7 @@
 #include "CCDirector.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCCommon.h"
+#include "shaders/ccGLStateCache.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
 NS_CC_BEGIN
@@ -145,6 +146,11 @@ bool CCEGLView::openSurface(int width, int height) {
 
 void CCEGLView::closeSurface() {
   if (m_pContext != nullptr) {
+    // What the engine keeps of this context goes while the context can still
+    // delete it; a later view's context starts afresh.
+    if (SDL_GL_MakeCurrent(m_pWindow, static_cast<SDL_GLContext>(m_pContext)) == 0) {
+      ccGLContextWillEnd();
+    }
     SDL_GL_MakeCurrent(m_pWindow, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
     m_pContext = nullptr;
