@@ -12,9 +12,16 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export SDL_VIDEODRIVER=offscreen
-# Mesa's software rasteriser starts one thread per core; LeakSanitizer's exit
-# scan of a process with that many threads can crash on a large machine, so
-# GL tests draw with two (the pixels are the same).
+# Mesa's software rasteriser starts one thread per core. With four or more,
+# LeakSanitizer's exit scan crashes ("Tracer caught signal 11"): it walks the
+# dynamic TLS of the main thread and meets an entry whose range is garbage
+# (LSAN_OPTIONS=verbosity=1 shows "DTLS 15 at 0x...12c2-0x0018000023c4", the
+# fault address is inside it). That is the sanitizer runtime's reading of
+# glibc's TLS vector for the dlopen'ed Mesa and LLVM libraries, not our code;
+# use_tls=0 avoids it but loses real roots and reports glibc's own dlopen
+# blocks as leaks. Reproducer: LP_NUM_THREADS=8 build/test/tests/
+# test_engine2d_sprites --gtest_filter=BatchNodeTest.SixteenBitIndexLimit.
+# So GL tests draw with two rasteriser threads (the pixels are the same).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
