@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "base_nodes/CCRGBACascade.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -721,27 +722,19 @@ void CCLabelBMFont::setFntFile(const char* fntFile) {
 
 // --- colour and opacity ---
 
+// The cascade is the one every node with its own colour and opacity uses
+// (base_nodes/CCRGBACascade.h): the same truncation everywhere.
 void CCLabelBMFont::setColor(const ccColor3B& color) {
   m_tDisplayedColor = m_tRealColor = color;
   if (m_bCascadeColorEnabled) {
-    ccColor3B parentColor = ccWHITE;
-    CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (parent != nullptr && parent->isCascadeColorEnabled()) {
-      parentColor = parent->getDisplayedColor();
-    }
-    updateDisplayedColor(parentColor);
+    updateDisplayedColor(ccCascadedColorFrom(m_pParent));
   }
 }
 
 void CCLabelBMFont::setOpacity(GLubyte opacity) {
   m_cDisplayedOpacity = m_cRealOpacity = opacity;
   if (m_bCascadeOpacityEnabled) {
-    GLubyte parentOpacity = 255;
-    CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (parent != nullptr && parent->isCascadeOpacityEnabled()) {
-      parentOpacity = parent->getDisplayedOpacity();
-    }
-    updateDisplayedOpacity(parentOpacity);
+    updateDisplayedOpacity(ccCascadedOpacityFrom(m_pParent));
   }
 }
 
@@ -758,29 +751,13 @@ void CCLabelBMFont::setOpacityModifyRGB(bool isOpacityModifyRGB) {
 }
 
 void CCLabelBMFont::updateDisplayedOpacity(GLubyte parentOpacity) {
-  m_cDisplayedOpacity = static_cast<GLubyte>(m_cRealOpacity * parentOpacity / 255.0);
-  if (m_pChildren != nullptr) {
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-      CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i));
-      if (child != nullptr) {
-        child->updateDisplayedOpacity(m_cDisplayedOpacity);
-      }
-    }
-  }
+  m_cDisplayedOpacity = ccScaleOpacity(m_cRealOpacity, parentOpacity);
+  ccPassOpacityToChildren(m_pChildren, m_cDisplayedOpacity);
 }
 
 void CCLabelBMFont::updateDisplayedColor(const ccColor3B& parentColor) {
-  m_tDisplayedColor.r = static_cast<GLubyte>(m_tRealColor.r * parentColor.r / 255.0);
-  m_tDisplayedColor.g = static_cast<GLubyte>(m_tRealColor.g * parentColor.g / 255.0);
-  m_tDisplayedColor.b = static_cast<GLubyte>(m_tRealColor.b * parentColor.b / 255.0);
-  if (m_pChildren != nullptr) {
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-      CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i));
-      if (child != nullptr) {
-        child->updateDisplayedColor(m_tDisplayedColor);
-      }
-    }
-  }
+  m_tDisplayedColor = ccScaleColor(m_tRealColor, parentColor);
+  ccPassColorToChildren(m_pChildren, m_tDisplayedColor);
 }
 
 NS_CC_END
