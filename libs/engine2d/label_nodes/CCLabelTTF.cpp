@@ -172,7 +172,10 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution) {
   ccFontDefinition def;
   const float s =
       adjustForResolution ? CCDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
-  def.m_fontSize = static_cast<int>(m_fFontSize * s);
+  // A size beyond the range of int (from a layout, say) is one the renderer
+  // refuses, not an overflowing conversion.
+  const float size = m_fFontSize * s;
+  def.m_fontSize = size >= 1e9f ? 1000000000 : (size > 0 ? static_cast<int>(size) : 0);
   def.m_fontName = m_pFontName != nullptr ? *m_pFontName : "";
   def.m_alignment = m_hAlignment;
   def.m_vertAlignment = m_vAlignment;
