@@ -21,7 +21,10 @@ export SDL_VIDEODRIVER=offscreen
 # use_tls=0 avoids it but loses real roots and reports glibc's own dlopen
 # blocks as leaks. Reproducer: LP_NUM_THREADS=8 build/test/tests/
 # test_engine2d_sprites --gtest_filter=BatchNodeTest.SixteenBitIndexLimit.
-# So GL tests draw with two rasteriser threads (the pixels are the same).
+# The entry depends on the process's layout: fewer threads make it rare, not
+# impossible (one SDL hint more, set from the GL view, made one controls test
+# hit it with two threads). So GL tests draw with two rasteriser threads (the
+# pixels are the same).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -40,9 +40,6 @@ bool startVideo() {
   // SDL's GLX path cannot make an ES context on X servers without the ES
   // extension (Xvfb); EGL can.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  // Compositions longer than 32 bytes (a CJK phrase) arrive whole as
-  // SDL_TEXTEDITING_EXT instead of cut short.
-  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     CCLog("CCEGLView: cannot start the video system: %s", SDL_GetError());
     return false;
@@ -390,7 +387,12 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTEDITING_EXT: {
-      // The text is the event's own, freed here whoever takes it.
+      // Compositions longer than 32 bytes (a CJK phrase) arrive whole this
+      // way when SDL_IME_SUPPORT_EXTENDED_TEXT=1 is set in the environment.
+      // The view does not set that hint itself: with it set from the code,
+      // LeakSanitizer's exit scan of the GL tests meets the garbage
+      // dynamic-TLS entry described in test.sh. The text is the event's own,
+      // freed here whoever takes it.
       char* text = event.editExt.text;
       const bool taken = m_bIMEOpen && forThisWindow(event.editExt.windowID) && text != nullptr;
       if (taken) {
