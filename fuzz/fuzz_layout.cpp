@@ -32,6 +32,7 @@
 #include "CCScheduler.h"
 #include "audio/SimpleAudioEngine.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "platform/CCCommon.h"
 #include "platform/linux/CCEGLView.h"
 
 namespace {
@@ -127,6 +128,9 @@ const int kMaxSequences = 2;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Hostile layouts make the reader log on most inputs; writing every line
+  // to the terminal was a good part of each run.
+  CCLogSetEchoToStderr(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("LP_NUM_THREADS", "2", 0);
   CCEGLView* view = CCEGLView::sharedOpenGLView();
