@@ -164,13 +164,13 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner,
   CCNode* pNodeGraph = readFileWithCleanUp(true, animationManagers);
 
   if (pNodeGraph == nullptr) {
-    // Nested files that did load may already run their own timelines.
+    // Nested files that did load may already run their own timelines, on
+    // their roots and on nodes below them. Those actions wait paused on nodes
+    // that never enter a scene, and the action manager keeps the nodes: all
+    // of them stop, so the dropped tree goes.
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(animationManagers, element) {
-      auto* manager = static_cast<CCBAnimationManager*>(element->getObject());
-      if (manager->getRootNode() != nullptr) {
-        manager->getRootNode()->stopAllActions();
-      }
+      static_cast<CCBAnimationManager*>(element->getObject())->stopAllAnimatedNodes();
     }
     return nullptr;
   }

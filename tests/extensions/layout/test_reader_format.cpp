@@ -338,6 +338,34 @@ TEST_F(LayoutFormat, ADamagedNestedFileFailsTheLoad) {
   EXPECT_EQ(owner->members[0].first, "m_label");
 }
 
+// A nested file whose timeline plays at once, in a load that fails after it:
+// the actions on its animated nodes stop, so the dropped nodes are freed
+// (paused actions kept them alive for ever; the layout fuzz target ran out of
+// memory on them).
+TEST_F(LayoutFormat, AFailedLoadStopsTheTimelinesOfItsNestedFiles) {
+  layouttest::writeFile("playing.ccbi", layouttest::compile(R"({
+      "sequences": [{"name": "Go", "duration": 5}], "autoPlay": "Go",
+      "root": {"class": "CCNode", "children": [{"class": "CCNode",
+        "member": {"name": "m_mover", "target": "owner"},
+        "animations": {"Go": {"position": {"keyframes": [
+          {"time": 0, "value": [0, 0]}, {"time": 5, "value": [100, 0]}]}}}}]}})"));
+  ByteBuilder outer;
+  outer.header({"CCNode", "CCBFile", "ccbFile", "playing.ccb", "Nope"});
+  outer.uint(0).uint(0).uint(0).uint(0).uint(0).uint(2);  // root: two children
+  outer.uint(1).uint(0).uint(0).uint(1).uint(0);          // a container, one property
+  outer.uint(23).uint(2).byte(0).uint(3);                  // ccbFile "playing.ccb"
+  outer.uint(0);                                            // no children
+  outer.uint(4).uint(0).uint(0).uint(0).uint(0).uint(0);  // "Nope": no loader
+  layouttest::RecordingTarget* owner = layouttest::RecordingTarget::create();
+  testkit::LogSink log;
+  EXPECT_EQ(layouttest::readBytes(outer.out, owner), nullptr);
+  EXPECT_TRUE(log.contains("no corresponding node loader for Nope"));
+  ASSERT_EQ(owner->members.size(), 1u);
+  CCNode* mover = owner->members[0].second;
+  EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(mover), 0u);
+  owner->members.clear();
+}
+
 // A nested file that is no layout at all reads nothing and binds nothing: its
 // container stays empty, as for a missing file.
 TEST_F(LayoutFormat, ANestedFileThatIsNoLayoutLeavesAnEmptyContainer) {
