@@ -49,10 +49,22 @@ phase "configure (ASan/UBSan)" configure
 phase "build (ASan/UBSan)" cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export SDL_VIDEODRIVER=offscreen
-# Mesa's software rasteriser starts one thread per core; LeakSanitizer's exit
-# scan of a process with that many threads can crash on a large machine, so
-# GL tests draw with two (the pixels are the same).
-export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+# Mesa's software rasteriser starts one thread per core. With four or more,
+# LeakSanitizer's exit scan crashes ("Tracer caught signal 11"): it walks the
+# dynamic TLS of the main thread and meets an entry whose range is garbage
+# (LSAN_OPTIONS=verbosity=1 shows "DTLS 15 at 0x...12c2-0x0018000023c4", the
+# fault address is inside it). That is the sanitizer runtime's reading of
+# glibc's TLS vector for the dlopen'ed Mesa and LLVM libraries, not our code;
+# use_tls=0 avoids it but loses real roots and reports glibc's own dlopen
+# blocks as leaks. Reproducer: LP_NUM_THREADS=8 build/test/tests/
+# test_engine2d_sprites --gtest_filter=BatchNodeTest.SixteenBitIndexLimit.
+# The entry depends on the process's layout: fewer threads make it rare, not
+# impossible (one SDL hint more, set from the GL view, made one controls test
+# hit it with two threads, and the game's UI tests hit it in one shard with
+# two). So GL tests draw with no rasteriser threads of Mesa's own (the pixels
+# are the same; the drawing is small), and tests/runtime/run_test.sh runs a
+# program once more if the exit scan crashes all the same.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}

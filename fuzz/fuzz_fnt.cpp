@@ -1,6 +1,7 @@
 // Bitmap-font descriptions (".fnt") are outside input: any text must parse
-// to a configuration without crashing, and a label laid out from it (no
-// sheet texture needed for the layout) must end cleanly.
+// to a configuration without crashing, and looking up what it defined must
+// end cleanly. The per-input work is the parse and the lookups; the label's
+// layout of extreme values is covered by the label tests.
 
 #include <cstdint>
 #include <set>

@@ -3,6 +3,10 @@
 // configured system must run without fault. The texture keys are dropped:
 // making a texture needs a GL context, and the embedded texture's decoders
 // (base64, inflate, images) have fuzz targets of their own.
+//
+// The per-input work stays with the reader: the simulation runs two steps
+// over a pool cut to a few particles (a pool of thousands stepped eight times
+// took half of each run and tests the simulation, not the reading).
 
 #include <cstdint>
 
@@ -11,6 +15,10 @@
 #include "cocoa/CCString.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "platform/CCPlist.h"
+
+namespace {
+const unsigned int kSteppedParticles = 16;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace engine2d;
@@ -22,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dict->removeObjectForKey("textureImageData");
     CCParticleSystem* system = new CCParticleSystem();
     if (system->initWithDictionary(dict, "fuzz/")) {
-      for (int i = 0; i < 8; ++i) {
-        system->update(0.25f);
+      if (system->getTotalParticles() > kSteppedParticles) {
+        system->setTotalParticles(kSteppedParticles);
       }
+      system->update(0.25f);
+      system->update(1.0f);
     }
     system->unscheduleUpdate();
     system->release();

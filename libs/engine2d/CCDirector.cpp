@@ -470,8 +470,9 @@ void CCDirector::setNextScene() {
   m_pNextScene->retain();
   m_pNextScene = nullptr;
 
-  // After a transition the new scene has already entered.
-  if (!runningIsTransition && m_pRunningScene) {
+  // After a transition its in-scene has already entered; a scene that
+  // replaced a transition before its end has not.
+  if (m_pRunningScene && (!runningIsTransition || !m_pRunningScene->isRunning())) {
     m_pRunningScene->onEnter();
     m_pRunningScene->onEnterTransitionDidFinish();
   }

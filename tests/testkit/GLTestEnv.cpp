@@ -15,11 +15,6 @@ engine2d::CCEGLView* ensureGLView(int width, int height) {
   if (view->makeCurrent()) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    // Each test starts without an error left pending by an earlier test of
-    // the same program (one that ended and remade the view, say), so that
-    // a test's own error checks speak only of its own calls.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
   }
   return view;
 }

@@ -65,7 +65,17 @@ elastic ones a period (default 0.3) as easingOption. The animated property's typ
 from its name (position scale skew rotation rotationX rotationY opacity color visible
 displayFrame) unless "type" gives it.
 
+A callback (Block, BlockCCControl, a sequence's "callbacks") that names a selector and a
+member binding that names a member must give "target" root or owner. Sequence ids run
+from 0 to 2147483647, the reader's range.
+
 Errors name the place in the description: "$.root.children[1].properties[0].value: ...".
+
+"dump" of a file this writer made builds back to the same bytes. A file made elsewhere
+that the reader accepts may dump to a description that is for reading only: animations of
+a sequence the file does not declare, sequence names used twice and keyframes without a
+value do not build back, and text that is not UTF-8 shows with U+FFFD in its place.
+Numbers that are not finite (which JSON cannot hold) make dump fail.
 Standard library only.
 """
 
@@ -223,6 +233,21 @@ def need_int(v, path, lo=INT32_MIN, hi=INT32_MAX):
     return v
 
 
+def need_target(d, path, named, what):
+    """The target code of a callback or member binding. One that names a
+    selector or member must say whose it is ("root" or "owner"): without a
+    target the reader would drop it silently."""
+    if "target" not in d:
+        if named:
+            raise LayoutError(path, "%s needs a \"target\" (root or owner)" % what)
+        return 0
+    code = named_code(d["target"], path + ".target", TARGETS, "target")
+    if named and code == 0:
+        raise LayoutError(path + ".target",
+                          "%s with target none is never called; give root or owner" % what)
+    return code
+
+
 def need_bool(v, path):
     if not isinstance(v, bool):
         raise LayoutError(path, "expected true or false, got %s" % _kind(v))
@@ -343,8 +368,9 @@ def write_value(w, s, ptype, v, path):
     elif ptype in ("Block", "BlockCCControl"):
         keys = ["selector", "target"] + (["events"] if ptype == "BlockCCControl" else [])
         need_dict(v, path, keys)
-        w.uint(s.ref(need_str(v.get("selector", ""), path + ".selector")))
-        w.uint(named_code(v.get("target", "none"), path + ".target", TARGETS, "target"))
+        selector = need_str(v.get("selector", ""), path + ".selector")
+        w.uint(s.ref(selector))
+        w.uint(need_target(v, path, selector != "", "a callback"))
         if ptype == "BlockCCControl":
             events = v.get("events", 0)
             if isinstance(events, list):
@@ -409,7 +435,8 @@ class Writer:
         for i, seq in enumerate(sequences):
             path = "$.sequences[%d]" % i
             need_dict(seq, path, ["name", "id", "duration", "chainedTo", "callbacks", "sounds"])
-            sid = need_int(seq.get("id", i), path + ".id", 0, UINT32_MAX)
+            # The reader keeps sequence ids in a signed 32-bit int.
+            sid = need_int(seq.get("id", i), path + ".id", 0, INT32_MAX)
             if sid in self.ids:
                 raise LayoutError(path + ".id", "sequence id %d is used twice" % sid)
             self.ids.add(sid)
@@ -423,7 +450,7 @@ class Writer:
         w.uint(len(sequences))
         for i, seq in enumerate(sequences):
             path = "$.sequences[%d]" % i
-            sid = need_int(seq.get("id", i), path + ".id", 0, UINT32_MAX)
+            sid = need_int(seq.get("id", i), path + ".id", 0, INT32_MAX)
             w.float(need_number(seq.get("duration", 0), path + ".duration"))
             w.uint(s.ref(seq.get("name", "Timeline %d" % sid)))
             w.uint(sid)
@@ -435,8 +462,9 @@ class Writer:
                 p = "%s.callbacks[%d]" % (path, j)
                 need_dict(cb, p, ["time", "name", "target"])
                 w.float(need_number(cb.get("time", 0), p + ".time"))
-                w.uint(s.ref(need_str(cb.get("name", ""), p + ".name")))
-                w.uint(named_code(cb.get("target", "root"), p + ".target", TARGETS, "target"))
+                cb_name = need_str(cb.get("name", ""), p + ".name")
+                w.uint(s.ref(cb_name))
+                w.uint(need_target(cb, p, cb_name != "", "a callback"))
             sounds = need_list(seq.get("sounds", []), path + ".sounds")
             w.uint(len(sounds))
             for j, snd in enumerate(sounds):
@@ -482,7 +510,7 @@ class Writer:
         else:
             p = path + ".member"
             need_dict(member, p, ["name", "target"])
-            target = named_code(member.get("target", "owner"), p + ".target", TARGETS, "target")
+            target = need_target(member, p, "name" in member, "a member binding")
             w.uint(target)
             if target != 0:
                 if "name" not in member:
@@ -627,6 +655,9 @@ class ByteReader:
         if self.pos + 4 > len(self.data):
             raise DumpError("the file ends early (at byte %d)" % self.pos)
         f = struct.unpack("<f", self.data[self.pos:self.pos + 4])[0]
+        if not math.isfinite(f):
+            # JSON has no such number, and the writer refuses one.
+            raise DumpError("a number that is not finite (%r) at byte %d" % (f, self.pos))
         self.pos += 4
         return f
 
@@ -840,11 +871,22 @@ def dump(data):
 # --------------------------------------------------------------------------- command line
 
 def _load_json(path):
-    text = sys.stdin.read() if path == "-" else open(path, encoding="utf-8").read()
+    if path == "-":
+        text = sys.stdin.read()
+    else:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
     try:
         return json.loads(text)
     except json.JSONDecodeError as e:
         raise LayoutError("$", "not JSON: %s (line %d, column %d)" % (e.msg, e.lineno, e.colno))
+
+
+def _read_bytes(path):
+    if path == "-":
+        return sys.stdin.buffer.read()
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def _write(path, data):
@@ -854,6 +896,42 @@ def _write(path, data):
     else:
         with open(path, "wb") as f:
             f.write(data)
+
+
+def _cmd_build(args):
+    _write(args.output, build(_load_json(args.input)))
+    return 0
+
+
+def _cmd_dump(args):
+    print(json.dumps(dump(_read_bytes(args.input)), indent=2, ensure_ascii=False,
+                     allow_nan=False))
+    return 0
+
+
+def _cmd_make(args):
+    stale = []
+    for name in sorted(os.listdir(args.src)):
+        if not name.endswith(".json"):
+            continue
+        try:
+            data = build(_load_json(os.path.join(args.src, name)))
+        except LayoutError as e:
+            print("error: %s: %s" % (name, e), file=sys.stderr)
+            return 1
+        target = os.path.join(args.out, name[:-5] + ".ccbi")
+        old = _read_bytes(target) if os.path.exists(target) else None
+        if old != data:
+            if args.check:
+                stale.append(target)
+            else:
+                os.makedirs(args.out, exist_ok=True)
+                _write(target, data)
+                print("wrote", target)
+    if stale:
+        print("stale (run ccbwriter.py make): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
 
 
 def _serve(inp, out):
@@ -887,77 +965,48 @@ def _serve(inp, out):
         out.flush()
 
 
+def _cmd_serve(args):
+    return _serve(sys.stdin.buffer, sys.stdout.buffer)
+
+
+def _parser():
+    import argparse
+    parser = argparse.ArgumentParser(
+        prog="ccbwriter.py", description=__doc__,
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", metavar="{build,dump,make,serve}")
+    p = commands.add_parser("build", help="a JSON description to .ccbi bytes")
+    p.add_argument("input", help="the description (- reads stdin)")
+    p.add_argument("-o", dest="output", default="-", help="the .ccbi file (- or none: stdout)")
+    p.set_defaults(run=_cmd_build)
+    p = commands.add_parser("dump", help="a .ccbi file back to JSON on stdout")
+    p.add_argument("input", help="the .ccbi file (- reads stdin)")
+    p.set_defaults(run=_cmd_dump)
+    p = commands.add_parser("make", help="every SRC/*.json to OUT/*.ccbi")
+    p.add_argument("src")
+    p.add_argument("out")
+    p.add_argument("--check", action="store_true",
+                   help="write nothing; fail when a written layout is stale")
+    p.set_defaults(run=_cmd_make)
+    p = commands.add_parser("serve", help="layouts for a test program over stdin/stdout")
+    p.set_defaults(run=_cmd_serve)
+    return parser
+
+
 def main(argv):
-    if len(argv) < 2 or argv[1] in ("-h", "--help"):
-        print(__doc__)
-        return 0 if len(argv) >= 2 else 2
-    cmd = argv[1]
+    parser = _parser()
     try:
-        if cmd == "build":
-            args = argv[2:]
-            out = "-"
-            if "-o" in args:
-                i = args.index("-o")
-                if i + 1 >= len(args):
-                    print("error: -o needs a file", file=sys.stderr)
-                    return 2
-                out = args[i + 1]
-                del args[i:i + 2]
-            if len(args) != 1:
-                print("usage: ccbwriter.py build IN.json [-o OUT.ccbi]", file=sys.stderr)
-                return 2
-            _write(out, build(_load_json(args[0])))
-            return 0
-        if cmd == "dump":
-            if len(argv) != 3:
-                print("usage: ccbwriter.py dump IN.ccbi", file=sys.stderr)
-                return 2
-            data = sys.stdin.buffer.read() if argv[2] == "-" else open(argv[2], "rb").read()
-            print(json.dumps(dump(data), indent=2, ensure_ascii=False))
-            return 0
-        if cmd == "serve":
-            return _serve(sys.stdin.buffer, sys.stdout.buffer)
-        if cmd == "make":
-            args = argv[2:]
-            check = "--check" in args
-            args = [a for a in args if a != "--check"]
-            if len(args) != 2:
-                print("usage: ccbwriter.py make SRC_DIR OUT_DIR [--check]", file=sys.stderr)
-                return 2
-            src, dst = args
-            stale = []
-            for name in sorted(os.listdir(src)):
-                if not name.endswith(".json"):
-                    continue
-                try:
-                    data = build(_load_json(os.path.join(src, name)))
-                except LayoutError as e:
-                    print("error: %s: %s" % (name, e), file=sys.stderr)
-                    return 1
-                target = os.path.join(dst, name[:-5] + ".ccbi")
-                old = open(target, "rb").read() if os.path.exists(target) else None
-                if old != data:
-                    if check:
-                        stale.append(target)
-                    else:
-                        os.makedirs(dst, exist_ok=True)
-                        _write(target, data)
-                        print("wrote", target)
-            if stale:
-                print("stale (run ccbwriter.py make): " + ", ".join(stale), file=sys.stderr)
-                return 1
-            return 0
-    except LayoutError as e:
+        args = parser.parse_args(argv[1:])
+    except SystemExit as e:  # argparse's usage errors and --help
+        return e.code
+    if args.command is None:
+        parser.print_usage(sys.stderr)
+        return 2
+    try:
+        return args.run(args)
+    except (LayoutError, DumpError, OSError) as e:
         print("error: %s" % e, file=sys.stderr)
         return 1
-    except DumpError as e:
-        print("error: %s" % e, file=sys.stderr)
-        return 1
-    except OSError as e:
-        print("error: %s" % e, file=sys.stderr)
-        return 1
-    print("unknown command %r (build, dump, make)" % cmd, file=sys.stderr)
-    return 2
 
 
 if __name__ == "__main__":

@@ -81,6 +81,27 @@ class Errors(unittest.TestCase):
             {"name": "b", "type": "Block", "value": {"selector": "x", "target": "boss"}}]}},
          "$.root.properties[0].value.target", "unknown target"),
         ({"root": {"class": "CCNode", "colour": 1}}, "$.root", "unknown key 'colour'"),
+        # A callback or member that names something must say whose it is.
+        ({"root": {"class": "CCNode", "properties": [
+            {"name": "b", "type": "Block", "value": {"selector": "onTap"}}]}},
+         "$.root.properties[0].value", "needs a \"target\""),
+        ({"root": {"class": "CCNode", "properties": [
+            {"name": "b", "type": "BlockCCControl",
+             "value": {"selector": "onTap", "target": "none", "events": 1}}]}},
+         "$.root.properties[0].value.target", "never called"),
+        ({"root": {"class": "CCNode", "member": {"name": "m_x"}}},
+         "$.root.member", "needs a \"target\""),
+        ({"root": {"class": "CCNode", "member": {"name": "m_x", "target": "none"}}},
+         "$.root.member.target", "never called"),
+        ({"sequences": [{"name": "A", "callbacks": [{"time": 0, "name": "onA"}]}],
+          "root": {"class": "CCNode"}},
+         "$.sequences[0].callbacks[0]", "needs a \"target\""),
+        # Sequence ids stay in the reader's signed 32-bit range.
+        ({"sequences": [{"name": "A", "id": 2147483648}], "root": {"class": "CCNode"}},
+         "$.sequences[0].id", "outside 0 to 2147483647"),
+        ({"sequences": [{"name": "A", "id": 3000000000, "chainedTo": "A"}],
+          "root": {"class": "CCNode"}},
+         "$.sequences[0].id", "outside 0 to 2147483647"),
     ]
 
     def test_errors_name_the_place(self):
@@ -185,6 +206,15 @@ FULL = {
 }
 
 
+class Targets(unittest.TestCase):
+    def test_unnamed_callbacks_and_members_need_no_target(self):
+        ccbwriter.build({"sequences": [{"name": "A", "id": 2147483647,
+                                        "callbacks": [{"time": 0, "name": ""}]}],
+                         "root": {"class": "CCNode", "member": {"target": "none"},
+                                  "properties": [{"name": "b", "type": "Block",
+                                                  "value": {"selector": ""}}]}})
+
+
 class RoundTrip(unittest.TestCase):
     def test_dump_builds_back_to_the_same_bytes(self):
         data = ccbwriter.build(FULL)
@@ -203,6 +233,28 @@ class RoundTrip(unittest.TestCase):
         scale = doc["root"]["animations"]["Pop"]["scale"]["keyframes"][0]
         self.assertEqual((scale["easing"], scale["easingOption"]), ("elasticOut", 0.45))
         self.assertEqual(doc["root"]["extraProperties"][0]["value"], "Hello")
+
+    def test_dump_refuses_a_number_that_is_not_finite(self):
+        data = ccbwriter.build({"root": {"class": "CCNode", "properties": [
+            {"name": "f", "type": "Float", "value": 2.5}]}})
+        two_and_a_half = bytes.fromhex("05 00 00 20 40")
+        self.assertEqual(data.count(two_and_a_half), 1)
+        for bits in ("00 00 C0 7F", "00 00 80 7F", "00 00 80 FF"):
+            with self.subTest(bits=bits):
+                bad = data.replace(two_and_a_half, b"\x05" + bytes.fromhex(bits))
+                with self.assertRaises(ccbwriter.DumpError) as caught:
+                    ccbwriter.dump(bad)
+                self.assertIn("not finite", str(caught.exception))
+
+    def test_command_line_usage(self):
+        tool = [sys.executable, "-W", "error", os.path.join(HERE, "ccbwriter.py")]
+        for args, code, words in [([], 2, b"usage"), (["build"], 2, b"usage"),
+                                  (["dump", "--help"], 0, b"dump"),
+                                  (["frobnicate"], 2, b"invalid choice")]:
+            with self.subTest(args=args):
+                proc = subprocess.run(tool + args, capture_output=True)
+                self.assertEqual(proc.returncode, code, proc.stderr)
+                self.assertIn(words, proc.stdout + proc.stderr)
 
     def test_sample_layouts_are_up_to_date(self):
         proc = subprocess.run(

@@ -30,8 +30,15 @@ T* autoreleasedCopy(T* action) {
 }
 
 // A byte property computed in float: truncated toward zero, low byte kept.
+// The wrap is taken before the conversion to int, so values beyond its range
+// (an easing with a hostile rate gives them) wrap too; a value that is not a
+// number at all, or infinite, gives 0.
 inline GLubyte toByte(float value) {
-  return static_cast<GLubyte>(static_cast<unsigned int>(static_cast<int>(value)) & 0xffu);
+  if (!std::isfinite(value)) {
+    return 0;
+  }
+  const double wrapped = std::fmod(std::trunc(static_cast<double>(value)), 256.0);
+  return static_cast<GLubyte>(static_cast<unsigned int>(static_cast<int>(wrapped)) & 0xffu);
 }
 
 // An angle difference folded into [-180, 180].

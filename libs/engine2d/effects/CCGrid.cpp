@@ -155,11 +155,17 @@ CCTiledGrid3D::CCTiledGrid3D()
       m_pOriginalVertices(nullptr),
       m_pIndices(nullptr) {}
 
-CCTiledGrid3D::~CCTiledGrid3D() {
+CCTiledGrid3D::~CCTiledGrid3D() { freeBuffers(); }
+
+void CCTiledGrid3D::freeBuffers() {
   free(m_pTexCoordinates);
   free(m_pVertices);
   free(m_pOriginalVertices);
   free(m_pIndices);
+  m_pTexCoordinates = nullptr;
+  m_pVertices = nullptr;
+  m_pOriginalVertices = nullptr;
+  m_pIndices = nullptr;
 }
 
 CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) {
@@ -183,6 +189,9 @@ CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* pTextu
 }
 
 void CCTiledGrid3D::blit() {
+  if (m_pVertices == nullptr) {
+    return;  // no buffers: nothing to draw
+  }
   const int n = static_cast<int>(m_sGridSize.width * m_sGridSize.height);
   m_pShaderProgram->use();
   m_pShaderProgram->setUniformsForBuiltins();
@@ -210,6 +219,11 @@ void CCTiledGrid3D::calculateVertexPoints() {
   m_pOriginalVertices = malloc(quads * 12 * sizeof(GLfloat) + 1);
   m_pTexCoordinates = malloc(quads * 8 * sizeof(GLfloat) + 1);
   m_pIndices = static_cast<GLushort*>(malloc(quads * 6 * sizeof(GLushort) + 1));
+  if (!m_pVertices || !m_pOriginalVertices || !m_pTexCoordinates || !m_pIndices) {
+    CCLog("CCTiledGrid3D: no memory for %d tiles", numQuads);
+    freeBuffers();
+    return;
+  }
 
   GLfloat* vertArray = static_cast<GLfloat*>(m_pVertices);
   GLfloat* texArray = static_cast<GLfloat*>(m_pTexCoordinates);
@@ -273,27 +287,52 @@ inline int tileOffset(const CCSize& gridSize, const CCPoint& pos) {
 
 }  // namespace
 
+int CCTiledGrid3D::tileOffsetInBuffers(const CCPoint& pos) const {
+  // A tile action larger than this grid (a second grid action on the same
+  // node made the grid) asks for tiles the buffers do not hold.
+  const int columns = visitedCount(m_sGridSize.width);
+  const int rows = visitedCount(m_sGridSize.height);
+  if (m_pVertices == nullptr || !(pos.x >= 0 && pos.x < columns) || !(pos.y >= 0 && pos.y < rows)) {
+    return -1;
+  }
+  const int offset = tileOffset(m_sGridSize, pos);
+  const int floats = columns * rows * 12;
+  return offset >= 0 && offset + 12 <= floats ? offset : -1;
+}
+
 void CCTiledGrid3D::setTile(const CCPoint& pos, const ccQuad3& coords) {
+  const int offset = tileOffsetInBuffers(pos);
+  if (offset < 0) {
+    return;
+  }
   GLfloat* vertArray = static_cast<GLfloat*>(m_pVertices);
-  memcpy(&vertArray[tileOffset(m_sGridSize, pos)], &coords, sizeof(ccQuad3));
+  memcpy(&vertArray[offset], &coords, sizeof(ccQuad3));
 }
 
 ccQuad3 CCTiledGrid3D::originalTile(const CCPoint& pos) {
   ccQuad3 ret;
-  const GLfloat* vertArray = static_cast<const GLfloat*>(m_pOriginalVertices);
-  memcpy(&ret, &vertArray[tileOffset(m_sGridSize, pos)], sizeof(ccQuad3));
+  memset(&ret, 0, sizeof(ret));
+  const int offset = tileOffsetInBuffers(pos);
+  if (offset >= 0) {
+    const GLfloat* vertArray = static_cast<const GLfloat*>(m_pOriginalVertices);
+    memcpy(&ret, &vertArray[offset], sizeof(ccQuad3));
+  }
   return ret;
 }
 
 ccQuad3 CCTiledGrid3D::tile(const CCPoint& pos) {
   ccQuad3 ret;
-  const GLfloat* vertArray = static_cast<const GLfloat*>(m_pVertices);
-  memcpy(&ret, &vertArray[tileOffset(m_sGridSize, pos)], sizeof(ccQuad3));
+  memset(&ret, 0, sizeof(ret));
+  const int offset = tileOffsetInBuffers(pos);
+  if (offset >= 0) {
+    const GLfloat* vertArray = static_cast<const GLfloat*>(m_pVertices);
+    memcpy(&ret, &vertArray[offset], sizeof(ccQuad3));
+  }
   return ret;
 }
 
 void CCTiledGrid3D::reuse() {
-  if (m_nReuseGrid > 0) {
+  if (m_nReuseGrid > 0 && m_pVertices != nullptr) {
     const size_t quads =
         static_cast<size_t>(visitedCount(m_sGridSize.width) * visitedCount(m_sGridSize.height));
     memcpy(m_pOriginalVertices, m_pVertices, quads * 12 * sizeof(GLfloat));

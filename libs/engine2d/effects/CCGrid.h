@@ -91,6 +91,12 @@ class CCTiledGrid3D : public CCGridBase {
   GLvoid* m_pVertices;
   GLvoid* m_pOriginalVertices;
   GLushort* m_pIndices;
+
+ private:
+  /// Offset of a tile's 12 floats in the vertex buffers, or -1 for a tile
+  /// the buffers do not hold (outside the grid, or no buffers).
+  int tileOffsetInBuffers(const CCPoint& pos) const;
+  void freeBuffers();
 };
 
 NS_CC_END

@@ -1,10 +1,13 @@
 #include "label_nodes/CCLabelBMFont.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "CCDirector.h"
+#include "base_nodes/CCRGBACascade.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -39,6 +42,37 @@ void readValue(const std::string& line, const char* key, const char* format, T* 
     sscanf(field.c_str(), format, out);
   }
 }
+
+// A decimal integer at `text`, clamped into [lo, hi]: strtoll saturates where
+// sscanf's %d would overflow. `end` receives the first unread character.
+long long clampedInteger(const char* text, long long lo, long long hi, const char** end) {
+  char* stop = nullptr;
+  long long v = strtoll(text, &stop, 10);
+  if (end != nullptr) {
+    *end = stop;
+  }
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// The integer after `key`, clamped into [lo, hi]; `out` keeps its value when
+// the line has no such key or no number follows it.
+template <typename T>
+void readInteger(const std::string& line, const char* key, long long lo, long long hi, T* out) {
+  const std::string field = valueField(line, key);
+  if (field.empty()) {
+    return;
+  }
+  const char* number = field.c_str() + strlen(key);
+  const char* end = nullptr;
+  const long long v = clampedInteger(number, lo, hi, &end);
+  if (end != number) {
+    *out = static_cast<T>(v);
+  }
+}
+
+// Glyph offsets, advances, kerning and the line height are 16-bit quantities.
+constexpr long long kShortMin = -32768;
+constexpr long long kShortMax = 32767;
 
 std::vector<unsigned short> copyUtf16(const unsigned short* s) {
   std::vector<unsigned short> v;
@@ -180,32 +214,46 @@ void CCBMFontConfiguration::parseImageFileName(const std::string& line, const ch
 
 void CCBMFontConfiguration::parseInfoArguments(const std::string& line) {
   const std::string field = valueField(line, "padding=");
-  if (!field.empty()) {
-    sscanf(field.c_str(), "padding=%d,%d,%d,%d", &m_tPadding.top, &m_tPadding.right,
-           &m_tPadding.bottom, &m_tPadding.left);
+  if (field.empty()) {
+    return;
+  }
+  int* const sides[] = {&m_tPadding.top, &m_tPadding.right, &m_tPadding.bottom, &m_tPadding.left};
+  const char* at = field.c_str() + strlen("padding=");
+  for (int* side : sides) {
+    const char* end = nullptr;
+    const long long v = clampedInteger(at, kShortMin, kShortMax, &end);
+    if (end == at) {
+      return;
+    }
+    *side = static_cast<int>(v);
+    if (*end != ',') {
+      return;
+    }
+    at = end + 1;
   }
 }
 
 void CCBMFontConfiguration::parseCommonArguments(const std::string& line) {
-  readValue(line, "lineHeight=", "lineHeight=%d", &m_nCommonHeight);
+  readInteger(line, "lineHeight=", kShortMin, kShortMax, &m_nCommonHeight);
 }
 
 void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, ccBMFontDef* def) {
-  readValue(line, "id=", "id=%u", &def->charID);
+  // Read as %u would: a negative id wraps round (an id that no character has).
+  readInteger(line, "id=", -0xFFFFFFFFLL, 0xFFFFFFFFLL, &def->charID);
   readValue(line, "x=", "x=%f", &def->rect.origin.x);
   readValue(line, "y=", "y=%f", &def->rect.origin.y);
   readValue(line, "width=", "width=%f", &def->rect.size.width);
   readValue(line, "height=", "height=%f", &def->rect.size.height);
-  readValue(line, "xoffset=", "xoffset=%hd", &def->xOffset);
-  readValue(line, "yoffset=", "yoffset=%hd", &def->yOffset);
-  readValue(line, "xadvance=", "xadvance=%hd", &def->xAdvance);
+  readInteger(line, "xoffset=", kShortMin, kShortMax, &def->xOffset);
+  readInteger(line, "yoffset=", kShortMin, kShortMax, &def->yOffset);
+  readInteger(line, "xadvance=", kShortMin, kShortMax, &def->xAdvance);
 }
 
 void CCBMFontConfiguration::parseKerningEntry(const std::string& line) {
   int first = 0, second = 0, amount = 0;
-  readValue(line, "first=", "first=%d", &first);
-  readValue(line, "second=", "second=%d", &second);
-  readValue(line, "amount=", "amount=%d", &amount);
+  readInteger(line, "first=", INT_MIN, INT_MAX, &first);
+  readInteger(line, "second=", INT_MIN, INT_MAX, &second);
+  readInteger(line, "amount=", kShortMin, kShortMax, &amount);
   const unsigned int key =
       (static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xffff);
   m_tKerningDictionary[key] = amount;
@@ -315,18 +363,20 @@ void CCLabelBMFont::createFontChars() {
   }
   const float s = CCDirector::sharedDirector()->getContentScaleFactor();
   const int len = cc_wcslen(m_sString);
-  const int commonHeight = m_pConfiguration->getCommonHeight();
-  int lines = 1;
+  // The pen moves in 64 bits: a long text of 16-bit advances and kernings
+  // passes the range of int.
+  const long long commonHeight = m_pConfiguration->getCommonHeight();
+  long long lines = 1;
   for (int i = 0; i < len - 1; ++i) {
     if (m_sString[i] == '\n') {
       ++lines;
     }
   }
-  const int totalHeight = commonHeight * lines;
-  int nextX = 0;
-  int nextY = commonHeight * (lines - 1);
+  const long long totalHeight = commonHeight * lines;
+  long long nextX = 0;
+  long long nextY = commonHeight * (lines - 1);
   unsigned short prev = 0xFFFF;
-  int longestLine = 0;
+  long long longestLine = 0;
   const ccBMFontDef* lastDef = nullptr;
   std::set<unsigned int>* charSet = m_pConfiguration->getCharacterSet();
 
@@ -355,6 +405,12 @@ void CCLabelBMFont::createFontChars() {
       fontChar = new CCSprite();
       fontChar->initWithTexture(m_pobTextureAtlas->getTexture(), rect);
       addChild(fontChar, i, i);
+      if (fontChar->getParent() != this) {
+        // The batch is full (16-bit quad indices): the rest of the text is
+        // not shown.
+        fontChar->release();
+        break;
+      }
       fontChar->release();
       fontChar->setOpacityModifyRGB(m_bIsOpacityModifyRGB);
       // Colour before opacity: with opacity-modifies-RGB the opacity changes
@@ -366,7 +422,7 @@ void CCLabelBMFont::createFontChars() {
     }
     fontChar->setTextureRect(rect, false, rect.size);
 
-    const int yOffset = commonHeight - def->yOffset;
+    const long long yOffset = commonHeight - def->yOffset;
     const CCPoint fontPos(static_cast<float>(kerning) + (static_cast<float>(nextX + def->xOffset) +
                                                          def->rect.size.width * 0.5f),
                           static_cast<float>(nextY + yOffset) - rect.size.height * 0.5f * s);
@@ -507,6 +563,10 @@ void CCLabelBMFont::updateLabel() {
         lineStartsHere = true;
       }
 
+      // Only a line break moves `i` on by the tags skipped before it. A
+      // character missing from the font has no sprite, so past one the text
+      // index and the sprite walk drift apart. The drift is the documented
+      // behaviour of this label and layouts are made against it; keep it.
       if (character == '\n') {
         endLineAfterWord();
         i += justSkipped;
@@ -662,27 +722,19 @@ void CCLabelBMFont::setFntFile(const char* fntFile) {
 
 // --- colour and opacity ---
 
+// The cascade is the one every node with its own colour and opacity uses
+// (base_nodes/CCRGBACascade.h): the same truncation everywhere.
 void CCLabelBMFont::setColor(const ccColor3B& color) {
   m_tDisplayedColor = m_tRealColor = color;
   if (m_bCascadeColorEnabled) {
-    ccColor3B parentColor = ccWHITE;
-    CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (parent != nullptr && parent->isCascadeColorEnabled()) {
-      parentColor = parent->getDisplayedColor();
-    }
-    updateDisplayedColor(parentColor);
+    updateDisplayedColor(ccCascadedColorFrom(m_pParent));
   }
 }
 
 void CCLabelBMFont::setOpacity(GLubyte opacity) {
   m_cDisplayedOpacity = m_cRealOpacity = opacity;
   if (m_bCascadeOpacityEnabled) {
-    GLubyte parentOpacity = 255;
-    CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-    if (parent != nullptr && parent->isCascadeOpacityEnabled()) {
-      parentOpacity = parent->getDisplayedOpacity();
-    }
-    updateDisplayedOpacity(parentOpacity);
+    updateDisplayedOpacity(ccCascadedOpacityFrom(m_pParent));
   }
 }
 
@@ -699,29 +751,13 @@ void CCLabelBMFont::setOpacityModifyRGB(bool isOpacityModifyRGB) {
 }
 
 void CCLabelBMFont::updateDisplayedOpacity(GLubyte parentOpacity) {
-  m_cDisplayedOpacity = static_cast<GLubyte>(m_cRealOpacity * parentOpacity / 255.0);
-  if (m_pChildren != nullptr) {
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-      CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i));
-      if (child != nullptr) {
-        child->updateDisplayedOpacity(m_cDisplayedOpacity);
-      }
-    }
-  }
+  m_cDisplayedOpacity = ccScaleOpacity(m_cRealOpacity, parentOpacity);
+  ccPassOpacityToChildren(m_pChildren, m_cDisplayedOpacity);
 }
 
 void CCLabelBMFont::updateDisplayedColor(const ccColor3B& parentColor) {
-  m_tDisplayedColor.r = static_cast<GLubyte>(m_tRealColor.r * parentColor.r / 255.0);
-  m_tDisplayedColor.g = static_cast<GLubyte>(m_tRealColor.g * parentColor.g / 255.0);
-  m_tDisplayedColor.b = static_cast<GLubyte>(m_tRealColor.b * parentColor.b / 255.0);
-  if (m_pChildren != nullptr) {
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-      CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i));
-      if (child != nullptr) {
-        child->updateDisplayedColor(m_tDisplayedColor);
-      }
-    }
-  }
+  m_tDisplayedColor = ccScaleColor(m_tRealColor, parentColor);
+  ccPassColorToChildren(m_pChildren, m_tDisplayedColor);
 }
 
 NS_CC_END

@@ -172,7 +172,10 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution) {
   ccFontDefinition def;
   const float s =
       adjustForResolution ? CCDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
-  def.m_fontSize = static_cast<int>(m_fFontSize * s);
+  // A size beyond the range of int (from a layout, say) is one the renderer
+  // refuses, not an overflowing conversion.
+  const float size = m_fFontSize * s;
+  def.m_fontSize = size >= 1e9f ? 1000000000 : (size > 0 ? static_cast<int>(size) : 0);
   def.m_fontName = m_pFontName != nullptr ? *m_pFontName : "";
   def.m_alignment = m_hAlignment;
   def.m_vertAlignment = m_vAlignment;
@@ -192,11 +195,10 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution) {
 bool CCLabelTTF::updateTexture() {
   CCTexture2D* tex = new CCTexture2D();
   ccFontDefinition def = _prepareTextDefinition(true);
-  if (!tex->initWithString(m_string.c_str(), &def) && !m_string.empty()) {
-    // The label then shows nothing; say why once per failed rendering.
-    CCLog("CCLabelTTF: cannot render \"%.40s\" in font \"%s\" size %d", m_string.c_str(),
-          def.m_fontName.c_str(), def.m_fontSize);
-  }
+  // Text the renderer cannot draw leaves a texture without an image: the label
+  // shows nothing and says nothing (a label is rebuilt on every change, and a
+  // size or font that cannot render would repeat the line each time).
+  tex->initWithString(m_string.c_str(), &def);
   setTexture(tex);
   tex->release();
   CCRect rect = CCRectZero;

@@ -117,6 +117,7 @@ void CCTransitionScene::setNewScene(float dt) {
   CCDirector* director = CCDirector::sharedDirector();
   m_bIsSendCleanupToScene = director->isSendCleanupToScene();
   if (m_pInScene) {
+    m_bHandedOver = true;
     director->replaceScene(m_pInScene);
   }
   m_pOutScene->setVisible(true);
@@ -140,14 +141,26 @@ void CCTransitionScene::onExit() {
   CCScene::onExit();
   setTouchDispatch(true);
   m_pOutScene->onExit();
-  if (m_pInScene) {
+  if (m_pInScene == nullptr) {
+    return;
+  }
+  if (m_bHandedOver) {
     m_pInScene->onEnterTransitionDidFinish();
+  } else {
+    // Cut short (another scene replaced the transition, or the director
+    // ended): the in-scene entered with the transition and leaves with it,
+    // so its layers drop their touch and keypad registrations and its
+    // schedules stop.
+    m_pInScene->onExitTransitionDidStart();
+    m_pInScene->onExit();
   }
 }
 
 void CCTransitionScene::cleanup() {
   CCScene::cleanup();
-  if (m_bIsSendCleanupToScene) {
+  // Cut short, the director's own wish to clean up holds for the outgoing
+  // scene too (the cleanup reached this transition only because of it).
+  if (m_bIsSendCleanupToScene || !m_bHandedOver) {
     m_pOutScene->cleanup();
   }
   // Torn down before its end (the director ends, or another scene replaces

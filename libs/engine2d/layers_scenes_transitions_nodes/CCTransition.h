@@ -47,6 +47,9 @@ class CCTransitionScene : public CCScene {
   float m_fDuration;
   bool m_bIsInSceneOnTop;
   bool m_bIsSendCleanupToScene;
+  /// The transition has handed the director its in-scene; until then an exit
+  /// cuts it short.
+  bool m_bHandedOver = false;
 
  private:
   void setNewScene(float dt);

@@ -88,6 +88,12 @@ void CCMenu::removeChild(CCNode* child, bool cleanup) {
   CCLayerRGBA::removeChild(child, cleanup);
 }
 
+void CCMenu::removeAllChildrenWithCleanup(bool cleanup) {
+  // The tracked item goes with the others: forgotten without further calls.
+  m_pSelectedItem = nullptr;
+  CCLayerRGBA::removeAllChildrenWithCleanup(cleanup);
+}
+
 void CCMenu::onExit() {
   if (m_eState == kCCMenuStateTrackingTouch) {
     if (m_pSelectedItem) {

@@ -39,6 +39,8 @@ class CCMenu : public CCLayerRGBA {
   void addChild(CCNode* child, int zOrder) override;
   void addChild(CCNode* child, int zOrder, int tag) override;
   void removeChild(CCNode* child, bool cleanup) override;
+  /// Forgets the tracked item too; it gets no further calls.
+  void removeAllChildrenWithCleanup(bool cleanup) override;
   using CCLayerRGBA::removeChild;
 
   void registerWithTouchDispatcher() override;

@@ -177,17 +177,18 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
   m_bOpacityModifyRGB = false;
 
   std::string textureName = dictionary->valueForKey("textureFileName")->getCString();
-  const std::string dir = dirname != nullptr ? dirname : "";
-  const size_t slash = textureName.rfind('/');
-  if (slash != std::string::npos) {
-    // A name with a directory moves into the property list's directory when
-    // that is known and differs; without one it stays as written (cutting
-    // it to the bare file name would look in the wrong place).
-    if (!dir.empty() && dir != textureName.substr(0, slash + 1)) {
+  // A given directory (also the empty one of a property list at the resource
+  // root) replaces the directory the name was written with: particle editors
+  // store the author's own path, such as "/Users/x/fire.png", and the texture
+  // sits beside the property list. Without a directory the name stays.
+  if (dirname != nullptr) {
+    const std::string dir = dirname;
+    const size_t slash = textureName.rfind('/');
+    if (slash == std::string::npos) {
+      textureName = dir + textureName;
+    } else if (dir != textureName.substr(0, slash + 1)) {
       textureName = dir + textureName.substr(slash + 1);
     }
-  } else if (!dir.empty()) {
-    textureName = dir + textureName;
   }
 
   if (!textureName.empty()) {
@@ -367,7 +368,11 @@ void CCParticleSystem::update(float dt) {
       m_fEmitCounter += dt;
     }
     while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
-      addParticle();
+      // A full pool ends the burst: with an infinite rate (life 0) the
+      // counter would never fall.
+      if (!addParticle()) {
+        break;
+      }
       m_fEmitCounter -= rate;
     }
     m_fElapsed += dt;

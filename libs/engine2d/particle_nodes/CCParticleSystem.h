@@ -77,8 +77,10 @@ class CCParticleSystem : public CCNode, public CCTextureProtocol {
   /// Reads a particle property list; false when it cannot be read or is
   /// invalid.
   virtual bool initWithFile(const char* plistFile);
-  /// Reads the particle property list's keys; `dirname` (ending in "/", or
-  /// empty) locates the texture file.
+  /// Reads the particle property list's keys. `dirname` (ending in "/", or
+  /// empty for the resource root) is where the texture file is looked for: it
+  /// replaces the directory written in the name. Null keeps the name as
+  /// written.
   virtual bool initWithDictionary(CCDictionary* dictionary, const char* dirname = "");
   virtual bool initWithTotalParticles(unsigned int numberOfParticles);
 

@@ -157,13 +157,16 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& rect) {
   if (wide == 0 || high == 0 || m_pQuads == nullptr) {
     return;
   }
+  m_tTexCoordsRect = rect;
+  m_bHasTexCoordsRect = true;
   const float left = rect.origin.x * s / wide;
   const float right = left + rect.size.width * s / wide;
   const float top = rect.origin.y * s / high;
   const float bottom = top + rect.size.height * s / high;
   // Texture rows run downwards: the rect's first row maps to the upper
-  // corners.
-  for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
+  // corners. Every quad of the pool gets them, also those beyond a total
+  // that later grows back.
+  for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
     ccV3F_C4B_T2F_Quad& q = m_pQuads[i];
     q.tl.texCoords = {left, top};
     q.tr.texCoords = {right, top};
@@ -311,6 +314,10 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
       }
     }
     initIndices();
+    // The zero fill cleared the texture coordinates too.
+    if (m_bHasTexCoordsRect) {
+      initTexCoordsWithRect(m_tTexCoordsRect);
+    }
     setupVBOandVAO();
   } else {
     m_uTotalParticles = tp;

@@ -42,6 +42,9 @@ class CCParticleSystemQuad : public CCParticleSystem {
   void setupVBOandVAO();
   void releaseGL();
 
+  /// The rectangle the texture coordinates were last made from.
+  CCRect m_tTexCoordsRect;
+  bool m_bHasTexCoordsRect = false;
   ccV3F_C4B_T2F_Quad* m_pQuads;
   GLushort* m_pIndices;
   GLuint m_uVAOname;

@@ -48,13 +48,22 @@ std::string infoLog(GLuint object, void(GL_APIENTRY* getiv)(GLuint, GLenum, GLin
 
 }  // namespace
 
-CCGLProgram::CCGLProgram() : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_bUsesTime(false) {
+CCGLProgram::CCGLProgram()
+    : m_uProgram(0),
+      m_uContextGeneration(ccGLContextGeneration()),
+      m_uVertShader(0),
+      m_uFragShader(0),
+      m_bUsesTime(false) {
   for (GLint& location : m_uUniforms) {
     location = -1;
   }
 }
 
 CCGLProgram::~CCGLProgram() {
+  // A program of an ended context went with it: its names are not ours now.
+  if (m_uContextGeneration != ccGLContextGeneration()) {
+    return;
+  }
   deleteShaders();
   if (m_uProgram) {
     ccGLDeleteProgram(m_uProgram);
@@ -63,11 +72,16 @@ CCGLProgram::~CCGLProgram() {
 
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
                                                 const GLchar* fShaderByteArray) {
-  // A second init replaces the program; the first one's GL objects go.
-  deleteShaders();
-  if (m_uProgram) {
-    ccGLDeleteProgram(m_uProgram);
+  // A second init replaces the program; the first one's GL objects go
+  // (unless they went with an ended context).
+  if (m_uContextGeneration == ccGLContextGeneration()) {
+    deleteShaders();
+    if (m_uProgram) {
+      ccGLDeleteProgram(m_uProgram);
+    }
   }
+  m_uVertShader = m_uFragShader = 0;
+  m_uContextGeneration = ccGLContextGeneration();
   m_uProgram = glCreateProgram();
   m_uVertShader = m_uFragShader = 0;
   m_pHashForUniforms.clear();

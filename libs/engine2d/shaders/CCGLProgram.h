@@ -124,6 +124,8 @@ class CCGLProgram : public CCObject {
   void deleteShaders();
 
   GLuint m_uProgram;
+  /// ccGLContextGeneration() when the program was made.
+  unsigned int m_uContextGeneration;
   GLuint m_uVertShader;
   GLuint m_uFragShader;
   GLint m_uUniforms[kCCUniform_MAX];

@@ -5,6 +5,7 @@
 
 #include "ccTypes.h"
 #include "kazmath/GL/matrix.h"
+#include "shaders/CCShaderCache.h"
 #include "shaders/ccGLFunctionTable.h"
 
 NS_CC_BEGIN
@@ -50,6 +51,18 @@ void setAttribArray(bool* cached, bool wanted, GLuint index) {
 }
 
 }  // namespace
+
+namespace {
+unsigned int s_uContextGeneration = 0;
+}  // namespace
+
+unsigned int ccGLContextGeneration() { return s_uContextGeneration; }
+
+void ccGLContextWillEnd() {
+  CCShaderCache::purgeSharedShaderCache();
+  ccGLInvalidateStateCache();
+  ++s_uContextGeneration;
+}
 
 void ccGLInvalidateStateCache() {
   kmGLFreeAll();

@@ -44,6 +44,18 @@ enum { kCCMaxActiveTexture = 16 };
 /// GL call.
 void ccGLInvalidateStateCache();
 
+/// The GL context GL objects are made in now, counted from 0: a new one each
+/// time the view's context ends. An object remembers its context's count and
+/// is never used or deleted once that context has ended (a program name of
+/// an ended context names nothing, or another program, in the next one).
+unsigned int ccGLContextGeneration();
+
+/// Called by the view while its context is still current, just before the
+/// context is deleted: the shader cache's programs go with it (deleted now,
+/// while their names are valid), the state cache is forgotten and a new
+/// generation begins.
+void ccGLContextWillEnd();
+
 /// glUseProgram unless `program` is already current.
 void ccGLUseProgram(GLuint program);
 

@@ -115,6 +115,30 @@ void cc_utf8_trim_ws(std::vector<unsigned short>* str) {
   str->resize(keep);
 }
 
+size_t cc_utf8_sequence_length(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) {
+    return 2;
+  }
+  if ((lead & 0xF0) == 0xE0) {
+    return 3;
+  }
+  if ((lead & 0xF8) == 0xF0) {
+    return 4;
+  }
+  return 1;
+}
+
+int cc_utf8_utf16_length(const std::string& utf8) {
+  int units = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t n = cc_utf8_sequence_length(static_cast<unsigned char>(utf8[i]));
+    units += n == 4 ? 2 : 1;
+    i += n;
+  }
+  return units;
+}
+
 long cc_utf8_strlen(const char* p, int max) {
   const unsigned char* text = reinterpret_cast<const unsigned char*>(p);
   const size_t limit = byteLimit(text, max);

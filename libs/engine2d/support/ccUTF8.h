@@ -3,6 +3,8 @@
 // UTF-16 text is held in arrays or vectors of unsigned 16-bit units;
 // one unit per character: characters beyond U+FFFF become U+FFFD (no pairs).
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/CCPlatformMacros.h"
@@ -30,6 +32,15 @@ void cc_utf8_trim_ws(std::vector<unsigned short>* str);
 /// only characters that end within the first `max` bytes count. A character
 /// cut by the limit or by the terminator does not count.
 long cc_utf8_strlen(const char* p, int max);
+
+/// Bytes of the UTF-8 sequence that `lead` starts (1 for a byte that starts
+/// none, so that a scan always moves on).
+size_t cc_utf8_sequence_length(unsigned char lead);
+
+/// Length of UTF-8 text in UTF-16 code units: two for a character beyond
+/// U+FFFF (a surrogate pair), one for every other character and for every
+/// byte that starts no sequence.
+int cc_utf8_utf16_length(const std::string& utf8);
 
 /// Converts `length` bytes of UTF-8 (a negative length: up to the terminating
 /// 0) into a new 0-terminated array of UTF-16 units, freed by the caller with

@@ -60,6 +60,7 @@ CCTexture2D::CCTexture2D()
       m_uPixelsWide(0),
       m_uPixelsHigh(0),
       m_uName(0),
+      m_uNameGeneration(0),
       m_fMaxS(0.0f),
       m_fMaxT(0.0f),
       m_tContentSize(0.0f, 0.0f),
@@ -73,10 +74,12 @@ CCTexture2D::~CCTexture2D() {
 }
 
 void CCTexture2D::releaseGLTexture() {
-  if (m_uName) {
+  // A texture of an ended context went with it; its name may now be another
+  // texture's.
+  if (m_uName && m_uNameGeneration == ccGLContextGeneration()) {
     ccGLDeleteTexture(m_uName);
-    m_uName = 0;
   }
+  m_uName = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -167,6 +170,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   // A texture initialised again gives up its old GL texture.
   releaseGLTexture();
   glGenTextures(1, &m_uName);
+  m_uNameGeneration = ccGLContextGeneration();
   ccGLBindTexture2D(m_uName);
 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -324,6 +328,7 @@ bool CCTexture2D::initWithPVRFile(const char* file) {
   pvr->setRetainName(true);
   releaseGLTexture();
   m_uName = pvr->getName();
+  m_uNameGeneration = ccGLContextGeneration();
   // The reader bound the new texture itself; the state cache learns of it so
   // the next bind through the cache is not skipped by mistake.
   ccGLBindTexture2D(m_uName);
@@ -346,6 +351,7 @@ bool CCTexture2D::initWithETCFile(const char* file) {
   if (ok) {
     releaseGLTexture();
     m_uName = etc->getName();
+    m_uNameGeneration = ccGLContextGeneration();
     m_fMaxS = 1.0f;
     m_fMaxT = 1.0f;
     m_uPixelsWide = etc->getWidth();

@@ -122,6 +122,8 @@ class CCTexture2D : public CCObject {
   unsigned int m_uPixelsWide;
   unsigned int m_uPixelsHigh;
   GLuint m_uName;
+  /// ccGLContextGeneration() when the name was made.
+  unsigned int m_uNameGeneration;
   GLfloat m_fMaxS;
   GLfloat m_fMaxT;
   CCSize m_tContentSize;

@@ -67,10 +67,19 @@ bool CCTexture2D::initWithString(const char* text, ccFontDefinition* textDefinit
     strokeSize = textDefinition->m_stroke.m_strokeSize;
   }
 
+  // Box sides in whole pixels. A side beyond the range of int (a layout's
+  // size, say) stays beyond what the renderer draws instead of overflowing
+  // the conversion; a negative side stays negative and is refused.
+  const auto boxSide = [](float v) {
+    if (v >= 1e9f) {
+      return 1000000000;
+    }
+    return v <= -1e9f ? -1000000000 : (v == v ? static_cast<int>(v) : 0);
+  };
   CCImage* image = new CCImage();
   const bool drawn = image->initWithStringShadowStroke(
-      text, static_cast<int>(textDefinition->m_dimensions.width),
-      static_cast<int>(textDefinition->m_dimensions.height), align,
+      text, boxSide(textDefinition->m_dimensions.width),
+      boxSide(textDefinition->m_dimensions.height), align,
       textDefinition->m_fontName.c_str(), textDefinition->m_fontSize,
       textDefinition->m_fontFillColor.r / 255.0f, textDefinition->m_fontFillColor.g / 255.0f,
       textDefinition->m_fontFillColor.b / 255.0f, shadowEnabled, shadowDX, shadowDY, shadowOpacity,

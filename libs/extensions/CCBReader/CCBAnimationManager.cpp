@@ -443,6 +443,15 @@ void CCBAnimationManager::setFirstFrame(CCNode* pNode, CCBSequenceProperty* pSeq
   }
 }
 
+void CCBAnimationManager::stopAllAnimatedNodes() {
+  if (mRootNode != nullptr) {
+    mRootNode->stopAllActions();
+  }
+  for (CCNode* node : mHeldNodes) {
+    node->stopAllActions();
+  }
+}
+
 void CCBAnimationManager::runAction(CCNode* pNode, CCBSequenceProperty* pSeqProp,
                                     float fTweenDuration) {
   CCArray* keyframes = pSeqProp->getKeyframes();

@@ -44,6 +44,9 @@ class CCBAnimationManager : public ::engine2d::CCObject {
   int getAutoPlaySequenceId() const { return mAutoPlaySequenceId; }
   void setAutoPlaySequenceId(int autoPlaySequenceId) { mAutoPlaySequenceId = autoPlaySequenceId; }
   ::engine2d::CCNode* getRootNode() { return mRootNode; }
+  /// Stops every action on the root and on every node this manager animates
+  /// (a read that failed drops them: paused actions would keep them alive).
+  void stopAllAnimatedNodes();
   void setRootNode(::engine2d::CCNode* pRootNode) { mRootNode = pRootNode; }
   const ::engine2d::CCSize& getRootContainerSize() const { return mRootContainerSize; }
   void setRootContainerSize(const ::engine2d::CCSize& rootContainerSize) {

@@ -1,5 +1,6 @@
 #include "CCBReader/CCBReader.h"
 
+#include <climits>
 #include <cstring>
 
 #include "CCBReader/CCBFileLoader.h"
@@ -72,7 +73,8 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary,
     : mCCNodeLoaderLibrary(pCCNodeLoaderLibrary),
       mCCNodeLoaderListener(pCCNodeLoaderListener),
       mCCBMemberVariableAssigner(pCCBMemberVariableAssigner),
-      mCCBSelectorResolver(pCCBSelectorResolver) {
+      mCCBSelectorResolver(pCCBSelectorResolver),
+      mNestedLoad(std::make_shared<NestedLoad>()) {
   CC_SAFE_RETAIN(mCCNodeLoaderLibrary);
   init();
 }
@@ -87,7 +89,8 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
       mOwnerOutletNodes(pCCBReader->mOwnerOutletNodes),
       mOwnerCallbackNames(pCCBReader->mOwnerCallbackNames),
       mOwnerCallbackNodes(pCCBReader->mOwnerCallbackNodes),
-      mNestingDepth(pCCBReader->mNestingDepth + 1) {
+      mNestingDepth(pCCBReader->mNestingDepth + 1),
+      mNestedLoad(pCCBReader->mNestedLoad) {
   CC_SAFE_RETAIN(mCCNodeLoaderLibrary);
   CC_SAFE_RETAIN(mOwnerOutletNodes);
   CC_SAFE_RETAIN(mOwnerCallbackNodes);
@@ -124,6 +127,12 @@ void CCBReader::setData(CCData* pData) {
   CC_SAFE_RELEASE(mData);
   mData = pData;
   mBytes = pData != nullptr ? pData->getBytes() : nullptr;
+  // The read position is an int: larger data is refused (the header cannot
+  // be read and the read gives null).
+  if (pData != nullptr && pData->getSize() > static_cast<unsigned long>(INT_MAX)) {
+    ::engine2d::CCLog("CCBReader: %lu bytes are more than a layout may hold", pData->getSize());
+    mBytes = nullptr;
+  }
   mCurrentByte = 0;
   mCurrentBit = 0;
 }
@@ -142,6 +151,7 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner,
     return nullptr;
   }
   setData(pData);
+  *mNestedLoad = NestedLoad();
   setOwner(pOwner);
   mActionManager->setRootContainerSize(parentSize);
   mActionManager->setOwner(mOwner);
@@ -154,13 +164,13 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner,
   CCNode* pNodeGraph = readFileWithCleanUp(true, animationManagers);
 
   if (pNodeGraph == nullptr) {
-    // Nested files that did load may already run their own timelines.
+    // Nested files that did load may already run their own timelines, on
+    // their roots and on nodes below them. Those actions wait paused on nodes
+    // that never enter a scene, and the action manager keeps the nodes: all
+    // of them stop, so the dropped tree goes.
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(animationManagers, element) {
-      auto* manager = static_cast<CCBAnimationManager*>(element->getObject());
-      if (manager->getRootNode() != nullptr) {
-        manager->getRootNode()->stopAllActions();
-      }
+      static_cast<CCBAnimationManager*>(element->getObject())->stopAllAnimatedNodes();
     }
     return nullptr;
   }
@@ -218,7 +228,7 @@ void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
 void CCBReader::setReadFailed() { m_bReadFailed = true; }
 
 unsigned long CCBReader::bytesLeft() const {
-  if (mData == nullptr || mCurrentByte < 0 ||
+  if (mData == nullptr || mBytes == nullptr || mCurrentByte < 0 ||
       static_cast<unsigned long>(mCurrentByte) >= mData->getSize()) {
     return 0;
   }

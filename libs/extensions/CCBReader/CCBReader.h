@@ -22,6 +22,7 @@
 // format does not have ends the read with null. Main thread only; one read
 // per reader.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,7 +75,11 @@ class CCBReader : public ::engine2d::CCObject {
   /// Makes the animation manager. Always true.
   bool init();
 
-  /// Reads a whole file; the root node (autoreleased) or null.
+  /// Reads a whole file; the root node (autoreleased) or null. A read that
+  /// fails part-way (a damaged file, a damaged or self-nesting nested file, too
+  /// many nested files) gives null after the owner and the assigner may
+  /// already have been handed members and callbacks of the dropped nodes:
+  /// a caller that gets null drops whatever it was given during the read.
   ::engine2d::CCNode* readNodeGraphFromData(CCData* pData, ::engine2d::CCObject* pOwner,
                                             const ::engine2d::CCSize& parentSize);
   /// Header, strings, sequences and the root record; also used for nested
@@ -157,6 +162,20 @@ class CCBReader : public ::engine2d::CCObject {
   /// Deepest nesting of node records and of nested files that a read accepts.
   static const int kMaxNodeDepth = 256;
   static const int kMaxFileDepth = 16;
+  /// Most nested files one load reads, all levels together: past it the load
+  /// fails (a few small files naming each other several times would
+  /// otherwise be read exponentially often).
+  static const int kMaxNestedReads = 256;
+
+  /// What the readers of one load share: the full paths of the nested files
+  /// being read, outermost first, and how many nested reads the load made.
+  struct NestedLoad {
+    std::vector<std::string> paths;
+    int reads = 0;
+    /// A failure of this load has been logged; the levels above stay quiet.
+    bool reported = false;
+  };
+  NestedLoad& getNestedLoad() { return *mNestedLoad; }
 
  private:
   unsigned long bytesLeft() const;
@@ -188,6 +207,7 @@ class CCBReader : public ::engine2d::CCObject {
   bool m_bReadFailed = false;
   int mNodeDepth = 0;
   int mNestingDepth = 0;
+  std::shared_ptr<NestedLoad> mNestedLoad;
 
   friend class CCNodeLoader;
 };

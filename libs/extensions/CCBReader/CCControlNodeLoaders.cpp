@@ -11,6 +11,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCString.h"
+#include "platform/CCCommon.h"
 
 NS_CC_EXT_BEGIN
 
@@ -334,6 +335,12 @@ void CCScrollViewLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* p
                                                         CCBReader* pCCBReader) {
   auto* view = dynamic_cast<CCScrollView*>(pNode);
   if (view != nullptr && is(pPropertyName, "direction")) {
+    // The file's labels: 0 horizontal, 1 vertical, 2 both.
+    if (pIntegerLabeled < kCCScrollViewDirectionHorizontal ||
+        pIntegerLabeled > kCCScrollViewDirectionBoth) {
+      ::engine2d::CCLog("CCBReader: scroll direction %d is not 0 to 2; ignored", pIntegerLabeled);
+      return;
+    }
     view->setDirection(static_cast<CCScrollViewDirection>(pIntegerLabeled));
   } else {
     CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled,

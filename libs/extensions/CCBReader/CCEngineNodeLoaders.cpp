@@ -18,6 +18,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
+#include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
 
 NS_CC_EXT_BEGIN
@@ -427,10 +428,18 @@ void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pPa
                                                       const char* pPropertyName,
                                                       int pIntegerLabeled, CCBReader* pCCBReader) {
   auto* label = dynamic_cast<::engine2d::CCLabelTTF*>(pNode);
-  if (label != nullptr && is(pPropertyName, "horizontalAlignment")) {
-    label->setHorizontalAlignment(static_cast<::engine2d::CCTextAlignment>(pIntegerLabeled));
-  } else if (label != nullptr && is(pPropertyName, "verticalAlignment")) {
-    label->setVerticalAlignment(static_cast<::engine2d::CCVerticalTextAlignment>(pIntegerLabeled));
+  const bool horizontal = is(pPropertyName, "horizontalAlignment");
+  if (label != nullptr && (horizontal || is(pPropertyName, "verticalAlignment"))) {
+    // Left, centre, right; top, centre, bottom: 0 to 2 either way.
+    if (pIntegerLabeled < 0 || pIntegerLabeled > 2) {
+      ::engine2d::CCLog("CCBReader: %s %d is not 0 to 2; ignored", pPropertyName,
+                        pIntegerLabeled);
+    } else if (horizontal) {
+      label->setHorizontalAlignment(static_cast<::engine2d::CCTextAlignment>(pIntegerLabeled));
+    } else {
+      label->setVerticalAlignment(
+          static_cast<::engine2d::CCVerticalTextAlignment>(pIntegerLabeled));
+    }
   } else {
     CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled,
                                                  pCCBReader);

@@ -88,21 +88,30 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
   // what an earlier node of the same class carried. A nested file read by
   // one of the properties may use this loader too, so the node's own
   // dictionary is put back before each property.
-  CCDictionary* mine = new CCDictionary();
+  CCDictionary* mine = new CCDictionary();  // the loader's reference
   CC_SAFE_RELEASE(m_pCustomProperties);
   m_pCustomProperties = mine;
+  // This record's own reference, dropped however the record ends.
   mine->retain();
+  struct Held {
+    CCObject* object;
+    ~Held() { object->release(); }
+  } held{mine};
+  // A nested read may have put its own node's dictionary in place.
+  const auto putMineBack = [this, mine] {
+    if (m_pCustomProperties != mine) {
+      mine->retain();
+      CC_SAFE_RELEASE(m_pCustomProperties);
+      m_pCustomProperties = mine;
+    }
+  };
 
   const int numRegularProps = pCCBReader->readCount();
   const int numExtraProps = pCCBReader->readCount();
   const int propertyCount = numRegularProps + numExtraProps;
 
   for (int i = 0; i < propertyCount && !pCCBReader->hasReadFailed(); i++) {
-    if (m_pCustomProperties != mine) {
-      mine->retain();
-      CC_SAFE_RELEASE(m_pCustomProperties);
-      m_pCustomProperties = mine;
-    }
+    putMineBack();
     const bool isExtraProp = i >= numRegularProps;
     const int type = pCCBReader->readInt(false);
     const std::string propertyName = pCCBReader->readCachedString();
@@ -301,12 +310,7 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
         break;
     }
   }
-  if (m_pCustomProperties != mine) {
-    mine->retain();
-    CC_SAFE_RELEASE(m_pCustomProperties);
-    m_pCustomProperties = mine;
-  }
-  mine->release();
+  putMineBack();
 }
 
 // --- parse operations ---
@@ -676,6 +680,22 @@ CCNode* CCNodeLoader::parsePropTypeCCBFile(CCNode* pNode, CCNode* pParent, CCBRe
   }
   ::engine2d::CCFileUtils* fileUtils = ::engine2d::CCFileUtils::sharedFileUtils();
   const std::string path = fileUtils->fullPathForFilename(ccbFileName.c_str());
+  // A file can never contain itself, and one load reads a bounded number of
+  // nested files: either refusal fails the whole load.
+  CCBReader::NestedLoad& load = pCCBReader->getNestedLoad();
+  if (std::find(load.paths.begin(), load.paths.end(), path) != load.paths.end()) {
+    ::engine2d::CCLog("CCBReader: the layout file %s nests itself", ccbFileName.c_str());
+    load.reported = true;
+    pCCBReader->setReadFailed();
+    return nullptr;
+  }
+  if (++load.reads > CCBReader::kMaxNestedReads) {
+    ::engine2d::CCLog("CCBReader: more than %d nested layout files in one load at %s",
+                      CCBReader::kMaxNestedReads, ccbFileName.c_str());
+    load.reported = true;
+    pCCBReader->setReadFailed();
+    return nullptr;
+  }
   unsigned long size = 0;
   unsigned char* pBytes = fileUtils->getFileData(path.c_str(), "rb", &size);
   if (pBytes == nullptr || size == 0) {
@@ -697,7 +717,22 @@ CCNode* CCNodeLoader::parsePropTypeCCBFile(CCNode* pNode, CCNode* pParent, CCBRe
   reader->setOwner(pCCBReader->getOwner());
   reader->getAnimationManager()->setOwner(reader->getOwner());
 
+  load.paths.push_back(path);
   CCNode* ccbFileNode = reader->readFileWithCleanUp(false, pCCBReader->getAnimationManagers());
+  load.paths.pop_back();
+  if (ccbFileNode == nullptr && reader->hasReadFailed()) {
+    // A damaged file (its records began and then failed) may already have
+    // bound owner members into the subtree it drops: the whole load fails,
+    // so that no caller keeps those bindings. A file that is not a layout at
+    // all (wrong magic or version) reads nothing and leaves the container
+    // empty, as a missing one does.
+    if (!load.reported) {
+      ::engine2d::CCLog("CCBReader: the nested layout file %s is damaged", ccbFileName.c_str());
+      load.reported = true;
+    }
+    pCCBReader->setReadFailed();
+    return nullptr;
+  }
   if (ccbFileNode != nullptr && reader->getAnimationManager()->getAutoPlaySequenceId() != -1) {
     reader->getAnimationManager()->runAnimationsForSequenceIdTweenDuration(
         reader->getAnimationManager()->getAutoPlaySequenceId(), 0.0f);

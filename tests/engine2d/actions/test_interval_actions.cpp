@@ -2,6 +2,7 @@
 // test needs other frame lengths): the time rule, the containers, and the
 // leaf kinds that move, turn, skew, fade, tint and blink a node.
 
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -568,6 +569,31 @@ TEST_F(IntervalActionTest, FadesAndTintsTruncateToBytes) {
     EXPECT_EQ(c.endColor.r, node->getColor().r) << c.name;
     EXPECT_EQ(c.endColor.g, node->getColor().g) << c.name;
     EXPECT_EQ(c.endColor.b, node->getColor().b) << c.name;
+  }
+}
+
+// An eased fade whose easing leaves the range (a timeline's hostile rate)
+// hands the fade times far outside 0..1 or not numbers at all: the byte
+// wraps for finite values and is 0 otherwise, with no conversion beyond the
+// range of int (the layout fuzz target found one).
+TEST_F(IntervalActionTest, FadeTimesFarOutsideTheRangeWrapOrGiveZero) {
+  struct Case {
+    float time;
+    GLubyte opacity;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{-inf, 0},  {inf, 0},
+                        {std::nanf(""), 0},
+                        {2.0f, 44},    // 100 + 100 x 2 = 300: low byte 44
+                        {-1.5f, 206},  // 100 - 150 = -50: low byte 206
+                        {1e10f, 0}};   // 1e12, a multiple of 256
+  for (const Case& c : cases) {
+    CCNodeRGBA* node = CCNodeRGBA::create();
+    node->setOpacity(100);
+    FadeToProbe* fade = FadeToProbe::create(1, 200);
+    fade->startWithTarget(node);
+    fade->update(c.time);
+    EXPECT_EQ(c.opacity, node->getOpacity()) << c.time;
   }
 }
 

@@ -88,6 +88,31 @@ TEST_F(GridActionTest, ASecondGridActionReplacesAnActiveGrid) {
   firstGrid->release();
 }
 
+// Two tile actions of different sizes run on one node at once: the larger
+// one steps tiles the smaller one's grid does not have. Those are ignored
+// (they were written past the grid's buffers), and reading one gives an
+// empty quad.
+TEST_F(GridActionTest, TwoGridActionsOfDifferentSizesOnOneNode) {
+  CCNode* node = addNode();
+  CCFadeOutDownTiles* large = CCFadeOutDownTiles::create(1, CCSize(6, 5));
+  CCFadeOutUpTiles* small = CCFadeOutUpTiles::create(1, CCSize(2, 2));
+  large->startWithTarget(node);
+  small->startWithTarget(node);  // the node's grid is now 2 x 2
+  ASSERT_EQ(node->getGrid()->getGridSize().width, 2);
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    large->update(t);
+    small->update(t);
+  }
+  CCTiledGrid3D* grid = static_cast<CCTiledGrid3D*>(node->getGrid());
+  for (const CCPoint& outside : {CCPoint(5, 4), CCPoint(2, 0), CCPoint(0, 2), CCPoint(-1, 0)}) {
+    const ccQuad3 q = grid->tile(outside);
+    EXPECT_EQ(q.tr.x, 0) << outside.x << "," << outside.y;
+    EXPECT_EQ(q.tr.y, 0);
+    grid->setTile(outside, grid->originalTile(CCPoint(1, 1)));
+  }
+  pump.step();  // draws what the grid holds
+}
+
 TEST_F(GridActionTest, StopGridWithoutAGridDoesNothing) {
   CCNode* node = addNode();
   node->runAction(CCStopGrid::create());

@@ -182,6 +182,44 @@ TEST_F(TransitionTest, EndingTheDirectorMidTransitionLeavesNothingBehind) {
   // TearDown ends the director here; the leak check sees what is left.
 }
 
+// Another scene replaces the transition before its end: the in-scene, which
+// entered with the transition, leaves with it (its layers stop taking
+// touches), and the new scene enters.
+TEST_F(TransitionTest, ASceneThatReplacesTheTransitionMidFadeEntersAndTheInSceneLeaves) {
+  openWindow(480, 320);
+  if (HasFatalFailure()) {
+    return;
+  }
+  start(1.0f);
+  if (HasFatalFailure()) {
+    return;
+  }
+  TouchCounter* inTouches = TouchCounter::create();
+  in->addChild(inTouches);
+  in->retain();
+  pump.step(10);
+  EXPECT_EQ(g_calls, (Calls{"out exitStart", "in enter"}));
+  g_calls.clear();
+
+  LoggingScene* other = LoggingScene::create("other", ccc4(0, 255, 0, 255));
+  TouchCounter* otherTouches = TouchCounter::create();
+  other->addChild(otherTouches);
+  director->replaceScene(other);
+  pump.step(2);
+  EXPECT_EQ(director->getRunningScene(), other);
+  EXPECT_EQ(g_calls, (Calls{"out exit", "in exitStart", "in exit", "out cleanup", "other enter",
+                            "other enterDone"}));
+  EXPECT_FALSE(in->isRunning());
+  EXPECT_TRUE(other->isRunning());
+  tapCentre();
+  EXPECT_EQ(otherTouches->touches, 1);
+  EXPECT_EQ(inTouches->touches, 0) << "the in-scene's layer left the touch dispatcher";
+  pump.step(70);  // the cut transition's actions are gone: nothing switches back
+  EXPECT_EQ(director->getRunningScene(), other);
+  testkit::expectRegion(0, 0, 480, 320, RGBA{0, 255, 0, 255});
+  in->release();
+}
+
 TEST_F(TransitionTest, ANullSceneMakesNoTransition) {
   openWindow(480, 320);
   if (HasFatalFailure()) {

@@ -13,6 +13,7 @@
 #include "label_nodes/CCLabelBMFont.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
+#include "textures/CCTexture2D.h"
 #include "testkit/GLFixtures.h"
 #include "testkit/Pixels.h"
 
@@ -90,6 +91,114 @@ TEST_F(BMFontTest, ParserReadsEveryLineKind) {
   EXPECT_EQ(-3, c->getKerningAmount(65, 66));
   EXPECT_EQ(0, c->getKerningAmount(66, 65));
   EXPECT_EQ(nullptr, c->getFontDef(66));
+}
+
+// Numbers outside the 16-bit glyph range are clamped as they are read; a
+// label laid out with them does not overflow (the sanitiser build stops on a
+// signed overflow).
+TEST_F(BMFontTest, OutOfRangeNumbersAreClampedToTheGlyphRange) {
+  writeFile(dir + "huge.fnt",
+            "info face=\"X\" padding=99999999999,-99999999999,3,x\n"
+            "common lineHeight=2147483647 base=20\n"
+            "page id=0 file=\"sheet.png\"\n"
+            "char id=65 x=0 y=0 width=10 height=16 xoffset=99999 yoffset=-99999 "
+            "xadvance=2147483648\n"
+            "char id=66 x=10 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10\n"
+            "char id=-1 x=0 y=0 width=1 height=1 xadvance=1\n"
+            "kerning first=65 second=66 amount=2147483647\n"
+            "kerning first=66 second=65 amount=-99999999999999999999\n");
+  CCBMFontConfiguration* c = CCBMFontConfiguration::create((dir + "huge.fnt").c_str());
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(32767, c->getPadding().top);
+  EXPECT_EQ(-32768, c->getPadding().right);
+  EXPECT_EQ(3, c->getPadding().bottom);
+  EXPECT_EQ(0, c->getPadding().left) << "no number: the side keeps its value";
+  EXPECT_EQ(32767, c->getCommonHeight());
+  const ccBMFontDef* a = c->getFontDef(65);
+  ASSERT_NE(nullptr, a);
+  EXPECT_EQ(32767, a->xOffset);
+  EXPECT_EQ(-32768, a->yOffset);
+  EXPECT_EQ(32767, a->xAdvance);
+  EXPECT_NE(nullptr, c->getFontDef(0xFFFFFFFFu)) << "a negative id wraps round as %u reads it";
+  EXPECT_EQ(32767, c->getKerningAmount(65, 66));
+  EXPECT_EQ(-32768, c->getKerningAmount(66, 65));
+
+  CCLabelBMFont* label = CCLabelBMFont::create("AB\nA", (dir + "huge.fnt").c_str());
+  ASSERT_NE(nullptr, label);
+  EXPECT_FLOAT_EQ(2 * 32767.0f, label->getContentSize().height);
+  // A: advance 32767; B: kerning 32767 + advance 10.
+  EXPECT_FLOAT_EQ(32767.0f + 32767.0f + 10.0f, label->getContentSize().width);
+}
+
+// The pen runs past the range of int: 70,000 line breaks of height 32767
+// make a label about 2.29e9 pixels high.
+TEST_F(BMFontTest, ManyTallLinesPassTheIntRange) {
+  writeFile(dir + "tall.fnt",
+            "common lineHeight=32767\n"
+            "page id=0 file=\"sheet.png\"\n"
+            "char id=65 x=0 y=0 width=10 height=16 xadvance=10\n");
+  const std::string text = "A" + std::string(70000, '\n') + "A";
+  CCLabelBMFont* label = CCLabelBMFont::create(text.c_str(), (dir + "tall.fnt").c_str());
+  ASSERT_NE(nullptr, label);
+  const double expected = 70001.0 * 32767.0;
+  EXPECT_GT(expected, 2147483647.0);
+  EXPECT_NEAR(expected, label->getContentSize().height, expected * 1e-6);
+  ASSERT_NE(nullptr, charAt(label, 70001));
+  EXPECT_NEAR(0, charAt(label, 70001)->getPosition().y, 32767);
+  EXPECT_NEAR(expected, charAt(label, 0)->getPosition().y, 32767 * 2);
+}
+
+// A text longer than the batch can hold (16,384 quads, the most 16-bit
+// indices address) shows its first 16,384 characters; the character the batch
+// refused is not used after it was freed.
+TEST_F(BMFontTest, TextLongerThanTheBatchShowsWhatFits) {
+  const std::string text(16400, 'A');
+  CCLabelBMFont* label = CCLabelBMFont::create(text.c_str(), fnt.c_str());
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(16384u, label->getChildrenCount());
+  EXPECT_FLOAT_EQ(16384 * 10, label->getContentSize().width);
+}
+
+// A .fnt without a page line names no sheet: the label is built on an empty
+// texture and still lays its characters out.
+TEST_F(BMFontTest, AFontWithoutAPageLineLaysOutOnAnEmptyTexture) {
+  writeFile(dir + "nopage.fnt",
+            "common lineHeight=20\n"
+            "char id=65 x=0 y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=10\n");
+  CCBMFontConfiguration* c = CCBMFontConfiguration::create((dir + "nopage.fnt").c_str());
+  ASSERT_NE(nullptr, c);
+  EXPECT_STREQ("", c->getAtlasName());
+  CCLabelBMFont* label = CCLabelBMFont::create("AA", (dir + "nopage.fnt").c_str());
+  ASSERT_NE(nullptr, label);
+  EXPECT_FLOAT_EQ(20, label->getContentSize().width);
+  ASSERT_NE(nullptr, charAt(label, 1));
+  EXPECT_FLOAT_EQ(15, charAt(label, 1)->getPosition().x);
+  CCScene* scene = CCScene::create();
+  scene->addChild(label);
+  scene->visit();  // nothing to draw from, nothing fails
+}
+
+// Windows line ends on every line kind: the quoted sheet name and the last
+// number of a line stop before the carriage return.
+TEST_F(BMFontTest, CarriageReturnsEndEveryLineKind) {
+  writeFile(dir + "crlf.fnt",
+            "info face=\"X\" padding=1,2,3,4\r\n"
+            "common lineHeight=20\r\n"
+            "page id=0 file=\"sheet.png\"\r\n"
+            "char id=65 x=0 y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=11\r\n"
+            "char id=66 x=10 y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=10\r\n"
+            "kerning first=65 second=66 amount=-3\r\n");
+  CCBMFontConfiguration* c = CCBMFontConfiguration::create((dir + "crlf.fnt").c_str());
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(dir + "sheet.png", c->getAtlasName());
+  EXPECT_EQ(4, c->getPadding().left);
+  ASSERT_NE(nullptr, c->getFontDef(65));
+  EXPECT_EQ(11, c->getFontDef(65)->xAdvance);
+  EXPECT_EQ(-3, c->getKerningAmount(65, 66));
+  CCLabelBMFont* label = CCLabelBMFont::create("AB", (dir + "crlf.fnt").c_str());
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(256u, label->getTexture()->getPixelsWide()) << "the sheet was found";
+  EXPECT_FLOAT_EQ(18, label->getContentSize().width);
 }
 
 TEST_F(BMFontTest, MissingFileFailsAndIsNotCached) {

@@ -140,11 +140,28 @@ TEST_F(LabelTTFTest, ClearedOrUndrawableTextShowsNothing) {
   EXPECT_FLOAT_EQ(0, label->getContentSize().width);
   EXPECT_FLOAT_EQ(0, label->getContentSize().height);
   EXPECT_TRUE(log.lines().empty());
-  // A size the renderer cannot draw: nothing shows, and the log says why.
+  // A size the renderer cannot draw: nothing shows, and nothing is logged.
   label->setFontSize(0.5f);
   label->setString("abc");
   EXPECT_FLOAT_EQ(0, label->getContentSize().width);
-  EXPECT_TRUE(log.contains("cannot render"));
+  EXPECT_FLOAT_EQ(0, label->getContentSize().height);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// Sizes beyond the range of int (a layout file can carry any float) are
+// refused by the renderer: nothing shows. (The conversion to whole pixels
+// used to overflow; the layout fuzz target found it.)
+TEST_F(LabelTTFTest, SizesBeyondTheIntRangeShowNothing) {
+  CCLabelTTF* label = CCLabelTTF::create("abc", "Helvetica", 20);
+  ASSERT_NE(nullptr, label);
+  label->setDimensions(CCSize(8.17e25f, 40));
+  EXPECT_FLOAT_EQ(0, label->getContentSize().width);
+  label->setDimensions(CCSize(-8.17e25f, 40));
+  EXPECT_FLOAT_EQ(0, label->getContentSize().width);
+  label->setDimensions(CCSize(0, 0));
+  EXPECT_GT(label->getContentSize().width, 0);
+  label->setFontSize(1e30f);
+  EXPECT_FLOAT_EQ(0, label->getContentSize().width);
 }
 
 TEST_F(LabelTTFTest, DrawsTheTextInsideItsBoxTintedByItsColour) {

@@ -2,8 +2,10 @@
 // the bitmap, read back pixel by pixel.
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "LabelTestSupport.h"
@@ -26,6 +28,25 @@ void render(Rendered* r, const char* text, int w = 0, int h = 0,
             CCImage::ETextAlign align = CCImage::kAlignCenter, const char* font = "Helvetica",
             int size = 20) {
   r->ok = r->img.initWithString(text, w, h, align, font, size);
+}
+
+// Whether an installed font covers the code point (the Chinese tests need
+// one; a machine without any skips them rather than fail).
+bool someFontCovers(unsigned int code) {
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* charset = FcCharSetCreate();
+  FcCharSetAddChar(charset, code);
+  FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  const bool found = fonts != nullptr && fonts->nfont > 0;
+  if (fonts != nullptr) {
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(objects);
+  FcCharSetDestroy(charset);
+  FcPatternDestroy(pattern);
+  return found;
 }
 
 }  // namespace
@@ -158,6 +179,50 @@ TEST(TextRenderer, StrokeAddsStrokeColouredPixels) {
   EXPECT_EQ(plain.getHeight() + 6, stroked.getHeight());
 }
 
+// A stroked text in a box wraps inside the box less the stroke on both
+// sides; a box narrower than the two strokes wraps one character a line.
+TEST(TextRenderer, StrokeWithAWrapWidthWrapsInsideTheStroke) {
+  auto stroked = [](CCImage* img, const char* text, int width) {
+    return img->initWithStringShadowStroke(text, width, 0, CCImage::kAlignTopLeft, "Helvetica", 20,
+                                           1, 1, 1, false, 0, 0, 0, 0, true, 1, 0, 0, 4);
+  };
+  CCImage oneLine, wrapped, narrow, single;
+  ASSERT_TRUE(stroked(&oneLine, "ab cd ef", 0));
+  ASSERT_TRUE(stroked(&wrapped, "ab cd ef", oneLine.getWidth() - 4));
+  EXPECT_EQ(oneLine.getWidth() - 4, wrapped.getWidth());
+  EXPECT_GT(wrapped.getHeight(), oneLine.getHeight());
+  EXPECT_LT(litBox(wrapped).maxX, wrapped.getWidth());
+  ASSERT_TRUE(stroked(&single, "a", 0));
+  ASSERT_TRUE(stroked(&narrow, "abcdef", 6));  // narrower than 2 x 4
+  EXPECT_EQ(6, narrow.getWidth());
+  EXPECT_GE(narrow.getHeight(), 6 * (single.getHeight() - 8));
+}
+
+// A shadow that falls outside a fixed box is cut at the box.
+TEST(TextRenderer, AShadowInsideAFixedBoxIsClipped) {
+  CCImage boxed;
+  ASSERT_TRUE(boxed.initWithStringShadowStroke("Hi", 60, 40, CCImage::kAlignCenter, "Helvetica",
+                                               30, 1, 1, 1, true, 40, -40, 0.5f, 2));
+  EXPECT_EQ(60, boxed.getWidth());
+  EXPECT_EQ(40, boxed.getHeight());
+  EXPECT_GT(litBox(boxed).lit, 20);
+}
+
+// Tabs draw as spaces and carriage returns draw nothing: Windows line ends
+// give the same image as plain ones.
+TEST(TextRenderer, TabsAndCarriageReturns) {
+  Rendered crlf, lf, tab, space;
+  render(&crlf, "ab\r\ncd");
+  render(&lf, "ab\ncd");
+  render(&tab, "a\tb");
+  render(&space, "a b");
+  ASSERT_TRUE(crlf.ok && lf.ok && tab.ok && space.ok);
+  ASSERT_EQ(lf.img.getDataSize(), crlf.img.getDataSize());
+  EXPECT_EQ(0, memcmp(lf.img.getData(), crlf.img.getData(), lf.img.getDataSize()));
+  ASSERT_EQ(space.img.getDataSize(), tab.img.getDataSize());
+  EXPECT_EQ(0, memcmp(space.img.getData(), tab.img.getData(), space.img.getDataSize()));
+}
+
 TEST(TextRenderer, ShadowIsAnOffsetTranslucentDarkCopy) {
   CCImage plain, shadowed;
   ASSERT_TRUE(plain.initWithStringShadowStroke("I", 0, 0, CCImage::kAlignCenter, "Helvetica", 30));
@@ -189,6 +254,9 @@ TEST(TextRenderer, UnknownFontFallsBackToTheDefaultFont) {
 }
 
 TEST(TextRenderer, ChineseTextShowsRealGlyphs) {
+  if (!someFontCovers(0x4F60)) {
+    GTEST_SKIP() << "no installed font has Chinese characters";
+  }
   Rendered a, b;
   render(&a, "你");
   render(&b, "好");
@@ -202,6 +270,9 @@ TEST(TextRenderer, ChineseTextShowsRealGlyphs) {
 }
 
 TEST(TextRenderer, ChineseTextWrapsBetweenCharacters) {
+  if (!someFontCovers(0x4F60)) {
+    GTEST_SKIP() << "no installed font has Chinese characters";
+  }
   Rendered r;
   render(&r, "你好你好你好你好", 50, 0, CCImage::kAlignTopLeft);
   ASSERT_TRUE(r.ok);

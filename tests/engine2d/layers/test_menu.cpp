@@ -258,6 +258,59 @@ TEST_F(MenuTest, AnItemRemovedWhileTrackedGetsNoFurtherCalls) {
   EXPECT_EQ(log(), (Log{"A selected"}));
 }
 
+// Removing every item (a shop or friend list rebuilt while a finger is down)
+// forgets the tracked item too; after a frame has freed it, the touch's move
+// and end must not reach it.
+TEST_F(MenuTest, ItemsRemovedAllAtOnceWhileTrackedGetNoFurtherCalls) {
+  for (bool cleanup : {true, false}) {
+    SCOPED_TRACE(cleanup ? "removeAllChildrenWithCleanup(true)" : "(false)");
+    g_log.clear();
+    LoggingItem* a = LoggingItem::create("A", ccc3(255, 0, 0));
+    CCMenu* menu = addMenu(a);
+    touchBegin(240, 160);
+    if (cleanup) {
+      menu->removeAllChildren();
+    } else {
+      menu->removeAllChildrenWithCleanup(false);
+    }
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    pump.step();  // drains the pool: the item is freed here
+    touchMove(250, 160);
+    touchEnd(250, 160);
+    EXPECT_EQ(log(), (Log{"A selected"}));
+    EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+    menu->removeFromParent();
+  }
+}
+
+// An item whose callback empties its own menu: it is activated once and the
+// menu is ready for the next touch.
+class MenuEmptier : public CCObject {
+ public:
+  explicit MenuEmptier(CCMenu** menu) : m_menu(menu) {}
+  void empty(CCObject*) { (*m_menu)->removeAllChildren(); }
+
+ private:
+  CCMenu** m_menu;
+};
+
+TEST_F(MenuTest, ACallbackThatEmptiesItsMenuRunsOnce) {
+  CCMenu* menu = nullptr;
+  MenuEmptier* emptier = new MenuEmptier(&menu);
+  LoggingItem* a = LoggingItem::create("A", ccc3(255, 0, 0));
+  a->setTarget(emptier, menu_selector(MenuEmptier::empty));
+  menu = addMenu(a);
+  tap(240, 160);
+  pump.step();
+  EXPECT_EQ(log(), (Log{"A selected", "A unselected", "A activate"}));
+  EXPECT_EQ(menu->getChildrenCount(), 0u);
+  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+  tap(240, 160);
+  EXPECT_EQ(log().size(), 3u);
+  emptier->release();
+}
+
 TEST_F(MenuTest, CancelledTouchActivatesNothing) {
   LoggingItem* a = LoggingItem::create("A", ccc3(255, 0, 0));
   CCMenu* menu = addMenu(a);

@@ -249,9 +249,14 @@ TEST_F(ParticlePlistTest, TextureFileIsFoundBesideThePropertyList) {
       {"fire.png", "particles/", "particles/fire.png"},
       {"a/fire.png", "a/", "a/fire.png"},
       {"a/fire.png", "b/", "b/fire.png"},
-      // No directory known: the name keeps its own directory.
-      {"a/fire.png", "", "a/fire.png"},
+      // The empty directory of a property list at the resource root is a
+      // directory too: the texture is looked for beside the list.
+      {"a/fire.png", "", "fire.png"},
+      {"/Users/someone/art/fire.png", "", "fire.png"},
       {"fire.png", "", "fire.png"},
+      // No directory given at all: the name stays as written.
+      {"a/fire.png", nullptr, "a/fire.png"},
+      {"fire.png", nullptr, "fire.png"},
   };
   CCFileUtilsLinux::setResourceRoot(dir);
   for (const char* sub : {"particles", "a", "b"}) {
@@ -262,7 +267,8 @@ TEST_F(ParticlePlistTest, TextureFileIsFoundBesideThePropertyList) {
     writeFile(dir + file, png);
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " in '" + c.dirname + "'");
+    SCOPED_TRACE(std::string(c.name) + " in " +
+                 (c.dirname ? "'" + std::string(c.dirname) + "'" : "no directory"));
     Entries e = basicEntries();
     e.push_back({"textureFileName", text(c.name)});
     CCDictionary* dict = CCDictionary::createWithContentsOfFile(
@@ -274,12 +280,29 @@ TEST_F(ParticlePlistTest, TextureFileIsFoundBesideThePropertyList) {
     EXPECT_NE(nullptr, p->getTexture());
     p->release();
   }
-  // Read through a property list path without "/": the name stays a/fire.png.
+  // Read through a property list path without "/": a/fire.png is looked for
+  // as fire.png at the resource root.
   Entries e = basicEntries();
   e.push_back({"textureFileName", text("a/fire.png")});
   writeFile(dir + "root.plist", plistText(e));
   CCParticleSystemQuad* p = CCParticleSystemQuad::create("root.plist");
   ASSERT_NE(nullptr, p);
-  EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("a/fire.png"), p->getTexture());
+  EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("fire.png"), p->getTexture());
+  EXPECT_NE(nullptr, p->getTexture());
   CCFileUtilsLinux::setResourceRoot("");
+}
+
+// "maxParticles" negative fails the load; a value that is not a number reads
+// as 0 and gives an empty pool that never emits.
+TEST_F(ParticlePlistTest, PoolSizeThatIsNegativeOrNotANumber) {
+  Entries e = basicEntries();
+  e[0] = {"maxParticles", integer(-1)};
+  EXPECT_EQ(nullptr, load(e, "negative.plist"));
+  e[0] = {"maxParticles", text("many")};
+  CCParticleSystemQuad* p = load(e, "text.plist");
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(0u, p->getTotalParticles());
+  EXPECT_FLOAT_EQ(0, p->getEmissionRate());
+  p->update(1.0f);
+  EXPECT_EQ(0u, p->getParticleCount());
 }

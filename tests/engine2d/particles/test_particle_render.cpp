@@ -124,3 +124,26 @@ TEST_F(ParticleRenderTest, DrawsTheSameWithoutVertexArrayObjects) {
   director->getRunningScene()->removeAllChildrenWithCleanup(true);
   ccGLResolveExtensionsFrom(extensions.c_str(), version.c_str());
 }
+
+// Texture coordinates reach every quad of the pool: those beyond a total that
+// shrank and grew back, and those of a pool that grew (the growth clears the
+// quads).
+TEST_F(ParticleRenderTest, TextureCoordinatesSurviveShrinkingAndGrowingThePool) {
+  CCParticleSystemQuad* p = CCParticleSystemQuad::createWithTotalParticles(200);
+  ASSERT_NE(nullptr, p);
+  auto expectCoords = [&](unsigned int from, unsigned int to) {
+    for (unsigned int i = from; i < to; ++i) {
+      const ccV3F_C4B_T2F_Quad& q = p->getQuads()[i];
+      ASSERT_FLOAT_EQ(q.tr.texCoords.u, 1) << "quad " << i;
+      ASSERT_FLOAT_EQ(q.bl.texCoords.v, 1) << "quad " << i;
+    }
+  };
+  p->setTotalParticles(50);
+  p->setTexture(whiteTexture());
+  expectCoords(0, 50);
+  p->setTotalParticles(150);
+  expectCoords(0, 150);
+  p->setTotalParticles(400);  // beyond the 200 allocated
+  EXPECT_EQ(400u, p->getTotalParticles());
+  expectCoords(0, 400);
+}

@@ -194,3 +194,33 @@ TEST_F(ParticleSimulationTest, PoolGrowsAndShrinksWithinTheIndexLimit) {
   EXPECT_EQ(10u, p->getTotalParticles());
   EXPECT_EQ(nullptr, CCParticleSystemQuad::createWithTotalParticles(20000));
 }
+
+// A life of 0 makes the emission rate infinite and a negative life makes it
+// negative: either way one step fills the pool, and a pool that takes no more
+// (the base system's total may exceed what it allocated) ends the burst
+// instead of spinning.
+TEST_F(ParticleSimulationTest, ZeroOrNegativeLifeFillsThePoolInOneStepAndStops) {
+  for (double life : {0.0, -2.0}) {
+    SCOPED_TRACE(life);
+    Entries e = basicEntries();
+    e[0] = {"maxParticles", integer(10)};
+    e[1] = {"particleLifespan", real(life)};
+    writeFile(dir + "life.plist", plistText(e));
+    CCParticleSystem* base = CCParticleSystem::create((dir + "life.plist").c_str());
+    ASSERT_NE(nullptr, base);
+    if (life == 0) {
+      EXPECT_TRUE(std::isinf(base->getEmissionRate()));
+    } else {
+      EXPECT_FLOAT_EQ(-5, base->getEmissionRate());
+    }
+    base->setTotalParticles(20);  // more than the 10 allocated
+    base->update(kFrame);         // returns: the full pool ends the burst
+    EXPECT_TRUE(base->isActive());
+    EXPECT_LE(base->getParticleCount(), 10u);
+
+    CCParticleSystemQuad* quad = load(e, "quad.plist");
+    ASSERT_NE(nullptr, quad);
+    quad->update(kFrame);
+    EXPECT_LE(quad->getParticleCount(), 10u);
+  }
+}

@@ -223,3 +223,26 @@ TEST(Utf8SkipData, LengthsByFirstByte) {
 }
 
 }  // namespace
+
+TEST(Utf8, Utf16LengthCountsSurrogatePairsTwice) {
+  struct Case {
+    const char* text;
+    int units;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"\xC3\xA9", 1},              // é
+      {"\xE4\xBD\xA0", 1},          // a BMP character
+      {"\xF0\x9F\x98\x80", 2},      // beyond U+FFFF: a pair
+      {"a\xF0\x9F\x98\x80\xC3\xA9", 4},
+      {"\x80\xBF", 2},              // bytes that start no sequence count one each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(engine2d::cc_utf8_utf16_length(c.text), c.units);
+  }
+  EXPECT_EQ(engine2d::cc_utf8_sequence_length('a'), 1u);
+  EXPECT_EQ(engine2d::cc_utf8_sequence_length(0xF0), 4u);
+  EXPECT_EQ(engine2d::cc_utf8_sequence_length(0xFF), 1u);
+}

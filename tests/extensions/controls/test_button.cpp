@@ -238,10 +238,46 @@ TEST_F(ButtonTest, GreyHighlightTintsTheNormalBackgroundWhenNoHighlightedOneIsSe
   // pressed.
   CCScale9Sprite* pressed = controltest::solidNineSlice(ccc3(0, 0, 255));
   button->setBackgroundSpriteForState(pressed, CCControlStateHighlighted);
+  const ccColor3B own = pressed->getColor();
   touchBegin(240, 160);
   EXPECT_EQ(pressed->getColor().r, 159);
   EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().r, 255);
   touchEnd(240, 160);
+  EXPECT_TRUE(pressed->getColor().r == own.r && pressed->getColor().b == own.b)
+      << "its own colour is back after the release";
+}
+
+// The grey is on the highlighted title only while pressed: a highlighted
+// title colour of the layout's own comes back with the release, and one
+// that was never set falls back to the normal colour again.
+TEST_F(ButtonTest, GreyHighlightLeavesTheHighlightedTitleColourAsItWas) {
+  addButton();
+  const ccColor3B normal = button->getTitleColorForState(CCControlStateNormal);
+  touchBegin(240, 160);
+  EXPECT_EQ(button->getTitleColorForState(CCControlStateHighlighted).r, 159);
+  touchEnd(240, 160);
+  ccColor3B after = button->getTitleColorForState(CCControlStateHighlighted);
+  EXPECT_TRUE(after.r == normal.r && after.g == normal.g && after.b == normal.b);
+  button->setTitleColorForState(normal, CCControlStateNormal);
+
+  button->setTitleColorForState(ccc3(10, 200, 30), CCControlStateHighlighted);
+  for (int press = 0; press < 2; ++press) {
+    touchBegin(240, 160);
+    EXPECT_EQ(button->getTitleColorForState(CCControlStateHighlighted).r, 159);
+    touchEnd(240, 160);
+    after = button->getTitleColorForState(CCControlStateHighlighted);
+    EXPECT_TRUE(after.r == 10 && after.g == 200 && after.b == 30) << press;
+  }
+  // A colour set during the press is the caller's: it stays.
+  touchBegin(240, 160);
+  button->setTitleColorForState(ccc3(1, 2, 3), CCControlStateHighlighted);
+  touchCancel(240, 160);
+  EXPECT_EQ(button->getTitleColorForState(CCControlStateHighlighted).b, 3);
+  // A normal background in a colour of its own gets that colour back.
+  button->getBackgroundSpriteForState(CCControlStateNormal)->setColor(ccc3(50, 60, 70));
+  touchBegin(240, 160);
+  touchEnd(240, 160);
+  EXPECT_EQ(button->getBackgroundSpriteForState(CCControlStateNormal)->getColor().g, 60);
 }
 
 TEST_F(ButtonTest, EveryTouchStartTurnsZoomOnAndEveryEndTurnsItOff) {

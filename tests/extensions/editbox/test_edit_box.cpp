@@ -3,6 +3,7 @@
 // composition, maximum length in UTF-16 units, keyboard adjustment and
 // pixels.
 
+#include <cstring>
 #include "EditBoxTestSupport.h"
 #include "GUI/CCEditBox/CCEditBoxImplLinux.h"
 
@@ -137,7 +138,8 @@ TEST_F(EditBoxTest, MaximumLengthCountsUtf16Units) {
       {3, {"ab", "\xF0\x9F\x98\x80", "c", "d"}, "abc"},  // the emoji needs 2 units
       {4, {"ab", "\xF0\x9F\x98\x80", "c"}, "ab\xF0\x9F\x98\x80"},
       {2, {"\xE4\xBD\xA0\xE5\xA5\xBD", "x"}, "\xE4\xBD\xA0\xE5\xA5\xBD"},  // two BMP characters
-      {2, {"abc"}, ""},  // an insert that does not fit is refused whole
+      {2, {"abc"}, "ab"},  // the characters that fit go in, the rest is dropped
+      {3, {"a\xF0\x9F\x98\x80" "b"}, "a\xF0\x9F\x98\x80"},
       {-1, {"abcdefghijklmnopqrstuvwxyz"}, "abcdefghijklmnopqrstuvwxyz"},
   };
   CCEditBox* box = addBox();
@@ -167,6 +169,78 @@ TEST_F(EditBoxTest, CompositionShowsUntilTheInputMethodCommits) {
   EXPECT_EQ(impl(box)->getCompositionText(), "");
   EXPECT_STREQ(box->getText(), "ab\xE4\xBD\xA0");
   EXPECT_EQ(delegate.log.back(), "changed ab\xE4\xBD\xA0");
+}
+
+// While the input method composes, Backspace and Return are its own: the
+// committed text under the composition stays and the editing goes on.
+TEST_F(EditBoxTest, BackspaceAndReturnDuringACompositionLeaveTheCommittedText) {
+  CCEditBox* box = addBox();
+  tap(240, 120);
+  type("ab");
+  send(editboxtest::textEditing("ni"));
+  delegate.log.clear();
+  send(editboxtest::keyDown(SDLK_BACKSPACE));
+  send(editboxtest::keyDown(SDLK_RETURN));
+  EXPECT_STREQ(box->getText(), "ab");
+  EXPECT_EQ(impl(box)->getCompositionText(), "ni");
+  EXPECT_TRUE(impl(box)->isEditing());
+  EXPECT_TRUE(delegate.log.empty());
+  // Text set from outside ends the composition.
+  box->setText("xyz");
+  EXPECT_EQ(impl(box)->getCompositionText(), "");
+  send(editboxtest::keyDown(SDLK_BACKSPACE));
+  EXPECT_STREQ(box->getText(), "xy");
+}
+
+// A composition longer than SDL's 32-byte event arrives whole.
+TEST_F(EditBoxTest, ALongCompositionArrivesWhole) {
+  CCEditBox* box = addBox();
+  tap(240, 120);
+  std::string phrase;
+  for (int i = 0; i < 20; ++i) {
+    phrase += "\xE4\xBD\xA0";  // 60 bytes
+  }
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_TEXTEDITING_EXT;
+  e.editExt.text = static_cast<char*>(SDL_malloc(phrase.size() + 1));
+  std::memcpy(e.editExt.text, phrase.c_str(), phrase.size() + 1);
+  send(e);  // the view frees the text
+  EXPECT_EQ(impl(box)->getCompositionText(), phrase);
+  EXPECT_STREQ(box->getText(), "");
+}
+
+// The input method's commit of 13 characters (39 bytes) reaches the box as
+// two inserts; with room for 12 the text is the first 12 either way.
+TEST_F(EditBoxTest, ACommitCutIntoSeveralInsertsFillsUpToTheMaximumLength) {
+  CCEditBox* box = addBox();
+  std::string chars[13];
+  std::string whole;
+  for (int i = 0; i < 13; ++i) {
+    chars[i] = std::string("\xE4\xB8") + static_cast<char>(0x80 + i);
+    whole += chars[i];
+  }
+  std::string first, second, twelve;
+  for (int i = 0; i < 13; ++i) {
+    (i < 10 ? first : second) += chars[i];
+    if (i < 12) {
+      twelve += chars[i];
+    }
+  }
+  for (int max : {12, 8}) {
+    SCOPED_TRACE(max);
+    const std::string expected = twelve.substr(0, 3 * max);
+    box->setText("");
+    box->setMaxLength(max);
+    tap(240, 120);
+    type(first.c_str());
+    type(second.c_str());
+    EXPECT_EQ(box->getText(), expected);
+    box->setText("");
+    impl(box)->insertText(whole.c_str(), static_cast<int>(whole.size()));
+    EXPECT_EQ(box->getText(), expected);
+    send(editboxtest::keyDown(SDLK_RETURN));
+  }
 }
 
 TEST_F(EditBoxTest, TheKeyboardMovesTheViewUpForTheEditedBoxAndBackOnHide) {

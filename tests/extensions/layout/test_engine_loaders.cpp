@@ -332,4 +332,23 @@ TEST_F(EngineLoaders, ScrollViewTakesItsViewSizeAndNestedContainer) {
   EXPECT_EQ(static_cast<int>(view->getDirection()), 1);
 }
 
+// A labelled integer outside its labels is refused with a line; the node
+// keeps the value it had (an enum cannot hold an arbitrary file number).
+TEST_F(EngineLoaders, LabelledIntegersOutsideTheirLabelsAreIgnored) {
+  testkit::LogSink log;
+  CCNode* view = load(R"({"root": {"class": "CCScrollView", "properties": [
+      {"name": "direction", "type": "IntegerLabeled", "value": 7}]}})");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(as<CCScrollView>(view)->getDirection(), kCCScrollViewDirectionBoth);
+  EXPECT_TRUE(log.contains("scroll direction 7 is not 0 to 2"));
+  CCNode* label = load(R"({"root": {"class": "CCLabelTTF", "properties": [
+      {"name": "horizontalAlignment", "type": "IntegerLabeled", "value": -1},
+      {"name": "verticalAlignment", "type": "IntegerLabeled", "value": 3}]}})");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(as<CCLabelTTF>(label)->getHorizontalAlignment(), kCCTextAlignmentLeft);
+  EXPECT_EQ(as<CCLabelTTF>(label)->getVerticalAlignment(), kCCVerticalTextAlignmentTop);
+  EXPECT_TRUE(log.contains("horizontalAlignment -1 is not 0 to 2"));
+  EXPECT_TRUE(log.contains("verticalAlignment 3 is not 0 to 2"));
+}
+
 }  // namespace

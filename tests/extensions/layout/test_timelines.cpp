@@ -167,6 +167,55 @@ TEST_F(Timelines, VisibilitySwitchesAtTheEndKeyframeWhateverTheEasing) {
   EXPECT_TRUE(child(0)->isVisible());
 }
 
+// Three keyframes, the first after the start: each segment runs between its
+// own keyframes' times, eased by the easing and the rate of the keyframe that
+// starts it (the keyframe at its end has no say).
+TEST_F(Timelines, EachSegmentTakesTheEasingAndRateOfItsFirstKeyframe) {
+  CCBAnimationManager* manager = show(R"({"sequences": [{"name": "Ease", "duration": 2}],
+    "root": {"class": "CCNode", "children": [{"class": "CCNode",
+      "animations": {"Ease": {"position": {"keyframes": [
+        {"time": 0.5, "value": [0, 0], "easing": "easeIn", "easingOption": 3},
+        {"time": 1.5, "value": [100, 0], "easing": "linear"},
+        {"time": 2, "value": [200, 0]}]}}}}]}})");
+  ASSERT_NE(manager, nullptr);
+  child(0)->setPosition(CCPoint(-50, 0));
+  manager->runAnimationsForSequenceNamed("Ease");
+  EXPECT_FLOAT_EQ(child(0)->getPosition().x, 0) << "the first keyframe's value at once";
+  run(0.4);
+  EXPECT_FLOAT_EQ(child(0)->getPosition().x, 0) << "nothing moves before the first keyframe";
+  run(0.6);  // 1.0 s: halfway through the first segment, t^3 puts it at 12.5 %
+  EXPECT_NEAR(child(0)->getPosition().x, 12.5, 1);
+  run(0.25);  // 1.25 s: 0.75^3
+  EXPECT_NEAR(child(0)->getPosition().x, 42.2, 2.5);  // a frame of 0.01 s is 2.3 here
+  run(0.5);  // 1.75 s: halfway through the linear second segment
+  EXPECT_NEAR(child(0)->getPosition().x, 150, 2.5);
+  run(0.3);
+  EXPECT_FLOAT_EQ(child(0)->getPosition().x, 200);
+}
+
+// The period of an elastic easing travels from the file to the action: an
+// elastic-out segment of period 0.45 is at 97.6 % halfway, where the default
+// period 0.3 would put it at 101.6 %.
+TEST_F(Timelines, TheElasticPeriodOfAFileReachesTheSegment) {
+  struct Case {
+    const char* option;
+    double halfway;
+  };
+  for (const Case& c : {Case{R"(, "easingOption": 0.45)", 97.607}, Case{"", 101.5625}}) {
+    SCOPED_TRACE(c.option);
+    CCBAnimationManager* manager = show(std::string(R"({"sequences": [{"name": "Wobble",
+      "duration": 1}], "root": {"class": "CCNode", "children": [{"class": "CCNode",
+      "animations": {"Wobble": {"position": {"keyframes": [
+        {"time": 0, "value": [0, 0], "easing": "elasticOut")") +
+                                        c.option + R"(}, {"time": 1, "value": [100, 0]}]}}}}]}})");
+    ASSERT_NE(manager, nullptr);
+    manager->runAnimationsForSequenceNamed("Wobble");
+    run(0.5);
+    EXPECT_NEAR(child(0)->getPosition().x, c.halfway, 1);
+    root->removeFromParent();
+  }
+}
+
 TEST_F(Timelines, RotationsTurnAlongThePlainDifference) {
   CCBAnimationManager* manager = show(R"({"sequences": [{"name": "Turn", "duration": 1}],
     "root": {"class": "CCNode", "children": [{"class": "CCNode",

@@ -234,6 +234,67 @@ TEST_F(ScrollViewTest, AListShorterThanItsWindowSettlesAtTheTop) {
   EXPECT_NEAR(x(v), 0, 0.1);
 }
 
+// A row narrower than its window settles with its left edge at the window's
+// left, whichever way it was dragged.
+TEST_F(ScrollViewTest, ARowNarrowerThanItsWindowSettlesAtTheLeft) {
+  for (float dx : {30.0f, -30.0f}) {
+    SCOPED_TRACE(dx);
+    ProbeScrollView* v = addView(CCSize(120, 100), kCCScrollViewDirectionHorizontal);
+    ASSERT_FLOAT_EQ(v->minContainerOffset().x, 80);
+    touchBegin(150, 150);
+    touchMove(150 + dx / 3, 150);
+    touchMove(150 + dx, 150);
+    touchEnd(150 + dx, 150);
+    pump.step(60);
+    EXPECT_NEAR(x(v), 0, 0.1);
+    EXPECT_NEAR(y(v), 0, 0.1);
+    v->removeFromParent();
+  }
+}
+
+// Setting the container it already has keeps it (it used to be freed by the
+// removal of the children and then used).
+TEST_F(ScrollViewTest, SettingTheSameContainerKeepsIt) {
+  ProbeScrollView* v = addView(CCSize(400, 300));
+  CCNode* container = v->getContainer();
+  CCNode* item = CCNode::create();
+  container->addChild(item);
+  pump.step();  // drains the pool: the view holds the only reference
+  v->setContainer(container);
+  EXPECT_EQ(v->getContainer(), container);
+  EXPECT_EQ(container->getParent(), v);
+  EXPECT_EQ(v->getChildrenCount(), 1u);
+  EXPECT_EQ(item->getParent(), container);
+  EXPECT_TRUE(container->getAnchorPoint().equals(CCPointZero));
+  EXPECT_TRUE(v->getViewSize().equals(CCSize(200, 100)));
+  EXPECT_TRUE(v->getContentSize().equals(CCSize(400, 300)));
+  v->setContentOffset(CCPoint(-10, -20), true);
+  pump.step(30);
+  EXPECT_TRUE(v->getContentOffset().equals(CCPoint(-10, -20)));
+}
+
+// A second animated move replaces the first: the first neither pulls the
+// container towards its own end nor stops the reports of the second.
+TEST_F(ScrollViewTest, ASecondAnimatedOffsetReplacesTheFirst) {
+  ProbeScrollView* v = addView(CCSize(400, 300));
+  Recorder rec;
+  v->setDelegate(&rec);
+  v->setContentOffsetInDuration(CCPoint(-100, -100), 0.1f);
+  pump.step(2);
+  v->setContentOffsetInDuration(CCPoint(-200, 0), 0.5f);
+  pump.step(8);  // past the end of the first move
+  int scrolls = rec.scrolls;
+  pump.step(3);
+  EXPECT_EQ(rec.scrolls, scrolls + 3) << "the second move still reports every frame";
+  EXPECT_LT(x(v), 0);
+  EXPECT_GT(x(v), -200);
+  pump.step(30);
+  EXPECT_TRUE(v->getContentOffset().equals(CCPoint(-200, 0)));
+  scrolls = rec.scrolls;
+  pump.step(3);
+  EXPECT_EQ(rec.scrolls, scrolls);
+}
+
 TEST_F(ScrollViewTest, WithoutBouncingOffsetsAreClamped) {
   ProbeScrollView* v = addView(CCSize(400, 300));
   v->m_bBounceable = false;

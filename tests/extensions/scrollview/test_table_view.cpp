@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class Source : public CCTableViewDataSource, public CCTableViewDelegate {
   }
   CCSize cellSizeForTable(CCTableView*) override { return CCSize(200, 40); }
   CCTableViewCell* tableCellAtIndex(CCTableView* table, unsigned int idx) override {
+    if (nullAt.count(idx) != 0) {
+      asked.push_back(idx);
+      return nullptr;
+    }
     ColourCell* cell = static_cast<ColourCell*>(table->dequeueCell());
     if (cell == nullptr) {
       cell = ColourCell::create();
@@ -79,6 +84,7 @@ class Source : public CCTableViewDataSource, public CCTableViewDelegate {
   }
 
   unsigned int count = 100;
+  std::set<unsigned int> nullAt;  // indices the source has no cell for
   std::vector<CCSize> sizes;
   std::vector<unsigned int> asked;
   std::vector<CCTableViewCell*> handedOut;
@@ -140,6 +146,46 @@ TEST_F(TableViewTest, ReloadStartsAtTheTopAndMakesOnlyTheCellsOfTheWindow) {
   EXPECT_TRUE(table->cellAtIndex(5)->getPosition().equals(CCPoint(0, 3760)));
   EXPECT_EQ(table->cellAtIndex(6), nullptr);
   EXPECT_EQ(table->cellAtIndex(0)->getParent(), table->getContainer());
+}
+
+// A source that has no cell for an index: the row stays empty, the others
+// are laid out, and scrolling past it and back works.
+TEST_F(TableViewTest, AnIndexWithoutACellStaysEmpty) {
+  source.nullAt = {2};
+  addTable();
+  EXPECT_EQ(usedIndices(), (std::vector<unsigned int>{0, 1, 3, 4, 5}));
+  EXPECT_EQ(table->cellAtIndex(2), nullptr);
+  table->updateCellAtIndex(2);
+  EXPECT_EQ(table->cellAtIndex(2), nullptr);
+  table->setContentOffset(CCPoint(0, -1000));
+  table->setContentOffset(CCPoint(0, -3800));
+  EXPECT_EQ(usedIndices(), (std::vector<unsigned int>{0, 1, 3, 4, 5}));
+  source.nullAt.clear();
+  table->updateCellAtIndex(2);
+  ASSERT_NE(table->cellAtIndex(2), nullptr);
+  EXPECT_TRUE(table->cellAtIndex(2)->getPosition().equals(CCPoint(0, 3880)));
+}
+
+// The number of cells changes without a reload: the table's cell positions
+// are stale, so it finds no cell for an offset and asks for none beyond the
+// new count, until the reload lays the list out again.
+TEST_F(TableViewTest, ACountChangedWithoutAReloadIsNotTrusted) {
+  for (unsigned int newCount : {3u, 400u}) {
+    SCOPED_TRACE(newCount);
+    source.count = 100;
+    addTable();
+    source.count = newCount;
+    source.asked.clear();
+    table->setContentOffset(CCPoint(0, -1000));
+    for (unsigned int idx : source.asked) {
+      EXPECT_LT(idx, newCount);
+    }
+    table->reloadData();
+    EXPECT_TRUE(table->getContentSize().equals(CCSize(200, 40.0f * newCount)));
+    EXPECT_EQ(usedIndices().front(), 0u);
+    EXPECT_LE(usedIndices().back(), std::min(newCount - 1, 5u));
+    table->removeFromParent();
+  }
 }
 
 TEST_F(TableViewTest, ScrollingRecyclesTheCellsThatLeaveAndReusesThem) {

@@ -163,10 +163,10 @@ TEST_F(GenderChoice, ARefusedChangeKeepsTheDialogAndTheChoice) {
   dialog->onMaleBtnClick(nullptr, 0);
   dialog->onCloseClick(nullptr, 0);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return changeSexRequests() == 1; }));
-  gamekit::pumpFrames(30);
+  // The protocol layer's error question takes the screen once the refusal
+  // arrives; the choice stays.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == TKConfirmLayer::shared(); }));
   EXPECT_EQ(player()->sex, TKChooseGenderConfirmDlg::kFemale);
-  // The protocol layer's error question takes the screen; the choice stays.
-  EXPECT_EQ(gamekit::currentPopup(), TKConfirmLayer::shared());
   EXPECT_TRUE(dialog->getMaleMark()->isVisible());
   EXPECT_EQ(dialog->getChosen(), TKChooseGenderConfirmDlg::kMale);
   EXPECT_EQ(gamekit::settingTab(), -1);

@@ -11,6 +11,7 @@
 #include "CCDirector.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCCommon.h"
+#include "shaders/ccGLStateCache.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
 NS_CC_BEGIN
@@ -142,6 +143,11 @@ bool CCEGLView::openSurface(int width, int height) {
 
 void CCEGLView::closeSurface() {
   if (m_pContext != nullptr) {
+    // What the engine keeps of this context goes while the context can still
+    // delete it; a later view's context starts afresh.
+    if (SDL_GL_MakeCurrent(m_pWindow, static_cast<SDL_GLContext>(m_pContext)) == 0) {
+      ccGLContextWillEnd();
+    }
     SDL_GL_MakeCurrent(m_pWindow, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
     m_pContext = nullptr;
@@ -379,6 +385,21 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
       }
       CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(event.edit.text);
       return true;
+    }
+    case SDL_TEXTEDITING_EXT: {
+      // Compositions longer than 32 bytes (a CJK phrase) arrive whole this
+      // way when SDL_IME_SUPPORT_EXTENDED_TEXT=1 is set in the environment.
+      // The view does not set that hint itself: with it set from the code,
+      // LeakSanitizer's exit scan of the GL tests meets the garbage
+      // dynamic-TLS entry described in test.sh. The text is the event's own,
+      // freed here whoever takes it.
+      char* text = event.editExt.text;
+      const bool taken = m_bIMEOpen && forThisWindow(event.editExt.windowID) && text != nullptr;
+      if (taken) {
+        CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(text);
+      }
+      SDL_free(text);
+      return taken;
     }
     case SDL_TEXTINPUT: {
       if (!m_bIMEOpen || !forThisWindow(event.text.windowID)) {

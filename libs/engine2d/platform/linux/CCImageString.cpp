@@ -3,8 +3,14 @@
 // Fonts: a name ending in ".ttf", ".otf" or ".ttc" is a file under the
 // resource root; "Helvetica" and "Arial" (and every name the machine lacks)
 // resolve through fontconfig, which gives DejaVu Sans. Characters the chosen
-// font has no glyph for come from a CJK font (WenQuanYi Micro Hei), so
-// Chinese, Japanese and Korean text shows real glyphs.
+// font has no glyph for come from the installed font fontconfig finds that
+// covers them (WenQuanYi Micro Hei first where it is installed), so Chinese,
+// Japanese and Korean text shows real glyphs; a character no font covers is
+// logged once for its block of 128 code points.
+//
+// Threads: the faces and the glyph cache are shared by every rendering; one
+// lock serialises the renderings, so a text may also be drawn off the main
+// thread (an image loader's thread, say).
 //
 // Layout: "\n" starts a new line; with a box width, lines wrap at spaces, and
 // Chinese, Japanese and Korean text may wrap between any two characters; a
@@ -22,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <new>
 #include <string>
 #include <tuple>
@@ -50,6 +57,9 @@ struct CachedGlyph {
 };
 
 constexpr size_t kMaxCachedGlyphs = 4096;
+// Large sizes make large glyph images: the cache is emptied when its images
+// would pass this many bytes, too.
+constexpr size_t kMaxCachedGlyphBytes = 16u << 20;
 
 struct FontLibrary {
   FT_Library library = nullptr;
@@ -58,13 +68,16 @@ struct FontLibrary {
   std::map<std::string, FT_Face> faces;
   // Resolved file path by font name.
   std::map<std::string, std::string> paths;
-  std::string cjkPath;
-  bool cjkResolved = false;
+  // The fallback font file for each block of 128 code points ("" for none).
+  std::map<unsigned int, std::string> fallbackPaths;
   // The pixel size each face is set to now.
   std::map<FT_Face, int> sizes;
   // Rendered glyph images by (face, glyph, pixel size, stroke radius in
   // 1/64 pixel); emptied when it grows large.
   std::map<std::tuple<FT_Face, FT_UInt, int, long>, struct CachedGlyph> glyphs;
+  size_t glyphBytes = 0;
+  // Serialises renderings (see the top of this file).
+  std::mutex lock;
 
   FontLibrary() {
     if (FT_Init_FreeType(&library) != 0) {
@@ -177,13 +190,53 @@ FT_Face loadFace(const std::string& path) {
   return face;
 }
 
-FT_Face cjkFace() {
+// The file of the first installed font, in fontconfig's order for the
+// preferred CJK family, that has a glyph for `code` ("" when none has).
+std::string matchCoverage(unsigned int code) {
   FontLibrary& lib = fonts();
-  if (!lib.cjkResolved) {
-    lib.cjkResolved = true;
-    lib.cjkPath = matchFamily("WenQuanYi Micro Hei");
+  if (!lib.fontconfigReady) {
+    return "";
   }
-  return loadFace(lib.cjkPath);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  std::string path;
+  for (int i = 0; sorted != nullptr && i < sorted->nfont && path.empty(); ++i) {
+    FcCharSet* charset = nullptr;
+    FcChar8* file = nullptr;
+    if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, code) &&
+        FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+        file != nullptr) {
+      path = reinterpret_cast<const char*>(file);
+    }
+  }
+  if (sorted != nullptr) {
+    FcFontSetDestroy(sorted);
+  }
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+// A face for a character the text's font lacks: found by coverage once per
+// block of 128 code points, or null.
+FT_Face fallbackFace(unsigned int code) {
+  FontLibrary& lib = fonts();
+  const unsigned int block = code >> 7;
+  auto found = lib.fallbackPaths.find(block);
+  if (found == lib.fallbackPaths.end()) {
+    const std::string path = matchCoverage(code);
+    if (path.empty()) {
+      CCLog("CCImage: no installed font has U+%04X (nor its neighbours); it shows as a box",
+            code);
+    }
+    found = lib.fallbackPaths.emplace(block, path).first;
+  }
+  return found->second.empty() ? nullptr : loadFace(found->second);
 }
 
 // Code points of a UTF-8 text; a malformed sequence gives U+FFFD.
@@ -378,8 +431,9 @@ const CachedGlyph& glyphImage(FT_Face face, FT_UInt index, int size, FT_Stroker 
   if (found != lib.glyphs.end()) {
     return found->second;
   }
-  if (lib.glyphs.size() >= kMaxCachedGlyphs) {
+  if (lib.glyphs.size() >= kMaxCachedGlyphs || lib.glyphBytes >= kMaxCachedGlyphBytes) {
     lib.glyphs.clear();
+    lib.glyphBytes = 0;
   }
   CachedGlyph& out = lib.glyphs[key];
   setPixelSize(face, size);
@@ -402,6 +456,7 @@ const CachedGlyph& glyphImage(FT_Face face, FT_UInt index, int size, FT_Stroker 
     out.width = static_cast<int>(bm.width);
     out.height = static_cast<int>(bm.rows);
     out.alpha.resize(static_cast<size_t>(out.width) * out.height);
+    lib.glyphBytes += out.alpha.size();
     for (int row = 0; row < out.height; ++row) {
       const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
       std::copy(src, src + out.width, out.alpha.begin() + static_cast<long>(row) * out.width);
@@ -479,6 +534,7 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
       nHeight < 0 || nWidth > kMaxSide || nHeight > kMaxSide) {
     return false;
   }
+  std::lock_guard<std::mutex> hold(fonts().lock);
   FT_Face primary = loadFace(resolveFontPath(pFontName));
   if (primary == nullptr) {
     primary = loadFace(resolveFontPath("Helvetica"));
@@ -486,12 +542,19 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
   if (primary == nullptr) {
     return false;
   }
-  FT_Face cjk = cjkFace();
   setPixelSize(primary, nSize);
 
   // Glyphs with their advances, each from the first font that has it.
   std::vector<Glyph> glyphs;
   for (unsigned int code : decodeUtf8(pText)) {
+    // A carriage return (of Windows line ends) draws nothing; a tab is a
+    // space. Neither has a glyph, and each would show as a box.
+    if (code == '\r') {
+      continue;
+    }
+    if (code == '\t') {
+      code = ' ';
+    }
     Glyph g;
     g.code = code;
     if (code == '\n') {
@@ -500,10 +563,11 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     }
     g.face = primary;
     g.index = FT_Get_Char_Index(primary, code);
-    if (g.index == 0 && cjk != nullptr) {
-      const FT_UInt other = FT_Get_Char_Index(cjk, code);
+    if (g.index == 0 && code >= 0x80) {
+      FT_Face fallback = fallbackFace(code);
+      const FT_UInt other = fallback != nullptr ? FT_Get_Char_Index(fallback, code) : 0;
       if (other != 0) {
-        g.face = cjk;
+        g.face = fallback;
         g.index = other;
       }
     }
@@ -512,7 +576,10 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
   }
 
   const int pad = stroke && strokeSize > 0 ? static_cast<int>(std::ceil(strokeSize)) : 0;
-  const std::vector<Line> lines = layoutLines(glyphs, nWidth > 0 ? nWidth - 2 * pad : 0);
+  // A box narrower than the stroke on both sides still wraps: as narrowly as
+  // it can, one character a line.
+  const std::vector<Line> lines =
+      layoutLines(glyphs, nWidth > 0 ? std::max(1, nWidth - 2 * pad) : 0);
   setPixelSize(primary, nSize);
   const FT_Size_Metrics& metrics = primary->size->metrics;
   const int ascender = static_cast<int>((metrics.ascender + 63) >> 6);

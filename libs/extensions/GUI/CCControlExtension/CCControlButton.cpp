@@ -50,9 +50,14 @@ CCControlButton::CCControlButton()
       m_backgroundSpriteDispatchTable(nullptr),
       m_marginV(2),
       m_marginH(8),
-      m_normalBackgroundTinted(false) {}
+      m_titleTinted(false),
+      m_hadHighlightedTitleColor(false),
+      m_savedHighlightedTitleColor(ccWHITE),
+      m_tintedBackground(nullptr),
+      m_savedBackgroundColor(ccWHITE) {}
 
 CCControlButton::~CCControlButton() {
+  CC_SAFE_RELEASE(m_tintedBackground);
   CC_SAFE_RELEASE(m_currentTitle);
   CC_SAFE_RELEASE(m_titleLabel);
   CC_SAFE_RELEASE(m_backgroundSprite);
@@ -440,6 +445,41 @@ void CCControlButton::setSelected(bool enabled) {
   needsLayout();
 }
 
+static bool sameColour(const ccColor3B& a, const ccColor3B& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+void CCControlButton::undoGreyHighlightOfBackground() {
+  if (m_tintedBackground == nullptr) {
+    return;
+  }
+  if (sameColour(m_tintedBackground->getColor(), kGreyHighlight)) {
+    m_tintedBackground->setColor(m_savedBackgroundColor);
+  }
+  m_tintedBackground->release();
+  m_tintedBackground = nullptr;
+}
+
+void CCControlButton::undoGreyHighlight() {
+  undoGreyHighlightOfBackground();
+  if (!m_titleTinted) {
+    return;
+  }
+  m_titleTinted = false;
+  // A colour set for the highlighted state during the press stays.
+  if (!sameColour(getTitleColorForState(CCControlStateHighlighted), kGreyHighlight)) {
+    return;
+  }
+  if (m_hadHighlightedTitleColor) {
+    setTitleColorForState(m_savedHighlightedTitleColor, CCControlStateHighlighted);
+  } else if (m_titleColorDispatchTable != nullptr) {
+    m_titleColorDispatchTable->removeObjectForKey(stateKey(CCControlStateHighlighted));
+    if (getState() == CCControlStateHighlighted) {
+      needsLayout();
+    }
+  }
+}
+
 void CCControlButton::setHighlighted(bool enabled) {
   m_eState = enabled ? CCControlStateHighlighted : CCControlStateNormal;
   CCControl::setHighlighted(enabled);
@@ -448,28 +488,33 @@ void CCControlButton::setHighlighted(bool enabled) {
     stopAction(zoom);
   }
   needsLayout();
-  // The grey of a press on the normal background (no highlighted one of its
-  // own) lasts only while pressed; otherwise the button stayed grey after
-  // its first press.
-  if (!enabled && m_normalBackgroundTinted) {
-    m_normalBackgroundTinted = false;
-    CCScale9Sprite* normal = getBackgroundSpriteForState(CCControlStateNormal);
-    if (normal != nullptr) {
-      normal->setColor(_realColor);
-    }
+  // The grey of a press lasts only while pressed: otherwise a layout's
+  // highlighted title colour, and the normal background when it stands in
+  // for a highlighted one, stayed grey after the first press.
+  if (!enabled) {
+    undoGreyHighlight();
   }
   if (!m_zoomOnTouchDown) {
     return;
   }
-  if (greyHighlight) {
+  if (greyHighlight && enabled) {
+    if (!m_titleTinted) {
+      m_hadHighlightedTitleColor =
+          m_titleColorDispatchTable != nullptr &&
+          m_titleColorDispatchTable->objectForKey(stateKey(CCControlStateHighlighted)) != nullptr;
+      m_savedHighlightedTitleColor = getTitleColorForState(CCControlStateHighlighted);
+      m_titleTinted = true;
+    }
     setTitleColorForState(kGreyHighlight, CCControlStateHighlighted);
-    const bool ownBackground = m_backgroundSpriteDispatchTable != nullptr &&
-                               m_backgroundSpriteDispatchTable->objectForKey(
-                                   stateKey(CCControlStateHighlighted)) != nullptr;
     CCScale9Sprite* background = getBackgroundSpriteForState(CCControlStateHighlighted);
-    if (background != nullptr && (ownBackground || enabled)) {
+    if (background != nullptr && background != m_tintedBackground) {
+      undoGreyHighlightOfBackground();
+      background->retain();
+      m_tintedBackground = background;
+      m_savedBackgroundColor = background->getColor();
+    }
+    if (background != nullptr) {
       background->setColor(kGreyHighlight);
-      m_normalBackgroundTinted = !ownBackground;
     }
   }
   const float target =

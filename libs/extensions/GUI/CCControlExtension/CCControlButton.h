@@ -131,8 +131,8 @@ class CCControlButton : public CCControl {
   bool dragFarY;     ///< moved more than 50 points up or down
   bool dragMoved;    ///< moved more than 10 points on either axis
   bool dragSteepUp;  ///< moved upwards, steeply enough to be a lift
-  /// Tints the highlighted title and background grey on every zoomed
-  /// highlight change.
+  /// Tints the highlighted title and background grey while a zoomed press
+  /// lasts; the release puts back the colours the grey replaced.
   bool greyHighlight;
   /// A touch that ends inside does not bounce.
   bool noReleaseBounce;
@@ -155,8 +155,18 @@ class CCControlButton : public CCControl {
   ::engine2d::CCDictionary* m_backgroundSpriteDispatchTable;
   int m_marginV;
   int m_marginH;
-  /// The normal background wears the grey of a press.
-  bool m_normalBackgroundTinted;
+  /// Puts back what the grey of a press replaced, where it is still grey.
+  void undoGreyHighlight();
+  void undoGreyHighlightOfBackground();
+  /// The grey of a press is on the highlighted title colour; whether that
+  /// state had a colour of its own, and which.
+  bool m_titleTinted;
+  bool m_hadHighlightedTitleColor;
+  ccColor3B m_savedHighlightedTitleColor;
+  /// The background wearing the grey of a press (retained) and its colour
+  /// before.
+  CCScale9Sprite* m_tintedBackground;
+  ccColor3B m_savedBackgroundColor;
 };
 
 NS_CC_EXT_END

@@ -9,6 +9,7 @@
 #include "actions/CCActionInterval.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
+#include "support/ccUTF8.h"
 
 NS_CC_EXT_BEGIN
 
@@ -63,16 +64,6 @@ class ClipNode : public CCNode {
   }
 };
 
-// Length in bytes of the UTF-8 sequence that starts with `lead` (1 for an
-// invalid lead byte).
-size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // The text without control characters (a paste may carry tabs and the like).
 std::string printable(const std::string& text) {
   std::string out;
@@ -93,14 +84,7 @@ CCEditBoxImpl* __createSystemEditBox(CCEditBox* pEditBox) {
 }
 
 int CCEditBoxImplLinux::utf16Length(const std::string& utf8) {
-  int units = 0;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const size_t n = sequenceLength(static_cast<unsigned char>(utf8[i]));
-    units += n == 4 ? 2 : 1;  // beyond U+FFFF: a surrogate pair
-    i += n;
-  }
-  return units;
+  return cc_utf8_utf16_length(utf8);
 }
 
 CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditBox)
@@ -184,6 +168,7 @@ void CCEditBoxImplLinux::setMaxLength(int maxLength) { m_nMaxLength = maxLength;
 
 void CCEditBoxImplLinux::setText(const char* pText) {
   m_strText = pText != nullptr ? pText : "";
+  m_strComposition.clear();  // a composition over the old text is void
   updateLayout();
 }
 
@@ -238,11 +223,32 @@ void CCEditBoxImplLinux::didDetachWithIME() {
   }
 }
 
+std::string CCEditBoxImplLinux::fittingPrefix(const std::string& piece) const {
+  if (m_nMaxLength < 0) {
+    return piece;
+  }
+  int units = utf16Length(m_strText);
+  size_t end = 0;
+  while (end < piece.size()) {
+    const size_t n = cc_utf8_sequence_length(static_cast<unsigned char>(piece[end]));
+    const int more = n == 4 ? 2 : 1;
+    if (units + more > m_nMaxLength || end + n > piece.size()) {
+      break;
+    }
+    units += more;
+    end += n;
+  }
+  return piece.substr(0, end);
+}
+
 void CCEditBoxImplLinux::insertText(const char* text, int len) {
   if (text == nullptr || len <= 0 || !m_bEditing) {
     return;
   }
   const std::string input(text, static_cast<size_t>(len));
+  if (input == "\n" && !m_strComposition.empty()) {
+    return;  // Return belongs to the input method while it composes
+  }
   size_t start = 0;
   while (start <= input.size()) {
     const size_t newline = input.find('\n', start);
@@ -250,8 +256,12 @@ void CCEditBoxImplLinux::insertText(const char* text, int len) {
         input.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
     if (!piece.empty()) {
       m_strComposition.clear();
-      if (m_nMaxLength < 0 || utf16Length(m_strText) + utf16Length(piece) <= m_nMaxLength) {
-        m_strText += piece;
+      // The whole characters that fit go in; the rest is dropped. The input
+      // method's commit may arrive cut into several inserts (32 bytes each
+      // at most), and this gives the same text however it was cut.
+      const std::string fits = fittingPrefix(piece);
+      if (!fits.empty()) {
+        m_strText += fits;
         updateLayout();
         notifyTextChanged();
       } else {
@@ -270,7 +280,9 @@ void CCEditBoxImplLinux::insertText(const char* text, int len) {
 }
 
 void CCEditBoxImplLinux::deleteBackward() {
-  if (!m_bEditing || m_strText.empty()) {
+  // While a composition is open, Backspace edits it inside the input method,
+  // never the committed text under it.
+  if (!m_bEditing || m_strText.empty() || !m_strComposition.empty()) {
     return;
   }
   // Back to the lead byte of the last character.

@@ -68,6 +68,9 @@ class CCEditBoxImplLinux : public CCEditBoxImpl, public ::engine2d::CCIMEDelegat
   void updateLayout();
   void returnPressed();
   void notifyTextChanged();
+  /// The whole characters at the start of `piece` that fit under the maximum
+  /// length after the text there is.
+  std::string fittingPrefix(const std::string& piece) const;
 
   ::engine2d::CCNode* m_pRoot;  ///< child of the edit box; clips to it
   ::engine2d::CCLabelTTF* m_pLabel;

@@ -26,6 +26,8 @@ namespace {
 const float kScrollDeaccelRate = 0.95f;
 const float kScrollDeaccelDist = 1.0f;
 const float kBounceDuration = 0.15f;
+// The tag of the container's animated move, so that a new move replaces it.
+const int kAnimatedScrollTag = 0x5C0011;
 const float kInsetRatio = 0.2f;
 // A finger must move this far (in inches) before the view scrolls.
 const float kMoveInch = 7.0f / 160.0f;
@@ -222,10 +224,15 @@ void CCScrollView::setContentOffsetForMove(CCPoint offset, bool animated) {
 CCPoint CCScrollView::getContentOffset() { return m_pContainer->getPosition(); }
 
 void CCScrollView::setContentOffsetInDuration(CCPoint offset, float dt) {
+  // A move still running is replaced: left alone it would pull the container
+  // towards its own end and, when it ended, stop the new move's reports.
+  m_pContainer->stopActionByTag(kAnimatedScrollTag);
   CCFiniteTimeAction* scroll = CCMoveTo::create(dt, offset);
   CCFiniteTimeAction* expire =
       CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
-  m_pContainer->runAction(CCSequence::create(scroll, expire, nullptr));
+  CCAction* move = CCSequence::create(scroll, expire, nullptr);
+  move->setTag(kAnimatedScrollTag);
+  m_pContainer->runAction(move);
   schedule(schedule_selector(CCScrollView::performedAnimatedScroll));
 }
 
@@ -333,11 +340,19 @@ void CCScrollView::setContainer(CCNode* pContainer) {
   if (pContainer == nullptr) {
     return;
   }
+  // The view may hold the only reference to its current container, which can
+  // come back here: it is kept through the removal, and not cleaned up (its
+  // actions and its children's go on).
+  pContainer->retain();
+  if (pContainer == m_pContainer) {
+    CCLayer::removeChild(pContainer, false);
+  }
   removeAllChildrenWithCleanup(true);
   m_pContainer = pContainer;
   m_pContainer->ignoreAnchorPointForPosition(false);
   m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
   addChild(m_pContainer);
+  pContainer->release();
   setViewSize(m_tViewSize);
 }
 

@@ -126,8 +126,10 @@ class CCScrollView : public ::engine2d::CCLayer {
   void ccTouchEnded(::engine2d::CCTouch* pTouch, ::engine2d::CCEvent* pEvent) override;
   void ccTouchCancelled(::engine2d::CCTouch* pTouch, ::engine2d::CCEvent* pEvent) override;
 
-  /// Running views take the mouse wheel: the innermost touch-enabled view
-  /// under the cursor scrolls by 40 points a notch, kept within its range.
+  /// A desktop addition: running views take the mouse wheel. The innermost
+  /// touch-enabled view under the cursor scrolls by 40 points a notch, kept
+  /// within its range. The views are kept in a main-thread list from onEnter
+  /// to onExit; the first view made installs the GL view's wheel handler.
   void onEnter() override;
   void onExit() override;
   /// The wheel entry the GL view calls (cursor in view points, y down).

@@ -133,7 +133,9 @@ class CCTableView : public CCScrollView, public CCScrollViewDelegate {
   /// entered it.
   void fixIndex();
   void clampOffset();
-  /// Where a cell with the index is or would go among the cells in use.
+  /// Where a cell with the index is or would go among the cells in use. The
+  /// table keeps its cells in index order in a plain sorting array and finds
+  /// its way by its own bisection; it does not use the array's sorted search.
   unsigned int usedPositionOf(unsigned int idx);
 
   CCTableViewCell* m_pTouchedCell;

@@ -1,0 +1,78 @@
+// A view ended and made again: what the engine kept of the first view's GL
+// context (shader programs, textures) is neither used nor deleted in the new
+// one, so the new context sees no error and keeps its own objects.
+
+#include <GLES2/gl2.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CCDirector.h"
+#include "platform/linux/CCEGLView.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+#include "testkit/GLTestEnv.h"
+#include "textures/CCTexture2D.h"
+
+using namespace engine2d;
+
+namespace {
+
+CCTexture2D* solidTexture() {
+  std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+  CCTexture2D* texture = new CCTexture2D();
+  EXPECT_TRUE(
+      texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSize(4, 4)));
+  return texture;
+}
+
+class ViewRemake : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    CCDirector::sharedDirector()->end();
+    testkit::ensureGLView(480, 320);
+  }
+};
+
+TEST_F(ViewRemake, TheNewContextSeesNoErrorFromTheOldOnesPrograms) {
+  // The director is not given the view: the view is ended under it, as a
+  // test of the view does.
+  CCEGLView* view = testkit::ensureGLView(1024, 768);
+  // The stats labels and the shader cache now hold programs of this context.
+  view->setDesignResolutionSize(960, 640, kResolutionShowAll);
+  ASSERT_NE(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor),
+            nullptr);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const unsigned int generation = ccGLContextGeneration();
+
+  view->end();
+  EXPECT_EQ(ccGLContextGeneration(), generation + 1);
+  view = testkit::ensureGLView(1024, 768);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // The stats labels are made again (the old ones released) with programs
+  // compiled in this context.
+  view->setDesignResolutionSize(960, 640, kResolutionShowAll);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  CCGLProgram* program =
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(glIsProgram(program->getProgram()), GL_TRUE);
+}
+
+TEST_F(ViewRemake, AnOldTextureReleasedLaterLeavesTheNewContextsTextures) {
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* old = solidTexture();
+  testkit::ensureGLView(480, 320)->end();
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* fresh = solidTexture();
+  // A new context hands out the same names again.
+  ASSERT_EQ(glIsTexture(fresh->getName()), GL_TRUE);
+  old->release();  // its name, if the same, is the new texture's now
+  EXPECT_EQ(glIsTexture(fresh->getName()), GL_TRUE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  fresh->release();
+}
+
+}  // namespace
