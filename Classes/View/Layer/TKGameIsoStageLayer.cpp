@@ -136,7 +136,9 @@ void TKGameIsoStageLayer::onEnter() {
 }
 
 void TKGameIsoStageLayer::onExit() {
-  TKInputController::shared()->removeTargetedTouchEnabledLayer(this);
+  // The stage was enabled as a standard layer: it leaves that list, so that
+  // entering again enables it again.
+  TKInputController::shared()->removeStandardTouchEnabledLayer(this);
   engine2d::CCLayer::onExit();
 }
 
@@ -146,9 +148,11 @@ void TKGameIsoStageLayer::visit() {
   if (s <= 0) s = 1.0f;  // a zero scale shows nothing; keep the rectangles finite
   const CCPoint p = getPosition();
   viewPort = CCRect(-p.x / s, -p.y / s, winSize.width / s, winSize.height / s);
+  // Widened on every side, so that objects coming in from any edge have
+  // their pictures ready before they show.
   initViewPort = CCRect(viewPort.origin.x - kInitViewMargin, viewPort.origin.y - kInitViewMargin,
-                        viewPort.size.width + kInitViewMargin,
-                        viewPort.size.height + kInitViewMargin);
+                        viewPort.size.width + 2 * kInitViewMargin,
+                        viewPort.size.height + 2 * kInitViewMargin);
   engine2d::CCLayer::visit();
 }
 
@@ -260,7 +264,8 @@ void TKGameIsoStageLayer::tickChildren(bool everyFrame) {
   CCArray* children = buildingLayer->getChildren();
   if (children == nullptr) return;
   // A tick may add or remove map objects: walk a copy.
-  CCArray* snapshot = CCArray::createWithArray(children);
+  CCArray* snapshot = CCArray::createWithCapacity(children->count());
+  snapshot->addObjectsFromArray(children);
   for (unsigned int i = 0; i < snapshot->count(); ++i) {
     auto* entity = dynamic_cast<TKIsoEntity*>(snapshot->objectAtIndex(i));
     if (entity == nullptr || !entity->isVisible() || !entity->isSkinInitialized()) continue;

@@ -39,8 +39,8 @@ class TKGameIsoStageLayer : public TKLayer {
   /// Touch priority of the stage: after the interface layer (5), before the
   /// viewport (16).
   static constexpr int kTouchPriority = 7;
-  /// How far the lazy-skin rectangle reaches beyond the visible one (left
-  /// and bottom).
+  /// How far the lazy-skin rectangle reaches beyond the visible one on
+  /// every side.
   static constexpr float kInitViewMargin = 320.0f;
 
   static TKGameIsoStageLayer* create();
