@@ -23,6 +23,9 @@ void StageTest::start(int w, int h) {
   director = engine2d::CCDirector::sharedDirector();
   director->setOpenGLView(view);
   director->setProjection(engine2d::kCCDirectorProjection2D);
+  // The game's own scene first (the one UIUtil falls back on): making it
+  // later would hand its layers to the controller instead of these.
+  gamekit::gameSceneLayer();
   game = TillKeep::TKGameScene::create();
   ASSERT_NE(nullptr, game);
   stage = game->getStageLayer();
