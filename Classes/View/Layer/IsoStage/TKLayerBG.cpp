@@ -59,6 +59,17 @@ TKLayerBG* TKLayerBG::create() {
   return layer;
 }
 
+TKLayerBG* TKLayerBG::createWithScenery(const Scenery& scenery) {
+  auto* layer = new TKLayerBG();
+  if (!layer->engine2d::CCLayer::init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->initMap(scenery);
+  layer->autorelease();
+  return layer;
+}
+
 TKLayerBG::~TKLayerBG() = default;
 
 bool TKLayerBG::init() {
@@ -128,6 +139,10 @@ void TKLayerBG::initMap() {
       engine2d::CCLog("TKLayerBG: no %s, the farm shows the ground only", kSceneryFile);
     }
   }
+  initMap(scenery);
+}
+
+void TKLayerBG::initMap(const Scenery& scenery) {
   setContentSize(engine2d::CCSize(kWorldWidth, kWorldHeight));
 
   // The ground: one sprite over the repeating grass tile.

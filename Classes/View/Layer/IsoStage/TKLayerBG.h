@@ -37,10 +37,16 @@ class TKLayerBG : public engine2d::CCLayer {
   };
 
   static TKLayerBG* create();
+  /// A background of the records given instead of the scenery file (tools
+  /// and tests).
+  static TKLayerBG* createWithScenery(const Scenery& scenery);
   ~TKLayerBG() override;
   bool init() override;
-  /// Builds the ground and the four batches; once, from init.
+  /// Builds the ground and the four batches of the scenery file; once, from
+  /// init.
   void initMap();
+  /// Builds the ground and the four batches of these records.
+  void initMap(const Scenery& scenery);
 
   /// Reads scenery records from `size` bytes of text. Lines that are not a
   /// whole record (unknown group, a missing or non-finite number, a frame
