@@ -7,7 +7,7 @@
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "gamekit/GameEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "testkit/GLTestEnv.h"
+#include "platform/linux/CCEGLView.h"
 #include "View/Layer/IsoStage/TKLayerMovable.h"
 #include "View/Layer/IsoStage/TKLayerAnimation.h"
 
@@ -27,7 +27,12 @@ engine2d::CCScene* ownScene() {
     g_made = true;
     // The stage draws the game's scenery: made in a GL context, from the
     // game's resources whatever the test reads otherwise.
-    if (engine2d::CCEGLView::existingOpenGLView() == nullptr) testkit::ensureGLView();
+    if (engine2d::CCEGLView::existingOpenGLView() == nullptr) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
+      view->setFrameSize(480, 320);
+      view->makeCurrent();
+    }
     // The frame index stays the test's own (it is read once, when the
     // texture controller is made).
     TillKeep::TKTextureController::shared();
