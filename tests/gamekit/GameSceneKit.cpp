@@ -8,6 +8,12 @@
 #include "gamekit/GameEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/CCEGLView.h"
+
+// The test harness's GL view when the program has it (the tests); the
+// benchmarks, which do not, open the engine's view themselves.
+namespace testkit {
+engine2d::CCEGLView* ensureGLView(int width, int height) __attribute__((weak));
+}
 #include "View/Layer/IsoStage/TKLayerMovable.h"
 #include "View/Layer/IsoStage/TKLayerAnimation.h"
 
@@ -20,36 +26,61 @@ engine2d::CCNode* addLayer(engine2d::CCNode* parent, int tag) {
 }
 
 bool g_made = false;
+engine2d::CCScene* g_scene = nullptr;       // the game's scene in this GL context, retained
+engine2d::CCEGLView* g_view = nullptr;      // the view it was made in
+unsigned int g_windowId = 0;                // and that view's window
+engine2d::CCScene* g_testScene = nullptr;   // a test's own scene, retained
 
-// The game's own scene, with the containers the HUD and dialogs add.
-engine2d::CCScene* ownScene() {
-  static engine2d::CCScene* s_scene = [] {
-    g_made = true;
-    // The stage draws the game's scenery: made in a GL context, from the
-    // game's resources whatever the test reads otherwise.
-    if (engine2d::CCEGLView::existingOpenGLView() == nullptr) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 0);
-      engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
-      view->setFrameSize(480, 320);
-      view->makeCurrent();
-    }
-    // The frame index stays the test's own (it is read once, when the
-    // texture controller is made).
-    TillKeep::TKTextureController::shared();
-    const std::string root = engine2d::CCFileUtilsLinux::getResourceRoot();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
-    TillKeep::TKGameScene::useScene(nullptr);
-    engine2d::CCScene* scene = TillKeep::TKGameScene::scene();
-    engine2d::CCFileUtilsLinux::setResourceRoot(root);
-    if (scene == nullptr) std::abort();  // the game scene could not be made
-    engine2d::CCNode* ui = scene->getChildByTag(TillKeep::TKGameScene::kRootLayerTag)
-                               ->getChildByTag(TillKeep::TKGameScene::kUiTag);
-    for (int tag : {2100, 2300}) addLayer(ui, tag);
-    engine2d::CCNode* popups = ui->getChildByTag(2400);
-    for (int tag : {2401, 2402, 2403, 2404, 2467}) addLayer(popups, tag);
-    return scene;
-  }();
-  return s_scene;
+bool sameView() {
+  engine2d::CCEGLView* view = engine2d::CCEGLView::existingOpenGLView();
+  return view == nullptr || (view == g_view && view->getWindowID() == g_windowId);
+}
+
+// The game scene for UIUtil: a test's own, else the game's.
+void install() { TillKeep::TKGameScene::useScene(g_testScene != nullptr ? g_testScene : g_scene); }
+
+// The game's scene, with the containers the HUD and dialogs add. Made again
+// when the GL view changed (a director that ended took its view, and the
+// pictures and buffers of the old scene with it); in the game the scene
+// lives as long as its one view.
+engine2d::CCScene* ownScene(bool fresh = false) {
+  if (g_scene != nullptr && sameView() && !fresh) return g_scene;
+  g_made = true;
+  // The old scene goes first: its pictures give their GL names back, and in
+  // a new context those names must not be the new scene's.
+  TillKeep::TKGameScene::useScene(g_testScene);
+  if (g_scene != nullptr) g_scene->release();
+  g_scene = nullptr;
+  // The stage draws the game's scenery: made in a GL context, from the
+  // game's resources whatever the test reads otherwise.
+  if (engine2d::CCEGLView::existingOpenGLView() == nullptr && testkit::ensureGLView != nullptr) {
+    testkit::ensureGLView(480, 320);
+  } else if (engine2d::CCEGLView::existingOpenGLView() == nullptr) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
+    view->setFrameSize(480, 320);
+    view->makeCurrent();
+  }
+  // The frame index stays the test's own (it is read once, when the
+  // texture controller is made).
+  TillKeep::TKTextureController::shared();
+  const std::string root = engine2d::CCFileUtilsLinux::getResourceRoot();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  TillKeep::TKGameScene* layer = TillKeep::TKGameScene::create();
+  engine2d::CCFileUtilsLinux::setResourceRoot(root);
+  if (layer == nullptr) std::abort();  // the game scene could not be made
+  engine2d::CCScene* scene = engine2d::CCScene::create();
+  scene->addChild(layer, 0, TillKeep::TKGameScene::kRootLayerTag);
+  engine2d::CCNode* ui = layer->getChildByTag(TillKeep::TKGameScene::kUiTag);
+  for (int tag : {2100, 2300}) addLayer(ui, tag);
+  engine2d::CCNode* popups = ui->getChildByTag(2400);
+  for (int tag : {2401, 2402, 2403, 2404, 2467}) addLayer(popups, tag);
+  scene->retain();
+  g_scene = scene;
+  g_view = engine2d::CCEGLView::existingOpenGLView();
+  g_windowId = g_view != nullptr ? g_view->getWindowID() : 0;
+  install();
+  return g_scene;
 }
 
 // The node of `tag` under `parent`, made (a plain node at the origin) when
@@ -102,8 +133,11 @@ void resetViewport() {
 }
 
 void useGameScene(engine2d::CCScene* scene) {
+  if (scene != nullptr) scene->retain();
+  if (g_testScene != nullptr) g_testScene->release();
+  g_testScene = scene;
   ownScene();
-  TillKeep::TKGameScene::useScene(scene);
+  install();
 }
 
 void setContainer(int tag, engine2d::CCNode* node) {
@@ -173,6 +207,10 @@ void adoptDirector(engine2d::CCNode* node, engine2d::CCScheduler* scheduler,
 }  // namespace
 
 void resetGameScene() {
+  // A new scene whenever the tests start their scene again: the director
+  // may have changed its GL context since (its pictures and buffers went
+  // with the old one).
+  ownScene(true);
   engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
   adoptDirector(ownScene(), director->getScheduler(), director->getActionManager());
   engine2d::CCNode* ui = uiLayer();

@@ -36,9 +36,10 @@ void setViewportMap(const engine2d::CCSize& mapSize, float zoom);
 /// Stops the viewport's motion; zoom back to 1 on a map of 2000 x 1000.
 void resetViewport();
 
-/// Empties the loot, cursor, animation and movable layers, puts the stage
-/// and the UI layer back at the origin with scale 1, and hands the scene to
-/// the director's current scheduler and action manager.
+/// Makes the game's scene anew (in the current GL context), with empty
+/// loot, cursor, animation and movable layers, the stage and the UI layer
+/// at the origin with scale 1, on the director's current scheduler and
+/// action manager.
 void resetGameScene();
 
 /// Makes `node` the container of that number for UIUtil: the scene `node`

@@ -3,14 +3,7 @@
 // the stage over the scenery at the zoom limits and after a pan and a zoom
 // by the mouse.
 //
-// The golden picture is tests/data/game/stage/scenery_golden.png. When the
-// scenery art changes, write it again with
-//   FARM_UPDATE_GOLDEN=1 SDL_VIDEODRIVER=offscreen build/dev/tests/test_game_stage
-//     --gtest_filter=Scenery.GoldenPictureOfTheMeasuredRows
-// (one command line).
-// A pixel matches when every channel is within kChannelTolerance of the
-// golden one; the picture matches when at most kMismatchShare of its pixels
-// do not.
+// The golden picture of the measured rows is test_game_scenerygolden's.
 
 #include <SDL.h>
 
@@ -29,9 +22,6 @@ using engine2d::CCPoint;
 using TillKeep::TKLayerBG;
 
 namespace {
-
-const int kChannelTolerance = 24;
-const double kMismatchShare = 0.005;
 
 // The rows the farm's layout is measured by: group, frame, x, y, scales.
 TKLayerBG::Scenery measuredRows() {
@@ -173,48 +163,6 @@ TEST_F(Scenery, ReaderSkipsWhatIsNoRecord) {
   ASSERT_EQ(1u, s.groups[0].size());
   EXPECT_FLOAT_EQ(-1, s.groups[0][0].scaleX);
   EXPECT_TRUE(s.groups[1].empty());
-}
-
-TEST_F(Scenery, GoldenPictureOfTheMeasuredRows) {
-  StageTest::TearDown();
-  start(800, 443);
-  // The measured rows alone, the whole world in the window.
-  TKLayerBG* bg = TKLayerBG::createWithScenery(measuredRows());
-  ASSERT_NE(nullptr, bg);
-  bg->setScale(0.1f);
-  bg->setAnchorPoint(CCPoint(0, 0));
-  bg->setPosition(CCPoint(0, 0));
-  stage->setVisible(false);
-  game->addChild(bg, 5000);
-  frames(1);
-  const std::vector<uint8_t> shot = testkit::readPixels(0, 0, width, height);
-  const std::string golden = std::string(FARM_TEST_DATA_DIR) + "/game/stage/scenery_golden.png";
-  if (std::getenv("FARM_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(testkit::writePng(golden, width, height, shot));
-  }
-  auto* image = new engine2d::CCImage();
-  ASSERT_TRUE(image->initWithImageFile(golden.c_str())) << golden;
-  ASSERT_EQ(width, image->getWidth());
-  ASSERT_EQ(height, image->getHeight());
-  const int channels = image->hasAlpha() ? 4 : 3;
-  long mismatches = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      // The golden file is top row first; the read-back bottom row first.
-      const uint8_t* g = image->getData() + ((height - 1 - y) * width + x) * channels;
-      const uint8_t* a = shot.data() + (y * width + x) * 4;
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(int(g[c]) - int(a[c])) > kChannelTolerance) {
-          ++mismatches;
-          break;
-        }
-      }
-    }
-  }
-  image->release();
-  const double share = double(mismatches) / (width * height);
-  EXPECT_LE(share, kMismatchShare) << "see " << screenshot("scenery_golden_actual");
-  bg->removeFromParentAndCleanup(true);
 }
 
 TEST_F(Scenery, ScreenshotsAtTheZoomLimits) {

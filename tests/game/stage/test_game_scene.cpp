@@ -33,7 +33,7 @@ class LoadedRecorder : public CCObject {
 class GameScene : public stagetest::StageTest {};
 
 TEST_F(GameScene, OneSceneForTheProcess) {
-  gamekit::resetContainers();
+  TKGameScene::useScene(nullptr);  // the game's own, not the tests'
   engine2d::CCScene* scene = TKGameScene::scene();
   ASSERT_NE(nullptr, scene);
   EXPECT_EQ(scene, TKGameScene::scene());
@@ -41,6 +41,7 @@ TEST_F(GameScene, OneSceneForTheProcess) {
   ASSERT_NE(nullptr, dynamic_cast<TKGameScene*>(layer));
   EXPECT_EQ(0, layer->getZOrder());
   EXPECT_EQ(1u, scene->getChildrenCount());
+  gamekit::resetContainers();
 }
 
 TEST_F(GameScene, ZoomLimitsFollowTheFrame) {
