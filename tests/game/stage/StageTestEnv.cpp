@@ -6,6 +6,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "shaders/ccGLStateCache.h"
 #include "testkit/GLTestEnv.h"
 
 namespace stagetest {
@@ -18,6 +19,7 @@ void StageTest::start(int w, int h) {
   gamekit::resetGameController();
   view = testkit::ensureGLView(w, h);
   ASSERT_TRUE(view->isOpenGLReady());
+  engine2d::ccGLInvalidateStateCache();  // a new context binds nothing yet
   view->setDesignResolutionSize(static_cast<float>(w), static_cast<float>(h),
                                 engine2d::kResolutionExactFit);
   director = engine2d::CCDirector::sharedDirector();
