@@ -23,7 +23,7 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "engine2d.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 
 using namespace engine2d;
 

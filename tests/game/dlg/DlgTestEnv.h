@@ -25,7 +25,7 @@
 #include "game/ui/UiTestEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 #include "testkit/Pixels.h"
 
 namespace dlgtest {

@@ -20,7 +20,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/doubles/ClickTips.h"
 #include "gamekit/doubles/ShopUI.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/GameSceneKit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/ControllerState.h"
 #include "View/Iso/TKIsoGarbage.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 
 using engine2d::CCArray;
@@ -143,9 +143,9 @@ TEST_F(PlayerQueryTest, StageLookupsByItem) {
   EXPECT_EQ(player()->getBuildingByItemId("240001")->count(), 2u);
   EXPECT_EQ(player()->getBuildingByItemId("240002")->count(), 0u);
 
-  // Debris: the stage finds views by their model's item id, which the
-  // placement fill leaves at 0, so a lookup by the garbage id finds no
-  // debris; a debris model given its item id is matched by its garbage row.
+  // Debris: the placement fill leaves the model's item id at 0; the stage
+  // finds debris by the id of its configuration row all the same, and a
+  // debris model given its item id is matched too.
   auto* placement = dynamic_cast<TillKeep::TKPlayerGarbageItemDefault*>(
       TillKeep::TKDatabaseDefault::shared()->objectForKey(650002));
   ASSERT_NE(placement, nullptr);
@@ -154,7 +154,7 @@ TEST_F(PlayerQueryTest, StageLookupsByItem) {
   TillKeep::TKIsoGarbage* oakView = TillKeep::TKIsoGarbage::create();
   oakView->initData(oak);
   layer->addChild(oakView);
-  EXPECT_EQ(player()->getBuildingByItemId("600002")->count(), 0u);
+  EXPECT_EQ(player()->getBuildingByItemId("600002")->count(), 1u);
   oak->itemId = 600002;
   CCArray* found = player()->getBuildingByItemId("600002");
   ASSERT_EQ(found->count(), 1u);

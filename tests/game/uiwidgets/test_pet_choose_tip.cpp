@@ -21,7 +21,7 @@
 #include "View/Widget/TKShowScrollingText.h"
 #include "gamekit/doubles/TKPetChoosePanel.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 
 namespace {
 
