@@ -22,4 +22,15 @@ engine2d::CCArray* TKGameIsoStageLayer::getEntitiesByItemId(const std::string&) 
   return engine2d::CCArray::create();
 }
 
+// Without a stage everything counts as on screen.
+engine2d::CCRect TKGameIsoStageLayer::getViewPort() {
+  return engine2d::CCRect(-1e9f, -1e9f, 2e9f, 2e9f);
+}
+
+engine2d::CCRect TKGameIsoStageLayer::getInitViewPort() { return getViewPort(); }
+
+void TKGameIsoStageLayer::setOutTileObject(TKIsoEntity*) {}
+
+void TKGameIsoStageLayer::removeOutTileObject(TKIsoEntity*) {}
+
 }  // namespace TillKeep

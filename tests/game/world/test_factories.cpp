@@ -109,7 +109,7 @@ TEST_F(Factories, ByItemId) {
   ASSERT_NE(nullptr, workshop);
   EXPECT_EQ(230012, workshop->itemId);
   EXPECT_EQ(workshop->buildingRow, workshop->workshopRow);
-  EXPECT_EQ(1, gamekit::viewCalls().initSkin);
+  EXPECT_TRUE(view->isSkinInitialized());
   EXPECT_EQ(2u, workshop->retainCount());                         // the pool's and the view's
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(200001));  // no view
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(999999));

@@ -1,5 +1,6 @@
 #include "gamekit/doubles/TKGameIsoStageLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Model/TKEntity.h"
@@ -23,9 +24,23 @@ TillKeep::TKGameIsoStageLayer* isoStage() {
   return s_stage;
 }
 int g_forceStops = 0;
+const engine2d::CCRect kEverything(-1e9f, -1e9f, 2e9f, 2e9f);
+engine2d::CCRect g_viewPort = kEverything;
+engine2d::CCRect g_initViewPort = kEverything;
+std::vector<TillKeep::TKIsoEntity*>& outTileObjects() {
+  static std::vector<TillKeep::TKIsoEntity*> objects;
+  return objects;
+}
+void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort) {
+  g_viewPort = viewPort;
+  g_initViewPort = initViewPort;
+}
 void resetIsoStage() {
   isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true);
   g_forceStops = 0;
+  g_viewPort = kEverything;
+  g_initViewPort = kEverything;
+  outTileObjects().clear();
 }
 int forceStopMoveCalls() { return g_forceStops; }
 }  // namespace gamekit
@@ -37,6 +52,19 @@ engine2d::CCNode* TKGameIsoStageLayer::getBuildingLayer() {
 }
 
 engine2d::CCNode* TKGameIsoStageLayer::getMovableLayer() { return getChildByTag(1500); }
+
+engine2d::CCRect TKGameIsoStageLayer::getViewPort() { return gamekit::g_viewPort; }
+
+engine2d::CCRect TKGameIsoStageLayer::getInitViewPort() { return gamekit::g_initViewPort; }
+
+void TKGameIsoStageLayer::setOutTileObject(TKIsoEntity* entity) {
+  gamekit::outTileObjects().push_back(entity);
+}
+
+void TKGameIsoStageLayer::removeOutTileObject(TKIsoEntity* entity) {
+  auto& objects = gamekit::outTileObjects();
+  objects.erase(std::remove(objects.begin(), objects.end(), entity), objects.end());
+}
 
 void TKGameIsoStageLayer::forceStopMoveEntity() { ++gamekit::g_forceStops; }
 

@@ -3,6 +3,8 @@
 // the test fills with views); the game controller double hands the stage
 // out.
 
+#include <vector>
+
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace gamekit {
@@ -12,4 +14,8 @@ TillKeep::TKGameIsoStageLayer* isoStage();
 void resetIsoStage();
 /// forceStopMoveEntity calls since the last reset.
 int forceStopMoveCalls();
+/// The viewport rectangles the stage reports (reset: everything visible).
+void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort);
+/// The objects listed as reaching outside the tile grid, in order.
+std::vector<TillKeep::TKIsoEntity*>& outTileObjects();
 }  // namespace gamekit

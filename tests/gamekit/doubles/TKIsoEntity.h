@@ -1,8 +1,6 @@
 #pragma once
-// Test doubles of the map-object views: every view double binds its model
-// like the real base (retained) and records what was made and called. The
-// footprint is the real rule over the model's rows; the stage box is the
-// node's bounding box in its parent's space.
+// Test doubles of the map-object kinds not built yet: each is the real view
+// base under its own class name and records what was made and called.
 
 #include <string>
 #include <vector>
@@ -13,7 +11,6 @@ namespace gamekit {
 
 struct ViewCalls {
   std::vector<std::string> created;  // class of every view made
-  int initSkin = 0;
   int cursorItemId = 0;                                    // last TKIsoPet::initCursor
   int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
 };

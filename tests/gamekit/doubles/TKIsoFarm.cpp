@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoFarm* TKIsoFarm::create() {
   auto* view = new TKIsoFarm();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoFarm");
   gamekit::noteViewCreated("TKIsoFarm");
