@@ -11,6 +11,8 @@ Gui* Gui::shared() {
 }
 void Gui::doTargetAction(std::string) { pendingFeature("HUD"); }
 void Gui::showStorageLayer(std::string, int, int) { pendingFeature("HUD"); }
+void Gui::showFullStorageLayer(std::string) { pendingFeature("HUD"); }
+void Gui::showEnergyRemind() { pendingFeature("HUD"); }
 void Gui::showUnlockItemTip() { pendingFeature("HUD"); }
 void Gui::hideUnlockItemTip() { pendingFeature("HUD"); }
 void Gui::updateActivityBtn(int, bool) { pendingFeature("HUD"); }

@@ -4,7 +4,6 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKIsoInitManager.h"
-#include "Ext/TKLocalization.h"
 #include "Model/TKEntity.h"
 #include "Util/Conf/TKActivityGarbageDefault.h"
 #include "Util/Conf/TKBuildingDefault.h"
@@ -14,7 +13,6 @@
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
-#include "View/Widget/TKShowScrollingText.h"
 
 using namespace engine2d;
 
@@ -132,11 +130,6 @@ bool TKIsoEntity::checkOver(int gx, int gy, int margin) {
   return footprint.intersectsRect(square);
 }
 
-void TKIsoEntity::doToolUpAction(CCNode* /*tool*/) {
-  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText("putInRightPlace"),
-                              CCPoint(0, 0), 3.0f, ccBLACK, 32.0f);
-}
-
 CCArray* TKIsoEntity::currentOrders() { return CCArray::create(); }
 
 CCArray* TKIsoEntity::currentActionTools() { return CCArray::create(); }
@@ -153,12 +146,6 @@ void TKIsoEntity::initTiles() {
 }
 
 void TKIsoEntity::rotate() { setScaleX(getScaleX() > 0.0f ? -1.0f : 1.0f); }
-
-void TKIsoEntity::addValueForPlayer(CCNode* /*icon*/, void* /*data*/) {}
-
-void TKIsoEntity::buildInputBack(CCNode* /*icon*/, void* /*data*/) {}
-
-void TKIsoEntity::harvestCallBack(CCObject* /*response*/) {}
 
 void TKIsoEntity::clearTiles() {
   for (TKTile* tile : tiles) {

@@ -113,6 +113,15 @@ class TKIsoEntity : public TKIsoSprite {
     CC_SAFE_RELEASE(m_skin);
     m_skin = skin;
   }
+  /// May the player take produce from this object on the visited farm?
+  /// A refusal shows one message naming the reason.
+  bool canThief();
+  /// True (blocked, "openLevel" shown) when the player is below `level`.
+  bool levelCheck(int level);
+  /// The same test; a blocked player gets the level-unlock dialog about
+  /// `featureText`.
+  bool levelCheck_function(int level, std::string featureText);
+
   bool getIsHighLight() const { return isHighLight; }
   bool getIsInitQueued() const { return isInitQueued; }
   bool getIsOutOfTiles() const { return isOutOfTiles; }

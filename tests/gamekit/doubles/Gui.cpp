@@ -29,6 +29,10 @@ void Gui::showStorageLayer(std::string type, int total, int capacity) {
   g_calls.push_back("showStorageLayer(" + type + "," + std::to_string(total) + "," +
                     std::to_string(capacity) + ")");
 }
+void Gui::showFullStorageLayer(std::string kind) {
+  g_calls.push_back("showFullStorageLayer(" + kind + ")");
+}
+void Gui::showEnergyRemind() { g_calls.push_back("showEnergyRemind"); }
 void Gui::doOnGameTick() { g_calls.push_back("doOnGameTick"); }
 void Gui::showHeadImg() { g_calls.push_back("showHeadImg"); }
 void Gui::showUnlockItemTip() { g_calls.push_back("showUnlockItemTip"); }

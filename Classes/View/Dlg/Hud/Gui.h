@@ -16,6 +16,10 @@ class Gui : public engine2d::CCObject {
   void doTargetAction(std::string name);
   /// Shows the storage notice of `type` ("crop", "machine", "trainScore").
   void showStorageLayer(std::string type, int total, int capacity);
+  /// Tells the player the storage of `kind` ("crop", "machine") is full.
+  void showFullStorageLayer(std::string kind);
+  /// Reminds the player that the visit energy is used up.
+  void showEnergyRemind();
   /// Shows the badge with the number of the session's unlocked shop items.
   void showUnlockItemTip();
   void hideUnlockItemTip();
