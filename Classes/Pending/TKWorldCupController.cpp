@@ -1,0 +1,18 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKWorldCupController.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKWorldCupController* TKWorldCupController::shared() {
+  static TKWorldCupController* s_instance = new TKWorldCupController();
+  return s_instance;
+}
+
+bool TKWorldCupController::bExistWorldCupII() {
+  pendingFeature("football event");
+  return false;
+}
+
+}  // namespace TillKeep
