@@ -474,11 +474,7 @@ void TKIsoFarm::doPlantAction(int userCash) {
   farm->startProduce(plantIdString);
   farm->setState();
   readyToUpdateFarmPer();
-  CCArray* entries = CCArray::create(CCString::create(plantIdString + ":1"), nullptr);
-  entries->retain();  // handed to the input flight
-  BuildingUtil::buildingInput(
-      this, entries,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+  flyInput(CCArray::create(CCString::create(plantIdString + ":1"), nullptr));
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/FarmlandPlant");
   command->add("itemid", plantIdString);
@@ -492,6 +488,29 @@ void TKIsoFarm::doPlantAction(int userCash) {
   }
   sendCommand(command, this, callfuncO_selector(TKIsoFarm::onMerchantsBack));
   TKAudioEngine::shared()->playEffect("FarmPlant", false);
+}
+
+void TKIsoFarm::flyInput(CCArray* entries) {
+  // The flight starts only from a view on the stage; its end hands the
+  // entries back (buildInputBack releases them).
+  if (getParent() == nullptr) {
+    return;
+  }
+  entries->retain();
+  BuildingUtil::buildingInput(
+      this, entries,
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+}
+
+void TKIsoFarm::flyReward(CCDictionary* reward) {
+  if (getParent() == nullptr) {
+    return;
+  }
+  reward->retain();  // handed to addValueForPlayer
+  BuildingUtil::buildingCollect(
+      this, reward,
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      false, CCPoint(0, 0));
 }
 
 void TKIsoFarm::onMerchantsBack(CCObject* /*response*/) {
@@ -634,11 +653,7 @@ void TKIsoFarm::friendHarvestCallBack(CCObject* /*response*/) {
 
 void TKIsoFarm::harvestCallBack(CCObject* response) {
   auto* result = dynamic_cast<TKNetResult*>(response);
-  auto* all = result != nullptr ? dynamic_cast<CCDictionary*>(result->getData()) : nullptr;
-  auto* d = all != nullptr ? dynamic_cast<CCDictionary*>(all->objectForKey("data")) : nullptr;
-  if (d == nullptr) {
-    d = dynamic_cast<CCDictionary*>(response);
-  }
+  CCDictionary* d = result != nullptr ? result->getResultData() : dynamic_cast<CCDictionary*>(response);
   if (d == nullptr) {
     return;
   }
@@ -712,11 +727,7 @@ void TKIsoFarm::onFinishedHarvest() {
                    std::to_string(harvestedSeedRow->id));
   CCDictionary* reward = CCDictionary::create();
   reward->setObject(items, "packageReward");
-  reward->retain();  // handed to addValueForPlayer
-  BuildingUtil::buildingCollect(
-      this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-      false, CCPoint(0, 0));
+  flyReward(reward);
   scheduleOnce(schedule_selector(TKIsoFarm::showNextAni), 0.2f);
 }
 
@@ -726,11 +737,7 @@ void TKIsoFarm::showNextAni(float /*dt*/) {
     reward->setObject(
         CCString::create(std::to_string(harvestedSeedRow->output_exp * (m_model->state + 1))),
         "exp");
-    reward->retain();
-    BuildingUtil::buildingCollect(
-        this, reward,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-        false, CCPoint(0, 0));
+    flyReward(reward);
   }
   harvestHalfOrFullyDone();
 }
@@ -754,11 +761,7 @@ void TKIsoFarm::doSpeedUpProducing(bool /*paid*/, int cash) {
   if (player() != nullptr) {
     player()->updateCashAndCoin(cash, 0);
   }
-  CCArray* entries = CCArray::create(CCString::create("100020:" + std::to_string(cash)), nullptr);
-  entries->retain();
-  BuildingUtil::buildingInput(
-      this, entries,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+  flyInput(CCArray::create(CCString::create("100020:" + std::to_string(cash)), nullptr));
 }
 
 }  // namespace TillKeep

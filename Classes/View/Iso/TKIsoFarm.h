@@ -94,6 +94,9 @@ class TKIsoFarm : public TKIsoEntity {
   engine2d::CCNode* landSprite();
   // The harvest is done once both the reply and the effect have ended.
   void harvestHalfOrFullyDone();
+  // The input flight of `entries` and the flight of `reward` to the HUD.
+  void flyInput(engine2d::CCArray* entries);
+  void flyReward(engine2d::CCDictionary* reward);
 
   std::string plantIdString;
   TKCropHarvestNode* harvestNode = nullptr;
