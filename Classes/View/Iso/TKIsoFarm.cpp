@@ -449,10 +449,8 @@ bool TKIsoFarm::plantFromPackage(int seedId) {
       m_model->productRow != nullptr) {
     return false;
   }
-  auto* count = s->cropPackage != nullptr
-                    ? dynamic_cast<CCString*>(s->cropPackage->objectForKey(std::to_string(seedId)))
-                    : nullptr;
-  if (count == nullptr || count->intValue() < 1) {
+  if (s->cropPackage == nullptr || s->cropPackage->objectForKey(std::to_string(seedId)) == nullptr ||
+      s->getItemCountInPackageById(seedId) < 1) {
     return false;
   }
   plantIdString = std::to_string(seedId);
