@@ -24,8 +24,7 @@ void TKIsoInitManager::ensureScheduled() {
     return;
   }
   scheduler = current;
-  scheduler->scheduleSelector(schedule_selector(TKIsoInitManager::doIsoInitSkin), this, 0.0f,
-                              true);
+  scheduler->scheduleSelector(schedule_selector(TKIsoInitManager::doIsoInitSkin), this, 0.0f, true);
   if (!queue.empty()) {
     scheduler->resumeTarget(this);
   }

@@ -233,14 +233,12 @@ void TKIsoEntity::drawIsoGrid() {
   const CCPoint o = TKMap::gridToOpengl(x0, y0);
   if (w >= 0) {
     for (int i = x0; i <= x0 + w; ++i) {
-      ccDrawLine(TKMap::gridToOpengl(i, y0 - 1) - o,
-                 TKMap::gridToOpengl(i, y0 + h + 1) - o);
+      ccDrawLine(TKMap::gridToOpengl(i, y0 - 1) - o, TKMap::gridToOpengl(i, y0 + h + 1) - o);
     }
   }
   if (h >= 0) {
     for (int j = y0; j <= y0 + h; ++j) {
-      ccDrawLine(TKMap::gridToOpengl(x0 - 1, j) - o,
-                 TKMap::gridToOpengl(x0 + w + 1, j) - o);
+      ccDrawLine(TKMap::gridToOpengl(x0 - 1, j) - o, TKMap::gridToOpengl(x0 + w + 1, j) - o);
     }
   }
   ccDrawColor4B(255, 255, 255, 0);

@@ -15,11 +15,11 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/UIUtil.h"
-#include "Util/BuildingUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -277,8 +277,8 @@ void TKIsoEntity::buildInputBack(CCNode* /*icon*/, void* data) {
 
 void TKIsoEntity::harvestCallBack(CCObject* response) {
   auto* data = dynamic_cast<CCDictionary*>(response);
-  auto* reward = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("randReward"))
-                                 : nullptr;
+  auto* reward =
+      data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("randReward")) : nullptr;
   if (reward == nullptr) {
     return;
   }

@@ -49,9 +49,8 @@ TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 bool growing(TKEntity* model) {
-  return model != nullptr &&
-         (model->getBuildState() == TKEntity::kProducing ||
-          model->getBuildState() == TKEntity::kProducingHalfPassed);
+  return model != nullptr && (model->getBuildState() == TKEntity::kProducing ||
+                              model->getBuildState() == TKEntity::kProducingHalfPassed);
 }
 
 void sendCommand(TKNetCommand* command, CCObject* target, SEL_CallFuncO success) {
@@ -155,7 +154,9 @@ void TKIsoFarm::dispose() {
   TKIsoEntity::dispose();
 }
 
-CCNode* TKIsoFarm::landSprite() { return m_skin != nullptr ? m_skin->getChildByTag(kLandTag) : nullptr; }
+CCNode* TKIsoFarm::landSprite() {
+  return m_skin != nullptr ? m_skin->getChildByTag(kLandTag) : nullptr;
+}
 
 void TKIsoFarm::initSkin() {
   CCNode* skin = CCNode::create();
@@ -266,12 +267,12 @@ void TKIsoFarm::onFarmLoad() {
     }
   } else {
     // Look 0, or a crop without a growth layout: the look's own picture.
-    CCSprite* sprite = TKTextureController::shared()->createSpriteFromSheet(
-        (std::string(look) + ".png").c_str());
+    CCSprite* sprite =
+        TKTextureController::shared()->createSpriteFromSheet((std::string(look) + ".png").c_str());
     if (sprite != nullptr) {
       sprite->setAnchorPoint(CCPoint(0, 1));
-      sprite->setPosition(CCPoint(0, kCropRise + (n > 0 ? sprite->getContentSize().height - 70
-                                                         : 0.0f)));
+      sprite->setPosition(
+          CCPoint(0, kCropRise + (n > 0 ? sprite->getContentSize().height - 70 : 0.0f)));
       cropNode->addChild(sprite);
     }
   }
@@ -280,7 +281,8 @@ void TKIsoFarm::onFarmLoad() {
     if (lastStage < 2) {
       setDisplayContentSize(land, true);
     } else {
-      setDisplayContentSize(land->getContentSize().width, land->getContentSize().height + kCropRise);
+      setDisplayContentSize(land->getContentSize().width,
+                            land->getContentSize().height + kCropRise);
       setContentPosition(getPosition());
       setContentPositionOffset(land->getPositionX(), land->getPositionY() + kCropRise, true);
     }
@@ -336,12 +338,10 @@ int TKIsoFarm::getLeftTime() {
 
 int TKIsoFarm::getTotalTime() {
   return m_model != nullptr && m_model->productRow != nullptr ? m_model->productRow->grow_second
-                                                               : 0;
+                                                              : 0;
 }
 
-CCObject* TKIsoFarm::getCurProduct() {
-  return m_model != nullptr ? m_model->productRow : nullptr;
-}
+CCObject* TKIsoFarm::getCurProduct() { return m_model != nullptr ? m_model->productRow : nullptr; }
 
 void TKIsoFarm::buyNeedSourceBack() { doPlantAction(1); }
 
@@ -349,10 +349,9 @@ CCArray* TKIsoFarm::getStatusTips() {
   if (!growing(m_model) || m_model->productRow == nullptr) {
     return nullptr;
   }
-  return CCArray::create(
-      CCString::create(TKLocalization::sharedLocalization()->getRawText(
-          m_model->productRow->name.c_str())),
-      nullptr);
+  return CCArray::create(CCString::create(TKLocalization::sharedLocalization()->getRawText(
+                             m_model->productRow->name.c_str())),
+                         nullptr);
 }
 
 bool TKIsoFarm::checkOver(int gx, int gy) {
@@ -449,7 +448,8 @@ bool TKIsoFarm::plantFromPackage(int seedId) {
       m_model->productRow != nullptr) {
     return false;
   }
-  if (s->cropPackage == nullptr || s->cropPackage->objectForKey(std::to_string(seedId)) == nullptr ||
+  if (s->cropPackage == nullptr ||
+      s->cropPackage->objectForKey(std::to_string(seedId)) == nullptr ||
       s->getItemCountInPackageById(seedId) < 1) {
     return false;
   }
@@ -539,8 +539,7 @@ void TKIsoFarm::doHighLight() {
   const float ox = landOffset.x;
   const float oy = landOffset.y;
   const CCPoint points[] = {CCPoint(ox - 5, oy - h * 0.5f), CCPoint(ox + w * 0.5f, oy + 2),
-                            CCPoint(ox + w + 5, oy - h * 0.5f),
-                            CCPoint(ox + w * 0.5f, oy - h - 2)};
+                            CCPoint(ox + w + 5, oy - h * 0.5f), CCPoint(ox + w * 0.5f, oy - h - 2)};
   glLineWidth(10.0f);
   ccDrawColor4F(1.0f, 1.0f, 1.0f, 1.0f);
   ccDrawPoly(points, 4, true);
@@ -651,7 +650,8 @@ void TKIsoFarm::friendHarvestCallBack(CCObject* /*response*/) {
 
 void TKIsoFarm::harvestCallBack(CCObject* response) {
   auto* result = dynamic_cast<TKNetResult*>(response);
-  CCDictionary* d = result != nullptr ? result->getResultData() : dynamic_cast<CCDictionary*>(response);
+  CCDictionary* d =
+      result != nullptr ? result->getResultData() : dynamic_cast<CCDictionary*>(response);
   if (d == nullptr) {
     return;
   }
@@ -705,7 +705,8 @@ void TKIsoFarm::adjustAniPos() {
 
 void TKIsoFarm::stayHarvestedAnimation(CCObject* /*sender*/) {
   runAction(CCSequence::createWithTwoActions(
-      CCDelayTime::create(0.8f), CCCallFunc::create(this, callfunc_selector(TKIsoFarm::onFinishedHarvest))));
+      CCDelayTime::create(0.8f),
+      CCCallFunc::create(this, callfunc_selector(TKIsoFarm::onFinishedHarvest))));
 }
 
 void TKIsoFarm::onFinishedHarvest() {

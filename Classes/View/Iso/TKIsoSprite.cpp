@@ -39,9 +39,7 @@ bool TKIsoSprite::isInViewPort() {
   return inside;
 }
 
-bool TKIsoSprite::instanceof(const char* name) {
-  return name != nullptr && className == name;
-}
+bool TKIsoSprite:: instanceof (const char* name) { return name != nullptr && className == name; }
 
 void TKIsoSprite::setDisplayContentSize(CCNode* node, bool adjust) {
   if (node == nullptr) {

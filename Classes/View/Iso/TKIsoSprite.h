@@ -29,7 +29,7 @@ class TKIsoSprite : public TKNode {
   virtual bool getIsHighlighted() const { return isHighlighted; }
   virtual void setIsHighlighted(bool highlighted) { isHighlighted = highlighted; }
   /// True exactly when the class name is `name` (no inheritance).
-  virtual bool instanceof(const char* name);
+  virtual bool instanceof (const char* name);
   /// Sizes the display rectangle after `node` and places it at this node's
   /// position plus the node's offset; `adjust` also applies its anchor point.
   virtual void setDisplayContentSize(engine2d::CCNode* node, bool adjust);

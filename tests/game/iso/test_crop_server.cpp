@@ -97,11 +97,10 @@ class CropServer : public isotest::IsoTest {
     command->doSend();
     const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
     CCDictionary* data = replies->last;
-    auto* login = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login"))
-                                  : nullptr;
-    auto* loadgame = data != nullptr
-                         ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame"))
-                         : nullptr;
+    auto* login =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
+    auto* loadgame =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
     const bool ok = answered && login != nullptr && loadgame != nullptr;
     if (ok) {
       TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKIsoInitManager.h"
+#include "IsoTestEnv.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
-#include "IsoTestEnv.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCNode;
@@ -104,7 +104,7 @@ TEST_F(IsoEntity, CheckOverEdges) {
     EXPECT_EQ(c.over, view->checkOver(c.r)) << c.r.x << "," << c.r.y;
   }
   // with the stage's margin: the square of side 20 around the point
-  EXPECT_TRUE(view->checkOver(0, 10, 10));    // corners meet
+  EXPECT_TRUE(view->checkOver(0, 10, 10));  // corners meet
   EXPECT_FALSE(view->checkOver(-1, 10, 10));
   EXPECT_TRUE(view->checkOver(22, 25, 10));
   view->dispose();

@@ -140,7 +140,8 @@ TEST_F(IsoFarm, StorageGateAllowsExactlyTheMaximum) {
   me()->seedMax = crops + 2;
   EXPECT_TRUE(view->canHarvestToSeedPackage());
   ASSERT_EQ(1u, session()->cropTotalQueue->count());
-  EXPECT_EQ(crops, static_cast<CCInteger*>(session()->cropTotalQueue->objectAtIndex(0))->getValue());
+  EXPECT_EQ(crops,
+            static_cast<CCInteger*>(session()->cropTotalQueue->objectAtIndex(0))->getValue());
   // a crop friends took from once brings 1
   view->getModel()->state = 1;
   me()->seedMax = crops + 1;

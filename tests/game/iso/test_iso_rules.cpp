@@ -77,8 +77,7 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
       {"guard dog", [](IsoRules*, TKEntity*) { gamekit::g_friendGuarding = true; },
        text("No_Steal_Hint"), false},
       {"non-player farm",
-       [](IsoRules* t, TKEntity*) { t->friendPlayer->gameuid = TKPlayer::kNpcGameuid; }, "",
-       false},
+       [](IsoRules* t, TKEntity*) { t->friendPlayer->gameuid = TKPlayer::kNpcGameuid; }, "", false},
       {"level 4", [](IsoRules* t, TKEntity*) { t->me()->level = 4; }, text("thiefLevel", "5"),
        false},
       {"game friend only",
@@ -93,9 +92,8 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
       {"building above the level",
        [](IsoRules* t, TKEntity* m) { m->buildingRow->unlock_level = t->me()->level + 1; },
        text("errorCode1201", "5"), false},
-      {"no energy",
-       [](IsoRules* t, TKEntity*) { t->me()->visitEnergy = 0; }, text("energyNotEnough"),
-       false},
+      {"no energy", [](IsoRules* t, TKEntity*) { t->me()->visitEnergy = 0; },
+       text("energyNotEnough"), false},
       {"crop taken once", [](IsoRules*, TKEntity* m) { m->state = 1; }, text("stateNot"), false},
   };
   for (const Case& c : cases) {
@@ -117,8 +115,8 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
       ASSERT_EQ(1u, said.size());
       EXPECT_EQ(c.message, said[0]);
     }
-    const bool reminded = !gamekit::guiCalls().empty() &&
-                          gamekit::guiCalls().back() == "showEnergyRemind";
+    const bool reminded =
+        !gamekit::guiCalls().empty() && gamekit::guiCalls().back() == "showEnergyRemind";
     EXPECT_EQ(std::string(c.name) == "no energy", reminded);
     view->dispose();
     TearDown();

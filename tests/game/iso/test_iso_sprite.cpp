@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "IsoTestEnv.h"
 #include "Util/Map/TKMap.h"
 #include "View/Iso/TKIsoSprite.h"
-#include "IsoTestEnv.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCNode;
@@ -40,12 +40,12 @@ using IsoSprite = isotest::IsoTest;
 TEST_F(IsoSprite, InstanceofComparesTheWholeName) {
   Sprite* s = Sprite::create();
   EXPECT_EQ("", s->getClassName());
-  EXPECT_FALSE(s->instanceof("TKIsoDecoration"));
+  EXPECT_FALSE(s->instanceof ("TKIsoDecoration"));
   s->setClassName("TKIsoExpandArch");
-  EXPECT_FALSE(s->instanceof("TKIsoDecoration"));
-  EXPECT_FALSE(s->instanceof("TKIsoExpand"));
-  EXPECT_FALSE(s->instanceof(nullptr));
-  EXPECT_TRUE(s->instanceof("TKIsoExpandArch"));
+  EXPECT_FALSE(s->instanceof ("TKIsoDecoration"));
+  EXPECT_FALSE(s->instanceof ("TKIsoExpand"));
+  EXPECT_FALSE(s->instanceof (nullptr));
+  EXPECT_TRUE(s->instanceof ("TKIsoExpandArch"));
 }
 
 TEST_F(IsoSprite, BoxFollowsThePositionWithOffsetAndHeight) {

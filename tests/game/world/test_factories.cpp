@@ -8,6 +8,7 @@
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKDecoration.h"
 #include "Model/TKFarm.h"
+#include "View/Iso/TKIsoFarm.h"
 #include "Model/TKFishpond.h"
 #include "Model/TKFruit.h"
 #include "Model/TKGarbages.h"
@@ -81,8 +82,15 @@ TEST_F(Factories, ViewsByType) {
     TKIsoEntity* view = player->createTKIsoEntityByType(v.type);
     ASSERT_NE(nullptr, view) << v.type;
     EXPECT_EQ(v.className, view->getClassName()) << v.type;
-    ASSERT_EQ(1u, gamekit::viewCalls().created.size());
-    EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
+    // The kinds still doubles record what they made; the real ones are
+    // known by their class.
+    if (gamekit::viewCalls().created.empty()) {
+      EXPECT_NE(nullptr, dynamic_cast<TillKeep::TKIsoFarm*>(view)) << v.type;
+      EXPECT_STREQ("TKIsoFarm", v.made);
+    } else {
+      ASSERT_EQ(1u, gamekit::viewCalls().created.size());
+      EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
+    }
     EXPECT_EQ(nullptr, view->getModel());
   }
   for (const char* none : {"government", "wishWell", "", "farm"}) {
