@@ -53,9 +53,13 @@ bool growing(TKEntity* model) {
                               model->getBuildState() == TKEntity::kProducingHalfPassed);
 }
 
-void sendCommand(TKNetCommand* command, CCObject* target, SEL_CallFuncO success) {
+void sendCommand(TKNetCommand* command, CCObject* target, SEL_CallFuncO success,
+                 SEL_CallFuncO fail) {
   if (target != nullptr && success != nullptr) {
     command->setSuccessCallback(CCCallFuncO::create(target, success, nullptr));
+  }
+  if (target != nullptr && fail != nullptr) {
+    command->setFailCallback(CCCallFuncO::create(target, fail, nullptr));
   }
   command->doSend();
 }
@@ -484,7 +488,11 @@ void TKIsoFarm::doPlantAction(int userCash) {
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
                                            CCString::create("FarmlandPlant320001"));
   }
-  sendCommand(command, this, callfuncO_selector(TKIsoFarm::onMerchantsBack));
+  undo = Undo();
+  undo.seedId = farm->plantId;
+  undo.count = userCash == 0 ? 1 : 0;  // a seed from the package
+  sendCommand(command, this, callfuncO_selector(TKIsoFarm::onMerchantsBack),
+              callfuncO_selector(TKIsoFarm::onPlantRefused));
   TKAudioEngine::shared()->playEffect("FarmPlant", false);
 }
 
@@ -596,6 +604,7 @@ void TKIsoFarm::_harvestOne() {
   }
   const int seedId = m_model->plantId;
   const int dataId = m_model->dataId;
+  const int plantTime = m_model->plantTime;
   if (!canHarvestToSeedPackage()) {
     if (!visiting() || canThief()) {
       Gui::shared()->showFullStorageLayer("crop");
@@ -610,6 +619,12 @@ void TKIsoFarm::_harvestOne() {
   const bool friendFarm = visiting();
   const int count = friendFarm ? 1 : kFullYield - m_model->state;
   harvestedCount = count;
+  undo = Undo();
+  undo.seedId = seedId;
+  undo.plantTime = plantTime;
+  undo.state = m_model->state;
+  undo.count = count;
+  undo.friendFarm = friendFarm;
   TKNetCommand* command = TKNetCommand::create();
   TKGameSession* s = session();
   if (friendFarm) {
@@ -622,7 +637,8 @@ void TKIsoFarm::_harvestOne() {
     command->add("dataid", dataId);
     TKPlayer* owner = TKGameController::shared()->getNeighbor();
     command->add("friendGameUid", owner != nullptr ? owner->gameuid : 0);
-    sendCommand(command, this, callfuncO_selector(TKIsoFarm::friendHarvestCallBack));
+    sendCommand(command, this, callfuncO_selector(TKIsoFarm::friendHarvestCallBack),
+                callfuncO_selector(TKIsoFarm::onHarvestRefused));
   } else {
     command->setCommand("building/FarmlandHarvest");
     command->add("packageStr", s->packageToStr());
@@ -635,7 +651,8 @@ void TKIsoFarm::_harvestOne() {
       NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
                                              CCString::create("FarmlandHarvest320001"));
     }
-    sendCommand(command, this, callfuncO_selector(TKIsoEntity::harvestCallBack));
+    sendCommand(command, this, callfuncO_selector(TKIsoEntity::harvestCallBack),
+                callfuncO_selector(TKIsoFarm::onHarvestRefused));
   }
   s->updatePackageItemCountById(seedId, count);
   showHarvestProgressBar();
@@ -660,6 +677,7 @@ void TKIsoFarm::harvestCallBack(CCObject* response) {
     if (session() != nullptr) {
       session()->updatePackageItemCountById(harvestedSeedRow->id, -1);
     }
+    harvestedCount = std::max(0, harvestedCount - 1);
     if (player() != nullptr) {
       player()->updatePlayerData("exp", harvestedSeedRow->output_exp);
     }
@@ -747,8 +765,55 @@ void TKIsoFarm::speedUpProducing(int cash) {
   command->add("itemtype", "farmland");
   command->add("speed_cash", cash);
   command->add("dataid", m_model != nullptr ? m_model->dataId : 0);
-  command->doSend();
+  undo = Undo();
+  undo.plantTime = m_model != nullptr ? m_model->plantTime : 0;
+  undo.cash = m_model != nullptr && !m_model->isReadyToHarvest() ? cash : 0;
+  sendCommand(command, this, nullptr, callfuncO_selector(TKIsoFarm::onSpeedUpRefused));
   doSpeedUpProducing(false, cash);
+}
+
+void TKIsoFarm::onPlantRefused(CCObject* /*response*/) {
+  TKFarm* farm = getFarm();
+  if (farm == nullptr || farm->plantId != undo.seedId) {
+    return;
+  }
+  if (undo.count > 0 && session() != nullptr) {
+    session()->updatePackageItemCountById(undo.seedId, undo.count);
+  }
+  collect();
+}
+
+void TKIsoFarm::onHarvestRefused(CCObject* /*response*/) {
+  TKFarm* farm = getFarm();
+  if (farm == nullptr || farm->plantId != 0 || undo.seedId == 0) {
+    return;  // planted again meanwhile: leave it
+  }
+  if (session() != nullptr) {
+    session()->updatePackageItemCountById(undo.seedId, -undo.count);
+  }
+  if (undo.friendFarm && player() != nullptr) {
+    player()->updatePlayerData("visitEnerge", 1);
+  }
+  harvestedCount = 0;
+  farm->startProduce(std::to_string(undo.seedId));
+  farm->plantTime = undo.plantTime;
+  farm->state = undo.state;
+  farm->setState();
+  plantIdString = std::to_string(undo.seedId);
+  readyToUpdateFarmPer();
+}
+
+void TKIsoFarm::onSpeedUpRefused(CCObject* /*response*/) {
+  TKFarm* farm = getFarm();
+  if (farm == nullptr || undo.cash == 0 || farm->productRow == nullptr) {
+    return;  // nothing was charged
+  }
+  farm->plantTime = undo.plantTime;
+  farm->setState();
+  if (player() != nullptr) {
+    player()->updateCashAndCoin(-undo.cash, 0);
+  }
+  readyToUpdateFarmPer();
 }
 
 void TKIsoFarm::doSpeedUpProducing(bool /*paid*/, int cash) {

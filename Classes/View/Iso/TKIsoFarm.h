@@ -79,6 +79,11 @@ class TKIsoFarm : public TKIsoEntity {
   void doSpeedUpProducing(bool paid, int cash);
   void onMerchantsBack(engine2d::CCObject* response);
   void onModelChanged(engine2d::CCObject* sender);
+  /// A refused plant, harvest, take or speed-up: the screen goes back to
+  /// what the server kept.
+  void onPlantRefused(engine2d::CCObject* response);
+  void onHarvestRefused(engine2d::CCObject* response);
+  void onSpeedUpRefused(engine2d::CCObject* response);
 
   const std::string& getPlantIdString() const { return plantIdString; }
   int getLastStage() const { return lastStage; }
@@ -113,6 +118,15 @@ class TKIsoFarm : public TKIsoEntity {
   bool harvestHalfDone = false;
   // The yield of the harvest whose effect is playing.
   int harvestedCount = 0;
+  // What the last optimistic command changed, to undo on a refusal.
+  struct Undo {
+    int seedId = 0;
+    int plantTime = 0;
+    int state = 0;
+    int count = 0;
+    int cash = 0;
+    bool friendFarm = false;
+  } undo;
 
   static int m_highlightId;
 };

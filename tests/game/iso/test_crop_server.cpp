@@ -183,4 +183,42 @@ TEST_F(CropServer, PlantedCropIsRipeAfterARestartAndHarvestsTwo) {
   EXPECT_EQ(0, plot(1)->plantId);
 }
 
+TEST_F(CropServer, RefusedCommandsRollBackOnScreen) {
+  ASSERT_TRUE(login());
+  const int carrots = session()->getItemCountInPackageById(320001);
+
+  // The screen thinks a crop is ripe that the server still grows.
+  TillKeep::TKIsoFarm* view = TillKeep::TKIsoFarm::create();
+  view->initData(plot(1));
+  ASSERT_TRUE(view->plantFromPackage(320001));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/FarmlandPlant") == 1; }));
+  gamekit::pumpFrames(10);
+  const int planted = plot(1)->plantTime;
+  plot(1)->plantTime -= 3600;
+  plot(1)->setState();
+  ASSERT_TRUE(plot(1)->isReadyToHarvest());
+  view->_harvestOne();
+  EXPECT_EQ(carrots + 1, session()->getItemCountInPackageById(320001));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/FarmlandHarvest") == 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return plot(1)->plantId == 320001; }));
+  EXPECT_EQ(carrots - 1, session()->getItemCountInPackageById(320001));
+  EXPECT_EQ(planted - 3600, plot(1)->plantTime);
+  view->dispose();
+
+  // Planting on a plot the server knows is planted: the seed comes back.
+  TillKeep::TKIsoFarm* other = TillKeep::TKIsoFarm::create();
+  TillKeep::TKFarm* busy = plot(2);
+  ASSERT_NE(nullptr, busy);
+  busy->plantId = 0;
+  busy->productRow = nullptr;
+  other->initData(busy);
+  busy->setState();
+  ASSERT_TRUE(other->plantFromPackage(320001));
+  EXPECT_EQ(carrots - 2, session()->getItemCountInPackageById(320001));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/FarmlandPlant") == 2; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return busy->plantId == 0; }));
+  EXPECT_EQ(carrots - 1, session()->getItemCountInPackageById(320001));
+  other->dispose();
+}
+
 }  // namespace
