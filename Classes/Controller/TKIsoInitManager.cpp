@@ -19,15 +19,15 @@ TKIsoInitManager* TKIsoInitManager::shared() {
 TKIsoInitManager::TKIsoInitManager() : initStep(10) {}
 
 void TKIsoInitManager::ensureScheduled() {
+  // The director's scheduler is new after the director ends and starts
+  // again; scheduling again on the same one only keeps the job as it is.
   CCScheduler* current = CCDirector::sharedDirector()->getScheduler();
-  if (current == scheduler || current == nullptr) {
+  if (current == nullptr) {
     return;
   }
   scheduler = current;
-  scheduler->scheduleSelector(schedule_selector(TKIsoInitManager::doIsoInitSkin), this, 0.0f, true);
-  if (!queue.empty()) {
-    scheduler->resumeTarget(this);
-  }
+  scheduler->scheduleSelector(schedule_selector(TKIsoInitManager::doIsoInitSkin), this, 0.0f,
+                              queue.empty());
 }
 
 bool TKIsoInitManager::isJobPaused() {
