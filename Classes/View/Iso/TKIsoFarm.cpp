@@ -520,7 +520,27 @@ void TKIsoFarm::flyReward(CCDictionary* reward) {
 }
 
 void TKIsoFarm::onMerchantsBack(CCObject* /*response*/) {
-  // The travelling merchants' tasks are not part of this build.
+  // A planted seed counts for the travelling merchants' tasks that ask for it.
+  TKGameSession* s = session();
+  if (s == nullptr || player() == nullptr || s->merchantFinishedCount > 2 || player()->level < 6 ||
+      s->merchantTaskList == nullptr || s->merchantTaskList->count() == 0) {
+    return;
+  }
+  for (unsigned int i = 0; i < s->merchantTaskList->count() && i < 3; ++i) {
+    auto* task = dynamic_cast<CCDictionary*>(s->merchantTaskList->objectAtIndex(i));
+    if (task == nullptr) {
+      continue;
+    }
+    const std::string mission = task->valueForKey("missionid")->getCString();
+    const std::string goods = task->valueForKey("goodsNameID")->getCString();
+    int count = task->valueForKey("detailCount")->intValue();
+    const std::string complete = task->valueForKey("iscomplete")->getCString();
+    if (goods == plantIdString) {
+      s->doTaskMerchantsUI(mission, count + 1, complete);
+      ++count;
+    }
+    task->setObject(CCString::createWithFormat("%d", count), "detailCount");
+  }
 }
 
 void TKIsoFarm::setIsHighLight(bool on) {

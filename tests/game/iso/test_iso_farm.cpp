@@ -178,4 +178,31 @@ TEST_F(IsoFarm, OnlyThePlotHighlightedLastKeepsItsOutline) {
   b->dispose();
 }
 
+TEST_F(IsoFarm, PlantingCountsForTheMerchantTasksOfThatSeed) {
+  TKIsoFarm* view = plot(1, 0);
+  auto task = [](const char* id, const char* goods) {
+    engine2d::CCDictionary* t = engine2d::CCDictionary::create();
+    t->setObject(CCString::create(id), "missionid");
+    t->setObject(CCString::create(goods), "goodsNameID");
+    t->setObject(CCString::create("2"), "detailCount");
+    t->setObject(CCString::create("0"), "iscomplete");
+    return t;
+  };
+  session()->merchantTaskList->addObject(task("1", "320001"));
+  session()->merchantTaskList->addObject(task("2", "100003"));
+  auto detail = [&](unsigned int i) {
+    return static_cast<engine2d::CCDictionary*>(session()->merchantTaskList->objectAtIndex(i))
+        ->valueForKey("detailCount")
+        ->intValue();
+  };
+  me()->level = 5;  // below the merchants' level: nothing counts
+  view->onMerchantsBack(nullptr);
+  EXPECT_EQ(2, detail(0));
+  me()->level = 6;
+  view->onMerchantsBack(nullptr);
+  EXPECT_EQ(3, detail(0));
+  EXPECT_EQ(2, detail(1));
+  view->dispose();
+}
+
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TearDown();  // each case on a fresh fixture
     SetUp();
     auto* view = new FarmView();
     view->init();
@@ -119,9 +120,7 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
         !gamekit::guiCalls().empty() && gamekit::guiCalls().back() == "showEnergyRemind";
     EXPECT_EQ(std::string(c.name) == "no energy", reminded);
     view->dispose();
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(IsoRules, LevelChecks) {
