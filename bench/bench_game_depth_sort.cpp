@@ -104,7 +104,7 @@ engine2d::CCLayer* farm(int count, unsigned seed) {
     view->initData(model);
     const engine2d::CCPoint p = TillKeep::TKMap::gridToOpengl(x, y);
     view->setPosition(p);
-    view->setContentSize(engine2d::CCSize(64.0f * w, 48.0f * h));
+    view->setDisplayContentRect(engine2d::CCRect(p.x, p.y, 64.0f * w, 48.0f * h));
     layer->addChild(view);
     ++made;
   }

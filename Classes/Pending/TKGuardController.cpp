@@ -11,4 +11,6 @@ TKGuardController* TKGuardController::shared() {
 }
 void TKGuardController::parseUserGuardData(engine2d::CCDictionary*) { pendingFeature("guard dog"); }
 
+bool TKGuardController::isFriendGuardingState() { return false; }
+
 }  // namespace TillKeep

@@ -1,5 +1,7 @@
 #include "gamekit/GameSceneKit.h"
 
+#include "View/Iso/TKIsoEntity.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -223,6 +225,19 @@ void resetGameScene() {
   ui->setPosition(engine2d::CCPointZero);
   isoStage()->setPosition(engine2d::CCPointZero);
   isoStage()->setScale(1.0f);
+}
+
+void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort) {
+  isoStage()->setViewPorts(viewPort, initViewPort);
+}
+
+std::vector<TillKeep::TKIsoEntity*> outTileObjects() {
+  std::vector<TillKeep::TKIsoEntity*> out;
+  engine2d::CCArray* list = isoStage()->getOutTileArray();
+  for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
+    out.push_back(dynamic_cast<TillKeep::TKIsoEntity*>(list->objectAtIndex(i)));
+  }
+  return out;
 }
 
 }  // namespace gamekit

@@ -6,6 +6,8 @@
 // on the director. Tests that draw their own scene register its nodes as
 // the game's containers with setContainer.
 
+#include <vector>
+
 #include "Ext/TKViewport.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Layer/TKGameUILayer.h"
@@ -26,6 +28,10 @@ TillKeep::TKGameUILayer* uiLayer();
 /// Takes every view off the building layer; clears the record of ended
 /// moves.
 void resetIsoStage();
+/// Sets the stage's visible and lazy-skin rectangles (until it is drawn).
+void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort);
+/// The stage's out-of-grid list, in order.
+std::vector<TillKeep::TKIsoEntity*> outTileObjects();
 /// forceStopMoveEntity calls since the last reset.
 int forceStopMoveCalls();
 void resetForceStopMoveCalls();

@@ -85,6 +85,12 @@ class TKGameIsoStageLayer : public TKLayer {
   virtual engine2d::CCRect getViewPort() { return viewPort; }
   /// The visible part widened for lazy skin creation.
   virtual engine2d::CCRect getInitViewPort() { return initViewPort; }
+  /// Sets both rectangles until the next visit refreshes them (tools and
+  /// tests that do not draw).
+  void setViewPorts(const engine2d::CCRect& view, const engine2d::CCRect& init) {
+    viewPort = view;
+    initViewPort = init;
+  }
   virtual engine2d::CCSize getWinSize() { return winSize; }
   virtual engine2d::CCArray* getOutTileArray() { return outTileArray; }
   virtual void setOutTileArray(engine2d::CCArray* array);

@@ -307,16 +307,17 @@ TEST_F(DepthSort, LongChainsAndAntiDiagonals) {
   EXPECT_EQ(referenceOrder(footprints(layer)), zOrders(layer));
 }
 
-// The single-object pass: stage boxes from the views' nodes (large enough
-// to overlap unless moved away), cells from their positions.
+// The single-object pass: stage boxes from the views' display rectangles
+// (large enough to overlap unless moved away), cells from their positions.
 class SingleObjectPass : public DepthSort {
  protected:
   TestView* place(int x, int y, int z, int itemId = helpertest::kBuilding2x2) {
     TestView* view = addView(layer, x, y, Row::Building, itemId);
     const engine2d::CCPoint a = TillKeep::TKMap::gridToOpengl(x, y);
     const engine2d::CCPoint b = TillKeep::TKMap::gridToOpengl(x + 1, y + 1);
-    view->setPosition(engine2d::CCPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
-    view->setContentSize(engine2d::CCSize(2000, 2000));
+    const engine2d::CCPoint at((a.x + b.x) / 2, (a.y + b.y) / 2);
+    view->setPosition(at);
+    view->setDisplayContentRect(engine2d::CCRect(at.x, at.y, 2000, 2000));
     view->setZOrder(z);
     return view;
   }

@@ -32,13 +32,16 @@ class Stage : public stagetest::StageTest {
   }
   // A map object of that item id; with a skin (built) unless `bare`.
   TKIsoEntity* entity(int itemId, bool bare = false) {
-    auto* view = new TKIsoEntity();
+    auto* view = new gamekit::RecordingView();
     view->init();
     view->autorelease();
     TillKeep::TKEntity* model = TillKeep::TKEntity::create();
     model->itemId = itemId;
     view->initData(model);
-    if (!bare) view->setSkin(CCNode::create());
+    if (!bare) {
+      view->setSkin(CCNode::create());
+      view->initSkin();  // marks the skin built
+    }
     return view;
   }
   void expectRect(const CCRect& expected, const CCRect& actual) {

@@ -28,7 +28,7 @@ class Interface : public stagetest::StageTest {
   }
   // A map object on cell (x, y) (a 1 x 1 footprint).
   TKIsoEntity* plotAt(int x, int y) {
-    auto* view = new TKIsoEntity();
+    auto* view = new gamekit::RecordingView();
     view->init();
     view->autorelease();
     TillKeep::TKEntity* model = TillKeep::TKEntity::create();

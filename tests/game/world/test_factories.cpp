@@ -18,6 +18,7 @@
 #include "Model/TKPetBuilding.h"
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
+#include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
 #include "gamekit/Channel.h"
@@ -81,8 +82,15 @@ TEST_F(Factories, ViewsByType) {
     TKIsoEntity* view = player->createTKIsoEntityByType(v.type);
     ASSERT_NE(nullptr, view) << v.type;
     EXPECT_EQ(v.className, view->getClassName()) << v.type;
-    ASSERT_EQ(1u, gamekit::viewCalls().created.size());
-    EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
+    // The kinds still doubles record what they made; the real ones are
+    // known by their class.
+    if (gamekit::viewCalls().created.empty()) {
+      EXPECT_NE(nullptr, dynamic_cast<TillKeep::TKIsoFarm*>(view)) << v.type;
+      EXPECT_STREQ("TKIsoFarm", v.made);
+    } else {
+      ASSERT_EQ(1u, gamekit::viewCalls().created.size());
+      EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
+    }
     EXPECT_EQ(nullptr, view->getModel());
   }
   for (const char* none : {"government", "wishWell", "", "farm"}) {
@@ -109,7 +117,7 @@ TEST_F(Factories, ByItemId) {
   ASSERT_NE(nullptr, workshop);
   EXPECT_EQ(230012, workshop->itemId);
   EXPECT_EQ(workshop->buildingRow, workshop->workshopRow);
-  EXPECT_EQ(1, gamekit::viewCalls().initSkin);
+  EXPECT_TRUE(view->isSkinInitialized());
   EXPECT_EQ(2u, workshop->retainCount());                         // the pool's and the view's
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(200001));  // no view
   EXPECT_EQ(nullptr, player->createTKIsoEntityByItemId(999999));

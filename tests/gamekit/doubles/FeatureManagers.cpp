@@ -27,8 +27,10 @@ T* single() {
 
 namespace gamekit {
 CallLog& featureCalls() { return g_log; }
+bool g_friendGuarding = false;
 void resetFeatureManagers() {
   g_log.clear();
+  g_friendGuarding = false;
   g_friendLimit = 200;
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
   paper->coinTime = 0;
@@ -68,6 +70,7 @@ TKGuardController* TKGuardController::shared() { return single<TKGuardController
 void TKGuardController::parseUserGuardData(engine2d::CCDictionary* data) {
   g_log.add("TKGuardController::parseUserGuardData", data);
 }
+bool TKGuardController::isFriendGuardingState() { return gamekit::g_friendGuarding; }
 
 Newspaper* Newspaper::shared() { return single<Newspaper>(); }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {

@@ -22,6 +22,8 @@ CallLog& featureCalls();
 /// Empties the log, the newspaper's values, the viewport flags and the
 /// friend-picker limit (200).
 void resetFeatureManagers();
+/// What the guard double answers for the visited friend (reset: false).
+extern bool g_friendGuarding;
 /// The viewport flags the last setMovable / setTouchable set (true at reset).
 
 }  // namespace gamekit

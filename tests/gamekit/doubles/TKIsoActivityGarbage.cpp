@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoActivityGarbage* TKIsoActivityGarbage::create() {
   auto* view = new TKIsoActivityGarbage();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoActivityGarbage");
   gamekit::noteViewCreated("TKIsoActivityGarbage");

@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoDecoration* TKIsoDecoration::create() {
   auto* view = new TKIsoDecoration();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoDecoration");
   gamekit::noteViewCreated("TKIsoDecoration");

@@ -1,8 +1,6 @@
 #pragma once
-// Test doubles of the map-object views: every view double binds its model
-// like the real base (retained) and records what was made and called. The
-// footprint is the real rule over the model's rows; the stage box is the
-// node's bounding box in its parent's space.
+// Test doubles of the map-object kinds not built yet: each is the real view
+// base under its own class name and records what was made and called.
 
 #include <string>
 #include <vector>
@@ -13,16 +11,22 @@ namespace gamekit {
 
 struct ViewCalls {
   std::vector<std::string> created;  // class of every view made
-  int initSkin = 0;
-  std::vector<const TillKeep::TKIsoEntity*> frames;  // views given onEnterFrame, in order
-  std::vector<const TillKeep::TKIsoEntity*> ticks;   // views given onGameTick, in order
-  std::vector<const TillKeep::TKIsoEntity*> fingerOver;  // views given onFingerOver, in order
+  std::vector<const TillKeep::TKIsoEntity*> frames;      // RecordingViews given onEnterFrame
+  std::vector<const TillKeep::TKIsoEntity*> ticks;       // RecordingViews given onGameTick
+  std::vector<const TillKeep::TKIsoEntity*> fingerOver;  // RecordingViews given onFingerOver
   int cursorItemId = 0;                                    // last TKIsoPet::initCursor
   int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
 };
 ViewCalls& viewCalls();
 void resetViewCalls();
 void noteViewCreated(const char* className);
-/// A view double's skin counts as built once it has a skin node (setSkin).
+
+/// The real view base, recording the ticks and finger-overs it is given.
+class RecordingView : public TillKeep::TKIsoEntity {
+ public:
+  void onEnterFrame() override { viewCalls().frames.push_back(this); }
+  void onGameTick() override { viewCalls().ticks.push_back(this); }
+  void onFingerOver() override { viewCalls().fingerOver.push_back(this); }
+};
 
 }  // namespace gamekit

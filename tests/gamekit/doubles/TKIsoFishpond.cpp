@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoFishpond* TKIsoFishpond::create() {
   auto* view = new TKIsoFishpond();
+  view->init();
   view->autorelease();
   gamekit::noteViewCreated("TKIsoFishpond");
   return view;

@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoFruit* TKIsoFruit::create() {
   auto* view = new TKIsoFruit();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoFruit");
   gamekit::noteViewCreated("TKIsoFruit");

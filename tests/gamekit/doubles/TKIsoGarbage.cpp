@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoGarbage* TKIsoGarbage::create() {
   auto* view = new TKIsoGarbage();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoGarbage");
   gamekit::noteViewCreated("TKIsoGarbage");

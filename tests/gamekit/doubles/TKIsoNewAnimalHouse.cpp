@@ -7,6 +7,7 @@ namespace TillKeep {
 
 TKIsoNewAnimalHouse* TKIsoNewAnimalHouse::create() {
   auto* view = new TKIsoNewAnimalHouse();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoNewAnimalHouse");
   gamekit::noteViewCreated("TKIsoNewAnimalHouse");

@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoPasture* TKIsoPasture::create() {
   auto* view = new TKIsoPasture();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoPasture");
   gamekit::noteViewCreated("TKIsoPasture");

@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoPastureAnimal* TKIsoPastureAnimal::create() {
   auto* view = new TKIsoPastureAnimal();
+  view->init();
   view->autorelease();
   gamekit::noteViewCreated("TKIsoPastureAnimal");
   return view;

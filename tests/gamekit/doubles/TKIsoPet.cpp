@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoPet* TKIsoPet::create() {
   auto* view = new TKIsoPet();
+  view->init();
   view->autorelease();
   gamekit::noteViewCreated("TKIsoPet");
   return view;

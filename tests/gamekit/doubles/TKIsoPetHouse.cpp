@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoPetHouse* TKIsoPetHouse::create() {
   auto* view = new TKIsoPetHouse();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoPetHouse");
   gamekit::noteViewCreated("TKIsoPetHouse");

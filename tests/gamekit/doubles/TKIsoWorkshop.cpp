@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKIsoWorkshop* TKIsoWorkshop::create() {
   auto* view = new TKIsoWorkshop();
+  view->init();
   view->autorelease();
   view->setClassName("TKIsoWorkshop");
   gamekit::noteViewCreated("TKIsoWorkshop");

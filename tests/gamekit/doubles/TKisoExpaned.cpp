@@ -6,6 +6,7 @@ namespace TillKeep {
 
 TKisoExpaned* TKisoExpaned::create() {
   auto* view = new TKisoExpaned();
+  view->init();
   view->autorelease();
   view->setClassName("TKisoExpaned");
   gamekit::noteViewCreated("TKisoExpaned");

@@ -1083,6 +1083,7 @@ void Gui::showShopSpeTip() {
 
 void Gui::showFullStorageLayer(std::string kind) {
   if (isShown("m_showStorageLayer") && m_sStorageFullKind == kind) return;
+  trace("showFullStorageLayer(" + kind + ")");
   if (visiting()) {
     const char* key = kind == "crop"      ? "seedStorageFullToClick"
                       : kind == "machine" ? "materialStorageFullToClick"
@@ -1224,6 +1225,7 @@ void Gui::fillEnergyBar(int value, int max) {
 }
 
 void Gui::showEnergyRemind() {
+  trace("showEnergyRemind");
   CCNode* layer = node("m_energyRemindLayer");
   if (layer == nullptr || layer->isVisible()) return;
   TKPlayer* player = activePlayer();

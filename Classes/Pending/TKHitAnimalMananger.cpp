@@ -1,0 +1,17 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKHitAnimalMananger.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKHitAnimalMananger* TKHitAnimalMananger::shared() {
+  static TKHitAnimalMananger* s_instance = new TKHitAnimalMananger();
+  return s_instance;
+}
+
+void TKHitAnimalMananger::addAnimal(TKIsoEntity*, engine2d::CCDictionary*) {
+  pendingFeature("farm pests");
+}
+
+}  // namespace TillKeep
