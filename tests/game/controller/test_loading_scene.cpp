@@ -82,12 +82,6 @@ class LoadingSceneTest : public controllertest::GameControllerTest {
     gamekit::resetGameScene();
     engine2d::CCDirector::sharedDirector()->end();
     pump_.step();
-    // The other tests of this program expect no texts read: keys stand for
-    // themselves.
-    const std::string empty = gamekit::makeTempDir() + "text_none.xml";
-    std::ofstream(empty) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<localization><texts/></localization>\n";
-    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(empty);
     GameControllerTest::TearDown();
   }
 
