@@ -41,6 +41,11 @@ void TKTextureController::init() {
   m_spriteCreateCount = 0;
 }
 
+void TKTextureController::reloadFrameIndex() {
+  m_frameIndex.clear();
+  init();
+}
+
 CCSpriteFrame* TKTextureController::createSpriteFrame(const char* name) {
   ++m_spriteCreateCount;
   if (name == nullptr) return nullptr;

@@ -25,6 +25,8 @@ class TKTextureController : public engine2d::CCObject {
   /// Builds the frame index from "all_image_frames.plist" (empty when the
   /// file cannot be read) and sets the sprite-create count to 0.
   void init();
+  /// Reads the frame index again (after the search paths changed).
+  void reloadFrameIndex();
 
   /// The cached frame of that name, else a frame over the whole image file;
   /// never consults the index. Null (and a "nullimg=" statistic) when

@@ -16,4 +16,16 @@ void TKIsoEntity::initData(TKEntity* model) {
 
 void TKIsoEntity::initSkin() { pendingFeature("map-object views"); }
 
+void TKIsoEntity::onEnterFrame() { pendingFeature("map-object views"); }
+
+void TKIsoEntity::onGameTick() { pendingFeature("map-object views"); }
+
+bool TKIsoEntity::isSkinInitialized() { return false; }
+
+bool TKIsoEntity::checkOver(int, int) { return false; }
+
+void TKIsoEntity::getIsoRect(TKRect& rect) { rect = TKRect(1, 1, 1, 1); }
+
+void TKIsoEntity::onFingerOver() { pendingFeature("map-object views"); }
+
 }  // namespace TillKeep

@@ -12,7 +12,7 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
-#include "View/Layer/TKGameScene.h"
+#include "View/Scene/TKGameScene.h"
 
 using engine2d::CCCallFuncND;
 using engine2d::CCLabelTTF;

@@ -1,8 +1,7 @@
 #include "gamekit/ControllerState.h"
 
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
-#include "gamekit/doubles/TKViewport.h"
+#include "gamekit/GameSceneKit.h"
 
 namespace gamekit {
 
@@ -18,8 +17,10 @@ void resetGameController() {
   controller->setRunInBkTimeStamp(0);
   controller->setFirstReply(true);
   controller->setLoadingWorld(false);
-  controller->setIsoStage(isoStage());
-  controller->setMapViewport(viewport());
+  // The game scene's stage and viewport once a test made the scene (which
+  // needs a GL context); none before.
+  controller->setIsoStage(gameSceneMade() ? isoStage() : nullptr);
+  controller->setMapViewport(gameSceneMade() ? viewport() : nullptr);
   resetFeatureManagers();
 }
 

@@ -1,26 +1,161 @@
 #pragma once
-// The stage of the farm: background (tag 1100), grid (1200), the building
-// layer holding the map-object views (1300), the animation layer (1400) and
-// the layer of the object moved (1500).
+// The stage of the farm: the node that holds the whole map. Inside it a fixed
+// stack of sub-layers (lowest first): the background scenery, the floor for
+// roads (tag 1101), the batch of wall pieces (1102), the grid overlay (1200),
+// the building layer with every other map object (1300, depth-sorted), the
+// animation layer (1400), the movable layer with the object being moved
+// (1500; the object dragged out of the shop is its child 1501) and the
+// product layer (1600). The viewport pans and scales the stage; the stage
+// keeps the visible rectangles the map objects cull with and forwards the
+// game scene's frame and second ticks to them.
 
 #include <string>
 
+#include "View/Layer/IsoStage/TKLayerAnimation.h"
+#include "View/Layer/IsoStage/TKLayerBG.h"
+#include "View/Layer/IsoStage/TKLayerBuilding.h"
+#include "View/Layer/IsoStage/TKLayerGrid.h"
+#include "View/Layer/IsoStage/TKLayerMovable.h"
+#include "View/Layer/TKLayer.h"
 #include "engine2d.h"
 
 namespace TillKeep {
 
-class TKGameIsoStageLayer : public engine2d::CCLayer {
+class TKIsoEntity;
+class TKViewport;
+
+class TKGameIsoStageLayer : public TKLayer {
  public:
-  /// The building layer (tag 1300): the map-object views are its children.
-  engine2d::CCNode* getBuildingLayer();
-  /// The movable layer (tag 1500): the object being moved is its child with
-  /// tag 1501.
-  engine2d::CCNode* getMovableLayer();
+  /// Sub-layer tags and z orders.
+  static constexpr int kBgZ = 1100;
+  static constexpr int kFloorTag = 1101;
+  static constexpr int kFloorWallTag = 1102;
+  static constexpr int kGridTag = 1200;
+  static constexpr int kBuildingTag = 1300;
+  static constexpr int kAnimationTag = 1400;
+  static constexpr int kMovableTag = 1500;
+  static constexpr int kShopDragTag = 1501;
+  static constexpr int kProductTag = 1600;
+  /// Touch priority of the stage: after the interface layer (5), before the
+  /// viewport (16).
+  static constexpr int kTouchPriority = 7;
+  /// How far the lazy-skin rectangle reaches beyond the visible one on
+  /// every side.
+  static constexpr float kInitViewMargin = 320.0f;
+
+  static TKGameIsoStageLayer* create();
+  ~TKGameIsoStageLayer() override;
+
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  void visit() override;
+  void registerWithTouchDispatcher() override;
+  bool ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
+  void ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
+  void ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
+  void ccTouchCancelled(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
+  void ccTouchesMoved(engine2d::CCSet* touches, engine2d::CCEvent* event) override;
+  void ccTouchesEnded(engine2d::CCSet* touches, engine2d::CCEvent* event) override;
+
+  // -- sub-layers and state -----------------------------------------------------
+  virtual TKLayerBuilding* getBuildingLayer() { return buildingLayer; }
+  virtual void setBuildingLayer(TKLayerBuilding* layer) { buildingLayer = layer; }
+  virtual bool getIsBuy() { return isBuy; }
+  virtual void setIsBuy(bool buy) { isBuy = buy; }
+  virtual bool getIsAniMoving() { return isAniMoving; }
+  virtual TKLayerBG* getBgLayer() { return bgLayer; }
+  virtual void setBgLayer(TKLayerBG* layer) { bgLayer = layer; }
+  virtual engine2d::CCLayer* getFloorLayer() { return floorLayer; }
+  virtual void setFloorLayer(engine2d::CCLayer* layer) { floorLayer = layer; }
+  virtual engine2d::CCSpriteBatchNode* getFloorWallLayer() { return floorWallLayer; }
+  virtual void setFloorWallLayer(engine2d::CCSpriteBatchNode* layer) { floorWallLayer = layer; }
+  virtual TKLayerGrid* getGridLayer() { return gridLayer; }
+  virtual void setGridLayer(TKLayerGrid* layer) { gridLayer = layer; }
+  virtual TKLayerAnimation* getAnimationLayer() { return animationLayer; }
+  virtual void setAnimationLayer(TKLayerAnimation* layer) { animationLayer = layer; }
+  virtual TKLayerMovable* getMovableLayer() { return movableLayer; }
+  virtual void setMovableLayer(TKLayerMovable* layer) { movableLayer = layer; }
+  virtual engine2d::CCLayer* getProductLayer() { return productLayer; }
+  virtual void setProductLayer(engine2d::CCLayer* layer) { productLayer = layer; }
+  virtual float getMapScaleRate() { return mapScaleRate; }
+  virtual void setMapScaleRate(float rate) { mapScaleRate = rate; }
+  /// The part of the stage visible in the window, in stage points; refreshed
+  /// on every visit.
+  virtual engine2d::CCRect getViewPort() { return viewPort; }
+  /// The visible part widened for lazy skin creation.
+  virtual engine2d::CCRect getInitViewPort() { return initViewPort; }
+  virtual engine2d::CCSize getWinSize() { return winSize; }
+  virtual engine2d::CCArray* getOutTileArray() { return outTileArray; }
+  virtual void setOutTileArray(engine2d::CCArray* array);
+  void setIsAniMoving(bool moving) { isAniMoving = moving; }
+
+  /// Window location of the last touch event (also written by the interface
+  /// layer while a cursor is dragged).
+  engine2d::CCPoint getLastTouchPos() { return lastTouchPos; }
+  void setLastTouchPos(const engine2d::CCPoint& point) { lastTouchPos = point; }
+
+  // -- map objects ----------------------------------------------------------
+  /// Adds `node` to the building layer when `layerTag` is 1300 (z 0 and
+  /// `tag` when `tag` is non-zero); any other layer adds nothing. With
+  /// `render` the building layer is depth-sorted afterwards in any case.
+  void addIsoObject(engine2d::CCNode* node, int layerTag, int tag, bool render);
+  /// Every map object of the building layer with that item id, in child
+  /// order (a new autoreleased array, never null).
+  engine2d::CCArray* getEntitiesByItemId(int itemId);
+  /// The same for the number the text holds (atoi: "abc" is item id 0).
+  engine2d::CCArray* getEntitiesByItemId(const std::string& itemIdText);
+  /// Every workshop of the building layer, in child order.
+  engine2d::CCArray* getWorkshopEntitys();
+  /// The map objects whose footprint reaches outside the tile grid.
+  void setOutTileObject(TKIsoEntity* entity);
+  void removeOutTileObject(TKIsoEntity* entity);
+  /// A water splash at `point` in the animation layer; it goes when its
+  /// animation ends.
+  void addSplashingWater(const engine2d::CCPoint& point, int zOrder);
+  void removeSplashingWater(engine2d::CCObject* node);
+
   /// Ends any move of an object in progress.
   void forceStopMoveEntity();
-  /// A new autoreleased array of the building layer's map-object views whose
-  /// item id is the number `itemIdText` holds.
-  engine2d::CCArray* getEntitiesByItemId(const std::string& itemIdText);
+
+  // -- ticks ------------------------------------------------------------------
+  /// Every frame, from the game scene.
+  void onEnterFrame();
+  /// Once a second, from the game scene.
+  void onGameTick();
+
+  /// Clears the stage between farms: the tile grid, the building, floor,
+  /// wall and product layers and the out-of-grid list; a zoo animal in move
+  /// mode is dropped.
+  void dispose();
+
+  /// The start cell centred on entering: the newbie guide starts elsewhere.
+  static engine2d::CCPoint startCell(bool newbieGuide);
+
+ protected:
+  TKGameIsoStageLayer() = default;
+
+  TKLayerBG* bgLayer = nullptr;
+  engine2d::CCLayer* floorLayer = nullptr;
+  engine2d::CCSpriteBatchNode* floorWallLayer = nullptr;
+  TKLayerGrid* gridLayer = nullptr;
+  TKLayerBuilding* buildingLayer = nullptr;
+  TKLayerAnimation* animationLayer = nullptr;
+  TKLayerMovable* movableLayer = nullptr;
+  engine2d::CCLayer* productLayer = nullptr;
+  bool isBuy = false;
+  bool isAniMoving = false;
+  float mapScaleRate = 1.0f;
+  engine2d::CCRect viewPort;
+  engine2d::CCRect initViewPort;
+  engine2d::CCSize winSize;
+  engine2d::CCArray* outTileArray = nullptr;
+  engine2d::CCPoint lastTouchPos;
+  /// The entity in move mode (moving objects), not retained; null when none.
+  TKIsoEntity* movingEntity = nullptr;
+
+ private:
+  void tickChildren(bool everyFrame);
 };
 
 }  // namespace TillKeep

@@ -21,7 +21,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
-#include "View/Layer/TKGameScene.h"
+#include "View/Scene/TKGameScene.h"
 #include "View/Widget/TKProgressBar.h"
 #include "extensions.h"
 

@@ -18,6 +18,7 @@
 #include "Ext/CCSafeNotificationCenter.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "View/Dlg/TKPopup.h"
+#include "Controller/TKInputController.h"
 #include "Ext/TKViewport.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -323,16 +324,19 @@ TEST(ScrollControl, LocksAndUnlocksTheMapViewport) {
   gamekit::resetFeatureManagers();
   TKGameController::shared()->setMapViewport(nullptr);
   TillKeep::TKTScrollControl::setScenceTouch(false, false);  // no viewport: nothing
-  EXPECT_TRUE(gamekit::viewportMovable());
-  auto* viewport = new TillKeep::TKViewport();
+  TillKeep::TKViewport* viewport = TillKeep::TKViewport::create();
+  ASSERT_NE(nullptr, viewport);
+  viewport->retain();
+  EXPECT_TRUE(viewport->getMovable());
   TKGameController::shared()->setMapViewport(viewport);
   TillKeep::TKTScrollControl::setScenceTouch(false, true);
-  EXPECT_FALSE(gamekit::viewportMovable());
-  EXPECT_TRUE(gamekit::viewportTouchable());
+  EXPECT_FALSE(viewport->getMovable());
+  EXPECT_TRUE(viewport->getTouchable());
   TillKeep::TKTScrollControl::setScenceTouch(true, false);
-  EXPECT_TRUE(gamekit::viewportMovable());
-  EXPECT_FALSE(gamekit::viewportTouchable());
+  EXPECT_TRUE(viewport->getMovable());
+  EXPECT_FALSE(viewport->getTouchable());
   TKGameController::shared()->setMapViewport(nullptr);
+  TillKeep::TKInputController::shared()->removeStandardTouchEnabledLayer(viewport);
   viewport->release();
 }
 

@@ -23,7 +23,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
-#include "View/Layer/TKGameScene.h"
+#include "View/Scene/TKGameScene.h"
 #include "View/Scene/TKLoadingScene.h"
 #include "View/Widget/TKProgressBar.h"
 #include "extensions.h"
@@ -31,7 +31,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKConfirmLayer.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLTestEnv.h"
 

@@ -1,5 +1,7 @@
 #include "HelperTestEnv.h"
 
+#include "Ext/TKTextureController.h"
+
 #include <fstream>
 
 #include "Util/Conf/TKDBLocalXMLParser.h"
@@ -8,13 +10,11 @@
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/ShopUI.h"
-#include "gamekit/doubles/TKGameScene.h"
-#include "gamekit/doubles/TKViewport.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWorldCupController.h"
 #include "testkit/GLTestEnv.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 namespace helpertest {
@@ -105,6 +105,17 @@ void HelperSceneTest::start(int width, int h) {
   gamekit::resetGameScene();
   director->runWithScene(TillKeep::TKGameScene::scene());
   pump.step();
+  // These tests drive the helpers alone: the game's own ticks (bird song,
+  // energy refresh) stay off, and the pictures come from the tests' sheets,
+  // not from the game's sheets the scene preloads on entering.
+  TillKeep::TKGameScene* game = gamekit::gameSceneLayer();
+  game->unschedule(schedule_selector(TillKeep::TKGameScene::onEnterFrame));
+  game->unschedule(schedule_selector(TillKeep::TKGameScene::onGameTick));
+  auto* frames = engine2d::CCSpriteFrameCache::sharedSpriteFrameCache();
+  frames->removeSpriteFramesFromFile("seed.plist");
+  frames->removeSpriteFramesFromFile("clicktips.plist");
+  frames->removeSpriteFramesFromFile("ui.plist");  // the connecting sign's sheet
+  TillKeep::TKTextureController::shared()->reloadFrameIndex();
 }
 
 void HelperSceneTest::restartAt(int width, int h) {

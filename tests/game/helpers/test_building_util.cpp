@@ -21,7 +21,7 @@
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/doubles/Gui.h"
 #include "gamekit/doubles/ShopUI.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWorldCupController.h"
 
 using engine2d::CCDictionary;

@@ -2,6 +2,7 @@
 // animations on the frame clock, the tip of a held button and scrolling the
 // farm to a cell.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
-#include "gamekit/doubles/TKViewport.h"
+#include "gamekit/GameSceneKit.h"
 
 using engine2d::CCNode;
 using engine2d::CCPoint;
@@ -271,19 +271,24 @@ TEST_F(NodeHelpers, ScrollToACellCentresItAtTheCurrentZoom) {
   gamekit::setViewportMap(CCSize(4000, 2000), 2.0f);
   TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
   stage->setPosition(CCPoint(-100, -50));
-  // The window centre (240, 160) is stage point (340, 210); cell (3, 4)
-  // is at gridToOpengl(3, 4).
+  // The stage is drawn at the zoom: the window centre (240, 160) is stage
+  // point (170, 105); cell (3, 4) is at gridToOpengl(3, 4).
   const CCPoint cell = TillKeep::TKMap::gridToOpengl(3, 4);
-  const CCPoint expected = CCPoint(-100, -50) + (CCPoint(340, 210) - cell) * 2.0f;
+  const CCPoint expected = CCPoint(-100, -50) + (CCPoint(170, 105) - cell) * 2.0f;
   const CCPoint moved = TillKeep::UIUtil::moveToCenterPostion(cell);
   EXPECT_FLOAT_EQ(expected.x, moved.x);
   EXPECT_FLOAT_EQ(expected.y, moved.y);
+  // The scroll moves the stage there over 0.75 s, kept inside the world
+  // (7971 x 4412 at zoom 2 in the 480 x 320 window).
   CommUtil::isoScrollToPos(3, 4, 0.75f);
-  char text[128];
-  std::snprintf(text, sizeof text, "scrollToSmooth(%g,%g,%g,nocallback)", expected.x, expected.y,
-                0.75);
-  ASSERT_FALSE(gamekit::viewportCalls().empty());
-  EXPECT_EQ(text, gamekit::viewportCalls().back());
+  const CCPoint clamped(std::min(0.0f, std::max(480 - 7971 * 2.0f, expected.x)),
+                        std::min(0.0f, std::max(320 - 4412 * 2.0f, expected.y)));
+  EXPECT_NE(nullptr, stage->getActionByTag(TillKeep::TKViewport::kScrollActionTag));
+  frames(30);  // half-way
+  EXPECT_NE(clamped.x, stage->getPositionX());
+  frames(30);
+  EXPECT_NEAR(clamped.x, stage->getPositionX(), 1e-3);
+  EXPECT_NEAR(clamped.y, stage->getPositionY(), 1e-3);
 }
 
 }  // namespace

@@ -9,9 +9,7 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/UIUtil.h"
 #include "gamekit/doubles/Gui.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
-#include "gamekit/doubles/TKGameScene.h"
-#include "gamekit/doubles/TKViewport.h"
+#include "gamekit/GameSceneKit.h"
 
 using engine2d::CCLabelTTF;
 using engine2d::CCNode;
@@ -48,10 +46,12 @@ TEST_F(Containers, EveryNumberOfTheTableAndNoOther) {
   CCNode* ui = root->getChildByTag(2000);
   EXPECT_EQ(stage, UIUtil::getContainerByTag(1000));
   EXPECT_EQ(ui, UIUtil::getContainerByTag(2000));
-  for (int tag : {1100, 1200, 1300, 1400, 1500}) {
+  for (int tag : {1200, 1300, 1400, 1500}) {
     EXPECT_EQ(stage->getChildByTag(tag), UIUtil::getContainerByTag(tag)) << tag;
     EXPECT_NE(nullptr, UIUtil::getContainerByTag(tag)) << tag;
   }
+  // The stage's background scenery carries no tag: nothing answers 1100.
+  EXPECT_EQ(nullptr, UIUtil::getContainerByTag(1100));
   for (int tag : {2100, 2300, 2400, 2500, 2501, 2600}) {
     EXPECT_EQ(ui->getChildByTag(tag), UIUtil::getContainerByTag(tag)) << tag;
     EXPECT_NE(nullptr, UIUtil::getContainerByTag(tag)) << tag;
@@ -102,11 +102,11 @@ TEST_F(Containers, CursorDraggingStopsScrollingAndSetsTheFlags) {
   UIUtil::setCursorDragging(true);
   EXPECT_TRUE(UIUtil::getCursorDragging());
   EXPECT_TRUE(TillKeep::TKGlobalData::shared()->isCursorDragging);
+  EXPECT_TRUE(gamekit::viewport()->getForceStopScroll());
   UIUtil::setCursorDragging(false);
   EXPECT_FALSE(UIUtil::getCursorDragging());
   EXPECT_FALSE(TillKeep::TKGlobalData::shared()->isCursorDragging);
-  EXPECT_EQ((std::vector<std::string>{"setForceStopScroll(1)", "setForceStopScroll(0)"}),
-            gamekit::viewportCalls());
+  EXPECT_FALSE(gamekit::viewport()->getForceStopScroll());
 }
 
 TEST_F(Containers, ResolutionRateAndRectangles) {

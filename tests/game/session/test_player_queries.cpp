@@ -5,7 +5,7 @@
 #include "SessionTestEnv.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/TKGameIsoStageLayer.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 
 using engine2d::CCDictionary;

@@ -16,7 +16,7 @@
 #include "UiTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "gamekit/doubles/TKTAManager.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 #include "testkit/Pixels.h"
 #include "testkit/TouchInput.h"
 

@@ -12,7 +12,7 @@
 #include "View/Widget/TKRoundnessLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "Util/Map/TKMap.h"
-#include "gamekit/doubles/TKGameScene.h"
+#include "gamekit/GameSceneKit.h"
 #include "testkit/Pixels.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "Controller/TKWinnowerController.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "View/Dlg/TKPopup.h"
-#include "Ext/TKViewport.h"
 #include "Ext/loadScreen.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Friend/FriendSelectUI.h"
@@ -18,8 +17,6 @@
 
 namespace {
 gamekit::CallLog g_log;
-bool g_movable = true;
-bool g_touchable = true;
 int g_friendLimit = 200;
 
 template <class T>
@@ -33,16 +30,12 @@ namespace gamekit {
 CallLog& featureCalls() { return g_log; }
 void resetFeatureManagers() {
   g_log.clear();
-  g_movable = true;
-  g_touchable = true;
   g_friendLimit = 200;
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
   paper->coinTime = 0;
   paper->callTime = 0;
   paper->itemCnt = 0;
 }
-bool viewportMovable() { return g_movable; }
-bool viewportTouchable() { return g_touchable; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -66,9 +59,6 @@ loadScreen* loadScreen::shared() {
   }();
   return s_instance;
 }
-
-void TKViewport::setMovable(bool movable) { g_movable = movable; }
-void TKViewport::setTouchable(bool touchable) { g_touchable = touchable; }
 
 
 ClickTips* ClickTips::shared() { return single<ClickTips>(); }

@@ -23,7 +23,5 @@ CallLog& featureCalls();
 /// friend-picker limit (200).
 void resetFeatureManagers();
 /// The viewport flags the last setMovable / setTouchable set (true at reset).
-bool viewportMovable();
-bool viewportTouchable();
 
 }  // namespace gamekit

@@ -31,6 +31,20 @@ void TKIsoEntity::initData(TKEntity* model) {
 
 void TKIsoEntity::initSkin() { ++gamekit::viewCalls().initSkin; }
 
+void TKIsoEntity::onEnterFrame() { gamekit::viewCalls().frames.push_back(this); }
+
+void TKIsoEntity::onGameTick() { gamekit::viewCalls().ticks.push_back(this); }
+
+bool TKIsoEntity::isSkinInitialized() { return m_skin != nullptr; }
+
+bool TKIsoEntity::checkOver(int x, int y) {
+  TKRect rect;
+  getIsoRect(rect);
+  return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+void TKIsoEntity::onFingerOver() { gamekit::viewCalls().fingerOver.push_back(this); }
+
 void TKIsoEntity::getIsoRect(TKRect& rect) {
   if (m_model == nullptr) {
     rect = TKRect(1, 1, 1, 1);

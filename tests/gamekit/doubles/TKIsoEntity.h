@@ -14,11 +14,15 @@ namespace gamekit {
 struct ViewCalls {
   std::vector<std::string> created;  // class of every view made
   int initSkin = 0;
+  std::vector<const TillKeep::TKIsoEntity*> frames;  // views given onEnterFrame, in order
+  std::vector<const TillKeep::TKIsoEntity*> ticks;   // views given onGameTick, in order
+  std::vector<const TillKeep::TKIsoEntity*> fingerOver;  // views given onFingerOver, in order
   int cursorItemId = 0;                                    // last TKIsoPet::initCursor
   int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
 };
 ViewCalls& viewCalls();
 void resetViewCalls();
 void noteViewCreated(const char* className);
+/// A view double's skin counts as built once it has a skin node (setSkin).
 
 }  // namespace gamekit
