@@ -22,6 +22,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Scene/TKGameScene.h"
+#include "View/Dlg/TKPopup.h"
 #include "View/Widget/TKProgressBar.h"
 #include "extensions.h"
 
@@ -307,6 +308,9 @@ void TKLoadingScene::doReloginNew() {
 }
 
 void TKLoadingScene::onLoginNewSuccess(CCObject* object) {
+  // An answer that arrives after the scene has gone is the game scene's
+  // business, not this screen's.
+  if (m_exited) return;
   setProgress(95, false);
   TKGameController* controller = TKGameController::shared();
   auto* result = dynamic_cast<TKNetResult*>(object);
@@ -376,6 +380,7 @@ void TKLoadingScene::onLoginNewSuccess(CCObject* object) {
 }
 
 void TKLoadingScene::onCmdFailed(CCObject* object) {
+  if (m_exited) return;
   auto* result = dynamic_cast<TKNetResult*>(object);
   if (result == nullptr) return;
   const int code = result->getErrorCode();
@@ -473,6 +478,7 @@ void TKLoadingScene::onReloadGameNotified(CCObject*) {
 void TKLoadingScene::onReloginGameNotified(CCObject*) { doReloginNew(); }
 
 void TKLoadingScene::ReLoadGameSuccess(CCObject* result) {
+  if (m_exited) return;
   TKGameController* controller = TKGameController::shared();
   controller->readNewspaperList(result);
   controller->doLoadGameSuccess(result);
@@ -518,6 +524,16 @@ void TKLoadingScene::stopObservingChannel() {
 }
 
 void TKLoadingScene::onExit() {
+  m_exited = true;
+  // A dialog shown inside this scene goes with it.
+  TKPopupManager* popups = TKPopupManager::shared();
+  for (int guard = 0; guard < 16; ++guard) {
+    CCNode* popup = popups->getCurrentPopup();
+    CCNode* node = popup;
+    while (node != nullptr && node != this) node = node->getParent();
+    if (popup == nullptr || node == nullptr) break;
+    popups->closePopup();
+  }
   CCScene::onExit();
   CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
   stopWatchdog();

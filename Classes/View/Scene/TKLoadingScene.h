@@ -99,6 +99,7 @@ class TKLoadingScene : public engine2d::CCScene {
   bool m_observingChannel = false;
   bool m_channelLoggedIn = false;
   bool m_watchdogOn = false;
+  bool m_exited = false;
 };
 
 }  // namespace TillKeep

@@ -55,6 +55,9 @@ class LoadingSceneTest : public controllertest::GameControllerTest {
   void SetUp() override {
     GameControllerTest::SetUp();
     setUpDirector();
+    // A plain scene stands for the game scene: the game's own lives for the
+    // process, and the GL context of a test ends with its director.
+    gamekit::useGameScene(engine2d::CCScene::create());
     TKLoadingScene::setProgressListener(
         [this](float percent, bool animated) { steps_.push_back({percent, animated}); });
     TKLoadingScene::setNetworkProbe([this] {
@@ -79,9 +82,9 @@ class LoadingSceneTest : public controllertest::GameControllerTest {
     TKLoadingScene::setNetworkProbe(nullptr);
     TKLoadingScene::setQuitHandler(nullptr);
     gamekit::resetPopupManager();
-    gamekit::resetGameScene();
     engine2d::CCDirector::sharedDirector()->end();
     pump_.step();
+    gamekit::useGameScene(nullptr);
     GameControllerTest::TearDown();
   }
 
@@ -222,6 +225,11 @@ TEST_F(LoadingSceneTest, OfflineShowsTheExitDialog) {
   EXPECT_EQ(quits_, 0);
   EXPECT_TRUE(gamekit::pressConfirmOk());
   EXPECT_EQ(quits_, 1);
+  // The dialog closes while its scene is still there.
+  gamekit::resetPopupManager();
+  pump_.step(30);
+  gamekit::resetPopupManager();
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
 }
 
 TEST_F(LoadingSceneTest, ChannelLoginThenLoginNewEntersTheGameScene) {
@@ -360,6 +368,9 @@ TEST_F(LoadingSceneTest, TheWatchdogOffersTheConnectionReportOnItsThirtySecondTi
 
 TEST_F(LoadingSceneTest, OnAChannelThatAsksAgainTheFourthTickRetriesTheChannelLogin) {
   gamekit::ScopedChannel brelo("brelo");
+  // The build's channel value is "brelo"; its logins go to the recording
+  // adapter (no store session to ask for here).
+  gamekit::useRecordingChannel();
   TKLoadingScene* scene = startScene();
   scene->doLoginNew();
   for (int tick = 0; tick < 3; ++tick) scene->onGameTick(1.0f);
@@ -420,10 +431,10 @@ TEST_F(LoadingSceneTest, LoginThroughTheDesktopChannelRecoversFromServerFaults) 
     // The channel is logged in already: OK logs in to the game server again.
     EXPECT_TRUE(gamekit::pressConfirmOk());
     ASSERT_TRUE(framesUntil([&] { return inGameScene(); }));
-    gamekit::resetGameScene();
     engine2d::CCDirector::sharedDirector()->end();
     pump_.step();
     setUpDirector();
+    gamekit::useGameScene(engine2d::CCScene::create());
   }
   // A slow answer is only slow.
   gamekit::FarmServer::Options slow;
