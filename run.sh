@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the program and runs it.
-#   ./run.sh          build (Release) and run the program
+#   ./run.sh          build (Release) and play: the local game server starts on
+#                     a free 127.0.0.1 port, the game plays against it, and the
+#                     server stops when the game quits
+#   ./run.sh --server http://HOST:PORT
+#                     play against another game server (https unless it is
+#                     on this machine)
 #   ./run.sh demo     build (Release) and run the engine demo menu
 #   ./run.sh bench    build the benchmarks (Release) and run them all
 #   ./run.sh server   run the local game server alone (server/farmserver.py)
@@ -56,9 +61,14 @@ BUILD_DIR=build/release
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFARM_BUILD_TESTS=OFF \
   "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target farm
+FARM="$PWD/$BUILD_DIR/bin/farm"
 if [[ "${1:-}" == "demo" ]]; then
   shift
-  # The demo menu; the program shows it too until the game starts there.
-  exec "$BUILD_DIR/bin/farm" "$@"
+  exec "$FARM" demo "$@"
 fi
-exec "$BUILD_DIR/bin/farm" "$@"
+if [[ "${1:-}" == "--server" ]]; then
+  [[ $# -eq 2 ]] || { echo "usage: ./run.sh --server http://HOST:PORT" >&2; exit 2; }
+  FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "$2"
+fi
+[[ $# -eq 0 ]] || { echo "usage: ./run.sh [demo | bench | server | --server URL]" >&2; exit 2; }
+exec ./scripts/play-local.sh "$FARM" "$DATA_DIR"

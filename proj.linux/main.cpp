@@ -1,201 +1,56 @@
-// Linux entry point. Until the game exists this runs the engine demo: a menu
-// of small scenes, one per thing the engine can do (each a file under demo/,
-// see demo/DemoRegistry.h). Input travels the engine's own paths (window
-// system -> GL view -> touch, keypad and text-input dispatchers), drawn by the
-// director's main loop.
+// Linux entry point of the game.
 //
-//   click / tap on a tile   open that demo (through the fade-down transition)
-//   Escape                  back to the menu; on the menu, quit
+//   farm                         the game, against the servers of the
+//                                settings list
+//   farm --server URL            the game against the game server at URL
+//                                (http://HOST:PORT on this machine, else
+//                                https://HOST:PORT): every address of the
+//                                settings list takes its scheme, host, port
+//   farm demo                    the engine demo menu
 //
-// Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) it opens every
-// demo in turn by clicking its tile with synthetic window-system events, runs
-// a few frames of each on a steady 60 Hz clock, writes farm-demo-menu.png and
-// farm-demo-<name>.png beside the program and prints the paths.
+// Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) the game runs
+// by itself from the start to the game scene on a steady 60 Hz clock, writes
+// farm-loading.png (the loading scene) and farm-game.png (the scene entered)
+// beside the program, prints their paths and exits: 0 when the game scene
+// was reached, 1 otherwise.
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "demo/DemoRegistry.h"
+#include "AppDelegate.h"
+#include "GameScreenshot.h"
+#include "View/Scene/TKLoadingScene.h"
+#include "demo/DemoMain.h"
 #include "engine2d.h"
 
 USING_NS_CC;
 
 namespace {
 
-constexpr float kTransitionSeconds = 0.6f;
-
-// Shows `scene` through the fade-down transition.
-void showScene(CCScene* scene) {
-  CCDirector::sharedDirector()->replaceScene(
-      CCTransitionFadeDown::create(kTransitionSeconds, scene));
-}
-
-// The menu: one tile per registered demo, two columns.
-class DemoMenu : public CCLayerColor {
- public:
-  static DemoMenu* create() {
-    DemoMenu* layer = new DemoMenu();
-    if (layer->initWithColor(ccc4(24, 28, 44, 255)) && layer->build()) {
-      layer->autorelease();
-      return layer;
-    }
-    delete layer;
-    return nullptr;
-  }
-
-  void open(CCObject* sender) {
-    const int index = static_cast<CCNode*>(sender)->getTag();
-    const demo::Entry& entry = demo::entries()[static_cast<size_t>(index)];
-    CCScene* scene = entry.make ? entry.make() : nullptr;
-    if (scene == nullptr) {
-      CCLog("demo: '%s' could not be built", entry.name.c_str());
-      return;
-    }
-    CCLog("demo: opening '%s'", entry.name.c_str());
-    showScene(scene);
-  }
-
-  /// Centre of the tile of demo `index` in design coordinates.
-  CCPoint tileCentre(int index) const {
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    return CCPoint(win.width / 2 + kTileOffset(index).x, win.height / 2 + kTileOffset(index).y);
-  }
-
- private:
-  static CCPoint kTileOffset(int index) {
-    const int col = index % 2;
-    const int row = index / 2;
-    return CCPoint(col == 0 ? -110.0f : 110.0f, 110.0f - row * 55.0f);
-  }
-
-  // A coloured tile with the demo's name in the middle.
-  static CCNode* tile(const ccColor3B& c, const ccColor3B& text, const std::string& name) {
-    CCLayerColor* tile = CCLayerColor::create(ccc4(c.r, c.g, c.b, 255), 200, 44);
-    CCLabelTTF* title = CCLabelTTF::create(name.c_str(), "Helvetica", 20);
-    if (title != nullptr) {
-      title->setColor(text);
-      title->setPosition(CCPoint(100, 22));
-      tile->addChild(title);
-    }
-    return tile;
-  }
-
-  bool build() {
-    const std::vector<demo::Entry>& entries = demo::entries();
-    CCMenu* menu = CCMenu::create();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const int hue = static_cast<int>(i * 67 % 256);
-      const ccColor3B normal =
-          ccc3(static_cast<GLubyte>(80 + hue / 2), 110, static_cast<GLubyte>(200 - hue / 2));
-      CCMenuItemSprite* item = CCMenuItemSprite::create(
-          tile(normal, ccWHITE, entries[i].name),
-          tile(ccc3(240, 240, 240), ccc3(24, 28, 44), entries[i].name), this,
-          menu_selector(DemoMenu::open));
-      item->setTag(static_cast<int>(i));
-      item->setPosition(kTileOffset(static_cast<int>(i)));
-      menu->addChild(item, static_cast<int>(i));
-      CCLog("demo: menu tile %zu: %s", i + 1, entries[i].name.c_str());
-    }
-    addChild(menu);
-    return true;
-  }
-};
-
-// Escape: back to the menu from a demo, quit from the menu.
-class BackKey : public CCObject, public CCKeypadDelegate {
- public:
-  explicit BackKey(CCScene* menu) : m_pMenu(menu) { m_pMenu->retain(); }
-  ~BackKey() override { m_pMenu->release(); }
-
-  void keyBackClicked() override {
-    CCDirector* director = CCDirector::sharedDirector();
-    CCScene* running = director->getRunningScene();
-    if (running == m_pMenu) {
-      CCLog("demo: back key on the menu -> quit");
-      director->end();
-    } else if (running != nullptr && !isTransition(running)) {
-      CCLog("demo: back key -> menu");
-      showScene(m_pMenu);
-    }
-  }
-
-  CCScene* menu() const { return m_pMenu; }
-
- private:
-  // A demo is left only once it has fully arrived.
-  static bool isTransition(CCScene* running) {
-    return dynamic_cast<CCTransitionScene*>(running) != nullptr;
-  }
-  CCScene* m_pMenu;
-};
-
-class AppDelegate : public CCApplication {
- public:
-  ~AppDelegate() override { CC_SAFE_RELEASE(m_pBack); }
-
-  bool applicationDidFinishLaunching() override {
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) {
-      return false;
-    }
-    view->setViewName("Farm engine demo");
-    view->setFrameSize(960, 640);
-
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(480, 320, kResolutionShowAll);
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
-
-    CCScene* scene = CCScene::create();
-    m_pMenu = DemoMenu::create();
-    scene->addChild(m_pMenu);
-    m_pBack = new BackKey(scene);
-    director->getKeypadDispatcher()->addDelegate(m_pBack);
-    view->setIMEKeyboardState(true);
-    director->runWithScene(scene);
-    return true;
-  }
-
-  void applicationDidEnterBackground() override {
-    CCDirector::sharedDirector()->stopAnimation();
-    CCDirector::sharedDirector()->pause();
-  }
-
-  void applicationWillEnterForeground() override {
-    CCDirector::sharedDirector()->stopAnimation();
-    CCDirector::sharedDirector()->resume();
-    CCDirector::sharedDirector()->startAnimation();
-  }
-
-  DemoMenu* menuLayer() const { return m_pMenu; }
-  CCScene* menuScene() const { return m_pBack ? m_pBack->menu() : nullptr; }
-
- private:
-  DemoMenu* m_pMenu = nullptr;
-  BackKey* m_pBack = nullptr;
-};
-
-// Headless frames run on a steady clock: each frame is 1/60 s after the last,
-// however fast the machine draws.
+// Frames run headless on a steady clock: each 1/60 s after the last.
 cc_timeval g_headlessNow{1000, 0};
 
-void frames(AppDelegate& app, int count) {
-  for (int i = 0; i < count && CCEGLView::existingOpenGLView() != nullptr; ++i) {
-    g_headlessNow.tv_usec += 16667;
-    if (g_headlessNow.tv_usec >= 1000000) {
-      g_headlessNow.tv_usec -= 1000000;
-      ++g_headlessNow.tv_sec;
-    }
-    app.pumpEvents();
-    CCDirector::sharedDirector()->mainLoop();
+void frame(AppDelegate& app) {
+  g_headlessNow.tv_usec += 16667;
+  if (g_headlessNow.tv_usec >= 1000000) {
+    g_headlessNow.tv_usec -= 1000000;
+    ++g_headlessNow.tv_sec;
   }
+  // No one looks at a headless window: its show and hide events are not
+  // the game going to the background and back.
+  (void)app;
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  CCDirector::sharedDirector()->mainLoop();
 }
 
 std::string besideProgram(const std::string& fileName) {
@@ -209,129 +64,98 @@ std::string besideProgram(const std::string& fileName) {
   return dir + "/" + fileName;
 }
 
-// "Sprite farm" -> "sprite-farm"
-std::string slug(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    out += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '-';
-  }
-  return out;
+// The game scene is reached when the running scene is neither the loading
+// scene nor a transition.
+bool inGameScene() {
+  CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+  return running != nullptr && dynamic_cast<TillKeep::TKLoadingScene*>(running) == nullptr &&
+         dynamic_cast<CCTransitionScene*>(running) == nullptr;
 }
 
-// Saves the frame on screen (GL rows are bottom-up, image rows top-down).
-bool saveFrame(const std::string& path, int w, int h) {
-  std::vector<unsigned char> glRows(static_cast<size_t>(w) * h * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, glRows.data());
-  std::vector<unsigned char> image(glRows.size());
-  const size_t stride = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(glRows.data() + static_cast<size_t>(h - 1 - y) * stride, stride,
-                image.data() + static_cast<size_t>(y) * stride);
-  }
-  CCImage* png = new CCImage();
-  const bool ok = png->initWithImageData(image.data(), static_cast<int>(image.size()),
-                                         CCImage::kFmtRawData, w, h, 8) &&
-                  png->saveToFile(path.c_str(), false);
-  png->release();
-  return ok;
-}
-
-void push(SDL_Event e) { SDL_PushEvent(&e); }
-
-// A left click at a point of the design resolution, as window-system events.
-void click(Uint32 window, const CCPoint& design) {
-  CCEGLView* view = CCEGLView::sharedOpenGLView();
-  const CCRect vp = view->getViewPortRect();
-  const int x = static_cast<int>(vp.origin.x + design.x * view->getScaleX());
-  const int y =
-      static_cast<int>(view->getFrameSize().height - (vp.origin.y + design.y * view->getScaleY()));
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = window;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    push(e);
-  }
-}
-
-void escape(Uint32 window) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = window;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  push(e);
-}
-
-// Opens every demo the way a player would: click its tile, watch it, Escape.
 int runHeadless(AppDelegate& app) {
   CCTime::setTimeSource([](cc_timeval* now) { *now = g_headlessNow; });
   if (!app.applicationDidFinishLaunching()) {
-    CCLog("demo: no GL context");
+    std::fprintf(stderr, "farm: the game could not start\n");
     CCTime::setTimeSource(nullptr);
     return 1;
   }
   CCEGLView* view = CCEGLView::sharedOpenGLView();
-  const Uint32 window = view->getWindowID();
   const int w = static_cast<int>(view->getFrameSize().width);
   const int h = static_cast<int>(view->getFrameSize().height);
-  const int transitionFrames = static_cast<int>(kTransitionSeconds * 60) + 4;
-  frames(app, 3);
-
-  int failures = 0;
   std::vector<std::string> written;
-  const std::string menuPath = besideProgram("farm-demo-menu.png");
-  if (saveFrame(menuPath, w, h)) {
-    written.push_back(menuPath);
+  bool ok = true;
+
+  for (int i = 0; i < 20; ++i) frame(app);
+  const std::string loadingPath = besideProgram("farm-loading.png");
+  if (game::saveScreenshot(loadingPath, w, h)) {
+    written.push_back(loadingPath);
   } else {
-    ++failures;
+    ok = false;
   }
 
-  const std::vector<demo::Entry>& entries = demo::entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    click(window, app.menuLayer()->tileCentre(static_cast<int>(i)));
-    frames(app, transitionFrames + 30);
-    const std::string path = besideProgram("farm-demo-" + slug(entries[i].name) + ".png");
-    if (CCDirector::sharedDirector()->getRunningScene() == app.menuScene()) {
-      CCLog("demo: '%s' did not open", entries[i].name.c_str());
-      ++failures;
-    } else if (saveFrame(path, w, h)) {
-      written.push_back(path);
-    } else {
-      CCLog("demo: could not write %s", path.c_str());
-      ++failures;
-    }
-    escape(window);
-    frames(app, transitionFrames);
+  // The login goes over the network in real time: frames keep running (a
+  // little apart, so a slow server is not raced through the watchdog's
+  // ticks) until the game scene is up, or a minute has passed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!inGameScene() && std::chrono::steady_clock::now() < deadline &&
+         CCEGLView::existingOpenGLView() != nullptr) {
+    frame(app);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  const bool reached = inGameScene();
+  if (reached) {
+    for (int i = 0; i < 60; ++i) frame(app);
+  } else {
+    std::fprintf(stderr, "farm: the game scene was not reached\n");
+  }
+  const std::string gamePath = besideProgram("farm-game.png");
+  if (game::saveScreenshot(gamePath, w, h)) {
+    written.push_back(gamePath);
+  } else {
+    ok = false;
   }
 
-  escape(window);  // on the menu: the back key ends the director
-  frames(app, 3);
+  CCDirector::sharedDirector()->end();
+  frame(app);
   CCTime::setTimeSource(nullptr);
+  std::printf("farm (headless): %s, %dx%d frames written:\n",
+              reached ? "game scene reached" : "game scene NOT reached", w, h);
+  for (const std::string& p : written) std::printf("  %s\n", p.c_str());
+  std::fflush(stdout);
+  return reached && ok ? 0 : 1;
+}
 
-  std::printf("engine2d demo (headless): %zu demos, %dx%d frames written:\n", entries.size(), w, h);
-  for (const std::string& p : written) {
-    std::printf("  %s\n", p.c_str());
-  }
-  return failures == 0 ? 0 : 1;
+int usage() {
+  std::fprintf(stderr, "usage: farm [--server http://HOST:PORT | https://HOST:PORT] | farm demo\n");
+  return 2;
 }
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  std::string server;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "demo") == 0 && argc == 2) return demo::runDemo();
+    if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+      server = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  if (!server.empty()) {
+    std::string error;
+    const std::string dir = CCFileUtils::sharedFileUtils()->getWritablePath() + "server-settings/";
+    if (!AppDelegate::useGameServer(server, dir, &error)) {
+      std::fprintf(stderr, "farm: %s\n", error.c_str());
+      return 2;
+    }
+  }
   AppDelegate app;
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
-    CCLog("demo: no OpenGL ES 2.0 context could be made");
+    std::fprintf(stderr, "farm: no OpenGL ES 2.0 context could be made\n");
     return 1;
   }
-  if (view->isHeadless()) {
-    return runHeadless(app);
-  }
+  if (view->isHeadless()) return runHeadless(app);
   return app.run();
 }

@@ -73,6 +73,7 @@ class TKGameController : public engine2d::CCObject {
   void setFirstReply(bool first) { m_serverTimePending = first; }
   /// The "UpdateUrl" of a version-refused login.
   const std::string& getUpdateUrl() const { return m_updateUrl; }
+  void setUpdateUrl(const std::string& url) { m_updateUrl = url; }
   bool isMarketFlag() const { return m_marketFlag; }
   void setMarketFlag(bool flag) { m_marketFlag = flag; }
   int getMagicFruitId() const { return magicFruitId; }

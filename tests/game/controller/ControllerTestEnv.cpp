@@ -10,6 +10,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Ext/TKLocalization.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -61,6 +62,12 @@ void GameControllerTest::SetUp() {
 }
 
 void GameControllerTest::TearDown() {
+  // The loading scene reads the language file: keys stand for themselves
+  // again for the next test.
+  const std::string noTexts = gamekit::makeTempDir() + "text_none.xml";
+  std::ofstream(noTexts) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<localization><texts/></localization>\n";
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(noTexts);
   TillKeep::TKNetController::purgeShared();
   TillKeep::TKHttpClient::destroyInstance();
   engine2d::extension::CCHttpClient::destroyInstance();

@@ -217,8 +217,12 @@ TEST_F(GameControllerTest, UpdatePageOpensOnlyHttpsAddresses) {
   struct Case {
     const char* url;
     const char* expected;  // what the child reports
-  } cases[] = {{"https://store.example/farm", "opened https://store.example/farm\n$"},
-               {"HTTPS://store.example/farm", "opened HTTPS://store.example/farm\n$"},
+  } cases[] = {// Nothing but the leak checker's notes (threads of the GL driver
+               // when an earlier test drew) after the URL: the process ended.
+               {"https://store.example/farm",
+                "opened https://store.example/farm\n(==[0-9]+==[^\n]*\n)*$"},
+               {"HTTPS://store.example/farm",
+                "opened HTTPS://store.example/farm\n(==[0-9]+==[^\n]*\n)*$"},
                {"http://store.example/farm", "refused: not an https address"},
                {"file:///etc/passwd", "refused: not an https address"},
                {"javascript:alert(1)", "refused: not an https address"},
