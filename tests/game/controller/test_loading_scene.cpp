@@ -30,7 +30,7 @@
 #include "gamekit/Channel.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKConfirmLayer.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/GameSceneKit.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLTestEnv.h"
