@@ -262,15 +262,8 @@ void TKGameController::showServerErrorPopup(const std::string& info, CCCallFunc*
                                             const std::string& cancelText, const std::string& type,
                                             CCCallFunc* closeFunction) {
   engine2d::CCLog("showServerErrorPopup %s", info.c_str());
-  TKConfirmLayer* dialog = TKConfirmLayer::shared();
-  dialog->setInfo(info);
-  dialog->setOkTextStr(okText);
-  dialog->setCancelTextStr(cancelText);
-  dialog->setCancelFunction(cancelFunction);
-  dialog->setOkFunction(okFunction);
-  dialog->setCloseFunction(closeFunction);
-  dialog->setType(type);
-  TKPopupManager::shared()->showPopup(dialog, true, nullptr, UIUtil::getContainerByTag(2400), true);
+  TKConfirmLayer::showShared(info, okFunction, cancelFunction, okText, cancelText, type,
+                             closeFunction, UIUtil::getContainerByTag(2400));
 }
 
 void TKGameController::versionUpdateCallback() {

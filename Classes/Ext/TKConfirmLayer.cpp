@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/TKBindMember.h"
@@ -34,6 +35,21 @@ TKConfirmLayer* TKConfirmLayer::shared() {
     m_pObjManager = layer;  // the singleton's reference
   }
   return m_pObjManager;
+}
+
+void TKConfirmLayer::showShared(const std::string& info, CCCallFunc* okFunction,
+                                CCCallFunc* cancelFunction, const std::string& okText,
+                                const std::string& cancelText, const std::string& type,
+                                CCCallFunc* closeFunction, CCNode* container) {
+  TKConfirmLayer* dialog = shared();
+  dialog->setInfo(info);
+  dialog->setOkTextStr(okText);
+  dialog->setCancelTextStr(cancelText);
+  dialog->setCancelFunction(cancelFunction);
+  dialog->setOkFunction(okFunction);
+  dialog->setCloseFunction(closeFunction);
+  dialog->setType(type);
+  TKPopupManager::shared()->showPopup(dialog, true, nullptr, container, true);
 }
 
 TKConfirmLayer::TKConfirmLayer() {

@@ -25,6 +25,12 @@ namespace TillKeep {
 class TKConfirmLayer : public GameUIFactory {
  public:
   static TKConfirmLayer* shared();
+  /// Fills the shared dialog with the texts, the actions and the type, and
+  /// shows it modally in `container`.
+  static void showShared(const std::string& info, engine2d::CCCallFunc* okFunction,
+                         engine2d::CCCallFunc* cancelFunction, const std::string& okText,
+                         const std::string& cancelText, const std::string& type,
+                         engine2d::CCCallFunc* closeFunction, engine2d::CCNode* container);
 
   static const char* const NORMAL;
   static const char* const SERVER_ERROR;

@@ -377,6 +377,14 @@ void UIUtil::fitlabelForHeight(CCLabelTTF* label, std::string text) {
   label->setDimensions(box);
 }
 
+void UIUtil::fitTextForHeight(CCLabelTTF* label, const std::string& text) {
+  if (label == nullptr) {
+    return;
+  }
+  label->setString(text.c_str());
+  fitlabelForHeight(label, text);
+}
+
 void UIUtil::setButtonTitle(CCControlButton* button, const char* title, float wf, float hf,
                             bool keepScale, bool cap) {
   if (button == nullptr) {

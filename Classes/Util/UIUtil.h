@@ -94,6 +94,8 @@ class UIUtil {
   /// Sets the text and lowers the font one point at a time (never below 1)
   /// until the text fits the label's height.
   static void fitlabelForHeight(engine2d::CCLabelTTF* label, std::string text);
+  /// The same with the text already set on the label when its box is taken.
+  static void fitTextForHeight(engine2d::CCLabelTTF* label, const std::string& text);
   /// Sets `title` on the button's normal, highlighted and disabled states
   /// with a font size that fits the preferred size times (wf, hf); with
   /// `cap` never above 26.

@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
 
@@ -18,28 +13,13 @@ SNSAndroidBreloChannel* SNSAndroidBreloChannel::shared() {
 }
 
 bool SNSAndroidBreloChannel::init() {
-  m_logined = false;
+  resetValues();
   m_orderInProgress = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
   return true;
 }
 
 void SNSAndroidBreloChannel::login() { channel::send("4101"); }
 void SNSAndroidBreloChannel::switchChannalAccount() { channel::send("4103"); }
-void SNSAndroidBreloChannel::inviteFriend() {}
-void SNSAndroidBreloChannel::addWanyouFriend() {}
-void SNSAndroidBreloChannel::uploadScore(int) {}
-void SNSAndroidBreloChannel::getChannalGameFriend() {}
-std::string SNSAndroidBreloChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidBreloChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidBreloChannel::isChannelLogout() { return false; }
-bool SNSAndroidBreloChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidBreloChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidBreloChannel::buy(std::string orderId, std::string price, std::string amount,
                                  std::string productName) {
@@ -120,39 +100,22 @@ void SNSAndroidBreloChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidBreloChannel::onSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "u", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "u", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
   postText("channelLoginSucc", uid);
   m_logined = true;
 }
 
 void SNSAndroidBreloChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "u", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "u", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
-  std::string channelUid = TKUtilies::getMetaDataValue("SNS_CHANNEL") + uid;
-  TKGlobalData::shared()->userId = channelUid;
-  TKNetDefault::setStringValueForKey("uid", channelUid);
-  TKGameController::shared()->relogin(true);
+  reloginAs(uid);
   m_logined = true;
 }
 

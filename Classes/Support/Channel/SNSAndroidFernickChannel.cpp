@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
 
@@ -18,38 +13,16 @@ SNSAndroidFernickChannel* SNSAndroidFernickChannel::shared() {
 }
 
 bool SNSAndroidFernickChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
 void SNSAndroidFernickChannel::login() { channel::send("4301"); }
 void SNSAndroidFernickChannel::switchChannalAccount() { channel::send("4303"); }
-void SNSAndroidFernickChannel::inviteFriend() {}
-void SNSAndroidFernickChannel::addWanyouFriend() {}
-void SNSAndroidFernickChannel::uploadScore(int) {}
-void SNSAndroidFernickChannel::getChannalGameFriend() {}
-std::string SNSAndroidFernickChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidFernickChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidFernickChannel::isChannelLogout() { return false; }
-bool SNSAndroidFernickChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidFernickChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidFernickChannel::buy(std::string orderId, std::string price, std::string amount,
                                    std::string productName) {
-  engine2d::CCLog("SNSAndroidFernickChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("FernickPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("4302", productName, priceText, extraInfo);
+  sendPayment("Fernick", "4302", orderId, price, amount, productName, true);
 }
 
 void SNSAndroidFernickChannel::handle(engine2d::CCObject* message) {
@@ -81,18 +54,11 @@ void SNSAndroidFernickChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidFernickChannel::onSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
   postText("channelLoginSucc", uid);
 }
 

@@ -10,9 +10,8 @@ SNSAndroidOrwalChannel* SNSAndroidOrwalChannel::shared() {
 }
 
 bool SNSAndroidOrwalChannel::init() {
+  resetValues();
   m_logined = true;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
   return true;
 }
 
@@ -21,30 +20,10 @@ void SNSAndroidOrwalChannel::login() {}
 
 void SNSAndroidOrwalChannel::buy(std::string orderId, std::string price, std::string amount,
                                  std::string productName) {
-  engine2d::CCLog("SNSAndroidOrwalChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("OrwalPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("4402", productName, priceText, extraInfo);
+  sendPayment("Orwal", "4402", orderId, price, amount, productName, true);
 }
 
-void SNSAndroidOrwalChannel::inviteFriend() {}
-void SNSAndroidOrwalChannel::addWanyouFriend() {}
-void SNSAndroidOrwalChannel::uploadScore(int) {}
-void SNSAndroidOrwalChannel::getChannalGameFriend() {}
 void SNSAndroidOrwalChannel::switchChannalAccount() { channel::send("4403"); }
-std::string SNSAndroidOrwalChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidOrwalChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidOrwalChannel::isChannelLogout() { return false; }
-bool SNSAndroidOrwalChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidOrwalChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidOrwalChannel::handle(engine2d::CCObject* message) {
   std::string kind, data;

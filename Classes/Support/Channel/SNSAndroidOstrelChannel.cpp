@@ -10,9 +10,7 @@ SNSAndroidOstrelChannel* SNSAndroidOstrelChannel::shared() {
 }
 
 bool SNSAndroidOstrelChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
@@ -20,30 +18,10 @@ void SNSAndroidOstrelChannel::login() { channel::send("4001"); }
 
 void SNSAndroidOstrelChannel::buy(std::string orderId, std::string price, std::string amount,
                                   std::string productName) {
-  engine2d::CCLog("SNSAndroidOstrelChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("OstrelPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("4002", productName, priceText, extraInfo);
+  sendPayment("Ostrel", "4002", orderId, price, amount, productName, true);
 }
 
-void SNSAndroidOstrelChannel::inviteFriend() {}
-void SNSAndroidOstrelChannel::addWanyouFriend() {}
-void SNSAndroidOstrelChannel::uploadScore(int) {}
-void SNSAndroidOstrelChannel::getChannalGameFriend() {}
 void SNSAndroidOstrelChannel::switchChannalAccount() { channel::send("4003"); }
-std::string SNSAndroidOstrelChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidOstrelChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidOstrelChannel::isChannelLogout() { return false; }
-bool SNSAndroidOstrelChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidOstrelChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidOstrelChannel::handle(engine2d::CCObject* message) {
   std::string kind, data;

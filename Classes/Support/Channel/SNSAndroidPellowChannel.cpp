@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
 
@@ -18,27 +13,12 @@ SNSAndroidPellowChannel* SNSAndroidPellowChannel::shared() {
 }
 
 bool SNSAndroidPellowChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
 void SNSAndroidPellowChannel::login() { channel::send("3801"); }
 void SNSAndroidPellowChannel::switchChannalAccount() { channel::send("3803"); }
-void SNSAndroidPellowChannel::inviteFriend() {}
-void SNSAndroidPellowChannel::addWanyouFriend() {}
-void SNSAndroidPellowChannel::uploadScore(int) {}
-void SNSAndroidPellowChannel::getChannalGameFriend() {}
-std::string SNSAndroidPellowChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidPellowChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidPellowChannel::isChannelLogout() { return false; }
-bool SNSAndroidPellowChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidPellowChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidPellowChannel::buy(std::string orderId, std::string price, std::string amount,
                                   std::string productName) {
@@ -100,18 +80,11 @@ void SNSAndroidPellowChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidPellowChannel::onSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
   postText("channelLoginSucc", uid);
 }
 

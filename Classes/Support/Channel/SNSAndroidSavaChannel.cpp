@@ -3,11 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
@@ -18,40 +14,18 @@ SNSAndroidSavaChannel* SNSAndroidSavaChannel::shared() {
 }
 
 bool SNSAndroidSavaChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
 void SNSAndroidSavaChannel::login() { channel::send("3601"); }
 void SNSAndroidSavaChannel::switchChannalAccount() { channel::send("3603"); }
-void SNSAndroidSavaChannel::inviteFriend() {}
-void SNSAndroidSavaChannel::addWanyouFriend() {}
-void SNSAndroidSavaChannel::uploadScore(int) {}
-void SNSAndroidSavaChannel::getChannalGameFriend() {}
-std::string SNSAndroidSavaChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidSavaChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidSavaChannel::isChannelLogout() { return false; }
-bool SNSAndroidSavaChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidSavaChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidSavaChannel::showSavaCenter() { channel::send("3604"); }
 
 void SNSAndroidSavaChannel::buy(std::string orderId, std::string price, std::string amount,
                                 std::string productName) {
-  engine2d::CCLog("SNSAndroidSavaChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, false, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("SavaPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("3602", productName, priceText, extraInfo);
+  sendPayment("Sava", "3602", orderId, price, amount, productName, false);
 }
 
 void SNSAndroidSavaChannel::handle(engine2d::CCObject* message) {

@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
 
@@ -18,38 +13,16 @@ SNSAndroidTobbinChannel* SNSAndroidTobbinChannel::shared() {
 }
 
 bool SNSAndroidTobbinChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
 void SNSAndroidTobbinChannel::login() { channel::send("4601"); }
 void SNSAndroidTobbinChannel::switchChannalAccount() { channel::send("4603"); }
-void SNSAndroidTobbinChannel::inviteFriend() {}
-void SNSAndroidTobbinChannel::addWanyouFriend() {}
-void SNSAndroidTobbinChannel::uploadScore(int) {}
-void SNSAndroidTobbinChannel::getChannalGameFriend() {}
-std::string SNSAndroidTobbinChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidTobbinChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidTobbinChannel::isChannelLogout() { return false; }
-bool SNSAndroidTobbinChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidTobbinChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidTobbinChannel::buy(std::string orderId, std::string price, std::string amount,
                                   std::string productName) {
-  engine2d::CCLog("SNSAndroidTobbinChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("TobbinPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("4602", productName, priceText, extraInfo);
+  sendPayment("Tobbin", "4602", orderId, price, amount, productName, true);
 }
 
 void SNSAndroidTobbinChannel::handle(engine2d::CCObject* message) {
@@ -91,39 +64,22 @@ void SNSAndroidTobbinChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidTobbinChannel::onSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
   postText("channelLoginSucc", uid);
   m_logined = true;
 }
 
 void SNSAndroidTobbinChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
-  std::string channelUid = TKUtilies::getMetaDataValue("SNS_CHANNEL") + uid;
-  TKGlobalData::shared()->userId = channelUid;
-  TKNetDefault::setStringValueForKey("uid", channelUid);
-  TKGameController::shared()->relogin(true);
+  reloginAs(uid);
 }
 
 }  // namespace TillKeep

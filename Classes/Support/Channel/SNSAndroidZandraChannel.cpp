@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controller/TKGameController.h"
 #include "Support/Channel/SNSChannelUtil.h"
-#include "Support/TKUtilies.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
 
 namespace TillKeep {
 
@@ -18,38 +13,16 @@ SNSAndroidZandraChannel* SNSAndroidZandraChannel::shared() {
 }
 
 bool SNSAndroidZandraChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
+  resetValues();
   return true;
 }
 
 void SNSAndroidZandraChannel::login() { channel::send("4701"); }
 void SNSAndroidZandraChannel::switchChannalAccount() { channel::send("4703"); }
-void SNSAndroidZandraChannel::inviteFriend() {}
-void SNSAndroidZandraChannel::addWanyouFriend() {}
-void SNSAndroidZandraChannel::uploadScore(int) {}
-void SNSAndroidZandraChannel::getChannalGameFriend() {}
-std::string SNSAndroidZandraChannel::getPayIcon() { return "rmb"; }
-bool SNSAndroidZandraChannel::isGoogleOrIosChannal() { return false; }
-bool SNSAndroidZandraChannel::isChannelLogout() { return false; }
-bool SNSAndroidZandraChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSAndroidZandraChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSAndroidZandraChannel::buy(std::string orderId, std::string price, std::string amount,
                                   std::string productName) {
-  engine2d::CCLog("SNSAndroidZandraChannel::::%s,%s,%s,%s", orderId.c_str(), price.c_str(),
-                  amount.c_str(), productName.c_str());
-  std::string priceText = channel::priceText(price);
-  std::string extraInfo;
-  if (!channel::extraInfo(orderId, amount, true, &extraInfo)) return;
-  // The extraInfo names the order: it stays out of the log.
-  engine2d::CCLog("ZandraPay productName:%s, point:%s", productName.c_str(), priceText.c_str());
-  channel::send("4702", productName, priceText, extraInfo);
+  sendPayment("Zandra", "4702", orderId, price, amount, productName, true);
 }
 
 void SNSAndroidZandraChannel::handle(engine2d::CCObject* message) {
@@ -90,38 +63,21 @@ void SNSAndroidZandraChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidZandraChannel::onSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    login();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
   postText("channelLoginSucc", uid);
 }
 
 void SNSAndroidZandraChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  if (dynamic_cast<TKNetResult*>(result) == nullptr) {
-    engine2d::CCLog("onSessionCmd::::result null");
-    switchChannalAccount();
-    return;
-  }
   std::string uid;
-  if (!channel::replyText(result, "uid", &uid)) {
-    engine2d::CCLog("onSessionCmd::::data null");
+  if (!sessionUid(result, "uid", &uid)) {
     switchChannalAccount();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", uid.c_str());
-  std::string channelUid = TKUtilies::getMetaDataValue("SNS_CHANNEL") + uid;
-  TKGlobalData::shared()->userId = channelUid;
-  TKNetDefault::setStringValueForKey("uid", channelUid);
-  TKGameController::shared()->relogin(true);
+  reloginAs(uid);
 }
 
 }  // namespace TillKeep

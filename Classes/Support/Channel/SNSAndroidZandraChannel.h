@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Support/Channel/SNSIChannel.h"
+#include "Support/Channel/SNSAndroidStoreChannel.h"
 
 namespace TillKeep {
 
-class SNSAndroidZandraChannel : public SNSIChannel {
+class SNSAndroidZandraChannel : public SNSAndroidStoreChannel {
  public:
   /// The adapter, made on first use and kept for the process.
   static SNSAndroidZandraChannel* shared();
@@ -18,17 +18,8 @@ class SNSAndroidZandraChannel : public SNSIChannel {
   void login() override;
   void buy(std::string orderId, std::string price, std::string amount,
            std::string productName) override;
-  void inviteFriend() override;
-  void addWanyouFriend() override;
-  void uploadScore(int score) override;
-  void getChannalGameFriend() override;
   void switchChannalAccount() override;
-  std::string getPayIcon() override;
-  bool isGoogleOrIosChannal() override;
-  bool isChannelLogout() override;
-  std::string getValueForKey(std::string key) override;
   void handle(engine2d::CCObject* message) override;
-  bool hasOrtherAddFriendMothed() override;
 
   /// Success callback of the session command of a login.
   void onSessionCmd(engine2d::CCObject* result);

@@ -408,15 +408,8 @@ void TKLoadingScene::showServerErrorPopup(const std::string& info, CCCallFunc* o
                                           const std::string& cancelText, const std::string& type,
                                           CCCallFunc* closeFunction) {
   engine2d::CCLog("showServerErrorPopup %s", info.c_str());
-  TKConfirmLayer* dialog = TKConfirmLayer::shared();
-  dialog->setInfo(info);
-  dialog->setOkTextStr(okText);
-  dialog->setCancelTextStr(cancelText);
-  dialog->setCancelFunction(cancelFunction);
-  dialog->setOkFunction(okFunction);
-  dialog->setCloseFunction(closeFunction);
-  dialog->setType(type);
-  TKPopupManager::shared()->showPopup(dialog, true, nullptr, this, true);
+  TKConfirmLayer::showShared(info, okFunction, cancelFunction, okText, cancelText, type,
+                             closeFunction, this);
 }
 
 void TKLoadingScene::onGameTick(float) {

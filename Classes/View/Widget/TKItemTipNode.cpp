@@ -41,13 +41,6 @@ std::string withArg(const char* key, const std::string& arg) {
   return TKLocalization::sharedLocalization()->getText(key, arg.c_str(), nullptr);
 }
 
-// Sets the text, then shrinks the font until it fits the label's height.
-void fitText(CCLabelTTF* label, const std::string& text) {
-  if (label == nullptr) return;
-  label->setString(text.c_str());
-  UIUtil::fitlabelForHeight(label, text);
-}
-
 CCLabelTTF* makeLabel(float fontSize, const char* font) {
   CCLabelTTF* label = CCLabelTTF::create("", font, fontSize, CCSize(240, 50),
                                          kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
@@ -164,7 +157,7 @@ void TKItemTipNode::initCClalbeTTFStr() {
     }
     return;
   }
-  fitText(m_description, raw(plainTipKey(m_itemId).c_str()));
+  UIUtil::fitTextForHeight(m_description, raw(plainTipKey(m_itemId).c_str()));
   m_time->setString("");
 }
 
@@ -196,12 +189,12 @@ void TKItemTipNode::setBuildStr(TKBuildingDefault* building) {
       }
     }
   }
-  fitText(m_description, description);
+  UIUtil::fitTextForHeight(m_description, description);
   m_time->setString(time.c_str());
 }
 
 void TKItemTipNode::setActGarbageStr(TKActivityGarbageDefault*) {
-  fitText(m_description, withArg("foodTip", raw("mushroomFeedTitle")));
+  UIUtil::fitTextForHeight(m_description, withArg("foodTip", raw("mushroomFeedTitle")));
   m_time->setString("");
 }
 
@@ -219,7 +212,7 @@ void TKItemTipNode::setAniStr(TKAnimalDefault* animal) {
     description = withArg("foodTip", raw(name.c_str()));
     time = getTimeStr(animal->grow_second);
   }
-  fitText(m_description, description);
+  UIUtil::fitTextForHeight(m_description, description);
   m_time->setString(time.c_str());
 }
 

@@ -9,14 +9,6 @@ namespace TillKeep {
 
 TKLevelOpenLayer* TKLevelOpenLayer::m_pObjManager = nullptr;
 
-namespace {
-void fitText(CCLabelTTF* label, const std::string& text) {
-  if (label == nullptr) return;
-  label->setString(text.c_str());
-  UIUtil::fitlabelForHeight(label, text);
-}
-}  // namespace
-
 TKLevelOpenLayer* TKLevelOpenLayer::shared() {
   if (m_pObjManager == nullptr) {
     m_pObjManager = new TKLevelOpenLayer();
@@ -83,8 +75,8 @@ void TKLevelOpenLayer::initialize() {
 }
 
 void TKLevelOpenLayer::onActive() {
-  fitText(m_levelLb, m_levelInfo);
-  fitText(m_levelInfoLb, m_introInfo);
+  UIUtil::fitTextForHeight(m_levelLb, m_levelInfo);
+  UIUtil::fitTextForHeight(m_levelInfoLb, m_introInfo);
   m_isShow = true;
 }
 

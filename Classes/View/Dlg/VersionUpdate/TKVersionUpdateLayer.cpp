@@ -14,14 +14,6 @@ namespace TillKeep {
 
 TKVersionUpdateLayer* TKVersionUpdateLayer::m_pObjManager = nullptr;
 
-namespace {
-void fitText(CCLabelTTF* label, const std::string& text) {
-  if (label == nullptr) return;
-  label->setString(text.c_str());
-  UIUtil::fitlabelForHeight(label, text);
-}
-}  // namespace
-
 TKVersionUpdateLayer* TKVersionUpdateLayer::shared() {
   if (m_pObjManager == nullptr) {
     m_pObjManager = new TKVersionUpdateLayer();
@@ -80,9 +72,9 @@ void TKVersionUpdateLayer::onActive() {
   TKLocalization* texts = TKLocalization::sharedLocalization();
   std::string message = TKStaticData::shared()->getString("updateMsg");
   if (message.empty()) message = texts->getRawText("versionUpdateInfo");
-  fitText(infoTF, message);
-  fitText(okText, texts->getRawText("marketPopupConfirm"));
-  fitText(canelText, texts->getRawText("cancel"));
+  UIUtil::fitTextForHeight(infoTF, message);
+  UIUtil::fitTextForHeight(okText, texts->getRawText("marketPopupConfirm"));
+  UIUtil::fitTextForHeight(canelText, texts->getRawText("cancel"));
 }
 
 std::string TKVersionUpdateLayer::storePageUrl() {
