@@ -67,14 +67,14 @@ class FaultTest(ServerCase):
         self.assertGreaterEqual(time.monotonic() - started, 0.4)
 
     def test_specs_and_bad_faults(self):
-        fault = fs.Fault.from_spec("5xx:status=502,count=-1,command=LoadGame,after=1")
+        fault = fs.Fault.parse("5xx:status=502,count=-1,command=LoadGame,after=1")
         self.assertEqual((fault.kind, fault.status, fault.count, fault.command, fault.after),
                          ("5xx", 502, -1, "LoadGame", True))
-        for spec in ("explode", "5xx:status=404", "drop:seconds=-1", "close:count=0",
+        for text in ("explode", "5xx:status=404", "drop:seconds=-1", "close:count=0",
                      "delay:bogus=1", "close:after"):
-            with self.subTest(spec=spec):
+            with self.subTest(text=text):
                 with self.assertRaises((ValueError, TypeError)):
-                    fs.Fault.from_spec(spec)
+                    fs.Fault.parse(text)
 
     def control(self, what, body=None, content_type="application/json"):
         conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)

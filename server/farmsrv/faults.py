@@ -53,9 +53,9 @@ class Fault:
         return cls(**entry)
 
     @classmethod
-    def from_spec(cls, spec):
+    def parse(cls, text):
         """KIND[:key=value,...] as on the command line."""
-        kind, _, rest = spec.partition(":")
+        kind, _, rest = text.partition(":")
         fields = {}
         for part in filter(None, rest.split(",")):
             key, sep, value = part.partition("=")

@@ -15,7 +15,7 @@ USAGE = """\
   python3 server/farmserver.py [--data-dir DIR] [--port N] [--port-file F] [...]
   python3 server/farmserver.py verify --key FILE BODIES   (one body a line)
   python3 server/farmserver.py control --port N clock [advance SECONDS]
-  python3 server/farmserver.py control --port N faults [clear | SPEC ...]
+  python3 server/farmserver.py control --port N faults [clear | FAULT ...]
 """
 
 
@@ -51,7 +51,7 @@ def _control(argv):
         body = {"advance": int(args.args[1])}
     elif args.what == "faults" and args.args:
         faults = [] if args.args == ["clear"] else [
-            Fault.from_spec(spec).to_dict() for spec in args.args]
+            Fault.parse(text).to_dict() for text in args.args]
         body = {"faults": faults}
     conn = http.client.HTTPConnection(HOST, args.port, timeout=10)
     try:
@@ -106,7 +106,7 @@ def main(argv=None):
                              "forward, set faults")
     args = parser.parse_args(argv)
     try:
-        faults = [Fault.from_spec(spec) for spec in args.fault]
+        faults = [Fault.parse(text) for text in args.fault]
         server = make_server(args.data_dir, args.port, args.key, args.seed, args.script,
                              args.capture, args.time_offset, args.max_batch_size, args.verbose,
                              args.tls_cert, args.tls_key, rules_path=args.rules, faults=faults,

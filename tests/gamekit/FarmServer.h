@@ -51,7 +51,7 @@ class FarmServer {
     /// caFile()) naming this subject alternative name, e.g. "IP:127.0.0.1"
     /// or "DNS:other.example"; "" for the self-signed one.
     std::string tlsName;
-    /// Faults to inject, one "--fault" spec each (e.g. "5xx:status=504,count=2").
+    /// Faults to inject, one "--fault" description each (e.g. "5xx:status=504,count=2").
     std::vector<std::string> faults;
     /// Accept loopback control requests (move the game clock, set faults).
     bool control = false;

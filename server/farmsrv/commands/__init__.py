@@ -106,8 +106,8 @@ class Param:
                                                   list: "a list", dict: "an object"}[kind]))
 
 
-def _param(spec):
-    return spec if isinstance(spec, Param) else Param(spec)
+def _param(declared):
+    return declared if isinstance(declared, Param) else Param(declared)
 
 
 class Command:
@@ -124,9 +124,9 @@ class Command:
         """The declared parameters of a command entry's params object, as a
         dict; ParamError on the first missing or mistyped one."""
         values = {}
-        for key, spec in self.params.items():
+        for key, param in self.params.items():
             raw_value = raw.get(key, _MISSING) if isinstance(raw, JsonObject) else _MISSING
-            values[key] = spec.read(key, raw_value)
+            values[key] = param.read(key, raw_value)
         return values
 
     def check(self, state, params, rules):

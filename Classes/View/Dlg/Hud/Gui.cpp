@@ -43,12 +43,12 @@ namespace {
 
 enum Kind { kLayer, kLabel, kSprite, kButton, kScale9 };
 
-struct MemberSpec {
+struct MemberRule {
   const char* name;
   Kind kind;
 };
 
-const MemberSpec kMembers[] = {
+const MemberRule kMembers[] = {
       {"m_topLeftLayer", kLayer},
       {"m_topRightLayer", kLayer},
       {"m_bottomLeftLayer", kLayer},
@@ -235,7 +235,7 @@ Gui::~Gui() {
 const std::vector<std::string>& Gui::memberNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const MemberSpec& spec : kMembers) out.push_back(spec.name);
+    for (const MemberRule& member : kMembers) out.push_back(member.name);
     return out;
   }();
   return names;
@@ -295,16 +295,16 @@ void Gui::onGameTick() {}
 
 bool Gui::onAssignCCBMemberVariable(CCObject* target, const char* memberName, CCNode* node) {
   if (target != this || memberName == nullptr || node == nullptr) return false;
-  for (const MemberSpec& spec : kMembers) {
-    if (std::string(spec.name) != memberName) continue;
-    if (!kindMatches(spec.kind, node)) return false;
+  for (const MemberRule& member : kMembers) {
+    if (std::string(member.name) != memberName) continue;
+    if (!kindMatches(member.kind, node)) return false;
     node->retain();
-    auto it = m_members.find(spec.name);
+    auto it = m_members.find(member.name);
     if (it != m_members.end()) {
       it->second->release();
       it->second = node;
     } else {
-      m_members[spec.name] = node;
+      m_members[member.name] = node;
     }
     return true;
   }
