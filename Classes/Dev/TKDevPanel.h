@@ -1,0 +1,40 @@
+#pragma once
+// The developer panel: until the shop, storage and order dialogs exist, a
+// key in the game window (F2) opens a list of actions that call the game
+// controller's entry points directly (buy, place, move, rotate, store, ...),
+// so that those features can be played by hand. Headless runs never open it
+// unless a test does. It goes when the shop lands.
+//
+// Features add their actions from one function each, listed in
+// TKDevPanelEntries.cpp; an action runs on the game thread.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TillKeep {
+
+class TKDevPanel {
+ public:
+  struct Entry {
+    std::string group;   // e.g. "Buy", "Trees"
+    std::string label;   // what the panel's row shows
+    std::function<void()> action;
+  };
+
+  /// Adds (or replaces, by group and label) an action.
+  static void addEntry(const std::string& group, const std::string& label,
+                       std::function<void()> action);
+  /// Every action, in the order added; the features' functions run once,
+  /// on first use.
+  static const std::vector<Entry>& entries();
+  /// Runs the action of that group and label; false when there is none.
+  static bool run(const std::string& group, const std::string& label);
+  /// Forgets every action (tests).
+  static void clear();
+};
+
+/// Called once by entries(): each feature's function adds its actions.
+void addDevPanelEntries();
+
+}  // namespace TillKeep

@@ -1,0 +1,11 @@
+// The developer panel's actions, one function per feature. A feature that
+// adds actions declares its function here and calls it below.
+
+#include "Dev/TKDevPanel.h"
+
+namespace TillKeep {
+
+void addDevPanelEntries() {
+}
+
+}  // namespace TillKeep
