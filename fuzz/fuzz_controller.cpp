@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "</dict>\n</plist>\n";
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    fuzzkit::useLightGameScene();
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
         {std::string(dir) + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
     TKStaticData::purgeShared();

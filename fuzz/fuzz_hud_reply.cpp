@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/DAO/TKUserAchievement.h"
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    fuzzkit::useHeadlessGL();
+    fuzzkit::useLightGameScene();
+    fuzzkit::keepSheetsOf({"DlgTip.png", "greenNormalBtn.png", "td_i_picBg.png", "upgradeStar_full.png",
+                           "100021.png", "empty.png"});
     return true;
   }();
   (void)ready;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKConfirmLayer.h"
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    fuzzkit::useLightGameScene();
     return true;
   }();
   (void)ready;

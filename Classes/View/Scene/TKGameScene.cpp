@@ -73,7 +73,14 @@ bool TKGameScene::init() {
   setTouchMode(engine2d::kCCTouchesAllAtOnce);
   setAccelerometerEnabled(false);
   initGameLayers();
-  return stageLayer != nullptr && uiLayer != nullptr && mapViewLayer != nullptr;
+  if (stageLayer != nullptr && uiLayer != nullptr && mapViewLayer != nullptr) return true;
+  // A scene that could not be made frees its layers with it: the controller
+  // must not keep pointing at them.
+  TKGameController* controller = TKGameController::shared();
+  if (controller->getIsoStage() == stageLayer) controller->setIsoStage(nullptr);
+  if (controller->getUILayer() == uiLayer) controller->setUILayer(nullptr);
+  if (controller->getMapViewport() == mapViewLayer) controller->setMapViewport(nullptr);
+  return false;
 }
 
 float TKGameScene::minimumZoom(float rate, float frameWidth, float frameHeight) {

@@ -1,0 +1,61 @@
+#pragma once
+// A plain game scene for fuzz targets: dialogs, flights and notices an input
+// brings go into empty containers of a scene made once. Without a GL view
+// the game's own scene cannot be made, and trying again for every input (the
+// stage reads its whole background first) would cost most of each run.
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "Ext/TKTextureController.h"
+#include "View/Scene/TKGameScene.h"
+#include "engine2d.h"
+#include "platform/linux/CCEGLView.h"
+
+namespace fuzzkit {
+
+/// A headless GL view (SDL's offscreen driver) for targets whose inputs open
+/// dialogs: pictures become textures that the cache keeps, instead of being
+/// decoded again on every use.
+inline void useHeadlessGL() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
+  view->setFrameSize(960, 640);
+  view->makeCurrent();
+  engine2d::CCDirector::sharedDirector()->setOpenGLView(view);
+}
+
+inline void useLightGameScene() {
+  engine2d::CCScene* scene = engine2d::CCScene::create();
+  engine2d::CCNode* root = engine2d::CCNode::create();
+  scene->addChild(root, 0, TillKeep::TKGameScene::kRootLayerTag);
+  auto add = [](engine2d::CCNode* parent, int tag) {
+    engine2d::CCNode* node = engine2d::CCNode::create();
+    parent->addChild(node, 0, tag);
+    return node;
+  };
+  engine2d::CCNode* stage = add(root, 1000);
+  for (int tag : {1100, 1200, 1300, 1400, 1500}) add(stage, tag);
+  engine2d::CCNode* ui = add(root, 2000);
+  for (int tag : {2100, 2300, 2500, 2501}) add(ui, tag);
+  engine2d::CCNode* popups = add(ui, 2400);
+  for (int tag : {2401, 2402, 2403, 2404, 2467}) add(popups, tag);
+  add(add(ui, 2600), 2601);
+  TillKeep::TKGameScene::useScene(scene);
+}
+
+/// Keeps the sheets of these frames for the whole run: a dialog that closes
+/// lets go of its unused pictures, and decoding them again for every input
+/// would cost far more than the reply the input holds.
+inline void keepSheetsOf(std::initializer_list<const char*> frames) {
+  for (const char* name : frames) {
+    engine2d::CCSpriteFrame* frame =
+        TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet(name);
+    if (frame == nullptr) continue;
+    frame->retain();
+    if (frame->getTexture() != nullptr) frame->getTexture()->retain();
+  }
+}
+
+}  // namespace fuzzkit
