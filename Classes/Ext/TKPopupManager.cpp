@@ -94,11 +94,9 @@ void TKPopupManager::closeAll() { closePopup(); }
 void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* container,
                                 bool pushBack) {
   if (popup == nullptr) return;
-  if (container == nullptr) {
-    if (m_defaultContainer == nullptr)
-      m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
-    container = m_defaultContainer;
-  }
+  // The popup layer is looked up each time: a pointer kept from an earlier
+  // game scene would dangle once that scene is gone.
+  if (container == nullptr) container = UIUtil::getContainerByTag(kPopupContainer);
   popup->setParentContainer(container);
   if (onClose != nullptr) popup->setOnCloseCallback(onClose);
   if (pushBack) {

@@ -323,3 +323,31 @@ TEST_F(Manager, TheLayoutCloseButtonClosesThroughTheManager) {
 }
 
 }  // namespace
+
+namespace {
+
+bool isUnder(CCNode* node, CCNode* ancestor) {
+  for (CCNode* n = node; n != nullptr; n = n->getParent()) {
+    if (n == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(Manager, ADialogGoesIntoThePopupLayerOfTheSceneShownNow) {
+  FixtureDialog* first = dialog(2450);
+  manager->showPopup(first, true, nullptr, nullptr, true);
+  EXPECT_TRUE(isUnder(first->getDisplyObject(), popups));
+  manager->closePopup();
+  pump.step(15, 1.0 / 60);
+  // The popup layer is made anew (a new game scene); the old one is freed.
+  popups->removeFromParentAndCleanup(true);
+  CCNode* fresh = CCNode::create();
+  scene->addChild(fresh, 5);
+  gamekit::setContainer(2400, fresh);
+  popups = fresh;
+  FixtureDialog* second = dialog(2451);
+  manager->showPopup(second, true, nullptr, nullptr, true);
+  EXPECT_TRUE(isUnder(second->getDisplyObject(), fresh));
+}
