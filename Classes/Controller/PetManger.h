@@ -19,6 +19,8 @@ class PetManger {
   void initUpdate(engine2d::CCObject* update);
   /// The mating data of the zoo ("zoos" / "0").
   void parseMateData(engine2d::CCDictionary* mate);
+  /// Whistles the zoo animals back into their house (when there is one).
+  void pushAnimals();
 };
 
 }  // namespace TillKeep

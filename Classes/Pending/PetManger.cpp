@@ -14,5 +14,6 @@ void PetManger::clearMyPetData() { pendingFeature("pets"); }
 void PetManger::initRate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::initUpdate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::parseMateData(engine2d::CCDictionary*) { pendingFeature("pets"); }
+void PetManger::pushAnimals() { pendingFeature("pets"); }
 
 }  // namespace TillKeep

@@ -265,7 +265,8 @@ TEST_F(GameControllerTest, EverySecondShakeOpensTheChestOnlyOnTheSeventhDay) {
   for (int i = 0; i < 4; ++i) {
     gamekit::featureCalls().clear();
     controller()->shakeChest(nullptr);
-    opened.push_back(count(gamekit::featureCalls().calls(), "TKChestManager::shakeOnclick"));
+    // No chest on the farm: the chest manager calls the zoo animals home.
+    opened.push_back(count(gamekit::featureCalls().calls(), "PetManger::pushAnimals"));
   }
   EXPECT_EQ(opened, (std::vector<int>{0, 1, 0, 1}));
 }

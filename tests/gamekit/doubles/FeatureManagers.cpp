@@ -1,6 +1,5 @@
 #include "gamekit/doubles/FeatureManagers.h"
 
-#include "Controller/TKChestManager.h"
 #include "Controller/TKFishController.h"
 #include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
@@ -49,8 +48,6 @@ void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"
 TKNewTutorialManager* TKNewTutorialManager::shared() { return single<TKNewTutorialManager>(); }
 void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGameTick"); }
 
-TKChestManager* TKChestManager::shared() { return single<TKChestManager>(); }
-void TKChestManager::shakeOnclick() { g_log.add("TKChestManager::shakeOnclick"); }
 
 TKPayController* TKPayController::shared() { return single<TKPayController>(); }
 void TKPayController::swithToVornPay() { g_log.add("TKPayController::swithToVornPay"); }

@@ -29,5 +29,6 @@ void PetManger::initUpdate(engine2d::CCObject* update) {
 void PetManger::parseMateData(engine2d::CCDictionary* mate) {
   gamekit::featureCalls().add("PetManger::parseMateData", mate);
 }
+void PetManger::pushAnimals() { gamekit::featureCalls().add("PetManger::pushAnimals"); }
 
 }  // namespace TillKeep
