@@ -9,6 +9,7 @@ game time it was planted and "state" how many times friends took from it."""
 import math
 
 from . import Command, Param, Refuse, command
+from .pests import random_reward
 
 CODE_NO_PLOT = 9301        # no such plot on the farm
 CODE_NOT_SEED = 9302       # not a seed of this plot's kind
@@ -175,9 +176,13 @@ class FarmlandHarvest(Command):
         plot["harvest_time"] = str(now)
         plot["harvest_cnt"] = str(_int(plot.get("harvest_cnt")) + 1)
         _empty(plot)
-        return {"dataid": str(params["dataid"]), "itemid": str(seed.id),
-                "num": str(FULL_YIELD - taken), "count": str(count), "exp": login["exp"],
-                "beTheif": thief}
+        reply = {"dataid": str(params["dataid"]), "itemid": str(seed.id),
+                 "num": str(FULL_YIELD - taken), "count": str(count), "exp": login["exp"],
+                 "beTheif": thief}
+        pest = random_reward(state.player, params["dataid"], plot["harvest_cnt"])
+        if pest is not None:
+            reply["randReward"] = pest
+        return reply
 
 
 @command("building/FarmlandFriendHarvest", params={
