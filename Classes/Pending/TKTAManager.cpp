@@ -17,4 +17,7 @@ void TKTAManager::removeArrow() {
   }
 }
 
+void TKTAManager::removeAni() {}
+std::string TKTAManager::getAniName() { return ""; }
+
 }  // namespace TillKeep

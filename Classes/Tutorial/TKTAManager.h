@@ -1,6 +1,8 @@
 #pragma once
 // The feature guides' manager: its pointing arrow and animation.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -11,6 +13,10 @@ class TKTAManager : public engine2d::CCObject {
 
   /// Removes the newbie guide's and the feature guide's pointing arrow.
   virtual void removeArrow();
+  /// Removes the feature guides' pointing animation.
+  virtual void removeAni();
+  /// The name of the pointing animation shown; empty when none.
+  virtual std::string getAniName();
 };
 
 }  // namespace TillKeep

@@ -20,7 +20,9 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "Controller/TKHitAnimalMananger.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoHitAnimal.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
@@ -219,6 +221,39 @@ TEST_F(CropServer, RefusedCommandsRollBackOnScreen) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return busy->plantId == 0; }));
   EXPECT_EQ(carrots - 1, session()->getItemCountInPackageById(320001));
   other->dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// A pest hit dead: its reward goes into the package as it flies, and the
+// claim goes to the server; a reward the server never gave is refused and
+// taken out of the package again.
+TEST_F(CropServer, AClaimTheServerRefusesTakesThePestRewardBack) {
+  ASSERT_TRUE(login());
+  player()->level = 6;
+  const int tickets = session()->getItemCountInPackageById(100026);
+  TillKeep::TKHitAnimalMananger* pests = TillKeep::TKHitAnimalMananger::shared();
+  TillKeep::TKHitAnimalMananger::setRandomSource([] { return 0.0f; });  // two hits
+  isotest::CountingView* host = isotest::CountingView::create();
+  host->initData(isotest::model(10, 20, isotest::buildingRow(2, 2)));
+  CCDictionary* reward = CCDictionary::create();
+  reward->setObject(engine2d::CCString::create("1"), "100026");
+  pests->addAnimal(host, reward);
+  ASSERT_EQ(pests->getLiveAnimals().size(), 1u);
+  TillKeep::TKIsoHitAnimal* pest = pests->getLiveAnimals().begin()->second;
+  pest->onClick();
+  pest->moveCB();
+  pest->onClick();
+  pest->animationCB(nullptr);  // the "Dead" animation ended
+  EXPECT_EQ(tickets + 1, session()->getItemCountInPackageById(100026));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("reward/GetRandomReward") == 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return session()->getItemCountInPackageById(100026) == tickets; }));
+  pests->reset();
+  TillKeep::TKHitAnimalMananger::setRandomSource(nullptr);
+  host->dispose();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKHitAnimalMananger.h"
+#include "View/Iso/TKIsoHitAnimal.h"
 #include "Ext/TKLocalization.h"
 #include "IsoTestEnv.h"
 #include "Model/TKGameSession.h"
@@ -16,7 +18,6 @@
 #include "View/Iso/TKIsoFarm.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/GuiProbe.h"
-#include "gamekit/doubles/TKHitAnimalMananger.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCArray;
@@ -41,7 +42,7 @@ class IsoRules : public isotest::IsoTest {
     TillKeep::TKGameObjectManager::shared()->reset();
     gamekit::resetGui();
     gamekit::resetScrollingTexts();
-    gamekit::pestCalls().clear();
+    TillKeep::TKHitAnimalMananger::shared()->reset();
     me()->level = 10;
     me()->visitEnergy = 5;
     friendPlayer = TKPlayer::create();
@@ -51,6 +52,7 @@ class IsoRules : public isotest::IsoTest {
     TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
   }
   void TearDown() override {
+    TillKeep::TKHitAnimalMananger::shared()->reset();
     gamekit::resetGameController();
     friendPlayer->release();
     TillKeep::TKGameObjectManager::shared()->reset();
@@ -216,21 +218,30 @@ TEST_F(IsoRules, InputChainEndsOnAnEntryWithoutCount) {
 }
 
 TEST_F(IsoRules, ARandomRewardBringsAPest) {
+  TillKeep::TKHitAnimalMananger* pests = TillKeep::TKHitAnimalMananger::shared();
   isotest::CountingView* view = isotest::CountingView::create();
+  view->initData(isotest::model(10, 20, isotest::buildingRow(2, 4)));
   CCDictionary* response = CCDictionary::create();
   view->harvestCallBack(response);
   view->harvestCallBack(nullptr);
-  EXPECT_TRUE(gamekit::pestCalls().empty());
+  EXPECT_TRUE(pests->getLiveAnimals().empty());
   CCDictionary* rand = CCDictionary::create();
   rand->setObject(CCString::create("500001"), "item_id");
   response->setObject(rand, "randReward");
   view->harvestCallBack(response);  // no count
-  EXPECT_TRUE(gamekit::pestCalls().empty());
+  EXPECT_TRUE(pests->getLiveAnimals().empty());
   rand->setObject(CCString::create("1"), "num");
   view->harvestCallBack(response);
-  ASSERT_EQ(1u, gamekit::pestCalls().size());
-  EXPECT_EQ(view, gamekit::pestCalls()[0].view);
-  EXPECT_EQ("500001:1", gamekit::pestCalls()[0].reward);
+  ASSERT_EQ(1u, pests->getLiveAnimals().size());
+  TillKeep::TKIsoHitAnimal* pest = pests->getLiveAnimals().begin()->second;
+  // On the middle of the host's footprint, with the reward {item id: count}.
+  EXPECT_EQ(pest->getModel()->isoX, 11);
+  EXPECT_EQ(pest->getModel()->isoY, 22);
+  ASSERT_NE(pest->getRewardDic(), nullptr);
+  EXPECT_STREQ(static_cast<CCString*>(pest->getRewardDic()->objectForKey("500001"))->getCString(),
+               "1");
+  pests->reset();
+  view->dispose();
 }
 
 }  // namespace

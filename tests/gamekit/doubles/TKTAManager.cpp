@@ -2,11 +2,19 @@
 
 namespace {
 int g_removals = 0;
+int g_aniRemovals = 0;
+std::string g_aniName;
 }
 
 namespace gamekit {
 int arrowRemovals() { return g_removals; }
-void resetTAManager() { g_removals = 0; }
+int aniRemovals() { return g_aniRemovals; }
+void setGuideAniName(const std::string& name) { g_aniName = name; }
+void resetTAManager() {
+  g_removals = 0;
+  g_aniRemovals = 0;
+  g_aniName.clear();
+}
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -17,5 +25,10 @@ TKTAManager* TKTAManager::shared() {
 }
 
 void TKTAManager::removeArrow() { ++g_removals; }
+void TKTAManager::removeAni() {
+  ++g_aniRemovals;
+  g_aniName.clear();
+}
+std::string TKTAManager::getAniName() { return g_aniName; }
 
 }  // namespace TillKeep
