@@ -54,7 +54,8 @@ def dizzy(ctx, w, h):
 
 
 def pest(name, tones, belly):
-    bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": 14},
+    # The body stands well above the root: the hit bar goes under the feet.
+    bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": 44},
              {"name": "head", "parent": "body", "y": 18}]
     slots = [{"name": "body", "bone": "body", "attachment": "body"},
              {"name": "head", "bone": "head", "attachment": "head"},
