@@ -19,6 +19,11 @@ class PetManger {
   void initUpdate(engine2d::CCObject* update);
   /// The mating data of the zoo ("zoos" / "0").
   void parseMateData(engine2d::CCDictionary* mate);
+  /// Starts and stops the animals of the shown farm.
+  void start();
+  void stop();
+  /// Puts the herding dog on the farm.
+  void addHerdingdog();
 };
 
 }  // namespace TillKeep

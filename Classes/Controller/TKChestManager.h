@@ -8,6 +8,9 @@ class TKChestManager {
   static TKChestManager* shared();
   /// The player shook the device at the chest.
   void shakeOnclick();
+  /// Places the treasure chest of the shown farm when the session's record
+  /// calls for one.
+  void loadRewardBox();
 };
 
 }  // namespace TillKeep

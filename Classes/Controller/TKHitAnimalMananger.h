@@ -12,6 +12,9 @@ class TKHitAnimalMananger {
   static TKHitAnimalMananger* shared();
   /// May put the pest of the reward {item id: count} on `view`.
   void addAnimal(TKIsoEntity* view, engine2d::CCDictionary* reward);
+  /// Restores and saves the pests of the own farm.
+  void start();
+  void stop();
 };
 
 }  // namespace TillKeep

@@ -13,5 +13,7 @@ TKHitAnimalMananger* TKHitAnimalMananger::shared() {
 void TKHitAnimalMananger::addAnimal(TKIsoEntity*, engine2d::CCDictionary*) {
   pendingFeature("farm pests");
 }
+void TKHitAnimalMananger::start() { pendingFeature("farm pests"); }
+void TKHitAnimalMananger::stop() {}
 
 }  // namespace TillKeep

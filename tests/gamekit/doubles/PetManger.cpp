@@ -29,5 +29,8 @@ void PetManger::initUpdate(engine2d::CCObject* update) {
 void PetManger::parseMateData(engine2d::CCDictionary* mate) {
   gamekit::featureCalls().add("PetManger::parseMateData", mate);
 }
+void PetManger::start() { gamekit::featureCalls().add("PetManger::start"); }
+void PetManger::stop() { gamekit::featureCalls().add("PetManger::stop"); }
+void PetManger::addHerdingdog() { gamekit::featureCalls().add("PetManger::addHerdingdog"); }
 
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "gamekit/doubles/TKHitAnimalMananger.h"
+#include "gamekit/doubles/FeatureManagers.h"
 
 namespace gamekit {
 std::vector<PestCall>& pestCalls() {
@@ -25,5 +26,7 @@ void TKHitAnimalMananger::addAnimal(TKIsoEntity* view, engine2d::CCDictionary* r
   }
   gamekit::pestCalls().push_back(call);
 }
+void TKHitAnimalMananger::start() { gamekit::featureCalls().add("TKHitAnimalMananger::start"); }
+void TKHitAnimalMananger::stop() { gamekit::featureCalls().add("TKHitAnimalMananger::stop"); }
 
 }  // namespace TillKeep
