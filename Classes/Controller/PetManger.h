@@ -21,6 +21,11 @@ class PetManger {
   void parseMateData(engine2d::CCDictionary* mate);
   /// Whistles the zoo animals back into their house (when there is one).
   void pushAnimals();
+  /// Starts and stops the animals of the shown farm.
+  void start();
+  void stop();
+  /// Puts the herding dog on the farm.
+  void addHerdingdog();
 };
 
 }  // namespace TillKeep

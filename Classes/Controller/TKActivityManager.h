@@ -13,6 +13,8 @@ class TKActivityManager : public engine2d::CCObject {
 
   /// The popup of the entry `key` has closed: the next entry may show.
   virtual void finish(std::string key);
+  /// Starts the queue of login activities of the shown farm.
+  void start();
 };
 
 }  // namespace TillKeep

@@ -11,6 +11,7 @@ class TKCircusManager : public engine2d::CCObject {
 
   /// Keeps the circus data of the load-game "circusData" dictionary.
   void setData(engine2d::CCDictionary* circusData);
+  void start();
 };
 
 }  // namespace TillKeep

@@ -10,6 +10,8 @@ class TKFishController {
   static TKFishController* shared();
   /// Starts from the load-game record's "userFish".
   void start(engine2d::CCDictionary* data);
+  /// Places the fishponds, unlocked and locked.
+  void addFishBuild();
 };
 
 }  // namespace TillKeep

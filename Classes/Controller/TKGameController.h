@@ -16,6 +16,7 @@
 namespace TillKeep {
 
 class TKPlayer;
+class TKIsoEntity;
 class TKGameIsoStageLayer;
 class TKGameUILayer;
 class TKViewport;
@@ -189,6 +190,35 @@ class TKGameController : public engine2d::CCObject {
   void _clearCurData();
   /// Loads the friend list unless it is already loaded (or `force`).
   void doLoadFriendData(bool force);
+
+  // -- world building and going home ---------------------------------------------
+  /// Adds a view to the stage's building layer under `tag`; with `render`
+  /// the layer is depth-sorted at once.
+  void addToIsoStageLayer(TKIsoEntity* view, int tag, bool render);
+  /// Places the player's obstacles and locked expansion patches.
+  void addPlayerGarbage(TKPlayer* player);
+  /// Places the event mushroom trees, each at a newly drawn cell.
+  void addPlayerActivityGarbage(TKPlayer* player);
+  /// Places the fixed service buildings and the animal zone's buildings.
+  void addUnmoveableBuilding();
+  void addUnmoveableBuildingByItemId(int itemId);
+  /// The gift box is shown when the session's gift data was made before the
+  /// player's last login.
+  bool _isShowGiftBox();
+  bool _hasGiftBox();
+  /// Success answer of "LoadWorld": the own farm built again.
+  void doLoadWorldSuccess(engine2d::CCObject* result);
+  /// Stops the managers that act on the shown world.
+  void _stopManagers();
+  /// A cell for an event mushroom tree: drawn again (at most twice) while it
+  /// falls on the right edge (x >= 54) or the band x >= 12, 20 <= y <= 33.
+  static engine2d::CCPoint drawActivityGarbagePosition();
+  /// Called with the step at the start of addPlayerMapObjects
+  /// ("addPlayerMapObjects(player)"), loadWorld ("loadWorld(1,0)") and
+  /// _clearCurData ("_clearCurData"), and the chest and pest managers' steps
+  /// it runs ("TKChestManager::loadRewardBox"); tools and tests follow the world's
+  /// changes through it. Null for none.
+  static void setWorldStepListener(void (*listener)(const char* step));
 
  private:
   TKGameController();

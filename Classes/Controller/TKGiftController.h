@@ -13,6 +13,8 @@ class TKGiftController : public engine2d::CCObject {
   void initData(engine2d::CCDictionary* gifts);
   /// Replaces the continuous-gift list with the load-game "conGift" values.
   void initConGiftData(engine2d::CCDictionary* conGift);
+  /// Gifts waiting for the player.
+  int getAllGiftsCount();
 };
 
 }  // namespace TillKeep

@@ -12,6 +12,8 @@ class TKMonkeyManager : public engine2d::CCObject {
   /// Keeps a copy of the monkey thief record of the load-game answer (null
   /// accepted).
   void setMonkeyInfo(engine2d::CCDictionary* info);
+  /// Places the monkey thief of the own farm, if any.
+  void start();
 };
 
 }  // namespace TillKeep

@@ -8,6 +8,8 @@ class TKNewTutorialManager {
   static TKNewTutorialManager* shared();
   /// Runs the step machine one frame on.
   void onGameTick();
+  void start();
+  void stop();
 };
 
 }  // namespace TillKeep

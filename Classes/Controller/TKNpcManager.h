@@ -6,6 +6,7 @@
 namespace TillKeep {
 
 class TKUserOrder;
+class TKIsoUnmoveable;
 
 class TKNpcManager : public engine2d::CCObject {
  public:
@@ -15,6 +16,12 @@ class TKNpcManager : public engine2d::CCObject {
   /// stores whatever it is given, null included.
   virtual TKUserOrder* gettruckRewardData();
   virtual void settruckRewardData(TKUserOrder* data);
+  /// Starts and ends the visitors' cycle on the shown farm.
+  void start();
+  void stop();
+  /// The building that takes the visitors' orders.
+  virtual TKIsoUnmoveable* getorderBuilding();
+  virtual void setorderBuilding(TKIsoUnmoveable* building);
 };
 
 }  // namespace TillKeep

@@ -8,6 +8,7 @@ class TKTutorialManager {
   static TKTutorialManager* shared();
   /// Runs the step machine one frame on.
   void onGameTick();
+  void stop();
 };
 
 }  // namespace TillKeep

@@ -15,5 +15,8 @@ void PetManger::initRate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::initUpdate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::parseMateData(engine2d::CCDictionary*) { pendingFeature("pets"); }
 void PetManger::pushAnimals() { pendingFeature("pets"); }
+void PetManger::start() { pendingFeature("pets"); }
+void PetManger::stop() {}
+void PetManger::addHerdingdog() { pendingFeature("pets"); }
 
 }  // namespace TillKeep

@@ -16,5 +16,6 @@ void TKActivityManager::finish(std::string) {
     engine2d::CCLog("TKActivityManager: not built yet; no activity queue");
   }
 }
+void TKActivityManager::start() {}
 
 }  // namespace TillKeep

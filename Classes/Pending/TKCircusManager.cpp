@@ -10,5 +10,6 @@ TKCircusManager* TKCircusManager::shared() {
   return s_instance;
 }
 void TKCircusManager::setData(engine2d::CCDictionary*) { pendingFeature("circus"); }
+void TKCircusManager::start() { pendingFeature("circus"); }
 
 }  // namespace TillKeep

@@ -10,5 +10,6 @@ TKFishController* TKFishController::shared() {
   return s_instance;
 }
 void TKFishController::start(engine2d::CCDictionary*) { pendingFeature("fishponds"); }
+void TKFishController::addFishBuild() { pendingFeature("fishponds"); }
 
 }  // namespace TillKeep

@@ -10,5 +10,6 @@ TKMonkeyManager* TKMonkeyManager::shared() {
   return s_instance;
 }
 void TKMonkeyManager::setMonkeyInfo(engine2d::CCDictionary*) { pendingFeature("monkey"); }
+void TKMonkeyManager::start() { pendingFeature("monkey"); }
 
 }  // namespace TillKeep

@@ -21,5 +21,12 @@ TKUserOrder* TKNpcManager::gettruckRewardData() {
   return s_order;
 }
 void TKNpcManager::settruckRewardData(TKUserOrder*) { pendingFeature("order truck"); }
+void TKNpcManager::start() { pendingFeature("farm visitors"); }
+void TKNpcManager::stop() {}
+namespace {
+TKIsoUnmoveable* g_orderBuilding = nullptr;
+}  // namespace
+TKIsoUnmoveable* TKNpcManager::getorderBuilding() { return g_orderBuilding; }
+void TKNpcManager::setorderBuilding(TKIsoUnmoveable* building) { g_orderBuilding = building; }
 
 }  // namespace TillKeep

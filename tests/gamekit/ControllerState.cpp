@@ -42,23 +42,27 @@ void clearStatLogs() {
   statLogStore().clear();
 }
 
+namespace {
+// A clear of the world that a reload of the own farm ("loadWorld") made is
+// not a relogin.
+bool clearedForReload(const std::vector<std::string>& calls, size_t i) {
+  size_t before = i;
+  if (before > 0 && calls[before - 1] == "loadScreen shown") --before;
+  return before > 0 && calls[before - 1].rfind("TKGameController::loadWorld(", 0) == 0;
+}
+}  // namespace
+
 std::vector<bool> reloginCalls() {
   std::vector<bool> out;
   const std::vector<std::string>& calls = featureCalls().calls();
   for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i] == "TKGameController::_clearCurData") {
+    if (calls[i] == "TKGameController::_clearCurData" && !clearedForReload(calls, i)) {
       out.push_back(i > 0 && calls[i - 1] == "loadScreen shown");
     }
   }
   return out;
 }
 
-int reloginCount() {
-  int n = 0;
-  for (const std::string& call : featureCalls().calls()) {
-    if (call == "TKGameController::_clearCurData") ++n;
-  }
-  return n;
-}
+int reloginCount() { return static_cast<int>(reloginCalls().size()); }
 
 }  // namespace gamekit

@@ -8,6 +8,8 @@ namespace TillKeep {
 class TKIsoActivityGarbage : public TKIsoEntity {
  public:
   static TKIsoActivityGarbage* create();
+  /// A random free cell for an event mushroom tree.
+  static engine2d::CCPoint getActivityGarbagePosition();
 };
 
 }  // namespace TillKeep

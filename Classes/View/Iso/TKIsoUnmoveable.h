@@ -5,6 +5,12 @@
 
 namespace TillKeep {
 
-class TKIsoUnmoveable : public TKIsoEntity {};
+class TKIsoUnmoveable : public TKIsoEntity {
+ public:
+  static TKIsoUnmoveable* create();
+  /// Binds the view to the fixed building `itemId` (its cell from the row's
+  /// "iso_pos").
+  virtual void initDataById(int itemId);
+};
 
 }  // namespace TillKeep

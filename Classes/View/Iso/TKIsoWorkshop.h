@@ -8,6 +8,8 @@ namespace TillKeep {
 class TKIsoWorkshop : public TKIsoEntity {
  public:
   static TKIsoWorkshop* create();
+  /// Seconds until the whole production queue is done.
+  virtual int getAllProductTotalTime();
 };
 
 }  // namespace TillKeep

@@ -402,8 +402,10 @@ TEST_F(LoadingSceneTest, AReloadDemandedWhileLoadingSendsLoadGameAndEntersTheGam
       "MReloadGame", nullptr);
   ASSERT_TRUE(framesUntil([&] { return inGameScene(); })) << gamekit::confirmState().info;
   const std::vector<std::string> sent = controllertest::commandsSent(server_);
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.back(), "LoadGame");
+  // The load, then the user data the built world asks for.
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], "LoadGame");
+  EXPECT_EQ(sent.back(), "LoadUserData");
   EXPECT_EQ(steps_.back(), (Step{100, false}));
 }
 

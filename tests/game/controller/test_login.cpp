@@ -108,8 +108,12 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   before->release();
   EXPECT_EQ(TillKeep::TKNetDefault::getIntValueForKey("authcode"), 0);
   EXPECT_EQ(gamekit::featureCalls().calls(),
-            (std::vector<std::string>{"loadScreen shown", "TKGameController::_clearCurData",
-                                      "PetManger::clearMyPetData", "post:MUpdateHomeBtn"}));
+            (std::vector<std::string>{
+                "loadScreen shown", "TKGameController::_clearCurData", "PetManger::stop",
+                "TKNpcManager::stop", "TKPeddlersManager::stop", "TKExpanedWallController::dispose",
+                "TKIsoDecLinkController::stop", "TKHitAnimalMananger::stop",
+                "TKExpandArchManager::stop", "TKMsgManager::stop", "PetManger::clearMyPetData",
+                "post:MUpdateHomeBtn"}));
   // The loading popup covers the farm while the game logs in again.
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::loadScreen::shared());
   EXPECT_EQ(home->count, 1);

@@ -1,7 +1,10 @@
 #include "StageTestEnv.h"
 
+#include "gamekit/PopupKit.h"
+
 #include "Controller/TKGameController.h"
 #include "Controller/TKInputController.h"
+#include "Ext/TKConfirmLayer.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
@@ -38,9 +41,17 @@ void StageTest::start(int w, int h) {
   gamekit::useGameScene(scene);
   director->runWithScene(scene);
   pump.step();
+  // The farm built on entering asks the game server for the user data;
+  // there is none here, and the error dialog would cover the stage.
+  gamekit::resetPopupManager();
+  pump.step();
 }
 
 void StageTest::TearDown() {
+  // The farm's commands find no game server here; the error dialog they
+  // raise lives in this scene and this GL context: it goes with them.
+  gamekit::resetPopupManager();
+  TillKeep::TKConfirmLayer::shared()->purgePopup();
   TillKeep::TKInputController* input = TillKeep::TKInputController::shared();
   if (game != nullptr) {
     input->removeStandardTouchEnabledLayer(viewport);

@@ -95,13 +95,15 @@ TEST_F(Input, TwoBackPressesWithinOneAndAHalfSecondsQuit) {
 }
 
 TEST_F(Input, BackOnAFriendsFarmGoesHome) {
+  // The controller holds the one reference a visit takes; going home drops it.
   TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
+  friendPlayer->retain();
   TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
   input->keyBackClicked();
-  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+  EXPECT_FALSE(TillKeep::TKGameController::shared()->isVisitFriendHome());
   const auto& calls = gamekit::featureCalls().calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ("TKGameController::loadWorld(1,0)", calls.back());
+  EXPECT_EQ("TKGameController::loadWorld(1,0)", calls.front());
   EXPECT_FALSE(input->getIsBackPressedOnce());
   EXPECT_EQ(0, g_exits);
 }

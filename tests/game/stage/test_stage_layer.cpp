@@ -28,6 +28,8 @@ class Stage : public stagetest::StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
+    // The farm the scene built on entering goes: the cases place their own.
+    stage->dispose();
     gamekit::resetViewCalls();
   }
   // A map object of that item id; with a skin (built) unless `bare`.

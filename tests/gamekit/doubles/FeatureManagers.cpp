@@ -1,4 +1,5 @@
 #include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/WorldDoubles.h"
 
 #include "Controller/TKFishController.h"
 #include "Controller/TKGuardController.h"
@@ -29,6 +30,7 @@ CallLog& featureCalls() { return g_log; }
 bool g_friendGuarding = false;
 void resetFeatureManagers() {
   g_log.clear();
+  resetWorldDoubles();
   g_friendGuarding = false;
   g_friendLimit = 200;
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
@@ -73,5 +75,9 @@ Newspaper* Newspaper::shared() { return single<Newspaper>(); }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {
   g_log.add("Newspaper::setNextNewsPaperList", trade);
 }
+void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
+void TKNewTutorialManager::start() { g_log.add("TKNewTutorialManager::start"); }
+void TKNewTutorialManager::stop() { g_log.add("TKNewTutorialManager::stop"); }
+void TKFishController::addFishBuild() { g_log.add("TKFishController::addFishBuild"); }
 
 }  // namespace TillKeep

@@ -30,5 +30,8 @@ void PetManger::parseMateData(engine2d::CCDictionary* mate) {
   gamekit::featureCalls().add("PetManger::parseMateData", mate);
 }
 void PetManger::pushAnimals() { gamekit::featureCalls().add("PetManger::pushAnimals"); }
+void PetManger::start() { gamekit::featureCalls().add("PetManger::start"); }
+void PetManger::stop() { gamekit::featureCalls().add("PetManger::stop"); }
+void PetManger::addHerdingdog() { gamekit::featureCalls().add("PetManger::addHerdingdog"); }
 
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "gamekit/doubles/TKActivityManager.h"
+#include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
 std::vector<std::string> g_finished;
@@ -17,5 +18,6 @@ TKActivityManager* TKActivityManager::shared() {
 }
 
 void TKActivityManager::finish(std::string key) { g_finished.push_back(std::move(key)); }
+void TKActivityManager::start() { gamekit::featureCalls().add("TKActivityManager::start"); }
 
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "gamekit/doubles/TKCircusManager.h"
+#include "gamekit/doubles/FeatureManagers.h"
 
 #include "gamekit/CallLog.h"
 
@@ -19,5 +20,6 @@ TKCircusManager* TKCircusManager::shared() {
 }
 void TKCircusManager::setData(engine2d::CCDictionary* circusData) {
   g_calls.add("setData", circusData);
-}
+}void TKCircusManager::start() { gamekit::featureCalls().add("TKCircusManager::start"); }
+
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/doubles/WorldDoubles.h"
 
 #include "gamekit/CallLog.h"
 
@@ -20,5 +21,6 @@ TKGiftController* TKGiftController::shared() {
 void TKGiftController::initData(engine2d::CCDictionary* gifts) { g_calls.add("initData", gifts); }
 void TKGiftController::initConGiftData(engine2d::CCDictionary* conGift) {
   g_calls.add("initConGiftData", conGift);
-}
+}int TKGiftController::getAllGiftsCount() { return gamekit::worldDoubles().giftCount; }
+
 }  // namespace TillKeep

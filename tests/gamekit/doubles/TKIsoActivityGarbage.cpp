@@ -1,4 +1,5 @@
 #include "View/Iso/TKIsoActivityGarbage.h"
+#include "gamekit/doubles/WorldDoubles.h"
 
 #include "gamekit/doubles/TKIsoEntity.h"
 
@@ -11,6 +12,14 @@ TKIsoActivityGarbage* TKIsoActivityGarbage::create() {
   view->setClassName("TKIsoActivityGarbage");
   gamekit::noteViewCreated("TKIsoActivityGarbage");
   return view;
+}
+engine2d::CCPoint TKIsoActivityGarbage::getActivityGarbagePosition() {
+  gamekit::WorldDoubles& doubles = gamekit::worldDoubles();
+  ++doubles.garbageCellsDrawn;
+  if (doubles.garbageCells.empty()) return engine2d::CCPoint(1, 1);
+  engine2d::CCPoint cell = doubles.garbageCells.front();
+  doubles.garbageCells.pop_front();
+  return cell;
 }
 
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "View/Iso/TKIsoWorkshop.h"
+#include "gamekit/doubles/WorldDoubles.h"
 
 #include "gamekit/doubles/TKIsoEntity.h"
 
@@ -11,6 +12,9 @@ TKIsoWorkshop* TKIsoWorkshop::create() {
   view->setClassName("TKIsoWorkshop");
   gamekit::noteViewCreated("TKIsoWorkshop");
   return view;
+}
+int TKIsoWorkshop::getAllProductTotalTime() {
+  return gamekit::worldDoubles().workshopTotalTime;
 }
 
 }  // namespace TillKeep

@@ -1,4 +1,5 @@
 #include "gamekit/doubles/TKMonkeyManager.h"
+#include "gamekit/doubles/FeatureManagers.h"
 
 #include "gamekit/CallLog.h"
 
@@ -19,5 +20,6 @@ TKMonkeyManager* TKMonkeyManager::shared() {
 }
 void TKMonkeyManager::setMonkeyInfo(engine2d::CCDictionary* info) {
   g_calls.add("setMonkeyInfo", info);
-}
+}void TKMonkeyManager::start() { gamekit::featureCalls().add("TKMonkeyManager::start"); }
+
 }  // namespace TillKeep

@@ -1,4 +1,6 @@
 #include "gamekit/doubles/TKNpcManager.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/WorldDoubles.h"
 
 #include "Model/DAO/TKUserOrder.h"
 
@@ -36,6 +38,12 @@ void TKNpcManager::settruckRewardData(TKUserOrder* data) {
   CC_SAFE_RELEASE(g_truckReward);
   g_truckReward = data;
   g_made = true;
+}
+void TKNpcManager::start() { gamekit::featureCalls().add("TKNpcManager::start"); }
+void TKNpcManager::stop() { gamekit::featureCalls().add("TKNpcManager::stop"); }
+TKIsoUnmoveable* TKNpcManager::getorderBuilding() { return gamekit::worldDoubles().orderBuilding; }
+void TKNpcManager::setorderBuilding(TKIsoUnmoveable* building) {
+  gamekit::worldDoubles().orderBuilding = building;
 }
 
 }  // namespace TillKeep
