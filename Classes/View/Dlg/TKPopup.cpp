@@ -61,6 +61,7 @@ TKPopup::TKPopup() {
 TKPopup::~TKPopup() {
   CCSafeNotificationCenter::sharedNotificationCenter()->removeObserver(this, "MPopupReloadCCBI");
   CC_SAFE_RELEASE(m_ownedRoot);
+  CC_SAFE_RELEASE(m_pParentContainer);
 }
 
 void TKPopup::setPopupScale(float scale) { m_sPopupScale = scale; }
@@ -245,7 +246,12 @@ SEL_CCControlHandler TKPopup::onResolveCCBCCControlSelector(CCObject*, const cha
 // --- properties
 
 void TKPopup::setParentContainer(CCNode* container) {
-  if (container != nullptr) m_pParentContainer = container;
+  // Kept: a dialog still open when its scene goes must not close into a
+  // freed layer.
+  if (container == nullptr || container == m_pParentContainer) return;
+  container->retain();
+  CC_SAFE_RELEASE(m_pParentContainer);
+  m_pParentContainer = container;
 }
 CCNode* TKPopup::getParentContainer() { return m_pParentContainer; }
 CCCallFuncO* TKPopup::getOnCloseCallback() { return m_onCloseCallback; }

@@ -129,7 +129,7 @@ class TKPopup : public engine2d::CCLayer,
  protected:
   bool m_bModal = true;
   int m_nMaskType = 0;
-  engine2d::CCNode* m_pParentContainer = nullptr;
+  engine2d::CCNode* m_pParentContainer = nullptr;  // retained
   static float m_sPopupScale;
 
  private:

@@ -65,6 +65,7 @@ TKIsoHitAnimal* TKIsoHitAnimal::create() {
 TKIsoHitAnimal::~TKIsoHitAnimal() {
   unschedule(schedule_selector(TKIsoHitAnimal::onGameTick));
   setRewardDic(nullptr);
+  CC_SAFE_RELEASE(flownReward);
 }
 
 bool TKIsoHitAnimal::init() {
@@ -220,13 +221,16 @@ void TKIsoHitAnimal::onGameTick(float) {
 
 void TKIsoHitAnimal::animationCB(CCObject*) {
   if (rewardDic == nullptr || rewardDic->count() == 0) return;
-  CCDictionary* flight = CCDictionary::create();
-  flight->setObject(rewardDic, "packageReward");
-  flight->retain();  // handed to addValueForPlayer
+  // The view keeps the flown reward: a flight that never arrives (the farm
+  // is left) must not leave it behind.
+  CC_SAFE_RELEASE(flownReward);
+  flownReward = CCDictionary::create();
+  flownReward->setObject(rewardDic, "packageReward");
+  flownReward->retain();
   BuildingUtil::buildingCollect(
-      this, flight,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), flight), true,
-      CCPoint(0, 0));
+      this, flownReward,
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), flownReward),
+      true, CCPoint(0, 0));
 
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("reward/GetRandomReward");
@@ -254,6 +258,8 @@ void TKIsoHitAnimal::onClaimRefused(CCObject*) {
 }
 
 void TKIsoHitAnimal::addValueForPlayer(CCNode* icon, void* data) {
+  // The base lets go of the reward it is handed; the view keeps its own.
+  if (data != nullptr && data == flownReward) flownReward->retain();
   TKIsoEntity::addValueForPlayer(icon, data);
   TKHitAnimalMananger::shared()->removeAnimal(this);
 }

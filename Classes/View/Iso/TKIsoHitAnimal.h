@@ -52,6 +52,8 @@ class TKIsoHitAnimal : public TKIsoEntity {
   void onClaimRefused(engine2d::CCObject* response);
 
   engine2d::CCDictionary* rewardDic = nullptr;
+  // The reward in flight to the HUD, kept until the view goes.
+  engine2d::CCDictionary* flownReward = nullptr;
   TKHitAnimalNode* animalNode = nullptr;
   int hitCount = 0;
   int lastHitTime = 0;

@@ -7,6 +7,7 @@
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Ext/Shader/TKShaderCache.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/doubles/ShopUI.h"
@@ -83,8 +84,11 @@ void HelperSceneTest::SetUp() {
   gamekit::resetViewport();
   gamekit::resetShopUI();
   gamekit::setWorldCupRunning(false);
-  gamekit::clearPlayedEffects();
   start(480, 320);
+  // Entering the game scene builds the (empty) farm, whose user-data request
+  // finds no server here: its error dialog and sounds are not the test's.
+  gamekit::resetPopupManager();
+  gamekit::clearPlayedEffects();
   // The grey and highlight programs of the shader service (again after an
   // earlier director dropped the shader cache).
   if (engine2d::CCShaderCache::sharedShaderCache()->programForKey("TKShaderDisableNodeRGBA") ==

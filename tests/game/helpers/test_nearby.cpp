@@ -210,6 +210,9 @@ class NearbyServer : public HelperTest {
     ASSERT_TRUE(server_.start());
     server_.useAsGameServer();
     TillKeep::TKStaticData::shared();
+    // A fresh command queue: an earlier test's scene may have left requests
+    // that found no server.
+    TillKeep::TKNetController::purgeShared();
     TillKeep::TKNetController::shared();
     engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
     TKLocationManager::sharedInstance()->setProvider(&location_);
