@@ -95,8 +95,9 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
                                 bool pushBack) {
   if (popup == nullptr) return;
   if (container == nullptr) {
-    if (m_defaultContainer == nullptr)
-      m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
+    // The popup layer of the game scene shown now: a new game scene brings
+    // a new one, and the old one may be gone.
+    if (CCNode* current = UIUtil::getContainerByTag(kPopupContainer)) m_defaultContainer = current;
     container = m_defaultContainer;
   }
   popup->setParentContainer(container);

@@ -308,16 +308,17 @@ void ClickTips::readEntity() {
   toolEntities->removeAllObjects();
   TKEntity* model = entity != nullptr ? entity->getModel() : nullptr;
   if (model == nullptr) return;
-  TKDBBaseDefault* row = model->buildingRow;
+  // Each kind of row has its own "type" column.
   if (dynamic_cast<TKIsoGarbage*>(entity) != nullptr && model->garbageRow != nullptr) {
-    row = model->garbageRow;
+    entityName = model->garbageRow->name;
+    entityTypeName = model->garbageRow->type;
   } else if (dynamic_cast<TKIsoActivityGarbage*>(entity) != nullptr &&
              model->activityGarbageRow != nullptr) {
-    row = model->activityGarbageRow;
-  }
-  if (row != nullptr) {
-    entityName = row->name;
-    entityTypeName = row->type;
+    entityName = model->activityGarbageRow->name;
+    entityTypeName = model->activityGarbageRow->type;
+  } else if (model->buildingRow != nullptr) {
+    entityName = model->buildingRow->name;
+    entityTypeName = model->buildingRow->type;
   }
 }
 

@@ -149,6 +149,8 @@ class ClickTips : public GameUIFactory {
   bool getHasRotateOrRecover() const { return hasRotateOrRecover; }
   engine2d::CCArray* getActiveButtons() { return activeButtons; }
   engine2d::CCSprite* getCurrentBackground() { return currentBackground; }
+  /// The board background of a page of `count` (1 to 5) buttons.
+  engine2d::CCSprite* getPageBackground(int count) { return tipMenus[count - 1]; }
   engine2d::extension::CCControlButton* getRefreshBtn() { return refreshBtn; }
   TKCircleTabBar* getPageDots() { return pageDots; }
   engine2d::CCNode* getPageDotsHolder() { return pageDotsHolder; }

@@ -12,6 +12,8 @@
 #include "Model/TKPlayer.h"
 #include "Model/TKWorkshop.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/UIUtil.h"
@@ -52,6 +54,8 @@ bool smallCursor(const std::string& id) {
   TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(id);
   if (row == nullptr) return false;
   if (auto* item = dynamic_cast<TKItemDefault*>(row)) return item->sell_coin > 0;
+  if (auto* building = dynamic_cast<TKBuildingDefault*>(row)) return building->in_store > 0;
+  if (auto* animal = dynamic_cast<TKAnimalDefault*>(row)) return animal->in_store > 0;
   return row->in_store > 0;
 }
 
