@@ -18,7 +18,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
-#include "StageTestEnv.h"
+#include "game/stage/StageTestEnv.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKItemDefault.h"
