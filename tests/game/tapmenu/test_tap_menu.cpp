@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Controller/CursorController.h"
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
@@ -33,7 +34,13 @@
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKSigningKey.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKWarnLayer.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;
@@ -325,6 +332,7 @@ TEST_F(TapMenu, PressingASeedMakesACursorOrOffersToBuyIt) {
 
   // A crop plot without the seed: the shortage warning, no cursor.
   auto* model = TillKeep::TKFarm::create();
+  model->placeTime = 1;
   model->isoX = 50;
   model->isoY = 30;
   model->itemId = 220001;
@@ -483,6 +491,118 @@ TEST_F(TapMenu, CareMeterFillsUpwardsAndGuardsAnEmptyMaximum) {
                  static_cast<engine2d::CCLabelTTF*>(meter->getChildByTag(6))->getString());
     EXPECT_EQ(c.arrow, child(meter, -1) != nullptr) << c.value << "/" << c.max;
   }
+}
+
+// Tap an empty plot, press the first seed and drag it: over another plot
+// first nothing happens, over the plot it came from it plants, and from then
+// on every empty plot of the kind it passes plants one seed each; the count
+// on the cursor follows the package.
+TEST_F(TapMenu, ASeedDraggedFromItsPlotPlantsEachEmptyPlotItPasses) {
+  // The plantings go to the local game server.
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start(gamekit::FarmServer::Options()));
+  server.useAsGameServer();
+  TillKeep::TKStaticData::purgeShared();
+  TillKeep::TKStaticData::shared();
+  TillKeep::TKNetController::shared();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  struct NetReset {
+    ~NetReset() {
+      TillKeep::TKNetController::purgeShared();
+      TillKeep::TKHttpClient::destroyInstance();
+      TillKeep::TKSigningKey::setKeyFilePath("");
+      TillKeep::TKStaticData::purgeShared();
+    }
+  } netReset;
+  auto plantsSent = [&] {
+    int n = 0;
+    for (const auto& request : server.captured()) {
+      for (const auto& seen : request.commands) n += seen == "building/FarmlandPlant" ? 1 : 0;
+    }
+    return n;
+  };
+  auto plotAt = [&](int x, int y) {
+    auto* model = TillKeep::TKFarm::create();
+    model->isoX = x;
+    model->isoY = y;
+    model->itemId = 220001;
+    model->dataId = x;
+    model->placeTime = 1;
+    model->buildingRow = TillKeep::TKModelRows::building(220001);
+    TillKeep::TKIsoFarm* plot = TillKeep::TKIsoFarm::create();
+    plot->initData(model);
+    model->setState();
+    plot->initSkin();
+    plot->setPositionByModel();
+    stage->getBuildingLayer()->addChild(plot);
+    return plot;
+  };
+  TillKeep::TKIsoFarm* a = plotAt(40, 30);
+  TillKeep::TKIsoFarm* b = plotAt(44, 30);
+  if (session()->cropPackage == nullptr) {
+    session()->cropPackage = engine2d::CCDictionary::create();  // the session's own
+    session()->cropPackage->retain();
+  }
+  const int have = session()->getItemCountInPackageById(100001);
+  session()->updatePackageItemCountById(100001, 2 - have);
+  ASSERT_EQ(2, session()->getItemCountInPackageById(100001));
+  auto windowOf = [&](TillKeep::TKIsoFarm* plot) {
+    const CCPoint p = TillKeep::TKMap::gridToOpengl(plot->getModel()->isoX + 1,
+                                                    plot->getModel()->isoY + 1);
+    const CCPoint w = stage->convertToWorldSpace(p);
+    return CCPoint(w.x, static_cast<float>(height) - w.y);
+  };
+  // Plot A in the middle of the window, B beside it (objects off screen are
+  // culled and take no touches).
+  const CCPoint corner = stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(41, 31));
+  stage->setPosition(stage->getPosition() + CCPoint(512, 384) - corner);
+  frames(1);
+  const CCPoint aw = windowOf(a);
+  ASSERT_GT(aw.x, 0);
+  ASSERT_LT(aw.x, width);
+  ASSERT_GT(aw.y, 0);
+  ASSERT_LT(aw.y, height);
+
+  touchDown(1, aw.x, aw.y);
+  touchUp(1, aw.x, aw.y);
+  frames(1);
+  ClickTips* m = ClickTips::peek();
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(a, m->getEntity());
+  ASSERT_FALSE(m->getToolIds().empty());
+  EXPECT_EQ("100001", m->getToolIds()[0]);
+  ASSERT_NE(nullptr, m->getDisplyObject()->getParent());
+  auto* button = static_cast<CCControlButton*>(m->getActiveButtons()->objectAtIndex(0));
+  const CCPoint bw = button->getParent()->convertToWorldSpace(button->getPosition());
+  const CCPoint press(bw.x, static_cast<float>(height) - bw.y);
+
+  touchDown(2, press.x, press.y);
+  auto* tool = dynamic_cast<TillKeep::GameTool*>(
+      TillKeep::CursorController::shared()->getCurrentTool());
+  ASSERT_NE(nullptr, tool);
+  ASSERT_NE(nullptr, tool->countLabel);
+  EXPECT_STREQ("2", tool->countLabel->getString());
+  const CCPoint bwin = windowOf(b);
+  touchMove(2, (press.x + bwin.x) / 2, (press.y + bwin.y) / 2);
+  touchMove(2, bwin.x, bwin.y);
+  EXPECT_EQ(0, static_cast<TillKeep::TKFarm*>(b->getModel())->plantId) << "not started yet";
+  touchMove(2, aw.x, aw.y);
+  EXPECT_EQ(100001, static_cast<TillKeep::TKFarm*>(a->getModel())->plantId);
+  EXPECT_STREQ("1", tool->countLabel->getString());
+  touchMove(2, bwin.x, bwin.y);
+  EXPECT_EQ(100001, static_cast<TillKeep::TKFarm*>(b->getModel())->plantId);
+  EXPECT_STREQ("0", tool->countLabel->getString());
+  EXPECT_EQ(0, session()->getItemCountInPackageById(100001));
+  touchUp(2, bwin.x, bwin.y);
+  CCNode* cursors = TillKeep::UIUtil::getContainerByTag(2600);
+  EXPECT_EQ(nullptr, cursors->getChildByTag(2601));
+  EXPECT_FALSE(TillKeep::UIUtil::getCursorDragging());
+  // The planting goes to the server, which knows no such player here and
+  // refuses: the screen goes back to what the server kept.
+  EXPECT_TRUE(gamekit::pumpUntil([&] { return plantsSent() >= 1; }));
+  EXPECT_TRUE(gamekit::pumpUntil(
+      [&] { return static_cast<TillKeep::TKFarm*>(a->getModel())->plantId == 0; }));
+  frames(150, 0.02);  // the seeds' flights end
 }
 
 }  // namespace
