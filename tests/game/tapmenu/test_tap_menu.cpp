@@ -39,6 +39,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
@@ -146,6 +147,7 @@ class TapMenu : public stagetest::StageTest {
     TillKeep::TKStaticData::shared()->setConfirmCash(0);
   }
   void TearDown() override {
+    gamekit::resetPopupManager();
     if (ClickTips* m = ClickTips::peek()) {
       m->close();
       if (m->getEntity() != nullptr) m->forgetEntity(m->getEntity());
