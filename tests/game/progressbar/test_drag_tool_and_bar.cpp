@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
+#include "testkit/Pixels.h"
 
 using engine2d::CCArray;
 using engine2d::CCLabelTTF;
@@ -322,6 +324,7 @@ TEST_F(ToolAndBar, ABarNearTheEdgeComesBackInAndTheFarmFollows) {
   EXPECT_LE(right.x, static_cast<float>(width) + 0.01f);
   EXPECT_GT(right.x, static_cast<float>(width) - 1.0f);
   frames(30, 0.02);
+  std::printf("screenshot: %s\n", testkit::dumpFramebuffer("progress_bar_speedup").c_str());
   const float scrolled = stage->getPositionX() - stageX;
   EXPECT_LT(scrolled, -1.0f);
   EXPECT_FLOAT_EQ(std::trunc(scrolled), scrolled);

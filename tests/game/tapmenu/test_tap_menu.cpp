@@ -4,6 +4,7 @@
 // bar's speed-up with its two-press confirmation and the tutorial blink.
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "testkit/Pixels.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;
@@ -574,6 +576,9 @@ TEST_F(TapMenu, ASeedDraggedFromItsPlotPlantsEachEmptyPlotItPasses) {
   ASSERT_FALSE(m->getToolIds().empty());
   EXPECT_EQ("100001", m->getToolIds()[0]);
   ASSERT_NE(nullptr, m->getDisplyObject()->getParent());
+  EXPECT_GT(m->getPageCount(), 1);  // the seeds of level 10 fill two pages
+  frames(20, 0.02);
+  std::printf("screenshot: %s\n", testkit::dumpFramebuffer("tap_menu_seeds").c_str());
   auto* button = static_cast<CCControlButton*>(m->getActiveButtons()->objectAtIndex(0));
   const CCPoint bw = button->getParent()->convertToWorldSpace(button->getPosition());
   const CCPoint press(bw.x, static_cast<float>(height) - bw.y);
@@ -592,6 +597,8 @@ TEST_F(TapMenu, ASeedDraggedFromItsPlotPlantsEachEmptyPlotItPasses) {
   EXPECT_EQ(100001, static_cast<TillKeep::TKFarm*>(a->getModel())->plantId);
   EXPECT_STREQ("1", tool->countLabel->getString());
   touchMove(2, bwin.x, bwin.y);
+  frames(2);
+  std::printf("screenshot: %s\n", testkit::dumpFramebuffer("tap_menu_seed_drag").c_str());
   EXPECT_EQ(100001, static_cast<TillKeep::TKFarm*>(b->getModel())->plantId);
   EXPECT_STREQ("0", tool->countLabel->getString());
   EXPECT_EQ(0, session()->getItemCountInPackageById(100001));

@@ -31,6 +31,8 @@ bool TKCircleTabBar::init() {
 
 CCNode* TKCircleTabBar::createCircleTab() {
   CCNode* dot = CCNode::create();
+  // The dot pictures are wider than the gap between dots: drawn smaller.
+  dot->setScale(0.7f);
   TKTextureController* textures = TKTextureController::shared();
   if (engine2d::CCSprite* on = textures->createSpriteTryFromSheet("selected.png")) {
     dot->addChild(on, 0, kSelectedTag);
