@@ -257,19 +257,24 @@ TKIsoEntity* TKGameIsoStageLayer::getObjectByPoint(float x, float y) {
          ++i) {
       auto* entity = dynamic_cast<TKIsoEntity*>(children->objectAtIndex(i));
       if (entity == nullptr || !entity->isVisible()) continue;
+      // Most objects lie far from the point: the cheap footprint tests come
+      // before the tests of their kind.
+      if (!entity->checkOver(cell.x, cell.y, 10)) continue;
       if (dynamic_cast<TKisoExpaned*>(entity) != nullptr) continue;
-      const bool footprintOnly =
-          (dynamic_cast<TKIsoUnmoveable*>(entity) != nullptr && itemIdOf(entity) == kFenceItemId) ||
-          dynamic_cast<TKIsoNewAnimalHouse*>(entity) != nullptr;
-      if (!footprintOnly && entity->checkOver(cell.x, cell.y)) {
-        result = entity;
-        break;
+      if (entity->checkOver(cell.x, cell.y)) {
+        const bool footprintOnly = (dynamic_cast<TKIsoUnmoveable*>(entity) != nullptr &&
+                                    itemIdOf(entity) == kFenceItemId) ||
+                                   dynamic_cast<TKIsoNewAnimalHouse*>(entity) != nullptr;
+        if (!footprintOnly) {
+          result = entity;
+          break;
+        }
       }
       if (entity->instanceof("TKIsoPasture") || entity->instanceof("TKIsoTrain") ||
           (entity->instanceof("TKIsoUnmoveable2") && itemIdOf(entity) == kLapsItemId)) {
         continue;
       }
-      if (entity->checkOver(cell.x, cell.y, 10) && entity->getBoundBox().containsPoint(CCPoint(x, y))) {
+      if (entity->getBoundBox().containsPoint(CCPoint(x, y))) {
         boxHits.push_back(entity);
         if (entity->getZOrder() >= bestZ) {
           bestZ = entity->getZOrder();
