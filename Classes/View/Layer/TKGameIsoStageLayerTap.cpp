@@ -158,8 +158,8 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     return;
   }
   if (popupHolds(kFriendBarTag) || popupHolds(kFriendMailTag)) {
-    UIUtil::removeChildFromLayer(kPopupLayerTag,
-                                 popupHolds(kFriendBarTag) ? kFriendBarTag : kFriendMailTag);
+    // Hiding the friend bar or the mailbox is theirs to do; the touch ends
+    // here.
     return;
   }
   const CCPoint location = touch->getLocation();
