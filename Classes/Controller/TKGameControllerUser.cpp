@@ -8,6 +8,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/TKLocalNotification.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -68,6 +69,9 @@ void TKGameController::onSendToken(CCObject*) {
 
 void TKGameController::_doLoadUserData() {
   if (m_neighbor != nullptr) return;
+  // A farm shown before any login (tools, tests) has no user data to ask for.
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  if (player == nullptr || player->gameuid == 0) return;
   if (TKNetCommand* command = TKNetCommand::create()) {
     command->setCommand("LoadUserData");
     command->setSuccessCallback(engine2d::CCCallFuncO::create(

@@ -109,6 +109,10 @@ TEST_F(GameControllerTest, TokenGoesOutOncePerRun) {
 
 TEST_F(GameControllerTest, UserDataOnTheOwnFarmOnly) {
   startServer();
+  // Before any login the farm has no user data to ask for.
+  TillKeep::TKGameObjectManager::shared()->getActivePlayer()->gameuid = 0;
+  controller()->_doLoadUserData();
+  TillKeep::TKGameObjectManager::shared()->getActivePlayer()->gameuid = 1234;
   TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
   {
     gamekit::ScopedNeighbor visit(friendPlayer);
