@@ -1,6 +1,8 @@
 #pragma once
 // The manager of the pets and zoo animals on the farm.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -19,6 +21,11 @@ class PetManger {
   void initUpdate(engine2d::CCObject* update);
   /// The mating data of the zoo ("zoos" / "0").
   void parseMateData(engine2d::CCDictionary* mate);
+  /// The free-running animals of `kind` that may play at a decoration: those
+  /// outside the animal rail (`outsideRail`) or inside it.
+  engine2d::CCArray* getCanPlayPetArray(const std::string& kind, bool outsideRail);
+  /// The animals that may take a boat ride.
+  engine2d::CCArray* getCanPlayBoatArr();
 };
 
 }  // namespace TillKeep

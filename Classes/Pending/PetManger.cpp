@@ -14,5 +14,7 @@ void PetManger::clearMyPetData() { pendingFeature("pets"); }
 void PetManger::initRate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::initUpdate(engine2d::CCObject*) { pendingFeature("pets"); }
 void PetManger::parseMateData(engine2d::CCDictionary*) { pendingFeature("pets"); }
+engine2d::CCArray* PetManger::getCanPlayPetArray(const std::string&, bool) { return nullptr; }
+engine2d::CCArray* PetManger::getCanPlayBoatArr() { return nullptr; }
 
 }  // namespace TillKeep

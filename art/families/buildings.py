@@ -89,6 +89,8 @@ LOOKS = {
     "rose arch": (P.WHITE, P.BERRY, "none", 0, "rose arch"),
     "heart fountain": (P.STONE, P.WATER, "none", 0, "heart fountain"),
 }
+# Obstacles named after a wild tree kind show the scenery's tree of that name.
+TREE_KINDS = ("BigNormalTree", "BigPinTree", "SmallNormalTree", "SmallPinTree")
 # Retired decorations keep a plain flower pot.
 RETIRED = (P.ROOF, P.LEAF, "none", 0, "pot")
 TREE_FRUIT = {"apple tree": P.TOMATO, "pear tree": ("#D4E157", "#F0F4C3", "#9E9D24"),
@@ -615,6 +617,8 @@ def build(db):
             out.append(building_image(row, "_1_SW_1.png"))
     for g in ("Garbage", "ActivityGarbage"):
         for row in db.rows(g):
+            if row["name"] in TREE_KINDS:
+                continue  # the scenery draws the wild trees
             fw, fh = [int(v) for v in row.get("grid", "1,1").split(",")[:2]]
             z = {"LockedSpace": 10}.get(row.get("type"), 40 + 40 * min(fw, 3))
             W, H = sized(fw, fh, z)
