@@ -145,6 +145,14 @@ def grass_patch(seed, flowers=None, land=False):
     return draw
 
 
+def expand_wall(k):
+    def draw(c, w, h):
+        for i in range(4):
+            x = 8 + i * (w - 16) / 3.0
+            stone(c, x, h - 8 - i * 8 + (k - 2) * 2, 9 + (i + k) % 3 * 2)
+    return draw
+
+
 def bridge(k):
     def draw(ctx, w, h):
         # planks across a gap, rails at both sides
@@ -284,8 +292,13 @@ def build(db):
     I("newgrass1.png", 96, 48, grass_patch(1))
     I("newgrass2.png", 128, 64, grass_patch(2))
     I("newgrass3.png", 64, 32, grass_patch(3))
-    I("newgrass4.png", 128, 64, grass_patch(4))
-    I("newgrasslight.png", 128, 64, grass_patch(5, flowers=["#FFF59D", "#FFFFFF"]))
+    # The locked patches' grass repeats across the patch: loose textures.
+    out.append(kit.Image("newgrass4.png", 128, 64, grass_patch(4)))
+    out.append(kit.Image("newgrasslight.png", 128, 64, grass_patch(5, flowers=["#FFF59D", "#FFFFFF"])))
+    # The boundary walls of the locked patches stand on the floor-wall
+    # layer, a batch of this sheet.
+    for k in (1, 2, 3):
+        I("expandwall_%d.png" % k, 96, 64, expand_wall(k))
     I("newland.png", 128, 64, grass_patch(6, land=True))
     I("newflower1.png", 96, 48, grass_patch(7, flowers=["#F06292", "#FFFFFF", "#FFD54F"]))
     I("newflower2.png", 96, 48, grass_patch(8, flowers=["#BA68C8", "#4FC3F7", "#FFFFFF"]))
