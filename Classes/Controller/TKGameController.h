@@ -17,6 +17,7 @@ namespace TillKeep {
 
 class TKPlayer;
 class TKGameIsoStageLayer;
+class TKisoExpaned;
 class TKGameUILayer;
 class TKViewport;
 
@@ -189,6 +190,19 @@ class TKGameController : public engine2d::CCObject {
   void _clearCurData();
   /// Loads the friend list unless it is already loaded (or `force`).
   void doLoadFriendData(bool force);
+
+  // -- decorations, storage and land expansion --------------------------------------
+  // What the expansion, storage and arch dialogs do once the player agreed;
+  // each pays on the screen at once and undoes it when the server refuses.
+  /// Buys the patch with its materials and coins and opens the land; false
+  /// (nothing done) when the package or the purse is short.
+  bool expandLand(TKisoExpaned* patch);
+  /// Raises the storage of barn `itemId` by one step, paying missing
+  /// materials in cash; false when at the largest or the cash is short.
+  bool upgradeStorage(int itemId);
+  /// Buys and opens expansion arch `itemId` for its cash; false when it is
+  /// open already or the cash is short.
+  bool unlockExpandArch(int itemId);
 
  private:
   TKGameController();

@@ -112,27 +112,42 @@ void TKisoExpaned::initSkin() {
     addChild(light);
   }
   setPosition(TKMap::gridToOpengl(r.x, r.y));
-  // A wall piece on every grid point of the border, corners included.
-  if (m_wallPoints.empty()) {
-    for (int i = 0; i <= r.width; ++i) {
-      m_wallPoints.emplace_back(r.x + i, r.y);
-      m_wallPoints.emplace_back(r.x + i, r.y + r.height);
-    }
-    for (int j = 1; j <= r.height - 1; ++j) {
-      m_wallPoints.emplace_back(r.x, r.y + j);
-      m_wallPoints.emplace_back(r.x + r.width, r.y + j);
-    }
-    TKExpanedWallController* walls = TKExpanedWallController::shared();
-    for (const auto& p : m_wallPoints) {
-      walls->addWall(p.first, p.second);
-    }
-  }
+  addWalls();
   const CCPoint a = TKMap::gridToOpengl(r.x, r.y);
   const CCPoint b = TKMap::gridToOpengl(r.x + r.width, r.y);
   const CCPoint c = TKMap::gridToOpengl(r.x + r.width, r.y + r.height);
   const CCPoint d = TKMap::gridToOpengl(r.x, r.y + r.height);
   setDisplayContentRect(CCRect(d.x, c.y, b.x - d.x, a.y - c.y));
   TKIsoEntity::initSkin();
+}
+
+void TKisoExpaned::addWalls() {
+  if (!m_wallPoints.empty()) {
+    return;
+  }
+  TKRect r;
+  getIsoRect(r);
+  // A wall piece on every grid point of the border, corners included.
+  for (int i = 0; i <= r.width; ++i) {
+    m_wallPoints.emplace_back(r.x + i, r.y);
+    m_wallPoints.emplace_back(r.x + i, r.y + r.height);
+  }
+  for (int j = 1; j <= r.height - 1; ++j) {
+    m_wallPoints.emplace_back(r.x, r.y + j);
+    m_wallPoints.emplace_back(r.x + r.width, r.y + j);
+  }
+  TKExpanedWallController* walls = TKExpanedWallController::shared();
+  for (const auto& p : m_wallPoints) {
+    walls->addWall(p.first, p.second);
+  }
+}
+
+void TKisoExpaned::putBack(CCNode* parent) {
+  if (parent != nullptr && getParent() == nullptr) {
+    parent->addChild(this);
+  }
+  initTiles();
+  addWalls();
 }
 
 void TKisoExpaned::setHightlight(bool on) {

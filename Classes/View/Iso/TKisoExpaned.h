@@ -37,6 +37,11 @@ class TKisoExpaned : public TKIsoEntity {
   /// The patch was bought: the cells become farm land, the walls go, the
   /// patch leaves the map.
   void onExpaned();
+  /// Undoes onExpaned (the purchase was refused): back on `parent` with its
+  /// cells and walls.
+  void putBack(engine2d::CCNode* parent);
+  /// Puts up a wall piece on every grid point of the border (once).
+  void addWalls();
   TKGarbages* getGarbageModel();
 
   bool getHighlight() const { return m_highlight; }
