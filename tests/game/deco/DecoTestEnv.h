@@ -68,6 +68,7 @@ class DecoTest : public isotest::IsoTest {
     gamekit::clearPlayedEffects();
     TillKeep::TKIsoDecoration::resetTickCounts();
     me()->level = 30;
+    session()->setLoadGameData(engine2d::CCDictionary::create());  // empty packages
     holder = engine2d::CCNode::create();
     holder->retain();
   }
