@@ -200,10 +200,10 @@ class StorageTest(DecoCase):
         self.give({100004: 5, 100005: 4, 100006: 4})
         item = self.upgrade()
         self.assertEqual(item["status"], 1, item)
-        self.assertEqual(item["data"], "100004:5,100005:5,100006:5")
+        self.assertEqual(item["data"]["data"], "100004:5,100005:5,100006:5")
         login, _ = self.stored()
         self.assertEqual(login["seed_max"], "125")
-        self.assertEqual(login["seedMaterial"], item["data"])
+        self.assertEqual(login["seedMaterial"], item["data"]["data"])
         self.assertEqual([self.count(i) for i in (100004, 100005, 100006)], [1, 0, 0])
 
     def test_missing_materials_are_paid_in_cash_at_the_server_price(self):

@@ -71,9 +71,9 @@ class Purchase : public CCObject {
   void onPatchDone(CCObject*) { floatText("enlarge_success"); }
   void onStorageDone(CCObject* response) {
     auto* result = dynamic_cast<TKNetResult*>(response);
-    // The answer's "data" is the next step's requirement, a text.
-    auto* item = result != nullptr ? dynamic_cast<CCDictionary*>(result->getData()) : nullptr;
-    auto* next = item != nullptr ? dynamic_cast<CCString*>(item->objectForKey("data")) : nullptr;
+    // The answer's "data" holds the next step's requirement.
+    CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+    auto* next = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("data")) : nullptr;
     if (next != nullptr && session() != nullptr) {
       (seedBarn ? session()->seedMaterial : session()->freightMaterial) = next->getCString();
     }

@@ -215,8 +215,10 @@ void TKisoExpaned::onExpaned() {
     walls->destoryWall(p.first, p.second);
   }
   m_wallPoints.clear();
+  // Off the map without a clean-up: the patch keeps its model and look
+  // until the server has agreed (a refusal puts it back).
   if (getParent() != nullptr) {
-    getParent()->removeChild(this, true);
+    getParent()->removeChild(this, false);
   }
   release();
 }

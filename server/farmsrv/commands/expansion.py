@@ -13,7 +13,7 @@ A barn's capacity ("seed_max" for the seed barn, type "crop";
 step up to 750. A step takes max / 25 of each of three materials (100004
 to 100006 for seeds, 100007 to 100009 for materials); the missing ones are
 paid in cash at their item row's "cash_cost" (the client's price may be
-higher, never lower). The answer is the next step's requirement."""
+higher, never lower). The answer's "data" is the next step's requirement."""
 
 from . import Command, Param, Refuse, command
 from .decorations import add, cleared, count, level, mark_cleared, placement
@@ -166,4 +166,6 @@ class StorageUpgrade(Command):
         login["points"] = str(_int(login.get("points")) - cash)
         login[key] = str(capacity + STEP)
         login[text_key] = requirement(capacity + STEP, materials)
-        return login[text_key]
+        # The game's protocol layer hands on dictionaries only: the text goes
+        # under "data" inside one.
+        return {"data": login[text_key]}

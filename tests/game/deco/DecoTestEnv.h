@@ -71,9 +71,12 @@ class DecoTest : public isotest::IsoTest {
     session()->setLoadGameData(engine2d::CCDictionary::create());  // empty packages
     holder = engine2d::CCNode::create();
     holder->retain();
+    // As if on the running scene: actions and skeletons advance.
+    holder->onEnter();
   }
   void TearDown() override {
     holder->removeAllChildrenWithCleanup(true);
+    holder->onExit();
     holder->release();
     gamekit::resetDecoDialogs();
     gamekit::resetPopupManager();
