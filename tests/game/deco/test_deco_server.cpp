@@ -167,6 +167,9 @@ TEST_F(DecoServer, AnObstacleIsClearedWithItsToolAndStaysCleared) {
   EXPECT_EQ(axes - 1, count(100010));
   EXPECT_TRUE(view->getIsDestroying());
   EXPECT_EQ(nullptr, TillKeep::CursorController::shared()->getCurrentTool());
+  // A tap during the felling does nothing.
+  view->onClick();
+  EXPECT_TRUE(gamekit::clickTipsShown().empty());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/GarbageTreeDestroy") == 1; }));
   // The parameters in the order the server reads them.
   const std::string body = lastBodyWith("GarbageTreeDestroy");
