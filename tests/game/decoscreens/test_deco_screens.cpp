@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "DecoTestEnv.h"
+#include "../deco/DecoTestEnv.h"
 #include "Util/Conf/TKPlayerGarbageItemDefault.h"
 #include "Util/Map/TKMap.h"
 #include "View/Iso/TKIsoExpandArch.h"
