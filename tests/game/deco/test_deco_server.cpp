@@ -29,6 +29,7 @@
 using engine2d::CCDictionary;
 using engine2d::CCObject;
 using TillKeep::TKGarbages;
+using TillKeep::TKIsoDecoration;
 using TillKeep::TKNetDefault;
 
 namespace {
@@ -277,6 +278,30 @@ TEST_F(DecoServer, TheSeedBarnGrowsByOneStep) {
   ASSERT_TRUE(login());
   EXPECT_EQ(125, me()->seedMax);
   EXPECT_EQ(6, count(100005));
+}
+
+TEST_F(DecoServer, ADecorationPutBackKeepsItsDataIdAndLeavesTheFarm) {
+  ASSERT_TRUE(login());
+  TillKeep::TKEntity* model = me()->getBuilding(12);  // a red fence piece
+  ASSERT_NE(nullptr, model);
+  TKIsoDecoration* fence = TKIsoDecoration::create();
+  fence->initData(model);
+  fence->initSkin();
+  holder->addChild(fence);
+  fence->onDecorationRecover();
+  EXPECT_EQ(nullptr, fence->getParent());
+  // Stored with the data id the server knows, so that placing it again
+  // names this piece.
+  auto* stored = dynamic_cast<engine2d::CCArray*>(
+      me()->getDecorationOwn()->objectForKey(static_cast<long>(kFence)));
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(12, dynamic_cast<engine2d::CCInteger*>(stored->lastObject())->getValue());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/DecorationRecover") == 1; }));
+  const std::string body = lastBodyWith("DecorationRecover");
+  EXPECT_LT(body.find("\"itemtype\""), body.find("\"dataid\"")) << body;
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(nullptr, me()->getBuilding(12));
 }
 
 class DecoServerRefusing : public DecoServer {
