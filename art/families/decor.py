@@ -1,7 +1,9 @@
 """Decoration extras: the storage barns' fill tips, the material barn's
-skeleton (one animation per storage level, "material barn_1" to "_3") and
-the winnower's skeleton (its plain turning, "Level_0" while the wind is
-still and "Level_1" to "Level_3" turning faster with its level).
+skeleton (one animation per storage level, "material barn_1" to "_3"), the
+winnower's skeleton (its plain turning, "Level_0" while the wind is still
+and "Level_1" to "Level_3" turning faster with its level) and the skeletons
+of the click-animated decorations (the fireworks, the bird house and the
+mischief scarecrow: "<name>", "<name>_Click", the scarecrow's "_Open").
 
 Both skeletons stand with their picture's bottom centre on the bone origin,
 which the game puts on the bottom corner of the footprint."""
@@ -96,5 +98,60 @@ def winnower(db):
     return skeleton_files(name, parts, bones, slots, skin, animations, width=512)
 
 
+def _burst(ctx, w, h):
+    from paint import star
+    for i, c in enumerate((P.COIN, P.ROOF, P.CASH)):
+        star(ctx, w / 2 + (i - 1) * 14, h / 2 - abs(i - 1) * 8, 10, 4)
+        fill_stroke(ctx, c[0], c[2], 1.2)
+
+
+def _bird(ctx, w, h):
+    ellipse(ctx, w / 2, h / 2, w / 2 - 3, h / 2 - 5); fill_stroke(ctx, P.CASH[0], P.CASH[2], 1.2)
+    poly(ctx, [(w - 4, h / 2), (w + 2, h / 2 - 2), (w - 4, h / 2 - 5)]); colour(ctx, P.COIN[0]); ctx.fill()
+
+
+def _hat(ctx, w, h):
+    poly(ctx, [(2, h - 4), (w - 2, h - 4), (w / 2, 2)]); fill_stroke(ctx, P.WHEAT[0], P.WHEAT[2], 1.2)
+
+
+# Click-animated decorations: (item id, the part that pops, its rest height
+# above the ground, the extra animations of the mischief scarecrow).
+ANIMATED = ((230095, _burst, 60, ()), (230096, _bird, 40, ()), (230105, _hat, 46, ("_Open",)))
+
+
+def animated(db, item_id, part, rest, extra):
+    """The decoration's own picture as the body and one part that pops out
+    on "<name>_Click" (and swings on "<name>_Open")."""
+    row = _row(db, item_id)
+    if row is None:
+        return []
+    name = row["name"]
+    body = buildings.building_image(row)
+    parts = [("body", body.w, body.h, body.draw), ("part", 44, 28, part)]
+    bones = [{"name": "root"}, {"name": "body", "parent": "root"},
+             {"name": "part", "parent": "root", "y": rest}]
+    slots = [{"name": "body", "bone": "body"}, {"name": "part", "bone": "part"}]
+    skin = {"body": {"body": {"width": body.w, "height": body.h, "y": body.h / 2.0}},
+            "part": {"part": {"width": 44, "height": 28}}}
+    shown = {"body": {"attachment": [{"time": 0, "name": "body"}]},
+             "part": {"attachment": [{"time": 0, "name": "part"}]}}
+    animations = {
+        name: {"slots": shown, "bones": {"part": {"scale": [{"time": 0, "x": 1, "y": 1},
+                                                           {"time": 2, "x": 1, "y": 1}]}}},
+        name + "_Click": {"slots": shown, "bones": {"part": {
+            "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.4, "x": 0, "y": 40},
+                          {"time": 0.8, "x": 0, "y": 0}],
+            "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.4, "x": 1.6, "y": 1.6},
+                      {"time": 0.8, "x": 1, "y": 1}]}}},
+    }
+    for suffix in extra:
+        animations[name + suffix] = {"slots": shown, "bones": {"part": {"rotate": [
+            {"time": 0, "angle": -15}, {"time": 0.5, "angle": 15}, {"time": 1, "angle": -15}]}}}
+    return skeleton_files(name, parts, bones, slots, skin, animations, width=256)
+
+
 def build(db):
-    return tips() + material_barn(db) + winnower(db)
+    out = tips() + material_barn(db) + winnower(db)
+    for item_id, part, rest, extra in ANIMATED:
+        out += animated(db, item_id, part, rest, extra)
+    return out

@@ -10,6 +10,7 @@
 #include "View/Iso/TKIsoPet.h"
 #include "View/Widget/TKBuildingSpineNode.h"
 #include "View/Widget/TKDecorationNode.h"
+#include "gamekit/FarmServer.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCNode;
@@ -64,10 +65,34 @@ TEST_F(Decorations, OnAFriendsFarmOnlyTheClickDecorationsAndPigPlayReact) {
   box->onClick();
   EXPECT_TRUE(box->getCanScale());
   EXPECT_EQ(0u, box->numberOfRunningActions());
+  ASSERT_NE(nullptr, fireworks->getDecorationNode());
+  fireworks->getDecorationNode()->setisPlayOver(true);
   fireworks->onClick();
   const auto& played = gamekit::playedEffects();
   EXPECT_NE(played.end(), std::find(played.begin(), played.end(), "LevelupFireworks.caf"));
-  EXPECT_FALSE(fireworks->getCanScale());
+  EXPECT_EQ(5, fireworks->getDecorationNode()->getState());
+  // A skeleton decoration bounces but never squashes.
+  EXPECT_TRUE(fireworks->getCanScale());
+}
+
+TEST_F(Decorations, TheMischiefScarecrowOpensAfterItsClickUnlessTappedAgain) {
+  TKIsoDecoration* scarecrow = place(TKIsoDecoration::kMischief, 10, 10);
+  ASSERT_NE(nullptr, scarecrow->getDecorationNode());
+  // Tapped during "_Click": back to the plain animation, and it stays.
+  scarecrow->onClick();
+  EXPECT_EQ(5, scarecrow->getMischiefState());
+  scarecrow->onClick();
+  EXPECT_EQ(0, scarecrow->getMischiefState());
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(0, scarecrow->getMischiefState());
+  EXPECT_EQ(0, scarecrow->getDecorationNode()->getState());
+  // Left alone, "_Click" ends in the looping "_Open"; the next tap closes it.
+  scarecrow->onClick();
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(3, scarecrow->getMischiefState());
+  EXPECT_EQ(3, scarecrow->getDecorationNode()->getState());
+  scarecrow->onClick();
+  EXPECT_EQ(0, scarecrow->getMischiefState());
 }
 
 TEST_F(Decorations, APigPlayDecorationBouncesAndCallsAPigEvenOnAFriendsFarm) {
