@@ -45,6 +45,50 @@ const int kStateOpen = 3;
 const int kStatePlay = 4;
 const int kStateClick = 5;
 
+// A decoration put back into storage, until the server agrees: a refusal
+// places it again where it stood and takes it out of the store.
+class StoredDecoration : public CCObject {
+ public:
+  static StoredDecoration* create(TKEntity* model, CCNode* parent) {
+    auto* stored = new StoredDecoration();
+    stored->autorelease();
+    CC_SAFE_RETAIN(model);
+    CC_SAFE_RETAIN(parent);
+    stored->model = model;
+    stored->parent = parent;
+    return stored;
+  }
+  ~StoredDecoration() override {
+    CC_SAFE_RELEASE(model);
+    CC_SAFE_RELEASE(parent);
+  }
+  void onRefused(CCObject* /*response*/) {
+    TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer();
+    if (model == nullptr || me == nullptr || me->decorationOwn == nullptr) {
+      return;
+    }
+    const int id = model->buildingRow != nullptr ? model->buildingRow->id : model->itemId;
+    auto* ids = dynamic_cast<CCArray*>(me->decorationOwn->objectForKey(static_cast<long>(id)));
+    for (unsigned int i = 0; ids != nullptr && i < ids->count(); ++i) {
+      auto* dataId = dynamic_cast<CCInteger*>(ids->objectAtIndex(i));
+      if (dataId != nullptr && dataId->getValue() == model->dataId) {
+        ids->removeObjectAtIndex(i);
+        break;
+      }
+    }
+    if (parent == nullptr) {
+      return;
+    }
+    TKIsoDecoration* view = TKIsoDecoration::create();
+    view->initData(model);
+    parent->addChild(view);
+  }
+
+ private:
+  TKEntity* model = nullptr;
+  CCNode* parent = nullptr;
+};
+
 }  // namespace
 
 TKIsoDecoration* TKIsoDecoration::create() {
@@ -508,6 +552,9 @@ void TKIsoDecoration::onDecorationRecover() {
   command->setCommand("building/DecorationRecover");
   command->add("itemtype", r->type);
   command->add("dataid", dataId);
+  command->setFailCallback(
+      CCCallFuncO::create(StoredDecoration::create(m_model, getParent()),
+                          callfuncO_selector(StoredDecoration::onRefused), nullptr));
   command->doSend();
   if (me != nullptr) {
     me->removeTKIsoEntity(this, false);

@@ -18,7 +18,9 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoGarbage.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
@@ -302,6 +304,45 @@ TEST_F(DecoServer, ADecorationPutBackKeepsItsDataIdAndLeavesTheFarm) {
   gamekit::pumpFrames(10);
   ASSERT_TRUE(login());
   EXPECT_EQ(nullptr, me()->getBuilding(12));
+}
+
+TEST_F(DecoServer, ARefusedPutBackPlacesTheDecorationAgain) {
+  ASSERT_TRUE(login());
+  // The server keeps the winnower on the farm.
+  TillKeep::TKDecoration* model = decorationModel(TKIsoDecoration::kWinnower, 30, 30, 77);
+  TKIsoDecoration* winnower = TKIsoDecoration::create();
+  winnower->initData(model);
+  holder->addChild(winnower);
+  winnower->onDecorationRecover();
+  EXPECT_EQ(0u, holder->getChildrenCount());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return holder->getChildrenCount() == 1; }));
+  auto* back = dynamic_cast<TKIsoDecoration*>(holder->getChildren()->objectAtIndex(0));
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(model, back->getModel());
+  auto* stored = dynamic_cast<engine2d::CCArray*>(
+      me()->getDecorationOwn()->objectForKey(static_cast<long>(TKIsoDecoration::kWinnower)));
+  EXPECT_TRUE(stored == nullptr || stored->count() == 0);
+}
+
+TEST_F(DecoServer, AnArchTheServerDoesNotSellLocksAgain) {
+  ASSERT_TRUE(login());
+  TillKeep::TKExpandArchManager::shared()->addUnlockArch(240005);
+  engine2d::CCArray* placed = gamekit::isoStage()->getEntitiesByItemId(240005);
+  ASSERT_EQ(1u, placed->count());
+  auto* arch = dynamic_cast<TillKeep::TKIsoExpandArch*>(placed->objectAtIndex(0));
+  ASSERT_NE(nullptr, arch);
+  arch->retain();
+  const int cash = me()->points;
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->unlockExpandArch(240005));
+  EXPECT_EQ(cash - 10, me()->points);
+  EXPECT_FALSE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
+  EXPECT_EQ("Beach_chair.png", arch->getAnimationName());
+  // Buying arches is the shop's command; this server refuses it.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return me()->points == cash; }));
+  EXPECT_TRUE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
+  EXPECT_EQ(TillKeep::TKIsoExpandArch::kLockedImage, arch->getAnimationName());
+  arch->removeFromParentAndCleanup(true);
+  arch->release();
 }
 
 class DecoServerRefusing : public DecoServer {
