@@ -57,6 +57,10 @@ class DecoServer : public DecoTest {
   void SetUp() override {
     DecoTest::SetUp();
     ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());
+    // A sender left by a test without a server would talk to nobody.
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    TillKeep::TKStaticData::purgeShared();
     TillKeep::TKDatabaseDefault::purgeShared();
     TillKeep::TKDBLocalXMLParser::purgeShared();
     TillKeep::TKDatabaseDefault::shared();
@@ -290,8 +294,13 @@ TEST_F(DecoServer, ADecorationPutBackKeepsItsDataIdAndLeavesTheFarm) {
   fence->initData(model);
   fence->initSkin();
   holder->addChild(fence);
+  // A piece joined to it three cells further along x.
+  TKIsoDecoration* joined = place(kFence, model->isoX + 3, model->isoY);
+  ASSERT_EQ(1, joined->getLinkSkin());
   fence->onDecorationRecover();
   EXPECT_EQ(nullptr, fence->getParent());
+  EXPECT_EQ(0, joined->getLinkSkin());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(nullptr, tile(model->isoX + k, model->isoY)->getOwner());
   // Stored with the data id the server knows, so that placing it again
   // names this piece.
   auto* stored = dynamic_cast<engine2d::CCArray*>(

@@ -16,6 +16,14 @@ class Links : public DecoTest {
  protected:
   TKIsoDecLinkController* links() { return TKIsoDecLinkController::shared(); }
   TillKeep::TKIsoEntity* owner(int x, int y) { return tile(x, y)->getOwner(); }
+  // What putting a piece back into storage does to the joins (the server
+  // side is tested with the local game server).
+  void putBack(TKIsoDecoration* piece) {
+    links()->endRefreshIso(piece, true);
+    piece->clearTiles();
+    links()->deleteIsoEntity(piece);
+    piece->removeFromParentAndCleanup(true);
+  }
 };
 
 TEST_F(Links, ThreePiecesInARowAlongX) {
@@ -63,8 +71,8 @@ TEST_F(Links, LooksByNeighbours) {
     TKIsoDecoration* piece = place(kFence, 20, 20);
     EXPECT_EQ(c.skin, piece->getLinkSkin());
     EXPECT_FLOAT_EQ(c.scaleX, piece->getSprite()->getScaleX());
-    for (TKIsoDecoration* v : placed) v->onDecorationRecover();
-    piece->onDecorationRecover();
+    for (TKIsoDecoration* v : placed) putBack(v);
+    putBack(piece);
     me()->entityList->removeAllObjects();
     holder->removeAllChildrenWithCleanup(true);
   }
@@ -142,7 +150,7 @@ TEST_F(Links, PutBackFreesItsCellsAndUnjoinsTheOthers) {
   TKIsoDecoration* a = place(kFence, 0, 80);
   TKIsoDecoration* b = place(kFence, 3, 80);
   ASSERT_EQ(2u, links()->getLinkDecorations(kFence)->count());
-  a->onDecorationRecover();
+  putBack(a);
   EXPECT_EQ(1u, links()->getLinkDecorations(kFence)->count());
   EXPECT_EQ(0, b->getLinkSkin());
   EXPECT_EQ(nullptr, owner(0, 80));
