@@ -71,7 +71,7 @@ void BM_PlaceOnePiece(benchmark::State& state) {
   for (auto _ : state) {
     links->endRefreshIso(piece, true);  // lifted
     piece->clearTiles();
-    piece->initTiles();                 // dropped where it was
+    piece->initTiles();  // dropped where it was
     links->refreshIsoDec(piece);
     links->endRefreshIso(piece, false);
   }

@@ -40,8 +40,8 @@ TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
 void floatText(const char* key) {
-  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText(key),
-                              CCPoint(0, 0), 3.0f, ccc3(0, 0, 0), 32.0f);
+  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText(key), CCPoint(0, 0),
+                              3.0f, ccc3(0, 0, 0), 32.0f);
 }
 
 // What one purchase paid on the screen, to give back on a refusal.
@@ -272,8 +272,10 @@ bool TKGameController::unlockExpandArch(int itemId) {
   command->setCommand("building/Buy");
   command->add("itemid", itemId);
   command->add("itemtype", row->type);
-  command->add("iso_x", arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoX : 0);
-  command->add("iso_y", arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoY : 0);
+  command->add("iso_x",
+               arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoX : 0);
+  command->add("iso_y",
+               arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoY : 0);
   command->add("buytype", 0);
   arches->setUnlockBuildId(arches->getUnlockBuildId() + "," + std::to_string(itemId));
   if (arch != nullptr) {

@@ -10,5 +10,4 @@ TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
   return nullptr;
 }
 
-
 }  // namespace TillKeep

@@ -19,8 +19,8 @@
 #include "Util/NotifyUtil.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Layer/TKIsoDecLinkController.h"
-#include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKBuildingSpineNode.h"
+#include "View/Widget/TKDecorationNode.h"
 
 using namespace engine2d;
 using engine2d::extension::CCSafeNotificationCenter;
@@ -162,18 +162,18 @@ void TKIsoDecoration::initData(TKEntity* model) {
   const int id = itemId();
   if (id == kSeedBarn || id == kMaterialBarn) {
     NotifyUtil::shared()->removeObserver(this, "UPDATEITEMCNT");
-    NotifyUtil::shared()->addObserver(
-        this, callfuncO_selector(TKIsoDecoration::updateCapacityShow), "UPDATEITEMCNT", nullptr);
+    NotifyUtil::shared()->addObserver(this, callfuncO_selector(TKIsoDecoration::updateCapacityShow),
+                                      "UPDATEITEMCNT", nullptr);
   } else if (id == kWinnower) {
     CCSafeNotificationCenter* safe = CCSafeNotificationCenter::sharedNotificationCenter();
     safe->addObserver(this, callfuncO_selector(TKIsoDecoration::updateWinnower),
                       "MFBFBConnectResult", nullptr);
-    safe->addObserver(this, callfuncO_selector(TKIsoDecoration::updateWinnower),
-                      "MFBLogoutSucess", nullptr);
+    safe->addObserver(this, callfuncO_selector(TKIsoDecoration::updateWinnower), "MFBLogoutSucess",
+                      nullptr);
     for (const char* name : {"WINNOWERLEVELUP", "WINNOWER"}) {
       NotifyUtil::shared()->removeObserver(this, name);
-      NotifyUtil::shared()->addObserver(
-          this, callfuncO_selector(TKIsoDecoration::updateWinnower), name, nullptr);
+      NotifyUtil::shared()->addObserver(this, callfuncO_selector(TKIsoDecoration::updateWinnower),
+                                        name, nullptr);
     }
   }
   if (isLinkIso()) {
@@ -388,8 +388,8 @@ void TKIsoDecoration::onClick() {
     m_canScale = false;
     CCActionInterval* up = CCScaleBy::create(0.1f, 1.0f, 1.2f);
     squash->runAction(CCSequence::create(
-        up, up->reverse(), CCCallFunc::create(this, callfunc_selector(TKIsoDecoration::_setCanScale)),
-        nullptr));
+        up, up->reverse(),
+        CCCallFunc::create(this, callfunc_selector(TKIsoDecoration::_setCanScale)), nullptr));
   }
   if (id == kSeedBarn || id == kMaterialBarn) {
     openStorage();
@@ -504,7 +504,8 @@ void TKIsoDecoration::doInteraction() {
 CCArray* TKIsoDecoration::currentActionTools() {
   CCArray* tools = CCArray::create();
   if (!isLinkIso()) {
-    tools->addObject(CCArray::create(CCString::create("refreshBtn"), CCInteger::create(11), nullptr));
+    tools->addObject(
+        CCArray::create(CCString::create("refreshBtn"), CCInteger::create(11), nullptr));
   }
   if (itemId() != kWinnower) {
     tools->addObject(
@@ -517,8 +518,8 @@ void TKIsoDecoration::flyReward(CCDictionary* reward) {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-      true, CCPoint(0, 0));
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
+      CCPoint(0, 0));
 }
 
 void TKIsoDecoration::onDecorationRecover() {
@@ -552,9 +553,9 @@ void TKIsoDecoration::onDecorationRecover() {
   command->setCommand("building/DecorationRecover");
   command->add("itemtype", r->type);
   command->add("dataid", dataId);
-  command->setFailCallback(
-      CCCallFuncO::create(StoredDecoration::create(m_model, getParent()),
-                          callfuncO_selector(StoredDecoration::onRefused), nullptr));
+  command->setFailCallback(CCCallFuncO::create(StoredDecoration::create(m_model, getParent()),
+                                               callfuncO_selector(StoredDecoration::onRefused),
+                                               nullptr));
   command->doSend();
   if (me != nullptr) {
     me->removeTKIsoEntity(this, false);

@@ -83,10 +83,10 @@ void TKIsoDecoration::initMaterialBarnSkin() {
 
 void TKIsoDecoration::initCapacityInfo(const std::string& itemIdText, int level) {
   CCDictionary* table = CCDictionary::create();
-  table->setObject(CCArray::create(CCString::create("SeedStorage_tip1"),
-                                   CCString::create("SeedStorage_tip2"),
-                                   CCString::create("SeedStorage_tip3"), nullptr),
-                   "230001");
+  table->setObject(
+      CCArray::create(CCString::create("SeedStorage_tip1"), CCString::create("SeedStorage_tip2"),
+                      CCString::create("SeedStorage_tip3"), nullptr),
+      "230001");
   table->setObject(CCArray::create(CCString::create("MaterialStorage_tip1"),
                                    CCString::create("MaterialStorage_tip1"),
                                    CCString::create("MaterialStorage_tip1"), nullptr),
@@ -95,9 +95,8 @@ void TKIsoDecoration::initCapacityInfo(const std::string& itemIdText, int level)
                                     "278.45,111.25,168.65,108.25,215.7,108.25,315.45,108.25,"
                                     "205.65"),
                    "230001_pos");
-  table->setObject(
-      CCString::create("-74,24,-37,5,-56,46,-74,24,-37,5,-56,46,-74,24,-37,5,-56,46"),
-      "230002_pos");
+  table->setObject(CCString::create("-74,24,-37,5,-56,46,-74,24,-37,5,-56,46,-74,24,-37,5,-56,46"),
+                   "230002_pos");
   auto* names = dynamic_cast<CCArray*>(table->objectForKey(itemIdText));
   auto* posText = dynamic_cast<CCString*>(table->objectForKey(itemIdText + "_pos"));
   CC_SAFE_RELEASE_NULL(m_capacityInfo);
@@ -168,8 +167,8 @@ void TKIsoDecoration::addBuildingTip() {
         continue;
       }
       tip->setAnchorPoint(CCPoint(0, 0));
-      tip->setPosition(CCPoint(
-          x, barn->getContentSize().height - y - tip->getContentSize().height));
+      tip->setPosition(
+          CCPoint(x, barn->getContentSize().height - y - tip->getContentSize().height));
     }
   }
   updateCapacityShow(nullptr);
@@ -274,13 +273,13 @@ void TKIsoDecoration::openStorage() {
 }
 
 void TKIsoDecoration::openWinnower() {
-  if (levelCheck_function(7, TKLocalization::sharedLocalization()->getRawText("levelInfo_winnower"))) {
+  if (levelCheck_function(7,
+                          TKLocalization::sharedLocalization()->getRawText("levelInfo_winnower"))) {
     return;
   }
   if (session() != nullptr && session()->useGuide1 != 0) {
     TKTANewManager::shared()->removeArrow();
-    NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
-                                           CCString::create("clickWindMill"));
+    NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("clickWindMill"));
   }
   if (TKUtilies::fbIsLogin()) {
     TKPlayer* me = player();

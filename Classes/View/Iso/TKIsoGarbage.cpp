@@ -75,8 +75,7 @@ bool TKIsoGarbage::isTree() {
     return false;
   }
   const std::string& n = row->name;
-  return n == "BigNormalTree" || n == "BigPinTree" || n == "SmallNormalTree" ||
-         n == "SmallPinTree";
+  return n == "BigNormalTree" || n == "BigPinTree" || n == "SmallNormalTree" || n == "SmallPinTree";
 }
 
 std::string TKIsoGarbage::getCleanExp() {
@@ -269,8 +268,8 @@ void TKIsoGarbage::showDestroyProgressBar() {
       animation, CCCallFunc::create(this, callfunc_selector(TKIsoGarbage::destroyCollect)));
   const int x = m_model->isoX;
   const int y = m_model->isoY;
-  const CCPoint d = TKMap::gridToOpengl(x + row->gridWidth, y + row->gridHeight) -
-                    TKMap::gridToOpengl(x, y);
+  const CCPoint d =
+      TKMap::gridToOpengl(x + row->gridWidth, y + row->gridHeight) - TKMap::gridToOpengl(x, y);
   CCPoint e(0, 20);
   const char* effect = "LittleTreeFall";
   if (row->name == "BigNormalTree") {
@@ -310,8 +309,8 @@ void TKIsoGarbage::collect() {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-      true, CCPoint(0, 0));
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
+      CCPoint(0, 0));
 }
 
 void TKIsoGarbage::clearDisplayObject() {

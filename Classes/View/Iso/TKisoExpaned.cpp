@@ -22,8 +22,8 @@ const int kCell = 32;  // texture points per cell of the repeating grass
 bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 
 void floatText(const char* key) {
-  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText(key),
-                              CCPoint(0, 0), 3.0f, ccc3(0, 0, 0), 32.0f);
+  TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText(key), CCPoint(0, 0),
+                              3.0f, ccc3(0, 0, 0), 32.0f);
 }
 
 // The patch's grass: the texture repeated over the rectangle, laid flat on

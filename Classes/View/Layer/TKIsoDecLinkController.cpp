@@ -216,8 +216,7 @@ void TKIsoDecLinkController::endRefreshIso(TKIsoEntity* entity, bool release) {
   }
 }
 
-void TKIsoDecLinkController::setIsoTile(bool linkY, bool linkX, TKIsoEntity* entity,
-                                        bool release) {
+void TKIsoDecLinkController::setIsoTile(bool linkY, bool linkX, TKIsoEntity* entity, bool release) {
   if (entity == nullptr || entity->getModel() == nullptr) {
     return;
   }

@@ -20,8 +20,8 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoGarbage.h"
-#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Iso/TKisoExpaned.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GuiProbe.h"
@@ -244,8 +244,8 @@ TEST_F(DecoServer, ALandPatchIsBoughtAndTheServerKeepsItOpen) {
   EXPECT_TRUE(tile(41, 41)->getisExpaned());
   EXPECT_EQ(coins - 500, me()->coin);
   EXPECT_EQ(8, count(100007));
-  ASSERT_TRUE(gamekit::pumpUntil(
-      [&] { return commandsSeen("building/GarbageLockedSpaceDestroy") == 1; }));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return commandsSeen("building/GarbageLockedSpaceDestroy") == 1; }));
   gamekit::pumpFrames(10);
   EXPECT_EQ(nullptr, patch->getParent());
   ASSERT_TRUE(login());
@@ -276,11 +276,12 @@ TEST_F(DecoServer, ARefusedPatchComesBackWithItsWalls) {
 TEST_F(DecoServer, TheSeedBarnGrowsByOneStep) {
   ASSERT_TRUE(login());
   ASSERT_EQ(100, me()->seedMax);
-  ASSERT_TRUE(TillKeep::TKGameController::shared()->upgradeStorage(
-      TillKeep::TKIsoDecoration::kSeedBarn));
+  ASSERT_TRUE(
+      TillKeep::TKGameController::shared()->upgradeStorage(TillKeep::TKIsoDecoration::kSeedBarn));
   EXPECT_EQ(125, me()->seedMax);
   EXPECT_EQ(6, count(100004));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return session()->seedMaterial == "100004:5,100005:5,100006:5"; }));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return session()->seedMaterial == "100004:5,100005:5,100006:5"; }));
   ASSERT_TRUE(login());
   EXPECT_EQ(125, me()->seedMax);
   EXPECT_EQ(6, count(100005));
@@ -368,7 +369,8 @@ TEST_F(DecoServerRefusing, AStorageStepTheServerDoesNotTakeIsUndone) {
       TillKeep::TKIsoDecoration::kMaterialBarn));
   EXPECT_EQ(125, me()->materialMax);
   EXPECT_EQ(6, count(100008));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return me()->materialMax == 100; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return me()->materialMax == 100; }, std::chrono::seconds(30)));
   EXPECT_EQ(10, count(100008));
   EXPECT_EQ(50, me()->points);
 }

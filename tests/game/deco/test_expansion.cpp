@@ -195,8 +195,9 @@ TEST_F(Expansion, ArchLocksFollowTheUnlockedList) {
   EXPECT_EQ(30, arch->getModel()->isoX);  // "iso_pos" 30_46
   EXPECT_EQ(46, arch->getModel()->isoY);
   EXPECT_FALSE(arch->canMove());
-  for (engine2d::CCObject* o : {placed->objectAtIndex(0),
-                                gamekit::isoStage()->getEntitiesByItemId(240007)->objectAtIndex(0)}) {
+  for (engine2d::CCObject* o :
+       {placed->objectAtIndex(0),
+        gamekit::isoStage()->getEntitiesByItemId(240007)->objectAtIndex(0)}) {
     auto* node = dynamic_cast<engine2d::CCNode*>(o);
     node->removeFromParentAndCleanup(true);
   }

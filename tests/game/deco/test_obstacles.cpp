@@ -148,7 +148,7 @@ TEST_F(Obstacles, TheHitTestReachesOneCellPastTheFootprint) {
   const struct {
     int x, y;
     bool hit;
-  } cells[] = {{12, 9, true}, {14, 11, true}, {14, 9, true}, {15, 9, false},
+  } cells[] = {{12, 9, true},  {14, 11, true},  {14, 9, true}, {15, 9, false},
                {11, 9, false}, {12, 12, false}, {13, 8, false}};
   for (const auto& c : cells) {
     EXPECT_EQ(c.hit, tree->checkOver(c.x, c.y)) << c.x << "," << c.y;

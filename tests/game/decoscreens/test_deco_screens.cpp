@@ -144,7 +144,8 @@ TEST_F(DecoScreens, APatchWithItsWallsAndTheArches) {
   // the patch instead.
   for (int i = 0; i <= 8; ++i) {
     for (int j = 0; j <= 8; ++j) {
-      TillKeep::TKisoExWall* wall = TillKeep::TKExpanedWallController::shared()->getWall(36 + i, 36 + j);
+      TillKeep::TKisoExWall* wall =
+          TillKeep::TKExpanedWallController::shared()->getWall(36 + i, 36 + j);
       if (wall == nullptr || wall->getSprite() == nullptr) continue;
       wall->getSprite()->removeFromParent();
       holder->addChild(wall->getSprite(), 72 + i + j);

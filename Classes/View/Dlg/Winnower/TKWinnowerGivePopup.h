@@ -11,7 +11,6 @@ class TKWinnowerGivePopup : public GameUIFactory {
  public:
   /// The dialog, made on first use; null while the dialog is not built.
   static TKWinnowerGivePopup* shared();
-
 };
 
 }  // namespace TillKeep
