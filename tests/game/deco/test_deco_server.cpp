@@ -7,6 +7,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "DecoTestEnv.h"
+#include "Dev/TKDevPanel.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -353,6 +354,36 @@ TEST_F(DecoServer, AnArchTheServerDoesNotSellLocksAgain) {
   EXPECT_EQ(TillKeep::TKIsoExpandArch::kLockedImage, arch->getAnimationName());
   arch->removeFromParentAndCleanup(true);
   arch->release();
+}
+
+TEST_F(DecoServer, TheDeveloperPanelPlaysWhatTheDialogsWillOffer) {
+  ASSERT_TRUE(login());
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  TillKeep::TKIsoGarbage* tree = TillKeep::TKIsoGarbage::create();
+  tree->initData(garbage(101));
+  stage->getBuildingLayer()->addChild(tree);
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(garbage(111));
+  patch->initSkin();
+  stage->getFloorLayer()->addChild(patch);
+
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Upgrade the seed barn"));
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Clear an obstacle with its tool"));
+  EXPECT_TRUE(tree->getIsDestroying());
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Unlock the next land patch"));
+  EXPECT_EQ(nullptr, patch->getParent());
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return commandsSeen("building/StorageUpgrade") == 1 &&
+           commandsSeen("building/GarbageTreeDestroy") == 1 &&
+           commandsSeen("building/GarbageLockedSpaceDestroy") == 1;
+  }));
+  gamekit::pumpFrames(10);
+  tree->removeFromParentAndCleanup(true);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_EQ(nullptr, garbage(101));
+  EXPECT_EQ(nullptr, garbage(111));
 }
 
 class DecoServerRefusing : public DecoServer {
