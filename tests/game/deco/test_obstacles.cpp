@@ -193,3 +193,28 @@ TEST_F(Obstacles, ClearingAnObstacleLeavesAPatchOnItsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace decotest;
+
+TEST_F(Obstacles, OnlyTheAxeAndTheSawCountForTheMerchants) {
+  engine2d::CCDictionary* task = engine2d::CCDictionary::create();
+  task->setObject(engine2d::CCString::create("830001"), "missionid");
+  task->setObject(engine2d::CCString::create("0"), "detailCount");
+  task->setObject(engine2d::CCString::create("0"), "iscomplete");
+  session()->merchantTaskList->addObject(task);
+  auto detail = [task] { return task->valueForKey("detailCount")->intValue(); };
+  const struct {
+    int placement;
+    int counted;
+  } cases[] = {{kSmallTree, 1}, {650003, 1}, {kBoulder, 0}, {650006, 0}};
+  for (const auto& c : cases) {
+    const int before = detail();
+    TKIsoGarbage* view = obstacle(c.placement);
+    view->onDestroyDone(nullptr);  // the server's yes
+    EXPECT_EQ(before + c.counted, detail()) << c.placement;
+  }
+}
+
+}  // namespace
