@@ -1,6 +1,8 @@
 #pragma once
 // The manager of the pets and zoo animals on the farm.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -26,6 +28,11 @@ class PetManger {
   void stop();
   /// Puts the herding dog on the farm.
   void addHerdingdog();
+  /// The free-running animals of `kind` that may play at a decoration: those
+  /// outside the animal rail (`outsideRail`) or inside it.
+  engine2d::CCArray* getCanPlayPetArray(const std::string& kind, bool outsideRail);
+  /// The animals that may take a boat ride.
+  engine2d::CCArray* getCanPlayBoatArr();
 };
 
 }  // namespace TillKeep

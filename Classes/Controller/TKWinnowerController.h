@@ -1,6 +1,8 @@
 #pragma once
 // The winnower (big pinwheel) on the farm.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -10,6 +12,14 @@ class TKWinnowerController {
   static TKWinnowerController* shared();
   /// Starts from the load-game record's "BigPinwheel".
   void start(engine2d::CCDictionary* data);
+  /// Is there something for the player to receive (the mail bubble)?
+  bool canReceive();
+  /// The item id the winnower sends, as text ("" for none).
+  std::string getSendItem();
+  /// The winnower's level.
+  int getLevel();
+  /// Has the player handed out the winnower's first gift ("str_a")?
+  bool getStrA();
 };
 
 }  // namespace TillKeep

@@ -5,7 +5,10 @@
 
 namespace TillKeep {
 
+void addDevPanelDecoEntries();
+
 void addDevPanelEntries() {
+  addDevPanelDecoEntries();
 }
 
 }  // namespace TillKeep

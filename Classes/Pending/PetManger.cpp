@@ -18,5 +18,7 @@ void PetManger::pushAnimals() { pendingFeature("pets"); }
 void PetManger::start() { pendingFeature("pets"); }
 void PetManger::stop() {}
 void PetManger::addHerdingdog() { pendingFeature("pets"); }
+engine2d::CCArray* PetManger::getCanPlayPetArray(const std::string&, bool) { return nullptr; }
+engine2d::CCArray* PetManger::getCanPlayBoatArr() { return nullptr; }
 
 }  // namespace TillKeep

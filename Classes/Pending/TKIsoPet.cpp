@@ -1,4 +1,5 @@
-// Stand-in until the real view lands: a plain map object that draws nothing.
+// Stand-in until the pets land: a plain map object that draws nothing, and
+// no animal comes to play.
 
 #include "View/Iso/TKIsoPet.h"
 #include "Pending/PendingFeature.h"
@@ -17,5 +18,7 @@ TKIsoPet* TKIsoPet::create() {
   return view;
 }
 void TKIsoPet::initCursor(int) {}
+void TKIsoPet::runToPlay(const std::string&, int) { pendingFeature("pets"); }
+void TKIsoPet::runToBoatPlay(const std::string&, int) { pendingFeature("pets"); }
 
 }  // namespace TillKeep

@@ -10,5 +10,9 @@ TKWinnowerController* TKWinnowerController::shared() {
   return s_instance;
 }
 void TKWinnowerController::start(engine2d::CCDictionary*) { pendingFeature("winnower"); }
+bool TKWinnowerController::canReceive() { return false; }
+std::string TKWinnowerController::getSendItem() { return ""; }
+int TKWinnowerController::getLevel() { return 0; }
+bool TKWinnowerController::getStrA() { return false; }
 
 }  // namespace TillKeep

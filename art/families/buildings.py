@@ -89,6 +89,8 @@ LOOKS = {
     "rose arch": (P.WHITE, P.BERRY, "none", 0, "rose arch"),
     "heart fountain": (P.STONE, P.WATER, "none", 0, "heart fountain"),
 }
+# Obstacles named after a wild tree kind show the scenery's tree of that name.
+TREE_KINDS = ("BigNormalTree", "BigPinTree", "SmallNormalTree", "SmallPinTree")
 # Retired decorations keep a plain flower pot.
 RETIRED = (P.ROOF, P.LEAF, "none", 0, "pot")
 TREE_FRUIT = {"apple tree": P.TOMATO, "pear tree": ("#D4E157", "#F0F4C3", "#9E9D24"),
@@ -555,6 +557,38 @@ def building_image(row, suffix="_1_SW.png"):
     return kit.Image(name + suffix, W, H, lambda c, w, h: special(acc or name, c, w, h, fw, fh, body, roof), SHEET)
 
 
+# A joined piece of a 1 x 1 linkable decoration: its own cell plus the two
+# cells towards its partner three cells away (up-left on the screen for
+# smaller x; the picture mirrored for smaller y), centred on its own cell so
+# that mirroring keeps the cell in place.
+LINK_W, LINK_H = 224, 160
+
+
+def link_piece(name, ctx, W, H, sides):
+    px, py = W / 2.0, H - 16.0
+    for side in sides:
+        ex, ey = px + side * 96, py - 48   # the partner's cell centre
+        if name == "red fence":
+            for t in (1 / 3.0, 2 / 3.0):
+                x, y = px + (ex - px) * t, py + (ey - py) * t
+                ctx.rectangle(x - 2.5, y - 26, 5, 24); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
+            for dy in (-20, -10):
+                ctx.new_path(); ctx.move_to(px, py + dy); ctx.line_to(ex, ey + dy)
+                colour(ctx, P.ROOF[2]); ctx.set_line_width(4); ctx.stroke()
+        else:
+            for i in range(1, 6):
+                t = i / 6.0
+                x, y = px + (ex - px) * t, py + (ey - py) * t
+                ellipse(ctx, x + (i % 2) * 4 - 2, y - 4, 9, 4.5)
+                fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.2)
+    # the piece's own cell, drawn over the joins
+    if name == "red fence":
+        ctx.rectangle(px - 3, py - 28, 6, 28); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
+    else:
+        for dx, dy in ((-8, -6), (8, -4), (0, 4)):
+            ellipse(ctx, px + dx, py + dy - 6, 8, 4); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.2)
+
+
 def construct(ctx, W, H, fw, fh, done):
     """Scaffolding around a half-built frame; `done` shows the frame finished
     with a ribbon."""
@@ -600,10 +634,12 @@ def build(db):
                 fence(c, foot(fw, fh, top), front_only=True)
             out.append(kit.Image(name + "_House_basemc.png", W, H, base, SHEET))
             out.append(kit.Image(name + "_House_frontmc.png", W, H, front, SHEET))
-        if row.get("can_link") == "1" or row["name"] == "red fence":
-            r1 = dict(row)
-            out.append(building_image(r1, "_1_1_SW.png"))
-            out.append(building_image(r1, "_2_1_SW.png"))
+        if row.get("can_link") == "1":
+            # Joined towards smaller x (mirrored: towards smaller y), and both.
+            for suffix, sides in (("_1_1_SW.png", (-1,)), ("_2_1_SW.png", (-1, 1))):
+                out.append(kit.Image(row["name"] + suffix, LINK_W, LINK_H,
+                                     lambda c, w, h, n=row["name"], s=sides: link_piece(n, c, w, h, s),
+                                     SHEET))
         if row["id"] in ("230001", "230002"):
             for lv in (2, 3):
                 out.append(building_image(row, "_%d_SW.png" % lv))
@@ -615,6 +651,8 @@ def build(db):
             out.append(building_image(row, "_1_SW_1.png"))
     for g in ("Garbage", "ActivityGarbage"):
         for row in db.rows(g):
+            if row["name"] in TREE_KINDS:
+                continue  # the scenery draws the wild trees
             fw, fh = [int(v) for v in row.get("grid", "1,1").split(",")[:2]]
             z = {"LockedSpace": 10}.get(row.get("type"), 40 + 40 * min(fw, 3))
             W, H = sized(fw, fh, z)
@@ -634,16 +672,11 @@ def build(db):
     out.append(kit.Image("Mine_construction.png", *sized(4, 4, 80), lambda c, w, h: construct(c, w, h, 4, 4, False), SHEET))
     out.append(kit.Image("Mine_ConstructCompleteTip.png", 48, 48,
                          lambda c, w, h: (star(c, w / 2, h / 2, 20, 9), fill_stroke(c, P.COIN[0], P.COIN[2], 2)), SHEET))
-    for k in (1, 2, 3):
-        def wall(c, w, h, k=k):
-            for i in range(4):
-                x = 8 + i * (w - 16) / 3.0
-                stone(c, x, h - 8 - i * 8 + (k - 2) * 2, 9 + (i + k) % 3 * 2)
-        out.append(kit.Image("expandwall_%d.png" % k, 96, 64, wall, SHEET))
     # loose pictures (read as image files)
     out.append(kit.Image("UnlockExpandArch.png", 128, 128, arch_locked))
     out.append(kit.Image("Beach_chair.png", 96, 80, beach_chair))
     out.append(kit.Image("The_water_slides.png", 160, 160, slide))
+    out.append(kit.Image("Boat_pier.png", 160, 112, boat_pier))
     return out
 
 
@@ -663,6 +696,19 @@ def beach_chair(ctx, w, h):
     for i in range(3):
         poly(ctx, [(18 + i * 20, h - 18 - i * 5), (26 + i * 20, h - 20 - i * 5), (40 + i * 18, h - 52 - i * 4), (32 + i * 18, h - 50 - i * 4)])
         colour(ctx, "#FFFFFF"); ctx.fill()
+
+
+def boat_pier(ctx, w, h):
+    """A wooden pier over a strip of water with a small rowing boat."""
+    water(ctx, w / 2, h - 34, w / 2 - 6, 26, 7)
+    for i in range(5):
+        x0 = 18 + i * 22
+        poly(ctx, [(x0, h - 60 + i * 8), (x0 + 22, h - 60 + i * 8 + 8), (x0 + 30, h - 64 + i * 8 + 8), (x0 + 8, h - 64 + i * 8)])
+        fill_stroke(ctx, P.WOOD[1] if i % 2 else P.WOOD[0], P.WOOD[2], 1.2)
+    for x, y in ((20, h - 58), (120, h - 22)):
+        ctx.rectangle(x - 3, y - 18, 6, 22); fill_stroke(ctx, P.WOOD[2], darker(P.WOOD[2], 0.3), 1.2)
+    ellipse(ctx, w - 44, h - 30, 26, 10); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.5)
+    ellipse(ctx, w - 44, h - 33, 18, 5); colour(ctx, P.WOOD[1]); ctx.fill()
 
 
 def slide(ctx, w, h):

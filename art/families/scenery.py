@@ -41,6 +41,28 @@ def grass_tile(ctx, w, h):
                      (P.GRASS[0], lighter(P.GRASS[1], 0.1), mix(P.GRASS[0], P.GRASS[2], 0.6)))
 
 
+def wild_grass(light):
+    """The locked land: rough, darker grass that repeats seamlessly (its
+    tufts wrap at the edges); the highlight is the same, sunlit."""
+    base = lighter(P.GRASS[0], 0.25) if light else mix(P.GRASS[0], P.GRASS[2], 0.45)
+    blade = (lighter(P.GRASS[1], 0.3) if light else P.GRASS[2], P.GRASS[1],
+             darker(P.GRASS[2], 0.2))
+
+    def draw(ctx, w, h):
+        colour(ctx, base); ctx.paint()
+        rnd = random.Random(11)
+        for i in range(22):
+            x, y = rnd.random() * w, rnd.random() * h
+            for ox in (-w, 0, w):
+                for oy in (-h, 0, h):
+                    tuft(ctx, x + ox, y + oy, 7 + rnd.random() * 4, blade)
+        if light:
+            for i in range(6):
+                x, y = rnd.random() * w, rnd.random() * h
+                flower(ctx, x, y, 3.0, "#FFF59D")
+    return draw
+
+
 # --- flat pieces (groups 1 and 2) -----------------------------------------
 
 def flat_road(kind):
@@ -142,6 +164,14 @@ def grass_patch(seed, flowers=None, land=False):
                 flower(ctx, x, y - 3, 3.5, flowers[i % len(flowers)])
             else:
                 tuft(ctx, x, y, 8 + rnd.random() * 4)
+    return draw
+
+
+def expand_wall(k):
+    def draw(c, w, h):
+        for i in range(4):
+            x = 8 + i * (w - 16) / 3.0
+            stone(c, x, h - 8 - i * 8 + (k - 2) * 2, 9 + (i + k) % 3 * 2)
     return draw
 
 
@@ -284,8 +314,13 @@ def build(db):
     I("newgrass1.png", 96, 48, grass_patch(1))
     I("newgrass2.png", 128, 64, grass_patch(2))
     I("newgrass3.png", 64, 32, grass_patch(3))
-    I("newgrass4.png", 128, 64, grass_patch(4))
-    I("newgrasslight.png", 128, 64, grass_patch(5, flowers=["#FFF59D", "#FFFFFF"]))
+    # The locked patches' grass repeats across the patch: loose textures.
+    out.append(kit.Image("newgrass4.png", 128, 64, wild_grass(False)))
+    out.append(kit.Image("newgrasslight.png", 128, 64, wild_grass(True)))
+    # The boundary walls of the locked patches stand on the floor-wall
+    # layer, a batch of this sheet.
+    for k in (1, 2, 3):
+        I("expandwall_%d.png" % k, 96, 64, expand_wall(k))
     I("newland.png", 128, 64, grass_patch(6, land=True))
     I("newflower1.png", 96, 48, grass_patch(7, flowers=["#F06292", "#FFFFFF", "#FFD54F"]))
     I("newflower2.png", 96, 48, grass_patch(8, flowers=["#BA68C8", "#4FC3F7", "#FFFFFF"]))

@@ -122,6 +122,10 @@ bool FarmServer::start(const Options& options) {
     args.push_back(fault);
   }
   if (options.control) args.push_back("--control");
+  if (!options.seed.empty()) {
+    args.push_back("--seed");
+    args.push_back(options.seed);
+  }
   if (!options.script.empty()) {
     if (!writeFile(dataDir_ + "script.json", options.script)) return false;
     args.push_back("--script");

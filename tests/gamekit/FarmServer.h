@@ -55,6 +55,9 @@ class FarmServer {
     std::vector<std::string> faults;
     /// Accept loopback control requests (move the game clock, set faults).
     bool control = false;
+    /// The farm a new player starts with (a file like server/seed_farm.json);
+    /// "" for the server's own.
+    std::string seed;
   };
 
   FarmServer();

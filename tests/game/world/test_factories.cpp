@@ -18,7 +18,10 @@
 #include "Model/TKPetBuilding.h"
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
+#include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoGarbage.h"
+#include "View/Iso/TKisoExpaned.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
 #include "gamekit/Channel.h"
@@ -85,8 +88,12 @@ TEST_F(Factories, ViewsByType) {
     // The kinds still doubles record what they made; the real ones are
     // known by their class.
     if (gamekit::viewCalls().created.empty()) {
-      EXPECT_NE(nullptr, dynamic_cast<TillKeep::TKIsoFarm*>(view)) << v.type;
-      EXPECT_STREQ("TKIsoFarm", v.made);
+      const bool real = dynamic_cast<TillKeep::TKIsoFarm*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoDecoration*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoGarbage*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKisoExpaned*>(view) != nullptr;
+      EXPECT_TRUE(real) << v.type;
+      EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {
       ASSERT_EQ(1u, gamekit::viewCalls().created.size());
       EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);

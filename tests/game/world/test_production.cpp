@@ -590,7 +590,7 @@ TEST_F(Production, FixedBuildingsAndDebris) {
     const char* subType;
     int locked;
   } debris[] = {{650002, 102, 100010, "", 0},   // tools 100010|100011: the first
-                {650012, 112, 0, "expand", 1},  // locked land has no tool
+                {650012, 112, 100007, "expand", 1},  // locked land: its price's first material
                 {650013, 113, 390001, "", 0}};
   for (const auto& d : debris) {
     auto* row = dynamic_cast<TKPlayerGarbageItemDefault*>(

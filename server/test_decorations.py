@@ -1,0 +1,228 @@
+"""Decorations, obstacles, land patches and storage against a real server:
+each command's allowed path, its refusals and a replayed body applied once."""
+
+import json
+import os
+import sqlite3
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import farmserver as fs  # noqa: E402
+from test_farmserver import NOW, SALT, ServerCase  # noqa: E402
+
+AXE, SAW = 100010, 100011
+SMALL_TREE, BIG_TREE = 101, 102          # placements 650001 (axe, exp 2) and 650002
+OPEN_PATCH, LOCKED_PATCH = 111, 112      # 8 x 8 patches at (40, 40) and (48, 40)
+PATCH_ROW = 600007                       # price 2 each of 100007..100009 and 500 coins
+
+
+class DecoCase(ServerCase):
+    def setUp(self):
+        super().setUp()
+        self.server = self.start()
+        self.me, _ = self.login()
+        self.now = NOW
+
+    def run_cmd(self, name, params):
+        self.now += 1
+        reply = self.call([(name, params)], gameuid=self.me["gameuid"],
+                          authcode=int(self.me["authcode"]), now=self.now)
+        return reply["response"][0]
+
+    def db(self):
+        return sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
+
+    def stored(self):
+        db = self.db()
+        row = db.execute("SELECT login, loadgame FROM players WHERE gameuid = ?",
+                         (int(self.me["gameuid"]),)).fetchone()
+        db.close()
+        return json.loads(row[0]), json.loads(row[1])
+
+    def change(self, login=None, loadgame=None):
+        old_login, old_loadgame = self.stored()
+        if login:
+            old_login.update(login)
+        if loadgame:
+            loadgame(old_loadgame)
+        db = self.db()
+        db.execute("UPDATE players SET login = ?, loadgame = ? WHERE gameuid = ?",
+                   (json.dumps(old_login), json.dumps(old_loadgame), int(self.me["gameuid"])))
+        db.commit()
+        db.close()
+
+    def give(self, items):
+        def put(loadgame):
+            package = loadgame["package"]["item"]
+            for item_id, n in items.items():
+                package[:] = [i for i in package if i["id"] != str(item_id)]
+                package.append({"id": str(item_id), "count": str(n)})
+        self.change(loadgame=put)
+
+    def count(self, item_id):
+        _, loadgame = self.stored()
+        for item in loadgame["package"]["item"]:
+            if item["id"] == str(item_id):
+                return int(item["count"])
+        return 0
+
+    def cleared(self):
+        _, loadgame = self.stored()
+        value = loadgame.get("garbages")
+        return sorted(int(v) for v in (value.values() if isinstance(value, dict) else value))
+
+
+class ObstacleTest(DecoCase):
+    def clear(self, dataid=SMALL_TREE, itemid=600001, itemtype="garbage", use_cash=0):
+        return self.run_cmd("building/GarbageTreeDestroy", [
+            ("useCash", use_cash), ("dataid", dataid), ("itemtype", itemtype), ("itemid", itemid)])
+
+    def test_clearing_uses_the_tool_pays_the_experience_and_stays_cleared(self):
+        self.change(login={"level": "5", "exp": "100"})
+        self.give({AXE: 2})
+        item = self.clear()
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["exp"], "2")
+        self.assertEqual(self.count(AXE), 1)
+        self.assertEqual(self.stored()[0]["exp"], "102")
+        self.assertEqual(self.cleared(), [SMALL_TREE])
+        # Cleared once: the same obstacle cannot be cleared again.
+        again = self.clear()
+        self.assertEqual(again["status"], 0)
+        self.assertEqual(self.count(AXE), 1)
+
+    def test_refusals(self):
+        self.give({AXE: 1})
+        cases = [
+            ("below level 5", {}, dict(), 9404),
+            ("no tool", {"level": "5"}, dict(dataid=103, itemid=600003), 9405),
+            ("another obstacle's id", {"level": "5"}, dict(itemid=600002), 9406),
+            ("wrong type", {"level": "5"}, dict(itemtype="LockedSpace"), 9406),
+            ("a land patch", {"level": "5"}, dict(dataid=OPEN_PATCH, itemid=PATCH_ROW,
+                                                   itemtype="LockedSpace"), 9403),
+            ("no such placement", {"level": "5"}, dict(dataid=999), 9403),
+        ]
+        for label, login, args, code in cases:
+            with self.subTest(label):
+                self.change(login=login)
+                item = self.clear(**args)
+                self.assertEqual(item["status"], 0, item)
+                self.assertEqual(item["errorCode"], code, item)
+        self.assertEqual(self.count(AXE), 1)
+        self.assertEqual(self.cleared(), [])
+
+    def test_a_replayed_clearing_is_applied_once(self):
+        self.change(login={"level": "5"})
+        self.give({AXE: 3})
+        body = fs.build_envelope(SALT, [("building/GarbageTreeDestroy", [
+            ("useCash", 0), ("dataid", SMALL_TREE), ("itemtype", "garbage"), ("itemid", 600001)])],
+            gameuid=self.me["gameuid"], authcode=int(self.me["authcode"]), now=NOW + 5)
+        for _ in range(2):
+            status, _ = self.post(body)
+            self.assertEqual(status, 200)
+        self.assertEqual(self.count(AXE), 2)
+
+
+class DecorationTest(DecoCase):
+    def place(self, itemid, dataid):
+        def put(loadgame):
+            loadgame["buildings"].append({"dataid": str(dataid), "itemid": str(itemid),
+                                          "iso_x": "30", "iso_y": "30"})
+        self.change(loadgame=put)
+
+    def recover(self, dataid, itemtype="decoration"):
+        return self.run_cmd("building/DecorationRecover", [("itemtype", itemtype),
+                                                           ("dataid", dataid)])
+
+    def test_a_decoration_goes_to_the_store(self):
+        self.place(290001, 50)
+        item = self.recover(50)
+        self.assertEqual(item["status"], 1, item)
+        _, loadgame = self.stored()
+        self.assertFalse(any(b["dataid"] == "50" for b in loadgame["buildings"]))
+        self.assertEqual(loadgame["decorationStore"], [{"itemid": "290001", "dataid": "50"}])
+
+    def test_refusals(self):
+        self.place(230093, 51)
+        cases = [("the winnower", 51, "decoration", 9402),
+                 ("a crop plot", 1, "decoration", 9401),
+                 ("no such object", 77, "decoration", 9401)]
+        self.place(290001, 52)
+        cases.append(("a wrong type", 52, "farmland", 9401))
+        for label, dataid, itemtype, code in cases:
+            with self.subTest(label):
+                item = self.recover(dataid, itemtype)
+                self.assertEqual((item["status"], item["errorCode"]), (0, code), item)
+        _, loadgame = self.stored()
+        self.assertEqual(sum(b["dataid"] in ("1", "51", "52") for b in loadgame["buildings"]), 3)
+
+
+class PatchTest(DecoCase):
+    def buy(self, dataid=OPEN_PATCH, itemid=PATCH_ROW):
+        return self.run_cmd("building/GarbageLockedSpaceDestroy", [
+            ("itemid", itemid), ("itemtype", "LockedSpace"), ("dataid", dataid)])
+
+    def test_buying_takes_the_price_and_opens_the_land(self):
+        self.change(login={"level": "18", "coin": "600"})
+        self.give({100007: 3, 100008: 2, 100009: 2})
+        item = self.buy()
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual([self.count(i) for i in (100007, 100008, 100009)], [1, 0, 0])
+        self.assertEqual(self.stored()[0]["coin"], "100")
+        self.assertEqual(self.cleared(), [OPEN_PATCH])
+        self.assertEqual(self.buy()["errorCode"], 9501)
+
+    def test_refusals(self):
+        self.give({100007: 2, 100008: 2, 100009: 2})
+        cases = [("below level 18", {"level": "17", "coin": "600"}, OPEN_PATCH, 9503),
+                 ("a locked patch", {"level": "18", "coin": "600"}, LOCKED_PATCH, 9502),
+                 ("coins missing", {"level": "18", "coin": "499"}, OPEN_PATCH, 9505)]
+        for label, login, dataid, code in cases:
+            with self.subTest(label):
+                self.change(login=login)
+                item = self.buy(dataid)
+                self.assertEqual((item["status"], item["errorCode"]), (0, code), item)
+        with self.subTest("materials missing"):
+            self.change(login={"coin": "600"})
+            self.give({100009: 1})
+            self.assertEqual(self.buy()["errorCode"], 9505)
+        self.assertEqual(self.cleared(), [])
+
+
+class StorageTest(DecoCase):
+    def upgrade(self, kind="crop", points=0):
+        return self.run_cmd("building/StorageUpgrade", [("itemArr", []), ("type", kind),
+                                                        ("points", points)])
+
+    def test_a_step_takes_the_materials_and_answers_the_next_requirement(self):
+        # seed_max 100: four of each of 100004..100006.
+        self.give({100004: 5, 100005: 4, 100006: 4})
+        item = self.upgrade()
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["data"], "100004:5,100005:5,100006:5")
+        login, _ = self.stored()
+        self.assertEqual(login["seed_max"], "125")
+        self.assertEqual(login["seedMaterial"], item["data"]["data"])
+        self.assertEqual([self.count(i) for i in (100004, 100005, 100006)], [1, 0, 0])
+
+    def test_missing_materials_are_paid_in_cash_at_the_server_price(self):
+        self.give({100007: 4, 100008: 4, 100009: 1})
+        self.change(login={"points": "25"})
+        # Three hinges missing at 2 cash each: 6.
+        self.assertEqual(self.upgrade("machine", points=5)["errorCode"], 9508)
+        item = self.upgrade("machine", points=9)
+        self.assertEqual(item["status"], 1, item)
+        login, _ = self.stored()
+        self.assertEqual((login["points"], login["material_max"]), ("19", "125"))
+
+    def test_refusals(self):
+        self.change(login={"seed_max": "750"})
+        self.assertEqual(self.upgrade()["errorCode"], 9506)
+        self.change(login={"seed_max": "100", "points": "1"})
+        self.assertEqual(self.upgrade(points=24)["errorCode"], 9507)
+        self.assertEqual(self.stored()[0]["seed_max"], "100")
+
+
+if __name__ == "__main__":
+    unittest.main()

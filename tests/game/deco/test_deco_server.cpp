@@ -1,0 +1,409 @@
+// Decorations, obstacles, land patches and storage against the local game
+// server: what the screen pays or clears at once, what the server keeps
+// after a new login, and the screen going back when the server refuses.
+
+#include <algorithm>
+
+#include "Controller/CursorController.h"
+#include "Controller/TKGameController.h"
+#include "DecoTestEnv.h"
+#include "Dev/TKDevPanel.h"
+#include "Util/Conf/TKDBLocalXMLParser.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKGlobalDefine.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKNetResult.h"
+#include "Util/Net/TKSigningKey.h"
+#include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Iso/TKIsoExpandArch.h"
+#include "View/Iso/TKIsoGarbage.h"
+#include "View/Iso/TKisoExpaned.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/GuiProbe.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "testkit/GLTestEnv.h"
+
+using engine2d::CCDictionary;
+using engine2d::CCObject;
+using TillKeep::TKGarbages;
+using TillKeep::TKIsoDecoration;
+using TillKeep::TKNetDefault;
+
+namespace {
+
+using namespace decotest;
+
+class Replies : public CCObject {
+ public:
+  void onSuccess(CCObject* result) {
+    auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
+    last = r != nullptr ? r->getResultData() : nullptr;
+    CC_SAFE_RETAIN(last);
+    ++answers;
+  }
+  void onFail(CCObject*) { ++answers; }
+  ~Replies() override { CC_SAFE_RELEASE(last); }
+  CCDictionary* last = nullptr;
+  int answers = 0;
+};
+
+class DecoServer : public DecoTest {
+ protected:
+  void SetUp() override {
+    DecoTest::SetUp();
+    ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());
+    // A sender left by a test without a server would talk to nobody.
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    TillKeep::TKStaticData::purgeShared();
+    TillKeep::TKDatabaseDefault::purgeShared();
+    TillKeep::TKDBLocalXMLParser::purgeShared();
+    TillKeep::TKDatabaseDefault::shared();
+    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
+    global->versionName = "1.0";
+    global->locale = "en_US";
+    global->channelId = "ios";
+    TKNetDefault::clear();
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    gamekit::resetGui();
+    gamekit::FarmServer::Options options;
+    options.seed = gamekit::gameTestDataDir() + "/deco/deco_farm.json";
+    options.faults = faults;
+    ASSERT_TRUE(server.start(options));
+    server.useAsGameServer();
+    TillKeep::TKStaticData::shared();
+    TillKeep::TKNetController::shared();
+    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  }
+  void TearDown() override {
+    TillKeep::CursorController::shared()->removeCursor();
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    TillKeep::TKSigningKey::setKeyFilePath("");
+    TillKeep::TKStaticData::purgeShared();
+    DecoTest::TearDown();
+  }
+
+  // Logs in (a new farm the first time) and loads the farm into the model.
+  bool login() {
+    gamekit::resetGameController();
+    TillKeep::TKGameObjectManager::shared()->reset();
+    TKNetDefault::setStringValueForKey("uid", "dev:deco-player");
+    TKNetDefault::setIntValueForKey("authcode", 0);
+    Replies* replies = new Replies();
+    TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
+    command->setCommand("LoginNew");
+    command->add("deviceId", "deco-device");
+    command->setSuccessCallback(
+        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr));
+    command->setFailCallback(
+        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
+    command->doSend();
+    const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
+    CCDictionary* data = replies->last;
+    auto* login =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
+    auto* loadgame =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
+    const bool ok = answered && login != nullptr && loadgame != nullptr;
+    if (ok) {
+      TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
+      TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
+      me()->setData(login);
+      session()->setLoginData(login);
+      me()->initBuildings(loadgame);
+      session()->setLoadGameData(loadgame);
+    }
+    replies->release();
+    return ok;
+  }
+  TKGarbages* garbage(int dataId) {
+    engine2d::CCArray* list = me()->garbageList;
+    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
+      auto* g = dynamic_cast<TKGarbages*>(list->objectAtIndex(i));
+      if (g != nullptr && g->dataId == dataId) return g;
+    }
+    return nullptr;
+  }
+  int commandsSeen(const std::string& name) {
+    int n = 0;
+    for (const auto& request : server.captured())
+      for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
+    return n;
+  }
+  std::string lastBodyWith(const std::string& name) {
+    std::string body;
+    for (const auto& request : server.captured())
+      if (request.body.find(name) != std::string::npos) body = request.body;
+    return body;
+  }
+  int count(int itemId) { return session()->getItemCountInPackageById(itemId); }
+  // Drags the obstacle's own tool (`itemId`) over it.
+  void dragTool(TillKeep::TKIsoGarbage* view, int itemId) {
+    TillKeep::GameTool* tool = TillKeep::GameTool::create();
+    tool->item = TillKeep::TKModelRows::item(itemId);
+    tool->kind = 0;
+    tool->target = view;
+    TillKeep::CursorController::shared()->setCurrentTool(tool);
+    view->onFingerOver();
+  }
+  TillKeep::TKIsoGarbage* obstacle(int dataId) {
+    TillKeep::TKIsoGarbage* view = TillKeep::TKIsoGarbage::create();
+    view->initData(garbage(dataId));
+    view->initSkin();
+    holder->addChild(view);
+    return view;
+  }
+
+  std::vector<std::string> faults;
+  gamekit::FarmServer server;
+};
+
+TEST_F(DecoServer, AnObstacleIsClearedWithItsToolAndStaysCleared) {
+  ASSERT_TRUE(login());
+  ASSERT_NE(nullptr, garbage(101));
+  const int axes = count(100010);
+  ASSERT_EQ(3, axes);
+  TillKeep::TKIsoGarbage* view = obstacle(101);
+  dragTool(view, 100010);
+  EXPECT_EQ(axes - 1, count(100010));
+  EXPECT_TRUE(view->getIsDestroying());
+  EXPECT_EQ(nullptr, TillKeep::CursorController::shared()->getCurrentTool());
+  // A tap during the felling does nothing.
+  view->onClick();
+  EXPECT_TRUE(gamekit::clickTipsShown().empty());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/GarbageTreeDestroy") == 1; }));
+  // The parameters in the order the server reads them.
+  const std::string body = lastBodyWith("GarbageTreeDestroy");
+  const size_t useCash = body.find("\"useCash\"");
+  const size_t dataid = body.find("\"dataid\"");
+  const size_t itemtype = body.find("\"itemtype\"");
+  const size_t itemid = body.find("\"itemid\"");
+  ASSERT_NE(std::string::npos, itemid);
+  EXPECT_TRUE(useCash < dataid && dataid < itemtype && itemtype < itemid) << body;
+  // Felled and answered: the obstacle leaves the farm.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return view->getParent() == nullptr; }));
+
+  ASSERT_TRUE(login());
+  EXPECT_EQ(nullptr, garbage(101));
+  EXPECT_EQ(axes - 1, count(100010));
+  EXPECT_EQ(45 + 2, me()->exp);
+}
+
+TEST_F(DecoServer, ARefusedClearingStandsTheObstacleUpAgain) {
+  ASSERT_TRUE(login());
+  // The screen believes in a pickaxe the server never gave.
+  session()->updatePackageItemCountById(380003, 1);
+  TillKeep::TKIsoGarbage* view = obstacle(104);
+  dragTool(view, 380003);
+  EXPECT_EQ(0, count(380003));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !view->getIsDestroying(); }));
+  EXPECT_EQ(1, count(380003));
+  EXPECT_NE(nullptr, view->getParent());
+  EXPECT_TRUE(view->getSkin()->isVisible());
+  EXPECT_EQ(nullptr, view->getDestroyAnimation());
+  gamekit::pumpFrames(30);
+  EXPECT_NE(nullptr, view->getParent());
+}
+
+TEST_F(DecoServer, ToolsOfAnotherKindOrMenuAreIgnored) {
+  ASSERT_TRUE(login());
+  TillKeep::TKIsoGarbage* view = obstacle(101);
+  TillKeep::TKIsoGarbage* other = obstacle(107);
+  dragTool(view, 100011);  // the saw does not fell the small tree
+  EXPECT_FALSE(view->getIsDestroying());
+  TillKeep::GameTool* tool = TillKeep::GameTool::create();
+  tool->item = TillKeep::TKModelRows::item(100010);
+  tool->target = other;  // taken from the other tree's menu
+  TillKeep::CursorController::shared()->setCurrentTool(tool);
+  view->onFingerOver();
+  EXPECT_FALSE(view->getIsDestroying());
+  EXPECT_EQ(3, count(100010));
+}
+
+TEST_F(DecoServer, ALandPatchIsBoughtAndTheServerKeepsItOpen) {
+  ASSERT_TRUE(login());
+  TKGarbages* model = garbage(111);
+  ASSERT_NE(nullptr, model);
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(model);
+  patch->initSkin();
+  holder->addChild(patch);
+  TillKeep::TKExpanedWallController* walls = TillKeep::TKExpanedWallController::shared();
+  EXPECT_EQ(32u, walls->getWallCount());
+  EXPECT_FALSE(tile(41, 41)->getisExpaned());
+  const int coins = me()->coin;
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->expandLand(patch));
+  EXPECT_EQ(0u, walls->getWallCount());
+  EXPECT_EQ(nullptr, patch->getParent());
+  EXPECT_TRUE(tile(41, 41)->getisExpaned());
+  EXPECT_EQ(coins - 500, me()->coin);
+  EXPECT_EQ(8, count(100007));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return commandsSeen("building/GarbageLockedSpaceDestroy") == 1; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(nullptr, patch->getParent());
+  ASSERT_TRUE(login());
+  EXPECT_EQ(nullptr, garbage(111));
+  EXPECT_EQ(coins - 500, me()->coin);
+  EXPECT_EQ(8, count(100009));
+}
+
+TEST_F(DecoServer, ARefusedPatchComesBackWithItsWalls) {
+  ASSERT_TRUE(login());
+  // The locked patch: the server refuses it.
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(garbage(112));
+  patch->initSkin();
+  holder->addChild(patch);
+  TillKeep::TKExpanedWallController* walls = TillKeep::TKExpanedWallController::shared();
+  const unsigned int standing = walls->getWallCount();
+  const int coins = me()->coin;
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->expandLand(patch));
+  EXPECT_EQ(nullptr, patch->getParent());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return patch->getParent() != nullptr; }));
+  EXPECT_EQ(standing, walls->getWallCount());
+  EXPECT_FALSE(tile(50, 42)->getisExpaned());
+  EXPECT_EQ(coins, me()->coin);
+  EXPECT_EQ(10, count(100007));
+}
+
+TEST_F(DecoServer, TheSeedBarnGrowsByOneStep) {
+  ASSERT_TRUE(login());
+  ASSERT_EQ(100, me()->seedMax);
+  ASSERT_TRUE(
+      TillKeep::TKGameController::shared()->upgradeStorage(TillKeep::TKIsoDecoration::kSeedBarn));
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_EQ(6, count(100004));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return session()->seedMaterial == "100004:5,100005:5,100006:5"; }));
+  ASSERT_TRUE(login());
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_EQ(6, count(100005));
+}
+
+TEST_F(DecoServer, ADecorationPutBackKeepsItsDataIdAndLeavesTheFarm) {
+  ASSERT_TRUE(login());
+  TillKeep::TKEntity* model = me()->getBuilding(12);  // a red fence piece
+  ASSERT_NE(nullptr, model);
+  TKIsoDecoration* fence = TKIsoDecoration::create();
+  fence->initData(model);
+  fence->initSkin();
+  holder->addChild(fence);
+  // A piece joined to it three cells further along x.
+  TKIsoDecoration* joined = place(kFence, model->isoX + 3, model->isoY);
+  ASSERT_EQ(1, joined->getLinkSkin());
+  fence->onDecorationRecover();
+  EXPECT_EQ(nullptr, fence->getParent());
+  EXPECT_EQ(0, joined->getLinkSkin());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(nullptr, tile(model->isoX + k, model->isoY)->getOwner());
+  // Stored with the data id the server knows, so that placing it again
+  // names this piece.
+  auto* stored = dynamic_cast<engine2d::CCArray*>(
+      me()->getDecorationOwn()->objectForKey(static_cast<long>(kFence)));
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(12, dynamic_cast<engine2d::CCInteger*>(stored->lastObject())->getValue());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/DecorationRecover") == 1; }));
+  const std::string body = lastBodyWith("DecorationRecover");
+  EXPECT_LT(body.find("\"itemtype\""), body.find("\"dataid\"")) << body;
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(nullptr, me()->getBuilding(12));
+}
+
+TEST_F(DecoServer, ARefusedPutBackPlacesTheDecorationAgain) {
+  ASSERT_TRUE(login());
+  // The server keeps the winnower on the farm.
+  TillKeep::TKDecoration* model = decorationModel(TKIsoDecoration::kWinnower, 30, 30, 77);
+  TKIsoDecoration* winnower = TKIsoDecoration::create();
+  winnower->initData(model);
+  holder->addChild(winnower);
+  winnower->onDecorationRecover();
+  EXPECT_EQ(0u, holder->getChildrenCount());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return holder->getChildrenCount() == 1; }));
+  auto* back = dynamic_cast<TKIsoDecoration*>(holder->getChildren()->objectAtIndex(0));
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(model, back->getModel());
+  auto* stored = dynamic_cast<engine2d::CCArray*>(
+      me()->getDecorationOwn()->objectForKey(static_cast<long>(TKIsoDecoration::kWinnower)));
+  EXPECT_TRUE(stored == nullptr || stored->count() == 0);
+}
+
+TEST_F(DecoServer, AnArchTheServerDoesNotSellLocksAgain) {
+  ASSERT_TRUE(login());
+  TillKeep::TKExpandArchManager::shared()->addUnlockArch(240005);
+  engine2d::CCArray* placed = gamekit::isoStage()->getEntitiesByItemId(240005);
+  ASSERT_EQ(1u, placed->count());
+  auto* arch = dynamic_cast<TillKeep::TKIsoExpandArch*>(placed->objectAtIndex(0));
+  ASSERT_NE(nullptr, arch);
+  arch->retain();
+  const int cash = me()->points;
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->unlockExpandArch(240005));
+  EXPECT_EQ(cash - 10, me()->points);
+  EXPECT_FALSE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
+  EXPECT_EQ("Beach_chair.png", arch->getAnimationName());
+  // Buying arches is the shop's command; this server refuses it.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return me()->points == cash; }));
+  EXPECT_TRUE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
+  EXPECT_EQ(TillKeep::TKIsoExpandArch::kLockedImage, arch->getAnimationName());
+  arch->removeFromParentAndCleanup(true);
+  arch->release();
+}
+
+TEST_F(DecoServer, TheDeveloperPanelPlaysWhatTheDialogsWillOffer) {
+  ASSERT_TRUE(login());
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  TillKeep::TKIsoGarbage* tree = TillKeep::TKIsoGarbage::create();
+  tree->initData(garbage(101));
+  stage->getBuildingLayer()->addChild(tree);
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(garbage(111));
+  patch->initSkin();
+  stage->getFloorLayer()->addChild(patch);
+
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Upgrade the seed barn"));
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Clear an obstacle with its tool"));
+  EXPECT_TRUE(tree->getIsDestroying());
+  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Unlock the next land patch"));
+  EXPECT_EQ(nullptr, patch->getParent());
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return commandsSeen("building/StorageUpgrade") == 1 &&
+           commandsSeen("building/GarbageTreeDestroy") == 1 &&
+           commandsSeen("building/GarbageLockedSpaceDestroy") == 1;
+  }));
+  gamekit::pumpFrames(10);
+  tree->removeFromParentAndCleanup(true);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(125, me()->seedMax);
+  EXPECT_EQ(nullptr, garbage(101));
+  EXPECT_EQ(nullptr, garbage(111));
+}
+
+class DecoServerRefusing : public DecoServer {
+ protected:
+  void SetUp() override {
+    faults = {"5xx:command=building/StorageUpgrade,count=20"};
+    DecoServer::SetUp();
+  }
+};
+
+TEST_F(DecoServerRefusing, AStorageStepTheServerDoesNotTakeIsUndone) {
+  ASSERT_TRUE(login());
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->upgradeStorage(
+      TillKeep::TKIsoDecoration::kMaterialBarn));
+  EXPECT_EQ(125, me()->materialMax);
+  EXPECT_EQ(6, count(100008));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return me()->materialMax == 100; }, std::chrono::seconds(30)));
+  EXPECT_EQ(10, count(100008));
+  EXPECT_EQ(50, me()->points);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Decorations on the farm: taps (squash, bounce, friend's farm), the shared
+// click counters, animals called to play, the storage barns' level looks and
+// fill tips, the winnower's looks and dialogs.
+
+#include <algorithm>
+
+#include "DecoTestEnv.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "Util/NotifyUtil.h"
+#include "View/Iso/TKIsoPet.h"
+#include "View/Widget/TKBuildingSpineNode.h"
+#include "View/Widget/TKDecorationNode.h"
+#include "gamekit/FarmServer.h"
+#include "testkit/GLTestEnv.h"
+
+using engine2d::CCNode;
+using engine2d::CCString;
+using TillKeep::TKIsoDecoration;
+
+namespace {
+
+using namespace decotest;
+
+bool logged(const std::string& call) {
+  const auto& calls = gamekit::featureCalls().calls();
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+class Decorations : public DecoTest {
+ protected:
+  void SetUp() override {
+    DecoTest::SetUp();
+    ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());  // the skeletons
+  }
+  std::string popupClass() {
+    TillKeep::TKPopup* popup = gamekit::currentPopup();
+    return popup != nullptr ? popup->getClassName() : "";
+  }
+};
+
+TEST_F(Decorations, TwoQuickTapsSquashOnceAndASkeletonNeverSquashes) {
+  TKIsoDecoration* box = place(kLetterBox, 10, 10);
+  CCNode* picture = box->getSkin()->getChildByTag(kLetterBox);
+  ASSERT_NE(nullptr, picture);
+  box->onClick();
+  EXPECT_FALSE(box->getCanScale());
+  EXPECT_EQ(1u, picture->numberOfRunningActions());
+  box->onClick();
+  EXPECT_EQ(1u, picture->numberOfRunningActions());
+  // The squash ends by allowing the next one.
+  box->_setCanScale();
+  EXPECT_TRUE(box->getCanScale());
+
+  TKIsoDecoration* winnower = place(TKIsoDecoration::kWinnower, 20, 20);
+  ASSERT_NE(nullptr, winnower->getDecorationNode());
+  winnower->onClick();
+  EXPECT_TRUE(winnower->getCanScale());
+}
+
+TEST_F(Decorations, OnAFriendsFarmOnlyTheClickDecorationsAndPigPlayReact) {
+  TKIsoDecoration* fireworks = place(TKIsoDecoration::kFireworks, 10, 10);
+  TKIsoDecoration* box = place(kLetterBox, 12, 10);
+  TillKeep::TKPlayer* other = TillKeep::TKPlayer::create();
+  gamekit::ScopedNeighbor visit(other);
+  box->onClick();
+  EXPECT_TRUE(box->getCanScale());
+  EXPECT_EQ(0u, box->numberOfRunningActions());
+  ASSERT_NE(nullptr, fireworks->getDecorationNode());
+  fireworks->getDecorationNode()->setisPlayOver(true);
+  fireworks->onClick();
+  const auto& played = gamekit::playedEffects();
+  EXPECT_NE(played.end(), std::find(played.begin(), played.end(), "LevelupFireworks.caf"));
+  EXPECT_EQ(5, fireworks->getDecorationNode()->getState());
+  // A skeleton decoration bounces but never squashes.
+  EXPECT_TRUE(fireworks->getCanScale());
+}
+
+TEST_F(Decorations, TheMischiefScarecrowOpensAfterItsClickUnlessTappedAgain) {
+  TKIsoDecoration* scarecrow = place(TKIsoDecoration::kMischief, 10, 10);
+  ASSERT_NE(nullptr, scarecrow->getDecorationNode());
+  // Tapped during "_Click": back to the plain animation, and it stays.
+  scarecrow->onClick();
+  EXPECT_EQ(5, scarecrow->getMischiefState());
+  scarecrow->onClick();
+  EXPECT_EQ(0, scarecrow->getMischiefState());
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(0, scarecrow->getMischiefState());
+  EXPECT_EQ(0, scarecrow->getDecorationNode()->getState());
+  // Left alone, "_Click" ends in the looping "_Open"; the next tap closes it.
+  scarecrow->onClick();
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(3, scarecrow->getMischiefState());
+  EXPECT_EQ(3, scarecrow->getDecorationNode()->getState());
+  scarecrow->onClick();
+  EXPECT_EQ(0, scarecrow->getMischiefState());
+}
+
+TEST_F(Decorations, APigPlayDecorationBouncesAndCallsAPigEvenOnAFriendsFarm) {
+  // A decoration row whose "interaction" is the pig.
+  struct Row : TillKeep::TKBuildingDefault {};
+  Row* row = new Row();
+  row->autorelease();
+  row->id = 290099;
+  row->name = "hay bale";
+  row->gridWidth = row->gridHeight = 1;
+  row->interaction = "pig";
+  TillKeep::TKDecoration* model = decorationModel(kLetterBox, 20, 70, 88);
+  model->buildingRow = row;
+  TKIsoDecoration* view = TKIsoDecoration::create();
+  view->initData(model);
+  view->initSkin();
+  holder->addChild(view);
+  TillKeep::TKIsoPet* pig = TillKeep::TKIsoPet::create();
+  gamekit::setPlayingAnimals(engine2d::CCArray::create(pig, nullptr));
+  TillKeep::TKPlayer* other = TillKeep::TKPlayer::create();
+  gamekit::ScopedNeighbor visit(other);
+  view->onClick();
+  EXPECT_EQ(1u, view->numberOfRunningActions());
+  // (20, 70) lies inside the animal rail: the pigs inside it are asked.
+  EXPECT_TRUE(logged("PetManger::getCanPlayPetArray(pig,0)"));
+  EXPECT_TRUE(logged("TKIsoPet::runToPlay(290099,88)"));
+}
+
+TEST_F(Decorations, ClickDecorationsShareOneCounter) {
+  TKIsoDecoration* a = place(TKIsoDecoration::kFireworks, 10, 10);
+  TKIsoDecoration* b = place(TKIsoDecoration::kFireworks, 12, 10);
+  TKIsoDecoration* bird = place(TKIsoDecoration::kBirdHouse, 14, 10);
+  for (int i = 0; i < 5; ++i) {
+    a->onGameTick();
+    b->onGameTick();
+    bird->onGameTick();
+  }
+  EXPECT_EQ(10, TKIsoDecoration::getFireworksTickCount());
+  EXPECT_EQ(5, TKIsoDecoration::getBirdTickCount());
+}
+
+TEST_F(Decorations, SeedBarnLevelAndFillBar) {
+  struct Case {
+    int capacity;
+    int crops;
+    int level;
+    float bar;  // full bar length of the level
+    float fill;
+  } cases[] = {{200, 100, 1, 75, 0.5f},
+               {201, 100, 2, 99, 100.0f / 201.0f},
+               {401, 401, 3, 141, 1.0f},
+               {200, 300, 1, 75, 1.0f}};  // overfull: the bar stops at full length
+  const float tipX[] = {111.5f, 111.25f, 108.25f};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    me()->seedMax = c.capacity;
+    session()->updatePackageItemCountById(100001, c.crops - session()->getCropItemNum());
+    ASSERT_EQ(c.crops, session()->getCropItemNum());
+    EXPECT_EQ(c.level, session()->getStorageLevel(TKIsoDecoration::kSeedBarn));
+    TKIsoDecoration* barn = place(TKIsoDecoration::kSeedBarn, 20, 40);
+    CCNode* picture = barn->getSkin()->getChildByTag(TKIsoDecoration::kSeedBarn);
+    ASSERT_NE(nullptr, picture);
+    CCNode* t0 = picture->getChildByTag(0);
+    CCNode* t1 = picture->getChildByTag(1);
+    CCNode* t2 = picture->getChildByTag(2);
+    ASSERT_TRUE(t0 != nullptr && t1 != nullptr && t2 != nullptr);
+    const float scale = c.bar / 115.0f * c.fill;
+    EXPECT_NEAR(scale, t0->getScaleY(), 1e-4);
+    EXPECT_FLOAT_EQ(t1->getPositionY() + t1->getContentSize().height - 6.0f, t0->getPositionY());
+    EXPECT_NEAR(t0->getPositionY() + 115.0f * scale - 4.0f, t2->getPositionY(), 1e-3);
+    EXPECT_FLOAT_EQ(tipX[c.level - 1], t0->getPositionX());
+    barn->dispose();
+  }
+}
+
+TEST_F(Decorations, MaterialBarnPilesFollowTheFill) {
+  me()->materialMax = 100;
+  TKIsoDecoration* barn = place(TKIsoDecoration::kMaterialBarn, 26, 40);
+  ASSERT_NE(nullptr, barn->getBuildingSpineNode());
+  struct Case {
+    int count;
+    bool shown[3];
+  } cases[] = {{0, {false, false, false}},
+               {20, {true, false, false}},
+               {50, {true, true, false}},
+               {79, {true, true, false}},
+               {80, {true, true, true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    session()->updatePackageItemCountById(100007, c.count - session()->getMaterialItemNum());
+    // The barn follows the package through "UPDATEITEMCNT".
+    TillKeep::NotifyUtil::shared()->postNotification("UPDATEITEMCNT");
+    for (int i = 0; i < 3; ++i) {
+      CCNode* pile = barn->getSkin()->getChildByTag(i);
+      ASSERT_NE(nullptr, pile);
+      EXPECT_EQ(c.shown[i], pile->isVisible()) << i;
+    }
+  }
+}
+
+TEST_F(Decorations, BarnTapsOpenTheStorageOnTheirPage) {
+  TKIsoDecoration* seed = place(TKIsoDecoration::kSeedBarn, 20, 40);
+  seed->onClick();
+  EXPECT_EQ("StorageLayer", popupClass());
+  EXPECT_TRUE(logged("StorageLayer::setSeedStorage"));
+  EXPECT_TRUE(logged("StorageLayer::setNormalLayer"));
+  EXPECT_TRUE(logged("StorageLayer::setBuilding(barn)"));
+  gamekit::resetPopupManager();
+  gamekit::resetFeatureManagers();
+  TKIsoDecoration* material = place(TKIsoDecoration::kMaterialBarn, 26, 40);
+  material->onClick();
+  EXPECT_TRUE(logged("StorageLayer::setMaterialStorage"));
+  EXPECT_FALSE(logged("StorageLayer::setSeedStorage"));
+}
+
+TEST_F(Decorations, WinnowerBubbleAndLevelLookRefreshApart) {
+  TKIsoDecoration* winnower = place(TKIsoDecoration::kWinnower, 20, 20);
+  ASSERT_NE(nullptr, winnower->getDecorationNode());
+  // Not connected to the social network: the still look.
+  EXPECT_EQ(7, winnower->getDecorationNode()->getState());
+  CCNode* bubble = winnower->getChildByTag(TKIsoDecoration::kBubbleTag);
+  ASSERT_NE(nullptr, bubble);
+  EXPECT_FALSE(bubble->isVisible());
+  gamekit::winnowerState().canReceive = true;
+  TillKeep::NotifyUtil::shared()->postNotification("WINNOWER", CCString::create("1"));
+  EXPECT_TRUE(bubble->isVisible());
+  // Anything else refreshes only the level look.
+  gamekit::winnowerState().canReceive = false;
+  TillKeep::NotifyUtil::shared()->postNotification("WINNOWERLEVELUP", nullptr);
+  EXPECT_TRUE(bubble->isVisible());
+  EXPECT_EQ(7, winnower->getDecorationNode()->getState());
+}
+
+TEST_F(Decorations, WinnowerTapChecksTheLevelThenOffersTheRepair) {
+  TKIsoDecoration* winnower = place(TKIsoDecoration::kWinnower, 20, 20);
+  me()->level = 6;
+  winnower->onClick();
+  EXPECT_EQ("TKLevelOpenLayer", popupClass());
+  EXPECT_FALSE(logged("TKWinnowerRepairPopup::shared"));
+  gamekit::resetPopupManager();
+  me()->level = 11;
+  winnower->onClick();
+  EXPECT_EQ("TKWinnowerRepairPopup", popupClass());
+  EXPECT_TRUE(logged("TKWinnowerRepairPopup::setType(0)"));
+}
+
+}  // namespace

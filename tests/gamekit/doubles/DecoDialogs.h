@@ -1,0 +1,28 @@
+#pragma once
+// Test doubles of what the decorations, obstacles and expansion hand work to
+// before it exists: the storage, expansion, arch and winnower dialogs (modal
+// popups over the test layout "ui_test_dialog.ccbi"), the feature guide's
+// arrow, the winnower's state and the animals called to play. Every call is
+// recorded in the feature log ("StorageLayer::setSeedStorage",
+// "EnlargeHome::initData", "TKIsoPet::runToPlay(230200,7)", ...).
+
+#include <string>
+
+#include "engine2d.h"
+
+namespace gamekit {
+
+struct WinnowerState {
+  bool canReceive = false;
+  std::string sendItem;
+  int level = 0;
+  bool strA = false;
+};
+/// What the winnower double answers.
+WinnowerState& winnowerState();
+/// The animals the pet manager double offers to play (retained; null: none).
+void setPlayingAnimals(engine2d::CCArray* animals);
+/// Closes the dialogs shown, empties the winnower state and the animals.
+void resetDecoDialogs();
+
+}  // namespace gamekit
