@@ -216,8 +216,8 @@ class TKGameController : public engine2d::CCObject {
   static engine2d::CCPoint drawActivityGarbagePosition();
   /// Called with the step at the start of addPlayerMapObjects
   /// ("addPlayerMapObjects(player)"), loadWorld ("loadWorld(1,0)") and
-  /// _clearCurData ("_clearCurData"), and the chest and pest managers' steps
-  /// it runs ("TKChestManager::loadRewardBox"); tools and tests follow the world's
+  /// _clearCurData ("_clearCurData"), and the steps it runs of managers built
+  /// in the game ("TKChestManager::loadRewardBox"); tools and tests follow the world's
   /// changes through it. Null for none.
   static void setWorldStepListener(void (*listener)(const char* step));
   // -- decorations, storage and land expansion --------------------------------------

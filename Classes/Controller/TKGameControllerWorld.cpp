@@ -245,6 +245,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   if (!hasMine) mines->addLockedMine();
   mines->addLockedWishWell();
   TKFishController::shared()->addFishBuild();
+  worldStep("TKExpandArchManager::addUnlockArch");
   TKExpandArchManager::shared()->addUnlockArch();
   if (!trains->gethasTrain()) trains->addLockedTrain();
 
@@ -451,10 +452,13 @@ void TKGameController::_stopManagers() {
   PetManger::shared()->stop();
   TKNpcManager::shared()->stop();
   TKPeddlersManager::shared()->stop();
+  worldStep("TKExpanedWallController::dispose");
   TKExpanedWallController::shared()->dispose();
+  worldStep("TKIsoDecLinkController::stop");
   TKIsoDecLinkController::shared()->stop();
   worldStep("TKHitAnimalMananger::stop");
   TKHitAnimalMananger::shared()->stop();
+  worldStep("TKExpandArchManager::stop");
   TKExpandArchManager::shared()->stop();
   TKGameSession* game = session();
   if (game != nullptr && game->isUserGuideStarted()) TKTutorialManager::shared()->stop();

@@ -24,7 +24,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/RecordingAudioPlayer.h"
-#include "gamekit/doubles/ClickTips.h"
+#include "gamekit/ClickTipsProbe.h"
 #include "gamekit/doubles/DecoDialogs.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
@@ -80,6 +80,7 @@ class DecoTest : public isotest::IsoTest {
     holder->release();
     gamekit::resetDecoDialogs();
     gamekit::resetPopupManager();
+    gamekit::useRealClickTips();
     TillKeep::TKIsoDecLinkController::shared()->stop();
     TillKeep::TKExpanedWallController::shared()->dispose();
     TillKeep::TKExpandArchManager::shared()->stop();

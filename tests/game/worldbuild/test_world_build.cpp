@@ -28,6 +28,7 @@
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoTrain.h"
 #include "View/Iso/TKIsoUnmoveable.h"
+#include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
@@ -125,9 +126,22 @@ class WorldBuild : public ::testing::Test {
     auto all = calls();
     return std::find(all.begin(), all.end(), name) != all.end();
   }
+  // Views made of that class: noted by its recording double while the class
+  // has one, else found on the stage's building and floor layers.
   int created(const std::string& className) {
     const auto& made = gamekit::viewCalls().created;
-    return static_cast<int>(std::count(made.begin(), made.end(), className));
+    const int noted = static_cast<int>(std::count(made.begin(), made.end(), className));
+    if (noted > 0) return noted;
+    int onStage = 0;
+    CCNode* layers[] = {buildings(), stage()->getFloorLayer()};
+    for (CCNode* layer : layers) {
+      CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
+      for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* view = dynamic_cast<TillKeep::TKIsoSprite*>(children->objectAtIndex(i));
+        if (view != nullptr && view->getClassName() == className) ++onStage;
+      }
+    }
+    return onStage;
   }
   bool shown(int id) {
     const auto& ids = gamekit::worldDoubles().unmoveableIds;
@@ -215,10 +229,14 @@ TEST_F(WorldBuild, SpecialBuildingsPickTheirViewAndSetTheFlags) {
     EXPECT_EQ(created("TKIsoMine"), 1);
     EXPECT_EQ(created("TKIsoWishingWell"), 1);
     EXPECT_EQ(created("TKIsoTrain"), 1);
-    EXPECT_EQ(created("TKIsoExpandArch"), 1);
+    // The arch of the farm (the locked arches come with it).
+    auto* arch = dynamic_cast<TillKeep::TKIsoSprite*>(buildings()->getChildByTag(34));
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(arch->getClassName(), "TKIsoExpandArch");
     EXPECT_EQ(created("TKIsoWorkshop"), 1);
     EXPECT_EQ(buildings()->getChildByTag(36), nullptr);
-    EXPECT_EQ(gamekit::worldDoubles().unlockBuildId, ",290009");
+    EXPECT_EQ(TillKeep::TKExpandArchManager::shared()->getUnlockBuildId(), ",290009");
+    TillKeep::TKExpandArchManager::shared()->stop();
     EXPECT_EQ(static_cast<CCNode*>(gamekit::worldDoubles().train),
               buildings()->getChildByTag(33));
     // The train is there: no locked one; the mine decides the locked mine.

@@ -106,6 +106,14 @@ ClickTips* ClickTips::shared() {
 
 ClickTips* ClickTips::peek() { return s_menu; }
 
+void ClickTips::useInstance(ClickTips* menu) {
+  if (menu == s_menu) return;
+  CC_SAFE_RETAIN(menu);
+  ClickTips* old = s_menu;
+  s_menu = menu;
+  CC_SAFE_RELEASE(old);
+}
+
 ClickTips::ClickTips() {
   setPopupTag(kTag);
   setCCBFileName("ClickTipBoard.ccbi");

@@ -51,6 +51,9 @@ class ClickTips : public GameUIFactory {
   static ClickTips* shared();
   /// The menu when it has been made, else null (never makes it).
   static ClickTips* peek();
+  /// Makes `menu` the menu (tests: a recording one); null brings a new real
+  /// one on the next use. The menu replaced is let go.
+  static void useInstance(ClickTips* menu);
 
   ClickTips();
   ~ClickTips() override;
