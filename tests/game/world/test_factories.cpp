@@ -19,6 +19,7 @@
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoWorkshop.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
 #include "gamekit/Channel.h"
@@ -85,8 +86,10 @@ TEST_F(Factories, ViewsByType) {
     // The kinds still doubles record what they made; the real ones are
     // known by their class.
     if (gamekit::viewCalls().created.empty()) {
-      EXPECT_NE(nullptr, dynamic_cast<TillKeep::TKIsoFarm*>(view)) << v.type;
-      EXPECT_STREQ("TKIsoFarm", v.made);
+      const bool real = dynamic_cast<TillKeep::TKIsoFarm*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoWorkshop*>(view) != nullptr;
+      EXPECT_TRUE(real) << v.type;
+      EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {
       ASSERT_EQ(1u, gamekit::viewCalls().created.size());
       EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
