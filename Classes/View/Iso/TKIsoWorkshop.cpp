@@ -471,12 +471,13 @@ void TKIsoWorkshop::onClick() {
 
 void TKIsoWorkshop::onGameTick() {
   if (visiting() || m_model == nullptr) return;
-  if (isWorking() && m_workshopNode != nullptr) {
+  if (isWorking()) {
     const int working = m_model->lv < 3 ? kWorking : kWorkingCrown;
-    if (m_shownState != working) {
+    if (m_workshopNode != nullptr && m_shownState != working) {
       showSkeleton(working, true);
       return;
     }
+    // Products ripen whether or not the machine's skeleton could be shown.
     if (getLeftTime() <= 0) {
       oneProductMature();
       if (panelOf(this) != nullptr) ClickTips::shared()->close();
