@@ -80,7 +80,7 @@ def workshop(row):
              {"name": "body", "parent": "root"},
              {"name": "machine", "parent": "root", "x": W * 0.5 - fw * 32 + 14, "y": 18},
              {"name": "cog", "parent": "machine", "x": 0, "y": 34},
-             {"name": "smoke", "parent": "root", "x": -10, "y": H - 10},
+             {"name": "smoke", "parent": "root", "x": -24, "y": H * 0.62},
              {"name": "crown", "parent": "root", "x": W / 2 - fw * 32, "y": H + 8}]
     slots = [{"name": "body", "bone": "body", "attachment": "body"},
              {"name": "machine", "bone": "machine", "attachment": "machine"},
