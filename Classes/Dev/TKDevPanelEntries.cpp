@@ -5,7 +5,10 @@
 
 namespace TillKeep {
 
+void addDevPanelWorkshopEntries();
+
 void addDevPanelEntries() {
+  addDevPanelWorkshopEntries();
 }
 
 }  // namespace TillKeep

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Controller/CursorController.h"
+#include "Dev/TKDevPanel.h"
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
@@ -179,6 +180,35 @@ TEST_F(WorkshopServer, RefusedCommandsRollBackOnScreen) {
   const size_t withSyrup = producing().size();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return producing().size() == withSyrup - 1; }));
   EXPECT_EQ(cane + 3, session()->getItemCountInPackageById(kSugarcane));
+}
+
+TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
+  using TillKeep::TKDevPanel;
+  ASSERT_TRUE(start());
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(TKDevPanel::run("Workshops", "Queue a product"));
+    ASSERT_TRUE(advance(1));  // one request a second, as a player would
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [&] { return commandsSeen("building/WorkshopAdd") == i + 1; }));
+  }
+  gamekit::pumpFrames(20);
+  ASSERT_EQ(3u, producing().size());
+  const int cash = player()->points;
+  ASSERT_TRUE(TKDevPanel::run("Workshops", "Speed up the product being made"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopSpeedUp") == 1; }));
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(1u, ripe().size());
+  EXPECT_LT(player()->points, cash);
+  const int sugar = session()->getItemCountInPackageById(kSugar);
+  ASSERT_TRUE(TKDevPanel::run("Workshops", "Harvest a ripe product"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopHarvest") == 1; }));
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(sugar + 1, session()->getItemCountInPackageById(kSugar));
+  EXPECT_TRUE(ripe().empty());
+  EXPECT_EQ(2u, producing().size());
+  // nothing to finish building here: the mill is built
+  EXPECT_TRUE(TKDevPanel::run("Workshops", "Finish building a workshop"));
+  EXPECT_EQ(1, view->getModel()->level);
 }
 
 }  // namespace
