@@ -23,7 +23,11 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoWorkshop.h"
+#include "View/Widget/TKConstructCompleteAnimation.h"
 #include "View/Widget/TKWorkshopNode.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Net/TKNetResult.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ClickTips.h"
 #include "gamekit/doubles/ProgressBar.h"
@@ -381,6 +385,149 @@ TEST_F(IsoWorkshop, ToolsListProductsByIdWithOneComingProduct) {
   coming = static_cast<CCArray*>(tools->objectAtIndex(1));
   ASSERT_EQ(2u, coming->count());  // only the first locked product, syrup is six levels away
   EXPECT_STREQ("334005", static_cast<CCString*>(coming->objectAtIndex(0))->getCString());
+}
+
+TEST_F(IsoWorkshop, TapsByWhatTheWorkshopIsAt) {
+  me()->level = 5;
+
+  struct Case {
+    const char* name;
+    int dataId, level, placedAgo, unlock;
+    bool aimed, friendFarm;
+    int menus, bars;
+    const char* said;
+  } cases[] = {
+      {"a friend's farm", 7, 1, 100000, 1, false, true, 0, 0, nullptr},
+      {"a placeholder", -1, 1, 100000, 1, false, false, 0, 0, "buildingNotReadyToClick"},
+      {"locked above the level", 7, 1, 100000, 9, false, false, 0, 0, "unLockatlevel"},
+      {"the monkey's aim", 7, 1, 100000, 1, true, false, 0, 0, "monkeyAimedTip"},
+      {"under construction", 7, 0, 10, 1, false, false, 0, 1, nullptr},
+      {"built, idle", 7, 1, 100000, 1, false, false, 1, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    gamekit::resetScrollingTexts();
+    gamekit::resetClickTips();
+    gamekit::resetProgressBars();
+    TKIsoWorkshop* v = workshop(kMill, 1, 3, c.level, c.placedAgo);
+    v->getModel()->dataId = c.dataId;
+    v->getBuildingDef()->unlock_level = c.unlock;
+    v->getModel()->aimedByThief = c.aimed;
+    {
+      TillKeep::TKPlayer* owner = c.friendFarm ? TillKeep::TKPlayer::create() : nullptr;
+      gamekit::ScopedNeighbor neighbour(owner);
+      v->onClick();
+    }
+    v->getBuildingDef()->unlock_level = 1;
+    EXPECT_EQ(static_cast<size_t>(c.menus), gamekit::clickTipsShown().size()) << c.name;
+    EXPECT_EQ(c.bars, gamekit::progressBarsCreated()) << c.name;
+    if (c.said == nullptr) {
+      EXPECT_TRUE(gamekit::scrollingTexts().empty()) << c.name;
+    } else {
+      ASSERT_EQ(1u, gamekit::scrollingTexts().size()) << c.name;
+      std::string expected = TillKeep::TKLocalization::sharedLocalization()->getRawText(c.said);
+      const size_t at = expected.find("{0}");
+      if (at != std::string::npos) expected.replace(at, 3, "9");
+      EXPECT_EQ(expected, gamekit::scrollingTexts()[0]) << c.name;
+    }
+  }
+}
+
+TEST_F(IsoWorkshop, CrownLooksAndRebuildsWithoutDuplicates) {
+  for (int lv = 1; lv <= 5; ++lv) {
+    TKIsoWorkshop* v = workshop(kMill, lv);
+    v->initSkin();
+    EXPECT_EQ(lv >= 3 ? 1 : 4, v->getShownState()) << lv;  // Close_Crown : Close
+    queue(v, kSugar, kNow);
+    v->playBuildAnimation();
+    EXPECT_EQ(lv >= 3 ? 2 : 5, v->getShownState()) << lv;  // Working_Crown : Working
+    const unsigned int children = v->getChildrenCount();
+    v->initSkin();
+    v->onFinishedShow();
+    EXPECT_EQ(children, v->getChildrenCount()) << lv;
+  }
+  // a built workshop whose skeleton is missing gets no skin at all
+  TKIsoWorkshop* plain = workshop(kMill);
+  plain->getModel()->buildingRow = TillKeep::TKModelRows::building(220001);
+  plain->initData(plain->getModel());
+  EXPECT_FALSE(plain->checkRes());
+  plain->initSkin();
+  EXPECT_FALSE(plain->isSkinInitialized());
+  EXPECT_EQ(0u, plain->getChildrenCount());
+}
+
+TEST_F(IsoWorkshop, TheClockEndsTheConstructionAndATapCompletesIt) {
+  TKIsoWorkshop* v = workshop(kMill, 1, 3, 0, 10);  // 60 s to build
+  v->initSkin();
+  const int exp = me()->exp;
+  v->onGameTick();
+  EXPECT_EQ("Machine_Construct_1_SW", v->getSkinName());
+  clock->advance(60);
+  v->onGameTick();  // state 1 through the state-change notice
+  EXPECT_EQ(TKEntity::kConstructionComplete, v->getModel()->getBuildState());
+  EXPECT_EQ("Machine_ConstructComplete_1_SW", v->getSkinName());
+  v->onClick();
+  EXPECT_EQ(1, v->getModel()->level);
+  ASSERT_NE(nullptr, v->getCompleteAnim());
+  EXPECT_FLOAT_EQ(3 / 5.0f * 1.4f, v->getCompleteAnim()->getScale());
+  EXPECT_NE(nullptr, v->getWorkshopNode());
+  (void)exp;
+}
+
+TEST_F(IsoWorkshop, HarvestAnswerBonusesFly) {
+  struct Case {
+    const char* doubleReward;
+    const char* gears;
+    int sugarMore, gearsMore;
+  } cases[] = {{"0", "0", 0, 0}, {"334005", "0", 1, 0}, {"0", "2", 0, 2}, {nullptr, nullptr, 0, 0}};
+  for (const Case& c : cases) {
+    TKIsoWorkshop* v = workshop(kMill);
+    const int sugar = session()->getItemCountInPackageById(kSugar);
+    const int gears = session()->getItemCountInPackageById(100041);
+    engine2d::CCDictionary* data = engine2d::CCDictionary::create();
+    if (c.doubleReward != nullptr) data->setObject(CCString::create(c.doubleReward), "doubleReward");
+    if (c.gears != nullptr) data->setObject(CCString::create(c.gears), "hasGear");
+    engine2d::CCDictionary* reply = engine2d::CCDictionary::create();
+    reply->setObject(data, "data");
+    v->harvestCallBack(TillKeep::TKNetResult::create(0, reply));
+    EXPECT_EQ(sugar + c.sugarMore, session()->getItemCountInPackageById(kSugar));
+    EXPECT_EQ(gears + c.gearsMore, session()->getItemCountInPackageById(100041));
+  }
+}
+
+TEST_F(IsoWorkshop, MerchantMissionsCountTheProduct) {
+  me()->level = 6;
+  session()->merchantFinishedCount = 0;
+  session()->merchantTaskList->removeAllObjects();
+  for (const char* goods : {"334005", "320001", "334005", "334005"}) {
+    engine2d::CCDictionary* task = engine2d::CCDictionary::create();
+    task->setObject(CCString::create(goods), "goodsNameID");
+    task->setObject(CCString::create("2"), "detailCount");
+    task->setObject(CCString::create("m"), "missionid");
+    task->setObject(CCString::create("0"), "iscomplete");
+    session()->merchantTaskList->addObject(task);
+  }
+  TKIsoWorkshop* v = workshop(kMill);
+  v->setProduceItem(TillKeep::TKModelRows::item(kSugar));
+  v->onMerchantsBack(nullptr);
+  std::string counts;
+  for (unsigned int i = 0; i < 4; ++i) {
+    auto* task = static_cast<engine2d::CCDictionary*>(session()->merchantTaskList->objectAtIndex(i));
+    counts += task->valueForKey("detailCount")->getCString();
+  }
+  EXPECT_EQ("3232", counts);  // the first three missions only
+}
+
+TEST_F(IsoWorkshop, TheGuideProductTakesTwentySecondsAndSaysSo) {
+  session()->useGuide1 = 1;
+  stock(kSugarcane, 5);
+  TKIsoWorkshop* v = workshop(kMill);
+  hold(v, kSugar);
+  v->checkProduce(kSugar);
+  v->checkProduce(kSugar);
+  ASSERT_EQ(2u, producing(v).size());
+  EXPECT_EQ(producing(v)[0].time + 20, producing(v)[1].time);
+  EXPECT_EQ(20, v->getTotalTime());
+  session()->useGuide1 = 0;
 }
 
 }  // namespace
