@@ -9,7 +9,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "IsoTestEnv.h"
+#include "game/iso/IsoTestEnv.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoWorkshop.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameObjectManager.h"
-#include "IsoTestEnv.h"
+#include "game/iso/IsoTestEnv.h"
 #include "Model/TKWorkshop.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
