@@ -69,8 +69,8 @@ void BM_WorkshopTick_Views(benchmark::State& state) {
     queued += static_cast<int>(view->getModel()->producingList->size());
   }
   state.counters["queued"] = queued;  // nothing ripened: 50
-  state.counters["workshop_ticks"] =
-      benchmark::Counter(static_cast<double>(kWorkshops * kTicks), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["workshop_ticks"] = benchmark::Counter(
+      static_cast<double>(kWorkshops * kTicks), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_WorkshopTick_PlainEndTimes(benchmark::State& state) {
@@ -92,8 +92,8 @@ void BM_WorkshopTick_PlainEndTimes(benchmark::State& state) {
       benchmark::DoNotOptimize(ripe);
     }
   }
-  state.counters["workshop_ticks"] =
-      benchmark::Counter(static_cast<double>(kWorkshops * kTicks), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["workshop_ticks"] = benchmark::Counter(
+      static_cast<double>(kWorkshops * kTicks), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

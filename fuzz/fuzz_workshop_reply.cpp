@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TKIsoWorkshop* view = TKIsoWorkshop::create();
     view->initData(model);
     model->setState();
-    if (view->getLeftTime() < 0 || view->getAllProductTotalTime() < 0 ||
-        view->getTotalTime() < 0) {
+    if (view->getLeftTime() < 0 || view->getAllProductTotalTime() < 0 || view->getTotalTime() < 0) {
       __builtin_trap();
     }
     view->onGameTick();

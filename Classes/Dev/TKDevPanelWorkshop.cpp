@@ -43,8 +43,8 @@ TKIsoWorkshop* firstWorkshop(bool building) {
 // the row's "speed_cash", the last five seconds free.
 int speedUpPrice(int speedCash, int left, int total) {
   if (total <= 0 || left <= 5) return 0;
-  return std::max(0, static_cast<int>(std::ceil(static_cast<double>(speedCash) * (left - 5) /
-                                                total)));
+  return std::max(0,
+                  static_cast<int>(std::ceil(static_cast<double>(speedCash) * (left - 5) / total)));
 }
 
 }  // namespace
@@ -86,9 +86,8 @@ void addDevPanelWorkshopEntries() {
     TKIsoWorkshop* view = firstWorkshop(false);
     if (view == nullptr || !view->isWorking()) return;
     auto* row = dynamic_cast<TKItemDefault*>(view->getCurProduct());
-    view->speedUpProducing(
-        speedUpPrice(row != nullptr ? row->speed_cash : 0, view->getLeftTime(),
-                     view->getTotalTime()));
+    view->speedUpProducing(speedUpPrice(row != nullptr ? row->speed_cash : 0, view->getLeftTime(),
+                                        view->getTotalTime()));
   });
   TKDevPanel::addEntry(kGroup, "Harvest a ripe product", [] {
     TKIsoWorkshop* view = firstWorkshop(false);

@@ -61,9 +61,9 @@ enum { kClickCrown = 0, kCloseCrown = 1, kWorkingCrown = 2, kClick = 3, kClose =
 struct Slot {
   float x, y, scale;
 };
-const Slot kSlots[] = {{0, 0, 1.0f},    {-50, 20, 0.8f}, {50, 20, 0.8f},  {-70, 45, 0.6f},
-                       {70, 45, 0.6f},  {-35, 45, 0.6f}, {35, 45, 0.6f},  {-60, 60, 0.4f},
-                       {60, 60, 0.4f},  {0, 60, 0.4f}};
+const Slot kSlots[] = {{0, 0, 1.0f},   {-50, 20, 0.8f}, {50, 20, 0.8f}, {-70, 45, 0.6f},
+                       {70, 45, 0.6f}, {-35, 45, 0.6f}, {35, 45, 0.6f}, {-60, 60, 0.4f},
+                       {60, 60, 0.4f}, {0, 60, 0.4f}};
 const int kSlotCount = 10;
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
@@ -184,9 +184,9 @@ void TKIsoWorkshop::setVisible(bool visible) {
 void TKIsoWorkshop::initData(TKEntity* model) {
   TKIsoEntity::initData(model);
   m_buildingDef = m_model != nullptr ? m_model->buildingRow : nullptr;
-  m_gridPoint = m_model != nullptr ? CCPoint(static_cast<float>(m_model->isoX),
-                                             static_cast<float>(m_model->isoY))
-                                   : CCPoint(0, 0);
+  m_gridPoint = m_model != nullptr
+                    ? CCPoint(static_cast<float>(m_model->isoX), static_cast<float>(m_model->isoY))
+                    : CCPoint(0, 0);
   setSkin(nullptr);
   m_ripeNode = nullptr;
   m_ripeShown = false;
@@ -248,8 +248,8 @@ void TKIsoWorkshop::initSkin() {
     setDisplayContentRect(CCRect(at.x, at.y, (m_rightCorner - m_leftCorner).x - 32, height));
     setContentPositionOffset(m_leftCorner.x - at.x + 16, m_bottomCorner.y - at.y + height, true);
     if (canUpgrade() && !visiting()) {
-      CCSprite* badge = TKTextureController::shared()->createSpriteTryFromSheet(
-          "workshop_canUp.png");
+      CCSprite* badge =
+          TKTextureController::shared()->createSpriteTryFromSheet("workshop_canUp.png");
       if (badge != nullptr) {
         badge->setPosition(CCPoint(20, 20));
         m_workshopNode->addChild(badge, m_workshopNode->getZOrder() + 1, kBadgeTag);
@@ -278,8 +278,8 @@ void TKIsoWorkshop::initSkin() {
     m_workshopNode->setPosition(m_bottomCorner - m_topCorner);
     skin = m_workshopNode;
   } else {
-    CCSprite* sprite = TKTextureController::shared()->createSpriteFromSheet(
-        (m_skinName + ".png").c_str());
+    CCSprite* sprite =
+        TKTextureController::shared()->createSpriteFromSheet((m_skinName + ".png").c_str());
     if (sprite == nullptr) return;
     sprite->setAnchorPoint(CCPoint(0, 1));
     const float s = static_cast<float>(m_endGridX - m_model->isoX) / 5.0f;
@@ -400,8 +400,8 @@ bool TKIsoWorkshop::isWorking() {
 }
 
 bool TKIsoWorkshop::isEmpty() {
-  return m_model != nullptr && (m_model->producingList == nullptr ||
-                                m_model->producingList->empty());
+  return m_model != nullptr &&
+         (m_model->producingList == nullptr || m_model->producingList->empty());
 }
 
 void TKIsoWorkshop::onModelChange(CCObject* /*sender*/) {
@@ -580,8 +580,8 @@ void TKIsoWorkshop::onBuildRefused(CCObject* /*response*/) {
   m_buildExp = 0;
   m_model->setState();
   m_skinName = (m_model->getBuildState() == TKEntity::kConstructionComplete
-                  ? "Machine_ConstructComplete_1_SW"
-                  : "Machine_Construct_1_SW");
+                    ? "Machine_ConstructComplete_1_SW"
+                    : "Machine_Construct_1_SW");
   initSkin();
 }
 
@@ -593,9 +593,9 @@ int TKIsoWorkshop::getLeftTime() {
   }
   const TKEntity::ProducingInfo& first = m_model->producingList->front();
   const float t = static_cast<float>(productSeconds(TKModelRows::item(first.itemIdText)));
-  const float left = calculateReduceTimeRate() * t -
-                     static_cast<float>(static_cast<long long>(CommUtil::getCurrentTime()) -
-                                        first.time);
+  const float left =
+      calculateReduceTimeRate() * t -
+      static_cast<float>(static_cast<long long>(CommUtil::getCurrentTime()) - first.time);
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -663,9 +663,8 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
     m_speedUndo = SpeedUndo();
     m_speedUndo.placeTime = m_model->placeTime;
     m_speedUndo.cash = cost;
-    m_model->placeTime -= 3600 + (m_buildingDef != nullptr
-                                      ? TKModelRows::buildTimeOf(m_buildingDef)
-                                      : 0);
+    m_model->placeTime -=
+        3600 + (m_buildingDef != nullptr ? TKModelRows::buildTimeOf(m_buildingDef) : 0);
     if (player() != nullptr) player()->updateCashAndCoin(cost, 0);
     flyInput(CCArray::create(CCString::create("100020:" + std::to_string(cost)), nullptr));
     m_model->setState();
@@ -717,9 +716,8 @@ void TKIsoWorkshop::rechain(size_t first, int start) {
   for (size_t i = first; i < m_model->producingList->size(); ++i) {
     TKEntity::ProducingInfo& info = (*m_model->producingList)[i];
     info.time = CommUtil::clampToInt(at);
-    at += static_cast<long long>(static_cast<float>(productSeconds(
-                                     TKModelRows::item(info.itemIdText))) *
-                                 rate);
+    at += static_cast<long long>(
+        static_cast<float>(productSeconds(TKModelRows::item(info.itemIdText))) * rate);
   }
 }
 
@@ -862,15 +860,15 @@ bool TKIsoWorkshop::containPoint2(CCArray* cells, CCTouch* touch) {
   if (cells == nullptr || touch == nullptr || m_model == nullptr) return false;
   const CCPoint at = touch->getLocation();
   const CCRect square(at.x - 25, at.y - 25, 50, 50);
-  const unsigned int n = std::min(cells->count(), static_cast<unsigned int>(
-                                                      std::max(0, m_model->grids)));
+  const unsigned int n =
+      std::min(cells->count(), static_cast<unsigned int>(std::max(0, m_model->grids)));
   for (unsigned int i = 0; i < n; ++i) {
     auto* cell = dynamic_cast<CCNode*>(cells->objectAtIndex(i));
     if (cell == nullptr || cell->getParent() == nullptr) continue;
     CCRect box = cell->boundingBox();
     const CCPoint origin = cell->getParent()->convertToWorldSpace(box.origin);
-    const CCPoint end = cell->getParent()->convertToWorldSpace(
-        CCPoint(box.getMaxX(), box.getMaxY()));
+    const CCPoint end =
+        cell->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
     const CCRect world(origin.x, origin.y, end.x - origin.x, end.y - origin.y);
     if (world.intersectsRect(square)) return true;
   }
@@ -936,8 +934,8 @@ void TKIsoWorkshop::checkProduce(int itemId) {
     return;
   }
   GameTool* tool = heldTool();
-  TKItemDefault* row = tool != nullptr && tool->item != nullptr ? tool->item
-                                                                : TKModelRows::item(itemId);
+  TKItemDefault* row =
+      tool != nullptr && tool->item != nullptr ? tool->item : TKModelRows::item(itemId);
   m_produceItem = row;
   if (row == nullptr || row->map_item_id != rowId(m_buildingDef)) return;
   GameTool* probe = tool;
@@ -1000,9 +998,8 @@ void TKIsoWorkshop::doWorshopAddAction(int useCash, bool refreshMenu) {
   // What the package gives up: all of each material when it was paid in
   // full, else what the package holds (the rest was bought).
   for (const auto& input : inputsOf(m_produceItem)) {
-    undo.taken.emplace_back(input.first,
-                            useCash != 0 ? std::min(input.second, countOf(input.first))
-                                         : input.second);
+    undo.taken.emplace_back(
+        input.first, useCash != 0 ? std::min(input.second, countOf(input.first)) : input.second);
   }
   m_addUndo.push_back(undo);
   sendCommand(command, callfuncO_selector(TKIsoWorkshop::onMerchantsBack),
@@ -1026,8 +1023,8 @@ void TKIsoWorkshop::productCallback(int itemId) {
     const TKEntity::ProducingInfo& last = m_model->producingList->back();
     const float seconds = static_cast<float>(productSeconds(TKModelRows::item(last.itemIdText))) *
                           calculateReduceTimeRate();
-    info.time = CommUtil::clampToInt(static_cast<long long>(last.time) +
-                                     static_cast<long long>(seconds));
+    info.time =
+        CommUtil::clampToInt(static_cast<long long>(last.time) + static_cast<long long>(seconds));
   }
   // Its place in the server's work list: behind every product not yet
   // harvested.
@@ -1152,7 +1149,8 @@ void TKIsoWorkshop::shaking(float /*dt*/) {
   if (m_ripeNode == nullptr) return;
   CCArray* children = m_ripeNode->getChildren();
   if (children != nullptr && m_shakeIndex < static_cast<int>(children->count())) {
-    auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned>(m_shakeIndex)));
+    auto* child =
+        static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned>(m_shakeIndex)));
     if (child->getTag() != kGlowTag) {
       CCScaleBy* pulse = CCScaleBy::create(0.3f, 1.2f);
       child->runAction(CCSequence::create(pulse, pulse->reverse(), nullptr));
@@ -1183,7 +1181,8 @@ void TKIsoWorkshop::stopShaking() {
   if (m_glowSprite != nullptr) m_glowSprite->stopAllActions();
   CCArray* children = m_ripeNode->getChildren();
   if (children != nullptr && m_shakeIndex < static_cast<int>(children->count())) {
-    auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned>(m_shakeIndex)));
+    auto* child =
+        static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned>(m_shakeIndex)));
     if (child->getTag() != kGlowTag) child->stopAllActions();
     ++m_shakeIndex;
   }
@@ -1213,8 +1212,8 @@ void TKIsoWorkshop::checkCollect() {
     CCParticleSystemQuad* burst = CCParticleSystemQuad::create("explosion.plist");
     if (burst != nullptr) {
       auto* last = static_cast<CCNode*>(m_ripeNode->getChildren()->lastObject());
-      const CCPoint at = convertToNodeSpace(
-          m_ripeNode->convertToWorldSpace(last->getPosition() + CCPoint(0, 38)));
+      const CCPoint at =
+          convertToNodeSpace(m_ripeNode->convertToWorldSpace(last->getPosition() + CCPoint(0, 38)));
       burst->setPosition(at);
       burst->setPositionType(kCCPositionTypeGrouped);
       burst->setAutoRemoveOnFinish(true);
@@ -1268,8 +1267,8 @@ void TKIsoWorkshop::collectReward(CCDictionary* reward, CCDictionary* expReward)
     dict->retain();  // handed to addValueForPlayer
     BuildingUtil::buildingCollect(
         this, dict,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), dict),
-        true, CCPoint(0, 0));
+        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), dict), true,
+        CCPoint(0, 0));
   }
 }
 

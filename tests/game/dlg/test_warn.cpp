@@ -98,10 +98,10 @@ TEST_F(Warn, TheAreaFollowsTheNumberOfKinds) {
     int kinds;
     int area;
     const char* cells;
-  } cases[] = {{1, 0, "x"}, {2, 1, "xx"}, {3, 2, "xxx"}, {4, 3, "xxxx.."}, {6, 3, "xxxxxx"},
-               {8, 3, "xxxxxx"}};  // more than six: the first six
-  const char* ids[] = {"100003", "100004", "100005", "100006", "100007", "100008",
-                       "100009", "100010"};
+  } cases[] = {{1, 0, "x"},      {2, 1, "xx"},    {3, 2, "xxx"}, {4, 3, "xxxx.."},
+               {6, 3, "xxxxxx"}, {8, 3, "xxxxxx"}};  // more than six: the first six
+  const char* ids[] = {"100003", "100004", "100005", "100006",
+                       "100007", "100008", "100009", "100010"};
   for (const Case& c : cases) {
     CCDictionary* items = CCDictionary::create();
     for (int i = 0; i < c.kinds; ++i) items->setObject(CCString::create("2"), ids[i]);
@@ -160,8 +160,7 @@ TEST_F(Warn, CallbackFormRunsAndDropsItsCallbacks) {
   answers->retain();  // lives past the frames pumped below
   warn()->show(lack({{"100021", "40"}}), 0,
                CCCallFuncO::create(answers, callfuncO_selector(Answers::onBuy), nullptr),
-               CCCallFuncO::create(answers, callfuncO_selector(Answers::onCancel), nullptr),
-               false);
+               CCCallFuncO::create(answers, callfuncO_selector(Answers::onCancel), nullptr), false);
   press(button("warnConfirmBtn"));
   EXPECT_EQ(1, answers->buy);
   EXPECT_EQ(0, answers->cancel);
@@ -170,8 +169,8 @@ TEST_F(Warn, CallbackFormRunsAndDropsItsCallbacks) {
 
   // closed by another popup: the next showing has no callbacks of the first
   warn()->show(lack({{"100021", "40"}}), 10,
-               CCCallFuncO::create(answers, callfuncO_selector(Answers::onBuy), nullptr),
-               nullptr, false);
+               CCCallFuncO::create(answers, callfuncO_selector(Answers::onBuy), nullptr), nullptr,
+               false);
   EXPECT_EQ(10, warn()->getPrice());
   gamekit::resetPopupManager();
   Asker* asker = Asker::create();

@@ -39,8 +39,8 @@ class WorkshopPanel : public dlgtest::DlgTest {
     TKWorkshopPanel* panel = TKWorkshopPanel::shared();
     // nine cells in a row, each with its "empty" label
     for (int i = 0; i < TKWorkshopPanel::kCells; ++i) {
-      CCSprite* cell = TillKeep::TKTextureController::shared()->createSpriteTryFromSheet(
-          "rotatecellbg.png");
+      CCSprite* cell =
+          TillKeep::TKTextureController::shared()->createSpriteTryFromSheet("rotatecellbg.png");
       cell->setPosition(CCPoint(150 + 80.0f * i, 300));
       board->addChild(cell);
       CCLabelTTF* label = CCLabelTTF::create("empty", "CCBackBeatRegular.ttf", 16);
@@ -63,8 +63,8 @@ class WorkshopPanel : public dlgtest::DlgTest {
     CCLabelTTF* price = CCLabelTTF::create("", "CCBackBeatRegular.ttf", 18);
     buyNode->addChild(price);
     panel->assignMember("buyCellTTF", price);
-    CCSprite* cash = TillKeep::TKTextureController::shared()->createSpriteTryFromSheet(
-        "100020.png");
+    CCSprite* cash =
+        TillKeep::TKTextureController::shared()->createSpriteTryFromSheet("100020.png");
     buyNode->addChild(cash);
     panel->assignMember("buyCellSpr", cash);
     CCNode* upgrade = CCNode::create();
@@ -149,11 +149,11 @@ TEST_F(WorkshopPanel, CellsAndPriceBySlotCount) {
     const char* price;
     bool buyShown, waitShown;
   } cases[] = {
-      {3, 0, "LLL-.....", "6", true, false},   // input_max 3: the next cell costs 6
-      {4, 1, "PLLL-....", "9", true, false},   // one queued: no waiting label
-      {5, 2, "PPLLL-...", "12", true, true},   // two: waiting
-      {9, 0, "LLLLLLLLL", "", false, false},   // all nine: nothing to buy
-      {1, 0, "L-.......", "6", true, false},   // fewer than the row starts with: still 6
+      {3, 0, "LLL-.....", "6", true, false},  // input_max 3: the next cell costs 6
+      {4, 1, "PLLL-....", "9", true, false},  // one queued: no waiting label
+      {5, 2, "PPLLL-...", "12", true, true},  // two: waiting
+      {9, 0, "LLLLLLLLL", "", false, false},  // all nine: nothing to buy
+      {1, 0, "L-.......", "6", true, false},  // fewer than the row starts with: still 6
   };
   for (const Case& c : cases) {
     TillKeep::TKIsoWorkshop* v = workshop(c.grids);

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameObjectManager.h"
-#include "game/iso/IsoTestEnv.h"
-#include "Model/TKWorkshop.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Model/TKWorkshop.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -21,12 +20,12 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "game/iso/IsoTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/GLTestEnv.h"
-
 
 namespace isotest {
 
@@ -94,14 +93,18 @@ class WorkshopServerTest : public isotest::IsoTest {
     command->doSend();
     const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
     engine2d::CCDictionary* data = replies->last;
-    auto* login =
-        data != nullptr ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("login")) : nullptr;
-    auto* loadgame =
-        data != nullptr ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
+    auto* login = data != nullptr
+                      ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("login"))
+                      : nullptr;
+    auto* loadgame = data != nullptr
+                         ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("loadgame"))
+                         : nullptr;
     const bool ok = answered && login != nullptr && loadgame != nullptr;
     if (ok) {
-      TillKeep::TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
-      TillKeep::TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
+      TillKeep::TKNetDefault::setStringValueForKey("gameuid",
+                                                   login->valueForKey("gameuid")->getCString());
+      TillKeep::TKNetDefault::setIntValueForKey("authcode",
+                                                login->valueForKey("authcode")->intValue());
       player()->setData(login);
       session()->setLoginData(login);
       player()->initBuildings(loadgame);
@@ -111,8 +114,8 @@ class WorkshopServerTest : public isotest::IsoTest {
     return ok;
   }
   static void attach(TillKeep::TKNetCommand* command, ServerReplies* replies) {
-    command->setSuccessCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(ServerReplies::onSuccess), nullptr));
+    command->setSuccessCallback(engine2d::CCCallFuncO::create(
+        replies, callfuncO_selector(ServerReplies::onSuccess), nullptr));
     command->setFailCallback(
         engine2d::CCCallFuncO::create(replies, callfuncO_selector(ServerReplies::onFail), nullptr));
   }

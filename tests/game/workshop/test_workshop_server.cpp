@@ -46,8 +46,8 @@ class WorkshopServer : public isotest::WorkshopServerTest {
   bool start() {
     clock.reset();
     if (!login()) return false;
-    clock = std::make_unique<gamekit::ScopedDeviceTime>(
-        static_cast<long long>(std::time(nullptr)) + advanced);
+    clock = std::make_unique<gamekit::ScopedDeviceTime>(static_cast<long long>(std::time(nullptr)) +
+                                                        advanced);
     if (view != nullptr) view->dispose();
     view = TKIsoWorkshop::create();
     gamekit::isoStage()->getBuildingLayer()->addChild(view);
@@ -188,8 +188,7 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(TKDevPanel::run("Workshops", "Queue a product"));
     ASSERT_TRUE(advance(1));  // one request a second, as a player would
-    ASSERT_TRUE(gamekit::pumpUntil(
-        [&] { return commandsSeen("building/WorkshopAdd") == i + 1; }));
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopAdd") == i + 1; }));
   }
   gamekit::pumpFrames(20);
   ASSERT_EQ(3u, producing().size());

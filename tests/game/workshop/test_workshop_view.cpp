@@ -13,20 +13,20 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
-#include "WorkshopServerEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKWorkshop.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKItemDefault.h"
+#include "Util/Net/TKNetResult.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
 #include "View/Widget/TKWorkshopNode.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Net/TKNetResult.h"
+#include "WorkshopServerEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ClickTips.h"
@@ -45,9 +45,9 @@ using TillKeep::TKWorkshop;
 namespace {
 
 constexpr long long kNow = 2000000000;
-constexpr int kMill = 230013;      // sugar, 120 s, needs 1 sugarcane
-constexpr int kJam = 230033;       // apple jam, 600 s; rates 0.95 .. 0.75 by level
-constexpr int kDairy = 230034;     // plain rates: 0.85 at lv 3, 0.8 at lv 4
+constexpr int kMill = 230013;   // sugar, 120 s, needs 1 sugarcane
+constexpr int kJam = 230033;    // apple jam, 600 s; rates 0.95 .. 0.75 by level
+constexpr int kDairy = 230034;  // plain rates: 0.85 at lv 3, 0.8 at lv 4
 constexpr int kMine = 230025;
 constexpr int kSugar = 334005;
 constexpr int kAppleJam = 335001;  // 600 s, needs 2 x 100101 and 1 sugar
@@ -125,7 +125,8 @@ class IsoWorkshop : public isotest::WorkshopServerTest {
     TillKeep::CursorController::shared()->setCurrentTool(tool);
   }
   void stock(int itemId, int count) {
-    session()->updatePackageItemCountById(itemId, count - session()->getItemCountInPackageById(itemId));
+    session()->updatePackageItemCountById(itemId,
+                                          count - session()->getItemCountInPackageById(itemId));
   }
   std::vector<TKIsoWorkshop*> views;
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
@@ -348,7 +349,7 @@ TEST_F(IsoWorkshop, UpgradeCheck) {
     int gears;
     bool can;
   } cases[] = {
-      {1, "1,2,3,4,5", 2, true},  {1, "1,2,3,4,5", 1, false}, {4, "1,2,3,4,5", 5, true},
+      {1, "1,2,3,4,5", 2, true},  {1, "1,2,3,4,5", 1, false},  {4, "1,2,3,4,5", 5, true},
       {4, "1,2,3,4,5", 4, false}, {5, "1,2,3,4,5", 99, false}, {1, "", 99, false},
   };
   for (const Case& c : cases) {
@@ -484,7 +485,8 @@ TEST_F(IsoWorkshop, HarvestAnswerBonusesFly) {
     const int sugar = session()->getItemCountInPackageById(kSugar);
     const int gears = session()->getItemCountInPackageById(100041);
     engine2d::CCDictionary* data = engine2d::CCDictionary::create();
-    if (c.doubleReward != nullptr) data->setObject(CCString::create(c.doubleReward), "doubleReward");
+    if (c.doubleReward != nullptr)
+      data->setObject(CCString::create(c.doubleReward), "doubleReward");
     if (c.gears != nullptr) data->setObject(CCString::create(c.gears), "hasGear");
     engine2d::CCDictionary* reply = engine2d::CCDictionary::create();
     reply->setObject(data, "data");
@@ -511,7 +513,8 @@ TEST_F(IsoWorkshop, MerchantMissionsCountTheProduct) {
   v->onMerchantsBack(nullptr);
   std::string counts;
   for (unsigned int i = 0; i < 4; ++i) {
-    auto* task = static_cast<engine2d::CCDictionary*>(session()->merchantTaskList->objectAtIndex(i));
+    auto* task =
+        static_cast<engine2d::CCDictionary*>(session()->merchantTaskList->objectAtIndex(i));
     counts += task->valueForKey("detailCount")->getCString();
   }
   EXPECT_EQ("3232", counts);  // the first three missions only

@@ -9,11 +9,11 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "game/iso/IsoTestEnv.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
+#include "game/iso/IsoTestEnv.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLTestEnv.h"
 #include "testkit/Pixels.h"
@@ -37,8 +37,7 @@ TEST_F(WorkshopScreens, BuildingWorkingAndRipe) {
   TillKeep::TKGameObjectManager::shared()->reset();
 
   engine2d::CCScene* scene = engine2d::CCScene::create();
-  engine2d::CCLayerColor* ground =
-      engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
+  engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
   scene->addChild(ground);
   const long long now = 2000000000;
   gamekit::ScopedDeviceTime deviceTime(now);

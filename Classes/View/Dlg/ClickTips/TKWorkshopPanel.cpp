@@ -6,6 +6,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
@@ -16,7 +17,6 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
-#include "Ext/TKPopupManager.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -194,10 +194,10 @@ void TKWorkshopPanel::_removeCellItems() {
     CCNode* c = cell(i);
     if (c != nullptr && c->getChildByTag(kItemTag) != nullptr) {
       c->removeChildByTag(kItemTag, true);
-      if (CCNode* l = cellLabel(i)) l->setVisible(i < (m_entity != nullptr &&
-                                                              m_entity->getModel() != nullptr
-                                                          ? m_entity->getModel()->grids
-                                                          : 0));
+      if (CCNode* l = cellLabel(i))
+        l->setVisible(i < (m_entity != nullptr && m_entity->getModel() != nullptr
+                               ? m_entity->getModel()->grids
+                               : 0));
     }
   }
   m_cursorCellFilled = false;
@@ -215,8 +215,8 @@ void TKWorkshopPanel::updateCells(bool addCursor, std::vector<TKEntity::Producin
     if (static_cast<int>(n) == model->grids) {
       TKShowScrollingText::create(
           TKLocalization::sharedLocalization()->getRawText("workshopIsFull"),
-          CCPoint(static_cast<float>(model->isoX), static_cast<float>(model->isoY)), 3.0f,
-          ccBLACK, 32.0f);
+          CCPoint(static_cast<float>(model->isoX), static_cast<float>(model->isoY)), 3.0f, ccBLACK,
+          32.0f);
     } else {
       addCell(static_cast<int>(n), "");
     }
@@ -264,8 +264,8 @@ void TKWorkshopPanel::_configLevelStar() {
 }
 
 void TKWorkshopPanel::initLevelStar() {
-  const int lv = m_entity != nullptr && m_entity->getModel() != nullptr ? m_entity->getModel()->lv
-                                                                        : 0;
+  const int lv =
+      m_entity != nullptr && m_entity->getModel() != nullptr ? m_entity->getModel()->lv : 0;
   for (int i = 0; i < kStars; ++i) {
     auto* star = dynamic_cast<CCSprite*>(member("levelstar" + std::to_string(i + 1)));
     if (star == nullptr) continue;
@@ -308,8 +308,8 @@ void TKWorkshopPanel::_onConfirmCashLayer() {
   m_boughtModel = model;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/WorkshopBuyGrids");
-  command->add("itemtype", model->buildingRow != nullptr ? model->buildingRow->type
-                                                         : std::string("workshop"));
+  command->add("itemtype",
+               model->buildingRow != nullptr ? model->buildingRow->type : std::string("workshop"));
   command->add("dataid", model->dataId);
   // A refusal gives the cell and the cash back to the workshop that bought
   // it, shown or not.

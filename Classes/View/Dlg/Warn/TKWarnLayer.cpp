@@ -273,8 +273,8 @@ void TKWarnLayer::show(TKIsoEntity* entity, CCDictionary* lackDict, bool buyWith
   if (m_cash != nullptr) m_cash->setVisible(buyWithCash);
 }
 
-void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy,
-                       CCCallFuncO* onCancel, bool buyWithCash) {
+void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy, CCCallFuncO* onCancel,
+                       bool buyWithCash) {
   clearFunction();
   CC_SAFE_RETAIN(onBuy);
   CC_SAFE_RETAIN(onCancel);
@@ -296,8 +296,8 @@ void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy,
   if (cash >= 1) {
     TKGameSession* s = session();
     const bool offer = s != nullptr && openParam(s->openparams, "fortumopay") == 1 &&
-                       TKGlobalData::shared()->channelId == "googleplay" &&
-                       lackDict != nullptr && lackDict->count() == 1 &&
+                       TKGlobalData::shared()->channelId == "googleplay" && lackDict != nullptr &&
+                       lackDict->count() == 1 &&
                        lackDict->objectForKey(std::to_string(kCoinItem)) != nullptr &&
                        cash < kSmsCashLimit && player() != nullptr && player()->points < cash;
     if (offer && m_fortumoPayBtn != nullptr) {
@@ -317,16 +317,16 @@ void TKWarnLayer::parseLackItems(CCDictionary* lackDict) {
     const std::string id = element->getStrKey();
     auto* amount = dynamic_cast<CCString*>(element->getObject());
     const std::string count = amount != nullptr ? amount->getCString() : "0";
-    items->addObject(CCArray::create(CCString::create(id + ".png"), CCString::create(count),
-                                     nullptr));
+    items->addObject(
+        CCArray::create(CCString::create(id + ".png"), CCString::create(count), nullptr));
     // (The free gifts of the day would be left out here; the gift list is
     // not kept yet, so every missing kind may be asked for.)
     CCDictionary* ask = CCDictionary::create();
     ask->setObject(CCString::create(count), id);
     m_pAskList->addObject(ask);
   }
-  const bool askable = m_bBuyWithCash && m_pAskList->count() > 0 &&
-                       SNSPlatform::shared()->isGoogleOrIosChannal();
+  const bool askable =
+      m_bBuyWithCash && m_pAskList->count() > 0 && SNSPlatform::shared()->isGoogleOrIosChannal();
   if (askable && m_askGiftBtn != nullptr) {
     m_askGiftBtn->setVisible(true);
     // A player asks friends at most five times a day.
@@ -362,8 +362,8 @@ void TKWarnLayer::adjustPositon(int count, CCArray* items) {
     if (i < static_cast<int>(cells->count())) {
       auto* cell = static_cast<CCSprite*>(cells->objectAtIndex(static_cast<unsigned>(i)));
       cell->setVisible(true);
-      CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
-          picture->getCString());
+      CCSpriteFrame* frame =
+          CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(picture->getCString());
       if (frame == nullptr) {
         frame = TKTextureController::shared()->createSpriteFrameTryFromSheet("100040.png");
       }
