@@ -195,6 +195,23 @@ void TKIsoWorkshop::initData(TKEntity* model) {
   NotifyUtil::shared()->removeObserver(this, kStateChange);
   NotifyUtil::shared()->addObserver(this, callfuncO_selector(TKIsoWorkshop::onModelChange),
                                     kStateChange, nullptr);
+  m_parsedRate = calculateReduceTimeRate();
+  m_queueTouched = false;
+}
+
+void TKIsoWorkshop::reparseIfRateChanged() {
+  // The merchant's buff arrives after the farm's first reading: when the
+  // time factor changed before anything was queued, harvested or sped up
+  // here, the work list is read again with the factor now in force.
+  TKWorkshop* workshop = getWorkshop();
+  if (workshop == nullptr || m_queueTouched) return;
+  const float rate = calculateReduceTimeRate();
+  if (rate == m_parsedRate) return;
+  m_parsedRate = rate;
+  if (workshop->workInfoText.empty()) return;
+  workshop->setWorkInfo(std::string(workshop->workInfoText));
+  playBuildAnimation();
+  setHarvestProduct();
 }
 
 void TKIsoWorkshop::initPos() {
@@ -471,6 +488,7 @@ void TKIsoWorkshop::onClick() {
 
 void TKIsoWorkshop::onGameTick() {
   if (visiting() || m_model == nullptr) return;
+  reparseIfRateChanged();
   if (isWorking()) {
     const int working = m_model->lv < 3 ? kWorking : kWorkingCrown;
     if (m_workshopNode != nullptr && m_shownState != working) {
@@ -723,6 +741,7 @@ void TKIsoWorkshop::rechain(size_t first, int start) {
 
 void TKIsoWorkshop::doSpeedUpProducing() {
   if (isEmpty()) return;
+  m_queueTouched = true;
   oneProductMature();
   // Everything behind the finished product moves up: the next starts now,
   // each later one when the one before it ends, as the server counts.
@@ -1015,6 +1034,7 @@ void TKIsoWorkshop::deleteCurrentToolMaterial(TKItemDefault* item) {
 
 void TKIsoWorkshop::productCallback(int itemId) {
   if (m_model == nullptr || m_model->producingList == nullptr) return;
+  m_queueTouched = true;
   TKEntity::ProducingInfo info;
   info.itemIdText = std::to_string(itemId);
   if (m_model->producingList->empty()) {
@@ -1222,6 +1242,7 @@ void TKIsoWorkshop::checkCollect() {
   }
   const TKEntity::ProducingInfo product = m_model->producedList->front();
   m_model->producedList->erase(m_model->producedList->begin());
+  m_queueTouched = true;
   TKItemDefault* row = TKModelRows::item(product.itemIdText);
   const int yield = row != nullptr ? std::max(1, row->make_num_onetime) : 1;
   const int exp = row != nullptr ? std::max(0, row->output_exp) : 0;

@@ -213,6 +213,11 @@ class TKIsoWorkshop : public TKIsoEntity {
   };
   SpeedUndo m_speedUndo;
   int m_buildExp = 0;
+  // The time factor the model's work list was read with, and whether the
+  // queue changed here since (then the list read at load is stale).
+  float m_parsedRate = 1.0f;
+  bool m_queueTouched = false;
+  void reparseIfRateChanged();
 };
 
 }  // namespace TillKeep

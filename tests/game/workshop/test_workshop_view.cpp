@@ -533,4 +533,32 @@ TEST_F(IsoWorkshop, TheGuideProductTakesTwentySecondsAndSaysSo) {
   session()->useGuide1 = 0;
 }
 
+TEST_F(IsoWorkshop, AMerchantBuffKnownLaterReadsTheWorkListAgain) {
+  // read at load with no buff: a 600-s jam started 540 s ago is still made
+  TKIsoWorkshop* v = workshop(kDairy);
+  auto* model = static_cast<TKWorkshop*>(v->getModel());
+  model->setWorkInfo(std::to_string(kAppleJam) + ":" + std::to_string(kNow - 540));
+  v->initData(model);
+  ASSERT_EQ(1u, producing(v).size());
+  // the buff (x 0.85: 510 s) arrives: the next tick finds the jam done
+  session()->merchantBuffId = 3;
+  session()->merchantBuffExpireTime = static_cast<int>(kNow + 3600);
+  v->onGameTick();
+  EXPECT_TRUE(producing(v).empty());
+  EXPECT_EQ(1u, ripe(v).size());
+  // once the queue changed here the list read at load is not read again
+  TKIsoWorkshop* busy = workshop(kDairy);
+  auto* busyModel = static_cast<TKWorkshop*>(busy->getModel());
+  session()->merchantBuffId = -1;
+  busyModel->setWorkInfo(std::to_string(kAppleJam) + ":" + std::to_string(kNow - 540));
+  busy->initData(busyModel);
+  busy->productCallback(kAppleJam);
+  session()->merchantBuffId = 3;
+  busy->onGameTick();
+  // the product added here stays (a new reading would have dropped it)
+  EXPECT_EQ(2u, producing(busy).size() + ripe(busy).size());
+  EXPECT_EQ(std::to_string(kAppleJam), producing(busy).back().itemIdText);
+  session()->merchantBuffId = -1;
+}
+
 }  // namespace
