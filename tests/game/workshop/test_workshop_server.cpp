@@ -192,6 +192,10 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
   }
   gamekit::pumpFrames(20);
   ASSERT_EQ(3u, producing().size());
+  // no merchant's buff ran: the adds carry none (not even -1)
+  for (const auto& request : server.captured()) {
+    EXPECT_EQ(std::string::npos, request.body.find("useBuff")) << request.body;
+  }
   const int cash = player()->points;
   ASSERT_TRUE(TKDevPanel::run("Workshops", "Speed up the product being made"));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopSpeedUp") == 1; }));
@@ -205,6 +209,15 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
   EXPECT_EQ(sugar + 1, session()->getItemCountInPackageById(kSugar));
   EXPECT_TRUE(ripe().empty());
   EXPECT_EQ(2u, producing().size());
+  // with a buff the harvest names it
+  session()->merchantBuffId = 3;
+  ASSERT_TRUE(advance(130));
+  for (int i = 0; i < 3; ++i) view->onGameTick();
+  ASSERT_FALSE(ripe().empty());
+  ASSERT_TRUE(TKDevPanel::run("Workshops", "Harvest a ripe product"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopHarvest") == 2; }));
+  EXPECT_NE(std::string::npos, server.captured().back().body.find("\"useBuff\":3"));
+  session()->merchantBuffId = -1;
   // nothing to finish building here: the mill is built
   EXPECT_TRUE(TKDevPanel::run("Workshops", "Finish building a workshop"));
   EXPECT_EQ(1, view->getModel()->level);
