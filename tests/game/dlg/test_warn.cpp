@@ -228,6 +228,24 @@ TEST_F(Warn, SmsOfferOnlyForASmallCoinShortfallOnItsChannel) {
   EXPECT_FALSE(TKWarnLayer::checkAndBuySms(10));
 }
 
+TEST_F(Warn, ShownAgainWhileUpItShowsTheNewItems) {
+  me()->points = 100;
+  Asker* first = Asker::create();
+  warn()->show(first, lack({{"100003", "1"}}), false, false);
+  ASSERT_EQ(gamekit::currentPopup(), warn());
+  Asker* second = Asker::create();
+  warn()->show(second, lack({{"100042", "2"}, {"350001", "3"}}), true, false);
+  ASSERT_EQ(gamekit::currentPopup(), warn());
+  EXPECT_TRUE(warn()->getItemLayer(1)->isVisible());
+  EXPECT_EQ("xx", shownCells(1));
+  EXPECT_EQ(16, warn()->getPrice());  // 2 x 5 + 3 x 2 cash
+  EXPECT_TRUE(warn()->member("cash")->isVisible());
+  press(button("warnConfirmBtn"));
+  EXPECT_EQ(1, second->bought);
+  EXPECT_EQ(0, first->lastUsed);
+  EXPECT_EQ(84, me()->points);
+}
+
 TEST_F(Warn, ScreenshotOfThreeMissingKinds) {
   warn()->setOpenEffect(false);
   warn()->show(Asker::create(), lack({{"100042", "2"}, {"350001", "3"}, {"100705", "1"}}), true,

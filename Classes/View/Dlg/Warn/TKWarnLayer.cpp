@@ -232,6 +232,8 @@ void TKWarnLayer::onActive() {
     if (layer != nullptr) layer->setVisible(false);
   }
   if (m_askGiftBtn != nullptr) m_askGiftBtn->setVisible(false);
+  // A warning that waited behind another popup is filled when it comes up.
+  if (m_fillPending) fill();
 }
 
 void TKWarnLayer::showPrice(int price) {
@@ -239,6 +241,57 @@ void TKWarnLayer::showPrice(int price) {
   if (m_genericTF2 == nullptr) return;
   m_genericTF2->setFontSize(25);
   UIUtil::fitLabelText(m_genericTF2, std::to_string(price), false);
+}
+
+void TKWarnLayer::present(bool pushAndShow) {
+  m_fillPending = true;
+  TKPopupManager* manager = TKPopupManager::shared();
+  if (pushAndShow) {
+    manager->pushAndShowPopup(this, true, nullptr, nullptr);
+  } else {
+    manager->showPopup(this, true, nullptr, nullptr, true);
+  }
+  // Shown again while it was up already: no activation, so fill it here.
+  if (m_fillPending && manager->getCurrentPopup() == this) fill();
+}
+
+void TKWarnLayer::fill() {
+  m_fillPending = false;
+  if (m_bSmsPayShown) {
+    if (m_fortumoPayBtn != nullptr) m_fortumoPayBtn->setVisible(false);
+    m_bSmsPayShown = false;
+  }
+  setTitle(m_warnConfirmBtn, text("WantNow"), CCControlStateNormal);
+  m_pAskList->removeAllObjects();
+  parseLackItems(m_pLackDict);
+  if (!m_callbackForm) {
+    if (!m_bBuyWithCash) {
+      if (m_infoTF != nullptr) UIUtil::fitTextForHeight(m_infoTF, text("resourceIsLast"));
+      if (m_genericTF2 != nullptr) m_genericTF2->setString("");
+      m_price = 0;
+      setTitle(m_warnConfirmBtn, text("ok"), CCControlStateNormal);
+    } else {
+      showPrice(calculateTotalNeedCash());
+    }
+    if (m_cash != nullptr) m_cash->setVisible(m_bBuyWithCash);
+    return;
+  }
+  const int cash = m_callbackCash;
+  showPrice(cash < 1 ? calculateTotalNeedCash() : cash);
+  if (cash >= 1) {
+    TKGameSession* s = session();
+    CCDictionary* lack = m_pLackDict;
+    const bool offer = s != nullptr && openParam(s->openparams, "fortumopay") == 1 &&
+                       TKGlobalData::shared()->channelId == "googleplay" && lack != nullptr &&
+                       lack->count() == 1 &&
+                       lack->objectForKey(std::to_string(kCoinItem)) != nullptr &&
+                       cash < kSmsCashLimit && player() != nullptr && player()->points < cash;
+    if (offer && m_fortumoPayBtn != nullptr) {
+      m_fortumoPayBtn->setVisible(true);
+      m_bSmsPayShown = true;
+    }
+  }
+  if (m_cash != nullptr) m_cash->setVisible(true);
 }
 
 void TKWarnLayer::show(TKIsoEntity* entity, CCDictionary* lackDict, bool buyWithCash,
@@ -250,27 +303,9 @@ void TKWarnLayer::show(TKIsoEntity* entity, CCDictionary* lackDict, bool buyWith
   CC_SAFE_RELEASE(m_pLackDict);
   m_pLackDict = lackDict;
   m_bBuyWithCash = buyWithCash;
+  m_callbackForm = false;
   clearFunction();
-  if (pushAndShow) {
-    TKPopupManager::shared()->pushAndShowPopup(this, true, nullptr, nullptr);
-  } else {
-    TKPopupManager::shared()->showPopup(this, true, nullptr, nullptr, true);
-  }
-  setTitle(m_warnConfirmBtn, text("WantNow"), CCControlStateNormal);
-  if (m_bSmsPayShown) {
-    if (m_fortumoPayBtn != nullptr) m_fortumoPayBtn->setVisible(false);
-    m_bSmsPayShown = false;
-  }
-  parseLackItems(lackDict);
-  if (!buyWithCash) {
-    if (m_infoTF != nullptr) UIUtil::fitTextForHeight(m_infoTF, text("resourceIsLast"));
-    if (m_genericTF2 != nullptr) m_genericTF2->setString("");
-    m_price = 0;
-    setTitle(m_warnConfirmBtn, text("ok"), CCControlStateNormal);
-  } else {
-    showPrice(calculateTotalNeedCash());
-  }
-  if (m_cash != nullptr) m_cash->setVisible(buyWithCash);
+  present(pushAndShow);
 }
 
 void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy, CCCallFuncO* onCancel,
@@ -285,27 +320,9 @@ void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy, CCC
   CC_SAFE_RELEASE(m_pLackDict);
   m_pLackDict = lackDict;
   m_bBuyWithCash = buyWithCash;
-  TKPopupManager::shared()->showPopup(this, true, nullptr, nullptr, true);
-  if (m_bSmsPayShown) {
-    if (m_fortumoPayBtn != nullptr) m_fortumoPayBtn->setVisible(false);
-    m_bSmsPayShown = false;
-  }
-  setTitle(m_warnConfirmBtn, text("WantNow"), CCControlStateNormal);
-  parseLackItems(lackDict);
-  showPrice(cash < 1 ? calculateTotalNeedCash() : cash);
-  if (cash >= 1) {
-    TKGameSession* s = session();
-    const bool offer = s != nullptr && openParam(s->openparams, "fortumopay") == 1 &&
-                       TKGlobalData::shared()->channelId == "googleplay" && lackDict != nullptr &&
-                       lackDict->count() == 1 &&
-                       lackDict->objectForKey(std::to_string(kCoinItem)) != nullptr &&
-                       cash < kSmsCashLimit && player() != nullptr && player()->points < cash;
-    if (offer && m_fortumoPayBtn != nullptr) {
-      m_fortumoPayBtn->setVisible(true);
-      m_bSmsPayShown = true;
-    }
-  }
-  if (m_cash != nullptr) m_cash->setVisible(true);
+  m_callbackForm = true;
+  m_callbackCash = cash;
+  present(false);
 }
 
 void TKWarnLayer::parseLackItems(CCDictionary* lackDict) {

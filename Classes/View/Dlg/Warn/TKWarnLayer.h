@@ -80,7 +80,10 @@ class TKWarnLayer : public GameUIFactory {
 
  protected:
   void showPrice(int price);
-  void afterShow();
+  // Hands the dialog to the popup manager; it is filled as it comes up.
+  void present(bool pushAndShow);
+  // Shows the missing items, the price and the offers of the last show.
+  void fill();
 
   static TKWarnLayer* m_pObjManager;
 
@@ -100,6 +103,9 @@ class TKWarnLayer : public GameUIFactory {
   bool m_bBuyWithCash = false;
   bool m_bSmsPayShown = false;
   int m_price = 0;
+  bool m_callbackForm = false;
+  int m_callbackCash = 0;
+  bool m_fillPending = false;
   engine2d::CCArray* m_pCellGroups[kAreas] = {};
   engine2d::CCArray* m_pLabelGroups[kAreas] = {};
   engine2d::CCCallFuncO* m_pOkCallback = nullptr;
