@@ -252,6 +252,15 @@ class SpeedUpTest(WorkshopCase):
         self.advance(121)
         self.assertEqual(self.harvest(0)["status"], 1)
 
+    def test_a_claimed_free_speed_up_is_refused(self):
+        self.add()
+        cash = self.cash()
+        item = self.run_cmd("building/WorkshopSpeedUp", [
+            ("speed_cash", 0), ("cashCost", 0), ("itemid", str(SUGAR)), ("itemindex", 0),
+            ("dataid", MILL), ("itemtype", "workshop"), ("useVipCard", 1)])
+        self.refused(item, ws.CODE_NO_VIP)
+        self.assertEqual(self.cash(), cash)
+
     def test_without_the_cash_nothing_changes(self):
         self.add()
         before = self.mill()["work_info"]

@@ -33,6 +33,7 @@ CODE_NOT_BUILT = 9410      # still under construction, or completed already
 CODE_PRICE = 9411          # the offered price is below the price at the clock
 CODE_NOT_MAKING = 9412     # that product is not the one being made
 CODE_MAX_GRIDS = 9413      # the queue has all its slots
+CODE_NO_VIP = 9414         # no free VIP speed-up for this player
 
 MINE = 230025
 RIPE_LIMIT = 7
@@ -337,6 +338,10 @@ class WorkshopSpeedUp(Command):
         entity, _ = _workshop(state.player, params["dataid"], rules)
         _require_built(entity)
         _addressed(entity, params)
+        # A free speed-up is a VIP card's; this server keeps no VIP cards, so
+        # a client's claim to one is not taken on trust.
+        if params["useVipCard"]:
+            raise Refuse(CODE_NO_VIP, "no free speed-up")
 
     def apply(self, state, params, rules, now):
         player = state.player
