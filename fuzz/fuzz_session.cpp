@@ -26,8 +26,9 @@
 #include "Support/TKNotificationScheduler.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
-#include "engine2d.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
+#include "engine2d.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
@@ -38,7 +39,6 @@
 #include "gamekit/doubles/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
-#include "gamekit/doubles/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (popups->getCurrentPopup() == current) break;
   }
   gamekit::resetScrollingTexts();
-  gamekit::resetWarnLayer();
+  // the warning lets go of what it showed (its items, the asking object)
+  TillKeep::TKWarnLayer::shared()->purgePopup();
   gamekit::resetTKAllfriendSeleManager();
   gamekit::resetTKCharmRankController();
   gamekit::resetTKCircusManager();

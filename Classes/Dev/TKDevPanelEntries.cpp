@@ -9,6 +9,10 @@ void addDevPanelDecoEntries();
 
 void addDevPanelEntries() {
   addDevPanelDecoEntries();
+void addDevPanelWorkshopEntries();
+
+void addDevPanelEntries() {
+  addDevPanelWorkshopEntries();
 }
 
 }  // namespace TillKeep

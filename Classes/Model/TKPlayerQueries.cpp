@@ -205,7 +205,7 @@ bool TKPlayer::isLastSeed(CCNode* view, CCDictionary* items) {
   if (last->count() == 0) {
     return false;
   }
-  TKWarnLayer::shared()->show(view, last, false, false);
+  TKWarnLayer::shared()->show(dynamic_cast<TKIsoEntity*>(view), last, false, false);
   return true;
 }
 

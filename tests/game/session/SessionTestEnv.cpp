@@ -21,7 +21,7 @@
 #include "gamekit/doubles/TKNpcManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using engine2d::CCArray;
@@ -127,11 +127,11 @@ void SessionTest::SetUp() {
   gamekit::resetGameController();
   gamekit::resetChannelPlatform();
   gamekit::resetGui();
-  gamekit::resetWarnLayer();
   gamekit::resetFriendLayer();
   gamekit::resetMerchantsUI();
   gamekit::resetScrollingTexts();
   gamekit::resetPopupManager();
+  TillKeep::TKWarnLayer::shared()->purgePopup();
   gamekit::resetNpcManager();
   gamekit::resetTKMonkeyManager();
   gamekit::resetTKGiftController();

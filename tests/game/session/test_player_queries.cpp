@@ -10,7 +10,7 @@
 #include "gamekit/ControllerState.h"
 #include "View/Iso/TKIsoGarbage.h"
 #include "gamekit/GameSceneKit.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -114,8 +114,13 @@ TEST_F(PlayerQueryTest, LastSeedWarning) {
                                                    {"350011", "1"},  // never warned
                                                    {"100004", "1"},
                                                    {"320001", "0"}})));  // not a seed
-  ASSERT_EQ(gamekit::warnShows().size(), 1u);
-  EXPECT_EQ(gamekit::warnShows()[0], (std::map<std::string, std::string>{{"100003", "2"}}));
+  // The warning shows the last seeds only, in its last-resource form.
+  TillKeep::TKWarnLayer* warn = TillKeep::TKWarnLayer::shared();
+  engine2d::CCDictionary* shown = warn->getLackDict();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->count(), 1u);
+  EXPECT_STREQ(shown->valueForKey("100003")->getCString(), "2");
+  EXPECT_FALSE(warn->getBuyWithCash());
 
   auto* plot = dynamic_cast<TillKeep::TKFarm*>(place(220001));
   ASSERT_NE(plot, nullptr);
@@ -123,7 +128,7 @@ TEST_F(PlayerQueryTest, LastSeedWarning) {
   EXPECT_FALSE(player()->isLastSeed("100003", 2));
   EXPECT_FALSE(player()->isLastSeed(nullptr, texts({{"100003", "2"}})));
   EXPECT_FALSE(player()->isLastSeed(nullptr, nullptr));
-  EXPECT_EQ(gamekit::warnShows().size(), 1u);
+  EXPECT_EQ(warn->getLackDict(), shown);  // not shown again
 }
 
 TEST_F(PlayerQueryTest, StageLookupsByItem) {

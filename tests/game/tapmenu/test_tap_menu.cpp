@@ -41,7 +41,8 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
+#include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/Pixels.h"
 
@@ -144,7 +145,7 @@ class TapMenu : public stagetest::StageTest {
     StageTest::SetUp();
     session()->useGuide1 = 0;
     me()->level = 10;
-    gamekit::resetWarnLayer();
+    gamekit::resetPopupManager();
     savedConfirm = TillKeep::TKStaticData::shared()->getConfirmCash();
     TillKeep::TKStaticData::shared()->setConfirmCash(0);
   }
@@ -353,8 +354,15 @@ TEST_F(TapMenu, PressingASeedMakesACursorOrOffersToBuyIt) {
   button = static_cast<CCControlButton*>(m->getActiveButtons()->objectAtIndex(0));
   m->_onTipButtonClick(button, 0);
   EXPECT_EQ(nullptr, cursors->getChildByTag(2601));
-  ASSERT_EQ(1u, gamekit::warnShows().size());
-  EXPECT_EQ((std::map<std::string, std::string>{{first, "1"}}), gamekit::warnShows()[0]);
+  // The shortage warning is up for the missing seed.
+  TillKeep::TKWarnLayer* warn = TillKeep::TKWarnLayer::shared();
+  EXPECT_EQ(gamekit::currentPopup(), warn);
+  ASSERT_NE(nullptr, warn->getLackDict());
+  ASSERT_EQ(1u, warn->getLackDict()->count());
+  auto* lacking = dynamic_cast<engine2d::CCString*>(warn->getLackDict()->objectForKey(first));
+  ASSERT_NE(nullptr, lacking);
+  EXPECT_STREQ("1", lacking->getCString());
+  gamekit::resetPopupManager();
   EXPECT_EQ(first, plot->getPlantIdString());
   EXPECT_FALSE(TillKeep::UIUtil::getCursorDragging());
 }

@@ -21,6 +21,7 @@
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoGarbage.h"
+#include "View/Iso/TKIsoWorkshop.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
@@ -91,7 +92,8 @@ TEST_F(Factories, ViewsByType) {
       const bool real = dynamic_cast<TillKeep::TKIsoFarm*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoDecoration*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoGarbage*>(view) != nullptr ||
-                        dynamic_cast<TillKeep::TKisoExpaned*>(view) != nullptr;
+                        dynamic_cast<TillKeep::TKisoExpaned*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoWorkshop*>(view) != nullptr;
       EXPECT_TRUE(real) << v.type;
       EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {

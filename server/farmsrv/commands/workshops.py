@@ -1,0 +1,387 @@
+"""Workshops: construction on the game clock (finished by the player's tap,
+or early for cash), the production queue, products ripening one after the
+other, the harvest of the oldest ripe product, the cash speed-up of the
+product being made and extra queue slots bought for cash.
+
+A workshop is a "buildings" entry whose building row has the type
+"workshop". "level" is 0 until the construction is completed, "lv" the
+upgrade level (1 to 5), "grids" the number of production slots and
+"work_info" the work list "itemid:start,itemid:start,...": every product
+made or being made and not yet harvested, in the order it was added. A
+product ends "second_to_output" x the workshop's time factor after its start;
+the next one starts when the one before it ends (or when it is added, if the
+workshop stood idle). Products that have ended are ripe; they always form
+the front of the list.
+
+A product is addressed by "itemindex", its position in the work list when
+the command is sent, together with its item id; both must agree."""
+
+import math
+
+from . import Command, Param, Refuse, command
+
+CODE_NO_WORKSHOP = 9401    # no such workshop on the farm
+CODE_NOT_PRODUCT = 9402    # not a product of this workshop
+CODE_LOCKED = 9403         # the product is above the player's level
+CODE_QUEUE_FULL = 9404     # every production slot is taken
+CODE_RIPE_FULL = 9405      # too many ripe products wait for the harvest
+CODE_NO_MATERIAL = 9406    # the package lacks materials (and no cash was offered)
+CODE_NO_CASH = 9407        # not enough cash
+CODE_NOT_RIPE = 9408       # that product is not ripe, or not there
+CODE_STORAGE_FULL = 9409   # the material storage cannot take the product
+CODE_NOT_BUILT = 9410      # still under construction, or completed already
+CODE_PRICE = 9411          # the offered price is below the price at the clock
+CODE_NOT_MAKING = 9412     # that product is not the one being made
+CODE_MAX_GRIDS = 9413      # the queue has all its slots
+CODE_NO_VIP = 9414         # no free VIP speed-up for this player
+
+MINE = 230025
+RIPE_LIMIT = 7
+MAX_GRIDS = 9
+# The screen's speed-up price leaves the last seconds free.
+SPEED_UP_GRACE = 5
+LEVEL_RATES = {230012: (0.95, 0.9, 0.85, 0.8, 0.75), 230033: (0.95, 0.9, 0.85, 0.8, 0.75),
+               280001: (0.95, 0.9, 0.85, 0.8, 0.75)}
+
+
+def _int(text, default=0):
+    try:
+        return int(str(text).strip())
+    except (TypeError, ValueError):
+        return default
+
+
+def _workshop(player, dataid, rules):
+    for entity in player["loadgame"].get("buildings", []):
+        if str(entity.get("dataid")) == str(dataid):
+            row = rules.row(entity.get("itemid"), "Building")
+            if row is not None and row.get("type") == "workshop":
+                return entity, row
+            return None, None
+    return None, None
+
+
+def _rate(entity, row):
+    """The time factor of the workshop's upgrade level. (A merchant's buff is
+    not known here; the products take their plain times.)"""
+    lv = _int(entity.get("lv"), 1)
+    rates = LEVEL_RATES.get(row.id)
+    if rates is not None:
+        return rates[lv - 1] if 1 <= lv <= 5 else 1.0
+    return {3: 0.85, 4: 0.8}.get(lv, 1.0)
+
+
+def _seconds(rules, item_id, rate):
+    return int(rate * (rules.production_seconds(item_id) or 0))
+
+
+def parse_work(text):
+    """[(item id, start)] of a work list; malformed entries are left out."""
+    out = []
+    for part in str(text or "").split(","):
+        key, sep, value = part.partition(":")
+        if sep and key.strip().isdigit() and value.strip().lstrip("-").isdigit():
+            out.append((int(key), int(value)))
+    return out
+
+
+def _write_work(entity, work):
+    entity["work_info"] = ",".join("%d:%d" % pair for pair in work)
+
+
+def _split(work, rules, rate, now):
+    """(ripe count, [(item id, start, end)]) of the work list at `now`."""
+    timed = []
+    for item_id, start in work:
+        timed.append((item_id, start, start + _seconds(rules, item_id, rate)))
+    ripe = 0
+    while ripe < len(timed) and timed[ripe][2] <= now:
+        ripe += 1
+    return ripe, timed
+
+
+def _rechain(work, first, start, rules, rate):
+    """The products from position `first` on start one after the other from
+    `start`."""
+    out = list(work[:first])
+    for item_id, _ in work[first:]:
+        out.append((item_id, start))
+        start += _seconds(rules, item_id, rate)
+    return out
+
+
+def _package_items(player):
+    package = player["loadgame"].setdefault("package", {})
+    items = package.get("item")
+    if not isinstance(items, list):
+        items = []
+        package["item"] = items
+    return items
+
+
+def _count(player, item_id):
+    for item in _package_items(player):
+        if str(item.get("id")) == str(item_id):
+            return _int(item.get("count"))
+    return 0
+
+
+def _add(player, item_id, delta):
+    items = _package_items(player)
+    for item in items:
+        if str(item.get("id")) == str(item_id):
+            item["count"] = str(max(0, _int(item.get("count")) + delta))
+            return _int(item["count"])
+    items.append({"id": str(item_id), "count": str(max(0, delta))})
+    return max(0, delta)
+
+
+def _material_total(player, rules):
+    total = 0
+    for item in _package_items(player):
+        row = rules.row(item.get("id"), "Item")
+        if row is not None and row.get("type") == "material":
+            total += _int(item.get("count"))
+    return total
+
+
+def inputs(row):
+    """[(id, count)] of an item row's "input_id" (pairs separated by "," or
+    "|")."""
+    text = str(row.get("input_id", "")).replace("|", ",")
+    out = []
+    for part in text.split(","):
+        key, sep, value = part.partition(":")
+        if sep and key.strip().isdigit() and value.strip().isdigit():
+            out.append((int(key), int(value)))
+    return out
+
+
+def _cash(player):
+    return _int(player["login"].get("points"))
+
+
+def _pay(player, price):
+    if _cash(player) < price:
+        raise Refuse(CODE_NO_CASH, "not enough cash")
+    player["login"]["points"] = str(_cash(player) - price)
+
+
+def _level(player):
+    return _int(player["login"].get("level"), 1)
+
+
+def _speed_price(speed_cash, left, total):
+    if left <= 0 or total <= 0:
+        return 0
+    return max(0, math.ceil(speed_cash * (left - SPEED_UP_GRACE) / total))
+
+
+def grid_price(entity, row):
+    """The cash of the next production slot: 6 for the first beyond the
+    row's "input_max", 3 more for each further one."""
+    extra = max(0, _int(entity.get("grids")) - row.int("input_max", 3))
+    return extra * 3 + 6
+
+
+def _built(entity):
+    return _int(entity.get("level")) != 0
+
+
+def _require_built(entity):
+    if entity is None:
+        raise Refuse(CODE_NO_WORKSHOP, "no such workshop")
+    if not _built(entity):
+        raise Refuse(CODE_NOT_BUILT, "the workshop is not built")
+
+
+WORKSHOP_PARAMS = {"itemtype": Param(str, max_length=32), "dataid": Param(int),
+                   "useBuff": Param(int, required=False, default=0),
+                   "guideKey1": Param(str, required=False, default="", max_length=64)}
+
+
+@command("building/WorkshopBuild", params=dict(WORKSHOP_PARAMS, **{
+    "speed_cash": Param(int, required=False, default=0, min=0),
+    "action": Param(str, choices=("buildLevelUp", "buildSpeedUp"))}))
+class WorkshopBuild(Command):
+    def check(self, state, params, rules):
+        entity, _ = _workshop(state.player, params["dataid"], rules)
+        if entity is None:
+            raise Refuse(CODE_NO_WORKSHOP, "no such workshop")
+        if _built(entity):
+            raise Refuse(CODE_NOT_BUILT, "the workshop is built already")
+
+    def apply(self, state, params, rules, now):
+        entity, row = _workshop(state.player, params["dataid"], rules)
+        build = row.int("build_time")
+        left = _int(entity.get("place_time")) + build - now
+        login = state.player["login"]
+        if params["action"] == "buildSpeedUp":
+            if left <= 0:
+                # Over meanwhile: nothing to pay.
+                return {"dataid": str(params["dataid"]), "speed_cash": "0",
+                        "place_time": entity.get("place_time")}
+            price = _speed_price(row.int("speed_cash"), left, build)
+            if params["speed_cash"] < price:
+                raise Refuse(CODE_PRICE, "the price is %d" % price)
+            _pay(state.player, price)
+            entity["place_time"] = str(_int(entity.get("place_time")) - build - 3600)
+            return {"dataid": str(params["dataid"]), "speed_cash": str(price),
+                    "points": login["points"], "place_time": entity["place_time"]}
+        if left > 0:
+            raise Refuse(CODE_NOT_BUILT, "the construction is not over")
+        entity["level"] = "1"
+        if _int(entity.get("lv")) < 1:
+            entity["lv"] = "1"
+        if _int(entity.get("grids")) < 1:
+            entity["grids"] = str(max(1, row.int("input_max", 3)))
+        login["exp"] = str(_int(login.get("exp")) + max(0, row.int("output_exp")))
+        return {"dataid": str(params["dataid"]), "level": "1", "grids": entity["grids"],
+                "exp": login["exp"]}
+
+
+@command("building/WorkshopAdd", params=dict(WORKSHOP_PARAMS, **{
+    "packageStr": Param(str, required=False, default=""),
+    "useCash": Param(int, required=False, default=0, min=0, max=1),
+    "itemid": Param(int, min=1), "upgradestr": Param(str, required=False, default="")}))
+class WorkshopAdd(Command):
+    def check(self, state, params, rules):
+        entity, row = _workshop(state.player, params["dataid"], rules)
+        _require_built(entity)
+        product = rules.row(params["itemid"], "Item")
+        if product is None or str(product.get("map_item_id")) != str(row.id):
+            raise Refuse(CODE_NOT_PRODUCT, "not a product of this workshop")
+        if product.int("unlock_level", 1) > _level(state.player):
+            raise Refuse(CODE_LOCKED, "the product is locked")
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        entity, row = _workshop(player, params["dataid"], rules)
+        rate = _rate(entity, row)
+        work = parse_work(entity.get("work_info"))
+        ripe, timed = _split(work, rules, rate, now)
+        if ripe >= RIPE_LIMIT:
+            raise Refuse(CODE_RIPE_FULL, "the ripe products wait for the harvest")
+        if row.id != MINE and len(timed) - ripe >= _int(entity.get("grids")):
+            raise Refuse(CODE_QUEUE_FULL, "the queue is full")
+        product = rules.row(params["itemid"], "Item")
+        missing_cash = 0
+        for item_id, need in inputs(product):
+            have = _count(player, item_id)
+            if have >= need:
+                continue
+            if not params["useCash"]:
+                raise Refuse(CODE_NO_MATERIAL, "materials are missing")
+            material = rules.row(item_id, "Item")
+            price = material.int("cash_cost", -1) if material is not None else -1
+            if price <= 0:
+                raise Refuse(CODE_NO_MATERIAL, "item %d cannot be bought" % item_id)
+            missing_cash += (need - have) * price
+        if missing_cash:
+            _pay(player, missing_cash)
+        for item_id, need in inputs(product):
+            _add(player, item_id, -min(need, _count(player, item_id)))
+        start = timed[-1][2] if timed and timed[-1][2] > now else now
+        work.append((params["itemid"], start))
+        _write_work(entity, work)
+        return {"dataid": str(params["dataid"]), "itemid": str(params["itemid"]),
+                "itemindex": len(work) - 1, "start": str(start),
+                "work_info": entity["work_info"], "points": player["login"].get("points"),
+                "cash_cost": str(missing_cash)}
+
+
+def _addressed(entity, params):
+    work = parse_work(entity.get("work_info"))
+    index = params["itemindex"]
+    if not 0 <= index < len(work) or work[index][0] != params["itemid"]:
+        raise Refuse(CODE_NOT_RIPE, "no such product in the work list")
+    return work, index
+
+
+@command("building/WorkshopHarvest", params=dict(WORKSHOP_PARAMS, **{
+    "packageStr": Param(str, required=False, default=""), "itemid": Param(int, min=1),
+    "itemindex": Param(int, min=0), "newbieCdTime": Param(int, required=False, default=0)}))
+class WorkshopHarvest(Command):
+    def check(self, state, params, rules):
+        entity, _ = _workshop(state.player, params["dataid"], rules)
+        _require_built(entity)
+        _addressed(entity, params)
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        entity, row = _workshop(player, params["dataid"], rules)
+        work, index = _addressed(entity, params)
+        ripe, _ = _split(work, rules, _rate(entity, row), now)
+        if index >= ripe:
+            raise Refuse(CODE_NOT_RIPE, "the product is not ripe")
+        product = rules.row(params["itemid"], "Item")
+        yield_count = max(1, product.int("make_num_onetime", 1))
+        if _material_total(player, rules) + yield_count > _int(player["login"].get(
+                "material_max")):
+            raise Refuse(CODE_STORAGE_FULL, "the material storage is full")
+        del work[index]
+        _write_work(entity, work)
+        count = _add(player, params["itemid"], yield_count)
+        login = player["login"]
+        login["exp"] = str(_int(login.get("exp")) + max(0, product.int("output_exp")))
+        return {"dataid": str(params["dataid"]), "itemid": str(params["itemid"]),
+                "num": str(yield_count), "count": str(count), "exp": login["exp"],
+                "work_info": entity["work_info"], "doubleReward": "0", "hasGear": "0"}
+
+
+@command("building/WorkshopSpeedUp", params=dict(WORKSHOP_PARAMS, **{
+    "speed_cash": Param(int, min=0), "cashCost": Param(int, required=False, default=0, min=0),
+    "itemid": Param(int, min=1), "itemindex": Param(int, min=0),
+    "useVipCard": Param(int, required=False, default=0)}))
+class WorkshopSpeedUp(Command):
+    def check(self, state, params, rules):
+        entity, _ = _workshop(state.player, params["dataid"], rules)
+        _require_built(entity)
+        _addressed(entity, params)
+        # A free speed-up is a VIP card's; this server keeps no VIP cards, so
+        # a client's claim to one is not taken on trust.
+        if params["useVipCard"]:
+            raise Refuse(CODE_NO_VIP, "no free speed-up")
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        entity, row = _workshop(player, params["dataid"], rules)
+        work, index = _addressed(entity, params)
+        rate = _rate(entity, row)
+        ripe, timed = _split(work, rules, rate, now)
+        if index < ripe:
+            # Ripe meanwhile: nothing to finish and nothing to pay.
+            return {"dataid": str(params["dataid"]), "speed_cash": "0",
+                    "work_info": entity["work_info"]}
+        if index != ripe:
+            raise Refuse(CODE_NOT_MAKING, "that product is not being made")
+        total = rules.production_seconds(params["itemid"]) or 0
+        product = rules.row(params["itemid"], "Item")
+        price = _speed_price(product.int("speed_cash"), timed[index][2] - now, total)
+        if params["speed_cash"] < price:
+            raise Refuse(CODE_PRICE, "the price is %d" % price)
+        _pay(player, price)
+        # The product ends now; everything behind it moves up to start now.
+        work[index] = (work[index][0], now - _seconds(rules, work[index][0], rate))
+        work = _rechain(work, index + 1, now, rules, rate)
+        _write_work(entity, work)
+        return {"dataid": str(params["dataid"]), "speed_cash": str(price),
+                "points": player["login"]["points"], "work_info": entity["work_info"]}
+
+
+@command("building/WorkshopBuyGrids", params={"itemtype": Param(str, max_length=32),
+                                               "dataid": Param(int)})
+class WorkshopBuyGrids(Command):
+    def check(self, state, params, rules):
+        entity, _ = _workshop(state.player, params["dataid"], rules)
+        _require_built(entity)
+        if _int(entity.get("grids")) >= MAX_GRIDS:
+            raise Refuse(CODE_MAX_GRIDS, "the queue has all its slots")
+
+    def apply(self, state, params, rules, now):
+        entity, row = _workshop(state.player, params["dataid"], rules)
+        price = grid_price(entity, row)
+        _pay(state.player, price)
+        entity["grids"] = str(_int(entity.get("grids")) + 1)
+        return {"dataid": str(params["dataid"]), "grids": entity["grids"],
+                "points": state.player["login"]["points"], "cash_cost": str(price)}
