@@ -6,12 +6,10 @@
 namespace TillKeep {
 
 void addDevPanelDecoEntries();
-
-void addDevPanelEntries() {
-  addDevPanelDecoEntries();
 void addDevPanelWorkshopEntries();
 
 void addDevPanelEntries() {
+  addDevPanelDecoEntries();
   addDevPanelWorkshopEntries();
 }
 

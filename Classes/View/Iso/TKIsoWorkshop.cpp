@@ -29,7 +29,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Hud/Gui.h"
-#include "View/Dlg/ProgressBar/ProgressBar.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
@@ -660,8 +660,8 @@ CCArray* TKIsoWorkshop::getStatusTips() {
 void TKIsoWorkshop::displaySpeedCreatePopup() {
   ProgressBar* bar = ProgressBar::create();
   if (bar == nullptr) return;
-  bar->entity = this;
-  bar->itemId = rowId(m_buildingDef);
+  bar->setEntity(this);
+  bar->setItemId(rowId(m_buildingDef));
   TKPopupManager::shared()->showPopup(bar, false, nullptr, nullptr, true);
 }
 

@@ -42,7 +42,6 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
-#include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/Pixels.h"
 

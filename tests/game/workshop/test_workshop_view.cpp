@@ -30,7 +30,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ClickTipsProbe.h"
-#include "gamekit/doubles/ProgressBar.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "testkit/GLTestEnv.h"
 
@@ -43,6 +43,11 @@ using TillKeep::TKIsoWorkshop;
 using TillKeep::TKWorkshop;
 
 namespace {
+
+// 1 when the progress bar is the popup shown now (for a workshop), else 0.
+int barsShown() {
+  return dynamic_cast<TillKeep::ProgressBar*>(gamekit::currentPopup()) != nullptr ? 1 : 0;
+}
 
 constexpr long long kNow = 2000000000;
 constexpr int kMill = 230013;   // sugar, 120 s, needs 1 sugarcane
@@ -67,7 +72,7 @@ class IsoWorkshop : public isotest::WorkshopServerTest {
     me()->materialMax = 100;
     gamekit::resetScrollingTexts();
     gamekit::resetClickTips();
-    gamekit::resetProgressBars();
+    gamekit::resetPopupManager();
     gamekit::resetPopupManager();
   }
   void TearDown() override {
@@ -327,7 +332,7 @@ TEST_F(IsoWorkshop, ConstructionLooksAndSpeedUp) {
   EXPECT_EQ(TKEntity::kConstructing, v->getModel()->getBuildState());
   EXPECT_EQ("Machine_Construct_1_SW", v->getSkinName());
   v->onClick();
-  EXPECT_EQ(1, gamekit::progressBarsCreated());
+  EXPECT_EQ(1, barsShown());
   v->speedUpProducing(2);
   EXPECT_EQ(18, me()->points);
   EXPECT_EQ(TKEntity::kConstructionComplete, v->getModel()->getBuildState());
@@ -408,7 +413,7 @@ TEST_F(IsoWorkshop, TapsByWhatTheWorkshopIsAt) {
   for (const Case& c : cases) {
     gamekit::resetScrollingTexts();
     gamekit::resetClickTips();
-    gamekit::resetProgressBars();
+    gamekit::resetPopupManager();
     TKIsoWorkshop* v = workshop(kMill, 1, 3, c.level, c.placedAgo);
     v->getModel()->dataId = c.dataId;
     v->getBuildingDef()->unlock_level = c.unlock;
@@ -420,7 +425,7 @@ TEST_F(IsoWorkshop, TapsByWhatTheWorkshopIsAt) {
     }
     v->getBuildingDef()->unlock_level = 1;
     EXPECT_EQ(static_cast<size_t>(c.menus), gamekit::clickTipsShown().size()) << c.name;
-    EXPECT_EQ(c.bars, gamekit::progressBarsCreated()) << c.name;
+    EXPECT_EQ(c.bars, barsShown()) << c.name;
     if (c.said == nullptr) {
       EXPECT_TRUE(gamekit::scrollingTexts().empty()) << c.name;
     } else {

@@ -268,20 +268,21 @@ TEST_F(WorldBuild, RemindersOnlyForAnHourOrMoreOnTheOwnFarm) {
   struct Case {
     int plantedAgo;
     bool friendFarm;
-    int workshopSeconds;
+    int syrups;  // queued in the sugar mill, 480 s each
     int crops, machines;
-  } cases[] = {{1, false, 3599, 0, 0}, {0, false, 3600, 1, 1}, {0, true, 7200, 0, 0}};
+  } cases[] = {{1, false, 7, 0, 0}, {0, false, 8, 1, 1}, {0, true, 15, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.plantedAgo) + (c.friendFarm ? " friend" : " own"));
     auto* notes = TillKeep::TKLocalNotification::shared();
     notes->resetNotifySendCount();
     const int crops = notes->getNotifyCount("AllCropRipe");
     const int machines = notes->getNotifyCount("AllMachineProReady");
-    gamekit::worldDoubles().workshopTotalTime = c.workshopSeconds;
     if (c.friendFarm) visitFriend();
     addModel(220001, 41, 20, 20,
              {{"plant_id", "100709"}, {"plant_time", std::to_string(kNow - c.plantedAgo)}});
-    addModel(230013, 42, 30, 20);
+    std::string queue;
+    for (int i = 0; i < c.syrups; ++i) queue += (i ? "," : "") + std::string("335002:") + std::to_string(kNow);
+    addModel(230013, 42, 30, 20, {{"work_info", queue}});
     controller()->addPlayerMapObjects(player());
     EXPECT_EQ(notes->getNotifyCount("AllCropRipe") - crops, c.crops);
     EXPECT_EQ(notes->getNotifyCount("AllMachineProReady") - machines, c.machines);
