@@ -19,6 +19,9 @@
 #include "Model/TKWishWell.h"
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoActivityGarbage.h"
+#include "View/Iso/TKIsoFruit.h"
+#include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "WorldTestEnv.h"
 #include "gamekit/Channel.h"
@@ -85,8 +88,12 @@ TEST_F(Factories, ViewsByType) {
     // The kinds still doubles record what they made; the real ones are
     // known by their class.
     if (gamekit::viewCalls().created.empty()) {
-      EXPECT_NE(nullptr, dynamic_cast<TillKeep::TKIsoFarm*>(view)) << v.type;
-      EXPECT_STREQ("TKIsoFarm", v.made);
+      const bool real = dynamic_cast<TillKeep::TKIsoFarm*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoFruit*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoPasture*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoActivityGarbage*>(view) != nullptr;
+      EXPECT_TRUE(real) << v.type;
+      EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {
       ASSERT_EQ(1u, gamekit::viewCalls().created.size());
       EXPECT_EQ(v.made, gamekit::viewCalls().created[0]);
@@ -134,9 +141,10 @@ TEST_F(Factories, AnimalAndPetViews) {
   auto* model = dynamic_cast<TKPastureAnimal*>(animal->getModel());
   ASSERT_NE(nullptr, model);
   EXPECT_EQ(10002, model->itemId);
-  EXPECT_EQ(0, gamekit::viewCalls().animalKind);
-  EXPECT_EQ(10002, gamekit::viewCalls().animalItemId);
-  EXPECT_EQ(0, gamekit::viewCalls().animalSlot);
+  EXPECT_EQ(0, animal->getItemIndex());
+  EXPECT_EQ(10002, animal->getAnimalItemId());
+  EXPECT_EQ(0, animal->getFeedTime());
+  EXPECT_EQ(0, animal->getState());  // a bought animal arrives hungry
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().x);
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().y);
 
