@@ -913,6 +913,9 @@ void TKIsoFruit::flyInput(const std::string& entry) {
 }
 
 void TKIsoFruit::flyReward(CCDictionary* reward) {
+  // A reward that flies nothing never comes back to be credited.
+  auto* exp = dynamic_cast<CCString*>(reward->objectForKey("exp"));
+  if (reward->count() == 1 && exp != nullptr && exp->intValue() == 0) return;
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,

@@ -702,11 +702,16 @@ void TKIsoPasture::harvestCallBack(CCObject* result) {
 }
 
 void TKIsoPasture::addEasteregg(CCDictionary* reward) {
-  CCDictionary* value = reward != nullptr
-                            ? dynamic_cast<CCDictionary*>(reward->objectForKey("easteractreward"))
-                            : nullptr;
+  auto* value = reward != nullptr
+                    ? dynamic_cast<CCDictionary*>(reward->objectForKey("easteractreward"))
+                    : nullptr;
+  auto* egg = value != nullptr ? dynamic_cast<CCString*>(value->objectForKey("egg")) : nullptr;
+  // Only eggs 1 to 5 are shown; anything else flies nothing (and a reward
+  // that flies nothing never comes back to be credited).
+  const int kind = egg != nullptr ? egg->intValue() : 0;
+  if (kind < 1 || kind > 5) return;
   CCDictionary* collect = CCDictionary::create();
-  if (value != nullptr) collect->setObject(value, "easteractreward");
+  collect->setObject(CCString::create(std::to_string(kind)), "easteractreward");
   collect->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, collect,

@@ -332,7 +332,7 @@ void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* /*data*/) {
       this, reward,
       CCCallFuncND::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
       CCPoint(0, 0));
-  if (!visiting()) {
+  if (!visiting() && m_animalRow->output_exp > 0) {
     CCDictionary* exp = CCDictionary::create();
     exp->setObject(CCString::create(std::to_string(m_animalRow->output_exp)), "exp");
     exp->retain();
