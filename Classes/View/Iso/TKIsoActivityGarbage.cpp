@@ -161,7 +161,7 @@ void TKIsoActivityGarbage::initSkin() {
     CCSprite* picture = CommUtil::imageToSprite((row->name + "_1_SW.png").c_str(), false);
     if (picture != nullptr) {
       std::vector<int> p;
-      for (const std::string& part : row->assetposinfoVec) p.push_back(std::atoi(part.c_str()));
+      for (const std::string& part : row->assetposinfoVec) p.push_back(CommUtil::toInt(part));
       p.resize(std::max<size_t>(p.size(), 4), 0);
       const CCSize size = picture->getContentSize();
       picture->setAnchorPoint(CCPoint(0.5f, 0));

@@ -65,7 +65,7 @@ void say(const std::string& message, const CCPoint& at) {
 GameTool* heldTool() {
   return dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool());
 }
-int toInt(const std::string& s) { return std::atoi(s.c_str()); }
+int toInt(const std::string& s) { return CommUtil::toInt(s); }
 
 std::vector<std::string> listOf(const std::vector<std::string>& raw) {
   // List columns keep their parts; joined and split again they give the

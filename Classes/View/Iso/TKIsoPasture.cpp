@@ -111,7 +111,7 @@ bool TKIsoPasture::init() {
 int TKIsoPasture::getAnimalItemId() {
   TKBuildingDefault* row = m_model != nullptr ? m_model->buildingRow : nullptr;
   if (row == nullptr || row->input_idVec.empty()) return 0;
-  return std::atoi(row->input_idVec[0].c_str());
+  return CommUtil::toInt(row->input_idVec[0]);
 }
 
 TKAnimalDefault* TKIsoPasture::getAnimalRow() { return TKModelRows::animal(getAnimalItemId()); }
@@ -170,7 +170,7 @@ void TKIsoPasture::initSkin() {
   initAnimals();
   TKIsoEntity::initSkin();
   if (inGuide()) {
-    const int v = std::atoi(TKTAConfig::shared()->getActionState("Speed10002").c_str());
+    const int v = CommUtil::toInt(TKTAConfig::shared()->getActionState("Speed10002"));
     const int d = v == -1 ? m_readyChickCount : m_readyChickCount - v;
     for (int i = 0; i < d; ++i) {
       NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
@@ -203,16 +203,25 @@ void TKIsoPasture::_initHittest3(const std::string& /*name*/) {
   }
 }
 
-void TKIsoPasture::initAnimals() {
-  if (m_model == nullptr || m_model->feedInfo.empty()) return;
+std::vector<int> TKIsoPasture::parseFeedInfo(const std::string& feedInfo) {
+  std::vector<int> times;
+  if (feedInfo.empty()) return times;
   std::vector<std::string> entries;
-  CommUtil::splitStr(m_model->feedInfo, ",", entries);
-  const int kind = getAnimalItemId();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  CommUtil::splitStr(feedInfo, ",", entries);
+  for (const std::string& entry : entries) {
     std::vector<std::string> parts;
-    CommUtil::splitStr(entries[i], ":", parts);
-    const int feedTime = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
-    _addOneAnimal(static_cast<int>(i), kind, feedTime);
+    CommUtil::splitStr(entry, ":", parts);
+    times.push_back(parts.size() > 1 ? CommUtil::toInt(parts[1]) : 0);
+  }
+  return times;
+}
+
+void TKIsoPasture::initAnimals() {
+  if (m_model == nullptr) return;
+  const std::vector<int> times = parseFeedInfo(m_model->feedInfo);
+  const int kind = getAnimalItemId();
+  for (size_t i = 0; i < times.size(); ++i) {
+    _addOneAnimal(static_cast<int>(i), kind, times[i]);
   }
   _sortAnimals();
 }
@@ -687,8 +696,8 @@ void TKIsoPasture::harvestCallBack(CCObject* result) {
   if (thief != nullptr && thief->intValue() == 1 && itemId != nullptr) {
     TKAnimalDefault* row = TKModelRows::animal(itemId->intValue());
     if (row != nullptr && row->outputVec.size() >= 2 && session() != nullptr) {
-      session()->updatePackageItemCountById(std::atoi(row->outputVec[0].c_str()),
-                                            -std::atoi(row->outputVec[1].c_str()));
+      session()->updatePackageItemCountById(CommUtil::toInt(row->outputVec[0]),
+                                            -CommUtil::toInt(row->outputVec[1]));
     }
     say(text("patureBeThief"));
   }

@@ -6,6 +6,7 @@
 // answers the tap menu for the selected animal and plays the animal sounds.
 
 #include <string>
+#include <vector>
 
 #include "View/Iso/TKIsoEntity.h"
 
@@ -68,6 +69,9 @@ class TKIsoPasture : public TKIsoEntity {
   void _initHittest();
   void _initHittest3(const std::string& name);
   void initAnimals();
+  /// The feed times of an animal list ("itemid:feed time", comma-separated,
+  /// in animal order; a missing or unreadable time reads as 0, hungry).
+  static std::vector<int> parseFeedInfo(const std::string& feedInfo);
   TKIsoPastureAnimal* _addOneAnimal(int index, int itemId, int feedTime);
   /// A free stand point, now taken; -1 when every point is taken.
   int _getOnePointIdx();

@@ -107,16 +107,23 @@ void TKIsoPastureAnimal::initData(int itemIndex, int itemId, int feedTime, TKEnt
 
 // -- state ------------------------------------------------------------------------
 
+namespace {
+// The end of a production, in a range no feed time from the server overflows.
+long long readyAt(int feedTime, int growSeconds) {
+  return static_cast<long long>(feedTime) + growSeconds;
+}
+}  // namespace
+
 int TKIsoPastureAnimal::getState() {
   if (m_feedTime < 1) return 0;
-  return now() < m_feedTime + m_growSeconds ? 1 : 2;
+  return now() < readyAt(m_feedTime, m_growSeconds) ? 1 : 2;
 }
 bool TKIsoPastureAnimal::isHarvestable() {
-  return m_feedTime != 0 && now() >= m_feedTime + m_growSeconds;
+  return m_feedTime != 0 && now() >= readyAt(m_feedTime, m_growSeconds);
 }
 bool TKIsoPastureAnimal::isFeedable() { return m_feedTime < 1; }
 bool TKIsoPastureAnimal::isProducing() {
-  return m_feedTime > 0 && now() < m_feedTime + m_growSeconds;
+  return m_feedTime > 0 && now() < readyAt(m_feedTime, m_growSeconds);
 }
 int TKIsoPastureAnimal::remainHarvestTime() {
   const long long left = static_cast<long long>(m_feedTime) + m_growSeconds - now();
@@ -147,7 +154,7 @@ void TKIsoPastureAnimal::onFingerOver() {
   GameTool* tool = heldTool();
   if (tool == nullptr) return;
   if (m_feedTime != 0) {
-    if (now() >= m_feedTime + m_growSeconds) {
+    if (now() >= readyAt(m_feedTime, m_growSeconds)) {
       if (tool->kind == 2 || tool->kind == 8) {
         if (canHarvest()) {
           showHarvestProgressBar();
@@ -254,7 +261,7 @@ void TKIsoPastureAnimal::onFeedRefused(CCObject* /*result*/) {
 bool TKIsoPastureAnimal::canHarvest() {
   TKPlayer* me = player();
   if (me == nullptr || session() == nullptr || m_animalRow == nullptr) return false;
-  const int count = m_animalRow->outputVec.size() > 1 ? std::atoi(m_animalRow->outputVec[1].c_str())
+  const int count = m_animalRow->outputVec.size() > 1 ? CommUtil::toInt(m_animalRow->outputVec[1])
                                                       : 1;
   if (count + session()->getMaterialItemNum() > me->materialMax) return false;
   if (visiting()) {
@@ -377,7 +384,7 @@ void TKIsoPastureAnimal::speedUpProducing(int cash) {
   }
   m_undoFeedTime = m_feedTime;
   m_undoCash = cash;
-  m_feedTime = now() - m_growSeconds - 20;
+  m_feedTime = CommUtil::clampToInt(static_cast<long long>(now()) - m_growSeconds - 20);
   if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
   flyInput("100020:" + std::to_string(cash));
   TKNetCommand* command = TKNetCommand::create();
@@ -405,7 +412,7 @@ void TKIsoPastureAnimal::onSpeedUpRefused(CCObject* /*result*/) {
 }
 
 void TKIsoPastureAnimal::newbieAction() {
-  const int v = std::atoi(TKTAConfig::shared()->getActionState("Speed10002").c_str());
+  const int v = CommUtil::toInt(TKTAConfig::shared()->getActionState("Speed10002"));
   if (v == -1 || v == 0) {
     TKTAConfig::shared()->setAction("Speed10002,1");
   } else if (v == 1) {
@@ -425,7 +432,7 @@ void TKIsoPastureAnimal::onGameTick() {
     m_shownState = s;
     if (session() != nullptr && session()->useGuide1 != 0 && m_animalRow != nullptr &&
         m_animalRow->id == kGuideChick && s == 2 && !m_guideSpeedUp) {
-      const int v = std::atoi(TKTAConfig::shared()->getActionState("Speed10002").c_str());
+      const int v = CommUtil::toInt(TKTAConfig::shared()->getActionState("Speed10002"));
       NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("Speed10002"));
       TKTAConfig::shared()->setAction("Speed10002," + std::to_string(v == -1 ? 1 : v + 1));
     }
