@@ -5,7 +5,10 @@
 
 namespace TillKeep {
 
+void addDevPanelTreesEntries();
+
 void addDevPanelEntries() {
+  addDevPanelTreesEntries();
 }
 
 }  // namespace TillKeep
