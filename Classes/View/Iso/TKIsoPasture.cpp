@@ -733,7 +733,10 @@ void TKIsoPasture::addEasteregg(CCDictionary* reward) {
 void TKIsoPasture::onGameTick() {
   if (m_animalLayer == nullptr || m_animalLayer->getChildren() == nullptr) return;
   bool chick = false, cow = false, sheep = false;
-  CCArray* children = CCArray::createWithArray(m_animalLayer->getChildren());
+  // A walk re-sorts the layer while it is visited: the tick goes over a copy
+  // of the list (the animals themselves are shared).
+  CCArray* children = CCArray::create();
+  children->addObjectsFromArray(m_animalLayer->getChildren());
   for (int i = static_cast<int>(children->count()) - 1; i >= 0; --i) {
     auto* animal = dynamic_cast<TKIsoPastureAnimal*>(children->objectAtIndex(i));
     if (animal == nullptr) continue;

@@ -225,6 +225,20 @@ TEST_F(Pasture, WalksOnlyWhileGrowingAndNeverShareAStandPoint) {
   pasture->removeFromParentAndCleanup(true);
 }
 
+TEST_F(Pasture, TheSecondTickShowsEachAnimalsNewState) {
+  gamekit::ScopedDeviceTime clock(kNow);
+  TKIsoPasture* pasture = pastureOf(pastureModel("10002:" + std::to_string(kNow - 100) +
+                                                 ",10002:" + std::to_string(kNow - 200)));
+  std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
+  for (TKIsoPastureAnimal* a : animals) {
+    EXPECT_EQ(1, a->getShownState());
+    a->setFeedTime(static_cast<int>(kNow) - 4000);  // ready meanwhile
+  }
+  pasture->onGameTick();
+  for (TKIsoPastureAnimal* a : animals) EXPECT_EQ(2, a->getShownState());
+  pasture->removeFromParentAndCleanup(true);
+}
+
 TEST_F(Pasture, AFullSetOfStandPointsEndsThePlacementDraw) {
   gamekit::ScopedDeviceTime clock(kNow);
   auto* row = new Row();
