@@ -10,6 +10,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevPanel.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Model/TKPastureAnimal.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Iso/TKIsoPasture.h"
@@ -114,10 +115,15 @@ void addDevPanelTreesEntries() {
   });
   TKDevPanel::addEntry("Pastures", "Add a cow to the first pasture", [] {
     TKIsoPasture* pasture = firstPasture();
-    TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer();
-    if (pasture == nullptr || me == nullptr) return;
-    TKIsoEntity* cow = me->createTKIsoAnimalByItemId(pasture->getAnimalItemId());
-    if (cow != nullptr) pasture->doToolUpAction(cow);
+    if (pasture == nullptr) return;
+    // The animal the shop hands to the pasture it is dropped on.
+    const int kind = pasture->getAnimalItemId();
+    TKPastureAnimal* model = TKPastureAnimal::create();
+    model->setanimalItem(kind);
+    TKIsoPastureAnimal* cow = TKIsoPastureAnimal::create();
+    cow->initData(0, kind, 0, model);
+    cow->setAnchorPoint(engine2d::CCPoint(0, 0));
+    pasture->doToolUpAction(cow);
   });
   TKDevPanel::addEntry("Event trees", "Grow a mushroom tree", [] {
     place("activityGarbages", "\"dataid\":\"501\",\"helped_state\":\"0\"");

@@ -756,6 +756,7 @@ void TKIsoFruit::initBrand() {
     head->setScale(0.6f);
     brandLayer->addChild(head);
   } else if (fruit->helpedState == 1) {
+    if (visiting() && isNotFriend()) return;
     const bool special =
         fruit->buildingRow != nullptr && !fruit->buildingRow->specialuid.empty();
     const std::string name = fruit->helpSignShown >= 1
@@ -765,7 +766,8 @@ void TKIsoFruit::initBrand() {
         TKTextureController::shared()->createSpriteTryFromSheet((name + ".png").c_str());
     if (sign != nullptr) {
       sign->setAnchorPoint(CCPoint(0, 1));
-      sign->setPosition(CCPoint(0, 0));
+      sign->setScale(1.0f);
+      sign->setPosition(CCPoint(-15, 15));
       brandLayer->addChild(sign);
     }
   }
@@ -822,7 +824,10 @@ void TKIsoFruit::destroytree(int useCash) {
   command->add("itemtype", m_model->buildingRow != nullptr ? m_model->buildingRow->type : "");
   command->add("dataid", m_model->dataId);
   command->add("useCash", useCash);
-  sendCommand(command, this, callfuncO_selector(TKIsoFruit::onMerchantsDelTree), nullptr);
+  felling = useCash == 0 ? kFellingWithPackageItem : kFellingBought;
+  retain();  // kept until the server has answered
+  sendCommand(command, this, callfuncO_selector(TKIsoFruit::onMerchantsDelTree),
+              callfuncO_selector(TKIsoFruit::onDestroyRefused));
   showDestroyProgressBar();
 }
 
@@ -849,6 +854,7 @@ void TKIsoFruit::showDestroyProgressBar() {
 }
 
 void TKIsoFruit::destroyCollect() {
+  if (!isDestroying) return;  // a refused felling brought the tree back
   TKFruit* fruit = getFruit();
   CCString* destroy = fruit != nullptr ? fruit->getDestoryItem() : nullptr;
   TKItemDefault* row = destroy != nullptr ? TKModelRows::item(destroy->intValue()) : nullptr;
@@ -857,17 +863,41 @@ void TKIsoFruit::destroyCollect() {
     reward->setObject(CCString::create(std::to_string(std::max(0, row->cash_cost))), "exp");
     flyReward(reward);
   }
+  // The tree leaves the player's objects and the stage.
   retain();  // the removal below may drop the last reference
-  if (player() != nullptr) {
-    player()->removeTKIsoEntity(this, true);
-  } else {
-    removeFromParentAndCleanup(true);
-  }
+  if (player() != nullptr && m_model != nullptr) player()->entityList->removeObject(m_model);
+  removeFromParentAndCleanup(true);
   release();
 }
 
 void TKIsoFruit::onMerchantsDelTree(CCObject* /*result*/) {
   if (session() != nullptr) session()->publicMerchants(830001);
+  if (felling != kNotFelling) {
+    felling = kNotFelling;
+    release();
+  }
+}
+
+void TKIsoFruit::onDestroyRefused(CCObject* /*result*/) {
+  if (felling == kNotFelling) return;
+  const bool fromPackage = felling == kFellingWithPackageItem;
+  felling = kNotFelling;
+  // The server kept the tree: the item goes back to the package and, when
+  // the tree is still on the stage, it stands again.
+  TKFruit* fruit = getFruit();
+  CCString* destroy = fruit != nullptr ? fruit->getDestoryItem() : nullptr;
+  if (fromPackage && destroy != nullptr && session() != nullptr) {
+    session()->updatePackageItemCountById(destroy->intValue(), 1);
+  }
+  if (isDestroying && getParent() != nullptr) {
+    isDestroying = false;
+    if (destroyAnimation != nullptr) {
+      destroyAnimation->removeFromParentAndCleanup(true);
+      destroyAnimation = nullptr;
+    }
+    if (m_skin != nullptr) m_skin->setVisible(true);
+  }
+  release();
 }
 
 void TKIsoFruit::buyNeedSourceBack() {

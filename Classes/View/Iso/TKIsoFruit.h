@@ -80,6 +80,8 @@ class TKIsoFruit : public TKIsoEntity {
   void showDestroyProgressBar();
   void destroyCollect();
   void onMerchantsDelTree(engine2d::CCObject* result);
+  /// A refused felling: the item returns and the tree stands again.
+  void onDestroyRefused(engine2d::CCObject* result);
 
   /// A refused pick, steal, speed-up, revival or felling: the tree goes back
   /// to what the server kept.
@@ -116,6 +118,8 @@ class TKIsoFruit : public TKIsoEntity {
   bool isSwaying = false;
   TKFruitNode* fruitNode = nullptr;
   TKHeadImgNode* friendHeadNode = nullptr;
+  enum Felling { kNotFelling, kFellingWithPackageItem, kFellingBought };
+  Felling felling = kNotFelling;
 
   struct Undo {
     bool valid = false;

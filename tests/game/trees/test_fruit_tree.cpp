@@ -374,4 +374,26 @@ TEST_F(FruitTreeServer, FellingAfterBuyingTheItemRemovesTheTreeOnTheServer) {
   EXPECT_EQ(nullptr, entity<TKFruit>(dataId));
 }
 
+TEST_F(FruitTreeServer, RefusedFellingPutsTheTreeAndTheAxeBack) {
+  ASSERT_TRUE(login());
+  TKIsoFruit* tree =
+      placeTree("\"plant_time\":\"now-100\",\"harvest_cnt\":\"13\",\"helped_state\":\"0\"");
+  ASSERT_NE(nullptr, tree);
+  // The screen believes the package holds an axe; the server's holds none.
+  treestest::session()->updatePackageItemCountById(100010, 1);
+  {
+    treestest::HeldTool held(0, tree, TillKeep::TKModelRows::item(100010));
+    tree->onFingerOver();
+  }
+  EXPECT_TRUE(tree->getIsDestroying());
+  EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(100010));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !tree->getIsDestroying(); }));
+  EXPECT_TRUE(tree->getSkin()->isVisible());
+  EXPECT_EQ(nullptr, tree->getDestroyAnimation());
+  EXPECT_EQ(1, treestest::session()->getItemCountInPackageById(100010));
+  tree->destroyCollect();  // a late end of the animation changes nothing
+  EXPECT_NE(nullptr, tree->getParent());
+  tree->removeFromParentAndCleanup(true);
+}
+
 }  // namespace
