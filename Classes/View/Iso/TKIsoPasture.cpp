@@ -488,10 +488,9 @@ CCArray* TKIsoPasture::currentActionTools() {
 
 bool TKIsoPasture::checkOver(int gx, int gy) {
   GameTool* tool = heldTool();
-  if (UIUtil::getContainerByTag(2601) == nullptr && CursorController::getCurrentCursor() == nullptr) {
-    tool = nullptr;
+  if (tool == nullptr || CursorController::getCurrentCursor() == nullptr) {
+    return TKIsoEntity::checkOver(gx, gy);  // no drag: the footprint decides
   }
-  if (tool == nullptr) return TKIsoEntity::checkOver(gx, gy);
   if (tool->kind != kHarvestKind && tool->kind != kFeedKind && tool->kind != kStealKind) {
     return false;
   }
