@@ -17,6 +17,7 @@
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
+#include "View/Widget/TKFruitNode.h"
 #include "testkit/FramePump.h"
 #include "testkit/Pixels.h"
 
@@ -37,6 +38,12 @@ class PlayedScreens : public treestest::ServerTest {
 };
 
 TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
+  testkit::FramePump pump;
+  engine2d::CCEGLView* view = testkit::ensureGLView(960, 400);
+  view->setDesignResolutionSize(960, 400, engine2d::kResolutionExactFit);
+  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+  director->setOpenGLView(view);
+  director->setProjection(engine2d::kCCDirectorProjection2D);
   ASSERT_TRUE(login());
   const int ripe = server.place(gameuid(), "buildings",
                                 "{\"itemid\":\"270001\",\"plant_time\":\"now-4000\","
@@ -49,13 +56,10 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
                                 "{\"itemid\":\"250001\",\"feed_info\":\"10002:0,10002:0\"}");
   ASSERT_GT(cows, 0);
   ASSERT_TRUE(login());
+  // Everything in view (the logins reset the controller's stage).
+  gamekit::setIsoStageViewPorts(engine2d::CCRect(-100000, -100000, 200000, 200000),
+                                engine2d::CCRect(-100000, -100000, 200000, 200000));
 
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = testkit::ensureGLView(960, 400);
-  view->setDesignResolutionSize(960, 400, engine2d::kResolutionExactFit);
-  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(engine2d::kCCDirectorProjection2D);
   engine2d::CCScene* scene = engine2d::CCScene::create();
   engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
   scene->addChild(ground);
@@ -87,8 +91,10 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
     treestest::HeldTool held(4, apple);
     apple->onFingerOver();
   }
-  // The owner accepts the revival of the pear tree.
+  // The owner accepts the revival of the pear tree (its redraw puts it at its
+  // cell; this picture keeps it in the row).
   pear->onClick();
+  pear->setPosition(engine2d::CCPoint(260, 260));
   // Feed both cows for cash (no food in the package) and speed one up.
   auto* list = pasture->getAnimalLayer()->getChildren();
   for (unsigned int i = 0; i < list->count(); ++i) {
