@@ -249,6 +249,22 @@ TEST_F(FruitTree, WrongDestroyItemDoesNothingAndAMissingOneAsksToBuy) {
   tree->removeFromParentAndCleanup(true);
 }
 
+TEST_F(FruitTree, AVisitorWhoIsNoFriendCannotRevive) {
+  gamekit::ScopedDeviceTime clock(kNow);
+  TKIsoFruit* tree = treeOf(appleModel(9, 100, 1));
+  gamekit::isoStage()->addChild(tree);
+  TillKeep::TKPlayer* owner = TillKeep::TKPlayer::create();
+  owner->gameuid = 4242;  // not among the player's friends
+  gamekit::ScopedNeighbor visit(owner);
+  treestest::player()->level = 20;
+  tree->refresh();
+  EXPECT_EQ(0u, tree->getBrandLayer()->getChildrenCount());  // no sign for a stranger
+  tree->onClick();
+  EXPECT_EQ(1, tree->getModel()->helpedState);
+  EXPECT_EQ("Wither", tree->getTreeState());
+  tree->removeFromParentAndCleanup(true);
+}
+
 // -- against the local game server ----------------------------------------------------
 
 class FruitTreeServer : public treestest::ServerTest {
