@@ -12,6 +12,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "gamekit/doubles/ShopUI.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
@@ -33,6 +34,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/GLTestEnv.h"
 
@@ -80,10 +82,15 @@ class TreesTest : public ::testing::Test {
     gamekit::setIsoStageViewPorts(engine2d::CCRect(-100000, -100000, 200000, 200000),
                                   engine2d::CCRect(-100000, -100000, 200000, 200000));
     gamekit::resetGui();
+    gamekit::resetPopupManager();
     TillKeep::TKGameObjectManager::shared()->reset();
     engine2d::CCPoolManager::sharedPoolManager()->push();
   }
   void TearDown() override {
+    // A shop a pasture opened, or a refusal's error message, is closed: the
+    // next case expects none.
+    gamekit::resetPopupManager();
+    gamekit::resetShopUI();
     TillKeep::CursorController::shared()->removeCursor();
     TillKeep::TKGameController::shared()->setNeighbor(nullptr);
     engine2d::CCPoolManager::sharedPoolManager()->pop();
@@ -140,6 +147,7 @@ class ServerTest : public TreesTest {
 
   /// Logs in as `uid` (a new farm the first time) and loads the farm.
   bool login(const std::string& uid = "dev:tree-player") {
+    gamekit::resetPopupManager();  // a refusal's message of the farm shown before
     gamekit::resetGameController();
     TillKeep::TKGameObjectManager::shared()->reset();
     TillKeep::TKNetDefault::setStringValueForKey("uid", uid);

@@ -11,7 +11,7 @@
 #include "Model/TKFruit.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPasture.h"
-#include "TreesTestEnv.h"
+#include "game/trees/TreesTestEnv.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoPasture.h"
