@@ -10,7 +10,9 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 PORT_FILE=$(mktemp)
 rm -f "$PORT_FILE"
-python3 "$ROOT/server/farmserver.py" --data-dir "$DATA_DIR" --port 0 --port-file "$PORT_FILE" \
+# --control: the developer panel places objects through the loopback control
+# requests until the shop can buy them.
+python3 "$ROOT/server/farmserver.py" --data-dir "$DATA_DIR" --port 0 --port-file "$PORT_FILE" --control \
   >>"$DATA_DIR/server.log" 2>&1 &
 SERVER=$!
 stop_server() {

@@ -6,10 +6,12 @@
 namespace TillKeep {
 
 void addDevPanelDecoEntries();
+void addDevPanelTreesEntries();
 void addDevPanelWorkshopEntries();
 
 void addDevPanelEntries() {
   addDevPanelDecoEntries();
+  addDevPanelTreesEntries();
   addDevPanelWorkshopEntries();
 }
 

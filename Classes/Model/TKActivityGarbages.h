@@ -15,6 +15,8 @@ class TKActivityGarbages : public TKEntity {
   std::string subType;
   int isLock = 0;
   int spareNumber = 0;
+  /// The owner has asked friends through the social network (this session).
+  int hasAskedFriends = 0;
 
  protected:
   TKActivityGarbages() = default;

@@ -11,5 +11,8 @@ TKFriendLayer2* TKFriendLayer2::shared() {
 }
 void TKFriendLayer2::refresh() { pendingFeature("friend bar"); }
 bool TKFriendLayer2::getIsFriendShow() { return false; }
+void TKFriendLayer2::hidloadLayer() { pendingFeature("friend bar"); }
+void TKFriendLayer2::showTabelView(int) { pendingFeature("friend bar"); }
+void TKFriendLayer2::unFindNearPeopleLB(bool, std::string) { pendingFeature("friend bar"); }
 
 }  // namespace TillKeep

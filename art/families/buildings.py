@@ -471,12 +471,12 @@ def obstacle(name, ctx, W, H, fw, fh, kind):
         return
     if "pine" in name:
         pine(ctx, cx, cy + 4, H - 10)
-    elif "oak" in name or "mushroom tree" in name:
+    elif "oak" in name or "mushroom tree" in name or name == "MushroomTree1":
         oak(ctx, cx, cy + 4, H - 10)
-        if "mushroom" in name:
+        if "mushroom" in name.lower():
             for dx in (-14, 10):
                 ellipse(ctx, cx + dx, cy - 4, 7, 4); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
-    elif "mushroom" in name:
+    elif "mushroom" in name.lower():
         ctx.rectangle(cx - 10, cy - 50, 20, 50); fill_stroke(ctx, "#FFF8E1", "#D7CCC8", 1.5)
         ellipse(ctx, cx, cy - 56, 44, 24); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 2)
         for dx, dy in ((-18, -4), (8, -12), (22, 2), (-4, 4)):
@@ -632,9 +632,11 @@ def build(db):
             def front(c, w, h, fw=fw, fh=fh):
                 top = (fh * 32.0, h - (fw + fh) * 16.0)
                 fence(c, foot(fw, fh, top), front_only=True)
-            out.append(kit.Image(name + "_House_basemc.png", W, H, base, SHEET))
-            out.append(kit.Image(name + "_House_frontmc.png", W, H, front, SHEET))
-        if row.get("can_link") == "1":
+            # The pasture's parts are named after its row name less the last
+            # five characters.
+            out.append(kit.Image(name[:-5] + "_House_basemc.png", W, H, base, SHEET))
+            out.append(kit.Image(name[:-5] + "_House_frontmc.png", W, H, front, SHEET))
+        if row.get("can_link") == "1" or row["name"] == "red fence":
             # Joined towards smaller x (mirrored: towards smaller y), and both.
             for suffix, sides in (("_1_1_SW.png", (-1,)), ("_2_1_SW.png", (-1, 1))):
                 out.append(kit.Image(row["name"] + suffix, LINK_W, LINK_H,

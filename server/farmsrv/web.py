@@ -22,7 +22,7 @@ from .game import Game
 from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, EnvelopeError, commands_of,
                        read_salt, verify_envelope)
 from .stats import StatsLog
-from .store import FarmStore
+from .store import FarmStore, resolve_times
 
 HOST = "127.0.0.1"
 KEY_FILE_NAME = "signing.key"
@@ -339,6 +339,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                     clock.advance(command.get("advance", 0))
                 reply = {"now": clock.now(), "real": clock.real(), "offset": clock.offset,
                          "movable": clock.movable}
+            elif path == "/control/place":
+                reply = self._place(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -354,6 +356,40 @@ class FarmHandler(BaseHTTPRequestHandler):
             self._send(400, json.dumps(reply).encode("utf-8"))
             return
         self._send(200, json.dumps(reply).encode("utf-8"))
+
+
+    PLACE_LISTS = ("buildings", "pasture", "activityGarbages")
+
+    def _place(self, command):
+        """POST {"gameuid", "list", "entry"}: puts a map object on a player's
+        farm (a developer's and a test's shortcut for what a purchase or an
+        event would place); the next free data id unless the entry names one,
+        times written "now-N" as in the seed farm. GET names the lists."""
+        if command is None:
+            return {"lists": list(self.PLACE_LISTS)}
+        where = command.get("list")
+        entry = command.get("entry")
+        if where not in self.PLACE_LISTS or not isinstance(entry, dict):
+            raise ValueError("list is one of %s and entry an object" % ", ".join(self.PLACE_LISTS))
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            loadgame = player["loadgame"]
+            entries = loadgame.get(where)
+            if not isinstance(entries, list):
+                entries = []
+                loadgame[where] = entries
+            if "dataid" not in entry:
+                used = [int(str(e.get("dataid", 0))) for key in self.PLACE_LISTS
+                        for e in (loadgame.get(key) or []) if isinstance(e, dict)
+                        and str(e.get("dataid", "")).lstrip("-").isdigit()]
+                entry["dataid"] = str(max(used + [0]) + 1)
+            placed = {k: v if isinstance(v, (dict, list)) else str(v) for k, v in entry.items()}
+            entries.append(resolve_times(placed, self.server.clock.now()))
+            store.save_player(player)
+        return {"dataid": entry["dataid"]}
 
 
 class FarmServer(ThreadingHTTPServer):

@@ -233,7 +233,8 @@ namespace {
 
 // One POST of a JSON body to 127.0.0.1:port over a fresh connection; true on
 // status 200. Blocking, bounded by a 10 s socket time-out.
-bool postJson(int port, const std::string& path, const std::string& body) {
+bool postJson(int port, const std::string& path, const std::string& body,
+              std::string* answer = nullptr) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
   timeval limit{10, 0};
@@ -255,6 +256,7 @@ bool postJson(int port, const std::string& path, const std::string& body) {
   ssize_t n = 0;
   while (ok && (n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, n);
   close(fd);
+  if (answer != nullptr) *answer = reply;
   return ok && reply.compare(0, 12, "HTTP/1.1 200") == 0;
 }
 
@@ -267,6 +269,19 @@ bool FarmServer::setFaults(const std::string& faultsJson) {
 bool FarmServer::advanceClock(int seconds) {
   return pid_ > 0 && !tls_ &&
          postJson(port_, "/control/clock", "{\"advance\":" + std::to_string(seconds) + "}");
+}
+
+int FarmServer::place(int gameuid, const std::string& list, const std::string& entryJson) {
+  if (pid_ <= 0 || tls_) return -1;
+  std::string reply;
+  if (!postJson(port_, "/control/place",
+                "{\"gameuid\":" + std::to_string(gameuid) + ",\"list\":\"" + list +
+                    "\",\"entry\":" + entryJson + "}",
+                &reply)) {
+    return -1;
+  }
+  const std::size_t at = reply.find("\"dataid\": \"");
+  return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 11);
 }
 
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {

@@ -90,6 +90,10 @@ class FarmServer {
   /// clock `seconds` forward. False when the server refused.
   bool setFaults(const std::string& faultsJson);
   bool advanceClock(int seconds);
+  /// Puts a map object on a player's farm (a server started with
+  /// Options::control): `list` "buildings", "pasture" or "activityGarbages",
+  /// `entryJson` the entry as a JSON object. The data id given to it, or -1.
+  int place(int gameuid, const std::string& list, const std::string& entryJson);
 
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;

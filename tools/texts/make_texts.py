@@ -31,7 +31,7 @@ def read_texts(path):
             line = raw.rstrip("\n")
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
-            m = re.fullmatch(r"\s*\[([^\]\s]+)\]\s*", line)
+            m = re.fullmatch(r"\s*\[([^\]\s]+(?: [^\]\s]+)*)\]\s*", line)
             if m:
                 key = m.group(1)
                 if key in texts:

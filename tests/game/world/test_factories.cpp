@@ -20,7 +20,10 @@
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoActivityGarbage.h"
+#include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoGarbage.h"
+#include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
@@ -93,7 +96,10 @@ TEST_F(Factories, ViewsByType) {
                         dynamic_cast<TillKeep::TKIsoDecoration*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoGarbage*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKisoExpaned*>(view) != nullptr ||
-                        dynamic_cast<TillKeep::TKIsoWorkshop*>(view) != nullptr;
+                        dynamic_cast<TillKeep::TKIsoWorkshop*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoFruit*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoPasture*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoActivityGarbage*>(view) != nullptr;
       EXPECT_TRUE(real) << v.type;
       EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {
@@ -143,9 +149,10 @@ TEST_F(Factories, AnimalAndPetViews) {
   auto* model = dynamic_cast<TKPastureAnimal*>(animal->getModel());
   ASSERT_NE(nullptr, model);
   EXPECT_EQ(10002, model->itemId);
-  EXPECT_EQ(0, gamekit::viewCalls().animalKind);
-  EXPECT_EQ(10002, gamekit::viewCalls().animalItemId);
-  EXPECT_EQ(0, gamekit::viewCalls().animalSlot);
+  EXPECT_EQ(0, animal->getItemIndex());
+  EXPECT_EQ(10002, animal->getAnimalItemId());
+  EXPECT_EQ(0, animal->getFeedTime());
+  EXPECT_EQ(0, animal->getState());  // a bought animal arrives hungry
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().x);
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().y);
 

@@ -183,9 +183,9 @@ TEST_F(Production, FruitTreePicking) {
   EXPECT_EQ(0u, old->fruitstringArray()->count());  // beyond the table: no fruit
 
   ASSERT_NE(nullptr, tree->getDestoryItem());
-  EXPECT_STREQ("100101", tree->getDestoryItem()->getCString());
+  EXPECT_STREQ("100010", tree->getDestoryItem()->getCString());  // the clearing tool
   ASSERT_NE(nullptr, tree->getFruitpositionArray());
-  EXPECT_EQ(6u, tree->getFruitpositionArray()->count());
+  EXPECT_EQ(26u, tree->getFruitpositionArray()->count());  // a pair for each of 13 fruit
   EXPECT_EQ(3, tree->getMaxshowState());
 }
 

@@ -15,7 +15,6 @@ struct ViewCalls {
   std::vector<const TillKeep::TKIsoEntity*> ticks;       // RecordingViews given onGameTick
   std::vector<const TillKeep::TKIsoEntity*> fingerOver;  // RecordingViews given onFingerOver
   int cursorItemId = 0;                                    // last TKIsoPet::initCursor
-  int animalKind = -1, animalItemId = 0, animalSlot = -1;  // last pasture animal initData
 };
 ViewCalls& viewCalls();
 void resetViewCalls();

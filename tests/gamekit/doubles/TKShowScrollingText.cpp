@@ -21,4 +21,11 @@ __attribute__((weak)) TKShowScrollingText* TKShowScrollingText::create(const std
   return nullptr;
 }
 
+// The thank-you letter of a revived tree or a collected mushroom tree: also
+// recorded, also weak.
+__attribute__((weak)) void TKShowScrollingText::sendLetterAction(const std::string& text,
+                                                                 engine2d::CCPoint) {
+  g_texts.push_back(text);
+}
+
 }  // namespace TillKeep
