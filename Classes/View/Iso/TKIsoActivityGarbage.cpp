@@ -126,7 +126,14 @@ int TKIsoActivityGarbage::checkPosition(CCPoint cell) {
   return blocked ? -1 : 1;
 }
 
+namespace {
+CCPoint (*g_positionSource)() = nullptr;
+}  // namespace
+
+void TKIsoActivityGarbage::setPositionSource(CCPoint (*source)()) { g_positionSource = source; }
+
 CCPoint TKIsoActivityGarbage::getActivityGarbagePosition() {
+  if (g_positionSource != nullptr) return g_positionSource();
   int w = 1, h = 1;
   placementFootprint(w, h);
   const int a = TKMap::MAPTILE_MAX_X - 6 - w;

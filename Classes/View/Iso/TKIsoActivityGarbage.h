@@ -22,6 +22,8 @@ class TKIsoActivityGarbage : public TKIsoEntity {
   /// A free cell for a new event tree, in grid coordinates; (54, -8) when
   /// no spot fits.
   static engine2d::CCPoint getActivityGarbagePosition();
+  /// Tests hand out the cells instead of the search (null: the search).
+  static void setPositionSource(engine2d::CCPoint (*source)());
   /// 1 when the placement footprint fits at `cell`, -1 otherwise.
   static int checkPosition(engine2d::CCPoint cell);
   /// The footprint the placement search fits.

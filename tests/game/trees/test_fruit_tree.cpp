@@ -17,7 +17,7 @@
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Widget/TKFruitNode.h"
 #include "View/Widget/TKStandaloneProgressAnimation.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "gamekit/WarnProbe.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;

@@ -14,7 +14,7 @@
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "gamekit/WarnProbe.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;

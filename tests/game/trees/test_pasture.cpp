@@ -18,7 +18,7 @@
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "gamekit/doubles/ShopUI.h"
-#include "gamekit/doubles/TKWarnLayer.h"
+#include "gamekit/WarnProbe.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;

@@ -24,6 +24,7 @@
 #include "Util/Conf/TKGarbageDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
+#include "View/Iso/TKIsoActivityGarbage.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoTrain.h"
@@ -330,7 +331,18 @@ TEST_F(WorldBuild, ServiceBuildingsByLevelFarmAndGifts) {
   }
 }
 
+// The cells the event-tree search hands out, from the test's list.
+CCPoint nextGarbageCell() {
+  auto& doubles = gamekit::worldDoubles();
+  ++doubles.garbageCellsDrawn;
+  if (doubles.garbageCells.empty()) return CCPoint(1, 1);
+  const CCPoint cell = doubles.garbageCells.front();
+  doubles.garbageCells.pop_front();
+  return cell;
+}
+
 TEST_F(WorldBuild, EventTreeCellsAreDrawnAgainAtMostTwice) {
+  TillKeep::TKIsoActivityGarbage::setPositionSource(nextGarbageCell);
   struct Case {
     std::vector<CCPoint> drawn;
     CCPoint used;
@@ -366,6 +378,7 @@ TEST_F(WorldBuild, EventTreeCellsAreDrawnAgainAtMostTwice) {
   EXPECT_EQ(tree->isoX, 30);
   EXPECT_EQ(tree->isoY, 34);
   EXPECT_EQ(created("TKIsoActivityGarbage"), 1);
+  TillKeep::TKIsoActivityGarbage::setPositionSource(nullptr);
 }
 
 TEST_F(WorldBuild, ObstaclesAndLockedPatches) {

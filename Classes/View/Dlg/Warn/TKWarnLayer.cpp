@@ -294,8 +294,15 @@ void TKWarnLayer::fill() {
   if (m_cash != nullptr) m_cash->setVisible(true);
 }
 
+namespace {
+void (*g_showListener)(CCDictionary*) = nullptr;
+}  // namespace
+
+void TKWarnLayer::setShowListener(void (*listener)(CCDictionary*)) { g_showListener = listener; }
+
 void TKWarnLayer::show(TKIsoEntity* entity, CCDictionary* lackDict, bool buyWithCash,
                        bool pushAndShow) {
+  if (g_showListener != nullptr) g_showListener(lackDict);
   CC_SAFE_RETAIN(entity);
   CC_SAFE_RELEASE(m_pEntity);
   m_pEntity = entity;
@@ -310,6 +317,7 @@ void TKWarnLayer::show(TKIsoEntity* entity, CCDictionary* lackDict, bool buyWith
 
 void TKWarnLayer::show(CCDictionary* lackDict, int cash, CCCallFuncO* onBuy, CCCallFuncO* onCancel,
                        bool buyWithCash) {
+  if (g_showListener != nullptr) g_showListener(lackDict);
   clearFunction();
   CC_SAFE_RETAIN(onBuy);
   CC_SAFE_RETAIN(onCancel);

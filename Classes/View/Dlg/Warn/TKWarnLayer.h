@@ -34,6 +34,9 @@ class TKWarnLayer : public GameUIFactory {
   /// Callback form: `cash` below 1 takes the price from the configuration.
   void show(engine2d::CCDictionary* lackDict, int cash, engine2d::CCCallFuncO* onBuy,
             engine2d::CCCallFuncO* onCancel, bool buyWithCash);
+  /// Called with the missing items of every show (tests follow the warnings
+  /// through it); null for none.
+  static void setShowListener(void (*listener)(engine2d::CCDictionary* lackDict));
   /// Would start an SMS purchase of the shortfall; there is none, so false:
   /// callers go on to their own shortfall handling.
   static bool checkAndBuySms(int missingCash);
