@@ -15,6 +15,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Model/TKEntity.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
@@ -137,6 +138,22 @@ Tools numbered(int n) {
   for (int i = 0; i < n; ++i) out.emplace_back("9" + std::to_string(10000 + i), 0);
   return out;
 }
+
+// A progress bar opened for `view` through the popup manager.
+struct ProgressBarProbe {
+  explicit ProgressBarProbe(TKIsoEntity* view) {
+    bar = TillKeep::ProgressBar::create();
+    bar->retain();
+    bar->setEntity(view);
+    bar->setItemId(220001);
+    TillKeep::TKPopupManager::shared()->showPopup(bar, false, nullptr, nullptr, true);
+  }
+  ~ProgressBarProbe() { bar->release(); }
+  bool shown() {
+    return bar->getDisplyObject() != nullptr && bar->getDisplyObject()->getParent() != nullptr;
+  }
+  TillKeep::ProgressBar* bar = nullptr;
+};
 
 class TapMenu : public stagetest::StageTest {
  protected:
@@ -619,6 +636,32 @@ TEST_F(TapMenu, ASeedDraggedFromItsPlotPlantsEachEmptyPlotItPasses) {
   EXPECT_TRUE(gamekit::pumpUntil(
       [&] { return static_cast<TillKeep::TKFarm*>(a->getModel())->plantId == 0; }));
   frames(150, 0.02);  // the seeds' flights end
+}
+
+// While the menu is open a touch elsewhere closes it and taps nothing; a
+// touch on the farm while the progress bar is up closes the bar.
+TEST_F(TapMenu, ATouchBesideTheOpenMenuClosesItAndTapsNothing) {
+  ToolView* view = place(ToolView::make("farmland", "Farmland"));
+  view->tools = numbered(2);
+  view->setPosition(stage->getBuildingLayer()->convertToNodeSpace(CCPoint(512, 300)));
+  ToolView* other = place(ToolView::make("farmland", "Farmland", 60, 30));
+  ClickTips* m = open(view);
+  ASSERT_NE(nullptr, m->getDisplyObject()->getParent());
+  const CCPoint w = stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(61, 31));
+  touchDown(1, w.x, static_cast<float>(height) - w.y);
+  touchUp(1, w.x, static_cast<float>(height) - w.y);
+  frames(1);
+  EXPECT_EQ(nullptr, m->getDisplyObject()->getParent());
+  EXPECT_EQ(view, m->getEntity()) << "the other object was not tapped";
+  EXPECT_FALSE(other->getIsHighLight());
+
+  // The progress bar goes with the next touch on the farm.
+  ProgressBarProbe bar(view);
+  ASSERT_TRUE(bar.shown());
+  touchDown(2, 100, 100);
+  touchUp(2, 100, 100);
+  frames(1);
+  EXPECT_FALSE(bar.shown());
 }
 
 }  // namespace

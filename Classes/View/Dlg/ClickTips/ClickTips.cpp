@@ -278,6 +278,12 @@ void ClickTips::showPopup() {
       break;
   }
   rotatePairs = nullptr;
+  // A free speed-up of a producing workshop needs no second press.
+  TKGameSession* s = session();
+  if (s != nullptr && s->vip != nullptr && s->vip->isFuncAvailable(1) && isWorkshop() &&
+      progressBar != nullptr && !progressBar->isConstructing()) {
+    TKConfirmCashLayer::shared()->setclickTimes(1);
+  }
 }
 
 void ClickTips::buildNormalBoard() {
@@ -285,7 +291,8 @@ void ClickTips::buildNormalBoard() {
   _configActionTool();
   hideBoardExtras();
   setPosition();
-  _configStatusBar();
+  // A zoo animal shows no status bar while the newbie guide runs.
+  if (!(entityTypeName == "TKIsoNewAnimal" && guideStep())) _configStatusBar();
   updatePosition(true);
 }
 
