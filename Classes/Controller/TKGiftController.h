@@ -13,6 +13,10 @@ class TKGiftController : public engine2d::CCObject {
   void initData(engine2d::CCDictionary* gifts);
   /// Replaces the continuous-gift list with the load-game "conGift" values.
   void initConGiftData(engine2d::CCDictionary* conGift);
+
+  // -- the gift building --
+  /// The gifts waiting to be collected.
+  int getAllGiftsCount();
 };
 
 }  // namespace TillKeep

@@ -11,5 +11,6 @@ TKGiftController* TKGiftController::shared() {
 }
 void TKGiftController::initData(engine2d::CCDictionary*) { pendingFeature("gifts"); }
 void TKGiftController::initConGiftData(engine2d::CCDictionary*) { pendingFeature("gifts"); }
+int TKGiftController::getAllGiftsCount() { return 0; }
 
 }  // namespace TillKeep

@@ -4,11 +4,16 @@
 
 namespace {
 gamekit::CallLog g_calls;
+int g_giftCount = 0;
 }  // namespace
 
 namespace gamekit {
 const std::vector<std::string>& giftControllerCalls() { return g_calls.calls(); }
-void resetTKGiftController() { g_calls.clear(); }
+void resetTKGiftController() {
+  g_calls.clear();
+  g_giftCount = 0;
+}
+void setPendingGiftCount(int count) { g_giftCount = count; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -21,4 +26,5 @@ void TKGiftController::initData(engine2d::CCDictionary* gifts) { g_calls.add("in
 void TKGiftController::initConGiftData(engine2d::CCDictionary* conGift) {
   g_calls.add("initConGiftData", conGift);
 }
+int TKGiftController::getAllGiftsCount() { return g_giftCount; }
 }  // namespace TillKeep

@@ -10,4 +10,6 @@
 namespace gamekit {
 const std::vector<std::string>& giftControllerCalls();
 void resetTKGiftController();
+/// The pending gift count the double answers (reset: 0).
+void setPendingGiftCount(int count);
 }  // namespace gamekit
