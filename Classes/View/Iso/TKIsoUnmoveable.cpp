@@ -588,11 +588,13 @@ void TKIsoUnmoveable::endCollectForGiftBox(CCNode* node, void* data) {
 
 void TKIsoUnmoveable::destorySelf() {
   stopAllActions();
-  if (TKPlayer* me = player()) {
-    me->removeTKIsoEntity(this, true);
-  } else {
-    removeFromParentAndCleanup(true);
+  retain();  // the parent may hold the last reference
+  TKPlayer* me = player();
+  if (me != nullptr && me->entityList != nullptr && m_model != nullptr) {
+    me->entityList->removeObject(m_model);
   }
+  removeFromParentAndCleanup(true);
+  release();
 }
 
 void TKIsoUnmoveable::dispose() {
