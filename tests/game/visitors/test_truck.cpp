@@ -1,0 +1,151 @@
+// The order truck: its 22-second delivery trip and the flags the rest of the
+// game reads, taps during and after a trip, the reward split of the
+// double-reward activity, and a pending reward after a reload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
+#include "VisitorTestEnv.h"
+#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/doubles/VisitorDialogs.h"
+
+using namespace TillKeep;
+using namespace engine2d;
+
+namespace {
+
+using Truck = visitortest::VisitorTest;
+
+// The "+n" labels of the icons flying to the HUD.
+std::vector<std::string> flying() {
+  std::vector<std::string> out;
+  CCNode* loot = UIUtil::getContainerByTag(2500);
+  CCArray* icons = loot != nullptr ? loot->getChildren() : nullptr;
+  for (unsigned int i = 0; icons != nullptr && i < icons->count(); ++i) {
+    auto* icon = static_cast<CCNode*>(icons->objectAtIndex(i));
+    CCArray* kids = icon->getChildren();
+    for (unsigned int k = 0; kids != nullptr && k < kids->count(); ++k) {
+      if (auto* label = dynamic_cast<CCLabelBMFont*>(kids->objectAtIndex(k))) {
+        out.push_back(label->getString());
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void clearFlights() {
+  if (CCNode* loot = UIUtil::getContainerByTag(2500)) loot->removeAllChildrenWithCleanup(true);
+}
+
+TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
+  player()->level = 5;
+  session()->orderList = CCArray::create();
+  session()->orderList->retain();
+  manager()->start();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  EXPECT_TRUE(manager()->hasTruck());
+  const GridPoint home = TKMap::openGlToGrid(truck->getPosition());
+  EXPECT_EQ(home, GridPoint(37, 25));
+
+  manager()->truckLeave();
+  EXPECT_TRUE(manager()->getisLeaving());
+  EXPECT_TRUE(manager()->getcanGetReward());
+  EXPECT_FALSE(manager()->hasTruck());
+  run(10.0f);
+  // Off the map with the goods; taps are ignored during the trip.
+  EXPECT_EQ(TKMap::openGlToGrid(truck->getPosition()), GridPoint(59, 138));
+  truck->onClick();
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty());
+  run(11.5f);
+  EXPECT_TRUE(manager()->getisLeaving());
+  run(1.0f);
+  EXPECT_FALSE(manager()->getisLeaving());
+  EXPECT_FALSE(truck->getIsMoving());
+  EXPECT_TRUE(manager()->getcanGetReward());
+  EXPECT_EQ(TKMap::openGlToGrid(truck->getPosition()), home);
+  EXPECT_EQ(gamekit::visitorDialogCalls(),
+            std::vector<std::string>{"OrderCarLayer::updateSendBtnEnable(true)"});
+  EXPECT_TRUE(manager()->hasTruck());
+  manager()->stop();
+}
+
+TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
+  player()->level = 5;
+  session()->orderList = CCArray::create();
+  session()->orderList->retain();
+  manager()->start();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  // Empty truck: the truck-order dialog for the order car.
+  truck->onClick();
+  EXPECT_EQ(gamekit::visitorDialogCalls(),
+            std::vector<std::string>{"OrderCarLayer::setbuilding(null)"});
+  gamekit::resetVisitorDialogs();
+  // Reward flag without a reward: nothing.
+  manager()->setcanGetReward(true);
+  truck->onClick();
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty());
+  EXPECT_TRUE(manager()->getcanGetReward());
+  // With the reward: collected, the flag cleared.
+  manager()->gettruckRewardData()->orderOutput = "coin:15";
+  truck->onClick();
+  EXPECT_EQ(gamekit::visitorDialogCalls(),
+            std::vector<std::string>{"OrderUtil::getOrderReward()"});
+  EXPECT_FALSE(manager()->getcanGetReward());
+  // Below level 4 nothing opens.
+  gamekit::resetVisitorDialogs();
+  player()->level = 3;
+  truck->onClick();
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty());
+  manager()->stop();
+}
+
+TEST_F(Truck, RewardSplitsDuringTheDoubleRewardActivity) {
+  player()->level = 5;
+  const struct {
+    bool doubled;
+    std::vector<std::string> first, later;
+  } cases[] = {
+      {false, {"+15", "+8"}, {}},
+      {true, {"+4", "+7"}, {"+4", "+8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doubled ? "doubled" : "plain");
+    gamekit::resetIsoStage();
+    clearFlights();
+    gamekit::setGlobalActivity("", c.doubled);
+    manager()->addTruck();
+    TKIsoTruck* truck = truckOnStage();
+    ASSERT_NE(truck, nullptr);
+    manager()->gettruckRewardData()->orderOutput = "coin:15,exp:8";
+    manager()->truckRewardBack();
+    EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
+    std::vector<std::string> first = c.first;
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(flying(), first);
+    clearFlights();
+    run(2.1f);
+    std::vector<std::string> later = c.later;
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(flying(), later);
+  }
+  clearFlights();
+}
+
+TEST_F(Truck, PendingRewardAfterAReloadShowsTheTruckFull) {
+  player()->level = 5;
+  manager()->gettruckRewardData()->orderOutput = "coin:40";
+  manager()->start();
+  ASSERT_NE(truckOnStage(), nullptr);
+  EXPECT_TRUE(manager()->getcanGetReward());
+  EXPECT_FALSE(manager()->getisLeaving());
+  manager()->stop();
+}
+
+}  // namespace

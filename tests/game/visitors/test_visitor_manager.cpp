@@ -1,0 +1,242 @@
+// The visitor manager: who comes at start by level, the order visitor's
+// cool-down tick, the postman's deliveries and the banker, and the routes
+// the characters walk, run on the director's scheduler.
+#include <gtest/gtest.h>
+
+#include "Controller/TKGameController.h"
+#include "Util/CommUtil.h"
+#include "Util/Map/TKMap.h"
+#include "Util/NotifyUtil.h"
+#include "VisitorTestEnv.h"
+#include "View/Widget/TKNpcSpinNode.h"
+#include "gamekit/doubles/VisitorDialogs.h"
+
+using namespace TillKeep;
+using engine2d::CCObject;
+
+namespace {
+
+/// Counts the notifications of one name.
+class NotifyCount : public CCObject {
+ public:
+  explicit NotifyCount(const char* name) : name_(name) {
+    NotifyUtil::shared()->addObserver(this, callfuncO_selector(NotifyCount::seen), name, nullptr);
+  }
+  ~NotifyCount() override { NotifyUtil::shared()->removeAllObservers(this); }
+  void seen(CCObject*) { ++count; }
+  int count = 0;
+
+ private:
+  const char* name_;
+};
+
+GridPoint cellOf(engine2d::CCNode* view) { return TKMap::openGlToGrid(view->getPosition()); }
+
+using Visitors = visitortest::VisitorTest;
+
+TEST_F(Visitors, StartBringsWhoTheLevelAllows) {
+  const struct {
+    int level;
+    int buylv;
+    bool truck, visitor, banker;
+  } cases[] = {
+      {3, 0, false, false, false}, {4, 0, true, false, false}, {5, 0, true, true, false},
+      {9, 0, true, true, false},   {10, 0, true, true, true},  {20, 0, true, true, true},
+      {21, 0, true, true, false},  {21, 3, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " buylv " + std::to_string(c.buylv));
+    gamekit::resetIsoStage();
+    manager()->setBankerIsInit(false);
+    player()->level = c.level;
+    session()->growthFundBuyLevel = c.buylv;
+    giveVisitorOrder("100003:1", "coin:10", 0);
+    manager()->start();
+    EXPECT_EQ(truckOnStage() != nullptr, c.truck);
+    EXPECT_EQ(visitors("ORDER_NPC").size(), c.visitor ? 1u : 0u);
+    EXPECT_EQ(visitors("BANKER_NPC").size(), c.banker ? 1u : 0u);
+    if (c.visitor) {
+      TKIsoPlayerNpc* girl = visitors("ORDER_NPC")[0];
+      EXPECT_FALSE(girl->getIsMoving()) << "stands at once";
+      EXPECT_EQ(cellOf(girl), GridPoint(30, 30));
+    }
+    manager()->stop();
+  }
+  // A closed growth fund brings no banker.
+  gamekit::resetIsoStage();
+  manager()->setBankerIsInit(false);
+  player()->level = 12;
+  session()->growthFundClose = 1;
+  manager()->start();
+  EXPECT_TRUE(visitors("BANKER_NPC").empty());
+}
+
+TEST_F(Visitors, GuideFlagAndFriendsFarmKeepTheVisitorAway) {
+  player()->level = 6;
+  giveVisitorOrder("100003:1", "coin:10", 0);
+  session()->useGuide1 = 1;
+  manager()->start();
+  EXPECT_TRUE(visitors("ORDER_NPC").empty());
+  manager()->addNpc(false, false);
+  EXPECT_EQ(visitors("ORDER_NPC").size(), 1u) << "the tutorial brings her itself";
+  // Asking again while she stands changes nothing.
+  const int count = manager()->getOrderNpcCount();
+  manager()->addNpc(true, true);
+  EXPECT_EQ(manager()->getOrderNpcCount(), count);
+  EXPECT_EQ(visitors("ORDER_NPC").size(), 1u);
+
+  // On a friend's farm only the truck comes.
+  gamekit::resetIsoStage();
+  session()->useGuide1 = 0;
+  TKPlayer* friendPlayer = TKPlayer::create();
+  TKGameController::shared()->setNeighbor(friendPlayer);
+  manager()->start();
+  manager()->addPostman(2);
+  manager()->addBanker();
+  TKGameController::shared()->setNeighbor(nullptr);
+  EXPECT_TRUE(visitors("ORDER_NPC").empty());
+  EXPECT_TRUE(visitors("POSTMAN_NPC").empty());
+  EXPECT_TRUE(visitors("BANKER_NPC").empty());
+  EXPECT_NE(truckOnStage(), nullptr);
+}
+
+TEST_F(Visitors, TickBringsTheVisitorWhenTheCoolDownHasRunOut) {
+  player()->level = 6;
+  const int now = CommUtil::getCurrentTime();
+  TKUserOrder* order = giveVisitorOrder("100003:1", "coin:10", now + 3);
+  manager()->start();
+  EXPECT_TRUE(visitors("ORDER_NPC").empty());
+  const bool walksIn = manager()->getNpcWalkIn();
+  run(2.0f);
+  EXPECT_TRUE(visitors("ORDER_NPC").empty()) << "still cooling down";
+  run(1.5f);
+  ASSERT_EQ(visitors("ORDER_NPC").size(), 1u);
+  EXPECT_EQ(order->coolTime, 0);
+  EXPECT_EQ(visitors("ORDER_NPC")[0]->getIsMoving(), walksIn);
+  EXPECT_TRUE(manager()->getNpcWalkIn()) << "every later visitor walks in";
+  // The next one (after this one left) walks in.
+  gamekit::resetIsoStage();
+  order->coolTime = CommUtil::getCurrentTime();
+  run(1.0f);
+  ASSERT_EQ(visitors("ORDER_NPC").size(), 1u);
+  EXPECT_TRUE(visitors("ORDER_NPC")[0]->getIsMoving());
+}
+
+TEST_F(Visitors, ArrivalTakesThirtyEightSecondsAndTapsWaitForIt) {
+  player()->level = 6;
+  giveVisitorOrder("100003:1", "coin:10", 1);
+  manager()->addNpc(true, false);
+  ASSERT_EQ(visitors("ORDER_NPC").size(), 1u);
+  TKIsoPlayerNpc* girl = visitors("ORDER_NPC")[0];
+  wake(girl);
+  EXPECT_EQ(cellOf(girl), GridPoint(60, -30));
+  run(37.0f);
+  EXPECT_TRUE(girl->getIsMoving());
+  girl->onClick();
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "a walking visitor ignores taps";
+  run(1.5f);
+  EXPECT_FALSE(girl->getIsMoving());
+  EXPECT_EQ(cellOf(girl), GridPoint(30, 30));
+  girl->onClick();
+  EXPECT_EQ(gamekit::visitorDialogCalls(),
+            std::vector<std::string>{"TKNpcOrderLayer::show(npc)"});
+}
+
+TEST_F(Visitors, RefusedVisitorLeavesAtOnceAndIsGoneAfterTwentyEightSeconds) {
+  player()->level = 6;
+  giveVisitorOrder("100003:1", "coin:10", 0);
+  manager()->addNpc(false, false);
+  TKIsoPlayerNpc* girl = visitors("ORDER_NPC")[0];
+  girl->retain();
+  wake(girl);
+  girl->deleteOrderAction();
+  EXPECT_TRUE(girl->getIsMoving()) << "the departure starts before the reply";
+  run(27.5f);
+  EXPECT_NE(girl->getParent(), nullptr);
+  run(1.0f);
+  EXPECT_EQ(girl->getParent(), nullptr);
+  girl->release();
+}
+
+TEST_F(Visitors, PostmanComesOnlyForAnEarlierDaysLetters) {
+  CCObject* letters = nullptr;
+  {
+    engine2d::CCDictionary* data = engine2d::CCDictionary::create();
+    data->setObject(engine2d::CCString::create("1"), "7");
+    session()->setThanksLetterData(data);
+    letters = data;
+  }
+  ASSERT_NE(letters, nullptr);
+  player()->level = 3;
+  // Logged in today: the box is offered at once, no postman.
+  player()->lastLoginTime = CommUtil::getCurrentTime();
+  {
+    NotifyCount box("ThankLetterBox");
+    manager()->start();
+    EXPECT_EQ(box.count, 1);
+    EXPECT_TRUE(visitors("POSTMAN_NPC").empty());
+    EXPECT_TRUE(manager()->getGiveThankData());
+  }
+  // Logged in days ago: the letter postman comes and offers the box when he
+  // sets off again.
+  manager()->stop();
+  manager()->setGiveThankData(false);
+  player()->lastLoginTime = CommUtil::getCurrentTime() - 3 * 86400;
+  NotifyCount box("ThankLetterBox");
+  manager()->start();
+  ASSERT_EQ(visitors("POSTMAN_NPC").size(), 1u);
+  EXPECT_EQ(box.count, 0);
+  TKIsoPlayerNpc* postman = visitors("POSTMAN_NPC")[0];
+  postman->retain();
+  wake(postman);
+  EXPECT_TRUE(postman->getIsLetterPost());
+  run(20.5f);
+  EXPECT_FALSE(postman->getIsMoving()) << "he puts the letter down";
+  // The end of "Put_Letter" sends him off.
+  postman->npcStateOver(postman->getSpinNode());
+  EXPECT_EQ(box.count, 1);
+  EXPECT_TRUE(manager()->getGiveThankData());
+  run(36.0f);
+  EXPECT_EQ(postman->getParent(), nullptr);
+  postman->release();
+}
+
+TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
+  player()->level = 12;
+  manager()->setBankerIsInit(true);  // came earlier in this run: stands at his post
+  manager()->addBanker();
+  ASSERT_EQ(visitors("BANKER_NPC").size(), 1u);
+  TKIsoPlayerNpc* banker = visitors("BANKER_NPC")[0];
+  banker->retain();
+  wake(banker);
+  EXPECT_EQ(cellOf(banker), GridPoint(30, 24));
+  EXPECT_FALSE(banker->getIsMoving());
+  banker->onClick();
+  EXPECT_EQ(gamekit::visitorDialogCalls(),
+            std::vector<std::string>{"TKGrowthFundLayer::show(npc)"});
+  clock->advance(899);
+  banker->onGameTick();
+  EXPECT_FALSE(banker->getIsMoving());
+  clock->advance(1);
+  banker->onGameTick();
+  EXPECT_TRUE(banker->getIsMoving());
+  EXPECT_FALSE(manager()->getBankerIsInit());
+  run(40.5f);
+  EXPECT_EQ(banker->getParent(), nullptr);
+  banker->release();
+}
+
+TEST_F(Visitors, CheckOverIncludesBothBounds) {
+  player()->level = 6;
+  giveVisitorOrder("100003:1", "coin:10", 0);
+  manager()->addNpc(false, false);
+  TKIsoPlayerNpc* girl = visitors("ORDER_NPC")[0];
+  for (int x = 28; x <= 34; ++x) {
+    for (int y = 28; y <= 34; ++y) {
+      EXPECT_EQ(girl->checkOver(x, y), x >= 30 && x <= 32 && y >= 30 && y <= 32) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(manager()->getFootballBaby(), nullptr);
+}
+
+}  // namespace
