@@ -5,7 +5,10 @@
 
 namespace TillKeep {
 
+void addDevPanelVisitorsEntries();
+
 void addDevPanelEntries() {
+  addDevPanelVisitorsEntries();
 }
 
 }  // namespace TillKeep

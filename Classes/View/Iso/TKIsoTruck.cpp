@@ -12,6 +12,7 @@
 #include "Ext/TKViewport.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
 #include "Model/TKPlayerNpc.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
@@ -189,6 +190,7 @@ void TKIsoTruck::rewardBack() {
     }
     fly(oneReward(entry.first, value));
   }
+  collecting = pending->orderOutput;
   pending->orderOutput.clear();
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("order/OrderGetReward");
@@ -199,6 +201,8 @@ void TKIsoTruck::rewardBack() {
   if (guideRunning()) command->add("guideKey1", "OrderTruckGetReward");
   command->setSuccessCallback(
       CCCallFuncO::create(this, callfuncO_selector(TKIsoTruck::orderRewardSuc), nullptr));
+  command->setFailCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TKIsoTruck::orderRewardFail), nullptr));
   command->doSend();
   if (guideRunning()) tutorial("OrderTruckGetReward");
 }
@@ -219,7 +223,25 @@ void TKIsoTruck::addexp(float) {
   bonus->release();
 }
 
+void TKIsoTruck::orderRewardFail(CCObject*) {
+  if (collecting.empty()) return;
+  // What flew (or is still flying, the halves of a split included) to the
+  // HUD is taken back whole.
+  if (TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer()) {
+    for (const auto& entry : parseOutput(collecting)) {
+      if (entry.first == "coin" || entry.first == "exp") {
+        me->updatePlayerData(entry.first, -entry.second);
+      }
+    }
+  }
+  if (TKUserOrder* pending = manager()->gettruckRewardData()) pending->orderOutput = collecting;
+  collecting.clear();
+  manager()->setcanGetReward(true);
+  play(3, true);
+}
+
 void TKIsoTruck::orderRewardSuc(CCObject* result) {
+  collecting.clear();
   auto* r = dynamic_cast<TKNetResult*>(result);
   CCDictionary* data = r != nullptr ? r->getResultData() : nullptr;
   if (data == nullptr) return;

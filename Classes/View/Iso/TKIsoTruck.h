@@ -5,6 +5,7 @@
 // truck shares with the rest of the game (isLeaving, canGetReward and the
 // pending reward).
 
+#include <string>
 #include <vector>
 
 #include "View/Iso/TKIsoEntity.h"
@@ -35,6 +36,8 @@ class TKIsoTruck : public TKIsoEntity {
   /// Collects the pending reward.
   void rewardBack();
   void orderRewardSuc(engine2d::CCObject* result);
+  /// The server refused the collection: the reward goes back on the truck.
+  void orderRewardFail(engine2d::CCObject* result);
   void addBonus(float dt);
   void addexp(float dt);
   /// Flies the delivered items' icons into the truck.
@@ -65,6 +68,8 @@ class TKIsoTruck : public TKIsoEntity {
   TKTruckNode* truckNode = nullptr;
   engine2d::CCDictionary* coinBonus = nullptr;
   engine2d::CCDictionary* expBonus = nullptr;
+  // The reward collected last, until the server answers.
+  std::string collecting;
 };
 
 }  // namespace TillKeep

@@ -24,6 +24,7 @@ CODE_NOTHING_PENDING = 9142
 CODE_NOT_ENOUGH_CASH = 9143
 CODE_NOT_VIP = 9144
 CODE_ALREADY_USED = 9145
+CODE_TRUCK_FULL = 9146
 
 
 def _int(text, default=0):
@@ -80,6 +81,29 @@ def _visitor_orders(loadgame):
     return orders
 
 
+TRUCK_ORDER_TYPE = 1
+
+
+def _truck_orders(loadgame):
+    orders = loadgame.get("orderlist")
+    if not isinstance(orders, list):
+        orders = loadgame["orderlist"] = []
+    return orders
+
+
+def _orders_for(loadgame, ordertype):
+    """Truck orders (type 1) live in "orderlist", the visitor's in
+    "npcOrderlist"."""
+    return _truck_orders(loadgame) if ordertype == TRUCK_ORDER_TYPE else _visitor_orders(loadgame)
+
+
+def _truck_reward(loadgame):
+    for order in _truck_orders(loadgame):
+        if _int(order.get("dataid")) == TRUCK_REWARD_ORDER:
+            return order
+    return None
+
+
 def _find(orders, dataid, ordertype=None):
     for order in orders:
         if _int(order.get("dataid")) == dataid and (
@@ -122,15 +146,21 @@ ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, m
 @command("order/OrderFinish", params=dict(ORDER_PARAMS, use_cash=Param(int, required=False,
                                                                          default=0, min=0, max=1)))
 class OrderFinish(Command):
-    """The visitor's order is delivered: its item leaves the package (what
-    is missing is paid in cash when use_cash is 1), its reward is credited,
-    and the next order is answered."""
+    """An order is delivered: its item leaves the package (what is missing
+    is paid in cash when use_cash is 1) and the next order is answered. A
+    visitor's order pays at once; a truck order's reward rides on the truck
+    (data id 99) until it is collected."""
 
     def check(self, state, params, rules):
         loadgame = state.player["loadgame"]
-        order = _find(_visitor_orders(loadgame), params["itemindex"], params["ordertype"])
+        if params["itemindex"] == TRUCK_REWARD_ORDER:
+            raise Refuse(CODE_NO_ORDER, "no such order")
+        order = _find(_orders_for(loadgame, params["ordertype"]), params["itemindex"],
+                      params["ordertype"])
         if order is None:
-            raise Refuse(CODE_NO_ORDER, "no such visitor order")
+            raise Refuse(CODE_NO_ORDER, "no such order")
+        if params["ordertype"] == TRUCK_ORDER_TYPE and _truck_reward(loadgame) is not None:
+            raise Refuse(CODE_TRUCK_FULL, "the truck still carries a reward")
         for item_id, need in _pairs(order.get("order_input"))[:1]:
             missing = max(0, need - _count(loadgame, item_id))
             if missing and not params["use_cash"]:
@@ -141,7 +171,8 @@ class OrderFinish(Command):
 
     def apply(self, state, params, rules, now):
         loadgame, login = state.player["loadgame"], state.player["login"]
-        orders = _visitor_orders(loadgame)
+        truck = params["ordertype"] == TRUCK_ORDER_TYPE
+        orders = _orders_for(loadgame, params["ordertype"])
         order = _find(orders, params["itemindex"], params["ordertype"])
         if _int(order.get("cool_time")) > now:
             raise Refuse(CODE_NO_ORDER, "the order is still cooling down")
@@ -151,24 +182,30 @@ class OrderFinish(Command):
             if missing:
                 _credit(login, "points", -_order_cash(rules, item_id, missing))
             _add_item(loadgame, item_id, -min(need, have))
-        for key, value in _pairs(order.get("order_output")):
-            _credit(login, key, value)
         nxt = _next_order(state, rules, order, now)
+        if truck:
+            # The reward rides on the truck until "order/OrderGetReward".
+            orders.append({"dataid": str(TRUCK_REWARD_ORDER), "order_type": str(TRUCK_ORDER_TYPE),
+                           "order_output": order.get("order_output", "")})
+        else:
+            for key, value in _pairs(order.get("order_output")):
+                _credit(login, key, value)
         orders[orders.index(order)] = nxt
         return nxt
 
 
 @command("order/OrderDelete", params=ORDER_PARAMS)
 class OrderDelete(Command):
-    """The visitor's order is refused: the next order follows the cool-down."""
+    """An order is refused: the next order follows the cool-down."""
 
     def check(self, state, params, rules):
-        if _find(_visitor_orders(state.player["loadgame"]), params["itemindex"],
-                 params["ordertype"]) is None:
-            raise Refuse(CODE_NO_ORDER, "no such visitor order")
+        if params["itemindex"] == TRUCK_REWARD_ORDER or _find(
+                _orders_for(state.player["loadgame"], params["ordertype"]), params["itemindex"],
+                params["ordertype"]) is None:
+            raise Refuse(CODE_NO_ORDER, "no such order")
 
     def apply(self, state, params, rules, now):
-        orders = _visitor_orders(state.player["loadgame"])
+        orders = _orders_for(state.player["loadgame"], params["ordertype"])
         order = _find(orders, params["itemindex"], params["ordertype"])
         nxt = _next_order(state, rules, order, now)
         orders[orders.index(order)] = nxt

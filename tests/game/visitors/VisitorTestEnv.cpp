@@ -94,7 +94,7 @@ void VisitorTest::wake(CCNode* node) {
 void VisitorTest::run(float seconds) {
   const int steps = static_cast<int>(seconds * 10 + 0.5f);
   for (int i = 0; i < steps; ++i) {
-    if (i % 10 == 0) clock->advance(1);
+    if (clock && i % 10 == 0) clock->advance(1);
     // The stage is not in a running scene: actions started meanwhile wait
     // paused until they are woken.
     if (CCArray* children = gamekit::isoStage()->getBuildingLayer()->getChildren()) {

@@ -125,7 +125,6 @@ TEST_F(Truck, RewardSplitsDuringTheDoubleRewardActivity) {
     ASSERT_NE(truck, nullptr);
     manager()->gettruckRewardData()->orderOutput = "coin:15,exp:8";
     manager()->truckRewardBack();
-    EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
     std::vector<std::string> first = c.first;
     std::sort(first.begin(), first.end());
     EXPECT_EQ(flying(), first);
@@ -135,6 +134,27 @@ TEST_F(Truck, RewardSplitsDuringTheDoubleRewardActivity) {
     std::sort(later.begin(), later.end());
     EXPECT_EQ(flying(), later);
   }
+  clearFlights();
+}
+
+TEST_F(Truck, RefusedCollectionPutsTheRewardBackOnTheTruck) {
+  player()->level = 5;
+  player()->coin = 100;
+  manager()->addTruck();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  gamekit::setGlobalActivity("", true);
+  manager()->gettruckRewardData()->orderOutput = "coin:15,exp:8";
+  manager()->truckRewardBack();
+  // The request cannot leave here (no signing key): it fails at once, before
+  // the second halves have flown. Once every flight has landed, nothing of
+  // the reward is left with the player; a second failure changes nothing.
+  truck->orderRewardFail(nullptr);
+  EXPECT_TRUE(manager()->getcanGetReward());
+  EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "coin:15,exp:8");
+  EXPECT_EQ(player()->coin, 85);
+  run(2.1f);
+  EXPECT_EQ(flying().size(), 4u) << "the halves still fly, and are taken back with the rest";
   clearFlights();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameController.h"
+#include "Dev/TKDevPanel.h"
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
@@ -61,6 +62,10 @@ class VisitorServer : public visitortest::VisitorTest {
     TKNetDefault::clear();
     TKGlobalDefine::shared()->setDeltaTime(0);
     gamekit::resetGui();
+    // Commands of earlier cases may have made the network layer without
+    // this server.
+    TKNetController::purgeShared();
+    TKHttpClient::destroyInstance();
     gamekit::FarmServer::Options options;
     options.control = true;
     ASSERT_TRUE(server.start(options));
@@ -172,6 +177,33 @@ TEST_F(VisitorServer, CompletedOrderBringsTheNextOrderAfterFiveMinutes) {
   }));
   landFlights();
   EXPECT_EQ(player()->coin, coins);
+  manager()->stop();
+}
+
+TEST_F(VisitorServer, DevPanelDeliversATruckOrderAndCollectsItsReward) {
+  ASSERT_TRUE(login());
+  ASSERT_NE(session()->orderList, nullptr);
+  ASSERT_GT(session()->orderList->count(), 0u);
+  player()->level = 6;
+  manager()->start();
+  ASSERT_TRUE(manager()->hasTruck());
+  ASSERT_TRUE(TKDevPanel::run("Visitors", "Deliver a truck order and send the truck"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return manager()->getisLeaving(); }));
+  EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "coin:40,exp:6");
+  EXPECT_EQ(commandsSeen("order/OrderFinish"), 1);
+  // Back from the trip (22 s on the scheduler), the reward is collected.
+  run(22.5f);
+  EXPECT_FALSE(manager()->getisLeaving());
+  ASSERT_TRUE(manager()->getcanGetReward());
+  const int coins = player()->coin;
+  ASSERT_TRUE(TKDevPanel::run("Visitors", "Collect the truck's reward"));
+  landFlights();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderGetReward") == 1; }));
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(player()->coin, coins + 40);
+  EXPECT_FALSE(manager()->getcanGetReward());
+  EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
+
   manager()->stop();
 }
 
