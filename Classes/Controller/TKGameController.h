@@ -190,6 +190,10 @@ class TKGameController : public engine2d::CCObject {
   /// Loads the friend list unless it is already loaded (or `force`).
   void doLoadFriendData(bool force);
 
+  // -- visitors and service buildings ---------------------------------------------
+  /// Shows the farm of the player `gameuid` (the mailbox tip's sender).
+  void visitNeighbor(int gameuid, const std::string& name, bool fromFriendBar);
+
  private:
   TKGameController();
   void clearFriendFlags();

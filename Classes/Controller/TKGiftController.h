@@ -17,6 +17,15 @@ class TKGiftController : public engine2d::CCObject {
   // -- the gift building --
   /// The gifts waiting to be collected.
   int getAllGiftsCount();
+  /// Free gifts can be collected now.
+  bool canGetGift();
+  /// The gifts friends sent (dictionaries with "gameuid"); may be null.
+  engine2d::CCArray* getReceivedGifts();
+  /// The continuous gifts (dictionaries with "fgameuid" and "itemid"); may
+  /// be null.
+  engine2d::CCArray* getContinuousGifts();
+  /// The gifts the player can send back; may be null.
+  engine2d::CCArray* getSendableGifts();
 };
 
 }  // namespace TillKeep

@@ -7,6 +7,7 @@
 #include "Controller/TKGiftController.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
+#include "Controller/TKPeddlersManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
@@ -14,6 +15,7 @@
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/DAO/TKUserOrder.h"
+#include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKUnmoveable.h"
@@ -22,12 +24,29 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/NotifyUtil.h"
 #include "Util/OrderUtil.h"
 #include "Util/UIUtil.h"
+#include "Ext/TKFadeIn.h"
+#include "Ext/TKFadeOut.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
+#include "View/Dlg/Activity/GlobalActivityLayer.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
+#include "View/Dlg/Circus/TKNewCircusLayer.h"
+#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
+#include "View/Dlg/Gift/EnvelopeLayer.h"
+#include "View/Dlg/Gift/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/Gift/giftCardRewardDlg.h"
+#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
+#include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
+#include "View/Dlg/Lottery/LoginEveLayer2.h"
+#include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/TKPopup.h"
@@ -42,9 +61,16 @@ namespace {
 
 const int kMarket = 200001, kFarmhouse = 200002, kOrderCar = 200003, kNewsStand = 200004;
 const int kPeddler = 200005, kSlotMachine = 200006, kStation = 200007, kGiftBuilding = 200010;
-const int kActivityBoard = 200014, kCircus = 200017;
+const int kFreeGiftBox = 200011, kMailbox = 200012, kActivityBoard = 200014, kCircus = 200017;
+const int kMerchants = 200019, kAnimalBook = 200021;
 const int kVip = 200020, kJigsaw = 200036;
 const int kFlightContainer = 2500;
+const int kPopupContainer = 2400;
+const int kMailboxDialog = 2460;
+const int kSlideBackdrop = 999;
+const int kAvatarTag = 99;
+const int kFriendMarkTag = 11;
+const int kTipButtonTag = 2;
 
 // Where the nine order slots of the order car sit.
 const CCPoint kOrderSlots[] = {{86, 72.75f},    {116.5f, 86},   {146.75f, 98.5f},
@@ -79,6 +105,27 @@ void assetPos(TKBuildingDefault* row, int a[4]) {
   for (size_t i = 0; i < row->assetposinfoVec.size() && i < 4; ++i) {
     a[i] = static_cast<int>(atof(row->assetposinfoVec[i].c_str()));
   }
+}
+
+// The day number of the sign-in record's date ("2014-3-5" -> 5) and the
+// days signed so far.
+int signInToday(TKUserSignIn* record) {
+  std::vector<std::string> parts;
+  CommUtil::splitStr(record->nowDate, "-", parts);
+  return parts.empty() ? atoi(record->nowDate.c_str()) : atoi(parts.back().c_str());
+}
+std::vector<std::string> signedDays(TKUserSignIn* record) {
+  std::vector<std::string> days;
+  CommUtil::splitStr(record->signList, ",", days);
+  return days;
+}
+
+int countOf(CCArray* list) { return list != nullptr ? static_cast<int>(list->count()) : 0; }
+
+int uidOf(CCObject* entry, const char* key) {
+  if (auto* dict = dynamic_cast<CCDictionary*>(entry)) return dict->valueForKey(key)->intValue();
+  if (auto* somebody = dynamic_cast<TKPlayer*>(entry)) return somebody->gameuid;
+  return 0;
 }
 
 CCActionInterval* endlessJump() {
@@ -164,6 +211,13 @@ void TKIsoUnmoveable::initSkin() {
     m_skin->addChild(m_bubbleNode);
     m_bubbleNode->addChild(createBubble());
   }
+  if (id == kJigsaw && TKStaticData::shared()->getJigGuideInt("Guide", 0) == 0 && !visiting()) {
+    m_bubbleNode = CCNode::create();
+    m_skin->addChild(m_bubbleNode);
+    m_arrow = createArrow();
+    m_bubbleNode->addChild(m_arrow);
+    if (level() < 10) m_arrow->setVisible(false);
+  }
   TKIsoEntity::initSkin();
 }
 
@@ -215,10 +269,13 @@ void TKIsoUnmoveable::buildImageSkin() {
     name += TKGiftController::shared()->getAllGiftsCount() < 3 ? "_1_SW.png" : "_2_SW.png";
   } else if (id == kVip || id == kJigsaw) {
     name += ".png";
+  } else if (id == kFreeGiftBox && s != nullptr && s->getUserSigninData() != nullptr &&
+             !foritem(signedDays(s->getUserSigninData()), signInToday(s->getUserSigninData()))) {
+    name += "_date.png";
+    m_model->level = 2;
   } else {
     name += "_1_SW.png";
   }
-  (void)s;
   m_imageName = name;
   CCSprite* image = nullptr;
   if (id == kFarmhouse) {
@@ -413,6 +470,200 @@ void TKIsoUnmoveable::onPlayerDataUpdate(CCObject*) {
       m_bubbleNode->addChild(icon);
       break;
     }
+    case kMailbox:
+      mailboxBubbles();
+      break;
+    default:
+      break;
+  }
+}
+
+// -- the friend mailbox -----------------------------------------------------------------------
+
+namespace {
+
+// The seven mail lists with their caps, in rotation order.
+struct MailLists {
+  CCArray* pets = nullptr;
+  CCArray* received = nullptr;
+  CCArray* continuous = nullptr;
+  CCArray* applications = nullptr;
+  CCArray* followers = nullptr;
+  int p = 0, r = 0, c = 0, a = 0, f = 0, q = 0, g = 0;
+
+  MailLists() {
+    TKGameSession* s = session();
+    pets = TKGameController::shared()->getPetMessageArr();
+    received = TKGiftController::shared()->getReceivedGifts();
+    continuous = TKGiftController::shared()->getContinuousGifts();
+    applications = s != nullptr ? s->friendApplyList : nullptr;
+    followers = s != nullptr ? s->followerList : nullptr;
+    p = std::min(countOf(pets), 5);
+    r = std::min(countOf(received), 10);
+    c = std::min(countOf(continuous), 10);
+    a = std::min(countOf(applications), 10);
+    f = std::min(countOf(followers), 10);
+    // Gear requests and accepted gears come with the gear exchange; until
+    // then they count none.
+  }
+  bool hasMail() const { return p + r + c + a + f + q + g > 0; }
+};
+
+}  // namespace
+
+void TKIsoUnmoveable::mailboxBubbles() {
+  if (m_bubbleNode->getChildrenCount() == 0) {
+    CCSprite* tip = TKTextureController::shared()->createSpriteTryFromSheet("ThankLetterBoxTip.png");
+    tip->setAnchorPoint(CCPoint(0, 1));
+    tip->setPosition(CCPoint(-1, 114));
+    m_bubbleNode->addChild(tip, 100, 1);
+    using engine2d::extension::CCControlButton;
+    using engine2d::extension::CCScale9Sprite;
+    CCSpriteFrame* frame =
+        TKTextureController::shared()->createSpriteFrameTryFromSheet("mailbox_bubble.png");
+    CCControlButton* button = CCControlButton::create(
+        frame != nullptr ? CCScale9Sprite::createWithSpriteFrame(frame) : CCScale9Sprite::create());
+    if (frame != nullptr) {
+      button->setBackgroundSpriteFrameForState(frame, engine2d::extension::CCControlStateNormal);
+      button->setBackgroundSpriteFrameForState(frame,
+                                               engine2d::extension::CCControlStateHighlighted);
+    }
+    button->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(TKIsoUnmoveable::onTouchDown),
+        engine2d::extension::CCControlEventTouchUpInside);
+    button->setPreferredSize(CCSize(110, 124));
+    button->setPosition(CCPoint(0, 200));
+    m_bubbleNode->addChild(button, 100, kTipButtonTag);
+    m_tipButton = button;
+    const CCSize size = button->getContentSize();
+    CCSprite* avatar = TKTextureController::shared()->createSpriteTryFromSheet("DefaultPortrait.png");
+    avatar->setPosition(CCPoint(size.width / 2 * 0.78f, size.height / 2 * 0.9f));
+    avatar->setScale(0.6f);
+    button->addChild(avatar, 0, kAvatarTag);
+    CCSprite* mark = TKTextureController::shared()->createSpriteTryFromSheet("facebookFd.png");
+    const CCSize avatarSize = avatar->getContentSize();
+    mark->setPosition(CCPoint(avatarSize.width / 2 * 0.79f, avatarSize.height / 2 * 0.88f));
+    mark->setVisible(false);
+    button->addChild(mark, 99, kFriendMarkTag);
+  }
+  // The thank-letter tip.
+  TKGameSession* s = session();
+  int today = 0;
+  if (s != nullptr && s->getThanksLetterDataCount() != nullptr) {
+    const std::string date = CommUtil::getDate(CommUtil::getCurrentTime());
+    today = s->getThanksLetterDataCount()->valueForKey(date)->intValue();
+  }
+  CCNode* tip = m_bubbleNode->getChildByTag(1);
+  CCDictionary* letters = s != nullptr ? s->getThanksLetterData() : nullptr;
+  if (TKNpcManager::shared()->getGiveThankData() && letters != nullptr && letters->count() > 0 &&
+      today <= 4 && !visiting()) {
+    tip->stopAllActions();
+    CCActionInterval* pulse = CCScaleBy::create(0.8f, 1.2f);
+    tip->runAction(CCRepeatForever::create(
+        CCSequence::create(pulse, static_cast<CCActionInterval*>(pulse->reverse()), nullptr)));
+    tip->setVisible(true);
+  } else {
+    hide(tip);
+  }
+  // The sender tip restarts its rotation.
+  if (m_tipButton != nullptr) {
+    m_tipButton->stopAllActions();
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_tipButton)) rgba->setOpacity(255);
+    m_tipCountdown = 0;
+    m_tipIndex = 0;
+    m_tipButton->setVisible(MailLists().hasMail() && !visiting());
+  }
+}
+
+void TKIsoUnmoveable::clickMailBox() {
+  if (m_bubbleNode == nullptr) return;
+  if (CCNode* button = m_bubbleNode->getChildByTag(kTipButtonTag)) {
+    button->setVisible(MailLists().hasMail() && !visiting());
+  }
+  if (m_tipCountdown == 0) {
+    changeMailBoxTip();
+    m_tipCountdown = 30;
+  } else {
+    --m_tipCountdown;
+  }
+}
+
+void TKIsoUnmoveable::changeMailBoxTip() {
+  const MailLists mail;
+  if (!mail.hasMail()) return;
+  const int i = m_tipIndex;
+  const int total = mail.p + mail.r + mail.c + mail.a + mail.f;
+  int uid = 0;
+  if (i >= 0 && i < mail.p) {
+    uid = uidOf(mail.pets->objectAtIndex(i), "gameuid");
+  } else if (i < mail.p + mail.r) {
+    uid = uidOf(mail.received->objectAtIndex(i - mail.p), "gameuid");
+  } else if (i < mail.p + mail.r + mail.c) {
+    auto* gift = dynamic_cast<CCDictionary*>(mail.continuous->objectAtIndex(i - mail.p - mail.r));
+    if (gift != nullptr) {
+      auto* row = dynamic_cast<TKBuildingDefault*>(
+          TKDatabaseDefault::shared()->objectForKey(gift->valueForKey("itemid")->intValue()));
+      uid = row != nullptr ? gift->valueForKey("fgameuid")->intValue() : 0;
+    }
+  } else if (i < mail.p + mail.r + mail.c + mail.a) {
+    uid = uidOf(mail.applications->objectAtIndex(i - mail.p - mail.r - mail.c), "");
+  } else if (i < total) {
+    uid = uidOf(mail.followers->objectAtIndex(i - mail.p - mail.r - mail.c - mail.a), "");
+  }
+  m_tipIndex = i + 1 >= total ? 0 : i + 1;
+  if (visiting() || m_tipButton == nullptr) return;
+  m_tipButton->runAction(CCSequence::create(TKFadeOut::create(0.5f), CCDelayTime::create(0.5f),
+                                            TKFadeIn::create(0.5f), nullptr));
+  auto* avatar = dynamic_cast<CCSprite*>(m_tipButton->getChildByTag(kAvatarTag));
+  if (avatar == nullptr) return;
+  avatar->setScale(0.6f);
+  if (m_headImg == nullptr) {
+    m_headImg = TKHeadImgNode::create();
+    m_headImg->retain();
+  }
+  m_tipUid = uid;
+  m_headImg->initFriendCellHeadImg(avatar, uid, 1.0f);
+}
+
+void TKIsoUnmoveable::onTouchDown(CCObject*, unsigned int) {
+  if (m_tipUid < 1) {
+    CCLog("ErrorUid%d", m_tipUid);
+    return;
+  }
+  TKGameController::shared()->visitNeighbor(m_tipUid, "", false);
+}
+
+// -- the free gift box ---------------------------------------------------------------------
+
+bool TKIsoUnmoveable::setFrame(const std::string& suffix) {
+  auto* image = m_skin != nullptr ? dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId()))
+                                  : nullptr;
+  if (image == nullptr || m_model == nullptr) return false;
+  const std::string frame = m_model->buildingRow->name + suffix;
+  m_imageName = frame;
+  if (CCSpriteFrame* f = TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
+    image->setDisplayFrame(f);
+  }
+  return true;
+}
+
+void TKIsoUnmoveable::changeGiftBoxState() {
+  TKGameSession* s = session();
+  TKUserSignIn* record = s != nullptr ? s->getUserSigninData() : nullptr;
+  if (record == nullptr || m_model == nullptr) return;
+  const bool canGet = TKGiftController::shared()->canGetGift();
+  switch (m_model->level) {
+    case 0:
+      if (canGet && setFrame("_1_SW_1.png")) m_model->level = 1;
+      break;
+    case 2:
+      if (foritem(signedDays(record), signInToday(record)) && setFrame("_1_SW.png")) {
+        m_model->level = 0;
+      }
+      break;
+    case 1:
+      if (!canGet && setFrame("_1_SW.png")) m_model->level = 0;
+      break;
     default:
       break;
   }
@@ -428,6 +679,8 @@ void TKIsoUnmoveable::onGameTick() {
     TKGameController::shared()->setMarketFlag(false);
   }
   if (id == kOrderCar && !visiting()) OrderCarLayer::onGameTick();
+  if (id == kFreeGiftBox) changeGiftBoxState();
+  if (id == kMailbox) clickMailBox();
   if (id == kNewsStand && m_newsPollReady &&
       CommUtil::secondNow() - Newspaper::shared()->callTime > 299) {
     TKNetCommand* command = TKNetCommand::create();
@@ -481,8 +734,20 @@ void TKIsoUnmoveable::onClick() {
         CCCallFunc::create(this, callfunc_selector(TKIsoUnmoveable::stopIgnoreAction)), nullptr));
   }
   if (visiting() && id != kMarket && id != kNewsStand && id != kStation) return;
+  if (id < 200001 || id > 200036) return;
   TKGameSession* s = session();
+  const bool own = !visiting();
   switch (id) {
+    case kMarket: {
+      if (own && gate(5, "levelInfo_market")) return;
+      TKPlayer* shown = TKGameController::shared()->getNeighbor();
+      if (s != nullptr && s->useGuide1 != 0 && shown != nullptr && shown->gameuid == 3006) {
+        NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
+                                               CCString::create("clickTradeIso"));
+      }
+      show(TradePopup::shared()->getPopup());
+      break;
+    }
     case kFarmhouse:
       if (gate(5, "levelInfo_achieve")) return;
       AchievementLayer::shared()->setBuilding(this);
@@ -506,29 +771,129 @@ void TKIsoUnmoveable::onClick() {
       _openMailbox();
       TKAudioEngine::shared()->playEffect("EmailClick", false);
       break;
+    case kPeddler:
+      if (gate(14, "levelInfo_peddler")) return;
+      TKPeddlersManager::shared()->onClick(this);
+      break;
     case kSlotMachine:
       if (gate(6, "levelInfo_soltMachine")) return;
       if (s == nullptr || s->getLotteryData() == nullptr) {
         say(text("maintenance"),
             CCPoint(static_cast<float>(m_model->isoX), static_cast<float>(m_model->isoY)));
+        return;
       }
+      LoginEveLayer2::shared()->setTKIsoEntity(this);
+      show(LoginEveLayer2::shared()->getPopup());
+      break;
+    case kGiftBuilding:
+      openGiftBox();
+      break;
+    case kFreeGiftBox:
+      TKFreeGiftBoxLayer::shared()->setBuilding(this);
+      show(TKFreeGiftBoxLayer::shared()->getPopup());
+      break;
+    case kMailbox:
+      engine2d::extension::TKDevice::onUMEvent("Level12", "Level12_9");
+      friendMailSlide();
+      break;
+    case kActivityBoard:
+      GlobalActivityLayer::shared()->setBuilding(this);
+      show(GlobalActivityLayer::shared()->getPopup());
+      break;
+    case kCircus:
+      if (gate(6, "levelInfo_circus")) return;
+      show(TKNewCircusLayer::shared()->getPopup());
       break;
     case kVip:
       if (gate(7, "levelInfo_vip")) return;
       if (s != nullptr && s->vip != nullptr && s->vip->isVip() && s->vip->getFuncUsed(2) <= 0) {
         vipPoints();
+      } else {
+        show(TKVipDlg::shared()->getPopup());
       }
       break;
+    case kAnimalBook:
+      TKAnimalBookLayer::shared()->setCanOpenAniDlg(false);
+      show(TKAnimalBookLayer::shared()->getPopup());
+      break;
+    case kJigsaw:
+      jigsawTap();
+      break;
     default:
+      // The train station and its ranking board answer with the train; the
+      // merchants' board with the merchant missions.
       break;
   }
 }
 
 void TKIsoUnmoveable::_openMailbox() {
-  // The newspaper opens with the list the stand's poll brought.
+  Newspaper* paper = Newspaper::shared();
+  CCDictionary* next = paper->getNextNewsPaperList();
+  if (next != nullptr && next->count() > 0) {
+    paper->setNewsPaperList(next);
+    paper->refreshNews();
+  } else {
+    say(text("noAdvertisement"), CCPoint(0, 0));
+  }
+  paper->setbuilding(this);
 }
 
-void TKIsoUnmoveable::openGiftBox() {}
+void TKIsoUnmoveable::openGiftBox() {
+  TKGameSession* s = session();
+  if (s != nullptr && s->getGiftCardReward() != nullptr) {
+    show(giftCardRewardDlg::shared()->getPopup());
+  } else if (s != nullptr && s->getgodReward() != nullptr) {
+    EnvelopeLayer::shared()->setBuilding(this);
+    show(EnvelopeLayer::shared()->getPopup());
+  } else if (countOf(TKGiftController::shared()->getSendableGifts()) == 0) {
+    return;
+  } else {
+    friendMailSlide();
+  }
+}
+
+void TKIsoUnmoveable::friendMailSlide() {
+  if (TKPopup* dialog = TKNewFriendMailLayer::shared()->getPopup()) {
+    TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
+  }
+  CCNode* popups = UIUtil::getContainerByTag(kPopupContainer);
+  CCNode* d = popups != nullptr ? popups->getChildByTag(kMailboxDialog) : nullptr;
+  if (d == nullptr) return;
+  const float w = TKNewFriendMailLayer::shared()->getPanelWidth();
+  if (CCNode* old = d->getChildByTag(kSlideBackdrop)) old->removeFromParentAndCleanup(true);
+  CCLayerColor* backdrop = CCLayerColor::create(ccc4(0, 0, 0, 0));
+  backdrop->setContentSize(CCSize(w + 1024, 768));
+  backdrop->ignoreAnchorPointForPosition(false);
+  backdrop->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  backdrop->setPosition(CCPoint(0, 0));
+  d->addChild(backdrop, -2, kSlideBackdrop);
+  d->setPosition(CCPoint(-w / 2, 0));
+  d->runAction(CCEaseBackOut::create(CCMoveTo::create(0.3f, CCPoint(0, 0))));
+  backdrop->runAction(CCFadeTo::create(0.3f, 125));
+}
+
+void TKIsoUnmoveable::jigsawTap() {
+  TKGameSession* s = session();
+  TKGameJigsaw* jigsaw = s != nullptr ? s->jigsaw : nullptr;
+  if (jigsaw == nullptr || jigsaw->getAnimalId(1).empty()) {
+    say(text("comingsoon"), CCPoint(0, 0));
+    return;
+  }
+  if (level() <= 9) {
+    say(TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"), CCPoint(0, 0));
+    return;
+  }
+  if (TKStaticData::shared()->getJigGuideInt("Guide", 0) == 0) {
+    if (m_arrow != nullptr) m_arrow->setVisible(false);
+    TKStaticData::shared()->setJigGuideInt("Guide", 1);
+  }
+  engine2d::extension::TKDevice::onUMEvent("Jigsaw", "OpenJigsawArchitecture");
+  if (jigsaw->isRefCommand()) {
+    jigsaw->refCmd();
+    return;
+  }
+  show(TKJigsawDlg::shared()->getPopup());
+}
 
 void TKIsoUnmoveable::vipPoints() {
   TKGameSession* s = session();

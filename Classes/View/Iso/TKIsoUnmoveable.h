@@ -56,6 +56,16 @@ class TKIsoUnmoveable : public TKIsoEntity {
   void _openMailboxCB(engine2d::CCObject* result);
   void _openMailboxCBFailed(engine2d::CCObject* result);
 
+  // -- the friend mailbox and the free gift box --
+  void clickMailBox();
+  void changeMailBoxTip();
+  void onTouchDown(engine2d::CCObject* sender, unsigned int event);
+  void changeGiftBoxState();
+  int getTipUid() const { return m_tipUid; }
+  int getTipIndex() const { return m_tipIndex; }
+  int getTipCountdown() const { return m_tipCountdown; }
+  engine2d::CCNode* getTipButton() { return m_tipButton; }
+
   /// The image name the skin uses (for an image building).
   const std::string& getImageName() const { return m_imageName; }
   engine2d::CCNode* getBubbleNode() { return m_bubbleNode; }
@@ -75,6 +85,11 @@ class TKIsoUnmoveable : public TKIsoEntity {
   void jigsawTap();
   bool gate(int level, const char* key);
   void show(class TKPopup* popup);
+  void mailboxBubbles();
+  void friendMailSlide();
+  /// Sets the image tagged with the id to the row name + `suffix`; false
+  /// when it is not a sprite.
+  bool setFrame(const std::string& suffix);
 
   TKHeadImgNode* m_headImg = nullptr;
   TKDecorationNode* m_decorationNode = nullptr;

@@ -1,0 +1,14 @@
+// Stand-in until the real class lands.
+
+#include "Controller/TKPeddlersManager.h"
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKPeddlersManager* TKPeddlersManager::shared() {
+  static TKPeddlersManager* s_instance = new TKPeddlersManager();
+  return s_instance;
+}
+void TKPeddlersManager::onClick(TKIsoEntity*) { pendingFeature("peddler"); }
+
+}  // namespace TillKeep
