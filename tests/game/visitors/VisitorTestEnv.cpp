@@ -2,6 +2,10 @@
 
 #include "Controller/TKGameController.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/ServiceDialogs.h"
+#include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/VisitorDialogs.h"
@@ -34,6 +38,10 @@ void VisitorTest::SetUp() {
   gamekit::resetVisitorDialogs();
   gamekit::resetTKGlobalActivityController();
   gamekit::resetTKGiftController();
+  gamekit::resetServiceDialogs();
+  gamekit::resetFeatureManagers();
+  gamekit::resetPopupManager();
+  gamekit::setJigsawRecord("", false);
   resetManager();
 }
 
@@ -43,6 +51,12 @@ void VisitorTest::TearDown() {
   gamekit::resetVisitorDialogs();
   gamekit::resetTKGlobalActivityController();
   gamekit::resetTKGiftController();
+  gamekit::resetServiceDialogs();
+  gamekit::resetFeatureManagers();
+  gamekit::resetPopupManager();
+  gamekit::setJigsawRecord("", false);
+  TKGameController::shared()->setNeighbor(nullptr);
+  TKGameController::shared()->setPetMessageArr(nullptr);
   TKGameObjectManager::shared()->reset();
   clock.reset();
   IsoTest::TearDown();
