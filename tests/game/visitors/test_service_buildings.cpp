@@ -134,8 +134,7 @@ TEST_F(ServiceBuildings, ImageNamesFollowTheIdAndTheState) {
 }
 
 TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
-  session()->orderList = CCArray::create();
-  session()->orderList->retain();
+  ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   for (int i = 1; i <= 11; ++i) {
     TKUserOrder* order = TKUserOrder::create();
     order->dataId = i;
@@ -232,8 +231,7 @@ TEST_F(ServiceBuildings, BounceDoesNotRestartWhileItRuns) {
 
 TEST_F(ServiceBuildings, OrderCarCollectsAWaitingTruckRewardInsteadOfOpening) {
   player()->level = 5;
-  session()->orderList = CCArray::create();
-  session()->orderList->retain();
+  ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   TKIsoUnmoveable* car = building(200003);
   car->onClick();
   EXPECT_EQ(gamekit::visitorDialogCalls(),

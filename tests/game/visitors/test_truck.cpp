@@ -44,8 +44,7 @@ void clearFlights() {
 
 TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
   player()->level = 5;
-  session()->orderList = CCArray::create();
-  session()->orderList->retain();
+  ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   manager()->start();
   TKIsoTruck* truck = truckOnStage();
   ASSERT_NE(truck, nullptr);
@@ -77,8 +76,7 @@ TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
 
 TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   player()->level = 5;
-  session()->orderList = CCArray::create();
-  session()->orderList->retain();
+  ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   manager()->start();
   TKIsoTruck* truck = truckOnStage();
   ASSERT_NE(truck, nullptr);

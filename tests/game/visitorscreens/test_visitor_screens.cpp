@@ -1,10 +1,13 @@
 // Pictures of the visitors' feature in a running scene: the row of service
 // buildings with their bubbles, and the order visitor walking in with her
-// order bubble next to the postman, the banker and the full truck. Written
-// to FARM_TEST_OUTPUT_DIR.
+// order bubble next to the banker and the full truck. Written to
+// FARM_TEST_OUTPUT_DIR. A program of its own: each case ends the director
+// it ran its scene on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Model/Vip/TKGameVip.h"
@@ -13,7 +16,15 @@
 #include "Util/CommUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKNpcSpinNode.h"
-#include "VisitorTestEnv.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Controller/TKNpcManager.h"
+#include "Model/DAO/TKUserOrder.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "View/Iso/TKIsoPlayerNpc.h"
+#include "View/Iso/TKIsoTruck.h"
+#include "game/iso/IsoTestEnv.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 #include "testkit/FramePump.h"
@@ -27,10 +38,14 @@ namespace {
 
 const ccColor4B kGround = {96, 140, 70, 255};
 
-class VisitorScreens : public visitortest::VisitorTest {
+class VisitorScreens : public isotest::IsoTest {
  protected:
   void SetUp() override {
-    VisitorTest::SetUp();
+    IsoTest::SetUp();
+    clock.reset(new gamekit::ScopedDeviceTime(2000000000));
+    TKGameObjectManager::shared()->reset();
+    gamekit::resetVisitorDialogs();
+    gamekit::resetTKGiftController();
     view = testkit::ensureGLView(1280, 480);
     ASSERT_TRUE(view->isOpenGLReady());
     view->setDesignResolutionSize(1280, 480, kResolutionExactFit);
@@ -48,8 +63,16 @@ class VisitorScreens : public visitortest::VisitorTest {
     ground->removeAllChildrenWithCleanup(true);
     director->end();
     pump.step();
-    VisitorTest::TearDown();
+    TKNpcManager::shared()->stop();
+    gamekit::resetVisitorDialogs();
+    gamekit::resetTKGiftController();
+    TKGameObjectManager::shared()->reset();
+    clock.reset();
+    IsoTest::TearDown();
   }
+  TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
+  TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
+  TKNpcManager* manager() { return TKNpcManager::shared(); }
   // Pixels of the window that are not the ground.
   int notGround() {
     const std::vector<uint8_t> px = testkit::readPixels(0, 0, 1280, 480);
@@ -68,6 +91,7 @@ class VisitorScreens : public visitortest::VisitorTest {
     return path;
   }
 
+  std::unique_ptr<gamekit::ScopedDeviceTime> clock;
   testkit::FramePump pump;
   CCEGLView* view = nullptr;
   CCDirector* director = nullptr;
@@ -77,8 +101,7 @@ class VisitorScreens : public visitortest::VisitorTest {
 
 TEST_F(VisitorScreens, ServiceBuildingsWithTheirBubbles) {
   player()->level = 20;
-  session()->orderList = CCArray::create();
-  session()->orderList->retain();
+  ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   for (int i = 1; i <= 6; ++i) {
     TKUserOrder* order = TKUserOrder::create();
     order->dataId = i;
@@ -112,7 +135,12 @@ TEST_F(VisitorScreens, ServiceBuildingsWithTheirBubbles) {
 
 TEST_F(VisitorScreens, VisitorWalksInWithHerBubbleNextToTheTruck) {
   player()->level = 12;
-  giveVisitorOrder("100003:2", "coin:30,exp:4", 1);
+  TKUserOrder* order = TKUserOrder::create();
+  order->orderInput = "100003:2";
+  order->orderOutput = "coin:30,exp:4";
+  order->coolTime = 1;
+  session()->npcOrderList->removeAllObjects();
+  session()->npcOrderList->addObject(order);
   manager()->addNpc(true, false);
   TKIsoPlayerNpc* girl = manager()->getOrderNpc();
   ASSERT_NE(girl, nullptr);
