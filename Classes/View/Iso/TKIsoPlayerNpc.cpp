@@ -21,6 +21,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 #include "Util/TKLayerUtil.h"
+#include "Util/TKOrderText.h"
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Order/TKNpcOrderLayer.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
@@ -47,25 +48,6 @@ CCNode* buildingLayer() {
 
 void resortLayer() {
   if (CCNode* layer = buildingLayer()) TKLayerUtil::shared()->renderScene(layer);
-}
-
-// "key:value,key:value" in order; entries without a colon are skipped.
-std::vector<std::pair<std::string, std::string>> parseOrder(const std::string& text) {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::vector<std::string> entries;
-  CommUtil::splitStr(text, ",", entries);
-  for (const std::string& entry : entries) {
-    const size_t colon = entry.find(':');
-    if (colon == std::string::npos || colon == 0) continue;
-    out.emplace_back(entry.substr(0, colon), entry.substr(colon + 1));
-  }
-  return out;
-}
-
-// An item id that may name a picture: digits only.
-bool isItemId(const std::string& id) {
-  return !id.empty() && id.size() < 12 &&
-         std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 CCDictionary* oneReward(const std::string& key, int value) {
@@ -207,9 +189,9 @@ void TKIsoPlayerNpc::initNpcTip() {
   if (isOrderNpc()) {
     TKUserOrder* order = firstOrder();
     if (order == nullptr) return;
-    auto entries = parseOrder(order->orderInput);
+    auto entries = TKOrderText::parse(order->orderInput);
     if (entries.empty()) return;
-    picture = entries.front().first;
+    picture = entries.front().key;
     offset = CCPoint(0, 30);
   } else if (isPeddlerNpc()) {
     if (CCNode* old = getSkin() != nullptr ? getSkin()->getChildByTag(kTipTag) : nullptr) {
@@ -227,7 +209,7 @@ void TKIsoPlayerNpc::initNpcTip() {
     return;
   }
   // Item ids come from the server: only digits name a picture.
-  if (!isItemId(picture)) return;
+  if (!TKOrderText::isItemId(picture)) return;
   if (CCNode* old = spinNode->getChildByTag(kTipTag)) old->removeFromParentAndCleanup(true);
   CCSprite* bubble = TKTextureController::shared()->createSpriteTryFromSheet("NpcTip.png");
   CCSprite* icon = TKTextureController::shared()->createSpriteTryFromSheet((picture + ".png").c_str());
@@ -367,13 +349,13 @@ void TKIsoPlayerNpc::completeOrderAction(int useCash) {
   TKUserOrder* order = firstOrder();
   TKGameSession* s = session();
   if (order == nullptr || s == nullptr) return;
-  auto input = parseOrder(order->orderInput);
+  auto input = TKOrderText::parse(order->orderInput);
   pendingItem.clear();
   pendingTaken = 0;
-  if (!input.empty() && isItemId(input.front().first)) {
-    const int need = atoi(input.front().second.c_str());
-    const int have = s->getItemCountInPackageById(input.front().first);
-    pendingItem = input.front().first;
+  if (!input.empty() && TKOrderText::isItemId(input.front().key)) {
+    const int need = input.front().amount;
+    const int have = s->getItemCountInPackageById(input.front().key);
+    pendingItem = input.front().key;
     pendingTaken = std::max(0, std::min(need, have));
     if (pendingTaken > 0) s->updatePackageItemCountById(pendingItem, -pendingTaken);
   }
@@ -394,16 +376,16 @@ void TKIsoPlayerNpc::completeOrderAction(int useCash) {
 
 void TKIsoPlayerNpc::giveReward(const std::string& output) {
   const bool split = TKGlobalActivityController::shared()->getActivityKind() == "npcOrder";
-  for (const auto& entry : parseOrder(output)) {
-    int value = atoi(entry.second.c_str());
-    if (split && entry.first == "coin") {
+  for (const auto& entry : TKOrderText::parse(output)) {
+    int value = entry.amount;
+    if (split && entry.key == "coin") {
       CC_SAFE_RELEASE_NULL(bonusReward);
       bonusReward = oneReward("coin", value / 2 + value % 2);
       bonusReward->retain();
       scheduleOnce(schedule_selector(TKIsoPlayerNpc::addBonus), 1.0f);
       value /= 2;
     }
-    CCDictionary* reward = oneReward(entry.first, value);
+    CCDictionary* reward = oneReward(entry.key, value);
     reward->retain();  // released by addValueForPlayer
     BuildingUtil::buildingCollect(
         this, reward,
@@ -451,9 +433,8 @@ void TKIsoPlayerNpc::finishFail(CCObject*) {
   TKGameSession* s = session();
   if (s != nullptr && pendingTaken > 0) s->updatePackageItemCountById(pendingItem, pendingTaken);
   if (TKPlayer* me = player()) {
-    for (const auto& entry : parseOrder(pendingOutput)) {
-      const int value = atoi(entry.second.c_str());
-      if (entry.first == "coin" || entry.first == "exp") me->updatePlayerData(entry.first, -value);
+    for (const auto& entry : TKOrderText::parse(pendingOutput)) {
+      if (entry.key == "coin" || entry.key == "exp") me->updatePlayerData(entry.key, -entry.amount);
     }
   }
   CC_SAFE_RELEASE_NULL(bonusReward);

@@ -23,6 +23,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/OrderUtil.h"
 #include "Util/TKLayerUtil.h"
+#include "Util/TKOrderText.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
@@ -51,18 +52,6 @@ void tutorial(const char* step) {
 }
 
 void sound(const char* name) { TKAudioEngine::shared()->playEffect(name, false); }
-
-std::vector<std::pair<std::string, int>> parseOutput(const std::string& text) {
-  std::vector<std::pair<std::string, int>> out;
-  std::vector<std::string> entries;
-  CommUtil::splitStr(text, ",", entries);
-  for (const std::string& entry : entries) {
-    const size_t colon = entry.find(':');
-    if (colon == std::string::npos || colon == 0) continue;
-    out.emplace_back(entry.substr(0, colon), atoi(entry.substr(colon + 1).c_str()));
-  }
-  return out;
-}
 
 CCDictionary* oneReward(const std::string& key, int value) {
   CCDictionary* reward = CCDictionary::create();
@@ -172,12 +161,12 @@ void TKIsoTruck::rewardBack() {
   TKUserOrder* pending = manager()->gettruckRewardData();
   if (pending == nullptr) return;
   const bool split = TKGlobalActivityController::shared()->isOrderCarDoubleReward();
-  for (const auto& entry : parseOutput(pending->orderOutput)) {
-    int value = entry.second;
-    if (split && (entry.first == "coin" || entry.first == "exp")) {
-      CCDictionary* bonus = oneReward(entry.first, value / 2 + value % 2);
+  for (const auto& entry : TKOrderText::parse(pending->orderOutput)) {
+    int value = entry.amount;
+    if (split && (entry.key == "coin" || entry.key == "exp")) {
+      CCDictionary* bonus = oneReward(entry.key, value / 2 + value % 2);
       bonus->retain();
-      if (entry.first == "coin") {
+      if (entry.key == "coin") {
         CC_SAFE_RELEASE(coinBonus);
         coinBonus = bonus;
         scheduleOnce(schedule_selector(TKIsoTruck::addBonus), 2.0f);
@@ -188,7 +177,7 @@ void TKIsoTruck::rewardBack() {
       }
       value /= 2;
     }
-    fly(oneReward(entry.first, value));
+    fly(oneReward(entry.key, value));
   }
   collecting = pending->orderOutput;
   pending->orderOutput.clear();
@@ -228,9 +217,9 @@ void TKIsoTruck::orderRewardFail(CCObject*) {
   // What flew (or is still flying, the halves of a split included) to the
   // HUD is taken back whole.
   if (TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer()) {
-    for (const auto& entry : parseOutput(collecting)) {
-      if (entry.first == "coin" || entry.first == "exp") {
-        me->updatePlayerData(entry.first, -entry.second);
+    for (const auto& entry : TKOrderText::parse(collecting)) {
+      if (entry.key == "coin" || entry.key == "exp") {
+        me->updatePlayerData(entry.key, -entry.amount);
       }
     }
   }
