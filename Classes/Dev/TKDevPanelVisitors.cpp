@@ -1,7 +1,8 @@
 // Developer panel actions of the farm's visitors and the order truck, for
-// playing them by hand until the order dialogs exist: serve or send away the
-// order visitor, deliver the first truck order and send the truck, collect
-// its reward, bring the postman with a gift, bring the banker.
+// playing them by hand until the order dialogs exist: bring the visitors,
+// the order visitor or the truck, serve or send away the order visitor,
+// deliver the first truck order and send the truck, collect its reward,
+// bring the postman with a gift, bring the banker.
 
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
@@ -87,6 +88,23 @@ class TruckDelivery : public CCObject {
 }  // namespace
 
 void addDevPanelVisitorsEntries() {
+  TKDevPanel::addEntry("Visitors", "Bring the farm's visitors", [] {
+    // What the farm's placing does once it has put the objects down.
+    TKNpcManager::shared()->start();
+  });
+  TKDevPanel::addEntry("Visitors", "Bring the order visitor now", [] {
+    TKUserOrder* order = nullptr;
+    TKGameSession* s = session();
+    if (s != nullptr && s->npcOrderList != nullptr && s->npcOrderList->count() > 0) {
+      order = dynamic_cast<TKUserOrder*>(s->npcOrderList->objectAtIndex(0));
+    }
+    if (order == nullptr) {
+      CCLog("dev panel: the session has no visitor order");
+      return;
+    }
+    TKNpcManager::shared()->addNpc(true, false);
+  });
+  TKDevPanel::addEntry("Visitors", "Bring the truck", [] { TKNpcManager::shared()->addTruck(); });
   TKDevPanel::addEntry("Visitors", "Serve the order visitor", [] {
     TKIsoPlayerNpc* npc = TKNpcManager::shared()->getOrderNpc();
     if (npc == nullptr || npc->getParent() == nullptr || npc->getIsMoving()) {

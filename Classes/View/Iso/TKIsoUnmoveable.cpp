@@ -693,8 +693,9 @@ void TKIsoUnmoveable::onGameTick() {
         CCCallFuncO::create(this, callfuncO_selector(TKIsoUnmoveable::_openMailboxCB), nullptr));
     command->setFailCallback(CCCallFuncO::create(
         this, callfuncO_selector(TKIsoUnmoveable::_openMailboxCBFailed), nullptr));
-    command->doSend();
+    // Cleared first: a request that cannot leave answers at once.
     m_newsPollReady = false;
+    command->doSend();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -289,6 +290,24 @@ TEST_F(ServiceBuildings, JigsawRules) {
   EXPECT_EQ(gamekit::jigsawRefreshes(), 1);
   EXPECT_TRUE(dialogs().empty()) << "the record refreshes first";
   settings->setJigGuideInt("Guide", saved);
+}
+
+TEST_F(ServiceBuildings, NewspaperPollWaitsFiveMinutesAndTriesAgainAfterAFailure) {
+  player()->level = 10;
+  Newspaper* paper = Newspaper::shared();
+  paper->callTime = CommUtil::secondNow() - 200;
+  TKIsoUnmoveable* stand = building(200004);
+  ASSERT_TRUE(stand->isNewsPollReady());
+  stand->onGameTick();
+  EXPECT_EQ(paper->callTime, CommUtil::secondNow() - 200) << "not yet: 200 s since the last";
+  paper->callTime = CommUtil::secondNow() - 300;
+  testkit::LogSink log;
+  stand->onGameTick();
+  // Here the request cannot leave (no signing key) and fails at once: the
+  // stand polls again five minutes later instead of never.
+  EXPECT_TRUE(log.contains("mailbox/GetMailboxData"));
+  EXPECT_TRUE(stand->isNewsPollReady());
+  EXPECT_GE(paper->callTime, CommUtil::secondNow() - 1);
 }
 
 CCDictionary* mail(const char* key, int uid) {

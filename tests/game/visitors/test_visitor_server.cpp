@@ -202,6 +202,12 @@ TEST_F(VisitorServer, DevPanelDeliversATruckOrderAndCollectsItsReward) {
   gamekit::pumpFrames(20);
   EXPECT_EQ(player()->coin, coins + 40);
   EXPECT_FALSE(manager()->getcanGetReward());
+  // No buff ever ran: the collection asks for none.
+  for (const auto& request : server.captured()) {
+    if (request.body.find("order/OrderGetReward") != std::string::npos) {
+      EXPECT_EQ(request.body.find("useBuff"), std::string::npos) << request.body;
+    }
+  }
   EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
 
   manager()->stop();
