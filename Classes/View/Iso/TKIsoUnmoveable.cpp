@@ -912,10 +912,19 @@ void TKIsoUnmoveable::vipPoints() {
                                              tag),
                         kFlightContainer);
   s->vip->addFuncUsed(2);
+  m_vipPointsPending = n;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("VipCardCmd");
   command->add("action", "getPoints");
+  command->setFailCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TKIsoUnmoveable::vipPointsRefused), nullptr));
   command->doSend();
+}
+
+void TKIsoUnmoveable::vipPointsRefused(CCObject*) {
+  // The use stays counted: the dialog offers the card's other functions.
+  if (TKPlayer* me = player()) me->updatePlayerData("points", -m_vipPointsPending);
+  m_vipPointsPending = 0;
 }
 
 void TKIsoUnmoveable::pointBack(CCNode*, void* data) {

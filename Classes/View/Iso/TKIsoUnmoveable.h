@@ -49,6 +49,8 @@ class TKIsoUnmoveable : public TKIsoEntity {
   void _openMailbox();
   void openGiftBox();
   void pointBack(engine2d::CCNode* node, void* data);
+  /// The server refused the daily points: they are taken back.
+  void vipPointsRefused(engine2d::CCObject* result);
 
   // -- the gift building and the newspaper poll --
   void resetGiftBuildSkin();
@@ -102,6 +104,7 @@ class TKIsoUnmoveable : public TKIsoEntity {
   int m_tipUid = 0;
   engine2d::CCSprite* m_arrow = nullptr;
   std::string m_imageName;
+  int m_vipPointsPending = 0;
 };
 
 }  // namespace TillKeep

@@ -20,6 +20,10 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipFuncData.h"
+#include "Model/Vip/TKVipUserData.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
@@ -211,6 +215,26 @@ TEST_F(VisitorServer, DevPanelDeliversATruckOrderAndCollectsItsReward) {
   EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
 
   manager()->stop();
+}
+
+TEST_F(VisitorServer, VipDailyPointsStayOnlyWhenTheServerAgrees) {
+  ASSERT_TRUE(login());
+  player()->level = 10;
+  // The screen thinks the player a VIP; the server does not.
+  session()->vip->getUserData()->vipEndTime = CommUtil::getCurrentTime() + 3600;
+  TKVipFuncData* func = TKVipFuncData::create();
+  func->funcId = 2;
+  func->maxUses = 5;
+  session()->vip->getFuncDataList()->addObject(func);
+  const int points = player()->points;
+  TKIsoUnmoveable* building = TKIsoUnmoveable::create();
+  building->initDataById(200020);
+  building->initSkin();
+  building->onClick();
+  EXPECT_EQ(player()->points, points + 5);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("VipCardCmd") == 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == points; }));
+  building->dispose();
 }
 
 }  // namespace
