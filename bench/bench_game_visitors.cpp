@@ -17,15 +17,15 @@
 #include "BenchSupport.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKViewport.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKPlayerNpc.h"
 #include "Util/Conf/TKDatabaseDefault.h"
-#include "View/Iso/TKIsoPlayerNpc.h"
-#include "Ext/TKViewport.h"
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
+#include "View/Iso/TKIsoPlayerNpc.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -86,7 +86,7 @@ TKIsoPlayerNpc* visitor(int i) {
 
 // The running game scene with the farm's buildings, made once.
 CCNode* farmLayer() {
-  static CCNode* layer = [] () -> CCNode* {
+  static CCNode* layer = []() -> CCNode* {
     TKGameObjectManager::shared()->reset();
     TKGameObjectManager::shared()->getActivePlayer()->level = 10;
     CCScene* scene = TKGameScene::scene();

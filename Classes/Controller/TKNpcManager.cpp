@@ -79,8 +79,8 @@ void TKNpcManager::settruckRewardData(TKUserOrder* data) {
   truckRewardData = data;
 }
 
-TKPlayerNpc* TKNpcManager::buildModel(const char* key, const char* type, int x, int y, int w,
-                                      int h, int itemId, const CCPoint& end, const char* idle) {
+TKPlayerNpc* TKNpcManager::buildModel(const char* key, const char* type, int x, int y, int w, int h,
+                                      int itemId, const CCPoint& end, const char* idle) {
   TKPlayerNpc* model = TKPlayerNpc::create();
   model->baseCacheKey = key;
   model->type = type;
@@ -193,7 +193,8 @@ void TKNpcManager::addTruck() {
   }
   TKPlayerNpc* model = buildModel("Truck", "", 37, 25, 1, 1, 0, CCPoint(59, 110), nullptr);
   model->setnpcData(nullptr);
-  auto* row = dynamic_cast<TKBuildingDefault*>(TKDatabaseDefault::shared()->objectForKey(kTruckRowId));
+  auto* row =
+      dynamic_cast<TKBuildingDefault*>(TKDatabaseDefault::shared()->objectForKey(kTruckRowId));
   model->buildingRow = row;
   if (row != nullptr && row->gridWidth > 0) {
     model->gridWidth = row->gridWidth;

@@ -6,13 +6,13 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKPlayerNpc.h"
-#include "Controller/TKGlobalActivityController.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
@@ -198,7 +198,8 @@ void TKIsoPlayerNpc::initNpcTip() {
       old->removeFromParentAndCleanup(true);
     }
     CCDictionary* data = session() != nullptr ? session()->getPeddlersData() : nullptr;
-    auto* items = data != nullptr ? dynamic_cast<CCArray*>(data->objectForKey("selectItem")) : nullptr;
+    auto* items =
+        data != nullptr ? dynamic_cast<CCArray*>(data->objectForKey("selectItem")) : nullptr;
     auto* first = items != nullptr && items->count() > 0
                       ? dynamic_cast<CCDictionary*>(items->objectAtIndex(0))
                       : nullptr;
@@ -212,7 +213,8 @@ void TKIsoPlayerNpc::initNpcTip() {
   if (!TKOrderText::isItemId(picture)) return;
   if (CCNode* old = spinNode->getChildByTag(kTipTag)) old->removeFromParentAndCleanup(true);
   CCSprite* bubble = TKTextureController::shared()->createSpriteTryFromSheet("NpcTip.png");
-  CCSprite* icon = TKTextureController::shared()->createSpriteTryFromSheet((picture + ".png").c_str());
+  CCSprite* icon =
+      TKTextureController::shared()->createSpriteTryFromSheet((picture + ".png").c_str());
   if (bubble == nullptr || icon == nullptr) return;
   const CCSize bs = bubble->getContentSize();
   icon->setScale(0.8f);
@@ -306,7 +308,8 @@ void TKIsoPlayerNpc::npcStateOver(CCObject* object) {
       TKNpcManager::shared()->addGiftBuild();
       CCArray* actions = CCArray::create();
       TKWalkRoute::appendLeg(actions, x, y, {62, 30, 2});
-      actions->addObject(CCCallFunc::create(this, callfunc_selector(TKIsoPlayerNpc::setPostmanScaleX)));
+      actions->addObject(
+          CCCallFunc::create(this, callfunc_selector(TKIsoPlayerNpc::setPostmanScaleX)));
       TKWalkRoute::appendLeg(actions, 62, 30, {endX, endY, 20});
       actions->addObject(CCCallFunc::create(this, callfunc_selector(TKIsoPlayerNpc::destroySelf)));
       runAction(CCSequence::create(actions));
@@ -400,8 +403,8 @@ void TKIsoPlayerNpc::addBonus(float) {
   bonusReward = nullptr;  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-      true, CCPoint(0, 0));
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
+      CCPoint(0, 0));
 }
 
 void TKIsoPlayerNpc::afterOrderReply(CCObject* result) {
@@ -558,7 +561,8 @@ void TKIsoPlayerNpc::getIsoRect(TKRect& rect) {
   int x = 0, y = 0;
   cellUnderView(x, y);
   int w = 1, h = 1;
-  if (m_model != nullptr && m_model->buildingRow != nullptr && m_model->buildingRow->gridWidth > 0) {
+  if (m_model != nullptr && m_model->buildingRow != nullptr &&
+      m_model->buildingRow->gridWidth > 0) {
     w = m_model->buildingRow->gridWidth;
     h = m_model->buildingRow->gridHeight;
     if (m_model->direction == "1") std::swap(w, h);
@@ -590,10 +594,12 @@ void TKIsoPlayerNpc::drawIsoGrid() {
     ccDrawColor4B(0, 255, 0, 255);
   }
   for (int x = x0; x <= x0 + w; ++x) {
-    ccDrawLine(TKMap::gridToOpengl(x, y0 - 1) - origin, TKMap::gridToOpengl(x, y0 + h + 1) - origin);
+    ccDrawLine(TKMap::gridToOpengl(x, y0 - 1) - origin,
+               TKMap::gridToOpengl(x, y0 + h + 1) - origin);
   }
   for (int y = y0; y <= y0 + h; ++y) {
-    ccDrawLine(TKMap::gridToOpengl(x0 - 1, y) - origin, TKMap::gridToOpengl(x0 + w + 1, y) - origin);
+    ccDrawLine(TKMap::gridToOpengl(x0 - 1, y) - origin,
+               TKMap::gridToOpengl(x0 + w + 1, y) - origin);
   }
   ccDrawColor4B(255, 255, 255, 0);
   glLineWidth(1);

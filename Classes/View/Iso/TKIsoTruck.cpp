@@ -25,8 +25,8 @@
 #include "Util/TKLayerUtil.h"
 #include "Util/TKOrderText.h"
 #include "Util/UIUtil.h"
-#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKTruckNode.h"
@@ -153,8 +153,8 @@ void TKIsoTruck::fly(CCDictionary* reward) {
   reward->retain();  // released by addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
-      true, CCPoint(0, 0));
+      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
+      CCPoint(0, 0));
 }
 
 void TKIsoTruck::rewardBack() {

@@ -10,10 +10,14 @@
 #include "Controller/TKPeddlersManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKFadeIn.h"
+#include "Ext/TKFadeOut.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
@@ -30,10 +34,6 @@
 #include "Util/NotifyUtil.h"
 #include "Util/OrderUtil.h"
 #include "Util/UIUtil.h"
-#include "Ext/TKFadeIn.h"
-#include "Ext/TKFadeOut.h"
-#include "GUI/CCControlExtension/CCControlButton.h"
-#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
@@ -45,11 +45,11 @@
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
-#include "View/Dlg/Trade/TradePopup.h"
-#include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/TKPopup.h"
+#include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -73,9 +73,9 @@ const int kFriendMarkTag = 11;
 const int kTipButtonTag = 2;
 
 // Where the nine order slots of the order car sit.
-const CCPoint kOrderSlots[] = {{86, 72.75f},    {116.5f, 86},   {146.75f, 98.5f},
-                               {86.25f, 101.75f}, {116.75f, 115}, {147, 127.5f},
-                               {86.25f, 130},   {116.75f, 143.25f}, {147, 155.75f}};
+const CCPoint kOrderSlots[] = {{86, 72.75f},      {116.5f, 86},       {146.75f, 98.5f},
+                               {86.25f, 101.75f}, {116.75f, 115},     {147, 127.5f},
+                               {86.25f, 130},     {116.75f, 143.25f}, {147, 155.75f}};
 const unsigned int kOrderSlotCount = sizeof kOrderSlots / sizeof kOrderSlots[0];
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
@@ -92,8 +92,8 @@ void say(const std::string& message, const CCPoint& at) {
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -341,8 +341,8 @@ CCSprite* TKIsoUnmoveable::createBubble() {
   sprite->setPosition(CCPoint(0, 260));
   TKGameSession* s = session();
   const int most = s != nullptr && s->vip != nullptr ? s->vip->getFuncMax(2) : 0;
-  CCLabelTTF* label =
-      CCLabelTTF::create(CCString::createWithFormat("x%d", most)->getCString(), "SecOrigBB.ttf", 25);
+  CCLabelTTF* label = CCLabelTTF::create(CCString::createWithFormat("x%d", most)->getCString(),
+                                         "SecOrigBB.ttf", 25);
   const CCSize size = sprite->getContentSize();
   label->setPosition(CCPoint(size.width / 2 + 20, size.height / 3));
   label->setColor(ccc3(92, 64, 23));
@@ -395,8 +395,8 @@ void TKIsoUnmoveable::orderCarBubbles() {
     if (order == nullptr) continue;
     const char* icon = OrderUtil::isOrderReady(order) ? "OrderOkIcon.png" : "OrderEmptyIcon.png";
     CCSprite* sprite = TKTextureController::shared()->createSpriteTryFromSheet(icon);
-    sprite->setPosition(CCPoint(kOrderSlots[i].x - size.width / 2 + 15,
-                                size.height - kOrderSlots[i].y - 25));
+    sprite->setPosition(
+        CCPoint(kOrderSlots[i].x - size.width / 2 + 15, size.height - kOrderSlots[i].y - 25));
     const bool cooling = OrderUtil::isCoolOrder(order);
     sprite->setVisible(!cooling);
     if (cooling) {
@@ -436,8 +436,8 @@ void TKIsoUnmoveable::onPlayerDataUpdate(CCObject*) {
         bubble->stopAllActions();
         bubble->setScale(1);
         CCActionInterval* pulse = CCScaleBy::create(1.0f, 0.8f);
-        bubble->runAction(CCRepeatForever::create(CCSequence::create(
-            pulse, static_cast<CCActionInterval*>(pulse->reverse()), nullptr)));
+        bubble->runAction(CCRepeatForever::create(
+            CCSequence::create(pulse, static_cast<CCActionInterval*>(pulse->reverse()), nullptr)));
         bubble->setVisible(true);
       } else {
         hide(bubble);
@@ -457,14 +457,15 @@ void TKIsoUnmoveable::onPlayerDataUpdate(CCObject*) {
     case kPeddler: {
       m_bubbleNode->removeAllChildrenWithCleanup(true);
       CCDictionary* data = s != nullptr ? s->getPeddlersData() : nullptr;
-      auto* final = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("finalItem"))
-                                    : nullptr;
+      auto* final =
+          data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("finalItem")) : nullptr;
       if (visiting() || final == nullptr || final->count() == 0) break;
       CCDictElement* first = nullptr;
       CCDICT_FOREACH(final, first) { break; }
       const std::string id = first != nullptr ? first->getStrKey() : "";
       if (!plainName(id)) break;
-      CCSprite* icon = TKTextureController::shared()->createSpriteTryFromSheet((id + ".png").c_str());
+      CCSprite* icon =
+          TKTextureController::shared()->createSpriteTryFromSheet((id + ".png").c_str());
       icon->setScale(0.6f);
       icon->setPosition(CCPoint(0, 40));
       m_bubbleNode->addChild(icon);
@@ -513,7 +514,8 @@ struct MailLists {
 
 void TKIsoUnmoveable::mailboxBubbles() {
   if (m_bubbleNode->getChildrenCount() == 0) {
-    CCSprite* tip = TKTextureController::shared()->createSpriteTryFromSheet("ThankLetterBoxTip.png");
+    CCSprite* tip =
+        TKTextureController::shared()->createSpriteTryFromSheet("ThankLetterBoxTip.png");
     tip->setAnchorPoint(CCPoint(0, 1));
     tip->setPosition(CCPoint(-1, 114));
     m_bubbleNode->addChild(tip, 100, 1);
@@ -528,15 +530,16 @@ void TKIsoUnmoveable::mailboxBubbles() {
       button->setBackgroundSpriteFrameForState(frame,
                                                engine2d::extension::CCControlStateHighlighted);
     }
-    button->addTargetWithActionForControlEvents(
-        this, cccontrol_selector(TKIsoUnmoveable::onTouchDown),
-        engine2d::extension::CCControlEventTouchUpInside);
+    button->addTargetWithActionForControlEvents(this,
+                                                cccontrol_selector(TKIsoUnmoveable::onTouchDown),
+                                                engine2d::extension::CCControlEventTouchUpInside);
     button->setPreferredSize(CCSize(110, 124));
     button->setPosition(CCPoint(0, 200));
     m_bubbleNode->addChild(button, 100, kTipButtonTag);
     m_tipButton = button;
     const CCSize size = button->getContentSize();
-    CCSprite* avatar = TKTextureController::shared()->createSpriteTryFromSheet("DefaultPortrait.png");
+    CCSprite* avatar =
+        TKTextureController::shared()->createSpriteTryFromSheet("DefaultPortrait.png");
     avatar->setPosition(CCPoint(size.width / 2 * 0.78f, size.height / 2 * 0.9f));
     avatar->setScale(0.6f);
     button->addChild(avatar, 0, kAvatarTag);
@@ -636,12 +639,13 @@ void TKIsoUnmoveable::onTouchDown(CCObject*, unsigned int) {
 // -- the free gift box ---------------------------------------------------------------------
 
 bool TKIsoUnmoveable::setFrame(const std::string& suffix) {
-  auto* image = m_skin != nullptr ? dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId()))
-                                  : nullptr;
+  auto* image =
+      m_skin != nullptr ? dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId())) : nullptr;
   if (image == nullptr || m_model == nullptr) return false;
   const std::string frame = m_model->buildingRow->name + suffix;
   m_imageName = frame;
-  if (CCSpriteFrame* f = TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
+  if (CCSpriteFrame* f =
+          TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
     image->setDisplayFrame(f);
   }
   return true;
@@ -906,11 +910,10 @@ void TKIsoUnmoveable::vipPoints() {
   const CCSize frame = CCEGLView::sharedOpenGLView()->getFrameSize();
   CCInteger* tag = CCInteger::create(100020);
   tag->retain();  // released by pointBack
-  UIUtil::playRewardAni(CCPoint(frame.width / 1.2f, frame.height / 4.3f), 1, 1.65f, "100020.png",
-                        0.5f, 1, "point", n, 100020,
-                        CCCallFuncND::create(this, callfuncND_selector(TKIsoUnmoveable::pointBack),
-                                             tag),
-                        kFlightContainer);
+  UIUtil::playRewardAni(
+      CCPoint(frame.width / 1.2f, frame.height / 4.3f), 1, 1.65f, "100020.png", 0.5f, 1, "point", n,
+      100020, CCCallFuncND::create(this, callfuncND_selector(TKIsoUnmoveable::pointBack), tag),
+      kFlightContainer);
   s->vip->addFuncUsed(2);
   m_vipPointsPending = n;
   TKNetCommand* command = TKNetCommand::create();
@@ -946,12 +949,13 @@ void TKIsoUnmoveable::resetGiftBuildSkin() {
     destorySelf();
     return;
   }
-  auto* image = m_skin != nullptr ? dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId()))
-                                  : nullptr;
+  auto* image =
+      m_skin != nullptr ? dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId())) : nullptr;
   if (image == nullptr || m_model == nullptr) return;
   const std::string frame = m_model->buildingRow->name + (n < 3 ? "_1_SW.png" : "_2_SW.png");
   m_imageName = frame;
-  if (CCSpriteFrame* f = TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
+  if (CCSpriteFrame* f =
+          TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
     image->setDisplayFrame(f);
   }
 }

@@ -44,7 +44,8 @@ void TKWalkRoute::appendLeg(CCArray* actions, int fromX, int fromY, const Leg& l
   }
   for (size_t i = 1; i < path.size(); ++i) {
     const float share = leg.seconds * ccpDistance(path[i - 1], path[i]) / total;
-    const CCPoint to = TKMap::gridToOpengl(static_cast<int>(path[i].x), static_cast<int>(path[i].y));
+    const CCPoint to =
+        TKMap::gridToOpengl(static_cast<int>(path[i].x), static_cast<int>(path[i].y));
     actions->addObject(CCMoveTo::create(share, to));
   }
 }

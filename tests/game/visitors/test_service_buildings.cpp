@@ -15,10 +15,10 @@
 #include "Model/Vip/TKVipFuncData.h"
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
-#include "Util/NotifyUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/NotifyUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Iso/TKIsoUnmoveable.h"
@@ -56,7 +56,9 @@ class ServiceBuildings : public visitortest::VisitorTest {
     TKShowScrollingText* shown = TKShowScrollingText::getCurrent();
     return shown != nullptr && shown->getLabel() != nullptr ? shown->getLabel()->getString() : "";
   }
-  std::string text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
+  std::string text(const char* key) {
+    return TKLocalization::sharedLocalization()->getRawText(key);
+  }
   const std::vector<std::string>& dialogs() { return gamekit::serviceDialogCalls(); }
   void makeVip(int dailyPoints) {
     TKGameVip* vip = session()->vip;
@@ -160,7 +162,8 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
 TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
   player()->level = 30;
   std::vector<TKIsoUnmoveable*> views;
-  for (int id : {200001, 200002, 200003, 200004, 200011, 200020, 200021}) views.push_back(building(id));
+  for (int id : {200001, 200002, 200003, 200004, 200011, 200020, 200021})
+    views.push_back(building(id));
   TKPlayer* friendPlayer = TKPlayer::create();
   friendPlayer->level = 1;
   TKGameController::shared()->setNeighbor(friendPlayer);
@@ -183,7 +186,9 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200001, 5, {"TradePopup::getPopup()"}},
       {200005, 14, {"TKPeddlersManager::onClick(building)"}},
       {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)", "TKFreeGiftBoxLayer::getPopup()"}},
-      {200014, 1, {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
+      {200014,
+       1,
+       {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
       {200017, 6, {"TKNewCircusLayer::getPopup()"}},
       {200020, 7, {"TKVipDlg::getPopup()"}},
       {200021, 1, {"TKAnimalBookLayer::setCanOpenAniDlg(false)", "TKAnimalBookLayer::getPopup()"}},
@@ -224,7 +229,8 @@ TEST_F(ServiceBuildings, BounceDoesNotRestartWhileItRuns) {
   EXPECT_TRUE(view->isBouncing());
   view->onClick();
   EXPECT_EQ(CCDirector::sharedDirector()->getActionManager()->numberOfRunningActionsInTarget(image),
-            1u) << "one bounce";
+            1u)
+      << "one bounce";
   wake(image);
   run(0.3f);
   EXPECT_FALSE(view->isBouncing());

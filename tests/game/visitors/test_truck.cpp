@@ -93,8 +93,7 @@ TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   // With the reward: collected, the flag cleared.
   manager()->gettruckRewardData()->orderOutput = "coin:15";
   truck->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderUtil::getOrderReward()"});
+  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"OrderUtil::getOrderReward()"});
   EXPECT_FALSE(manager()->getcanGetReward());
   // Below level 4 nothing opens.
   gamekit::resetVisitorDialogs();

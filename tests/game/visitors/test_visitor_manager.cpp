@@ -7,8 +7,8 @@
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
-#include "VisitorTestEnv.h"
 #include "View/Widget/TKNpcSpinNode.h"
+#include "VisitorTestEnv.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 
 using namespace TillKeep;
@@ -138,8 +138,7 @@ TEST_F(Visitors, ArrivalTakesThirtyEightSecondsAndTapsWaitForIt) {
   EXPECT_FALSE(girl->getIsMoving());
   EXPECT_EQ(cellOf(girl), GridPoint(30, 30));
   girl->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"TKNpcOrderLayer::show(npc)"});
+  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"TKNpcOrderLayer::show(npc)"});
 }
 
 TEST_F(Visitors, RefusedVisitorLeavesAtOnceAndIsGoneAfterTwentyEightSeconds) {

@@ -7,8 +7,10 @@
 
 #include "Controller/TKGameController.h"
 #include "Dev/TKDevPanel.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipFuncData.h"
+#include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
-#include "Util/UIUtil.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -20,9 +22,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
-#include "Model/Vip/TKGameVip.h"
-#include "Model/Vip/TKVipFuncData.h"
-#include "Model/Vip/TKVipUserData.h"
+#include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/ControllerState.h"
@@ -103,8 +103,10 @@ class VisitorServer : public visitortest::VisitorTest {
     command->doSend();
     const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
     CCDictionary* data = replies->last;
-    auto* login = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
-    auto* load = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
+    auto* login =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
+    auto* load =
+        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
     const bool ok = answered && login != nullptr && load != nullptr;
     if (ok) {
       TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());

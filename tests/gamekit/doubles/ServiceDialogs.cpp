@@ -36,7 +36,8 @@ TKPopup* LoginEveLayer2::getPopup() {
   return nullptr;
 }
 void LoginEveLayer2::setTKIsoEntity(TKIsoEntity* building) {
-  g_calls.add(std::string("LoginEveLayer2::setTKIsoEntity(") + (building != nullptr ? "building" : "null") + ")");
+  g_calls.add(std::string("LoginEveLayer2::setTKIsoEntity(") +
+              (building != nullptr ? "building" : "null") + ")");
 }
 
 giftCardRewardDlg* giftCardRewardDlg::shared() {
@@ -57,7 +58,8 @@ TKPopup* EnvelopeLayer::getPopup() {
   return nullptr;
 }
 void EnvelopeLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("EnvelopeLayer::setBuilding(") + (building != nullptr ? "building" : "null") + ")");
+  g_calls.add(std::string("EnvelopeLayer::setBuilding(") +
+              (building != nullptr ? "building" : "null") + ")");
 }
 
 TKNewFriendMailLayer* TKNewFriendMailLayer::shared() {
@@ -79,7 +81,8 @@ TKPopup* TKFreeGiftBoxLayer::getPopup() {
   return nullptr;
 }
 void TKFreeGiftBoxLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") + (building != nullptr ? "building" : "null") + ")");
+  g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") +
+              (building != nullptr ? "building" : "null") + ")");
 }
 
 GlobalActivityLayer* GlobalActivityLayer::shared() {
@@ -91,7 +94,8 @@ TKPopup* GlobalActivityLayer::getPopup() {
   return nullptr;
 }
 void GlobalActivityLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("GlobalActivityLayer::setBuilding(") + (building != nullptr ? "building" : "null") + ")");
+  g_calls.add(std::string("GlobalActivityLayer::setBuilding(") +
+              (building != nullptr ? "building" : "null") + ")");
 }
 
 TKNewCircusLayer* TKNewCircusLayer::shared() {
@@ -138,8 +142,8 @@ TKPeddlersManager* TKPeddlersManager::shared() {
   return s_instance;
 }
 void TKPeddlersManager::onClick(TKIsoEntity* tapped) {
-  g_calls.add(std::string("TKPeddlersManager::onClick(") + (tapped != nullptr ? "building" : "null") +
-              ")");
+  g_calls.add(std::string("TKPeddlersManager::onClick(") +
+              (tapped != nullptr ? "building" : "null") + ")");
 }
 
 }  // namespace TillKeep

@@ -37,8 +37,7 @@ TKGrowthFundLayer* TKGrowthFundLayer::shared() {
   return s_instance;
 }
 void TKGrowthFundLayer::show(TKIsoPlayerNpc* banker) {
-  g_calls.add(std::string("TKGrowthFundLayer::show(") + (banker != nullptr ? "npc" : "null") +
-              ")");
+  g_calls.add(std::string("TKGrowthFundLayer::show(") + (banker != nullptr ? "npc" : "null") + ")");
 }
 
 OrderCarLayer* OrderCarLayer::shared() {
