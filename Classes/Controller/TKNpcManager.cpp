@@ -65,6 +65,7 @@ TKNpcManager::~TKNpcManager() {
   CC_SAFE_RELEASE(OrderNpc);
   CC_SAFE_RELEASE(truckRewardData);
   CC_SAFE_RELEASE(truck);
+  CC_SAFE_RELEASE(giftCollecting);
 }
 
 void TKNpcManager::setOrderNpc(TKIsoPlayerNpc* npc) {
@@ -307,7 +308,11 @@ void TKNpcManager::getGiftCardReward() {
   command->add("count", player() != nullptr ? player()->giftCard : 0);
   command->add("action", "getGift");
   command->add("reward", itemId + ":" + count);
-  command->doSend();
+  command->setFailCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TKNpcManager::giftRefused), nullptr));
+  CC_SAFE_RETAIN(pending);
+  CC_SAFE_RELEASE(giftCollecting);
+  giftCollecting = pending;
   CCDictionary* reward = nullptr;
   if (TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(itemId)) {
     auto* item = dynamic_cast<TKItemDefault*>(row);
@@ -324,6 +329,24 @@ void TKNpcManager::getGiftCardReward() {
       gift, reward, CCCallFuncND::create(this, callfuncND_selector(TKNpcManager::rewardCB), reward),
       true, CCPoint(0, 0));
   s->setGiftCardReward(nullptr);
+  command->doSend();
+}
+
+void TKNpcManager::giftRefused(CCObject*) {
+  TKGameSession* s = session();
+  if (giftCollecting == nullptr || s == nullptr) return;
+  // The items the flight put into the package go out again; the gift waits.
+  CCDictElement* element = nullptr;
+  CCDICT_FOREACH(giftCollecting, element) {
+    auto* count = dynamic_cast<CCString*>(element->getObject());
+    auto* item = dynamic_cast<TKItemDefault*>(
+        TKDatabaseDefault::shared()->objectForKey(element->getStrKey()));
+    if (count != nullptr && item != nullptr && item->type != "decoration") {
+      s->updatePackageItemCountById(element->getStrKey(), -count->intValue());
+    }
+  }
+  s->setGiftCardReward(giftCollecting);
+  CC_SAFE_RELEASE_NULL(giftCollecting);
 }
 
 void TKNpcManager::rewardCB(CCNode* node, void* reward) {

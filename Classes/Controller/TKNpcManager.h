@@ -80,6 +80,8 @@ class TKNpcManager : public engine2d::CCObject {
   void addGiftBuild();
   void getGiftCardReward();
   void rewardCB(engine2d::CCNode* node, void* reward);
+  /// The server refused the gift: it waits in the gift building again.
+  void giftRefused(engine2d::CCObject* result);
   /// The gift building (item 200010) on the stage, or null.
   TKIsoUnmoveable* _getGiftBuild();
 
@@ -117,6 +119,8 @@ class TKNpcManager : public engine2d::CCObject {
   bool compensationSent = false;
   TKIsoTruck* truck = nullptr;
   TKIsoEntity* footballBaby = nullptr;
+  // The gift being collected, until the server answers.
+  engine2d::CCDictionary* giftCollecting = nullptr;
 };
 
 }  // namespace TillKeep

@@ -396,6 +396,19 @@ TEST_F(ServiceBuildings, GiftBuildingLooksAndLeavesAtNoGifts) {
   EXPECT_EQ(dialogs(), (std::vector<std::string>{"giftCardRewardDlg::getPopup()",
                                                  "EnvelopeLayer::setBuilding(building)",
                                                  "EnvelopeLayer::getPopup()"}));
+  // Collecting the gift card's reward: the request cannot leave here (no
+  // signing key), so the barley flown into the package goes out again and
+  // the gift waits in the building.
+  CCDictionary* pending = CCDictionary::create();
+  pending->setObject(CCString::create("3"), "100001");
+  session()->setGiftCardReward(pending);
+  const int barley = session()->getItemCountInPackageById(100001);
+  testkit::LogSink log;
+  manager()->getGiftCardReward();
+  EXPECT_TRUE(log.contains("ThanksLetterCmd"));
+  EXPECT_EQ(session()->getItemCountInPackageById(100001), barley);
+  EXPECT_EQ(session()->getGiftCardReward(), pending);
+  session()->setGiftCardReward(nullptr);
   gamekit::setPendingGiftCount(0);
   gift->retain();
   gift->resetGiftBuildSkin();

@@ -28,6 +28,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/doubles/TKGiftController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -237,6 +238,26 @@ TEST_F(VisitorServer, VipDailyPointsStayOnlyWhenTheServerAgrees) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("VipCardCmd") == 1; }));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == points; }));
   building->dispose();
+}
+
+TEST_F(VisitorServer, GiftTheServerDoesNotHoldGoesBackToTheBuilding) {
+  ASSERT_TRUE(login());
+  player()->level = 10;
+  gamekit::setPendingGiftCount(1);
+  manager()->addGiftBuild();
+  ASSERT_NE(manager()->_getGiftBuild(), nullptr);
+  // The screen holds a gift the server does not: it comes back.
+  CCDictionary* pending = CCDictionary::create();
+  pending->setObject(engine2d::CCString::create("3"), "100001");
+  session()->setGiftCardReward(pending);
+  const int barley = session()->getItemCountInPackageById(100001);
+  manager()->getGiftCardReward();
+  EXPECT_EQ(session()->getItemCountInPackageById(100001), barley + 3);
+  EXPECT_EQ(session()->getGiftCardReward(), nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ThanksLetterCmd") == 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return session()->getGiftCardReward() != nullptr; }));
+  EXPECT_EQ(session()->getItemCountInPackageById(100001), barley);
+  session()->setGiftCardReward(nullptr);
 }
 
 }  // namespace
