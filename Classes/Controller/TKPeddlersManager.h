@@ -1,6 +1,8 @@
 #pragma once
 // The travelling peddler: his stand, his walks and his offers.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -12,6 +14,15 @@ class TKPeddlersManager : public engine2d::CCObject {
   static TKPeddlersManager* shared();
   /// A tap on the peddler's stand or on the peddler.
   virtual void onClick(TKIsoEntity* tapped);
+  /// "IS_AVAIABLE", "IS_OPEN", "IS_FINISH", ...
+  virtual std::string getState();
+  /// The peddler rests after a use.
+  virtual bool isCool();
+  /// The peddler may walk back to his stand once his walk out ends.
+  virtual bool getCanBack();
+  virtual void setCanBack(bool can);
+  /// Asks the server for the peddler's offers as he sets off.
+  virtual void sendCommandAction();
 };
 
 }  // namespace TillKeep

@@ -10,5 +10,10 @@ TKPeddlersManager* TKPeddlersManager::shared() {
   return s_instance;
 }
 void TKPeddlersManager::onClick(TKIsoEntity*) { pendingFeature("peddler"); }
+std::string TKPeddlersManager::getState() { return ""; }
+bool TKPeddlersManager::isCool() { return false; }
+bool TKPeddlersManager::getCanBack() { return false; }
+void TKPeddlersManager::setCanBack(bool) {}
+void TKPeddlersManager::sendCommandAction() { pendingFeature("peddler"); }
 
 }  // namespace TillKeep

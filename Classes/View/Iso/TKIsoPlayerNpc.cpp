@@ -8,6 +8,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
+#include "Controller/TKPeddlersManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
@@ -142,6 +143,14 @@ void TKIsoPlayerNpc::initSkin() {
     spinNode = TKNpcSpinNode::create();
     spinNode->setPosition(CCPoint(0, 0));
     npcIdle();
+    if (isPeddlerNpc()) {
+      TKPeddlersManager* peddler = TKPeddlersManager::shared();
+      if (peddler->getState() == "IS_AVAIABLE") {
+        playState(1, true);
+      } else if (peddler->isCool()) {
+        playState(9, false);
+      }
+    }
   }
   // "idle" places the skeleton: a, b, c, d -> (a - c, d - b).
   if (m->assetposinfo != nullptr) {
@@ -231,7 +240,52 @@ void TKIsoPlayerNpc::npcHappy() {
   if (isOrderNpc()) {
     IsMoving = true;
     playState(0, false);
+  } else if (isPeddlerNpc() && TKPeddlersManager::shared()->getState() == "IS_OPEN") {
+    playState(8, false);
   }
+}
+
+// -- peddler ---------------------------------------------------------------------------
+
+void TKIsoPlayerNpc::peddlersGo(bool resetEnd) {
+  TKPlayerNpc* m = getNpcModel();
+  if (m == nullptr) return;
+  IsMoving = true;
+  TKPeddlersManager::shared()->setCanBack(false);
+  playState(2, true);
+  int x = 0, y = 0;
+  cellUnderView(x, y);
+  runRoute(x, y, {{static_cast<int>(m->endPoint.x), static_cast<int>(m->endPoint.y), 10}},
+           callfunc_selector(TKIsoPlayerNpc::onCompleteFunc));
+  // The new end point applies to the next walk.
+  if (resetEnd) m->endPoint = CCPoint(59, 138);
+  TKPeddlersManager::shared()->sendCommandAction();
+}
+
+void TKIsoPlayerNpc::peddlersRest() {
+  if (spinNode != nullptr) playState(9, false);
+}
+
+void TKIsoPlayerNpc::peddlersBack() {
+  TKPeddlersManager* peddler = TKPeddlersManager::shared();
+  peddler->setCanBack(false);
+  IsMoving = true;
+  playState(peddler->getState() == "IS_AVAIABLE" ? 2 : 4, true);
+  int x = 0, y = 0;
+  cellUnderView(x, y);
+  runRoute(x, y, {{57, 18, 8}}, callfunc_selector(TKIsoPlayerNpc::BackComplete));
+}
+
+void TKIsoPlayerNpc::BackComplete() {
+  IsMoving = false;
+  if (TKPeddlersManager::shared()->getState() == "IS_FINISH") {
+    playState(9, false);
+    NotifyUtil::shared()->postNotification("PeddlersBox");
+  } else {
+    playState(1, true);
+  }
+  initTiles();
+  initNpcTip();
 }
 
 void TKIsoPlayerNpc::cellUnderView(int& x, int& y) {
@@ -323,6 +377,20 @@ void TKIsoPlayerNpc::setPostmanScaleX() {
 
 void TKIsoPlayerNpc::onCompleteFunc() {
   IsMoving = false;
+  if (isPeddlerNpc()) {
+    npcIdle();
+    TKPlayerNpc* m = getNpcModel();
+    int x = 0, y = 0;
+    cellUnderView(x, y);
+    if (m != nullptr && x != m->isoX) setPosition(TKMap::gridToOpengl(57, -38));
+    TKPeddlersManager* peddler = TKPeddlersManager::shared();
+    if (peddler->getCanBack()) {
+      peddlersBack();
+    } else {
+      peddler->setCanBack(true);
+    }
+    return;
+  }
   if (isPostman() && isLetterPost) {
     playState(11, true);
     return;
@@ -527,6 +595,8 @@ void TKIsoPlayerNpc::onClick() {
     TKNpcOrderLayer::shared()->show(this);
   } else if (isBanker()) {
     TKGrowthFundLayer::shared()->show(this);
+  } else if (isPeddlerNpc()) {
+    TKPeddlersManager::shared()->onClick(this);
   }
 }
 

@@ -80,6 +80,12 @@ class TKIsoPlayerNpc : public TKIsoEntity {
   void doPostCompensationAction();
   void setPostmanScaleX();
 
+  // -- peddler (driven by the peddler manager) --------------------------------------
+  void peddlersGo(bool resetEnd);
+  void peddlersRest();
+  void peddlersBack();
+  void BackComplete();
+
   // -- banker -------------------------------------------------------------------------
   void bankerback();
   void stopBankerFunc();

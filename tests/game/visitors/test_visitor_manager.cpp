@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKPeddlersManager.h"
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "VisitorTestEnv.h"
+#include "gamekit/doubles/ServiceDialogs.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 
 using namespace TillKeep;
+using engine2d::CCArray;
+using engine2d::CCDictionary;
 using engine2d::CCObject;
+using engine2d::CCPoint;
 
 namespace {
 
@@ -223,6 +228,53 @@ TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
   run(40.5f);
   EXPECT_EQ(banker->getParent(), nullptr);
   banker->release();
+}
+
+TEST_F(Visitors, PeddlerWalksOutAndBackAsHisManagerSays) {
+  // The peddler is made by his manager: the same model and view, walked by it.
+  TKPlayerNpc* model = TKPlayerNpc::create();
+  model->baseCacheKey = "Peddler";
+  model->type = "PEDDLERS_NPC";
+  model->isoX = 57;
+  model->isoY = 18;
+  model->gridWidth = model->gridHeight = 2;
+  model->endPoint = CCPoint(59, 60);
+  CCDictionary* data = CCDictionary::create();
+  CCArray* items = CCArray::create();
+  CCDictionary* first = CCDictionary::create();
+  first->setObject(engine2d::CCString::create("100003"), "id");
+  items->addObject(first);
+  data->setObject(items, "selectItem");
+  session()->setPeddlersData(data);
+  gamekit::setPeddlerState("IS_AVAIABLE");
+  TKIsoPlayerNpc* peddler = TKIsoPlayerNpc::create();
+  peddler->initData(model);
+  peddler->initSkin();
+  gamekit::isoStage()->addIsoObject(peddler, 1300, 0, false);
+  ASSERT_NE(peddler->getSpinNode(), nullptr);
+  EXPECT_NE(peddler->getSpinNode()->getChildByTag(101), nullptr) << "his offer's bubble";
+  peddler->onClick();
+  EXPECT_EQ(gamekit::serviceDialogCalls(),
+            std::vector<std::string>{"TKPeddlersManager::onClick(building)"});
+
+  // Out to his end point in 10 s; the next walk ends further away.
+  gamekit::resetServiceDialogs();
+  gamekit::setPeddlerState("IS_AVAIABLE");
+  peddler->peddlersGo(true);
+  EXPECT_EQ(gamekit::serviceDialogCalls(),
+            std::vector<std::string>{"TKPeddlersManager::sendCommandAction()"});
+  EXPECT_TRUE(model->endPoint.equals(CCPoint(59, 138)));
+  run(9.5f);
+  EXPECT_TRUE(peddler->getIsMoving());
+  run(1.0f);
+  EXPECT_FALSE(peddler->getIsMoving());
+  EXPECT_TRUE(TKPeddlersManager::shared()->getCanBack())
+      << "the first end only allows the way back";
+  // Asked back, he is at his stand 8 s later.
+  peddler->peddlersBack();
+  run(8.5f);
+  EXPECT_FALSE(peddler->getIsMoving());
+  EXPECT_EQ(cellOf(peddler), GridPoint(57, 18));
 }
 
 TEST_F(Visitors, CheckOverIncludesBothBounds) {

@@ -5,6 +5,8 @@
 namespace {
 gamekit::CallLog g_calls;
 float g_panelWidth = 0;
+std::string g_peddlerState;
+bool g_peddlerCanBack = false;
 }  // namespace
 
 namespace gamekit {
@@ -12,7 +14,10 @@ const std::vector<std::string>& serviceDialogCalls() { return g_calls.calls(); }
 void resetServiceDialogs() {
   g_calls.clear();
   g_panelWidth = 0;
+  g_peddlerState.clear();
+  g_peddlerCanBack = false;
 }
+void setPeddlerState(const std::string& state) { g_peddlerState = state; }
 void setFriendMailPanelWidth(float width) { g_panelWidth = width; }
 }  // namespace gamekit
 
@@ -144,6 +149,13 @@ TKPeddlersManager* TKPeddlersManager::shared() {
 void TKPeddlersManager::onClick(TKIsoEntity* tapped) {
   g_calls.add(std::string("TKPeddlersManager::onClick(") +
               (tapped != nullptr ? "building" : "null") + ")");
+}
+std::string TKPeddlersManager::getState() { return g_peddlerState; }
+bool TKPeddlersManager::isCool() { return false; }
+bool TKPeddlersManager::getCanBack() { return g_peddlerCanBack; }
+void TKPeddlersManager::setCanBack(bool can) { g_peddlerCanBack = can; }
+void TKPeddlersManager::sendCommandAction() {
+  g_calls.add("TKPeddlersManager::sendCommandAction()");
 }
 
 }  // namespace TillKeep

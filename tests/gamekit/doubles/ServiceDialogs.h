@@ -23,4 +23,6 @@ const std::vector<std::string>& serviceDialogCalls();
 void resetServiceDialogs();
 /// The panel width the friend mailbox double answers (reset: 0).
 void setFriendMailPanelWidth(float width);
+/// The peddler manager's state the double answers (reset: "").
+void setPeddlerState(const std::string& state);
 }  // namespace gamekit
