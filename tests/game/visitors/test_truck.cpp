@@ -135,6 +135,7 @@ TEST_F(Truck, RewardSplitsDuringTheDoubleRewardActivity) {
 }
 
 TEST_F(Truck, RefusedCollectionPutsTheRewardBackOnTheTruck) {
+  clearFlights();
   player()->level = 5;
   player()->coin = 100;
   manager()->addTruck();

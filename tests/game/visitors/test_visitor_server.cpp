@@ -257,6 +257,7 @@ TEST_F(VisitorServer, GiftTheServerDoesNotHoldGoesBackToTheBuilding) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ThanksLetterCmd") == 1; }));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return session()->getGiftCardReward() != nullptr; }));
   EXPECT_EQ(session()->getItemCountInPackageById(100001), barley);
+  landFlights();  // the gift's flight ends at the HUD
   session()->setGiftCardReward(nullptr);
 }
 
