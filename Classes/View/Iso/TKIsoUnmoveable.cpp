@@ -326,6 +326,7 @@ void TKIsoUnmoveable::_resetSkin() {
   auto* image = dynamic_cast<CCSprite*>(m_skin->getChildByTag(getBuildingId()));
   if (image != nullptr) {
     const std::string frame = m_model->buildingRow->name + "_" + stage + "_SW.png";
+    m_imageName = frame;
     if (CCSpriteFrame* f =
             TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
       image->setDisplayFrame(f);

@@ -9,6 +9,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Ext/TKLocalization.h"
+#include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKUnmoveable.h"
 #include "Model/Vip/TKGameVip.h"
@@ -134,6 +135,37 @@ TEST_F(ServiceBuildings, ImageNamesFollowTheIdAndTheState) {
   box->onGameTick();
   EXPECT_EQ(box->getModel()->level, 0);
   EXPECT_EQ(building(200011)->getImageName(), rowName(200011) + "_1_SW.png") << "signed today";
+}
+
+TEST_F(ServiceBuildings, FarmhouseGrowsWithTheHomeLevel) {
+  // Home level from the claimed achievement stages: none 1, 9 flags 4, 27 flags 9.
+  const struct {
+    int records;
+    const char* frame;
+    CCPoint skin;
+  } cases[] = {
+      {0, "_1_SW.png", CCPoint(28, -276)},
+      {3, "_2_SW.png", CCPoint(20, -284)},
+      {9, "_3_SW.png", CCPoint(13, -292)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    session()->userAchievementList->removeAllObjects();
+    for (int i = 0; i < c.records; ++i) {
+      TKUserAchievement* record = TKUserAchievement::create();
+      record->dataId = 40001 + i;
+      record->status = "1,1,1";
+      session()->userAchievementList->addObject(record);
+    }
+    TKIsoUnmoveable* house = building(200002);
+    EXPECT_EQ(house->getImageName(), rowName(200002) + c.frame);
+    EXPECT_TRUE(house->getSkin()->getPosition().equals(c.skin));
+    EXPECT_EQ(house->getModel()->level, session()->getHomeLevel());
+    // Not above the level shown: the look stays.
+    house->homeSkinUpdate();
+    EXPECT_EQ(house->getImageName(), rowName(200002) + c.frame);
+  }
+  session()->userAchievementList->removeAllObjects();
 }
 
 TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
