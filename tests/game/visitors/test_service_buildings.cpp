@@ -168,6 +168,18 @@ TEST_F(ServiceBuildings, FarmhouseGrowsWithTheHomeLevel) {
   session()->userAchievementList->removeAllObjects();
 }
 
+TEST_F(ServiceBuildings, CircusHiddenBelowLevelSixAndNoAchievementBubbleOnAFriendsFarm) {
+  player()->level = 5;
+  EXPECT_FALSE(building(200017)->getSkin()->isVisible());
+  player()->level = 6;
+  EXPECT_TRUE(building(200017)->getSkin()->isVisible());
+  EXPECT_EQ(building(200002)->getBubbleNode()->getChildrenCount(), 1u) << "own farm";
+  TKPlayer* friendPlayer = TKPlayer::create();
+  TKGameController::shared()->setNeighbor(friendPlayer);
+  EXPECT_EQ(building(200002)->getBubbleNode()->getChildrenCount(), 0u);
+  TKGameController::shared()->setNeighbor(nullptr);
+}
+
 TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   for (int i = 1; i <= 11; ++i) {
