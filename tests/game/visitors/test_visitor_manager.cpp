@@ -205,6 +205,46 @@ TEST_F(Visitors, PostmanComesOnlyForAnEarlierDaysLetters) {
   postman->release();
 }
 
+TEST_F(Visitors, CompensationPostmanComesOnceThenTheLetterPostman) {
+  // The only case that sets a compensation record: the process's first
+  // start with it due sends the compensation postman.
+  ASSERT_FALSE(manager()->getCompensationSent());
+  player()->level = 3;
+  player()->lastLoginTime = CommUtil::getCurrentTime() - 3 * 86400;
+  CCDictionary* letters = CCDictionary::create();
+  letters->setObject(engine2d::CCString::create("1"), "7");
+  session()->setThanksLetterData(letters);
+  CCDictionary* compensation = CCDictionary::create();
+  compensation->setObject(
+      engine2d::CCString::createWithFormat("%d", CommUtil::getCurrentTime() - 60), "create_time");
+  session()->setgodReward(compensation);
+  manager()->start();
+  ASSERT_EQ(visitors("POSTMAN_NPC").size(), 1u) << "only the compensation postman";
+  TKIsoPlayerNpc* postman = visitors("POSTMAN_NPC")[0];
+  EXPECT_TRUE(postman->getIsCompensationPost());
+  EXPECT_TRUE(manager()->getCompensationSent());
+  postman->retain();
+  run(15.5f);  // he puts the box down
+  EXPECT_FALSE(postman->getIsMoving());
+  postman->npcStateOver(postman->getSpinNode());  // end of "Put_GiftBox"
+  EXPECT_NE(manager()->_getGiftBuild(), nullptr) << "the gift building shows";
+  run(22.5f);
+  EXPECT_EQ(postman->getParent(), nullptr);
+  postman->release();
+  // His leaving brings the letter postman.
+  ASSERT_EQ(visitors("POSTMAN_NPC").size(), 1u);
+  EXPECT_TRUE(visitors("POSTMAN_NPC")[0]->getIsLetterPost());
+
+  // A second start in this run shows the gift building, no second postman.
+  manager()->stop();
+  gamekit::resetIsoStage();
+  manager()->setGiveThankData(true);
+  manager()->start();
+  EXPECT_TRUE(visitors("POSTMAN_NPC").empty());
+  EXPECT_NE(manager()->_getGiftBuild(), nullptr);
+  manager()->stop();
+}
+
 TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
   player()->level = 12;
   manager()->setBankerIsInit(true);  // came earlier in this run: stands at his post
