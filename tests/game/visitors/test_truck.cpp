@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
@@ -153,6 +154,40 @@ TEST_F(Truck, RefusedCollectionPutsTheRewardBackOnTheTruck) {
   EXPECT_EQ(player()->coin, 85);
   run(2.1f);
   EXPECT_EQ(flying().size(), 4u) << "the halves still fly, and are taken back with the rest";
+  clearFlights();
+}
+
+TEST_F(Truck, ReplyPackageAndRewardsFly) {
+  clearFlights();
+  player()->level = 5;
+  manager()->addTruck();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  CCDictionary* first = CCDictionary::create();
+  first->setObject(CCString::create("2"), "count");
+  first->setObject(CCString::create("100003"), "id");
+  CCDictionary* package = CCDictionary::create();
+  package->setObject(first, "0");
+  CCDictionary* extra = CCDictionary::create();
+  extra->setObject(CCString::create("5"), "coin");
+  CCDictionary* data = CCDictionary::create();
+  data->setObject(package, "Package");
+  data->setObject(extra, "reward");
+  CCDictionary* reply = CCDictionary::create();
+  reply->setObject(data, "data");
+  // The package as a load leaves it: four empty dictionaries.
+  for (CCDictionary** kind : {&session()->cropPackage, &session()->materialPackage,
+                              &session()->ticketPackage, &session()->fishPackage}) {
+    CC_SAFE_RELEASE(*kind);
+    *kind = CCDictionary::create();
+    (*kind)->retain();
+  }
+  const int wheat = session()->getItemCountInPackageById(100003);
+  truck->orderRewardSuc(TKNetResult::create(0, reply));
+  EXPECT_EQ(flying(), (std::vector<std::string>{"+2", "+5"}));
+  EXPECT_EQ(session()->getItemCountInPackageById(100003), wheat + 2);
+  truck->orderRewardSuc(TKNetResult::create(0, CCDictionary::create()));  // no data: nothing
+  EXPECT_EQ(flying().size(), 2u);
   clearFlights();
 }
 

@@ -3,14 +3,20 @@
 // the characters walk, run on the director's scheduler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Controller/TKGameController.h"
 #include "Controller/TKPeddlersManager.h"
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/doubles/ServiceDialogs.h"
+#include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 
 using namespace TillKeep;
@@ -315,6 +321,50 @@ TEST_F(Visitors, PeddlerWalksOutAndBackAsHisManagerSays) {
   run(8.5f);
   EXPECT_FALSE(peddler->getIsMoving());
   EXPECT_EQ(cellOf(peddler), GridPoint(57, 18));
+}
+
+TEST_F(Visitors, NpcOrderActivitySplitsTheCoinRewardOnly) {
+  player()->level = 6;
+  giveVisitorOrder("100003:1", "coin:15", 0);
+  manager()->addNpc(false, false);
+  TKIsoPlayerNpc* girl = visitors("ORDER_NPC")[0];
+  engine2d::CCNode* loot = UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (unsigned int i = 0; loot->getChildren() != nullptr && i < loot->getChildrenCount(); ++i) {
+      auto* icon = static_cast<engine2d::CCNode*>(loot->getChildren()->objectAtIndex(i));
+      for (unsigned int k = 0; icon->getChildren() != nullptr && k < icon->getChildrenCount();
+           ++k) {
+        if (auto* l =
+                dynamic_cast<engine2d::CCLabelBMFont*>(icon->getChildren()->objectAtIndex(k))) {
+          out.push_back(l->getString());
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const struct {
+    const char* kind;
+    const char* output;
+    std::vector<std::string> first, later;
+  } cases[] = {
+      {"npcOrder", "coin:15,exp:3", {"+3", "+7"}, {"+8"}},
+      {"npcOrder", "coin:16", {"+8"}, {"+8"}},
+      {"", "coin:15", {"+15"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    loot->removeAllChildrenWithCleanup(true);
+    gamekit::setGlobalActivity(c.kind, false);
+    girl->giveReward(c.output);
+    EXPECT_EQ(labels(), c.first);
+    loot->removeAllChildrenWithCleanup(true);
+    run(1.1f);
+    EXPECT_EQ(labels(), c.later);
+  }
+  loot->removeAllChildrenWithCleanup(true);
 }
 
 TEST_F(Visitors, CheckOverIncludesBothBounds) {
