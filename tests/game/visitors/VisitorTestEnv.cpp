@@ -1,6 +1,7 @@
 #include "VisitorTestEnv.h"
 
 #include "Controller/TKGameController.h"
+#include "Util/UIUtil.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -103,6 +104,19 @@ TKIsoTruck* VisitorTest::truckOnStage() {
 void VisitorTest::wake(CCNode* node) {
   CCDirector::sharedDirector()->getActionManager()->resumeTarget(node);
   CCDirector::sharedDirector()->getScheduler()->resumeTarget(node);
+}
+
+void VisitorTest::landFlights() {
+  for (int i = 0; i < 300; ++i) {
+    if (CCNode* loot = UIUtil::getContainerByTag(2500)) {
+      if (CCArray* icons = loot->getChildren()) {
+        for (unsigned int k = 0; k < icons->count(); ++k) {
+          wake(static_cast<CCNode*>(icons->objectAtIndex(k)));
+        }
+      }
+    }
+    CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60.0f);
+  }
 }
 
 void VisitorTest::run(float seconds) {

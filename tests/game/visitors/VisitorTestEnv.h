@@ -49,6 +49,8 @@ class VisitorTest : public isotest::IsoTest {
   void run(float seconds);
   /// Lets a view's actions and timers run (it is not in a running scene).
   void wake(engine2d::CCNode* node);
+  /// Runs the reward flights of the flight layer (2500) to their ends.
+  void landFlights();
 
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
 };

@@ -313,6 +313,7 @@ TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {
   vip->onClick();
   EXPECT_EQ(player()->points, 3);
   EXPECT_EQ(dialogs(), std::vector<std::string>{"TKVipDlg::getPopup()"});
+  landFlights();
   EXPECT_EQ(building(200020)->getBubbleNode()->getChildrenCount(), 0u) << "no bubble once used";
 }
 

@@ -125,19 +125,6 @@ class VisitorServer : public visitortest::VisitorTest {
       for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
     return n;
   }
-  // Lands the reward flights (their layer is not in a running scene).
-  void landFlights() {
-    for (int i = 0; i < 300; ++i) {
-      if (engine2d::CCNode* loot = UIUtil::getContainerByTag(2500)) {
-        if (engine2d::CCArray* icons = loot->getChildren()) {
-          for (unsigned int k = 0; k < icons->count(); ++k) {
-            wake(static_cast<engine2d::CCNode*>(icons->objectAtIndex(k)));
-          }
-        }
-      }
-      gamekit::pumpFrames(1);
-    }
-  }
   TKUserOrder* firstOrder() {
     return dynamic_cast<TKUserOrder*>(session()->npcOrderList->objectAtIndex(0));
   }
@@ -237,6 +224,7 @@ TEST_F(VisitorServer, VipDailyPointsStayOnlyWhenTheServerAgrees) {
   EXPECT_EQ(player()->points, points + 5);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("VipCardCmd") == 1; }));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == points; }));
+  landFlights();
   building->dispose();
 }
 
