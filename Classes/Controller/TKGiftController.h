@@ -13,8 +13,19 @@ class TKGiftController : public engine2d::CCObject {
   void initData(engine2d::CCDictionary* gifts);
   /// Replaces the continuous-gift list with the load-game "conGift" values.
   void initConGiftData(engine2d::CCDictionary* conGift);
-  /// Gifts waiting for the player.
+
+  // -- the gift building --
+  /// The gifts waiting to be collected.
   int getAllGiftsCount();
+  /// Free gifts can be collected now.
+  bool canGetGift();
+  /// The gifts friends sent (dictionaries with "gameuid"); may be null.
+  engine2d::CCArray* getReceivedGifts();
+  /// The continuous gifts (dictionaries with "fgameuid" and "itemid"); may
+  /// be null.
+  engine2d::CCArray* getContinuousGifts();
+  /// The gifts the player can send back; may be null.
+  engine2d::CCArray* getSendableGifts();
 };
 
 }  // namespace TillKeep

@@ -1,6 +1,8 @@
 #pragma once
 // Server-wide activities, switched on by the session's "openparams".
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -11,6 +13,13 @@ class TKGlobalActivityController : public engine2d::CCObject {
 
   /// Starts the server-wide activities from the session's openparams.
   void initData();
+
+  // -- visitors and the order truck --
+  /// The kind of the running activity ("npcOrder", "trainOrder", ...); ""
+  /// when none runs.
+  std::string getActivityKind();
+  /// The order-car double-reward activity is on.
+  bool isOrderCarDoubleReward();
 };
 
 }  // namespace TillKeep

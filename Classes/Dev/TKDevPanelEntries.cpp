@@ -13,6 +13,10 @@ void addDevPanelEntries() {
   addDevPanelDecoEntries();
   addDevPanelTreesEntries();
   addDevPanelWorkshopEntries();
+void addDevPanelVisitorsEntries();
+
+void addDevPanelEntries() {
+  addDevPanelVisitorsEntries();
 }
 
 }  // namespace TillKeep

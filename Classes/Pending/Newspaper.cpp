@@ -10,5 +10,9 @@ Newspaper* Newspaper::shared() {
   return s_instance;
 }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary*) { pendingFeature("newspaper"); }
+engine2d::CCDictionary* Newspaper::getNextNewsPaperList() { return nullptr; }
+void Newspaper::setNewsPaperList(engine2d::CCDictionary*) { pendingFeature("newspaper"); }
+void Newspaper::refreshNews() { pendingFeature("newspaper"); }
+void Newspaper::setbuilding(TKIsoEntity*) {}
 
 }  // namespace TillKeep

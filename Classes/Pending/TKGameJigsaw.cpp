@@ -13,5 +13,8 @@ TKGameJigsaw* TKGameJigsaw::create() {
 }
 bool TKGameJigsaw::init() { return true; }
 void TKGameJigsaw::setData(engine2d::CCDictionary*) { pendingFeature("jigsaw"); }
+std::string TKGameJigsaw::getAnimalId(int) { return ""; }
+bool TKGameJigsaw::isRefCommand() { return false; }
+void TKGameJigsaw::refCmd() { pendingFeature("jigsaw"); }
 
 }  // namespace TillKeep

@@ -12,5 +12,9 @@ TKGiftController* TKGiftController::shared() {
 void TKGiftController::initData(engine2d::CCDictionary*) { pendingFeature("gifts"); }
 void TKGiftController::initConGiftData(engine2d::CCDictionary*) { pendingFeature("gifts"); }
 int TKGiftController::getAllGiftsCount() { return 0; }
+bool TKGiftController::canGetGift() { return false; }
+engine2d::CCArray* TKGiftController::getReceivedGifts() { return nullptr; }
+engine2d::CCArray* TKGiftController::getContinuousGifts() { return nullptr; }
+engine2d::CCArray* TKGiftController::getSendableGifts() { return nullptr; }
 
 }  // namespace TillKeep

@@ -10,5 +10,7 @@ TKGlobalActivityController* TKGlobalActivityController::shared() {
   return s_instance;
 }
 void TKGlobalActivityController::initData() { pendingFeature("activities"); }
+std::string TKGlobalActivityController::getActivityKind() { return ""; }
+bool TKGlobalActivityController::isOrderCarDoubleReward() { return false; }
 
 }  // namespace TillKeep

@@ -11,5 +11,11 @@ TKPeddlersManager* TKPeddlersManager::shared() {
 }
 void TKPeddlersManager::start() { pendingFeature("peddlers"); }
 void TKPeddlersManager::stop() {}
+void TKPeddlersManager::onClick(TKIsoEntity*) { pendingFeature("peddler"); }
+std::string TKPeddlersManager::getState() { return ""; }
+bool TKPeddlersManager::isCool() { return false; }
+bool TKPeddlersManager::getCanBack() { return false; }
+void TKPeddlersManager::setCanBack(bool) {}
+void TKPeddlersManager::sendCommandAction() { pendingFeature("peddler"); }
 
 }  // namespace TillKeep

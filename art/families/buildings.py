@@ -649,6 +649,16 @@ def build(db):
             out.append(building_image(row, "_2_SW.png"))
         if row["id"] == "200011":
             out.append(building_image(row, "_date.png"))
+            out.append(building_image(row, "_1_SW_1.png"))
+        if row["id"] == "200002":
+            # The farmhouse grows with the home level.
+            for stage in (2, 3):
+                out.append(building_image(row, "_%d_SW.png" % stage))
+        if row["id"] in ("200020", "200036"):
+            out.append(building_image(row, ".png"))
+        if row["id"] == "200014":
+            for kind in ("npcOrder", "trainOrder"):
+                out.append(building_image(row, "_%s.png" % kind))
         if row["id"] == "200010":
             out.append(building_image(row, "_1_SW_1.png"))
     for g in ("Garbage", "ActivityGarbage"):

@@ -18,7 +18,8 @@
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/TKMonkeyManager.h"
-#include "gamekit/doubles/TKNpcManager.h"
+#include "Controller/TKNpcManager.h"
+#include "Model/DAO/TKUserOrder.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
@@ -132,7 +133,7 @@ void SessionTest::SetUp() {
   gamekit::resetScrollingTexts();
   gamekit::resetPopupManager();
   TillKeep::TKWarnLayer::shared()->purgePopup();
-  gamekit::resetNpcManager();
+  TillKeep::TKNpcManager::shared()->settruckRewardData(TillKeep::TKUserOrder::create());
   gamekit::resetTKMonkeyManager();
   gamekit::resetTKGiftController();
   gamekit::resetTKAllfriendSeleManager();

@@ -10,7 +10,6 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKNpcManager.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -190,7 +189,7 @@ TEST_F(MarketTest, TruckOrdersTrainOrdersAndFixedFirstLists) {
   s->initOrderList(json(R"({"0":{"dataid":"99","order_output":"coin:1"},"1":{"dataid":"2"}})"));
   ASSERT_EQ(s->orderList->count(), 1u);
   EXPECT_EQ(static_cast<TKUserOrder*>(s->orderList->objectAtIndex(0))->dataId, 2);
-  gamekit::resetNpcManager();
+  TillKeep::TKNpcManager::shared()->settruckRewardData(TillKeep::TKUserOrder::create());
   s->initOrderList(json(R"({"0":{"dataid":"1","order_input":"100003:2"},
       "1":{"dataid":"99","order_output":"coin:40,exp:5"},"2":{"dataid":"3"}})"));
 

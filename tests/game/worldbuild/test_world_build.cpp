@@ -36,6 +36,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/ShopUI.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
@@ -309,7 +310,7 @@ TEST_F(WorldBuild, ServiceBuildingsByLevelFarmAndGifts) {
     SCOPED_TRACE(std::to_string(c.level) + (c.friendFarm ? " friend " : " own ") +
                  std::to_string(c.gifts) + " " + c.openparams);
     gamekit::resetWorldDoubles();
-    gamekit::worldDoubles().giftCount = c.gifts;
+    gamekit::setPendingGiftCount(c.gifts);
     player()->level = c.level;
     session()->openparams = c.openparams;
     if (c.friendFarm) visitFriend();

@@ -28,7 +28,9 @@ T* single() {
 namespace gamekit {
 CallLog& featureCalls() { return g_log; }
 bool g_friendGuarding = false;
+engine2d::CCDictionary* g_nextPaper = nullptr;
 void resetFeatureManagers() {
+  CC_SAFE_RELEASE_NULL(g_nextPaper);
   g_log.clear();
   resetWorldDoubles();
   g_friendGuarding = false;
@@ -74,6 +76,18 @@ bool TKGuardController::isFriendGuardingState() { return gamekit::g_friendGuardi
 Newspaper* Newspaper::shared() { return single<Newspaper>(); }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {
   g_log.add("Newspaper::setNextNewsPaperList", trade);
+  CC_SAFE_RETAIN(trade);
+  CC_SAFE_RELEASE(gamekit::g_nextPaper);
+  gamekit::g_nextPaper = trade;
+}
+engine2d::CCDictionary* Newspaper::getNextNewsPaperList() { return gamekit::g_nextPaper; }
+void Newspaper::setNewsPaperList(engine2d::CCDictionary* list) {
+  g_log.add("Newspaper::setNewsPaperList", list);
+}
+void Newspaper::refreshNews() { g_log.add("Newspaper::refreshNews"); }
+void Newspaper::setbuilding(TKIsoEntity* building) {
+  g_log.add(std::string("Newspaper::setbuilding(") + (building != nullptr ? "building" : "null") +
+            ")");
 }
 void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 void TKNewTutorialManager::start() { g_log.add("TKNewTutorialManager::start"); }

@@ -13,6 +13,7 @@
 
 namespace engine2d {
 class CCNode;
+class CCDictionary;
 }
 
 namespace gamekit {
@@ -24,6 +25,9 @@ CallLog& featureCalls();
 void resetFeatureManagers();
 /// What the guard double answers for the visited friend (reset: false).
 extern bool g_friendGuarding;
+/// The newspaper list the double keeps from setNextNewsPaperList (reset:
+/// none).
+extern engine2d::CCDictionary* g_nextPaper;
 /// The viewport flags the last setMovable / setTouchable set (true at reset).
 
 }  // namespace gamekit

@@ -4,11 +4,21 @@
 
 namespace {
 gamekit::CallLog g_calls;
+std::string g_kind;
+bool g_carDouble = false;
 }  // namespace
 
 namespace gamekit {
 const std::vector<std::string>& globalActivityCalls() { return g_calls.calls(); }
-void resetTKGlobalActivityController() { g_calls.clear(); }
+void resetTKGlobalActivityController() {
+  g_calls.clear();
+  g_kind.clear();
+  g_carDouble = false;
+}
+void setGlobalActivity(const std::string& kind, bool orderCarDouble) {
+  g_kind = kind;
+  g_carDouble = orderCarDouble;
+}
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -18,4 +28,6 @@ TKGlobalActivityController* TKGlobalActivityController::shared() {
   return s_instance;
 }
 void TKGlobalActivityController::initData() { g_calls.add("initData"); }
+std::string TKGlobalActivityController::getActivityKind() { return g_kind; }
+bool TKGlobalActivityController::isOrderCarDoubleReward() { return g_carDouble; }
 }  // namespace TillKeep

@@ -10,4 +10,7 @@
 namespace gamekit {
 const std::vector<std::string>& globalActivityCalls();
 void resetTKGlobalActivityController();
+/// The running activity and the order-car double reward the double answers
+/// (reset: none).
+void setGlobalActivity(const std::string& kind, bool orderCarDouble);
 }  // namespace gamekit

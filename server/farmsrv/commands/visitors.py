@@ -1,0 +1,300 @@
+"""Farm visitors and the order truck: the order visitor's order is finished
+(its item taken from the package, or paid for in cash) or refused, and a new
+order follows after five minutes; the truck's delivered reward is collected
+once; the gift the postman brought is collected once; the VIP daily points
+are credited once a day; the newspaper stand reads the newspaper list.
+
+Every amount comes from the player's stored records and the configuration
+the game reads (Item rows): the client's words only pick the record."""
+
+from . import Command, Param, Refuse, command
+
+CASH_ITEM = 100020
+TRUCK_REWARD_ORDER = 99
+ORDER_COOL_SECONDS = 300
+# The items a visitor may ask for (the first ones the configuration unlocks
+# at the player's level) and how much each pays per unit.
+ORDER_COIN_PER_UNIT = 15
+ORDER_EXP_PER_UNIT = 2
+VIP_DAILY_POINTS = 5
+
+CODE_NO_ORDER = 9140
+CODE_ITEMS_MISSING = 9141
+CODE_NOTHING_PENDING = 9142
+CODE_NOT_ENOUGH_CASH = 9143
+CODE_NOT_VIP = 9144
+CODE_ALREADY_USED = 9145
+CODE_TRUCK_FULL = 9146
+
+
+def _int(text, default=0):
+    try:
+        return int(str(text).strip())
+    except (TypeError, ValueError):
+        return default
+
+
+def _pairs(text):
+    out = []
+    for entry in str(text or "").split(","):
+        key, sep, value = entry.partition(":")
+        if sep and key:
+            out.append((key, _int(value)))
+    return out
+
+
+def _package_items(loadgame):
+    package = loadgame.setdefault("package", {})
+    if not isinstance(package, dict):
+        package = loadgame["package"] = {}
+    items = package.setdefault("item", [])
+    return items
+
+
+def _count(loadgame, item_id):
+    for entry in _package_items(loadgame):
+        if str(entry.get("id")) == str(item_id):
+            return _int(entry.get("count"))
+    return 0
+
+
+def _add_item(loadgame, item_id, delta):
+    items = _package_items(loadgame)
+    for entry in items:
+        if str(entry.get("id")) == str(item_id):
+            entry["count"] = str(max(0, _int(entry.get("count")) + delta))
+            return
+    if delta > 0:
+        items.append({"id": str(item_id), "count": str(delta)})
+
+
+def _credit(login, key, amount):
+    field = {"coin": "coin", "exp": "exp", "points": "points", "point": "points"}.get(key)
+    if field is not None:
+        login[field] = str(_int(login.get(field)) + amount)
+
+
+def _visitor_orders(loadgame):
+    orders = loadgame.get("npcOrderlist")
+    if not isinstance(orders, list):
+        orders = loadgame["npcOrderlist"] = []
+    return orders
+
+
+TRUCK_ORDER_TYPE = 1
+
+
+def _truck_orders(loadgame):
+    orders = loadgame.get("orderlist")
+    if not isinstance(orders, list):
+        orders = loadgame["orderlist"] = []
+    return orders
+
+
+def _orders_for(loadgame, ordertype):
+    """Truck orders (type 1) live in "orderlist", the visitor's in
+    "npcOrderlist"."""
+    return _truck_orders(loadgame) if ordertype == TRUCK_ORDER_TYPE else _visitor_orders(loadgame)
+
+
+def _truck_reward(loadgame):
+    for order in _truck_orders(loadgame):
+        if _int(order.get("dataid")) == TRUCK_REWARD_ORDER:
+            return order
+    return None
+
+
+def _find(orders, dataid, ordertype=None):
+    for order in orders:
+        if _int(order.get("dataid")) == dataid and (
+                ordertype is None or _int(order.get("order_type")) == ordertype):
+            return order
+    return None
+
+
+def _order_cash(rules, item_id, missing):
+    row = rules.row(item_id, "Item")
+    per_unit = row.int("cash_cost") if row is not None else 0
+    return max(1, per_unit) * missing
+
+
+def _next_order(state, rules, previous, now):
+    """The next visitor order: one of the crops the player has unlocked,
+    chosen by the order number; it comes after the cool-down."""
+    level = _int(state.player["login"].get("level"), 1)
+    crops = [row for row in rules.rows("Item")
+             if row.get("type") == "crop" and row.int("unlock_level") <= max(1, level)]
+    dataid = _int(previous.get("dataid")) + 1
+    crop = crops[dataid % len(crops)].id if crops else 100003
+    count = 1 + dataid % 3
+    return {
+        "gameuid": str(state.player["gameuid"]),
+        "dataid": str(dataid),
+        "order_type": str(previous.get("order_type", "2")),
+        "order_input": "%s:%d" % (crop, count),
+        "order_output": "coin:%d,exp:%d" % (ORDER_COIN_PER_UNIT * count, ORDER_EXP_PER_UNIT * count),
+        "create_time": str(now),
+        "cool_time": str(now + ORDER_COOL_SECONDS),
+        "helped": "0",
+        "helped_uid": "0",
+    }
+
+
+ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, min=0)}
+
+
+@command("order/OrderFinish", params=dict(ORDER_PARAMS, use_cash=Param(int, required=False,
+                                                                         default=0, min=0, max=1)))
+class OrderFinish(Command):
+    """An order is delivered: its item leaves the package (what is missing
+    is paid in cash when use_cash is 1) and the next order is answered. A
+    visitor's order pays at once; a truck order's reward rides on the truck
+    (data id 99) until it is collected."""
+
+    def check(self, state, params, rules):
+        loadgame = state.player["loadgame"]
+        if params["itemindex"] == TRUCK_REWARD_ORDER:
+            raise Refuse(CODE_NO_ORDER, "no such order")
+        order = _find(_orders_for(loadgame, params["ordertype"]), params["itemindex"],
+                      params["ordertype"])
+        if order is None:
+            raise Refuse(CODE_NO_ORDER, "no such order")
+        if params["ordertype"] == TRUCK_ORDER_TYPE and _truck_reward(loadgame) is not None:
+            raise Refuse(CODE_TRUCK_FULL, "the truck still carries a reward")
+        for item_id, need in _pairs(order.get("order_input"))[:1]:
+            missing = max(0, need - _count(loadgame, item_id))
+            if missing and not params["use_cash"]:
+                raise Refuse(CODE_ITEMS_MISSING, "the package lacks the ordered items")
+            if missing and _int(state.player["login"].get("points")) < _order_cash(rules, item_id,
+                                                                                   missing):
+                raise Refuse(CODE_NOT_ENOUGH_CASH, "not enough cash for the missing items")
+
+    def apply(self, state, params, rules, now):
+        loadgame, login = state.player["loadgame"], state.player["login"]
+        truck = params["ordertype"] == TRUCK_ORDER_TYPE
+        orders = _orders_for(loadgame, params["ordertype"])
+        order = _find(orders, params["itemindex"], params["ordertype"])
+        if _int(order.get("cool_time")) > now:
+            raise Refuse(CODE_NO_ORDER, "the order is still cooling down")
+        for item_id, need in _pairs(order.get("order_input"))[:1]:
+            have = _count(loadgame, item_id)
+            missing = max(0, need - have)
+            if missing:
+                _credit(login, "points", -_order_cash(rules, item_id, missing))
+            _add_item(loadgame, item_id, -min(need, have))
+        nxt = _next_order(state, rules, order, now)
+        if truck:
+            # The reward rides on the truck until "order/OrderGetReward".
+            orders.append({"dataid": str(TRUCK_REWARD_ORDER), "order_type": str(TRUCK_ORDER_TYPE),
+                           "order_output": order.get("order_output", "")})
+        else:
+            for key, value in _pairs(order.get("order_output")):
+                _credit(login, key, value)
+        orders[orders.index(order)] = nxt
+        return nxt
+
+
+@command("order/OrderDelete", params=ORDER_PARAMS)
+class OrderDelete(Command):
+    """An order is refused: the next order follows the cool-down."""
+
+    def check(self, state, params, rules):
+        if params["itemindex"] == TRUCK_REWARD_ORDER or _find(
+                _orders_for(state.player["loadgame"], params["ordertype"]), params["itemindex"],
+                params["ordertype"]) is None:
+            raise Refuse(CODE_NO_ORDER, "no such order")
+
+    def apply(self, state, params, rules, now):
+        orders = _orders_for(state.player["loadgame"], params["ordertype"])
+        order = _find(orders, params["itemindex"], params["ordertype"])
+        nxt = _next_order(state, rules, order, now)
+        orders[orders.index(order)] = nxt
+        return nxt
+
+
+@command("order/OrderGetReward", params={"ordertype": Param(int, choices=(1,)),
+                                         "useBuff": Param(int, required=False, default=0),
+                                         "guideKey1": Param(str, required=False, default="",
+                                                            max_length=64)})
+class OrderGetReward(Command):
+    """The truck's delivered order (data id 99 in the truck order list) pays
+    its reward once."""
+
+    def _pending(self, state):
+        orders = state.player["loadgame"].get("orderlist")
+        if not isinstance(orders, list):
+            return None, None
+        for order in orders:
+            if _int(order.get("dataid")) == TRUCK_REWARD_ORDER and order.get("order_output"):
+                return orders, order
+        return orders, None
+
+    def check(self, state, params, rules):
+        if self._pending(state)[1] is None:
+            raise Refuse(CODE_NOTHING_PENDING, "the truck carries no reward")
+
+    def apply(self, state, params, rules, now):
+        orders, order = self._pending(state)
+        reward = {}
+        for key, value in _pairs(order.get("order_output")):
+            if key in ("coin", "exp", "points"):
+                _credit(state.player["login"], key, value)
+            elif rules.row(key, "Item") is not None:
+                _add_item(state.player["loadgame"], key, value)
+            reward[key] = str(value)
+        orders.remove(order)
+        return {"credited": reward}
+
+
+@command("ThanksLetterCmd", params={"action": Param(str, choices=("getGift",)),
+                                    "count": Param(int, required=False, default=0),
+                                    "reward": Param(str, required=False, default="",
+                                                    max_length=64)})
+class ThanksLetterCmd(Command):
+    """The gift the postman brought is collected once: the stored gift, not
+    the client's "reward" text, is what goes into the package."""
+
+    def check(self, state, params, rules):
+        gift = state.player["loadgame"].get("giftCardReward")
+        if not isinstance(gift, dict) or not gift:
+            raise Refuse(CODE_NOTHING_PENDING, "no gift waits")
+
+    def apply(self, state, params, rules, now):
+        loadgame = state.player["loadgame"]
+        gift = loadgame.pop("giftCardReward")
+        for item_id, count in gift.items():
+            if rules.row(item_id, "Item") is not None or rules.row(item_id) is not None:
+                _add_item(loadgame, item_id, _int(count))
+        return {"gift": gift}
+
+
+@command("VipCardCmd", params={"action": Param(str, choices=("getPoints",))})
+class VipCardCmd(Command):
+    """A VIP's daily points, once a game day."""
+
+    def check(self, state, params, rules):
+        login = state.player["login"]
+        if _int(login.get("isvip")) != 1:
+            raise Refuse(CODE_NOT_VIP, "not a VIP")
+
+    def apply(self, state, params, rules, now):
+        if _int(state.player["loadgame"].get("vipPointsDay"), -1) == now // 86400:
+            raise Refuse(CODE_ALREADY_USED, "the daily points were taken")
+        _credit(state.player["login"], "points", VIP_DAILY_POINTS)
+        state.player["loadgame"]["vipPointsDay"] = str(now // 86400)
+        return {"points": state.player["login"]["points"]}
+
+
+@command("mailbox/GetMailboxData", params={"frienduid": Param(int, required=False, default=0)})
+class GetMailboxData(Command):
+    """The newspaper list of the player, or of the friend whose farm is shown."""
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        if params["frienduid"]:
+            friend = state.store.player_by_gameuid(params["frienduid"])
+            if friend is None:
+                raise Refuse(CODE_NO_ORDER, "no such player")
+            player = friend
+        papers = player["loadgame"].get("newspaper")
+        return {"newspaper": papers if isinstance(papers, (list, dict)) else []}

@@ -1,0 +1,180 @@
+"""Visitor orders, the truck's reward, the postman's gift, the VIP daily
+points and the newspaper list on the server: amounts come from the stored
+records and the configuration, never from the client; nothing pays twice."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_farmserver import NOW, ServerCase  # noqa: E402
+
+
+def order(dataid, item="100003", count=2, output="coin:30,exp:4", cool=0):
+    return {"gameuid": "0", "dataid": str(dataid), "order_type": "2",
+            "order_input": "%s:%d" % (item, count), "order_output": output,
+            "create_time": "0", "cool_time": str(cool), "helped": "0", "helped_uid": "0"}
+
+
+class VisitorCase(ServerCase):
+    def setUp(self):
+        super().setUp()
+        self.server = self.start()
+        login, _ = self.login()
+        self.gameuid = int(login["gameuid"])
+        self.auth = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
+        self.now = NOW
+
+    def edit(self, login=None, loadgame=None):
+        store = self.server.store
+        with store.lock:
+            player = store.player_by_gameuid(self.gameuid)
+            player["login"].update(login or {})
+            player["loadgame"].update(loadgame or {})
+            store.save_player(player)
+
+    def player(self):
+        return self.server.store.player_by_gameuid(self.gameuid)
+
+    def count(self, item_id):
+        for entry in self.player()["loadgame"]["package"]["item"]:
+            if entry["id"] == item_id:
+                return int(entry["count"])
+        return 0
+
+    def run_cmd(self, name, params):
+        self.now += 10  # a new envelope each time (identical ones are replays)
+        return self.call([(name, params)], now=self.now, **self.auth)["response"][0]
+
+
+class VisitorOrderTest(VisitorCase):
+    def test_finish_takes_the_items_pays_the_reward_and_answers_the_next_order(self):
+        self.edit(loadgame={"npcOrderlist": [order(7)]})
+        coin = int(self.player()["login"]["coin"])
+        wheat = self.count("100003")
+        item = self.run_cmd("order/OrderFinish", [("ordertype", 2), ("itemindex", 7),
+                                                  ("use_cash", 0)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.count("100003"), wheat - 2)
+        self.assertEqual(int(self.player()["login"]["coin"]), coin + 30)
+        nxt = item["data"]
+        self.assertEqual(nxt["dataid"], "8")
+        self.assertEqual(int(nxt["cool_time"]) - int(nxt["create_time"]), 300)
+        self.assertEqual(self.player()["loadgame"]["npcOrderlist"], [nxt])
+        # The finished order is gone: finishing it again is refused.
+        again = self.run_cmd("order/OrderFinish", [("ordertype", 2), ("itemindex", 7),
+                                                   ("use_cash", 0)])
+        self.assertEqual((again["status"], again["errorCode"]), (0, 9140))
+
+    def test_refusals(self):
+        cases = [
+            ("unknown order", [order(7)], 8, 0, {}, 9140),
+            ("items missing without cash", [order(7, count=500)], 7, 0, {}, 9141),
+            ("cash too short", [order(7, count=500)], 7, 1, {"points": "0"}, 9143),
+            ("still cooling down", [order(7, cool=NOW + 99999)], 7, 0, {}, 9140),
+        ]
+        for name, orders, index, cash, login, code in cases:
+            with self.subTest(name):
+                self.edit(login=login, loadgame={"npcOrderlist": orders})
+                before = self.player()
+                item = self.run_cmd("order/OrderFinish", [("ordertype", 2), ("itemindex", index),
+                                                          ("use_cash", cash)])
+                self.assertEqual((item["status"], item["errorCode"]), (0, code), item)
+                after = self.player()
+                self.assertEqual(after["login"]["coin"], before["login"]["coin"])
+                self.assertEqual(after["loadgame"]["package"], before["loadgame"]["package"])
+
+    def test_cash_pays_for_what_the_package_lacks(self):
+        self.edit(login={"points": "1000"}, loadgame={"npcOrderlist": [order(7, count=12)]})
+        wheat = self.count("100003")
+        item = self.run_cmd("order/OrderFinish", [("ordertype", 2), ("itemindex", 7),
+                                                  ("use_cash", 1)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.count("100003"), 0)
+        self.assertLess(int(self.player()["login"]["points"]), 1000)
+        self.assertEqual(wheat, 10)
+
+    def test_delete_replaces_the_order_without_paying(self):
+        self.edit(loadgame={"npcOrderlist": [order(7)]})
+        coin = self.player()["login"]["coin"]
+        item = self.run_cmd("order/OrderDelete", [("ordertype", 2), ("itemindex", 7)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["dataid"], "8")
+        self.assertEqual(self.player()["login"]["coin"], coin)
+
+
+class TruckRewardTest(VisitorCase):
+    def test_pays_the_stored_reward_once(self):
+        self.edit(loadgame={"orderlist": [order(3), order(99, output="coin:15,exp:8")]})
+        login = self.player()["login"]
+        item = self.run_cmd("order/OrderGetReward", [("ordertype", 1), ("useBuff", -1)])
+        self.assertEqual(item["status"], 1, item)
+        after = self.player()["login"]
+        self.assertEqual(int(after["coin"]), int(login["coin"]) + 15)
+        self.assertEqual(int(after["exp"]), int(login["exp"]) + 8)
+        self.assertEqual([o["dataid"] for o in self.player()["loadgame"]["orderlist"]], ["3"])
+        again = self.run_cmd("order/OrderGetReward", [("ordertype", 1)])
+        self.assertEqual((again["status"], again["errorCode"]), (0, 9142))
+
+
+class TruckDeliveryTest(VisitorCase):
+    def test_delivery_parks_the_reward_on_the_truck_until_collected(self):
+        truck_order = dict(order(5, item="100001", count=2, output="coin:40,exp:6"),
+                           order_type="1")
+        self.edit(loadgame={"orderlist": [truck_order]})
+        login = self.player()["login"]
+        barley = self.count("100001")
+        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 5),
+                                                  ("use_cash", 0)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.count("100001"), barley - 2)
+        self.assertEqual(self.player()["login"]["coin"], login["coin"], "not paid yet")
+        ids = sorted(o["dataid"] for o in self.player()["loadgame"]["orderlist"])
+        self.assertEqual(ids, ["6", "99"])
+        # A second delivery waits until the truck is emptied.
+        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 6),
+                                                  ("use_cash", 1)])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9146))
+        # The pending reward is not an order to deliver.
+        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 99),
+                                                  ("use_cash", 1)])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9140))
+        item = self.run_cmd("order/OrderGetReward", [("ordertype", 1)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(int(self.player()["login"]["coin"]), int(login["coin"]) + 40)
+
+
+class GiftAndVipTest(VisitorCase):
+    def test_gift_pays_the_stored_gift_not_the_clients_text(self):
+        self.edit(loadgame={"giftCardReward": {"100001": "3"}})
+        barley = self.count("100001")
+        item = self.run_cmd("ThanksLetterCmd", [("count", 0), ("action", "getGift"),
+                                                ("reward", "100020:9999")])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.count("100001"), barley + 3)
+        self.assertEqual(self.count("100020"), 0)
+        again = self.run_cmd("ThanksLetterCmd", [("count", 0), ("action", "getGift"),
+                                                 ("reward", "100001:3")])
+        self.assertEqual((again["status"], again["errorCode"]), (0, 9142))
+
+    def test_vip_points_once_a_day_and_only_for_a_vip(self):
+        item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9144))
+        self.edit(login={"isvip": "1", "points": "10"})
+        item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.player()["login"]["points"], "15")
+        item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9145))
+        self.assertEqual(self.player()["login"]["points"], "15")
+
+    def test_mailbox_data_answers_the_newspaper_list(self):
+        self.edit(loadgame={"newspaper": [{"id": "1"}]})
+        item = self.run_cmd("mailbox/GetMailboxData", [])
+        self.assertEqual(item["data"], {"newspaper": [{"id": "1"}]})
+        item = self.run_cmd("mailbox/GetMailboxData", [("frienduid", 987654)])
+        self.assertEqual(item["status"], 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

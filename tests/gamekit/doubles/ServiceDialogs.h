@@ -1,0 +1,28 @@
+#pragma once
+// Test doubles of the dialogs the service buildings open: every call is
+// recorded as "Class::member(arg)"; no dialog gives a popup to show.
+
+#include <string>
+#include <vector>
+
+#include "Controller/TKPeddlersManager.h"
+#include "View/Dlg/Activity/GlobalActivityLayer.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
+#include "View/Dlg/Circus/TKNewCircusLayer.h"
+#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
+#include "View/Dlg/Gift/EnvelopeLayer.h"
+#include "View/Dlg/Gift/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/Gift/giftCardRewardDlg.h"
+#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
+#include "View/Dlg/Lottery/LoginEveLayer2.h"
+#include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/Vip/TKVipDlg.h"
+
+namespace gamekit {
+const std::vector<std::string>& serviceDialogCalls();
+void resetServiceDialogs();
+/// The panel width the friend mailbox double answers (reset: 0).
+void setFriendMailPanelWidth(float width);
+/// The peddler manager's state the double answers (reset: "").
+void setPeddlerState(const std::string& state);
+}  // namespace gamekit
