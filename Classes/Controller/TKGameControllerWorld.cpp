@@ -260,6 +260,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   if (!friendFarm && game != nullptr && game->useGuide1 != 0) {
     TKNewTutorialManager::shared()->start();
   }
+  worldStep("TKNpcManager::start");
   TKNpcManager::shared()->start();
   worldStep("TKHitAnimalMananger::start");
   TKHitAnimalMananger::shared()->start();
@@ -450,6 +451,7 @@ void TKGameController::_clearCurData() {
 
 void TKGameController::_stopManagers() {
   PetManger::shared()->stop();
+  worldStep("TKNpcManager::stop");
   TKNpcManager::shared()->stop();
   TKPeddlersManager::shared()->stop();
   worldStep("TKExpanedWallController::dispose");

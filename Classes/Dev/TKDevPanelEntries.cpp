@@ -7,16 +7,14 @@ namespace TillKeep {
 
 void addDevPanelDecoEntries();
 void addDevPanelTreesEntries();
+void addDevPanelVisitorsEntries();
 void addDevPanelWorkshopEntries();
 
 void addDevPanelEntries() {
   addDevPanelDecoEntries();
   addDevPanelTreesEntries();
-  addDevPanelWorkshopEntries();
-void addDevPanelVisitorsEntries();
-
-void addDevPanelEntries() {
   addDevPanelVisitorsEntries();
+  addDevPanelWorkshopEntries();
 }
 
 }  // namespace TillKeep

@@ -13,6 +13,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKIsoInitManager.h"
+#include "Controller/TKNpcManager.h"
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
@@ -145,9 +146,14 @@ class WorldBuild : public ::testing::Test {
     }
     return onStage;
   }
+  // A fixed building of that id stands on the stage.
   bool shown(int id) {
-    const auto& ids = gamekit::worldDoubles().unmoveableIds;
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    CCArray* children = buildings()->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+      auto* view = dynamic_cast<TillKeep::TKIsoUnmoveable*>(children->objectAtIndex(i));
+      if (view != nullptr && view->getBuildingId() == id) return true;
+    }
+    return false;
   }
 
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
@@ -322,7 +328,7 @@ TEST_F(WorldBuild, ServiceBuildingsByLevelFarmAndGifts) {
     EXPECT_TRUE(shown(200036));
     EXPECT_EQ(gamekit::worldDoubles().animalZoneIds.size(), 13u);
     // The order building and the station go to their managers.
-    auto* order = static_cast<CCNode*>(gamekit::worldDoubles().orderBuilding);
+    auto* order = static_cast<CCNode*>(TillKeep::TKNpcManager::shared()->getorderBuilding());
     auto* station = static_cast<CCNode*>(gamekit::worldDoubles().station);
     ASSERT_NE(order, nullptr);
     ASSERT_NE(station, nullptr);

@@ -1,5 +1,5 @@
-// Recording double of the TKPeddlersManager: calls go to the feature log, flags to
-// gamekit::worldDoubles().
+// Recording double of the peddler manager's start and stop (the rest is in
+// ServiceDialogs.cpp): calls go to the feature log.
 
 #include <string>
 
@@ -9,10 +9,6 @@
 
 namespace TillKeep {
 
-TKPeddlersManager* TKPeddlersManager::shared() {
-  static TKPeddlersManager* s_instance = new TKPeddlersManager();
-  return s_instance;
-}
 void TKPeddlersManager::start() { gamekit::featureCalls().add("TKPeddlersManager::start"); }
 void TKPeddlersManager::stop() { gamekit::featureCalls().add("TKPeddlersManager::stop"); }
 
