@@ -143,7 +143,14 @@ void FarmFrame(benchmark::State& state, bool culling) {
   }
   engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
   director->drawScene();
-  if (!culling) TKGameController::shared()->setIsoStage(nullptr);
+  if (!culling) {
+    // Nothing to cull against: every plot is drawn, the hidden ones too.
+    TKGameController::shared()->setIsoStage(nullptr);
+    engine2d::CCArray* views = farm.stage->getBuildingLayer()->getChildren();
+    for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
+      static_cast<engine2d::CCNode*>(views->objectAtIndex(i))->setVisible(true);
+    }
+  }
   unsigned long draws = 0;
   for (auto _ : state) {
     engine2d::g_uNumberOfDraws = 0;

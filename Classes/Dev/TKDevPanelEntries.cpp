@@ -5,7 +5,10 @@
 
 namespace TillKeep {
 
+void addDevPanelWorldEntries();
+
 void addDevPanelEntries() {
+  addDevPanelWorldEntries();
 }
 
 }  // namespace TillKeep
