@@ -1,9 +1,10 @@
 // The game controller reads untrusted server replies: any reply text, turned
 // into dictionaries by the reply converter, is handed to the login, load-game
-// and newspaper readers, to the user-data and energy answers and to the
-// relogin's answer; its "pet" text (or the whole input) is read as an animal
-// house's message text. Each must end cleanly, without a crash, an overrun or
-// a leak, whatever the reply holds.
+// and newspaper readers, to the user-data and energy answers, to the
+// relogin's answer and to the "LoadWorld" answer of going home; its "pet"
+// text (or the whole input) is read as an animal house's message text. Each
+// must end cleanly, without a crash, an overrun or a leak, whatever the reply
+// holds.
 //
 // Nothing leaves the process: the settings list seen here has no gateway, so
 // no statistics address is allowed, and the push token is empty.
@@ -83,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     controller->readNewspaperList(resultOf(reply));
     controller->_doLoadUserDataSucc(resultOf(reply));
     controller->_updateEnergyBack(resultOf(reply));
+    // Going home: the "LoadWorld" answer rebuilds the own farm and reads
+    // the guide values and the merchant missions again.
+    controller->doLoadWorldSuccess(resultOf(part(reply, "world")));
     // The relogin's answer, refused versions and errors included.
     // (Without "openparams": its daily-mission request would be sent.)
     controller->setIsFirstLoading(false);

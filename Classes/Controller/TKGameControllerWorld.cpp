@@ -251,7 +251,10 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
 
   Gui::shared()->updateGui(nullptr);
   if (m_isoStage != nullptr) TKLayerUtil::shared()->renderScene(m_isoStage->getBuildingLayer());
-  _doLoadUserData();
+  // The user data belongs to a logged-in player: without a session there is
+  // nothing to ask the server for.
+  TKPlayer* me = activePlayer();
+  if (me != nullptr && me->gameuid != 0) _doLoadUserData();
 
   TKMonkeyManager::shared()->start();
   TKActivityManager::shared()->start();

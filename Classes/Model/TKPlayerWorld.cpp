@@ -41,9 +41,9 @@ bool isWithheldBuilding(int id) {
 
 // The farm's owner may see event debris from level 16 on.
 bool ownerSeesActivityGarbage() {
-  TKPlayer* neighbor = TKGameController::shared()->getNeighbor();
-  if (neighbor != nullptr) {
-    return neighbor->level > 15;
+  if (modelcontext::isVisiting()) {
+    TKPlayer* neighbor = TKGameController::shared()->getNeighbor();
+    return neighbor != nullptr && neighbor->level > 15;
   }
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
   return player != nullptr && player->level >= 16;

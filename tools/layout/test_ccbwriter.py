@@ -274,6 +274,19 @@ class RoundTrip(unittest.TestCase):
             capture_output=True)
         self.assertEqual(proc.returncode, 0, proc.stderr.decode())
 
+    def test_crop_layouts_cover_every_seed_and_are_up_to_date(self):
+        # The descriptions follow the configuration's seeds; the game reads
+        # the written layouts by bare name from the resource folder.
+        proc = subprocess.run(
+            [sys.executable, os.path.join(HERE, "crops.py"), "--check"], capture_output=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode())
+        proc = subprocess.run(
+            [sys.executable, os.path.join(HERE, "ccbwriter.py"), "make",
+             os.path.join(HERE, "layouts", "crops"),
+             os.path.join(HERE, "..", "..", "Resources"), "--check"],
+            capture_output=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr.decode())
+
     def test_ui_test_layouts_are_up_to_date(self):
         proc = subprocess.run(
             [sys.executable, os.path.join(HERE, "ccbwriter.py"), "make",

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "Util/Conf/TKGarbageDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
+#include "Util/TKRect.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
@@ -609,6 +614,68 @@ TEST_F(WorldBuild, FarmMissionsAreReappliedAfterGoingHome) {
   }
   session()->merchantTaskList->removeAllObjects();
   session()->merchantFinishedCount = 0;
+}
+
+// The depth rule written out: a view stands in front of every view whose
+// footprint starts before its own ends in both axes; numbers are handed out
+// in post-order of that relation, children taken last to first.
+std::vector<int> pairwiseOrder(const std::vector<TillKeep::TKRect>& rects) {
+  const int n = static_cast<int>(rects.size());
+  std::map<int, std::vector<int>> behind;
+  for (int i = 0; i < n; ++i) {
+    for (int j = n - 1; j >= 0; --j) {
+      if (j != i && rects[j].x < rects[i].x + rects[i].width &&
+          rects[j].y < rects[i].y + rects[i].height) {
+        behind[i].push_back(j);
+      }
+    }
+  }
+  std::set<int> visited;
+  std::vector<int> z(n, -1);
+  int next = 0;
+  std::function<void(int)> place = [&](int e) {
+    visited.insert(e);
+    for (int j : behind[e]) {
+      if (visited.count(j) == 0) place(j);
+    }
+    z[e] = next++;
+  };
+  for (int c = 0; c < n; ++c) {
+    if (visited.count(c) == 0) place(c);
+  }
+  return z;
+}
+
+// Random farms built by the world with the game's views (crop plots, the
+// fixed buildings, decorations, workshops, turned ones among them): the one
+// sort at the end gives the numbers of the rule.
+TEST_F(WorldBuild, RandomFarmsAreSortedByTheDepthRule) {
+  std::mt19937 random(20261213);
+  const int kinds[] = {220001, 290001, 290006, 230012, 250001, 270001};
+  for (int farm = 0; farm < 12; ++farm) {
+    SCOPED_TRACE(farm);
+    const int count = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) {
+      addModel(kinds[random() % 6], 100 + i, 5 + static_cast<int>(random() % 70),
+               5 + static_cast<int>(random() % 70),
+               {{"direction", random() % 2 == 0 ? "1" : "0"}});
+    }
+    controller()->addPlayerMapObjects(player());
+    CCArray* views = buildings()->getChildren();
+    ASSERT_NE(views, nullptr);
+    std::vector<TillKeep::TKRect> rects;
+    std::vector<int> actual;
+    for (unsigned int i = 0; i < views->count(); ++i) {
+      auto* view = static_cast<TKIsoEntity*>(views->objectAtIndex(i));
+      TillKeep::TKRect r;
+      view->getIsoRect(r);
+      rects.push_back(r);
+      actual.push_back(view->getZOrder());
+    }
+    EXPECT_GT(rects.size(), static_cast<size_t>(count));  // the fixed buildings too
+    ASSERT_EQ(actual, pairwiseOrder(rects));
+    controller()->_clearCurData();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// The first playable farm, end to end against the local game server: the
+// game starts in the loading scene, logs in and enters the game scene with
+// the farm on stage; a seed is planted on the empty plot, the server's clock
+// moves on, going home shows the crop ripe, and the harvest lands in the
+// package. A screenshot of the window after each step goes to the test
+// output directory ("first_playable_<n>_<step>.png").
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
+#include "Ext/TKTextureController.h"
+#include "Model/TKFarm.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKGlobalDefine.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKSigningKey.h"
+#include "Util/NotifyUtil.h"
+#include "View/Iso/TKIsoFarm.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
+#include "View/Scene/TKGameScene.h"
+#include "View/Scene/TKLoadingScene.h"
+#include "engine2d.h"
+#include "gamekit/ControllerState.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/GameSceneKit.h"
+#include "gamekit/PopupKit.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLTestEnv.h"
+#include "testkit/Pixels.h"
+
+using TillKeep::TKGameController;
+using TillKeep::TKGameObjectManager;
+using TillKeep::TKIsoFarm;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kCarrot = 320001;  // grows 60 s; 4 in the seed farm's package
+constexpr int kEmptyPlot = 1;    // the seed farm's plots: empty, ripe wheat, growing wheat
+
+class FirstPlayable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gamekit::useGameResources();
+    engine2d::CCEGLView* view = testkit::ensureGLView(kWidth, kHeight);
+    ASSERT_TRUE(view->isOpenGLReady());
+    view->setDesignResolutionSize(kWidth, kHeight, engine2d::kResolutionExactFit);
+    director = engine2d::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(engine2d::kCCDirectorProjection2D);
+    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
+    global->versionName = "1.0";
+    global->locale = "en_US";
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    TillKeep::TKNetDefault::clear();
+    gamekit::resetGameController();
+    TKGameObjectManager::shared()->reset();
+    gamekit::FarmServer::Options options;
+    options.control = true;
+    ASSERT_TRUE(server.start(options));
+    server.useAsGameServer();
+    auto* files = engine2d::CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.push_back(gamekit::gameResourceDir());
+    files->setSearchPaths(paths);
+  }
+  void TearDown() override {
+    gamekit::resetPopupManager();
+    TKGameController::shared()->_clearCurData();
+    director->end();
+    pump.step();
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    TillKeep::TKSigningKey::setKeyFilePath("");
+    TillKeep::TKStaticData::purgeShared();
+    gamekit::resetGameController();
+    TKGameObjectManager::shared()->reset();
+  }
+
+  // Frames until `done` holds; the server answers in real time.
+  bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pump.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Writes the window as it was last drawn; returns the path.
+  std::string screenshot(const std::string& name) {
+    pump.step();
+    std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
+    const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(testkit::writePng(path, kWidth, kHeight,
+                                  testkit::readPixels(0, 0, kWidth, kHeight)));
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
+  int commandsSeen(const std::string& name) {
+    int n = 0;
+    for (const auto& request : server.captured()) {
+      for (const auto& seen : request.commands) n += seen == name && request.verified ? 1 : 0;
+    }
+    return n;
+  }
+  TillKeep::TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
+  TKIsoFarm* plotView(int dataId) {
+    TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    if (stage == nullptr) return nullptr;
+    return dynamic_cast<TKIsoFarm*>(stage->getBuildingLayer()->getChildByTag(dataId));
+  }
+  bool inGameScene() { return director->getRunningScene() == TillKeep::TKGameScene::scene(); }
+
+  gamekit::FarmServer server;
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = nullptr;
+};
+
+TEST_F(FirstPlayable, StartPlantGrowOnTheServerClockAndHarvest) {
+  // Start: the loading scene logs in through the channel and loads the farm.
+  TillKeep::TKTextureController::shared()->init();
+  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
+  director->runWithScene(loading);
+  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
+  pump.step();
+  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
+                                                   engine2d::CCString::create("first-player"));
+  ASSERT_TRUE(framesUntil([&] { return inGameScene(); }));
+  // The farm on stage: the three plots of the seed farm.
+  ASSERT_TRUE(framesUntil([&] { return plotView(kEmptyPlot) != nullptr; }));
+  for (int plot : {1, 2, 3}) EXPECT_NE(plotView(plot), nullptr) << plot;
+  pump.step(30);
+  screenshot("first_playable_1_farm");
+
+  // Plant a carrot on the empty plot: one seed leaves the package.
+  const int carrots = session()->getItemCountInPackageById(kCarrot);
+  ASSERT_GT(carrots, 0);
+  ASSERT_TRUE(plotView(kEmptyPlot)->plantFromPackage(kCarrot));
+  EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots - 1);
+  ASSERT_TRUE(framesUntil([&] { return commandsSeen("building/FarmlandPlant") == 1; }));
+  pump.step(30);
+  EXPECT_EQ(plotView(kEmptyPlot)->getFarmStatueCacheKey(), 0);
+  screenshot("first_playable_2_planted");
+
+  // Two minutes later on the server's clock the player goes home: the farm
+  // comes back from "LoadWorld" with the carrots ripe.
+  ASSERT_TRUE(server.advanceClock(120));
+  TKGameController::shared()->setFirstReply(true);  // the next reply sets the clock
+  TKGameController::shared()->loadWorld(true, false);
+  EXPECT_EQ(plotView(kEmptyPlot), nullptr);  // the stage is empty until the answer
+  ASSERT_TRUE(framesUntil([&] { return plotView(kEmptyPlot) != nullptr; }));
+  EXPECT_EQ(commandsSeen("LoadWorld"), 1);
+  ASSERT_TRUE(framesUntil([&] { return gamekit::currentPopup() == nullptr; }));
+  TKIsoFarm* ripe = plotView(kEmptyPlot);
+  auto* model = dynamic_cast<TillKeep::TKFarm*>(ripe->getModel());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->plantId, kCarrot);
+  EXPECT_TRUE(model->isReadyToHarvest());
+  pump.step(30);
+  EXPECT_EQ(ripe->getFarmStatueCacheKey(), 5);
+  screenshot("first_playable_3_ripe");
+
+  // Harvest: two carrots go into the package and the server agrees.
+  ripe->_harvestOne();
+  EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots + 1);
+  ASSERT_TRUE(framesUntil([&] { return commandsSeen("building/FarmlandHarvest") == 1; }));
+  pump.step(20);
+  screenshot("first_playable_4_harvest");
+  // The crop and the experience fly to the HUD and arrive.
+  pump.step(600);
+  EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots + 1);
+  EXPECT_EQ(model->plantId, 0);
+  screenshot("first_playable_5_after");
+}
+
+}  // namespace
