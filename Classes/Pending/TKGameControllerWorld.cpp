@@ -1,5 +1,5 @@
 // Stand-in: the game controller's world members (placing and clearing the
-// shown farm, going home, the friend list).
+// shown farm, going home).
 
 #include "Controller/TKGameController.h"
 #include "Pending/PendingFeature.h"
@@ -9,6 +9,5 @@ namespace TillKeep {
 void TKGameController::addPlayerMapObjects(TKPlayer*) { pendingFeature("world building"); }
 void TKGameController::loadWorld(bool, bool) { pendingFeature("going home"); }
 void TKGameController::_clearCurData() { pendingFeature("clearing the world"); }
-void TKGameController::doLoadFriendData(bool) { pendingFeature("friend lists"); }
 
 }  // namespace TillKeep

@@ -1,5 +1,5 @@
 // Test double of the game controller's world members (placing and clearing
-// the shown farm, going home, the friend list): each call is recorded in the
+// the shown farm, going home): each call is recorded in the
 // feature log ("TKGameController::_clearCurData", "...::loadWorld(0,0)");
 // clearing the world under the loading popup is logged "loadScreen shown"
 // first.
@@ -27,11 +27,6 @@ void TKGameController::_clearCurData() {
     gamekit::featureCalls().add("loadScreen shown");
   }
   gamekit::featureCalls().add("TKGameController::_clearCurData");
-}
-
-void TKGameController::doLoadFriendData(bool force) {
-  gamekit::featureCalls().add(std::string("TKGameController::doLoadFriendData(") +
-                              (force ? "1" : "0") + ")");
 }
 
 }  // namespace TillKeep
