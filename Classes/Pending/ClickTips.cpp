@@ -12,5 +12,8 @@ ClickTips* ClickTips::shared() {
 void ClickTips::show(TKIsoEntity*, int) { pendingFeature("tap menu"); }
 void ClickTips::refreshClickTipBtn(int) { pendingFeature("tap menu"); }
 void ClickTips::doOnGameTick() { pendingFeature("tap menu"); }
+void ClickTips::showRotate(TKIsoEntity*, engine2d::CCArray*) { pendingFeature("tap menu"); }
+void ClickTips::close() {}
+bool ClickTips::isTouchInTipButtons(engine2d::CCTouch*) { return false; }
 
 }  // namespace TillKeep

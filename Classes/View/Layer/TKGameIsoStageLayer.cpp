@@ -55,7 +55,10 @@ TKGameIsoStageLayer* TKGameIsoStageLayer::create() {
   return layer;
 }
 
-TKGameIsoStageLayer::~TKGameIsoStageLayer() { CC_SAFE_RELEASE(outTileArray); }
+TKGameIsoStageLayer::~TKGameIsoStageLayer() {
+  CC_SAFE_RELEASE(outTileArray);
+  CC_SAFE_RELEASE(holdTouch);
+}
 
 bool TKGameIsoStageLayer::init() {
   if (!engine2d::CCLayer::init()) return false;
@@ -169,15 +172,18 @@ bool TKGameIsoStageLayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEve
   touchBeganPoint = touch->getLocation();
   lastMoveDistance = 0;
   lastTouchPos = touch->getLocation();
+  moveTouchBegan(touch);
   return true;
 }
 
 void TKGameIsoStageLayer::ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   lastTouchPos = touch->getLocation();
+  if (moveTouchMoved(touch)) return;
 }
 
 void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   lastTouchPos = touch->getLocation();
+  if (moveTouchEnded(touch)) return;
 }
 
 void TKGameIsoStageLayer::ccTouchCancelled(engine2d::CCTouch* touch, engine2d::CCEvent* event) {
@@ -281,12 +287,18 @@ void TKGameIsoStageLayer::onEnterFrame() {
   if (newbieGuideRunning() && movableLayer->getChildByTag(kShopDragTag) != nullptr) {
     TKTAManager::shared()->removeArrow();
   }
+  moveEnterFrame();
   tickChildren(true);
 }
 
 void TKGameIsoStageLayer::onGameTick() { tickChildren(false); }
 
 void TKGameIsoStageLayer::dispose() {
+  if (isMoveMode && !isAniMoving) {
+    // The object in move mode goes with the world.
+    if (movingEntity != nullptr) movingEntity->removeFromParentAndCleanup(true);
+    moveStateRefresh();
+  }
   TKTileManager::shared()->disposeGrid();
   buildingLayer->removeAllChildrenWithCleanup(true);
   floorLayer->removeAllChildrenWithCleanup(true);

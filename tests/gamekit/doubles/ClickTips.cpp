@@ -25,5 +25,10 @@ ClickTips* ClickTips::shared() {
 void ClickTips::show(TKIsoEntity* entity, int kind) { g_shown.push_back({entity, kind}); }
 void ClickTips::refreshClickTipBtn(int itemId) { g_refreshed.push_back(itemId); }
 void ClickTips::doOnGameTick() { gamekit::featureCalls().add("ClickTips::doOnGameTick"); }
+void ClickTips::showRotate(TKIsoEntity*, engine2d::CCArray*) {
+  gamekit::featureCalls().add("ClickTips::showRotate");
+}
+void ClickTips::close() { gamekit::featureCalls().add("ClickTips::close"); }
+bool ClickTips::isTouchInTipButtons(engine2d::CCTouch*) { return false; }
 
 }  // namespace TillKeep

@@ -19,6 +19,15 @@ class ClickTips : public GameUIFactory {
   virtual void refreshClickTipBtn(int itemId);
   /// The menu's tutorial tick (twinkles the button the tutorial names).
   void doOnGameTick();
+
+  // Used by moving objects on the stage.
+  /// Opens the rotate menu for an object in move mode (`buttons`: the
+  /// button name and its kind).
+  virtual void showRotate(TKIsoEntity* entity, engine2d::CCArray* buttons);
+  /// Closes the menu.
+  virtual void close();
+  /// True when the touch lies on one of the menu's buttons.
+  virtual bool isTouchInTipButtons(engine2d::CCTouch* touch);
 };
 
 }  // namespace TillKeep
