@@ -165,7 +165,10 @@ void BuyRequest::onRefused(CCObject*) {
     for (const auto& material : materials) {
       if (session() != nullptr) session()->updatePackageItemCountById(material.first, material.second);
     }
-    p->removeTKIsoEntity(view, true);
+    if (model != nullptr && p->entityList != nullptr) p->entityList->removeObject(model);
+    view->retain();  // the stage may hold the last reference
+    view->removeFromParentAndCleanup(true);
+    view->release();
   }
   if (session() != nullptr) session()->setUnlockItemsInShop();
 }

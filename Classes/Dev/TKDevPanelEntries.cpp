@@ -2,10 +2,12 @@
 // adds actions declares its function here and calls it below.
 
 #include "Dev/TKDevPanel.h"
+#include "Dev/TKDevPanelMove.h"
 
 namespace TillKeep {
 
 void addDevPanelEntries() {
+  addDevPanelMoveEntries();
 }
 
 }  // namespace TillKeep
