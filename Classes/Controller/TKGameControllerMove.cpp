@@ -161,8 +161,10 @@ bool TKGameController::canMoveCheck(CCNode* layer, TKIsoEntity* entity, GridPoin
 bool TKGameController::moveCheck(TKIsoEntity* entity, GridPoint& cell) {
   const int x = cell.x;
   const int y = cell.y;
-  const int w = entity != nullptr ? entity->getWidth() : 1;
-  const int h = entity != nullptr ? entity->getHeight() : 1;
+  TKRect footprint(x, y, 1, 1);
+  if (entity != nullptr) entity->getIsoRect(footprint);
+  const int w = footprint.width;
+  const int h = footprint.height;
   const int itemId = entity != nullptr ? rowItemId(entity) : 0;
   if (inBand(x, y)) return false;
   if (inBand(x + w, y + h)) return false;
@@ -178,7 +180,10 @@ bool TKGameController::moveCheckOver(CCNode* layer, TKIsoEntity* entity, GridPoi
   if (layer == nullptr || entity == nullptr) return false;
   CCArray* children = layer->getChildren();
   if (children == nullptr || children->count() == 0) return false;
-  const TKRect rect(cell.x, cell.y, entity->getWidth(), entity->getHeight());
+  TKRect rect;
+  entity->getIsoRect(rect);
+  rect.x = cell.x;
+  rect.y = cell.y;
   for (unsigned int i = 0; i < children->count(); ++i) {
     CCObject* child = children->objectAtIndex(i);
     if (child == nullptr) break;
