@@ -155,7 +155,7 @@ void BuyRequest::onRefused(CCObject*) {
   if (p == nullptr) return;
   if (stored) {
     // Back into storage, where the server still has it.
-    if (model != nullptr) model->state = 1;
+    if (TKEntity* storedModel = p->getBuilding(storedDataId)) storedModel->state = 1;
     p->recoverDecoration(itemId, storedDataId);
     view->retain();
     view->removeFromParentAndCleanup(true);

@@ -98,16 +98,11 @@ class PlaceRequest : public CCObject {
   ~PlaceRequest() override { CC_SAFE_RELEASE(entity); }
 
   void onMoved(CCObject*) {
-    // The server has the object where it is now.
+    // The server has the object on the cell this move sent.
     TKGameController::shared()->doMoveSuccess(nullptr);
     noteServerCell();
   }
-  void onMoveRefused(CCObject*) {
-    TKEntity* model = entity->getModel();
-    if (model == nullptr) return;
-    engine2d::CCLog("move of %d refused: back to (%d, %d)", model->dataId, from.x, from.y);
-    placeAt(entity, from.x, from.y);
-  }
+  void onMoveRefused(CCObject*);
   void onRotated(CCObject*) { TKGameController::shared()->doRotateSuccess(nullptr); }
   void onRotateRefused(CCObject*) {
     TKEntity* model = entity->getModel();
@@ -120,7 +115,8 @@ class PlaceRequest : public CCObject {
   void noteServerCell();
 
   TKIsoEntity* entity = nullptr;
-  GridPoint from;
+  GridPoint from;    // where the server had it when the move was sent
+  GridPoint target;  // the cell the move sent
   std::string direction;
 };
 
@@ -137,7 +133,19 @@ std::map<int, GridPoint>& serverCells() {
 
 void PlaceRequest::noteServerCell() {
   TKEntity* model = entity->getModel();
-  if (model != nullptr) movestate::serverCells()[model->dataId] = GridPoint(model->isoX, model->isoY);
+  if (model != nullptr) movestate::serverCells()[model->dataId] = target;
+}
+
+void PlaceRequest::onMoveRefused(CCObject*) {
+  TKEntity* model = entity->getModel();
+  if (model == nullptr) return;
+  // Replies come in sending order: by now every earlier move of the object
+  // has been answered, and the server has it where the last accepted one put
+  // it.
+  auto known = movestate::serverCells().find(model->dataId);
+  const GridPoint back = known != movestate::serverCells().end() ? known->second : from;
+  engine2d::CCLog("move of %d refused: back to (%d, %d)", model->dataId, back.x, back.y);
+  placeAt(entity, back.x, back.y);
 }
 
 void TKGameController::setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell) {
@@ -239,6 +247,7 @@ void TKGameController::doMoveCmd(TKIsoEntity* entity) {
   const GridPoint from =
       known != movestate::serverCells().end() ? known->second : GridPoint(rect.x, rect.y);
   PlaceRequest* request = PlaceRequest::create(entity, from, model->direction);
+  request->target = GridPoint(rect.x, rect.y);
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/Move");
   command->add("itemid", rowItemId(entity) != 0 ? rowItemId(entity) : model->itemId);
@@ -257,7 +266,7 @@ void TKGameController::doRotateCmd(TKIsoEntity* entity) {
   if (entity == nullptr) return;
   TKEntity* model = entity->getModel();
   if (model == nullptr) return;
-  const std::string before = model->direction;
+  const std::string before = model->direction == "1" ? "1" : "0";
   const std::string turned = model->direction == "1" ? "0" : "1";
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/Rotate");

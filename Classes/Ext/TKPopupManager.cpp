@@ -95,9 +95,9 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
                                 bool pushBack) {
   if (popup == nullptr) return;
   if (container == nullptr) {
-    if (m_defaultContainer == nullptr)
-      m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
-    container = m_defaultContainer;
+    // Looked up each time: the interface layer holding it may be made anew
+    // (a new game scene), and a kept pointer would outlive it.
+    container = UIUtil::getContainerByTag(kPopupContainer);
   }
   popup->setParentContainer(container);
   if (onClose != nullptr) popup->setOnCloseCallback(onClose);

@@ -1,5 +1,9 @@
 #include "MoveTestEnv.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -24,7 +28,9 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/ControllerState.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/GuiProbe.h"
@@ -71,6 +77,8 @@ void MoveTest::start(int w, int h) {
   gamekit::useGameResources();
   gamekit::resetGameController();
   gamekit::resetViewCalls();
+  gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
   TillKeep::TKTileManager::shared()->disposeGrid();
   view = testkit::ensureGLView(w, h);
   ASSERT_TRUE(view->isOpenGLReady());
@@ -111,6 +119,9 @@ void MoveTest::TearDown() {
     controller->setNeighbor(nullptr);
     neighbour->release();
   }
+  // Popups of this test (the server's error dialog) close with its scene.
+  gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
   if (game != nullptr) {
     stage->moveStateRefresh();
     input->removeStandardTouchEnabledLayer(game->getmapViewLayer());
@@ -213,6 +224,8 @@ void ServerMoveTest::SetUp() {
 }
 
 void ServerMoveTest::TearDown() {
+  // The price flights end (they let their price lists go).
+  gamekit::pumpFrames(90);
   stage->moveStateRefresh();
   stage->getBuildingLayer()->removeAllChildrenWithCleanup(true);
   stage->getFloorLayer()->removeAllChildrenWithCleanup(true);
@@ -260,6 +273,48 @@ bool ServerMoveTest::login(const std::string& uid) {
   claimController();
   replies->release();
   return ok;
+}
+
+std::vector<ServerMoveTest::Params> ServerMoveTest::sent(const std::string& name) {
+  // The protocol's own parameters come first in every command.
+  static const char* const kOwn[] = {"GameVersion", "local", "p_points", "p_coin"};
+  std::vector<Params> out;
+  for (const gamekit::CapturedRequest& r : server.captured()) {
+    if (!r.verified) continue;
+    rapidjson::Document doc;
+    doc.Parse(r.body.c_str(), r.body.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) {
+      continue;
+    }
+    for (const auto& command : doc["data"].GetArray()) {
+      if (!command.HasMember("commandName") || !command["commandName"].IsString() ||
+          name != command["commandName"].GetString()) {
+        continue;
+      }
+      Params params;
+      const rapidjson::Value& list = command["params"][0];
+      for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        bool own = false;
+        for (const char* o : kOwn) own = own || key == o;
+        if (own) continue;
+        std::string value;
+        if (it->value.IsString()) {
+          value.assign(it->value.GetString(), it->value.GetStringLength());
+        } else if (it->value.IsInt64()) {
+          value = std::to_string(it->value.GetInt64());
+        } else {
+          rapidjson::StringBuffer buffer;
+          rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+          it->value.Accept(writer);
+          value = buffer.GetString();
+        }
+        params.emplace_back(key, value);
+      }
+      out.push_back(params);
+    }
+  }
+  return out;
 }
 
 int ServerMoveTest::commandsRun(const std::string& name) {

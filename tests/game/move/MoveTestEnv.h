@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Model/TKEntity.h"
 #include "Util/TKRect.h"
@@ -68,6 +70,10 @@ class ServerMoveTest : public MoveTest {
   void TearDown() override;
   /// Logs `uid` in and loads its farm into the models; false on failure.
   bool login(const std::string& uid);
+  /// The parameters (name and value as text, in order, after the
+  /// protocol's own) of every command of that name the server read.
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  std::vector<Params> sent(const std::string& name);
   /// Commands the server ran, by name.
   int commandsRun(const std::string& name);
   /// The value of `key` of the farm entry `dataid` as the server keeps it
