@@ -244,14 +244,11 @@ bool ServerMoveTest::login(const std::string& uid) {
   TillKeep::TKNetDefault::setStringValueForKey("uid", uid);
   TillKeep::TKNetDefault::setIntValueForKey("authcode", 0);
   Replies* replies = new Replies();
-  TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
-  command->setCommand("LoginNew");
-  command->add("deviceId", uid);
-  command->setSuccessCallback(
-      engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr));
-  command->setFailCallback(
+  // The game's own login command: it also starts the session's friend
+  // lists afresh.
+  TillKeep::TKGameController::doLoginNew(
+      engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr),
       engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-  command->doSend();
   const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
   CCDictionary* data = replies->last;
   auto* login = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
