@@ -189,14 +189,19 @@ bool devPanelStore() {
 }
 
 void addDevPanelMoveEntries() {
+  // What the shop sells (a row with a price), decorations first.
   const auto* rows = TKDatabaseDefault::shared()->rowsOfGroup(TKBuildingDefault::kGroupName);
-  if (rows != nullptr) {
-    for (TKDBBaseDefault* base : *rows) {
-      auto* row = dynamic_cast<TKBuildingDefault*>(base);
-      if (row == nullptr || row->in_store < 0) continue;
+  for (bool decorations : {true, false}) {
+    for (std::size_t i = 0; rows != nullptr && i < rows->size(); ++i) {
+      auto* row = dynamic_cast<TKBuildingDefault*>((*rows)[i]);
+      if (row == nullptr || row->in_store < 0 || (row->type == "decoration") != decorations) {
+        continue;
+      }
+      if (row->coin_cost <= 0 && row->cash_cost <= 0 && row->ticket_cost.empty()) continue;
       const int id = TKModelRows::idOf(row);
       const std::string name = row->type + " " + std::to_string(id) + " " + row->name;
-      TKDevPanel::addEntry("Buy", name, [id] { devPanelBuy(id, nullptr); });
+      TKDevPanel::addEntry(decorations ? "Buy decoration" : "Buy", name,
+                           [id] { devPanelBuy(id, nullptr); });
     }
   }
   TKDevPanel::addEntry("Move", "Select next object", [] { devPanelSelectNext(); });
