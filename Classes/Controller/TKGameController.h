@@ -209,8 +209,9 @@ class TKGameController : public engine2d::CCObject {
   /// Turns the model to the other direction and sends "building/Rotate"; a
   /// refusal turns it back.
   void doRotateCmd(TKIsoEntity* entity);
-  /// Where the server has `entity` before a move begins (unless a cell is
-  /// already known for it): a refused move puts the object back there.
+  /// Where the server has `entity` as a move begins (while earlier moves of
+  /// it are on the way, their answers tell instead): a refused move puts the
+  /// object back where the server has it.
   void setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell);
   void doMoveSuccess(engine2d::CCObject* result);
   void doRotateSuccess(engine2d::CCObject* result);

@@ -129,11 +129,22 @@ std::map<int, GridPoint>& serverCells() {
   static std::map<int, GridPoint> cells;
   return cells;
 }
+// Moves sent and not answered yet, by data id.
+std::map<int, int>& movesInFlight() {
+  static std::map<int, int> counts;
+  return counts;
+}
+void answered(int dataId) {
+  auto it = movesInFlight().find(dataId);
+  if (it != movesInFlight().end() && --it->second <= 0) movesInFlight().erase(it);
+}
 }  // namespace movestate
 
 void PlaceRequest::noteServerCell() {
   TKEntity* model = entity->getModel();
-  if (model != nullptr) movestate::serverCells()[model->dataId] = target;
+  if (model == nullptr) return;
+  movestate::serverCells()[model->dataId] = target;
+  movestate::answered(model->dataId);
 }
 
 void PlaceRequest::onMoveRefused(CCObject*) {
@@ -144,13 +155,21 @@ void PlaceRequest::onMoveRefused(CCObject*) {
   // it.
   auto known = movestate::serverCells().find(model->dataId);
   const GridPoint back = known != movestate::serverCells().end() ? known->second : from;
+  movestate::answered(model->dataId);
   engine2d::CCLog("move of %d refused: back to (%d, %d)", model->dataId, back.x, back.y);
   placeAt(entity, back.x, back.y);
 }
 
 void TKGameController::setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell) {
   if (entity == nullptr || entity->getModel() == nullptr) return;
-  movestate::serverCells().emplace(entity->getModel()->dataId, cell);
+  const int dataId = entity->getModel()->dataId;
+  // With no move of it on the way, the object stands where the server has
+  // it; otherwise the answers of those moves tell.
+  if (movestate::movesInFlight().count(dataId) == 0) {
+    movestate::serverCells()[dataId] = cell;
+  } else {
+    movestate::serverCells().emplace(dataId, cell);
+  }
 }
 
 bool TKGameController::canMoveCheck(CCNode* layer, TKIsoEntity* entity, GridPoint& cell) {
@@ -248,6 +267,7 @@ void TKGameController::doMoveCmd(TKIsoEntity* entity) {
       known != movestate::serverCells().end() ? known->second : GridPoint(rect.x, rect.y);
   PlaceRequest* request = PlaceRequest::create(entity, from, model->direction);
   request->target = GridPoint(rect.x, rect.y);
+  ++movestate::movesInFlight()[model->dataId];
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/Move");
   command->add("itemid", rowItemId(entity) != 0 ? rowItemId(entity) : model->itemId);
