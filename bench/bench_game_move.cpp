@@ -139,7 +139,7 @@ void BM_DragStep(benchmark::State& state) {
   int free = 0;
   for (auto _ : state) {
     GridPoint cell = stepCell(i++);
-    TillKeep::TKGameIsoStageLayer::adjustGrid(cell, g_moving);
+    g_stage->adjustGrid(cell, g_moving);
     g_moving->setPosition(TillKeep::TKMap::gridToOpengl(cell.x, cell.y));
     free += controller->canMoveCheck(g_stage->getBuildingLayer(), g_moving, cell) ? 1 : 0;
   }

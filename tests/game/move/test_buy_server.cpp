@@ -181,5 +181,25 @@ TEST_F(BuyServer, AStoredCopyIsPlacedFreeAndGoesBackToStorageWhenRefused) {
   fence->release();
 }
 
+TEST_F(BuyServer, AShopItemDroppedOnAFreeSpotIsBought) {
+  TKIsoEntity* item = TillKeep::devPanelMakeView(kFence);
+  stage->getMovableLayer()->addChild(item, TillKeep::TKGameIsoStageLayer::kShopDragTag,
+                                     TillKeep::TKGameIsoStageLayer::kShopDragTag);
+  stage->setIsBuy(true);
+  const engine2d::CCPoint at = windowPointOfCell(4, 7);
+  touchDown(at.x, at.y);
+  touchMove(at.x, at.y);
+  EXPECT_TRUE(stage->getIsTint());
+  touchUp(at.x, at.y);
+  EXPECT_EQ(stage->getMovableLayer()->getChildByTag(TillKeep::TKGameIsoStageLayer::kShopDragTag),
+            nullptr);
+  EXPECT_EQ(item->getParent(), stage->getBuildingLayer());
+  EXPECT_EQ(item->getModel()->isoX, 4);
+  EXPECT_EQ(item->getModel()->isoY, 7);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(serverEntry(4, "iso_x"), "4");
+  EXPECT_EQ(serverEntry(4, "iso_y"), "7");
+}
+
 }  // namespace
 }  // namespace movetest

@@ -206,3 +206,45 @@ TEST_F(MoveMode, EdgeScrollMovesTheStageWhileDragging) {
 
 }  // namespace
 }  // namespace movetest
+
+#include "View/Dlg/Shop/ShopUI.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
+
+namespace movetest {
+namespace {
+
+class ShopDrop : public MoveTest {
+ protected:
+  // A new 2x2 object dragged out of the shop, as the shop hands it over.
+  Footprint* pickUp() {
+    Footprint* item = Footprint::make(0, 0, 2, 2, 220001);
+    item->clearTiles();
+    stage->getMovableLayer()->addChild(item, TKGameIsoStageLayer::kShopDragTag,
+                                       TKGameIsoStageLayer::kShopDragTag);
+    stage->setIsBuy(true);
+    return item;
+  }
+};
+
+TEST_F(ShopDrop, AnOccupiedSpotSaysSoAndReopensTheShop) {
+  gamekit::resetScrollingTexts();
+  place(Footprint::make(6, 6, 2, 2));
+  Footprint* item = pickUp();
+  item->retain();
+  const CCPoint onWall = windowPointOfCell(6, 6);
+  touchDown(onWall.x, onWall.y);
+  touchMove(onWall.x, onWall.y);
+  EXPECT_TRUE(stage->getIsRedTint());
+  touchUp(onWall.x, onWall.y);
+  EXPECT_EQ(item->getParent(), nullptr);  // not bought
+  EXPECT_FALSE(stage->getIsBuy());
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::ShopUI::shared());
+  const auto& texts = gamekit::scrollingTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "putInRightPlace"), texts.end());
+  EXPECT_EQ(TillKeep::TKGameController::shared()->getBuyingEntityArr()->count(), 0u);
+  item->release();
+}
+
+}  // namespace
+}  // namespace movetest
