@@ -28,6 +28,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
+#include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -171,31 +172,24 @@ void BM_DragStepTileOwnerBaseline(benchmark::State& state) {
   state.counters["objects"] = kObjects;
 }
 
-// A neighbour's answer with `kObjects` map objects.
+// A neighbour's answer with `kObjects` map objects, as the reply converter
+// gives it.
 CCDictionary* neighbourWorld() {
-  CCDictionary* data = CCDictionary::create();
-  data->setObject(CCString::create("100002"), "gameuid");
-  data->setObject(CCString::create("Bram"), "displayname");
-  data->setObject(CCString::create("9"), "level");
-  CCArray* buildings = CCArray::create();
+  std::string json = R"({"data": {"gameuid": "100002", "displayname": "Bram", "level": "9", )"
+                     R"("buildings": [)";
   for (int i = 0; i < kObjects; ++i) {
     int x = 0;
     int y = 0;
     farmCell(i, x, y);
-    CCDictionary* entry = CCDictionary::create();
-    entry->setObject(CCString::createWithFormat("%d", i + 1), "dataid");
-    entry->setObject(CCString::createWithFormat("%d", i % 3 == 0 ? kPlot : kFence), "itemid");
-    entry->setObject(CCString::createWithFormat("%d", x), "iso_x");
-    entry->setObject(CCString::createWithFormat("%d", y), "iso_y");
-    entry->setObject(CCString::create("0"), "state");
-    entry->setObject(CCString::create("0"), "direction");
-    entry->setObject(CCString::create("1"), "movingstate");
-    buildings->addObject(entry);
+    if (i > 0) json += ",";
+    json += "{\"dataid\": \"" + std::to_string(i + 1) + "\", \"itemid\": \"" +
+            std::to_string(i % 3 == 0 ? kPlot : kFence) + "\", \"iso_x\": \"" +
+            std::to_string(x) + "\", \"iso_y\": \"" + std::to_string(y) +
+            "\", \"state\": \"0\", \"direction\": \"0\", \"movingstate\": \"1\"}";
   }
-  data->setObject(buildings, "buildings");
-  CCDictionary* reply = CCDictionary::create();
-  reply->setObject(data, "data");
-  reply->retain();
+  json += "]}}";
+  CCDictionary* reply = TillKeep::TKJsonReply::parse(json);
+  if (reply != nullptr) reply->retain();
   return reply;
 }
 
@@ -212,6 +206,7 @@ void BM_VisitAnswer(benchmark::State& state) {
     controller->_visitNeighborCB(TillKeep::TKNetResult::create(0, reply));
     state.PauseTiming();
     if (TillKeep::TKPlayer* neighbour = controller->getNeighbor()) {
+      state.counters["models"] = neighbour->entityList->count();
       controller->setNeighbor(nullptr);
       neighbour->release();
     }
@@ -228,16 +223,18 @@ void BM_StartWorldBaseline(benchmark::State& state) {
   }
   static CCDictionary* reply = neighbourWorld();
   CCDictionary* data = static_cast<CCDictionary*>(reply->objectForKey("data"));
+  unsigned int models = 0;
   for (auto _ : state) {
     engine2d::CCPoolManager::sharedPoolManager()->push();
     TillKeep::TKPlayer* own = TillKeep::TKPlayer::create();
     own->setData(data);
     own->initBuildings(data);
-    benchmark::DoNotOptimize(own->entityList->count());
+    models = own->entityList->count();
     state.PauseTiming();
     engine2d::CCPoolManager::sharedPoolManager()->pop();
     state.ResumeTiming();
   }
+  state.counters["models"] = models;
 }
 
 }  // namespace
