@@ -7,7 +7,9 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKTAConfig.h"
+#include "Controller/TKWinnowerController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKViewport.h"
@@ -23,6 +25,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Trade/TradePopup.h"
 
 using engine2d::CCArray;
 using engine2d::CCCallFuncO;
@@ -140,11 +143,19 @@ void TKGameController::_visitNeighborCB(CCObject* result) {
     s->friendTrainOrderReward = data->valueForKey("trainOrderReward")->getCString();
     s->friendTrainOrderStart = data->valueForKey("trainOrderStart")->intValue();
   }
+  if (CCDictionary* guard = dictAt(data, "friendAntiStealTime")) {
+    TKGuardController::shared()->parseFriendGuardData(guard);
+  }
   m_friendInfoLoaded = false;
   addPlayerMapObjects(neighbour);
   m_loadingWorld = false;
   post("MUpdateHomeBtn");
   TKPopupManager::shared()->closePopup();
+  if (m_reopenStall) {
+    if (TradePopup* stalls = TradePopup::shared()) {
+      TKPopupManager::shared()->showPopup(stalls, true, nullptr, nullptr, true);
+    }
+  }
 }
 
 void TKGameController::_visitNeighborFailedCB(CCObject* result) {
@@ -225,6 +236,7 @@ void TKGameController::onLoadRecommendFriendListSuccess(CCObject* result) {
 }
 
 void TKGameController::sendBindAndFriendCommand(CCObject* result, CCCallFuncO* callback) {
+  TKWinnowerController::shared()->onFBConnectResultNotified(result);
   auto* account = dynamic_cast<TKFacebookRequestResult*>(result);
   if (account == nullptr) return;
   TKStaticData::shared()->setFacebookUid(account->getUserID());

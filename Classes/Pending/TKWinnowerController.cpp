@@ -10,5 +10,8 @@ TKWinnowerController* TKWinnowerController::shared() {
   return s_instance;
 }
 void TKWinnowerController::start(engine2d::CCDictionary*) { pendingFeature("winnower"); }
+void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
+  pendingFeature("winnower");
+}
 
 }  // namespace TillKeep

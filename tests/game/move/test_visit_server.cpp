@@ -17,6 +17,7 @@
 #include "Support/TKFacebookRequestResult.h"
 #include "Util/Net/TKNetDefault.h"
 #include "View/Dlg/Loading/loadScreen.h"
+#include "View/Dlg/Trade/TradePopup.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
@@ -94,6 +95,16 @@ TEST_F(VisitServer, VisitAFriendsFarmThenGoHome) {
   // Home again.
   controller()->loadWorld(true, false);
   EXPECT_EQ(count(gamekit::featureCalls().calls(), "TKGameController::loadWorld(1,0)"), 1);
+}
+
+TEST_F(VisitServer, TheStallsOpenOnArrivalWhenAsked) {
+  TKPlayer* cleo = friendNamed("Cleo");
+  ASSERT_NE(cleo, nullptr);
+  controller()->visitNeighbor(cleo->gameuid, cleo->uid, true);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !controller()->isLoadingWorld(); }));
+  // The loading popup has gone; the friend's stalls are up.
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+  EXPECT_EQ(controller()->getNeighbor()->friendVip, 1);  // Cleo is a VIP
 }
 
 TEST_F(VisitServer, ASlowVisitIsReportedAQuickOneIsNot) {
