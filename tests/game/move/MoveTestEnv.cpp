@@ -224,8 +224,9 @@ void ServerMoveTest::SetUp() {
 }
 
 void ServerMoveTest::TearDown() {
-  // The price flights end (they let their price lists go).
-  gamekit::pumpFrames(90);
+  // The price flights (1.5 s each, one after another) end and let their
+  // price lists go.
+  gamekit::pumpFrames(240);
   stage->moveStateRefresh();
   stage->getBuildingLayer()->removeAllChildrenWithCleanup(true);
   stage->getFloorLayer()->removeAllChildrenWithCleanup(true);
