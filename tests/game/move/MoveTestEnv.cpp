@@ -332,6 +332,17 @@ std::string ServerMoveTest::serverEntry(int dataid, const std::string& key) {
              std::to_string(dataid) + " " + key);
 }
 
+void ServerMoveTest::setServerEntry(int dataid, const std::string& key, const std::string& value) {
+  run("python3 -c \"import json,sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+      "g=json.loads(db.execute('SELECT loadgame FROM players WHERE gameuid=?',"
+      "(int(sys.argv[2]),)).fetchone()[0]); "
+      "[b.__setitem__(sys.argv[4], sys.argv[5]) for b in g['buildings'] if b['dataid']==sys.argv[3]]; "
+      "db.execute('UPDATE players SET loadgame=? WHERE gameuid=?', (json.dumps(g), int(sys.argv[2]))); "
+      "db.commit()\" '" +
+      server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " +
+      std::to_string(dataid) + " " + key + " " + value);
+}
+
 std::string ServerMoveTest::serverLogin(const std::string& key) {
   return run("python3 -c \"import json,sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
              "l=json.loads(db.execute('SELECT login FROM players WHERE gameuid=?',"

@@ -181,6 +181,31 @@ TEST_F(BuyServer, AStoredCopyIsPlacedFreeAndGoesBackToStorageWhenRefused) {
   fence->release();
 }
 
+TEST_F(BuyServer, AStoredCropPlotIsPlacedAsAPlotOfItsOwnModel) {
+  // The seed farm's empty plot (data id 1) is in storage on both sides.
+  setServerEntry(1, "movingstate", "0");
+  TillKeep::TKEntity* stored = player()->getBuilding(1);
+  ASSERT_NE(stored, nullptr);
+  player()->recoverDecoration(220001, 1);
+  const int coins = player()->coin;
+  TKIsoEntity* dropped = buy(220001, 0, 0);
+  ASSERT_NE(dropped, nullptr);
+  // A new plot view of the stored model stands on the drop spot; the
+  // dropped view itself is not used and nothing is paid.
+  EXPECT_EQ(dropped->getParent(), nullptr);
+  EXPECT_EQ(player()->coin, coins);
+  EXPECT_EQ(stored->isoX, 0);
+  EXPECT_EQ(stored->isoY, 0);
+  engine2d::CCArray* plots = stage->getEntitiesByItemId(220001);
+  ASSERT_EQ(plots->count(), 1u);
+  EXPECT_EQ(static_cast<TKIsoEntity*>(plots->objectAtIndex(0))->getModel(), stored);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(1, "movingstate") == "1"; }));
+  EXPECT_EQ(serverEntry(1, "iso_x"), "0");
+  const Params want = {{"itemid", "220001"}, {"itemtype", "farmland"}, {"iso_x", "0"},
+                       {"iso_y", "0"},       {"buytype", "1"},         {"dataid", "1"}};
+  EXPECT_EQ(sent("building/Buy")[0], want);
+}
+
 TEST_F(BuyServer, AShopItemDroppedOnAFreeSpotIsBought) {
   TKIsoEntity* item = TillKeep::devPanelMakeView(kFence);
   stage->getMovableLayer()->addChild(item, TillKeep::TKGameIsoStageLayer::kShopDragTag,
