@@ -162,6 +162,9 @@ class TKGameIsoStageLayer : public TKLayer {
   void _stopBuildingTintToRed(TKIsoEntity* entity);
   void _showRotateTick();
   void _removeArrow();
+  /// Puts a zoo animal straight into move mode (its own tap does); false for
+  /// anything else. During the newbie guide it answers true and does nothing.
+  bool animalEnterMoving(TKIsoEntity* entity);
   /// Lifts `entity` into move mode at once, without the hold (the developer
   /// panel and tests); true when it is in move mode.
   bool liftForMove(TKIsoEntity* entity);

@@ -299,6 +299,15 @@ void TKGameIsoStageLayer::onEnterMoving() {
   _removeArrow();
 }
 
+bool TKGameIsoStageLayer::animalEnterMoving(TKIsoEntity* entity) {
+  if (!isZooAnimal(entity)) return false;
+  if (newbieGuide()) return true;
+  movingEntity = entity;
+  onEnterMoving();
+  isAniMoving = true;
+  return true;
+}
+
 bool TKGameIsoStageLayer::liftForMove(TKIsoEntity* entity) {
   if (entity == nullptr || isMoveMode || entity->getParent() == nullptr) return false;
   movingEntity = entity;

@@ -7,6 +7,7 @@
 #include "Controller/TKGameController.h"
 #include "MoveTestEnv.h"
 #include "Util/Map/GridPoint.h"
+#include "testkit/LogSink.h"
 
 using TillKeep::GridPoint;
 using TillKeep::TKGameController;
@@ -104,6 +105,33 @@ TEST_F(PlacementRules, LinkedDecorationsKeepTwoCellsFromTheirOwnKind) {
   // A plain object is kept off a linked object's tiles only.
   Footprint* plain = Footprint::make(20, 20, 1, 1);
   EXPECT_TRUE(allowed(plain, 1, 0));
+}
+
+TEST_F(PlacementRules, AZooAnimalStandsOnWalkableTilesAndItsMoveSendsNothing) {
+  Footprint* animal = Footprint::make(3, 3, 1, 1);
+  animal->setClassName("TKIsoNewAnimal");
+  animal->clearTiles();  // animals hold no tiles
+  EXPECT_TRUE(allowed(animal, 3, 3));
+  Footprint* shed = Footprint::make(4, 4, 1, 1);
+  place(shed);
+  EXPECT_FALSE(allowed(animal, 4, 4));  // an object's tile is not walkable
+  EXPECT_FALSE(allowed(animal, 500, 500));  // no tile there
+  Footprint* object = Footprint::make(6, 6, 1, 1);
+  animal->getModel()->dataId = 7;
+  object->getModel()->dataId = 8;
+  testkit::LogSink log;
+  controller()->doMoved(stage->getBuildingLayer(), animal);
+  EXPECT_EQ(log.count("building/Move"), 0);
+  controller()->doMoved(stage->getBuildingLayer(), object);  // unsigned here: never leaves
+  EXPECT_EQ(log.count("building/Move"), 1);
+  // Only a zoo animal goes straight into move mode from its own tap.
+  EXPECT_FALSE(stage->animalEnterMoving(object));
+  stage->getBuildingLayer()->addChild(animal);
+  EXPECT_TRUE(stage->animalEnterMoving(animal));
+  EXPECT_TRUE(stage->getIsMoveMode());
+  EXPECT_TRUE(stage->getIsAniMoving());
+  stage->forceStopMoveEntity();
+  EXPECT_FALSE(stage->getIsAniMoving());
 }
 
 }  // namespace
