@@ -130,6 +130,10 @@ void MoveTest::TearDown() {
   }
   director->end();
   pump.step();
+  // Commands a test sent without a server (never signed) go with the network
+  // layer: the next test starts with an empty queue.
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
   TillKeep::TKTileManager::shared()->disposeGrid();
   gamekit::resetContainers();
   gamekit::resetGameController();
@@ -330,6 +334,12 @@ std::string ServerMoveTest::serverEntry(int dataid, const std::string& key) {
              "if b['dataid']==sys.argv[3]),''))\" '" +
              server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " +
              std::to_string(dataid) + " " + key);
+}
+
+std::string ServerMoveTest::commandLog() {
+  return run("python3 -c \"import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+             "print(db.execute('SELECT command, status, error_code, params FROM command_log')"
+             ".fetchall())\" '" + server.dataDir() + "farmserver.sqlite3'");
 }
 
 void ServerMoveTest::setServerEntry(int dataid, const std::string& key, const std::string& value) {

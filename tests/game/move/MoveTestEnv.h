@@ -79,6 +79,9 @@ class ServerMoveTest : public MoveTest {
   /// The value of `key` of the farm entry `dataid` as the server keeps it
   /// ("" when there is none).
   std::string serverEntry(int dataid, const std::string& key);
+  /// The server's command log ("name status code" per line), for failure
+  /// messages.
+  std::string commandLog();
   /// Sets `key` of the farm entry `dataid` as the server keeps it.
   void setServerEntry(int dataid, const std::string& key, const std::string& value);
   /// The server's value of a login key ("coin", "points").

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Controller/TKGameController.h"
@@ -15,6 +17,7 @@
 #include "MoveTestEnv.h"
 #include "Util/Map/GridPoint.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKNetController.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/FarmServer.h"
 
@@ -141,8 +144,12 @@ TEST_F(BuyServer, MovesTheServerRefusesGoBackTurnsTheServerRefusesTurnBack) {
   EXPECT_EQ(serverEntry(5, "direction"), "0");
   moveTo(fence, 12, 12);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_y") == "12"; }));
+  // The same turn again: a request identical to the refused one within the
+  // same second would be answered from the server's replay cache.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   controller()->doRotateCmd(arch);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "1"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "1"; }))
+      << commandLog();
   controller()->doRotateCmd(arch);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "0"; }));
   EXPECT_EQ(arch->getModel()->direction, "0");
