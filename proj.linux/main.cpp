@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Dev/TKDevPanelWindow.h"
 #include "GameScreenshot.h"
 #include "View/Scene/TKLoadingScene.h"
 #include "demo/DemoMain.h"
@@ -157,5 +158,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (view->isHeadless()) return runHeadless(app);
+  TillKeep::TKDevPanelWindow::installKeyWatch();
   return app.run();
 }

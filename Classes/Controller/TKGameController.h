@@ -21,6 +21,8 @@ class TKGameIsoStageLayer;
 class TKisoExpaned;
 class TKGameUILayer;
 class TKViewport;
+class TKIsoEntity;
+struct GridPoint;
 
 class TKGameController : public engine2d::CCObject {
  public:
@@ -235,6 +237,52 @@ class TKGameController : public engine2d::CCObject {
   // -- visitors and service buildings ---------------------------------------------
   /// Shows the farm of the player `gameuid` (the mailbox tip's sender).
   void visitNeighbor(int gameuid, const std::string& name, bool fromFriendBar);
+  // -- moving, rotating and buying map objects; neighbour visits -------------------
+  /// True when `entity` may stand with its footprint origin on `cell` in
+  /// `layer` (the stage's building layer); true when either is missing.
+  bool canMoveCheck(engine2d::CCNode* layer, TKIsoEntity* entity, GridPoint& cell);
+  /// The map-bounds and reserved-band test.
+  bool moveCheck(TKIsoEntity* entity, GridPoint& cell);
+  /// True when the footprint placed at `cell` collides with something in
+  /// `layer`.
+  bool moveCheckOver(engine2d::CCNode* layer, TKIsoEntity* entity, GridPoint& cell);
+  /// Reports a finished move (the model holds the final cell); true.
+  bool doMoved(engine2d::CCNode* layer, TKIsoEntity* entity);
+  /// Sends "building/Move" with the model's cell; a refusal puts the object
+  /// back where the server has it.
+  void doMoveCmd(TKIsoEntity* entity);
+  /// Turns the model to the other direction and sends "building/Rotate"; a
+  /// refusal turns it back.
+  void doRotateCmd(TKIsoEntity* entity);
+  /// Where the server has `entity` as a move begins (while earlier moves of
+  /// it are on the way, their answers tell instead): a refused move puts the
+  /// object back where the server has it.
+  void setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell);
+  void doMoveSuccess(engine2d::CCObject* result);
+  void doRotateSuccess(engine2d::CCObject* result);
+  /// Buys the view dropped on the stage (or places a stored copy of it).
+  void doBuyIsoEntity(TKIsoEntity* entity);
+  /// True for a special tree bought while a magic fruit is armed.
+  bool isBuySpecialTree(int itemId);
+  /// The reply of a purchase: the server's data id and placing time go to
+  /// the purchase it answers.
+  void _netCB1(engine2d::CCObject* result);
+  /// Takes the price of one animal and flies it into `building`.
+  void doBuyAnimal(int itemId, TKIsoEntity* building);
+  /// Asks the server for a friend's farm and shows it when it arrives.
+  void visitNeighbor(int fgameuid, const std::string& fuid, bool showTradeOnArrival);
+  void _visitNeighborCB(engine2d::CCObject* result);
+  void _visitNeighborFailedCB(engine2d::CCObject* result);
+  void onLoadFriendListSuccess(engine2d::CCObject* result);
+  /// Loads the friend counts of the shown player unless loaded (or `force`).
+  void doLoadFriInfoData(bool force);
+  void onLoadFriendInfoSuccess(engine2d::CCObject* result);
+  /// Loads the recommended players once per login.
+  void doLoadRecommendFriendData();
+  void onLoadRecommendFriendListSuccess(engine2d::CCObject* result);
+  /// Binds the connected social-network account and uploads its friends,
+  /// both in one request.
+  void sendBindAndFriendCommand(engine2d::CCObject* result, engine2d::CCCallFuncO* callback);
 
  private:
   TKGameController();

@@ -173,13 +173,15 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
     loginAnswerUnusable("app_loginnewfail2");
     return;
   }
-  TKStaticData::shared()->setGameuid(login->valueForKey("gameuid")->intValue());
-  parseLoginSuccessData(login);
+  // An answer without the farm is refused before it starts a session: the
+  // session's own requests (the friend list) would go out under it.
   auto* loadGame = dynamic_cast<CCDictionary*>(data->objectForKey("loadgame"));
   if (loadGame == nullptr) {
     loginAnswerUnusable("app_loginnewfail3");
     return;
   }
+  TKStaticData::shared()->setGameuid(login->valueForKey("gameuid")->intValue());
+  parseLoginSuccessData(login);
   parseLoadGameSuccessData(loadGame);
   parseNewspaperListData(loadGame);
   m_reloginFailures = 0;

@@ -10,6 +10,8 @@ class TKGuardController {
   static TKGuardController* shared();
   /// Reads the load-game record's "friendAntiStealTime".
   void parseUserGuardData(engine2d::CCDictionary* data);
+  /// Reads a visited friend's "friendAntiStealTime" (their guard dog).
+  void parseFriendGuardData(engine2d::CCDictionary* data);
   /// True while the visited friend's guard dog keeps takers away.
   bool isFriendGuardingState();
 };

@@ -20,6 +20,8 @@ class TKWinnowerController {
   int getLevel();
   /// Has the player handed out the winnower's first gift ("str_a")?
   bool getStrA();
+  /// Hears of a social-network connection (its result object).
+  void onFBConnectResultNotified(engine2d::CCObject* result);
 };
 
 }  // namespace TillKeep

@@ -12,5 +12,8 @@ TKGuardController* TKGuardController::shared() {
 void TKGuardController::parseUserGuardData(engine2d::CCDictionary*) { pendingFeature("guard dog"); }
 
 bool TKGuardController::isFriendGuardingState() { return false; }
+void TKGuardController::parseFriendGuardData(engine2d::CCDictionary*) {
+  pendingFeature("guard dog");
+}
 
 }  // namespace TillKeep

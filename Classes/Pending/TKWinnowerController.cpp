@@ -14,5 +14,8 @@ bool TKWinnowerController::canReceive() { return false; }
 std::string TKWinnowerController::getSendItem() { return ""; }
 int TKWinnowerController::getLevel() { return 0; }
 bool TKWinnowerController::getStrA() { return false; }
+void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
+  pendingFeature("winnower");
+}
 
 }  // namespace TillKeep

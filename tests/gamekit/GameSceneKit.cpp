@@ -114,8 +114,10 @@ TillKeep::TKViewport* viewport() { return gameSceneLayer()->getmapViewLayer(); }
 TillKeep::TKGameUILayer* uiLayer() { return gameSceneLayer()->getUILayer(); }
 
 void resetIsoStage() {
-  resetForceStopMoveCalls();
   if (!g_made) return;  // nothing placed yet
+  isoStage()->moveStateRefresh();
+  isoStage()->getMovableLayer()->removeAllChildrenWithCleanup(true);
+  isoStage()->setIsBuy(false);
   isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true);
 }
 

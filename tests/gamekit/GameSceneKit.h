@@ -25,16 +25,13 @@ TillKeep::TKGameIsoStageLayer* isoStage();
 TillKeep::TKViewport* viewport();
 TillKeep::TKGameUILayer* uiLayer();
 
-/// Takes every view off the building layer; clears the record of ended
-/// moves.
+/// Takes every view off the building layer and the movable layer; the
+/// stage leaves move mode without reporting a move.
 void resetIsoStage();
 /// Sets the stage's visible and lazy-skin rectangles (until it is drawn).
 void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort);
 /// The stage's out-of-grid list, in order.
 std::vector<TillKeep::TKIsoEntity*> outTileObjects();
-/// forceStopMoveEntity calls since the last reset.
-int forceStopMoveCalls();
-void resetForceStopMoveCalls();
 
 /// Gives the viewport a map of `mapSize` at zoom `zoom` (as seen through
 /// getMapSize) and sets the stage's scale to it.

@@ -58,6 +58,7 @@ TKGameIsoStageLayer* TKGameIsoStageLayer::create() {
 TKGameIsoStageLayer::~TKGameIsoStageLayer() {
   CC_SAFE_RELEASE(outTileArray);
   CC_SAFE_RELEASE(pendingClickEntity);
+  CC_SAFE_RELEASE(holdTouch);
 }
 
 bool TKGameIsoStageLayer::init() {
@@ -269,12 +270,18 @@ void TKGameIsoStageLayer::onEnterFrame() {
   if (newbieGuideRunning() && movableLayer->getChildByTag(kShopDragTag) != nullptr) {
     TKTAManager::shared()->removeArrow();
   }
+  moveEnterFrame();
   tickChildren(true);
 }
 
 void TKGameIsoStageLayer::onGameTick() { tickChildren(false); }
 
 void TKGameIsoStageLayer::dispose() {
+  if (isMoveMode && !isAniMoving) {
+    // The object in move mode goes with the world.
+    if (movingEntity != nullptr) movingEntity->removeFromParentAndCleanup(true);
+    moveStateRefresh();
+  }
   TKTileManager::shared()->disposeGrid();
   buildingLayer->removeAllChildrenWithCleanup(true);
   floorLayer->removeAllChildrenWithCleanup(true);

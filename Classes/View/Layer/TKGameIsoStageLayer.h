@@ -17,6 +17,8 @@
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/IsoStage/TKLayerGrid.h"
 #include "View/Layer/IsoStage/TKLayerMovable.h"
+#include "Util/Map/GridPoint.h"
+#include "Util/TKRect.h"
 #include "View/Layer/TKLayer.h"
 #include "engine2d.h"
 
@@ -122,8 +124,61 @@ class TKGameIsoStageLayer : public TKLayer {
   void addSplashingWater(const engine2d::CCPoint& point, int zOrder);
   void removeSplashingWater(engine2d::CCObject* node);
 
-  /// Ends any move of an object in progress.
+  // -- moving and placing objects ------------------------------------------------
+  /// Hold time before an object lifts, in milliseconds (more than this).
+  static constexpr int kHoldMs = 100;
+  /// Tag and z order of the hold-progress picture in the movable layer.
+  static constexpr int kHoldProgressTag = 2407;
+  /// Action tags of the free-spot pulse and the red glow.
+  static constexpr int kTintActionTag = 100;
+  static constexpr int kRedActionTag = 101;
+  /// Drops the moving object where it is (or back where it came from when
+  /// that spot is taken) and reports the move.
   void forceStopMoveEntity();
+  /// The per-frame hold check.
+  void onMoveCheck(float dt);
+  /// Starts a hold on the object under the touch.
+  void onMove(engine2d::CCTouch* touch);
+  /// Lifts the held object into move mode.
+  void onEnterMoving();
+  /// Ends move mode when a new touch lands off the moving object.
+  void endMoved(engine2d::CCTouch* touch);
+  /// Closes the tap menu and forgets the move state; the object stays.
+  void moveStateRefresh();
+  /// Places the moving object on the cell under the last touch, or puts it
+  /// back.
+  void _doMove();
+  /// Snaps a cell to the object's "align_grid" step.
+  void adjustGrid(GridPoint& cell, TKIsoEntity* entity);
+  static void adjustGrid(GridPoint& cell, int step);
+  /// Edge scrolling while dragging: the offset per frame for a touch at
+  /// window point `at` in a window of `size`; (0, 0) outside the edge zone.
+  static engine2d::CCPoint edgeScrollOffsetFor(const engine2d::CCPoint& at,
+                                               const engine2d::CCSize& size);
+  void _moveAndMapScroll(engine2d::CCTouch* touch, TKIsoEntity* entity);
+  void _redOrTint(TKIsoEntity* entity, bool canPlace);
+  void _buildingTint(TKIsoEntity* entity);
+  void _stopBuildingTint(TKIsoEntity* entity);
+  void _buildingTintToRed(TKIsoEntity* entity);
+  void _stopBuildingTintToRed(TKIsoEntity* entity);
+  void _showRotateTick();
+  void _removeArrow();
+  /// Puts a zoo animal straight into move mode (its own tap does); false for
+  /// anything else. During the newbie guide it answers true and does nothing.
+  bool animalEnterMoving(TKIsoEntity* entity);
+  /// Lifts `entity` into move mode at once, without the hold (the developer
+  /// panel and tests); true when it is in move mode.
+  bool liftForMove(TKIsoEntity* entity);
+  /// Completes a purchase dropped from the shop.
+  void dobuyEntityAct(TKIsoEntity* entity);
+  bool getIsMoveMode() const { return isMoveMode; }
+  bool getIsTint() const { return isTint; }
+  bool getIsRedTint() const { return isRedTint; }
+  bool getIsEdgeScrolling() const { return isEdgeScrolling; }
+  engine2d::CCPoint getEdgeScrollOffset() const { return edgeScrollOffset; }
+  TKIsoEntity* getMovingEntity() const { return movingEntity; }
+  const TKRect& getMoveStartRect() const { return moveStartRect; }
+  bool getHoldChecking() const { return holdChecking; }
 
   // -- taps (hit-testing and tap dispatch) ---------------------------------------
   /// A touch that moved this far from where it began is a drag, never a tap.
@@ -209,10 +264,36 @@ class TKGameIsoStageLayer : public TKLayer {
   bool isPetDropped = false;
   GridPoint petDropGrid;
 
+  // Move state.
+  bool holdChecking = false;
+  int holdStartTime = 0;
+  engine2d::CCTouch* holdTouch = nullptr;  // retained while held
+  bool isMoveMode = false;
+  TKRect moveStartRect;
+  int moveEndCount = 0;
+  int moveCount = 0;
+  bool tapOnMenuButtons = false;
+  bool isTint = false;
+  bool isRedTint = false;
+  bool isEdgeScrolling = false;
+  engine2d::CCPoint edgeScrollOffset;
+
  private:
   void tickChildren(bool everyFrame);
   /// The land-expansion patch over a cell that is not farm land, or null.
   TKIsoEntity* patchAt(const GridPoint& cell);
+  // Hooks of the touch handlers and the frame tick into moving objects;
+  // each returns true when it took the event.
+  void moveTouchBegan(engine2d::CCTouch* touch);
+  bool moveTouchMoved(engine2d::CCTouch* touch);
+  bool moveTouchEnded(engine2d::CCTouch* touch);
+  void moveEnterFrame();
+  void abandonHold(bool touchEnded);
+  void putBack(TKIsoEntity* entity);
+  void shopDragMoved(engine2d::CCTouch* touch);
+  bool shopDragEnded(engine2d::CCTouch* touch);
+  TKIsoEntity* objectUnderTouch(engine2d::CCTouch* touch);
+  GridPoint cellUnder(const engine2d::CCPoint& windowPoint);
 };
 
 }  // namespace TillKeep

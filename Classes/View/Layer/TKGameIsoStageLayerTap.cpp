@@ -133,11 +133,15 @@ bool TKGameIsoStageLayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEve
     menu->close();
     menu->setIsoHighLight(false);
   }
+  // A press on an object may become a hold that lifts it.
+  moveTouchBegan(touch);
   return true;
 }
 
 void TKGameIsoStageLayer::ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   lastTouchPos = touch->getLocation();
+  // A held, lifted or bought object follows the finger.
+  if (moveTouchMoved(touch)) return;
   if (TKGlobalData::shared()->isTouchInShop || popupHolds(kFriendBarTag) ||
       popupHolds(kFriendMailTag) || !moveableCheck(touch)) {
     return;
@@ -164,6 +168,11 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
   }
   const CCPoint location = touch->getLocation();
   lastTouchPos = location;
+  // The drop of a lifted or bought object, or the end of a hold.
+  if (moveTouchEnded(touch)) {
+    UIUtil::setCursorDragging(false);
+    return;
+  }
   const CCPoint p = convertToNodeSpace(location);
   TKIsoEntity* target = getObjectByPoint(p.x, p.y);
   const GridPoint cell = TKMap::openGlToGrid(p);
@@ -199,10 +208,8 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     touchedPatch->setIsHighlighted(false);
     touchedPatch = nullptr;
   }
-  if (movableLayer->getChildByTag(kShopDragTag) != nullptr && isBuy) {
-    // The drop of a bought object belongs to move mode.
-  } else if (movingEntity != nullptr) {
-    // So does the end of a move step or a hold.
+  if ((movableLayer->getChildByTag(kShopDragTag) != nullptr && isBuy) || movingEntity != nullptr) {
+    // Move mode had the touch.
   } else if (!isDragged) {
     if (ShopUI::getIsShopShow()) {
       if (ShopUI* shop = ShopUI::shared()) shop->close();

@@ -134,7 +134,8 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   EXPECT_LT(indexOf(calls, "post:MReloginSuccess"), closed);
   EXPECT_GE(popupClosed->count, 1);
   EXPECT_NE(gamekit::currentPopup(), TillKeep::loadScreen::shared());
-  EXPECT_GE(indexOf(calls, "TKGameController::doLoadFriendData(0)"), 0);
+  EXPECT_TRUE(gamekit::pumpUntil(
+      [&] { return controllertest::commandsRun(server_, "GetFriendList") == 1; }));
   EXPECT_EQ(gamekit::guiCalls(), std::vector<std::string>{"showHeadImg"});
   EXPECT_FALSE(controller()->getIsFirstLoading());
   EXPECT_FALSE(TillKeep::TKNetController::shared()->getReloginInProgress());

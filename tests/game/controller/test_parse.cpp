@@ -18,11 +18,13 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKJsonReply.h"
+#include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Friend/FriendSelectUI.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/LogSink.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/WorldDoubles.h"
 
@@ -46,6 +48,7 @@ int count(const std::string& call) {
 }  // namespace
 
 TEST_F(GameControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
+  testkit::LogSink log;
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   TillKeep::TKHttpClient* http = TillKeep::TKHttpClient::getInstance();
   struct Case {
@@ -83,13 +86,18 @@ TEST_F(GameControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
     // The channel hears of the level, the friend list is asked for.
     EXPECT_EQ(count("SNSPlatform::uploadScore(7)"), 1);
     EXPECT_EQ(count("SNSPlatform::getChannalGameFriend"), 1);
-    EXPECT_EQ(count("TKGameController::doLoadFriendData(0)"), 1);
+    // The session is there: the friend list is asked for (it goes no
+    // further here: these tests sign nothing).
+    EXPECT_EQ(log.count("GetFriendList not sent"), 1);
+    log.clear();
   }
-  // A null record only tracks the visit and asks for the friend list.
+  // A null record only tracks the visit and asks for the friend list; with
+  // no session (authcode 0) nothing goes out.
   gamekit::resetFeatureManagers();
+  TillKeep::TKNetDefault::setIntValueForKey("authcode", 0);
   controller()->parseLoginSuccessData(nullptr);
-  EXPECT_EQ(gamekit::featureCalls().calls(),
-            std::vector<std::string>{"TKGameController::doLoadFriendData(0)"});
+  EXPECT_TRUE(gamekit::featureCalls().calls().empty());
+  EXPECT_EQ(log.count("GetFriendList"), 0);
   EXPECT_EQ(controller()->getFlagValue(nullptr, "x", 9), 9);
   EXPECT_EQ(controller()->getFlagValue(TKJsonReply::parse("{}"), "x", 9), 0);
 }

@@ -9,7 +9,9 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/UIUtil.h"
 #include "gamekit/GuiProbe.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "gamekit/GameSceneKit.h"
+#include "gamekit/doubles/TKIsoEntity.h"
 
 using engine2d::CCLabelTTF;
 using engine2d::CCNode;
@@ -64,15 +66,25 @@ TEST_F(Containers, EveryNumberOfTheTableAndNoOther) {
   for (int tag : {0, 1001, 1101, 1199, 1301, 1501, 2001, 2200, 2405, 2601, 88888}) {
     EXPECT_EQ(nullptr, UIUtil::getContainerByTag(tag)) << tag;
   }
-  // 1501 and 2601 once something is moved or dragged.
+  // 1501 and 2601 once something is moved or dragged. An object in move
+  // mode is dropped first, back onto the building layer.
+  auto* lifted = new gamekit::RecordingView();
+  lifted->init();
+  lifted->autorelease();
+  TillKeep::TKGameIsoStageLayer* isoStage = gamekit::isoStage();
+  isoStage->getBuildingLayer()->addChild(lifted);
+  ASSERT_TRUE(isoStage->liftForMove(lifted));
+  EXPECT_EQ(lifted->getParent(), isoStage->getMovableLayer());
   CCNode* moved = CCNode::create();
   UIUtil::addChildToLayer(1500, moved, 1501, 3);
-  EXPECT_EQ(1, gamekit::forceStopMoveCalls());
+  EXPECT_FALSE(isoStage->getIsMoveMode());
+  EXPECT_EQ(lifted->getParent(), isoStage->getBuildingLayer());
   EXPECT_EQ(moved, UIUtil::getContainerByTag(1501));
   CCNode* cursor = CCNode::create();
   UIUtil::addChildToLayer(2600, cursor, 2601, 1);
   EXPECT_EQ(cursor, UIUtil::getContainerByTag(2601));
-  EXPECT_EQ(1, gamekit::forceStopMoveCalls());
+  EXPECT_EQ(lifted->getParent(), isoStage->getBuildingLayer());
+  gamekit::resetIsoStage();
 }
 
 TEST_F(Containers, AddingUnderATagReplacesTheEarlierChild) {

@@ -63,6 +63,9 @@ TKWinnowerController* TKWinnowerController::shared() { return single<TKWinnowerC
 void TKWinnowerController::start(engine2d::CCDictionary* data) {
   g_log.add("TKWinnowerController::start", data);
 }
+void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
+  g_log.add("TKWinnowerController::onFBConnectResultNotified");
+}
 TKFishController* TKFishController::shared() { return single<TKFishController>(); }
 void TKFishController::start(engine2d::CCDictionary* data) {
   g_log.add("TKFishController::start", data);
@@ -72,6 +75,9 @@ void TKGuardController::parseUserGuardData(engine2d::CCDictionary* data) {
   g_log.add("TKGuardController::parseUserGuardData", data);
 }
 bool TKGuardController::isFriendGuardingState() { return gamekit::g_friendGuarding; }
+void TKGuardController::parseFriendGuardData(engine2d::CCDictionary* data) {
+  g_log.add("TKGuardController::parseFriendGuardData", data);
+}
 
 Newspaper* Newspaper::shared() { return single<Newspaper>(); }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {

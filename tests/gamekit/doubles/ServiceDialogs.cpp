@@ -1,5 +1,7 @@
 #include "gamekit/doubles/ServiceDialogs.h"
 
+#include "View/Dlg/UIBaseClass/GameUIFactory.h"
+
 #include "gamekit/CallLog.h"
 
 namespace {
@@ -27,9 +29,18 @@ TradePopup* TradePopup::shared() {
   static TradePopup* s_instance = new TradePopup();
   return s_instance;
 }
+// The market dialog is a popup over the test layout, so that tests see it
+// shown.
 TKPopup* TradePopup::getPopup() {
   g_calls.add("TradePopup::getPopup()");
-  return nullptr;
+  static GameUIFactory* s_popup = [] {
+    auto* popup = new GameUIFactory();
+    popup->setCCBFileName("ui_test_dialog.ccbi");
+    popup->setClassName("TradePopup");
+    popup->setPopupTag(2452);
+    return popup;
+  }();
+  return s_popup;
 }
 
 LoginEveLayer2* LoginEveLayer2::shared() {

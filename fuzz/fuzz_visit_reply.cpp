@@ -1,0 +1,55 @@
+// A visit to a friend's farm and the friend lists read the game server's
+// answers to "GetFriendInfo" (the friend's values, world and extras),
+// "GetFriendList" and "relation/AddFriendActivity" (the recommended
+// players). Any reply text, turned into dictionaries by the reply converter,
+// is handed to each; each must end cleanly whatever it holds, and the visit
+// must not be left loading.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
+#include "Model/TKPlayer.h"
+#include "Util/Net/TKJsonReply.h"
+#include "Util/Net/TKNetResult.h"
+#include "engine2d.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+
+using namespace TillKeep;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    engine2d::CCLogSetEchoToStderr(false);
+    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    return true;
+  }();
+  (void)ready;
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  engine2d::CCDictionary* reply =
+      TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (reply != nullptr) {
+    TKGameObjectManager::shared()->reset();
+    TKGameController* controller = TKGameController::shared();
+    controller->setLoadingWorld(true);
+    controller->_visitNeighborCB(TKNetResult::create(0, reply));
+    if (controller->isLoadingWorld()) __builtin_trap();
+    if (TKPlayer* neighbour = controller->getNeighbor()) {
+      controller->setNeighbor(nullptr);
+      neighbour->release();
+    }
+    controller->onLoadFriendListSuccess(TKNetResult::create(0, reply));
+    controller->onLoadRecommendFriendListSuccess(TKNetResult::create(0, reply));
+    controller->onLoadFriendInfoSuccess(TKNetResult::create(0, reply));
+  }
+  TKPopupManager* popups = TKPopupManager::shared();
+  for (TKPopup* current = popups->getCurrentPopup(); current != nullptr;
+       current = popups->getCurrentPopup()) {
+    popups->closePopup();
+    if (popups->getCurrentPopup() == current) break;
+  }
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}

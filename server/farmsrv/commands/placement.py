@@ -1,0 +1,293 @@
+"""Placing map objects: buying one from the shop (or putting a stored
+decoration back on the map), moving one and turning one.
+
+The farm's objects are its "buildings" entries. An entry whose building row
+is a decoration with "state" "1", or a crop plot with "movingstate" "0", is
+in storage and takes no room on the map. Every other entry covers the cells
+of its footprint: "iso_x"/"iso_y" as origin and the row's "grid" size,
+exchanged while "direction" is "1". The rules of where an object may stand
+are the ones the game applies while dragging."""
+
+from . import Command, Param, Refuse, command
+
+CODE_NO_ROW = 9401         # not a building the shop sells
+CODE_LOCKED = 9402         # above the player's level
+CODE_NO_COINS = 9403       # not enough coins
+CODE_NO_CASH = 9404        # not enough cash
+CODE_NO_MATERIAL = 9405    # a material of the price is missing
+CODE_BAD_PLACE = 9406      # off the map or in the reserved band
+CODE_OVERLAP = 9407        # another object stands there
+CODE_NO_OBJECT = 9408      # no such object on the farm
+CODE_NOT_STORED = 9409     # no such decoration in storage
+CODE_BAD_ID = 9410         # a new object must come with data id -1 (or 0)
+
+# The map area objects may stand on, and the band kept free for the road.
+MIN_X, MAX_X, MIN_Y, MAX_Y = -31, 54, -33, 150
+BAND_X = (28, 56)
+BAND_Y = (25, 31)
+DEEP_ROW = 70
+DEEP_ITEM = 231000
+
+
+def _int(text, default=0):
+    try:
+        return int(str(text))
+    except ValueError:
+        return default
+
+
+def _buildings(player):
+    entries = player["loadgame"].get("buildings")
+    if not isinstance(entries, list):
+        entries = []
+        player["loadgame"]["buildings"] = entries
+    return entries
+
+
+def _find(player, dataid):
+    for entry in _buildings(player):
+        if str(entry.get("dataid")) == str(dataid):
+            return entry
+    return None
+
+
+def stored(entry, rules):
+    row = rules.row(entry.get("itemid"), "Building")
+    if row is None:
+        return False
+    if row.get("type") == "decoration":
+        return str(entry.get("state")) == "1"
+    if row.get("type") == "farmland":
+        return str(entry.get("movingstate", "1")) == "0"
+    return False
+
+
+def footprint(itemid, direction, rules):
+    size = rules.footprint(itemid) or (1, 1)
+    w, h = size
+    if str(direction) == "1":
+        w, h = h, w
+    return w, h
+
+
+def in_band(x, y):
+    return BAND_X[0] <= x <= BAND_X[1] and BAND_Y[0] <= y <= BAND_Y[1]
+
+
+def place_allowed(itemid, x, y, w, h):
+    """The map-bounds and reserved-band rules of one footprint."""
+    if in_band(x, y) or in_band(x + w, y + h):
+        return False
+    if BAND_X[0] <= x <= BAND_X[1] and y <= BAND_Y[0] and y + h >= BAND_Y[1]:
+        return False
+    if y + h >= DEEP_ROW and int(itemid) != DEEP_ITEM:
+        return False
+    return (MIN_X <= x <= MAX_X and MIN_Y <= y < MAX_Y
+            and MIN_X <= x + w <= MAX_X and MIN_Y <= y + h < MAX_Y)
+
+
+def overlaps(player, rules, x, y, w, h, skip=None):
+    """The first placed entry (other than `skip`) whose footprint meets the
+    rectangle, or None."""
+    for entry in _buildings(player):
+        if entry is skip or stored(entry, rules):
+            continue
+        ex, ey = _int(entry.get("iso_x")), _int(entry.get("iso_y"))
+        ew, eh = footprint(entry.get("itemid"), entry.get("direction"), rules)
+        if x < ex + ew and ex < x + w and y < ey + eh and ey < y + h:
+            return entry
+    return None
+
+
+def check_spot(player, rules, itemid, x, y, w, h, skip=None):
+    if not place_allowed(itemid, x, y, w, h):
+        raise Refuse(CODE_BAD_PLACE, "the object cannot stand there")
+    if overlaps(player, rules, x, y, w, h, skip) is not None:
+        raise Refuse(CODE_OVERLAP, "another object stands there")
+
+
+def owned(player, itemid):
+    return sum(1 for e in _buildings(player) if str(e.get("itemid")) == str(itemid))
+
+
+def coin_price(player, row):
+    """The coins of one more copy: the row's price, its per-copy addition,
+    then its price steps (level, copies owned, price) as the shop shows."""
+    count = owned(player, row.id)
+    price = row.int("coin_cost", 0) + max(0, row.int("coin_add", 0) * count)
+    steps = [_int(v) for v in str(row.get("step_by", "")).split(",") if v.strip()]
+    level = _int(player["login"].get("level"), 1)
+    for i in range(0, len(steps) - 2, 3):
+        if steps[i] > level or steps[i + 1] > count:
+            break
+        price = steps[i + 2]
+    return max(0, price)
+
+
+def materials(row):
+    """The (item id, count) pairs of a material price, [] for a money price."""
+    pairs = []
+    for part in str(row.get("ticket_cost", "")).split(","):
+        if ":" in part:
+            item, count = part.split(":", 1)
+            if _int(item) > 0 and _int(count) > 0:
+                pairs.append((_int(item), _int(count)))
+    return pairs
+
+
+def _package(player):
+    package = player["loadgame"].setdefault("package", {})
+    items = package.get("item")
+    if not isinstance(items, list):
+        items = []
+        package["item"] = items
+    return items
+
+
+def _package_count(player, item_id):
+    for item in _package(player):
+        if str(item.get("id")) == str(item_id):
+            return _int(item.get("count"))
+    return 0
+
+
+def _package_take(player, item_id, count):
+    for item in _package(player):
+        if str(item.get("id")) == str(item_id):
+            item["count"] = str(max(0, _int(item.get("count")) - count))
+
+
+def _price(player, row):
+    """(coins, cash, materials) one more copy costs."""
+    mats = materials(row)
+    if mats:
+        return 0, 0, mats
+    return coin_price(player, row), max(0, row.int("cash_cost", 0)), []
+
+
+@command("building/Buy", params={
+    "magicFruitId": Param(int, required=False, default=0, min=0),
+    "itemid": Param(int, min=1),
+    "s_coin": Param(int, required=False, default=0),
+    "itemtype": Param(str, max_length=32),
+    "iso_x": int, "iso_y": int,
+    "buytype": Param(int, choices=(0, 1)),
+    "dataid": int,
+    "guideKey1": Param(str, required=False, default="", max_length=64)})
+class BuildingBuy(Command):
+    """A new object from the shop (buytype 0, data id -1) at the configuration's
+    price, or a stored decoration or crop plot put back (buytype 1 with its
+    data id). Answers the object's data id and placing time."""
+
+    def _row(self, params, rules):
+        row = rules.row(params["itemid"], "Building")
+        if row is None or row.get("type") != params["itemtype"]:
+            raise Refuse(CODE_NO_ROW, "not a building of that kind")
+        return row
+
+    def check(self, state, params, rules):
+        player = state.player
+        row = self._row(params, rules)
+        w, h = footprint(row.id, "0", rules)
+        if params["buytype"] == 1:
+            entry = _find(player, params["dataid"])
+            if (entry is None or str(entry.get("itemid")) != str(row.id)
+                    or not stored(entry, rules)):
+                raise Refuse(CODE_NOT_STORED, "no such object in storage")
+            w, h = footprint(row.id, entry.get("direction"), rules)
+            check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
+            return
+        if params["dataid"] not in (-1, 0):
+            raise Refuse(CODE_BAD_ID, "a new object gets its data id from the server")
+        if row.int("in_store", -1) < 0:
+            raise Refuse(CODE_NO_ROW, "the shop does not sell it")
+        if row.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
+            raise Refuse(CODE_LOCKED, "the object is locked")
+        coins, cash, mats = _price(player, row)
+        if _int(player["login"].get("coin")) < coins:
+            raise Refuse(CODE_NO_COINS, "not enough coins")
+        if _int(player["login"].get("points")) < cash:
+            raise Refuse(CODE_NO_CASH, "not enough cash")
+        for item, count in mats:
+            if _package_count(player, item) < count:
+                raise Refuse(CODE_NO_MATERIAL, "a material is missing")
+        check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        row = self._row(params, rules)
+        login = player["login"]
+        if params["buytype"] == 1:
+            entry = _find(player, params["dataid"])
+            entry["iso_x"] = str(params["iso_x"])
+            entry["iso_y"] = str(params["iso_y"])
+            if row.get("type") == "farmland":
+                entry["movingstate"] = "1"
+            else:
+                entry["state"] = "0"
+            return {"dataid": str(entry["dataid"]), "place_time": str(entry.get("place_time", now)),
+                    "coin": login.get("coin", "0"), "points": login.get("points", "0")}
+        coins, cash, mats = _price(player, row)
+        login["coin"] = str(_int(login.get("coin")) - coins)
+        login["points"] = str(_int(login.get("points")) - cash)
+        for item, count in mats:
+            _package_take(player, item, count)
+        dataid = 1 + max([_int(e.get("dataid")) for e in _buildings(player)] + [0])
+        entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),
+                 "iso_x": str(params["iso_x"]), "iso_y": str(params["iso_y"]),
+                 "state": "0", "direction": "0", "movingstate": "1",
+                 "place_time": str(now), "plant_id": "0", "plant_time": "0",
+                 "harvest_time": "0", "harvest_cnt": "0", "level": "0" if row.get(
+                     "type") == "workshop" else "1", "lv": "1", "reserve1": "", "reserve2": ""}
+        if row.get("type") == "workshop":
+            entry["grids"] = str(row.int("input_max", 0))
+        _buildings(player).append(entry)
+        return {"dataid": str(dataid), "place_time": str(now), "coin": login["coin"],
+                "points": login["points"]}
+
+
+@command("building/Move", params={
+    "itemid": Param(int, min=1), "itemtype": Param(str, max_length=32),
+    "iso_x": int, "iso_y": int, "dataid": Param(int, min=1)})
+class BuildingMove(Command):
+    def _entry(self, state, params, rules):
+        entry = _find(state.player, params["dataid"])
+        if entry is None or str(entry.get("itemid")) != str(params["itemid"]) or stored(
+                entry, rules):
+            raise Refuse(CODE_NO_OBJECT, "no such object on the farm")
+        return entry
+
+    def check(self, state, params, rules):
+        entry = self._entry(state, params, rules)
+        w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
+        check_spot(state.player, rules, params["itemid"], params["iso_x"], params["iso_y"], w, h,
+                   skip=entry)
+
+    def apply(self, state, params, rules, now):
+        entry = self._entry(state, params, rules)
+        entry["iso_x"] = str(params["iso_x"])
+        entry["iso_y"] = str(params["iso_y"])
+        return {"dataid": str(entry["dataid"]), "iso_x": entry["iso_x"], "iso_y": entry["iso_y"]}
+
+
+@command("building/Rotate", params={
+    "itemtype": Param(str, max_length=32), "dataid": Param(int, min=1),
+    "dir": Param(str, choices=("0", "1"))})
+class BuildingRotate(Command):
+    def _entry(self, state, params, rules):
+        entry = _find(state.player, params["dataid"])
+        row = rules.row(entry.get("itemid"), "Building") if entry is not None else None
+        if row is None or row.get("type") != params["itemtype"] or stored(entry, rules):
+            raise Refuse(CODE_NO_OBJECT, "no such object on the farm")
+        return entry
+
+    def check(self, state, params, rules):
+        entry = self._entry(state, params, rules)
+        w, h = footprint(entry.get("itemid"), params["dir"], rules)
+        check_spot(state.player, rules, entry.get("itemid"), _int(entry.get("iso_x")),
+                   _int(entry.get("iso_y")), w, h, skip=entry)
+
+    def apply(self, state, params, rules, now):
+        entry = self._entry(state, params, rules)
+        entry["direction"] = params["dir"]
+        return {"dataid": str(entry["dataid"]), "direction": entry["direction"]}

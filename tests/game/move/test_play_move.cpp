@@ -1,0 +1,162 @@
+// Played as a person would, through the developer panel's window against the
+// local game server: buy a crop plot, move it, turn it; a refused purchase
+// and a failed move leave the farm as the server has it; visit a neighbour
+// and come home. Screenshots of each step go to the test output folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Dev/TKDevPanel.h"
+#include "Dev/TKDevPanelMove.h"
+#include "Dev/TKDevPanelWindow.h"
+#include "Ext/TKViewport.h"
+#include "Model/TKEntity.h"
+#include "Model/TKPlayer.h"
+#include "MoveTestEnv.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
+#include "View/Iso/TKIsoFarm.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "testkit/Pixels.h"
+
+using TillKeep::TKDevPanelWindow;
+using TillKeep::TKGameController;
+
+namespace movetest {
+namespace {
+
+TKGameController* controller() { return TKGameController::shared(); }
+TillKeep::TKPlayer* player() { return TillKeep::TKGameObjectManager::shared()->getActivePlayer(); }
+
+class PlayMove : public ServerMoveTest {
+ protected:
+  void SetUp() override {
+    ServerMoveTest::SetUp();
+    ASSERT_TRUE(login("dev:move-play"));
+    // The own farm on the stage: its crop plots (the rest of the world is
+    // built by the world's own code).
+    engine2d::CCArray* models = player()->entityList;
+    for (unsigned int i = 0; i < models->count(); ++i) {
+      auto* model = dynamic_cast<TillKeep::TKEntity*>(models->objectAtIndex(i));
+      if (model == nullptr || model->buildingRow == nullptr ||
+          model->buildingRow->type != "farmland") {
+        continue;
+      }
+      TillKeep::TKIsoFarm* plot = TillKeep::TKIsoFarm::create();
+      plot->initData(model);
+      plot->initSkin();
+      plot->setPositionByModel();
+      place(plot);
+    }
+    game->getmapViewLayer()->scrollTo(
+        TillKeep::UIUtil::moveToCenterPostion(TillKeep::TKMap::gridToOpengl(21, 17)), nullptr,
+        false);
+    frames(2);
+  }
+  void TearDown() override {
+    if (TKDevPanelWindow::current() != nullptr) TKDevPanelWindow::toggle();
+    TillKeep::devPanelSelect(nullptr);
+    ServerMoveTest::TearDown();
+  }
+  // Opens the panel and presses the row of that text, paging as needed.
+  bool press(const std::string& text) {
+    if (TKDevPanelWindow::current() == nullptr && !TKDevPanelWindow::toggle(ui)) return false;
+    TKDevPanelWindow* window = TKDevPanelWindow::current();
+    for (int page = 0; page < 20; ++page) {
+      if (window->pressRow(text)) return true;
+      if (!window->pressRow(">  next page")) return false;
+    }
+    return false;
+  }
+  std::string shot(const std::string& tag) {
+    frames(3);
+    const std::string path = testkit::dumpFramebuffer(tag);
+    EXPECT_FALSE(path.empty());
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
+  bool settled() {
+    return gamekit::pumpUntil([] { return controller()->getBuyingEntityArr()->count() == 0; });
+  }
+};
+
+TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
+  TillKeep::TKDevPanel::clear();
+  shot("farm");
+  // The window lists the groups and the shop's items.
+  ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
+  const auto rows = TKDevPanelWindow::current()->rowTexts();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "[Buy decoration]");
+  shot("panel");
+  TKDevPanelWindow::toggle();
+  EXPECT_EQ(TKDevPanelWindow::current(), nullptr);
+
+  // Buy a crop plot: it stands at once, the server gives it data id 4.
+  const int coins = player()->coin;
+  ASSERT_TRUE(press("farmland 220001 farm plot"));
+  TillKeep::TKIsoEntity* plot = TillKeep::devPanelSelected();
+  ASSERT_NE(plot, nullptr);
+  plot->retain();
+  EXPECT_EQ(plot->getParent(), stage->getBuildingLayer());
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(plot->getModel()->dataId, 4);
+  EXPECT_EQ(serverEntry(4, "iso_x"), std::to_string(plot->getModel()->isoX));
+  EXPECT_LT(player()->coin, coins);
+  EXPECT_EQ(serverLogin("coin"), std::to_string(player()->coin));
+  shot("bought");
+
+  // Move it one cell and turn it: the server follows.
+  const int x = plot->getModel()->isoX;
+  ASSERT_TRUE(press("Move one cell right"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_x") == std::to_string(x + 1); }));
+  ASSERT_TRUE(press("Rotate"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "direction") == "1"; }));
+  shot("moved-turned");
+
+  // A move the server never gets (the connection fails) comes back.
+  ASSERT_TRUE(server.setFaults(R"([{"kind":"5xx","count":1,"command":"building/Move"}])"));
+  ASSERT_TRUE(press("Move one cell up"));
+  EXPECT_EQ(plot->getModel()->isoY, std::stoi(serverEntry(4, "iso_y")) + 1);
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return std::to_string(plot->getModel()->isoY) == serverEntry(4, "iso_y"); }));
+  EXPECT_EQ(std::to_string(plot->getModel()->isoX), serverEntry(4, "iso_x"));
+  gamekit::resetPopupManager();
+  shot("move-failed");
+
+  // A purchase the server refuses (locked at this level) is taken back.
+  const int before = player()->coin;
+  const unsigned int onStage = stage->getBuildingLayer()->getChildrenCount();
+  ASSERT_TRUE(press("decoration 290005 garden gnome"));
+  EXPECT_EQ(stage->getBuildingLayer()->getChildrenCount(), onStage + 1);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(stage->getBuildingLayer()->getChildrenCount(), onStage);
+  EXPECT_EQ(player()->coin, before);
+  EXPECT_EQ(serverLogin("coin"), std::to_string(before));
+  gamekit::resetPopupManager();
+  shot("purchase-refused");
+
+  // Visit the next friend (the first press loads the list), then go home.
+  ASSERT_TRUE(press("Visit the next friend"));
+  ASSERT_TRUE(gamekit::pumpUntil([] { return controller()->getIsFriendListLoaded(); }));
+  ASSERT_TRUE(press("Visit the next friend"));
+  ASSERT_TRUE(gamekit::pumpUntil([] { return controller()->isVisitFriendHome(); }));
+  EXPECT_FALSE(controller()->isLoadingWorld());
+  gamekit::featureCalls().clear();
+  ASSERT_TRUE(press("Go home"));
+  const auto calls = gamekit::featureCalls().calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "TKGameController::loadWorld(1,0)"), calls.end());
+  plot->release();
+}
+
+}  // namespace
+}  // namespace movetest
