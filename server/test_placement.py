@@ -61,12 +61,12 @@ class BuyTest(PlacementCase):
         login, _ = self.stored()
         reply = self.buy(x=0, y=0)
         self.assertEqual(reply["status"], 1, reply)
-        self.assertEqual(reply["data"]["dataid"], "4")   # the seed farm holds 1 to 3
+        self.assertEqual(reply["data"]["dataid"], "5")   # the seed farm holds 1 to 4
         after, _ = self.stored()
         self.assertEqual(int(after["coin"]), int(login["coin"]) - 20)
-        self.assertEqual(self.entry(4)["iso_x"], "0")
+        self.assertEqual(self.entry(5)["iso_x"], "0")
         second = self.buy(x=1, y=0)
-        self.assertEqual(second["data"]["dataid"], "5")
+        self.assertEqual(second["data"]["dataid"], "6")
 
     def test_the_price_follows_the_plots_owned_and_the_price_steps(self):
         # three plots owned: 10 + 5 * 3; the first price step needs ten plots
@@ -115,7 +115,7 @@ class BuyTest(PlacementCase):
         db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
         login, loadgame = self.stored()
         for b in loadgame["buildings"]:
-            if b["dataid"] == "4":
+            if b["dataid"] == "5":
                 b["state"] = "1"
         db.execute("UPDATE players SET loadgame = ? WHERE gameuid = ?",
                    (json.dumps(loadgame), int(self.me["gameuid"])))
@@ -123,46 +123,46 @@ class BuyTest(PlacementCase):
         db.close()
         # stored: its cell is free for another object
         self.assertEqual(self.buy(x=0, y=0)["status"], 1)
-        reply = self.buy(x=5, y=5, buytype=1, dataid=4)
+        reply = self.buy(x=5, y=5, buytype=1, dataid=5)
         self.assertEqual(reply["status"], 1, reply)
-        self.assertEqual(reply["data"]["dataid"], "4")
+        self.assertEqual(reply["data"]["dataid"], "5")
         after, _ = self.stored()
         self.assertEqual(int(after["coin"]), int(login["coin"]) - 20)
-        self.assertEqual((self.entry(4)["state"], self.entry(4)["iso_x"]), ("0", "5"))
+        self.assertEqual((self.entry(5)["state"], self.entry(5)["iso_x"]), ("0", "5"))
         # a placed object is not in storage any more
-        self.assertEqual(self.buy(x=7, y=7, buytype=1, dataid=4).get("errorCode"),
+        self.assertEqual(self.buy(x=7, y=7, buytype=1, dataid=5).get("errorCode"),
                          placement.CODE_NOT_STORED)
 
 
 class MoveRotateTest(PlacementCase):
     def test_move_to_a_free_spot_and_refusals(self):
         self.assertEqual(self.buy(x=0, y=0)["status"], 1)
-        self.assertEqual(self.move(4, 3, 3)["status"], 1)
-        self.assertEqual((self.entry(4)["iso_x"], self.entry(4)["iso_y"]), ("3", "3"))
+        self.assertEqual(self.move(5, 3, 3)["status"], 1)
+        self.assertEqual((self.entry(5)["iso_x"], self.entry(5)["iso_y"]), ("3", "3"))
         # onto its own cells is fine; onto the plot, into the band, another
         # object's id or an unknown one is not
-        self.assertEqual(self.move(4, 3, 3)["status"], 1)
+        self.assertEqual(self.move(5, 3, 3)["status"], 1)
         for name, args, code in [
-                ("overlap", (4, 21, 21), placement.CODE_OVERLAP),
-                ("band", (4, 40, 28), placement.CODE_BAD_PLACE),
+                ("overlap", (5, 21, 21), placement.CODE_OVERLAP),
+                ("band", (5, 40, 28), placement.CODE_BAD_PLACE),
                 ("wrong item", (1, 0, 0), placement.CODE_NO_OBJECT),
                 ("unknown", (99, 0, 0), placement.CODE_NO_OBJECT)]:
             with self.subTest(name):
                 self.assertEqual(self.move(*args).get("errorCode"), code)
-        self.assertEqual((self.entry(4)["iso_x"], self.entry(4)["iso_y"]), ("3", "3"))
+        self.assertEqual((self.entry(5)["iso_x"], self.entry(5)["iso_y"]), ("3", "3"))
 
     def test_rotate_swaps_the_footprint(self):
         self.assertEqual(self.buy(ROSE_ARCH, 0, 0)["status"], 1)       # 2x1 at (0,0)
         self.assertEqual(self.buy(x=0, y=1)["status"], 1)              # fence below it
         rotate = lambda d: self.run_cmd("building/Rotate", [  # noqa: E731
-            ("itemtype", "decoration"), ("dataid", 4), ("dir", d)])
+            ("itemtype", "decoration"), ("dataid", 5), ("dir", d)])
         # turned it would be 1x2 and cover the fence
         self.assertEqual(rotate("1").get("errorCode"), placement.CODE_OVERLAP)
-        self.assertEqual(self.move(5, 5, 5, FENCE)["status"], 1)
+        self.assertEqual(self.move(6, 5, 5, FENCE)["status"], 1)
         self.assertEqual(rotate("1")["status"], 1)
-        self.assertEqual(self.entry(4)["direction"], "1")
+        self.assertEqual(self.entry(5)["direction"], "1")
         self.assertEqual(rotate("0")["status"], 1)
-        self.assertEqual(self.entry(4)["direction"], "0")
+        self.assertEqual(self.entry(5)["direction"], "0")
 
 
 class NeighbourTest(PlacementCase):
@@ -178,7 +178,7 @@ class NeighbourTest(PlacementCase):
         self.assertEqual(visit["status"], 1, visit)
         data = visit["data"]
         self.assertEqual(data["displayname"], "Bram")
-        self.assertEqual(len(data["buildings"]), 3 + 2 + 12)
+        self.assertEqual(len(data["buildings"]), 4 + 2 + 12)
         self.assertNotIn("authcode", data)
         # the same neighbours the second time, not new ones
         again = self.run_cmd("GetFriendList", [])["data"]["gamefriendlist"]

@@ -234,9 +234,6 @@ class TKGameController : public engine2d::CCObject {
   /// Buys and opens expansion arch `itemId` for its cash; false when it is
   /// open already or the cash is short.
   bool unlockExpandArch(int itemId);
-  // -- visitors and service buildings ---------------------------------------------
-  /// Shows the farm of the player `gameuid` (the mailbox tip's sender).
-  void visitNeighbor(int gameuid, const std::string& name, bool fromFriendBar);
   // -- moving, rotating and buying map objects; neighbour visits -------------------
   /// True when `entity` may stand with its footprint origin on `cell` in
   /// `layer` (the stage's building layer); true when either is missing.

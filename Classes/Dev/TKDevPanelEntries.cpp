@@ -5,12 +5,14 @@
 
 namespace TillKeep {
 
+void addDevPanelMoveEntries();
 void addDevPanelDecoEntries();
 void addDevPanelTreesEntries();
 void addDevPanelVisitorsEntries();
 void addDevPanelWorkshopEntries();
 
 void addDevPanelEntries() {
+  addDevPanelMoveEntries();
   addDevPanelDecoEntries();
   addDevPanelTreesEntries();
   addDevPanelVisitorsEntries();

@@ -94,6 +94,11 @@ bool TKGameIsoStageLayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEve
   touchBeganPoint = touch->getLocation();
   lastMoveDistance = 0;
   isDragged = false;
+  // In move mode the lifted object and its menu have every touch.
+  if (isMoveMode) {
+    moveTouchBegan(touch);
+    return true;
+  }
   touchedPatch = patchAt(cell);
   if (touchedPatch != nullptr) touchedPatch->setIsHighlighted(true);
 

@@ -207,6 +207,13 @@ std::string run(const std::string& command) {
 
 void ServerMoveTest::SetUp() {
   MoveTest::SetUp();
+  // The views the scene's world build placed point at rows of the
+  // configuration read below again.
+  if (stage != nullptr) {
+    stage->getBuildingLayer()->removeAllChildrenWithCleanup(true);
+    stage->getFloorLayer()->removeAllChildrenWithCleanup(true);
+  }
+  gamekit::resetIsoStage();
   TillKeep::TKDatabaseDefault::purgeShared();
   TillKeep::TKDBLocalXMLParser::purgeShared();
   TillKeep::TKDatabaseDefault::shared();

@@ -75,9 +75,9 @@ TEST_F(BuyServer, APurchaseShowsAtOnceAndTakesTheServersDataId) {
   EXPECT_EQ(player()->coin, coins - 20);
   EXPECT_EQ(controller()->getLastBuyItemId(), kFence);
   ASSERT_TRUE(answered());
-  EXPECT_EQ(view->getModel()->dataId, 4);  // the seed farm holds 1 to 3
+  EXPECT_EQ(view->getModel()->dataId, 5);  // the seed farm holds 1 to 4
   EXPECT_GT(view->getModel()->placeTime, 0);
-  EXPECT_EQ(serverEntry(4, "iso_x"), "0");
+  EXPECT_EQ(serverEntry(5, "iso_x"), "0");
   EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 20));
   const auto params = sent("building/Buy");
   ASSERT_EQ(params.size(), 1u);
@@ -96,9 +96,9 @@ TEST_F(BuyServer, EachReplyGoesToItsOwnPurchaseARefusalIsUndone) {
   ASSERT_TRUE(answered());
   // The refused one is gone and paid back; the fence has the first new id.
   EXPECT_EQ(locked->getParent(), nullptr);
-  EXPECT_EQ(fence->getModel()->dataId, 4);
-  EXPECT_EQ(serverEntry(4, "itemid"), std::to_string(kFence));
-  EXPECT_EQ(serverEntry(4, "iso_x"), "2");
+  EXPECT_EQ(fence->getModel()->dataId, 5);
+  EXPECT_EQ(serverEntry(5, "itemid"), std::to_string(kFence));
+  EXPECT_EQ(serverEntry(5, "iso_x"), "2");
   EXPECT_EQ(player()->coin, coins - 20);
   EXPECT_EQ(player()->entityList->count(), models + 1);
   EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 20));
@@ -110,7 +110,7 @@ TEST_F(BuyServer, CashPurchasesPayCashAndFlyTheCashPrice) {
   TKIsoEntity* arch = buy(kRoseArch, 0, 0);
   EXPECT_EQ(player()->points, cash - 8);
   ASSERT_TRUE(answered());
-  EXPECT_EQ(arch->getModel()->dataId, 4);
+  EXPECT_EQ(arch->getModel()->dataId, 5);
   EXPECT_EQ(serverLogin("points"), std::to_string(cash - 8));
 }
 
@@ -126,32 +126,32 @@ TEST_F(BuyServer, MovesTheServerRefusesGoBackTurnsTheServerRefusesTurnBack) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return fence->getModel()->isoX == 3; }));
   EXPECT_EQ(fence->getModel()->isoY, 3);
   EXPECT_EQ(fence->getPosition().x, TillKeep::TKMap::gridToOpengl(3, 3).x);
-  EXPECT_EQ(serverEntry(4, "iso_x"), "3");
+  EXPECT_EQ(serverEntry(5, "iso_x"), "3");
   const auto moves = sent("building/Move");
   ASSERT_EQ(moves.size(), 2u);
   const Params want = {{"itemid", "290001"}, {"itemtype", "decoration"}, {"iso_x", "21"},
-                       {"iso_y", "21"},      {"dataid", "4"}};
+                       {"iso_y", "21"},      {"dataid", "5"}};
   EXPECT_EQ(moves[1], want);
 
   TKIsoEntity* arch = buy(kRoseArch, 10, 10);  // 2x1
   ASSERT_TRUE(answered());
   fence->retain();
   moveTo(fence, 10, 11);  // right below the arch: turned, the arch would cover it
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_y") == "11"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_y") == "11"; }));
   controller()->doRotateCmd(arch);
   EXPECT_EQ(arch->getModel()->direction, "1");
   ASSERT_TRUE(gamekit::pumpUntil([&] { return arch->getModel()->direction == "0"; }));
-  EXPECT_EQ(serverEntry(5, "direction"), "0");
+  EXPECT_EQ(serverEntry(6, "direction"), "0");
   moveTo(fence, 12, 12);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_y") == "12"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_y") == "12"; }));
   // The same turn again: a request identical to the refused one within the
   // same second would be answered from the server's replay cache.
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   controller()->doRotateCmd(arch);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "1"; }))
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(6, "direction") == "1"; }))
       << commandLog();
   controller()->doRotateCmd(arch);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "0"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(6, "direction") == "0"; }));
   EXPECT_EQ(arch->getModel()->direction, "0");
   std::vector<std::string> dirs;
   for (const Params& p : sent("building/Rotate")) dirs.push_back(p.back().second);
@@ -164,10 +164,10 @@ TEST_F(BuyServer, AMoveBeforeThePurchasesReplyGoesOutWithTheServersId) {
   moveTo(fence, 6, 6);  // still -1: nothing is sent yet
   EXPECT_TRUE(sent("building/Move").empty());
   ASSERT_TRUE(answered());
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_x") == "6"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_x") == "6"; }));
   const auto moves = sent("building/Move");
   ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].back(), (std::pair<std::string, std::string>("dataid", "4")));
+  EXPECT_EQ(moves[0].back(), (std::pair<std::string, std::string>("dataid", "5")));
 }
 
 TEST_F(BuyServer, AStoredCopyIsPlacedFreeAndGoesBackToStorageWhenRefused) {
@@ -229,8 +229,8 @@ TEST_F(BuyServer, AShopItemDroppedOnAFreeSpotIsBought) {
   EXPECT_EQ(item->getModel()->isoX, 4);
   EXPECT_EQ(item->getModel()->isoY, 7);
   ASSERT_TRUE(answered());
-  EXPECT_EQ(serverEntry(4, "iso_x"), "4");
-  EXPECT_EQ(serverEntry(4, "iso_y"), "7");
+  EXPECT_EQ(serverEntry(5, "iso_x"), "4");
+  EXPECT_EQ(serverEntry(5, "iso_y"), "7");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/TKRect.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
+#include "gamekit/ClickTipsProbe.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 using engine2d::CCPoint;
@@ -73,6 +74,7 @@ class MoveMode : public MoveTest {
 };
 
 TEST_F(MoveMode, AShortHoldLiftsNothingALongerOneLifts) {
+  gamekit::resetClickTips();
   Footprint* view = object();
   holdOn(5, 5, 0.09);
   EXPECT_EQ(progress(), nullptr);
@@ -96,8 +98,12 @@ TEST_F(MoveMode, AShortHoldLiftsNothingALongerOneLifts) {
   EXPECT_TRUE(stage->getIsMoveMode());
   EXPECT_EQ(progress(), nullptr);
   EXPECT_EQ(view->getParent(), stage->getMovableLayer());
-  const auto calls = gamekit::featureCalls().calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "ClickTips::showRotate"), calls.end());
+  // The rotate menu opened on the lifted object.
+  const auto shown = gamekit::clickTipsShown();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const gamekit::ClickTipsCall& call) {
+    return call.entity == view && call.kind == -1;
+  }));
+  gamekit::useRealClickTips();
   // The release that ends the lifting hold does not move it.
   touchUp(at.x, at.y);
   EXPECT_TRUE(stage->getIsMoveMode());

@@ -109,8 +109,8 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   plot->retain();
   EXPECT_EQ(plot->getParent(), stage->getBuildingLayer());
   ASSERT_TRUE(settled());
-  EXPECT_EQ(plot->getModel()->dataId, 4);
-  EXPECT_EQ(serverEntry(4, "iso_x"), std::to_string(plot->getModel()->isoX));
+  EXPECT_EQ(plot->getModel()->dataId, 5);
+  EXPECT_EQ(serverEntry(5, "iso_x"), std::to_string(plot->getModel()->isoX));
   EXPECT_LT(player()->coin, coins);
   EXPECT_EQ(serverLogin("coin"), std::to_string(player()->coin));
   shot("bought");
@@ -118,18 +118,18 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   // Move it one cell and turn it: the server follows.
   const int x = plot->getModel()->isoX;
   ASSERT_TRUE(press("Move one cell right"));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "iso_x") == std::to_string(x + 1); }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_x") == std::to_string(x + 1); }));
   ASSERT_TRUE(press("Rotate"));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "direction") == "1"; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "1"; }));
   shot("moved-turned");
 
   // A move the server never gets (the connection fails) comes back.
   ASSERT_TRUE(server.setFaults(R"([{"kind":"5xx","count":1,"command":"building/Move"}])"));
   ASSERT_TRUE(press("Move one cell up"));
-  EXPECT_EQ(plot->getModel()->isoY, std::stoi(serverEntry(4, "iso_y")) + 1);
+  EXPECT_EQ(plot->getModel()->isoY, std::stoi(serverEntry(5, "iso_y")) + 1);
   ASSERT_TRUE(gamekit::pumpUntil(
-      [&] { return std::to_string(plot->getModel()->isoY) == serverEntry(4, "iso_y"); }));
-  EXPECT_EQ(std::to_string(plot->getModel()->isoX), serverEntry(4, "iso_x"));
+      [&] { return std::to_string(plot->getModel()->isoY) == serverEntry(5, "iso_y"); }));
+  EXPECT_EQ(std::to_string(plot->getModel()->isoX), serverEntry(5, "iso_x"));
   gamekit::resetPopupManager();
   shot("move-failed");
 

@@ -76,7 +76,7 @@ TEST_F(VisitServer, VisitAFriendsFarmThenGoHome) {
   EXPECT_TRUE(controller()->isVisitFriendHome());
   EXPECT_EQ(shown->displayName, "Bram");
   EXPECT_EQ(shown->gameuid, bram->gameuid);
-  EXPECT_EQ(shown->entityList->count(), 3u + 2u + 12u);
+  EXPECT_EQ(shown->entityList->count(), 4u + 2u + 12u);
   const auto calls = gamekit::featureCalls().calls();
   const auto cleared = std::find(calls.begin(), calls.end(), "TKGameController::_clearCurData");
   const auto built =

@@ -410,7 +410,10 @@ TEST_F(ServiceBuildings, MailboxTipRotatesOverCappedListsEveryThirtyOneTicks) {
   for (int i = 0; i < 31; ++i) box->onGameTick();
   ASSERT_EQ(box->getTipUid(), 101);
   box->onTouchDown(nullptr, 0);
-  EXPECT_EQ(gamekit::featureCalls().calls().back(), "TKGameController::visitNeighbor(101)");
+  // The visit has begun: the world is loading the friend's farm.
+  EXPECT_TRUE(TKGameController::shared()->isLoadingWorld());
+  TKGameController::shared()->setLoadingWorld(false);
+  gamekit::resetPopupManager();
 
   // On a friend's farm the button stays hidden and the avatar unchanged.
   TKPlayer* friendPlayer = TKPlayer::create();
