@@ -13,6 +13,12 @@ class TKActivityManager : public engine2d::CCObject {
 
   /// The popup of the entry `key` has closed: the next entry may show.
   virtual void finish(std::string key);
+  /// The ten-day offer ("hasaward", "isbuy", "buyday"), null without one.
+  engine2d::CCDictionary* getFarmSpecialTenData();
+  /// Ends the first-recharge offer.
+  void closeFirstRecharge();
+  /// The wishing-well hint of level 19.
+  void firstClickWishWell();
 };
 
 }  // namespace TillKeep

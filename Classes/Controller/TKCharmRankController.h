@@ -13,6 +13,10 @@ class TKCharmRankController : public engine2d::CCObject {
   void initRewardConfigData(engine2d::CCDictionary* charmRank);
   /// Requests the player's own rank data.
   void getUserRankData();
+  /// Fetches the rankings again and stamps the time of the request.
+  void getAllRankData();
+  /// Server time (seconds) of the last ranking request; 0 before any.
+  int getRankRequestTime();
 };
 
 }  // namespace TillKeep

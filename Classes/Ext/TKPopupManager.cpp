@@ -95,8 +95,9 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
                                 bool pushBack) {
   if (popup == nullptr) return;
   if (container == nullptr) {
-    if (m_defaultContainer == nullptr)
-      m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
+    // Asked each time: a game scene made anew (after a relogin) has a new
+    // popup layer, and the old one is gone.
+    m_defaultContainer = UIUtil::getContainerByTag(kPopupContainer);
     container = m_defaultContainer;
   }
   popup->setParentContainer(container);

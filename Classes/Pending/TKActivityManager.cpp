@@ -17,4 +17,8 @@ void TKActivityManager::finish(std::string) {
   }
 }
 
+engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return nullptr; }
+void TKActivityManager::closeFirstRecharge() {}
+void TKActivityManager::firstClickWishWell() {}
+
 }  // namespace TillKeep

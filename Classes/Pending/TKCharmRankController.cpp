@@ -13,5 +13,7 @@ void TKCharmRankController::initRewardConfigData(engine2d::CCDictionary*) {
   pendingFeature("charm ranking");
 }
 void TKCharmRankController::getUserRankData() { pendingFeature("charm ranking"); }
+void TKCharmRankController::getAllRankData() { pendingFeature("charm ranking"); }
+int TKCharmRankController::getRankRequestTime() { return 0; }
 
 }  // namespace TillKeep

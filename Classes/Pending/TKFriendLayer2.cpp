@@ -11,5 +11,6 @@ TKFriendLayer2* TKFriendLayer2::shared() {
 }
 void TKFriendLayer2::refresh() { pendingFeature("friend bar"); }
 bool TKFriendLayer2::getIsFriendShow() { return false; }
+bool TKFriendLayer2::getIsFriendTab() { return false; }
 
 }  // namespace TillKeep

@@ -12,5 +12,9 @@ TKGuardController* TKGuardController::shared() {
 void TKGuardController::parseUserGuardData(engine2d::CCDictionary*) { pendingFeature("guard dog"); }
 
 bool TKGuardController::isFriendGuardingState() { return false; }
+int TKGuardController::getMyGuardEndTime() { return 0; }
+int TKGuardController::getFriendGuardEndTime() { return 0; }
+bool TKGuardController::isGuardState(int) { return false; }
+std::string TKGuardController::getRemianTimeToSecond(int) { return ""; }
 
 }  // namespace TillKeep

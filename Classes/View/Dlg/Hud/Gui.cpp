@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Controller/TKActivityManager.h"
 #include "Controller/TKGameController.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/CCSafeNotificationCenter.h"
@@ -30,6 +32,7 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Widget/TKComSpineNode.h"
+#include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 namespace TillKeep {
@@ -194,6 +197,7 @@ int intOf(CCDictionary* dict, const char* key, int fallback) {
 }
 
 const float kBumpScale = 0.8f;
+const int kPigTag = 77;
 
 // A label's text is drawn into a texture: a refresh that changes nothing
 // leaves the label alone.
@@ -358,9 +362,26 @@ void Gui::initialize() {
   showMember("messagelayer", true);
   showMember("savaCenterLayer", false);
   showSpecialAct();
-  // The gift-box button and its pig belong to the gift-box feature, which
-  // is not in the game yet: the button stays hidden.
-  showMember("cdKeyBtn", false);
+  // The gift-box button with the pig on it, for seven seconds, on the own
+  // farm from level 7 until the player has opened the gift box from here.
+  TKPlayer* owner = activePlayer();
+  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+      schedule_selector(Gui::disableCdKeyBtn), this);
+  if (TKStaticData::shared()->getIsOpenInGui() != 0 || owner == nullptr || owner->level < 7 ||
+      visiting()) {
+    showMember("cdKeyBtn", false);
+  } else if (CCNode* giftBox = node("cdKeyBtn")) {
+    giftBox->setVisible(true);
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(Gui::disableCdKeyBtn), this, 7.0f, 0, 0.0f, false);
+    giftBox->removeChildByTag(kPigTag, true);
+    if (TKGuiPigNode* pig = TKGuiPigNode::create()) {
+      pig->setState_littlePig("LittlePig", true);
+      const CCSize size = giftBox->getContentSize();
+      pig->setPosition(CCPoint(size.width / 2, size.height / 2));
+      giftBox->addChild(pig, 1, kPigTag);
+    }
+  }
   for (const char* name : {"growthBtn", "zelkBuyBtn", "zelkPRBtn", "m_fansLikeBtn",
                            "m_speBuyTipLayer", "m_redcardBtn", "rechargepkgLayer",
                            "limitBuyLayer", "rechargeActLayer"}) {
@@ -576,10 +597,15 @@ void Gui::showHeadImg() {
     m_pHeadImgNode = TKHeadImgNode::create();
     CC_SAFE_RETAIN(m_pHeadImgNode);
   }
-  // The guard timer belongs to the anti-steal guard feature and stays
-  // hidden without it.
-  showMember("m_guardIcon", false);
-  showMember("m_remainTime", false);
+  TKGuardController* guard = TKGuardController::shared();
+  const int guardEnd = visiting() ? guard->getFriendGuardEndTime() : guard->getMyGuardEndTime();
+  const bool guarded = guard->isGuardState(guardEnd);
+  if (guarded) {
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(Gui::updateTime), this, 1.0f, false);
+  }
+  showMember("m_guardIcon", guarded);
+  showMember("m_remainTime", guarded);
   auto* portrait = dynamic_cast<CCSprite*>(node("m_myPortrait"));
   auto* frame = dynamic_cast<CCSprite*>(node("m_myPortraitBg"));
   if (m_pHeadImgNode == nullptr || portrait == nullptr) return;
@@ -594,10 +620,17 @@ void Gui::showHeadImg() {
 }
 
 void Gui::updateTime(float) {
-  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(Gui::updateTime),
-                                                                  this);
-  showMember("m_guardIcon", false);
-  showMember("m_remainTime", false);
+  TKGuardController* guard = TKGuardController::shared();
+  const int guardEnd = visiting() ? guard->getFriendGuardEndTime() : guard->getMyGuardEndTime();
+  const std::string left = guard->getRemianTimeToSecond(guardEnd);
+  if (left.empty()) {
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(Gui::updateTime), this);
+    showMember("m_guardIcon", false);
+    showMember("m_remainTime", false);
+    return;
+  }
+  setFittedText(label("m_remainTime"), text("SpecialLbTime") + left);
 }
 
 // -- notifications ------------------------------------------------------------
@@ -792,16 +825,7 @@ void Gui::updateGohomeBtn() {
                              "rechargeActLayer"}) {
       showMember(name, false);
     }
-    TKPlayer* friendPlayer = TKGameController::shared()->getNeighbor();
-    if (friendPlayer != nullptr) {
-      std::string name = friendPlayer->displayName;
-      if (name.empty() || name == "null") name = std::to_string(friendPlayer->gameuid);
-      if (CCLabelTTF* l = label("m_friendNameTxt")) l->setString(name.c_str());
-      if (CCLabelTTF* l = label("m_friendLevelTxt")) {
-        l->setString(std::to_string(friendPlayer->level).c_str());
-      }
-    }
-    showHeadImg();
+    updateVisitFriendLayer();
   } else {
     showMember("shopBtn", true);
     showMember("levelBarLayer", true);
@@ -882,9 +906,32 @@ void Gui::doOnGameTick() {
 void Gui::updateActivityBtn(int kind, bool show) {
   trace("updateActivityBtn(" + std::to_string(kind) + "," + (show ? "1" : "0") + ")");
   if (kind != 2) return;
-  // The ten-day offer's data comes from the activity feature, which is not
-  // in the game yet: without it the button stays hidden.
-  showMember("specialActTwoBtn", false);
+  showMember("specialActTwoBtn", show && tenDayOfferVisible());
+}
+
+bool Gui::tenDayOfferVisible() {
+  std::string hasaward = "0";
+  int isbuy = 2;
+  int buyday = 0;
+  CCDictionary* offer = nullptr;
+  TKGameSession* s = session();
+  if (s != nullptr && s->openparams.find("DailyTenActivity") != std::string::npos) {
+    offer = TKActivityManager::shared()->getFarmSpecialTenData();
+    if (offer != nullptr) {
+      if (auto* award = dynamic_cast<CCString*>(offer->objectForKey("hasaward"))) {
+        hasaward = award->getCString();
+      }
+      isbuy = intOf(offer, "isbuy", isbuy);
+      buyday = intOf(offer, "buyday", buyday);
+    }
+  }
+  // The tenth day with its award taken counts as not bought.
+  if (buyday == 10 && hasaward == "3") isbuy = 0;
+  TKPlayer* player = activePlayer();
+  bool visible = offer != nullptr && player != nullptr && player->level >= 7 && isbuy == 0 &&
+                 hasaward != "10";
+  if (buyday == 3 && hasaward != "3") visible = true;
+  return visible;
 }
 
 void Gui::showSpecialAct() {
@@ -921,64 +968,14 @@ void Gui::updateFirstRechargeBtn(bool on) {
 }
 
 void Gui::disableCdKeyBtn(float) {
+  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+      schedule_selector(Gui::disableCdKeyBtn), this);
   if (CCNode* button = node("cdKeyBtn")) {
     button->setVisible(false);
     button->removeAllChildrenWithCleanup(true);
   }
 }
 
-// The features these buttons open (shop, friend bar, recharge, offers,
-// profile, ranking) are built by their own dialogs; until a dialog is in the
-// game its button only stops its pulse.
-void Gui::onShopBtn(CCObject*, unsigned int) {
-  if (CCNode* n = node("shopBtn")) {
-    n->stopAllActions();
-    n->setScale(1.0f);
-  }
-}
-void Gui::onFriendBtn(CCObject*, unsigned int) {}
-void Gui::onAddCoinBtn(CCObject*, unsigned int) {}
-void Gui::onAddPointBtn(CCObject*, unsigned int) {
-  if (CCNode* n = node("addPointBtn")) {
-    n->stopAllActions();
-    n->setScale(1.0f);
-  }
-}
-void Gui::onGoHomeBtn(CCObject*, unsigned int) {}
-void Gui::onfansLikeBtn(CCObject*, unsigned int) {}
-void Gui::onVisitFriendClick(CCObject*, unsigned int) {}
-void Gui::onEnergyAddClick(CCObject*, unsigned int) {}
-void Gui::onSpecialActTwoClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("specialActTwoBtn")) n->stopAllActions();
-}
-void Gui::onCdKeyBtnClick(CCObject*, unsigned int) { showMember("cdKeyBtn", false); }
-void Gui::onSavaCenterBtnClick(CCObject*, unsigned int) {}
-void Gui::onGrowthClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("growthBtn")) n->stopAllActions();
-}
-void Gui::onZelkBuyClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("zelkBuyBtn")) n->stopAllActions();
-}
-void Gui::onZelkPRClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("zelkPRBtn")) n->stopAllActions();
-}
-void Gui::onHeadImgClicked(CCObject*, unsigned int) {
-  if (CCNode* tip = node("m_msgTip")) {
-    if (tip->isVisible()) {
-      tip->stopAllActions();
-      tip->setVisible(false);
-    }
-  }
-}
-void Gui::onRewardListBtnClick(CCObject*, unsigned int) {}
-void Gui::onRechargePkgClick(CCObject*, unsigned int) {}
-void Gui::onRedCardClick(CCObject*, unsigned int) {}
-void Gui::onLimitIconClick(CCObject*, unsigned int) {
-  for (const char* name : {"limitEndTime", "limitIconBtn"}) {
-    if (CCNode* n = node(name)) n->stopAllActions();
-  }
-}
-void Gui::onRechargeActClick(CCObject*, unsigned int) {}
 
 // -- notices ------------------------------------------------------------------
 

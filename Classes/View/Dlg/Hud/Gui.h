@@ -123,6 +123,8 @@ class Gui : public TKPopup {
   void showLimitAct();
   void updateFirstRechargeBtn(bool on);
   void disableCdKeyBtn(float dt);
+  /// Whether the ten-day offer's button shows (before the caller's `show`).
+  bool tenDayOfferVisible();
   void onShopBtn(engine2d::CCObject* sender, unsigned int controlEvent);
   void onFriendBtn(engine2d::CCObject* sender, unsigned int controlEvent);
   void onAddCoinBtn(engine2d::CCObject* sender, unsigned int controlEvent);
@@ -143,6 +145,13 @@ class Gui : public TKPopup {
   void onRedCardClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onLimitIconClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onRechargeActClick(engine2d::CCObject* sender, unsigned int controlEvent);
+  /// Fills the visiting bar for the visited friend.
+  void updateVisitFriendLayer();
+  void addFriendCallback(engine2d::CCObject* result);
+  /// A refused follow request may be tried again.
+  void addFriendFailBack(engine2d::CCObject* result);
+  bool isAddFriendPending() const { return m_bAddFriendPending; }
+  bool isFollowShown() const { return m_bFollowShown; }
 
   // Notices.
   void onLevelInfoBtn(engine2d::CCObject* sender, unsigned int controlEvent);
@@ -202,6 +211,12 @@ class Gui : public TKPopup {
   void showMember(const char* name, bool visible);
   bool isShown(const char* name) const;
   void fillEnergyBar(int value, int max);
+  /// Shows a feature's dialog through the popup manager (nothing when the
+  /// feature has none).
+  static void showDialog(TKPopup* dialog, bool modal);
+  /// The slide-in from below of the shop (2402) or the friend bar (2401)
+  /// with its dark backdrop.
+  void slideIn(int childTag, int backdropTag, const engine2d::CCPoint& restingPoint);
 
   std::map<std::string, engine2d::CCNode*> m_members;
   TKHeadImgNode* m_pHeadImgNode = nullptr;
@@ -211,6 +226,8 @@ class Gui : public TKPopup {
   engine2d::CCPoint m_oFriendBarSlideFrom;
   std::map<std::string, float> m_mapTargetScale;
   std::string m_sBlinkingButton;
+  bool m_bAddFriendPending = false;
+  bool m_bFollowShown = false;
   bool m_bLevelUpPending = false;
   std::string m_sStorageFullKind;
   int m_nStorageUpgradeKind = 0;

@@ -1,0 +1,13 @@
+// Stand-in until the real class lands: there is no dialog to open.
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
+
+#include "Pending/PendingFeature.h"
+
+namespace TillKeep {
+
+TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
+  pendingFeature("the gift box");
+  return nullptr;
+}
+
+}  // namespace TillKeep
