@@ -8,6 +8,8 @@ class TKNewTutorialManager {
   static TKNewTutorialManager* shared();
   /// Runs the step machine one frame on.
   void onGameTick();
+  /// Starts (or resumes) the newbie tutorial from the session's guide flags.
+  void start();
 };
 
 }  // namespace TillKeep

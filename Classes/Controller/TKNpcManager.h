@@ -15,6 +15,13 @@ class TKNpcManager : public engine2d::CCObject {
   /// stores whatever it is given, null included.
   virtual TKUserOrder* gettruckRewardData();
   virtual void settruckRewardData(TKUserOrder* data);
+  /// The next truck drives in while the newbie guide runs.
+  virtual bool getIsFirstTruck();
+  virtual void setIsFirstTruck(bool first);
+  /// Puts the order truck on the farm.
+  void addTruck();
+  /// Brings the banker of the growth fund.
+  void addBanker();
 };
 
 }  // namespace TillKeep

@@ -8,6 +8,8 @@ class TKTutorialManager {
   static TKTutorialManager* shared();
   /// Runs the step machine one frame on.
   void onGameTick();
+  /// Starts the feature guides.
+  void start();
 };
 
 }  // namespace TillKeep

@@ -10,5 +10,6 @@ TKChestManager* TKChestManager::shared() {
   return s_instance;
 }
 void TKChestManager::shakeOnclick() { pendingFeature("treasure chest"); }
+void TKChestManager::loadRewardBox() { pendingFeature("treasure chest"); }
 
 }  // namespace TillKeep

@@ -10,5 +10,6 @@ TKNewTutorialManager* TKNewTutorialManager::shared() {
   return s_instance;
 }
 void TKNewTutorialManager::onGameTick() { pendingFeature("newbie tutorial"); }
+void TKNewTutorialManager::start() { pendingFeature("newbie tutorial"); }
 
 }  // namespace TillKeep

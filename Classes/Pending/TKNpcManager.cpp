@@ -21,5 +21,9 @@ TKUserOrder* TKNpcManager::gettruckRewardData() {
   return s_order;
 }
 void TKNpcManager::settruckRewardData(TKUserOrder*) { pendingFeature("order truck"); }
+bool TKNpcManager::getIsFirstTruck() { return false; }
+void TKNpcManager::setIsFirstTruck(bool) { pendingFeature("order truck"); }
+void TKNpcManager::addTruck() { pendingFeature("order truck"); }
+void TKNpcManager::addBanker() { pendingFeature("banker"); }
 
 }  // namespace TillKeep

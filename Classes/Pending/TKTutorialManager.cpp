@@ -10,5 +10,6 @@ TKTutorialManager* TKTutorialManager::shared() {
   return s_instance;
 }
 void TKTutorialManager::onGameTick() { pendingFeature("feature guides"); }
+void TKTutorialManager::start() { pendingFeature("feature guides"); }
 
 }  // namespace TillKeep

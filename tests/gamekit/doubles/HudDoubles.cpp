@@ -2,6 +2,10 @@
 
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKCharmRankController.h"
+#include "Controller/TKChestManager.h"
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKNpcManager.h"
+#include "Controller/TKTutorialManager.h"
 #include "Controller/TKGuardController.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
@@ -24,6 +28,7 @@ int g_ownGuardEnd = 0;
 int g_friendGuardEnd = 0;
 int g_rankStamp = 0;
 bool g_friendTab = false;
+bool g_firstTruck = false;
 
 void record(const std::string& call) { gamekit::featureCalls().add(call); }
 
@@ -59,6 +64,7 @@ void resetHudDoubles() {
   setGuardEndTimes(0, 0);
   g_rankStamp = 0;
   g_friendTab = false;
+  g_firstTruck = false;
 }
 }  // namespace gamekit
 
@@ -123,6 +129,17 @@ int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
+
+void TKChestManager::loadRewardBox() { record("TKChestManager::loadRewardBox"); }
+void TKTutorialManager::start() { record("TKTutorialManager::start"); }
+void TKNewTutorialManager::start() { record("TKNewTutorialManager::start"); }
+bool TKNpcManager::getIsFirstTruck() { return g_firstTruck; }
+void TKNpcManager::setIsFirstTruck(bool first) {
+  g_firstTruck = first;
+  record(std::string("TKNpcManager::setIsFirstTruck(") + (first ? "1" : "0") + ")");
+}
+void TKNpcManager::addTruck() { record("TKNpcManager::addTruck"); }
+void TKNpcManager::addBanker() { record("TKNpcManager::addBanker"); }
 
 int TKGuardController::getMyGuardEndTime() { return g_ownGuardEnd; }
 int TKGuardController::getFriendGuardEndTime() { return g_friendGuardEnd; }

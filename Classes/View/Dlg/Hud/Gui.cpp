@@ -797,6 +797,8 @@ void Gui::levelUpCallBack(CCObject* result) {
     }
   }
   NotifyUtil::shared()->postNotification("UPDATEPLAYERACOUNT");
+  // What each level reached opens, once per level.
+  for (int level = oldLevel + 1; level <= player->level; ++level) startLevelOpenings(level);
   if (player->level > oldLevel) {
     // One dialog for the level reached; the server credited every level
     // passed on the way.

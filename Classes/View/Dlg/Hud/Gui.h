@@ -114,6 +114,13 @@ class Gui : public TKPopup {
   void levelUpCallBack(engine2d::CCObject* result);
   void levelUpFailBack(engine2d::CCObject* result);
   bool isLevelUpPending() const { return m_bLevelUpPending; }
+  /// Starts what reaching `level` opens: the truck orders, the chest, the
+  /// feature guides, the lottery, the merchants' tasks and the growth fund.
+  void startLevelOpenings(int level);
+  void orderCarCallBack(engine2d::CCObject* result);
+  void getLotteryDataBack(engine2d::CCObject* result);
+  void merchantsCallBack(engine2d::CCObject* result);
+  void fundCallBack(engine2d::CCObject* result);
 
   // Buttons and visiting mode.
   void updateGohomeBtn();
