@@ -11,6 +11,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "gamekit/FarmServer.h"
@@ -134,6 +135,26 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
   EXPECT_EQ(controllertest::paramValue(server_, "GeneratorNewData", "needData"), "4");
   EXPECT_EQ(controllertest::paramValue(server_, "order/OrderAddNew", "ordertype"), "4");
   gamekit::pumpFrames(30);
+}
+
+TEST_F(GameControllerTest, EachLevelPassedOpensItsRequestsOnce) {
+  startServer();
+  logIn();
+  Gui* hud = Gui::shared();
+  player()->level = 5;
+  // The server's answer for a gain from level 5 to 7.
+  auto* data = engine2d::CCDictionary::create();
+  data->setObject(engine2d::CCString::create("7"), "level");
+  data->setObject(engine2d::CCString::create(std::to_string(player()->exp)), "exp");
+  auto* reply = engine2d::CCDictionary::create();
+  reply->setObject(data, "data");
+  hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
+  EXPECT_EQ(player()->level, 7);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return sentCount(server_, "order/GetOrderDataCmd") >= 2; }));
+  gamekit::pumpFrames(30);
+  EXPECT_EQ(sentCount(server_, "order/GetOrderDataCmd"), 2);  // levels 6 and 7
+  EXPECT_EQ(sentCount(server_, "DailyMission"), 1);           // level 6 only
+  if (TillKeep::TKLevelUpLayer1::hasShared()) TillKeep::TKLevelUpLayer1::shared()->purgePopup();
 }
 
 }  // namespace

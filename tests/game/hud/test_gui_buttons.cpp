@@ -26,6 +26,8 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/HudDoubles.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
+#include "gamekit/doubles/TKWorldCupController.h"
+#include "Ext/TKLocalization.h"
 
 namespace {
 
@@ -241,6 +243,33 @@ TEST_F(GuiButtonTest, VisitingBarByFriendType) {
   hud->updateGohomeBtn();
   EXPECT_FALSE(member("visitFriendLayer")->isVisible());
   EXPECT_TRUE(member("shopBtn")->isVisible());
+  EXPECT_TRUE(member("levelBarLayer")->isVisible());
+  EXPECT_TRUE(member("m_charmBar")->isVisible());
+  EXPECT_FALSE(member("gohomeBtn")->isVisible());
+  // The own farm shows the football button while the event runs, and the
+  // limited sale from level 10 when it is open.
+  EXPECT_FALSE(member("m_redcardBtn")->isVisible());
+  gamekit::setWorldCupRunning(true);
+  s->openparams = "LimitActivity:1";
+  player()->level = 10;
+  hud->updateGohomeBtn();
+  EXPECT_TRUE(member("m_redcardBtn")->isVisible());
+  EXPECT_TRUE(member("limitBuyLayer")->isVisible());
+  gamekit::setWorldCupRunning(false);
+  s->openparams = "";
+}
+
+TEST_F(GuiButtonTest, LanguageRefreshOfTheFollowLabel) {
+  TKPlayer* friendPlayer = TKPlayer::create();
+  friendPlayer->gameuid = 700040;  // not a friend: the follow button shows
+  gamekit::ScopedNeighbor visit(friendPlayer);
+  hud->updateGohomeBtn();
+  ASSERT_TRUE(member("concerntrateLb")->isVisible());
+  auto* follow = static_cast<CCLabelTTF*>(member("concerntrateLb"));
+  follow->setString("");
+  hud->refreshTxt();
+  EXPECT_EQ(std::string(follow->getString()),
+            TillKeep::TKLocalization::sharedLocalization()->getRawText("concerntrate"));
 }
 
 TEST_F(GuiButtonTest, FollowRespectsTheFullListAndExistingFriends) {

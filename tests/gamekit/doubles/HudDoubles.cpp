@@ -6,6 +6,7 @@
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
+#include "Controller/TKWorldCupController.h"
 #include "Controller/TKGuardController.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
@@ -129,6 +130,8 @@ int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
+
+bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }
 
 void TKChestManager::loadRewardBox() { record("TKChestManager::loadRewardBox"); }
 void TKTutorialManager::start() { record("TKTutorialManager::start"); }

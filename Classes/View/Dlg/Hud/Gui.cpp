@@ -11,6 +11,7 @@
 #include "Controller/TKGuardController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Controller/TKWorldCupController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
@@ -835,6 +836,13 @@ void Gui::updateGohomeBtn() {
     showMember("zelkBuyBtn", false);
     showMember("zelkPRBtn", false);
     showHeadImg();
+    if (TKWorldCupController::shared()->bExistWorldCup()) showMember("m_redcardBtn", true);
+    TKPlayer* owner = activePlayer();
+    TKGameSession* s = session();
+    if (s != nullptr && owner != nullptr &&
+        s->openparams.find("LimitActivity") != std::string::npos && owner->level > 9) {
+      showMember("limitBuyLayer", true);
+    }
   }
 }
 

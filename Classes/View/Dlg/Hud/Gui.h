@@ -152,6 +152,8 @@ class Gui : public TKPopup {
   void onRedCardClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onLimitIconClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onRechargeActClick(engine2d::CCObject* sender, unsigned int controlEvent);
+  /// Reads the texts that follow the language again.
+  void refreshTxt();
   /// Fills the visiting bar for the visited friend.
   void updateVisitFriendLayer();
   void addFriendCallback(engine2d::CCObject* result);

@@ -236,6 +236,20 @@ void Gui::addFriendCallback(CCObject* result) {
 
 void Gui::addFriendFailBack(CCObject*) { m_bAddFriendPending = false; }
 
+void Gui::refreshTxt() {
+  if (isShown("concerntrateLb")) {
+    if (CCLabelTTF* l = label("concerntrateLb")) {
+      UIUtil::fitlabelForHeight(l, text(m_bFollowShown ? "concerntrate" : "cancelfollow"));
+    }
+  }
+  TKGameSession* s = session();
+  TKPlayer* owner = TKGameObjectManager::shared()->getActivePlayer();
+  if (s != nullptr && owner != nullptr && s->openparams.find("LimitActivity") != std::string::npos &&
+      owner->level > 9 && !visiting()) {
+    showLimitEndTime();
+  }
+}
+
 void Gui::updateVisitFriendLayer() {
   for (const char* name : {"m_AddFriendBtn", "concerntrateSpr", "concerntrateLb"}) {
     showMember(name, false);
