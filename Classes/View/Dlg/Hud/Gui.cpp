@@ -344,6 +344,9 @@ void Gui::purgePopup() {}
 void Gui::show(CCLayer* layer) {
   setParentContainer(layer);
   showPopup();
+  // The HUD fits its own corner groups to the screen: its root stays at
+  // scale 1 whatever scale the dialogs get.
+  if (CCNode* root = getDisplyObject()) root->setScale(1.0f);
   fitResolution();
 }
 
