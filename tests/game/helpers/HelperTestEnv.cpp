@@ -83,8 +83,11 @@ void HelperSceneTest::SetUp() {
   gamekit::resetViewport();
   gamekit::resetShopUI();
   gamekit::setWorldCupRunning(false);
-  gamekit::clearPlayedEffects();
   start(480, 320);
+  // Sounds and HUD calls of the set-up (the HUD opening in the scene's
+  // interface layer) are not the test's.
+  gamekit::clearPlayedEffects();
+  gamekit::resetGui();
   // The grey and highlight programs of the shader service (again after an
   // earlier director dropped the shader cache).
   if (engine2d::CCShaderCache::sharedShaderCache()->programForKey("TKShaderDisableNodeRGBA") ==

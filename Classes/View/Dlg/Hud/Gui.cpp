@@ -218,6 +218,19 @@ Gui* Gui::shared() {
   return m_pObjManager;
 }
 
+void Gui::purgeShared() {
+  if (m_pObjManager == nullptr) return;
+  Gui* hud = m_pObjManager;
+  m_pObjManager = nullptr;
+  CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(hud);
+  hud->stopAllActions();
+  // The layer it was shown in may be gone already (its children then have
+  // no parent); the HUD's own root knows.
+  if (CCNode* root = hud->getDisplyObject()) root->removeFromParentAndCleanup(true);
+  hud->setParentContainer(nullptr);
+  hud->release();
+}
+
 Gui::Gui() {
   setModal(false);
   setCCBFileName("gui.ccbi");

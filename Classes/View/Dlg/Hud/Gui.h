@@ -38,6 +38,9 @@ class Gui : public TKPopup {
   static constexpr int kPopupTag = 2100;
 
   static Gui* shared();
+  /// Lets the HUD go (it is made again on next use): for a process that
+  /// draws in a new GL context, where the old HUD's pictures are gone.
+  static void purgeShared();
 
   Gui();
   ~Gui() override;
