@@ -17,4 +17,6 @@ void TKTAManager::removeArrow() {
   }
 }
 
+void TKTAManager::setneedShowLevelUp(bool) {}
+
 }  // namespace TillKeep

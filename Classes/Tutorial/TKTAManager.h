@@ -11,6 +11,8 @@ class TKTAManager : public engine2d::CCObject {
 
   /// Removes the newbie guide's and the feature guide's pointing arrow.
   virtual void removeArrow();
+  /// A level-up waits for the guide: the guide shows its dialog later.
+  void setneedShowLevelUp(bool need);
 };
 
 }  // namespace TillKeep

@@ -16,6 +16,9 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/UIUtil.h"
+#include "Tutorial/TKIntroduceLayer.h"
+#include "Util/Net/TKNetResult.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -405,6 +408,35 @@ TEST_F(GuiButtonTest, GiftBoxPigForSevenSecondsFromLevelSeven) {
   EXPECT_FALSE(member("cdKeyBtn")->isVisible());
   EXPECT_FALSE(pigOf(member("cdKeyBtn")));
   TillKeep::TKStaticData::shared()->setIsOpenInGui(0);
+}
+
+TEST_F(GuiButtonTest, ReminderButtonsOpenTheirPages) {
+  press("onUpdateEnergyClick");
+  EXPECT_EQ(calls(), std::vector<std::string>{"TKRechargeLayer::setTabIndex(2)"});
+  gamekit::resetPopupManager();
+  // Without a silo on the farm the upgrade button opens nothing.
+  gamekit::featureCalls().clear();
+  press("onUpgradeBtnClick");
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
+  auto* bubble = new TillKeep::TKIntroduceLayer();
+  bubble->setCCBFileName("ui_test_dialog.ccbi");
+  bubble->setPopupTag(2440);
+  TillKeep::TKPopupManager::shared()->showPopup(bubble, true, nullptr, nullptr, true);
+  bubble->release();  // the manager keeps it while it shows
+  ASSERT_EQ(gamekit::currentPopup(), bubble);
+  player()->level = 3;
+  auto* data = CCDictionary::create();
+  data->setObject(CCString::create("4"), "level");
+  data->setObject(CCString::create(std::to_string(player()->exp)), "exp");
+  auto* reply = CCDictionary::create();
+  reply->setObject(data, "data");
+  hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
+  EXPECT_EQ(player()->level, 4);
+  EXPECT_TRUE(called("TKTAManager::setneedShowLevelUp(1)"));
+  EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
 }
 
 }  // namespace

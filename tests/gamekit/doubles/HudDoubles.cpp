@@ -8,6 +8,7 @@
 #include "Controller/TKTutorialManager.h"
 #include "Controller/TKWorldCupController.h"
 #include "Controller/TKGuardController.h"
+#include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
@@ -132,6 +133,10 @@ void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeF
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
 
 bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }
+
+void TKTAManager::setneedShowLevelUp(bool need) {
+  record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
+}
 
 void TKChestManager::loadRewardBox() { record("TKChestManager::loadRewardBox"); }
 void TKTutorialManager::start() { record("TKTutorialManager::start"); }

@@ -19,6 +19,8 @@
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
+#include "Tutorial/TKIntroduceLayer.h"
+#include "Tutorial/TKTAManager.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAchievementDefault.h"
@@ -31,6 +33,8 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKGuiPigNode.h"
@@ -818,9 +822,14 @@ void Gui::levelUpCallBack(CCObject* result) {
   for (int level = oldLevel + 1; level <= player->level; ++level) startLevelOpenings(level);
   if (player->level > oldLevel) {
     // One dialog for the level reached; the server credited every level
-    // passed on the way.
-    TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
-    TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+    // passed on the way. Over the guide's speech bubble the guide shows it
+    // later.
+    if (dynamic_cast<TKIntroduceLayer*>(TKPopupManager::shared()->getCurrentPopup()) != nullptr) {
+      TKTAManager::shared()->setneedShowLevelUp(true);
+    } else {
+      TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
+      TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+    }
   }
 }
 
@@ -1226,8 +1235,20 @@ void Gui::remindLayerCB(CCNode* n) {
 }
 
 void Gui::onUpgradeBtnClick(CCObject*, unsigned int) {
-  // The storage dialog belongs to the storage feature; the reminder closes.
-  remindLayerCB(node("m_showStorageLayer"));
+  const bool material = m_nStorageUpgradeKind == 2;
+  TKPlayer* player = activePlayer();
+  TKIsoEntity* storage =
+      player != nullptr ? player->getStorageById(material ? 230002 : 230001) : nullptr;
+  if (storage == nullptr) return;
+  StorageLayer* dialog = StorageLayer::shared();
+  if (dialog == nullptr) return;
+  if (material) {
+    dialog->setMaterialStorage();
+  } else {
+    dialog->setSeedStorage();
+  }
+  dialog->setUpgradeLayer();
+  showDialog(dialog->setBuilding(storage), true);
 }
 
 void Gui::fillEnergyBar(int value, int max) {
@@ -1269,6 +1290,7 @@ void Gui::onUpdateEnergyClick(CCObject*, unsigned int) {
     layer->stopAllActions();
     layer->setVisible(false);
   }
+  showDialog(TKRechargeLayer::shared()->setTabIndex(2), true);
 }
 
 void Gui::showGilter() {
