@@ -17,6 +17,9 @@ class TKCharmRankController : public engine2d::CCObject {
   void getAllRankData();
   /// Server time (seconds) of the last ranking request; 0 before any.
   int getRankRequestTime();
+  /// The player's own ranking record (its "score" is the week's charm);
+  /// null before the rankings came.
+  engine2d::CCDictionary* getUserRankRecord();
 };
 
 }  // namespace TillKeep

@@ -439,4 +439,24 @@ TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
   EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
 }
 
+TEST_F(GuiButtonTest, CharmTipShowsTheWeeksCharmOnTheOwnFarm) {
+  auto* tf3 = static_cast<CCLabelTTF*>(member("ctipInfoTF3"));
+  const std::string week =
+      TillKeep::TKLocalization::sharedLocalization()->getRawText("Week_Charm");
+  hud->showCharmTip();  // no ranking record yet: 0
+  EXPECT_EQ(std::string(tf3->getString()), week + ":0");
+  auto* record = CCDictionary::create();
+  record->setObject(CCString::create("88"), "score");
+  gamekit::setCharmRankRecord(record);
+  hud->showCharmTip();
+  EXPECT_EQ(std::string(tf3->getString()), week + ":88");
+  // While visiting the third line is left alone.
+  tf3->setString("");
+  TKPlayer* friendPlayer = TKPlayer::create();
+  friendPlayer->gameuid = 700050;
+  gamekit::ScopedNeighbor visit(friendPlayer);
+  hud->showCharmTip();
+  EXPECT_EQ(std::string(tf3->getString()), "");
+}
+
 }  // namespace

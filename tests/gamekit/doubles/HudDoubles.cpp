@@ -31,6 +31,7 @@ int g_friendGuardEnd = 0;
 int g_rankStamp = 0;
 bool g_friendTab = false;
 bool g_firstTruck = false;
+engine2d::CCDictionary* g_rankRecord = nullptr;
 
 void record(const std::string& call) { gamekit::featureCalls().add(call); }
 
@@ -60,6 +61,11 @@ void setGuardEndTimes(int own, int friendEnd) {
   g_friendGuardEnd = friendEnd;
 }
 void setCharmRankStamp(int seconds) { g_rankStamp = seconds; }
+void setCharmRankRecord(engine2d::CCDictionary* record) {
+  CC_SAFE_RETAIN(record);
+  CC_SAFE_RELEASE(g_rankRecord);
+  g_rankRecord = record;
+}
 void setFriendTabSelected(bool selected) { g_friendTab = selected; }
 void resetHudDoubles() {
   setTenDayOffer(nullptr);
@@ -67,6 +73,7 @@ void resetHudDoubles() {
   g_rankStamp = 0;
   g_friendTab = false;
   g_firstTruck = false;
+  setCharmRankRecord(nullptr);
 }
 }  // namespace gamekit
 
@@ -127,6 +134,7 @@ bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
 
 void TKCharmRankController::getAllRankData() { record("TKCharmRankController::getAllRankData"); }
 int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }
+engine2d::CCDictionary* TKCharmRankController::getUserRankRecord() { return g_rankRecord; }
 
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }

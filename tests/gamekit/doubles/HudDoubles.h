@@ -21,6 +21,8 @@ void setTenDayOffer(engine2d::CCDictionary* offer);
 void setGuardEndTimes(int own, int friendEnd);
 /// The charm ranking's request stamp and the friend bar's selected tab.
 void setCharmRankStamp(int seconds);
+/// The player's ranking record the charm ranking answers (retained).
+void setCharmRankRecord(engine2d::CCDictionary* record);
 void setFriendTabSelected(bool selected);
 /// Back to none of the above.
 void resetHudDoubles();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controller/TKActivityManager.h"
+#include "Controller/TKCharmRankController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGuardController.h"
 #include "Controller/TKGameObjectManager.h"
@@ -1062,6 +1063,13 @@ void Gui::showCharmTip() {
     l->setString(loc->getTextEx("infotip1", std::to_string(player->getCharm()).c_str()).c_str());
   }
   if (CCLabelTTF* l = label("ctipInfoTF2")) l->setString(text("infotip2").c_str());
+  if (visiting()) return;
+  // The week's charm, from the player's ranking record.
+  CCDictionary* record = TKCharmRankController::shared()->getUserRankRecord();
+  const int week = intOf(record, "score", 0);
+  if (CCLabelTTF* l = label("ctipInfoTF3")) {
+    l->setString((text("Week_Charm") + ":" + std::to_string(week)).c_str());
+  }
 }
 
 void Gui::hideCharmTip() { showMember("ctipInfoLayer", false); }
