@@ -20,6 +20,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "extensions.h"
@@ -457,6 +458,36 @@ TEST_F(GuiButtonTest, CharmTipShowsTheWeeksCharmOnTheOwnFarm) {
   gamekit::ScopedNeighbor visit(friendPlayer);
   hud->showCharmTip();
   EXPECT_EQ(std::string(tf3->getString()), "");
+}
+
+TEST_F(GuiButtonTest, RechargeActivityGroupWhileTheOfferRuns) {
+  TillKeep::TKRecAcGame* offer = session()->rechargeActivity;
+  ASSERT_NE(offer, nullptr);
+  const int now = TillKeep::CommUtil::getCurrentTime();
+  struct Case {
+    int level, remain, joined, canBuy;
+    bool shown;
+  } cases[] = {{6, 100, 0, 1, true},  {5, 100, 0, 1, false}, {6, 0, 0, 1, false},
+               {6, 100, 1, 1, false}, {20, 5, 2, 3, true}};
+  for (const Case& c : cases) {
+    player()->level = c.level;
+    offer->setRemainTime(c.remain);
+    offer->setJoinCount(c.joined);
+    offer->setCanBuyCount(c.canBuy);
+    offer->setEndTime(std::to_string(now + 3600));
+    hud->initialize();
+    EXPECT_EQ(member("rechargeActLayer")->isVisible(), c.shown) << c.level << " " << c.remain;
+  }
+  auto* button = static_cast<CCControlButton*>(member("rechargeActBtn"));
+  EXPECT_STREQ(button->getTitleForState(engine2d::extension::CCControlStateNormal)->getCString(),
+               "+100%");
+  EXPECT_STRNE(static_cast<CCLabelTTF*>(member("rechargeActEndTimeLb"))->getString(), "");
+  // On the way home an ended offer leaves the group as it was.
+  offer->setRemainTime(0);
+  hud->updateGohomeBtn();
+  EXPECT_TRUE(member("rechargeActLayer")->isVisible());
+  TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
+  offer->setRemainTime(0);
 }
 
 }  // namespace

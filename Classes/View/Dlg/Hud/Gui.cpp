@@ -20,6 +20,7 @@
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Tutorial/TKTAManager.h"
 #include "Model/TKPlayer.h"
@@ -425,6 +426,35 @@ void Gui::initialize() {
       showLimitAct();
     }
   }
+  showRechargeActivity(true);
+}
+
+bool Gui::showRechargeActivity(bool hideWhenOver) {
+  TKGameSession* s = session();
+  TKPlayer* player = activePlayer();
+  TKRecAcGame* offer = s != nullptr ? s->rechargeActivity : nullptr;
+  if (offer == nullptr || player == nullptr || offer->getRemainTime() < 1 || player->level < 6) {
+    if (hideWhenOver) showMember("rechargeActLayer", false);
+    return false;
+  }
+  const bool open = offer->getJoinCount() < offer->getCanBuyCount();
+  showMember("rechargeActLayer", open);
+  if (!open) return false;
+  refreshRechargeActivityTime();
+  if (auto* button = dynamic_cast<CCControlButton*>(node("rechargeActBtn"))) {
+    button->setTitleForState(CCString::create("+100%"), extension::CCControlStateNormal);
+  }
+  TKGameController::shared()->addGameTickQueue("RechargeEndTiemGui", this);
+  return true;
+}
+
+void Gui::refreshRechargeActivityTime() {
+  TKGameSession* s = session();
+  TKRecAcGame* offer = s != nullptr ? s->rechargeActivity : nullptr;
+  CCLabelTTF* l = label("rechargeActEndTimeLb");
+  if (offer == nullptr || l == nullptr) return;
+  l->setFontSize(25);
+  UIUtil::fitLabelText(l, CommUtil::getClockTime_Day(std::atoi(offer->getEndTime().c_str())), false);
 }
 
 void Gui::fitResolution() {
@@ -869,6 +899,9 @@ void Gui::updateGohomeBtn() {
         s->openparams.find("LimitActivity") != std::string::npos && owner->level > 9) {
       showMember("limitBuyLayer", true);
     }
+    // A running offer shows exactly while it can still be bought; an ended
+    // one leaves the group as it was.
+    showRechargeActivity(false);
   }
 }
 

@@ -157,6 +157,11 @@ class Gui : public TKPopup {
   void onRechargeActClick(engine2d::CCObject* sender, unsigned int controlEvent);
   /// Reads the texts that follow the language again.
   void refreshTxt();
+  /// The recharge activity's group: shown while the offer runs and can be
+  /// bought (from level 6), with its end time; answers whether it shows.
+  /// An ended offer hides the group only when `hideWhenOver`.
+  bool showRechargeActivity(bool hideWhenOver);
+  void refreshRechargeActivityTime();
   /// Fills the visiting bar for the visited friend.
   void updateVisitFriendLayer();
   void addFriendCallback(engine2d::CCObject* result);

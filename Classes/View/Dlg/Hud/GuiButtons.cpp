@@ -248,6 +248,7 @@ void Gui::refreshTxt() {
       owner->level > 9 && !visiting()) {
     showLimitEndTime();
   }
+  refreshRechargeActivityTime();
 }
 
 void Gui::updateVisitFriendLayer() {
