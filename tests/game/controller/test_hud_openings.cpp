@@ -110,11 +110,13 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
     dialog->onOkBtnClick(nullptr, 0);
     EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared()) << c.level;
     for (const std::string& call : c.expected) {
-      EXPECT_TRUE(logged(call)) << c.level << " " << call << "\n" << [] {
-        std::string all;
-        for (const auto& line : gamekit::featureCalls().calls()) all += line + "\n";
-        return all;
-      }();
+      EXPECT_TRUE(logged(call)) << c.level << " " << call << "\n"
+                                << [] {
+                                     std::string all;
+                                     for (const auto& line : gamekit::featureCalls().calls())
+                                       all += line + "\n";
+                                     return all;
+                                   }();
     }
   }
   EXPECT_EQ(session()->isDonkeyGuide, 1);
@@ -128,7 +130,8 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
   EXPECT_EQ(session()->isWindMillGuide, storeChannel ? 0 : 1);
   EXPECT_EQ(session()->isTrainGuide, 1);
   ASSERT_TRUE(gamekit::pumpUntil([&] {
-    return sentCount(server_, "GeneratorNewData") == 1 && sentCount(server_, "order/OrderAddNew") == 1;
+    return sentCount(server_, "GeneratorNewData") == 1 &&
+           sentCount(server_, "order/OrderAddNew") == 1;
   }));
   EXPECT_EQ(ownParams(server_, "GeneratorNewData", 3),
             (std::vector<std::string>{"type", "needData", "isInit"}));

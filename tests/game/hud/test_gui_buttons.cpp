@@ -9,15 +9,16 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "HudTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Tutorial/TKIntroduceLayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
-#include "Util/UIUtil.h"
-#include "Tutorial/TKIntroduceLayer.h"
 #include "Util/Net/TKNetResult.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
@@ -31,7 +32,6 @@
 #include "gamekit/doubles/HudDoubles.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWorldCupController.h"
-#include "Ext/TKLocalization.h"
 
 namespace {
 
@@ -320,13 +320,11 @@ TEST_F(GuiButtonTest, TenDayButtonTruthTable) {
     bool show;
     bool visible;
   } cases[] = {
-      {3, "0", 1, true, true},    // third day, award not taken
-      {3, "0", 1, false, false},  // the caller hides it
-      {3, "3", 1, true, false},
-      {10, "3", 1, true, true},   // tenth day with its award: counts as not bought
-      {5, "0", 0, true, true},
-      {5, "10", 0, true, false},
-      {5, "0", 1, true, false},
+      {3, "0", 1, true, true},                              // third day, award not taken
+      {3, "0", 1, false, false},                            // the caller hides it
+      {3, "3", 1, true, false},  {10, "3", 1, true, true},  // tenth day with its award: counts as
+                                                            // not bought
+      {5, "0", 0, true, true},   {5, "10", 0, true, false}, {5, "0", 1, true, false},
   };
   for (const Case& c : cases) {
     CCDictionary* offer = CCDictionary::create();
@@ -442,8 +440,7 @@ TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
 
 TEST_F(GuiButtonTest, CharmTipShowsTheWeeksCharmOnTheOwnFarm) {
   auto* tf3 = static_cast<CCLabelTTF*>(member("ctipInfoTF3"));
-  const std::string week =
-      TillKeep::TKLocalization::sharedLocalization()->getRawText("Week_Charm");
+  const std::string week = TillKeep::TKLocalization::sharedLocalization()->getRawText("Week_Charm");
   hud->showCharmTip();  // no ranking record yet: 0
   EXPECT_EQ(std::string(tf3->getString()), week + ":0");
   auto* record = CCDictionary::create();
@@ -467,8 +464,11 @@ TEST_F(GuiButtonTest, RechargeActivityGroupWhileTheOfferRuns) {
   struct Case {
     int level, remain, joined, canBuy;
     bool shown;
-  } cases[] = {{6, 100, 0, 1, true},  {5, 100, 0, 1, false}, {6, 0, 0, 1, false},
-               {6, 100, 1, 1, false}, {20, 5, 2, 3, true}};
+  } cases[] = {{6, 100, 0, 1, true},
+               {5, 100, 0, 1, false},
+               {6, 0, 0, 1, false},
+               {6, 100, 1, 1, false},
+               {20, 5, 2, 3, true}};
   for (const Case& c : cases) {
     player()->level = c.level;
     offer->setRemainTime(c.remain);

@@ -3,11 +3,11 @@
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKCharmRankController.h"
 #include "Controller/TKChestManager.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
 #include "Controller/TKWorldCupController.h"
-#include "Controller/TKGuardController.h"
 #include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
@@ -79,7 +79,9 @@ void resetHudDoubles() {
 
 namespace TillKeep {
 
-TKDiscountLayer* TKDiscountLayer::shared() { return dialog<TKDiscountLayer>("TKDiscountLayer", 2430); }
+TKDiscountLayer* TKDiscountLayer::shared() {
+  return dialog<TKDiscountLayer>("TKDiscountLayer", 2430);
+}
 TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
 TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
   return dialog<TKRechargeActiveDlg>("TKRechargeActiveDlg", 2432);

@@ -47,9 +47,7 @@ TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 TKPlayer* visited() { return TKGameController::shared()->getNeighbor(); }
 
-std::string text(const char* key) {
-  return TKLocalization::sharedLocalization()->getRawText(key);
-}
+std::string text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
 
 void floatingText(const char* key) {
   TKShowScrollingText::create(text(key), CCPointZero, 3.0f, ccBLACK, 32.0f);
@@ -244,8 +242,8 @@ void Gui::refreshTxt() {
   }
   TKGameSession* s = session();
   TKPlayer* owner = TKGameObjectManager::shared()->getActivePlayer();
-  if (s != nullptr && owner != nullptr && s->openparams.find("LimitActivity") != std::string::npos &&
-      owner->level > 9 && !visiting()) {
+  if (s != nullptr && owner != nullptr &&
+      s->openparams.find("LimitActivity") != std::string::npos && owner->level > 9 && !visiting()) {
     showLimitEndTime();
   }
   refreshRechargeActivityTime();

@@ -40,7 +40,8 @@ int intAt(CCDictionary* dict, const char* key, int fallback) {
 }  // namespace
 
 void Gui::startLevelOpenings(int level) {
-  auto send = [this](const char* name, std::initializer_list<std::pair<const char*, std::string>> texts,
+  auto send = [this](const char* name,
+                     std::initializer_list<std::pair<const char*, std::string>> texts,
                      SEL_CallFuncO callback, int levelParam) {
     TKNetCommand* command = TKNetCommand::create();
     if (command == nullptr) return;
@@ -51,9 +52,14 @@ void Gui::startLevelOpenings(int level) {
     command->doSend();
   };
   switch (level) {
-    case 6: case 7: case 8: case 18: case 22: case 24:
-      send("order/GetOrderDataCmd", {{"action", "truck"}}, callfuncO_selector(Gui::orderCarCallBack),
-           level);
+    case 6:
+    case 7:
+    case 8:
+    case 18:
+    case 22:
+    case 24:
+      send("order/GetOrderDataCmd", {{"action", "truck"}},
+           callfuncO_selector(Gui::orderCarCallBack), level);
       break;
     default:
       break;
@@ -67,8 +73,8 @@ void Gui::startLevelOpenings(int level) {
     if (s != nullptr) s->userGuidePending1 = 1;
     TKTutorialManager::shared()->start();
     if (s != nullptr && s->getLotteryData() == nullptr) {
-      send("LotteryCmd", {{"action", "getLotteryData"}}, callfuncO_selector(Gui::getLotteryDataBack),
-           0);
+      send("LotteryCmd", {{"action", "getLotteryData"}},
+           callfuncO_selector(Gui::getLotteryDataBack), 0);
     }
     send("DailyMission", {{"action", "getUserActivityData"}},
          callfuncO_selector(Gui::merchantsCallBack), 0);
