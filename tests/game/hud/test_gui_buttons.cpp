@@ -32,6 +32,7 @@
 #include "gamekit/doubles/HudDoubles.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKWorldCupController.h"
+#include "testkit/LogSink.h"
 
 namespace {
 
@@ -112,8 +113,11 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     EXPECT_EQ(calls(), c.expected) << c.callback;
     gamekit::resetPopupManager();
   }
-  // The limited sale's dialog is the one the manager shows, modal.
+  // The limited sale's dialog is the one the manager shows, modal; the
+  // offers' buttons report their analytics events.
+  testkit::LogSink log;
   press("onLimitIconClick");
+  EXPECT_TRUE(log.contains("TKLimitDlg: OpenLimitPopupTimes"));
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKLimitDlg::shared());
   EXPECT_TRUE(gamekit::currentPopup()->isModal());
   EXPECT_EQ(member("limitIconBtn")->numberOfRunningActions(), 0u);
@@ -132,9 +136,14 @@ TEST_F(GuiButtonTest, ChargeRankingOpensWhileTheRankingsAreFresh) {
   };
   for (const Case& c : cases) {
     gamekit::featureCalls().clear();
+    testkit::LogSink log;
     gamekit::setCharmRankStamp(c.stamp);
     press("onRewardListBtnClick");
     EXPECT_EQ(calls(), std::vector<std::string>{c.expected}) << c.stamp;
+    // Opening the ranking is an analytics event; asking again is not.
+    EXPECT_EQ(log.contains("Level12: Level12_6"),
+              std::string(c.expected) == "TKCharmRankLayer::shared")
+        << c.stamp;
     gamekit::resetPopupManager();
   }
 }
@@ -320,11 +329,14 @@ TEST_F(GuiButtonTest, TenDayButtonTruthTable) {
     bool show;
     bool visible;
   } cases[] = {
-      {3, "0", 1, true, true},                              // third day, award not taken
-      {3, "0", 1, false, false},                            // the caller hides it
-      {3, "3", 1, true, false},  {10, "3", 1, true, true},  // tenth day with its award: counts as
-                                                            // not bought
-      {5, "0", 0, true, true},   {5, "10", 0, true, false}, {5, "0", 1, true, false},
+      {3, "0", 1, true, true},    // third day, award not taken
+      {3, "0", 1, false, false},  // the caller hides it
+      {3, "3", 1, true, false},
+      {10, "3", 1, true, true},  // tenth day with its award: counts as
+                                 // not bought
+      {5, "0", 0, true, true},
+      {5, "10", 0, true, false},
+      {5, "0", 1, true, false},
   };
   for (const Case& c : cases) {
     CCDictionary* offer = CCDictionary::create();
