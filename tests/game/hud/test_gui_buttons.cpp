@@ -502,4 +502,16 @@ TEST_F(GuiButtonTest, RechargeActivityGroupWhileTheOfferRuns) {
   offer->setRemainTime(0);
 }
 
+TEST_F(GuiButtonTest, FirstRechargeOfferPulsesTheCashButton) {
+  CCNode* cash = member("addPointBtn");
+  hud->updateFirstRechargeBtn(true);
+  EXPECT_GT(cash->numberOfRunningActions(), 0u);
+  EXPECT_FALSE(called("TKActivityManager::closeFirstRecharge"));
+  advance(0.25f);
+  hud->updateFirstRechargeBtn(false);
+  EXPECT_EQ(cash->numberOfRunningActions(), 0u);
+  EXPECT_FLOAT_EQ(cash->getScale(), 1.0f);
+  EXPECT_TRUE(called("TKActivityManager::closeFirstRecharge"));
+}
+
 }  // namespace

@@ -1026,6 +1026,8 @@ void Gui::showLimitAct() {
 }
 
 void Gui::updateFirstRechargeBtn(bool on) {
+  // Off ends the first-recharge offer.
+  if (!on) TKActivityManager::shared()->closeFirstRecharge();
   CCNode* button = node("addPointBtn");
   if (button == nullptr) return;
   button->stopAllActions();
