@@ -1,9 +1,11 @@
 // The HUD and the achievements dialog read the game server's answers to
-// "user/LevelUp" (level, experience, coins, cash, package items) and
+// "user/LevelUp" (level, experience, coins, cash, package items),
 // "achievement/AchievementReward" (status, experience, cash, coins, the
-// paid rewards). Any reply text, turned into dictionaries by the reply
-// converter, is handed to both; each must end cleanly whatever it holds,
-// with the level and experience kept within the game's caps.
+// paid rewards) and the requests a new level starts (truck orders, lottery
+// wheels, merchants, growth fund, train orders). Any reply text, turned into
+// dictionaries by the reply converter, is handed to each; each must end
+// cleanly whatever it holds, with the level and experience kept within the
+// game's caps.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         player->exp < 0) {
       __builtin_trap();
     }
+    Gui* hud = Gui::shared();
+    hud->orderCarCallBack(TKNetResult::create(0, reply));
+    hud->getLotteryDataBack(TKNetResult::create(0, reply));
+    hud->merchantsCallBack(TKNetResult::create(0, reply));
+    hud->fundCallBack(TKNetResult::create(0, reply));
+    TKLevelUpLayer1::shared()->addTrainOrder(TKNetResult::create(0, reply));
     auto* record = TKUserAchievement::create();
     record->dataId = 40001;
     record->status = "1";

@@ -131,5 +131,50 @@ class AchievementRewardTest(HudCase):
         self.assertEqual(item["data"]["reward"], {"exp": "10"})
 
 
+class LevelOpeningsTest(HudCase):
+    """The requests a new level starts answer from the player's record and
+    are refused before their level."""
+
+    def test_answers_come_from_the_record(self):
+        self.edit(login={"level": "18"}, loadgame={
+            "orderlist": [{"dataid": "1", "order_type": "1"}],
+            "GFActivity": {"conf": {"12": "100020:5"}, "buylv": "12", "close": "0"},
+            "trainOrderlist": {"0": {"dataid": "7"}}, "trainOrderReward": "100021:30",
+            "trainOrderStart": "1700000000"})
+        item = self.run_cmd("order/GetOrderDataCmd", [("action", "truck"), ("level", 6)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["orderlist"], {"0": {"dataid": "1", "order_type": "1"}})
+        item = self.run_cmd("other/ActivityBase", [("activitykey", "GrownFundActivity"),
+                                                   ("action", "getUserActivityData")])
+        gf = item["data"]["GrownFundActivity"]["data"]["GFActivity"]
+        self.assertEqual(gf["buylv"], "12")
+        item = self.run_cmd("order/OrderAddNew", [("ordertype", 4)])
+        self.assertEqual(item["data"]["data"]["trainOrderReward"], "100021:30")
+        self.assertEqual(item["data"]["data"]["trainOrderStart"], "1700000000")
+        for name, params in (("LotteryCmd", [("action", "getLotteryData")]),
+                             ("DailyMission", [("action", "getUserActivityData")]),
+                             ("GeneratorNewData", [("type", "order"), ("needData", 4),
+                                                   ("isInit", 1)])):
+            item = self.run_cmd(name, params)
+            self.assertEqual(item["status"], 1, (name, item))
+        # Nothing was credited by any of them.
+        self.assertEqual(self.player()["login"]["coin"], "1200")
+
+    def test_refused_before_their_level_or_with_other_values(self):
+        # The seed farm is at level 3.
+        cases = [
+            ("order/GetOrderDataCmd", [("action", "truck"), ("level", 6)], 9121),
+            ("GeneratorNewData", [("type", "order"), ("needData", 4), ("isInit", 1)], 9121),
+            ("order/OrderAddNew", [("ordertype", 4)], 9121),
+            ("order/GetOrderDataCmd", [("action", "other"), ("level", 3)], 9002),
+            ("order/OrderAddNew", [("ordertype", 1)], 9002),
+            ("other/ActivityBase", [("activitykey", "Other"), ("action", "getUserActivityData")],
+             9002),
+        ]
+        for name, params, code in cases:
+            item = self.run_cmd(name, params)
+            self.assertEqual((item["status"], item["errorCode"]), (0, code), (name, params))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -15,6 +15,12 @@ class TKActivityManager : public engine2d::CCObject {
   virtual void finish(std::string key);
   /// Starts the queue of login activities of the shown farm.
   void start();
+  /// The ten-day offer ("hasaward", "isbuy", "buyday"), null without one.
+  engine2d::CCDictionary* getFarmSpecialTenData();
+  /// Ends the first-recharge offer.
+  void closeFirstRecharge();
+  /// The wishing-well hint of level 19.
+  void firstClickWishWell();
 };
 
 }  // namespace TillKeep

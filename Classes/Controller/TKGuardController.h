@@ -1,6 +1,8 @@
 #pragma once
 // The guard dog that keeps friends from taking the player's harvest.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -14,6 +16,14 @@ class TKGuardController {
   void parseFriendGuardData(engine2d::CCDictionary* data);
   /// True while the visited friend's guard dog keeps takers away.
   bool isFriendGuardingState();
+  /// Server times (seconds) at which the player's own guard and the visited
+  /// friend's guard end.
+  int getMyGuardEndTime();
+  int getFriendGuardEndTime();
+  /// True while the server clock is before `endTime`.
+  bool isGuardState(int endTime);
+  /// The time left until `endTime` as text; empty once it has passed.
+  std::string getRemianTimeToSecond(int endTime);
 };
 
 }  // namespace TillKeep

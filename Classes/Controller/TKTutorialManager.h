@@ -9,6 +9,8 @@ class TKTutorialManager {
   /// Runs the step machine one frame on.
   void onGameTick();
   void stop();
+  /// Starts the feature guides.
+  void start();
 };
 
 }  // namespace TillKeep

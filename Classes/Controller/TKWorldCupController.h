@@ -10,6 +10,8 @@ class TKWorldCupController : public engine2d::CCObject {
   static TKWorldCupController* shared();
   /// True while the football event runs.
   bool bExistWorldCupII();
+  /// Whether the HUD shows the football event's button.
+  bool bExistWorldCup();
 };
 
 }  // namespace TillKeep

@@ -246,6 +246,11 @@ class TKGameSession : public engine2d::CCObject {
   int newbieGuidePending2 = 0;
   std::string guideInfo1;
   int useGuide1 = 0;
+  /// Guide chapters the level-up dialog opens: the windmill (level 7), the
+  /// peddler's donkey (level 14) and the train (level 18).
+  int isWindMillGuide = 0;
+  int isDonkeyGuide = 0;
+  int isTrainGuide = 0;
   int orderCarTouchCount = 0;
   std::string openparams;
   engine2d::CCDictionary* payActivityData = nullptr;

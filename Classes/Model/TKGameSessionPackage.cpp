@@ -17,6 +17,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 
 namespace TillKeep {
@@ -417,6 +418,11 @@ void TKGameSession::layerAddValueForPlayer(CCNode* icon, void* data) {
     if (CCString* v = amountOf("exp")) {
       target = "exp";
       player->updatePlayerData("exp", v->intValue());
+      // The experience icon flown into the loot layer is tagged by its
+      // amount; it goes when the experience arrives.
+      if (CCNode* loot = UIUtil::getContainerByTag(2500)) {
+        loot->removeChildByTag(v->intValue() + 100022, true);
+      }
     }
     if (CCString* v = amountOf("coin")) {
       target = "coin";

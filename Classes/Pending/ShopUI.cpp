@@ -12,5 +12,6 @@ ShopUI* ShopUI::shared() {
 void ShopUI::scrollToItem(int, int, bool) {}
 void ShopUI::refreshItemData() {}
 bool ShopUI::getIsShopShow() { return false; }
+void ShopUI::setTabIndex(int) {}
 
 }  // namespace TillKeep

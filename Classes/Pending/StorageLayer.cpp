@@ -1,4 +1,4 @@
-// Stand-in until the real class lands: there is no dialog to show.
+// Stand-in until the real class lands: there is no storage dialog to open.
 
 #include "View/Dlg/Storage/StorageLayer.h"
 #include "Pending/PendingFeature.h"
@@ -9,9 +9,10 @@ StorageLayer* StorageLayer::shared() {
   pendingFeature("storage dialog");
   return nullptr;
 }
-void StorageLayer::setSeedStorage() {}
-void StorageLayer::setMaterialStorage() {}
-void StorageLayer::setNormalLayer() {}
-void StorageLayer::setBuilding(TKIsoEntity*) {}
+StorageLayer* StorageLayer::setSeedStorage() { return this; }
+StorageLayer* StorageLayer::setMaterialStorage() { return this; }
+StorageLayer* StorageLayer::setNormalLayer() { return this; }
+StorageLayer* StorageLayer::setUpgradeLayer() { return this; }
+StorageLayer* StorageLayer::setBuilding(TKIsoEntity*) { return this; }
 
 }  // namespace TillKeep

@@ -18,4 +18,8 @@ void TKActivityManager::finish(std::string) {
 }
 void TKActivityManager::start() {}
 
+engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return nullptr; }
+void TKActivityManager::closeFirstRecharge() {}
+void TKActivityManager::firstClickWishWell() {}
+
 }  // namespace TillKeep

@@ -13,5 +13,8 @@ void TKCharmRankController::initRewardConfigData(engine2d::CCDictionary*) {
   pendingFeature("charm ranking");
 }
 void TKCharmRankController::getUserRankData() { pendingFeature("charm ranking"); }
+void TKCharmRankController::getAllRankData() { pendingFeature("charm ranking"); }
+int TKCharmRankController::getRankRequestTime() { return 0; }
+engine2d::CCDictionary* TKCharmRankController::getUserRankRecord() { return nullptr; }
 
 }  // namespace TillKeep

@@ -1,15 +1,11 @@
-// Stand-in until the real class lands.
+// Stand-in until the real class lands: there is no dialog to open.
 
-#include "View/Dlg/Gift/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "Pending/PendingFeature.h"
 
 namespace TillKeep {
 
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
-  static TKFreeGiftBoxLayer* s_instance = new TKFreeGiftBoxLayer();
-  return s_instance;
-}
-TKPopup* TKFreeGiftBoxLayer::getPopup() {
   pendingFeature("free gift box");
   return nullptr;
 }

@@ -14,5 +14,6 @@ bool TKFriendLayer2::getIsFriendShow() { return false; }
 void TKFriendLayer2::hidloadLayer() { pendingFeature("friend bar"); }
 void TKFriendLayer2::showTabelView(int) { pendingFeature("friend bar"); }
 void TKFriendLayer2::unFindNearPeopleLB(bool, std::string) { pendingFeature("friend bar"); }
+bool TKFriendLayer2::getIsFriendTab() { return false; }
 
 }  // namespace TillKeep

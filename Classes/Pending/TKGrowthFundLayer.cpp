@@ -1,14 +1,14 @@
-// Stand-in until the real class lands.
+// Stand-in until the real class lands: there is no dialog to open.
 
-#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
+#include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "Pending/PendingFeature.h"
 
 namespace TillKeep {
 
 TKGrowthFundLayer* TKGrowthFundLayer::shared() {
-  static TKGrowthFundLayer* s_instance = new TKGrowthFundLayer();
-  return s_instance;
+  pendingFeature("the growth fund");
+  return nullptr;
 }
-void TKGrowthFundLayer::show(TKIsoPlayerNpc*) { pendingFeature("growth-fund dialog"); }
+void TKGrowthFundLayer::show(TKIsoPlayerNpc*) { pendingFeature("the growth fund"); }
 
 }  // namespace TillKeep

@@ -15,5 +15,9 @@ bool TKGuardController::isFriendGuardingState() { return false; }
 void TKGuardController::parseFriendGuardData(engine2d::CCDictionary*) {
   pendingFeature("guard dog");
 }
+int TKGuardController::getMyGuardEndTime() { return 0; }
+int TKGuardController::getFriendGuardEndTime() { return 0; }
+bool TKGuardController::isGuardState(int) { return false; }
+std::string TKGuardController::getRemianTimeToSecond(int) { return ""; }
 
 }  // namespace TillKeep

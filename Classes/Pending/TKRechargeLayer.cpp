@@ -18,6 +18,10 @@ TKRechargeLayer* TKRechargeLayer::setShowCash() {
   return nullptr;
 }
 
+TKRechargeLayer* TKRechargeLayer::setShowCoin() { return setShowCash(); }
+TKRechargeLayer* TKRechargeLayer::setTabIndex(int) { return setShowCash(); }
+TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool) { return this; }
+
 void TKRechargeLayer::initialize() {}
 void TKRechargeLayer::purgePopup() {}
 bool TKRechargeLayer::onAssignCCBMemberVariable(engine2d::CCObject*, const char*,

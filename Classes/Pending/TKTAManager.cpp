@@ -19,5 +19,6 @@ void TKTAManager::removeArrow() {
 
 void TKTAManager::removeAni() {}
 std::string TKTAManager::getAniName() { return ""; }
+void TKTAManager::setneedShowLevelUp(bool) {}
 
 }  // namespace TillKeep

@@ -11,5 +11,6 @@ TKTutorialManager* TKTutorialManager::shared() {
 }
 void TKTutorialManager::onGameTick() { pendingFeature("feature guides"); }
 void TKTutorialManager::stop() {}
+void TKTutorialManager::start() { pendingFeature("feature guides"); }
 
 }  // namespace TillKeep

@@ -9,6 +9,7 @@ TKWorldCupController* TKWorldCupController::shared() {
   static TKWorldCupController* s_instance = new TKWorldCupController();
   return s_instance;
 }
+bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }
 bool TKWorldCupController::bExistWorldCupII() {
   pendingFeature("football event");
   return false;

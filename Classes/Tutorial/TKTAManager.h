@@ -17,6 +17,8 @@ class TKTAManager : public engine2d::CCObject {
   virtual void removeAni();
   /// The name of the pointing animation shown; empty when none.
   virtual std::string getAniName();
+  /// A level-up waits for the guide: the guide shows its dialog later.
+  void setneedShowLevelUp(bool need);
 };
 
 }  // namespace TillKeep

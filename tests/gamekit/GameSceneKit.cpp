@@ -1,5 +1,7 @@
 #include "gamekit/GameSceneKit.h"
 
+#include "View/Dlg/Hud/Gui.h"
+
 #include "View/Iso/TKIsoEntity.h"
 
 #include <cstdlib>
@@ -51,6 +53,8 @@ engine2d::CCScene* ownScene(bool fresh = false) {
   // The old scene goes first: its pictures give their GL names back, and in
   // a new context those names must not be the new scene's.
   TillKeep::TKGameScene::useScene(g_testScene);
+  // The HUD the old scene showed drew with the old context's pictures.
+  TillKeep::Gui::purgeShared();
   if (g_scene != nullptr) g_scene->release();
   g_scene = nullptr;
   // The stage draws the game's scenery: made in a GL context, from the

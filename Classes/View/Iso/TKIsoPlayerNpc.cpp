@@ -23,7 +23,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/TKLayerUtil.h"
 #include "Util/TKOrderText.h"
-#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
+#include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "View/Dlg/Order/TKNpcOrderLayer.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -594,7 +594,7 @@ void TKIsoPlayerNpc::onClick() {
   if (isOrderNpc()) {
     TKNpcOrderLayer::shared()->show(this);
   } else if (isBanker()) {
-    TKGrowthFundLayer::shared()->show(this);
+    if (TKGrowthFundLayer* fund = TKGrowthFundLayer::shared()) fund->show(this);
   } else if (isPeddlerNpc()) {
     TKPeddlersManager::shared()->onClick(this);
   }

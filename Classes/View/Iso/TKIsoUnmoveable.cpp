@@ -40,7 +40,7 @@
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
 #include "View/Dlg/Friend/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
-#include "View/Dlg/Gift/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
@@ -795,8 +795,10 @@ void TKIsoUnmoveable::onClick() {
       openGiftBox();
       break;
     case kFreeGiftBox:
-      TKFreeGiftBoxLayer::shared()->setBuilding(this);
-      show(TKFreeGiftBoxLayer::shared()->getPopup());
+      if (TKFreeGiftBoxLayer* box = TKFreeGiftBoxLayer::shared()) {
+        box->setBuilding(this);
+        show(box->getPopup());
+      }
       break;
     case kMailbox:
       engine2d::extension::TKDevice::onUMEvent("Level12", "Level12_9");

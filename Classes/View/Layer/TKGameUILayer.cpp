@@ -13,6 +13,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -72,6 +73,11 @@ bool TKGameUILayer::init() {
 void TKGameUILayer::onEnter() {
   engine2d::CCLayer::onEnter();
   TKInputController::shared()->addStandardTouchEnabledLayer(this);
+  // The HUD lives in this layer; it is loaded once and stays when the layer
+  // comes back.
+  Gui* hud = Gui::shared();
+  engine2d::CCNode* shown = hud->getDisplyObject();
+  if (shown == nullptr || shown->getParent() != this) hud->show(this);
   NotifyUtil* notify = NotifyUtil::shared();
   notify->addObserver(this, callfuncO_selector(TKGameUILayer::showMaskLayer), "ShowMaskLayer",
                       nullptr);

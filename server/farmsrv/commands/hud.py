@@ -170,3 +170,100 @@ class AchievementRewardCmd(Command):
         return {"status": record["status"], "exp": login.get("exp", "0"),
                 "points": login.get("points", "0"), "coin": login.get("coin", "0"),
                 "reward": paid}
+
+
+# What a new level opens asks the server for data other features own (truck
+# and train orders, the lottery, the merchants' tasks, the growth fund). The
+# answers are what the player's record holds; nothing is made up or credited
+# here, and a level the player has not reached is refused.
+
+CODE_LEVEL_NOT_REACHED = 9121
+
+
+def _level(state):
+    return _int(state.player["login"].get("level"), 1)
+
+
+def _loadgame(state):
+    loadgame = state.player.get("loadgame")
+    return loadgame if isinstance(loadgame, dict) else {}
+
+
+@command("order/GetOrderDataCmd", params={"action": Param(str, choices=("truck",)),
+                                          "level": Param(int, min=1, max=LEVEL_CAP)})
+class GetOrderDataCmd(Command):
+    """The truck orders of the player's record, for a level reached."""
+
+    def check(self, state, params, rules):
+        if params["level"] > _level(state):
+            raise Refuse(CODE_LEVEL_NOT_REACHED, "the level is not reached")
+
+    def apply(self, state, params, rules, now):
+        orders = _loadgame(state).get("orderlist")
+        if isinstance(orders, list):
+            orders = {str(i): order for i, order in enumerate(orders)}
+        return {"orderlist": orders if isinstance(orders, dict) else {}}
+
+
+@command("LotteryCmd", params={"action": Param(str, choices=("getLotteryData",))})
+class LotteryCmd(Command):
+    """The lottery's wheels, when the player's record has them."""
+
+    def apply(self, state, params, rules, now):
+        lottery = _loadgame(state).get("lotteryData")
+        return {"data": {"lotteryData": lottery}} if isinstance(lottery, dict) else {}
+
+
+@command("DailyMission", params={"action": Param(str, choices=("getUserActivityData",))})
+class DailyMissionCmd(Command):
+    """The travelling merchants' tasks of the player's record."""
+
+    def apply(self, state, params, rules, now):
+        merchants = _loadgame(state).get("merchants")
+        return dict(merchants) if isinstance(merchants, dict) else {}
+
+
+@command("other/ActivityBase", params={
+    "activitykey": Param(str, choices=("GrownFundActivity",)),
+    "action": Param(str, choices=("getUserActivityData",))})
+class ActivityBaseCmd(Command):
+    """The growth fund of the player's record."""
+
+    def apply(self, state, params, rules, now):
+        fund = _loadgame(state).get("GFActivity")
+        if not isinstance(fund, dict):
+            return {}
+        return {"GrownFundActivity": {"data": {"GFActivity": fund}}}
+
+
+@command("GeneratorNewData", params={"type": Param(str, choices=("order",)),
+                                     "needData": Param(int, min=0, max=10),
+                                     "isInit": Param(int, min=0, max=1)})
+class GeneratorNewDataCmd(Command):
+    """The first truck orders at level 4: the orders of the player's record
+    stand; the request is refused before level 4."""
+
+    def check(self, state, params, rules):
+        if _level(state) < 4:
+            raise Refuse(CODE_LEVEL_NOT_REACHED, "the truck orders open at level 4")
+
+    def apply(self, state, params, rules, now):
+        return {}
+
+
+@command("order/OrderAddNew", params={"ordertype": Param(int, choices=(4,))})
+class OrderAddNewCmd(Command):
+    """The train's orders at level 18, as the player's record holds them."""
+
+    def check(self, state, params, rules):
+        if _level(state) < 18:
+            raise Refuse(CODE_LEVEL_NOT_REACHED, "the train opens at level 18")
+
+    def apply(self, state, params, rules, now):
+        loadgame = _loadgame(state)
+        orders = loadgame.get("trainOrderlist")
+        if not isinstance(orders, dict):
+            return {}
+        return {"data": {"trainOrderlist": orders,
+                         "trainOrderReward": str(loadgame.get("trainOrderReward", "")),
+                         "trainOrderStart": str(_int(loadgame.get("trainOrderStart")))}}

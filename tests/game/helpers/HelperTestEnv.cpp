@@ -89,6 +89,10 @@ void HelperSceneTest::SetUp() {
   // finds no server here: its error dialog and sounds are not the test's.
   gamekit::resetPopupManager();
   gamekit::clearPlayedEffects();
+  // Sounds and HUD calls of the set-up (the HUD opening in the scene's
+  // interface layer) are not the test's.
+  gamekit::clearPlayedEffects();
+  gamekit::resetGui();
   // The grey and highlight programs of the shader service (again after an
   // earlier director dropped the shader cache).
   if (engine2d::CCShaderCache::sharedShaderCache()->programForKey("TKShaderDisableNodeRGBA") ==

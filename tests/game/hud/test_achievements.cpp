@@ -13,6 +13,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "View/Dlg/Achievement/TKAchievementCell.h"
+#include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "extensions.h"
 
 namespace {
@@ -165,7 +166,17 @@ TEST_F(AchievementTest, DialogFiguresListAndScrollTarget) {
   // 40003 is the third record: the list scrolls to row position 4 - 4.
   EXPECT_EQ(dialog->getRewardAchieveId(), 0);
   EXPECT_EQ(dialog->getScrolledRow(), 0);
-  EXPECT_EQ(dialog->numberOfCellsInTableView(dialog->getTableView()), 4u);
+  // The list adapter draws one achievement row per record.
+  ASSERT_NE(dialog->getTableView(), nullptr);
+  EXPECT_EQ(dialog->getTableView()->getRowCount(), 4);
+  EXPECT_NE(dialog->getTableView()->getParent(), nullptr);
+  auto* table = dialog->getTableView()->getTableView();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(dialog->getTableView()->numberOfCellsInTableView(table), 4u);
+  // Scrolled to row position 0 (counted from the bottom): the collectable
+  // third row is on screen, the first is not.
+  EXPECT_NE(dynamic_cast<TKAchievementCell*>(table->cellAtIndex(2)), nullptr);
+  EXPECT_EQ(table->cellAtIndex(0), nullptr);
   const std::string completed = dialog->getCompletedLabel()->getString();
   EXPECT_NE(completed.find("4/12"), std::string::npos) << completed;
 }

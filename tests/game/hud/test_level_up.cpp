@@ -12,6 +12,8 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "Util/Net/TKNetResult.h"
 #include "extensions.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include <algorithm>
 
 namespace {
 
@@ -178,6 +180,149 @@ TEST_F(LevelUpTest, HudAppliesTheLevelsTheServerCreditedAndShowsOneDialog) {
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, nullptr));
   hud->levelUpCallBack(nullptr);
   EXPECT_EQ(p->level, 5);
+}
+
+TEST_F(LevelUpTest, ItemTipsOverRewardsAndUnlocks) {
+  // Level 5: coins, cash and seed 100003; unlocks 100005, 245001 (a
+  // building) and 380003.
+  TKLevelUpLayer1* dialog = showDialog(5);
+  CCNode* shown = dialog->getDisplyObject();
+  ASSERT_NE(shown, nullptr);
+  auto tipShown = [shown] {
+    CCNode* tip = shown->getChildByTag(999);
+    return tip != nullptr && tip->isVisible();
+  };
+  using engine2d::extension::CCControlEventTouchDown;
+  using engine2d::extension::CCControlEventTouchDragEnter;
+  using engine2d::extension::CCControlEventTouchUpInside;
+  using engine2d::extension::CCControlEventTouchDragExit;
+  struct Case {
+    int slot;
+    bool tip;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}};
+  for (const Case& c : cases) {
+    dialog->onShowTipClick(dialog->getTipButton(c.slot), CCControlEventTouchDown);
+    EXPECT_EQ(tipShown(), c.tip) << c.slot;
+    dialog->onShowTipClick(dialog->getTipButton(c.slot), CCControlEventTouchUpInside);
+    EXPECT_FALSE(tipShown()) << c.slot;
+  }
+  // Dragging back in shows it again, dragging out hides it.
+  dialog->onShowTipClick(dialog->getTipButton(2), CCControlEventTouchDragEnter);
+  EXPECT_TRUE(tipShown());
+  dialog->onShowTipClick(dialog->getTipButton(2), CCControlEventTouchDragExit);
+  EXPECT_FALSE(tipShown());
+  // Closing hides a tip left open.
+  dialog->onShowTipClick(dialog->getTipButton(3), CCControlEventTouchDown);
+  EXPECT_TRUE(tipShown());
+  dialog->onClose();
+  EXPECT_FALSE(tipShown());
+}
+
+TEST_F(LevelUpTest, TrainOrderReplyFillsTheTrainOrders) {
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  session->trainOrderReward = "kept";
+  session->trainOrderStart = 5;
+  TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared();
+  dialog->addTrainOrder(nullptr);
+  dialog->addTrainOrder(TillKeep::TKNetResult::create(0, CCDictionary::create()));
+  EXPECT_EQ(session->trainOrderReward, "kept");  // no data: nothing changes
+  auto* d = CCDictionary::create();
+  d->setObject(CCDictionary::create(), "trainOrderlist");
+  d->setObject(CCString::create("100021:30"), "trainOrderReward");
+  d->setObject(CCString::create("1700000000"), "trainOrderStart");
+  auto* data = CCDictionary::create();
+  data->setObject(d, "data");
+  auto* reply = CCDictionary::create();
+  reply->setObject(data, "data");
+  dialog->addTrainOrder(TillKeep::TKNetResult::create(0, reply));
+  EXPECT_EQ(session->trainOrderReward, "100021:30");
+  EXPECT_EQ(session->trainOrderStart, 1700000000);
+}
+
+CCDictionary* reply(CCDictionary* data) {
+  auto* r = CCDictionary::create();
+  r->setObject(data, "data");
+  return r;
+}
+
+TEST_F(LevelUpTest, OpeningRepliesFillTheSession) {
+  showHud();
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  // Lottery: the wheels in key order "0", "1", ...
+  auto* wheels = CCDictionary::create();
+  wheels->setObject(CCString::create("b"), "1");
+  wheels->setObject(CCString::create("a"), "0");
+  auto* lottery = CCDictionary::create();
+  lottery->setObject(wheels, "wheels");
+  lottery->setObject(CCString::create("2"), "freeTimes");
+  auto* inner = CCDictionary::create();
+  inner->setObject(lottery, "lotteryData");
+  auto* outer = CCDictionary::create();
+  outer->setObject(inner, "data");
+  hud->getLotteryDataBack(TillKeep::TKNetResult::create(0, reply(outer)));
+  ASSERT_NE(session->getLotteryData(), nullptr);
+  auto* ordered = dynamic_cast<CCArray*>(session->getLotteryData()->objectForKey("wheelsArr"));
+  ASSERT_NE(ordered, nullptr);
+  ASSERT_EQ(ordered->count(), 2u);
+  EXPECT_STREQ(static_cast<CCString*>(ordered->objectAtIndex(0))->getCString(), "a");
+  EXPECT_STREQ(static_cast<CCString*>(ordered->objectAtIndex(1))->getCString(), "b");
+  hud->getLotteryDataBack(nullptr);  // no result: nothing
+
+  // Merchants: their tasks and the open feature.
+  session->openparams = "LimitActivity:1";
+  hud->merchantsCallBack(TillKeep::TKNetResult::create(0, reply(CCDictionary::create())));
+  EXPECT_EQ(session->openparams, "LimitActivity:1,DailyMission:1");
+  hud->merchantsCallBack(TillKeep::TKNetResult::create(0, nullptr));
+  EXPECT_EQ(session->openparams, "LimitActivity:1,DailyMission:1");
+}
+
+TEST_F(LevelUpTest, GrowthFundReplyAndTheBanker) {
+  showHud();
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  TillKeep::TKPlayer* player = TillKeep::TKGameObjectManager::shared()->getActivePlayer();
+  auto fundReply = [](const char* buylv, const char* close) {
+    auto* conf = CCDictionary::create();
+    conf->setObject(CCString::create("100020:5"), "12");
+    auto* gf = CCDictionary::create();
+    gf->setObject(conf, "conf");
+    gf->setObject(CCString::create(buylv), "buylv");
+    gf->setObject(CCString::create(close), "close");
+    gf->setObject(CCString::create("12"), "get");
+    auto* data = CCDictionary::create();
+    data->setObject(gf, "GFActivity");
+    auto* wrap = CCDictionary::create();
+    wrap->setObject(data, "data");
+    auto* d = CCDictionary::create();
+    d->setObject(wrap, "GrownFundActivity");
+    return TillKeep::TKNetResult::create(0, reply(d));
+  };
+  struct Case {
+    int level;
+    const char* buylv;
+    const char* close;
+    bool banker;
+  } cases[] = {{25, "0", "0", false}, {25, "12", "0", true}, {15, "0", "0", true},
+               {15, "0", "1", false}, {9, "0", "0", false}};
+  for (const Case& c : cases) {
+    gamekit::featureCalls().clear();
+    player->level = c.level;
+    hud->fundCallBack(fundReply(c.buylv, c.close));
+    const auto& calls = gamekit::featureCalls().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TKNpcManager::addBanker"), c.banker ? 1 : 0)
+        << c.level << " " << c.buylv << " " << c.close;
+  }
+  ASSERT_EQ(session->growthFundList->count(), 1u);
+  auto* entry = static_cast<CCDictionary*>(session->growthFundList->objectAtIndex(0));
+  EXPECT_STREQ(entry->valueForKey("index")->getCString(), "0");
+  EXPECT_STREQ(entry->valueForKey("level")->getCString(), "12");
+  EXPECT_STREQ(entry->valueForKey("itemId")->getCString(), "100020");
+  EXPECT_STREQ(entry->valueForKey("itemCount")->getCString(), "5");
+  EXPECT_EQ(session->growthFundGet, "12");
+  // The reply of a level reached: the truck orders.
+  auto* orders = CCDictionary::create();
+  orders->setObject(CCDictionary::create(), "orderlist");
+  hud->orderCarCallBack(TillKeep::TKNetResult::create(0, reply(orders)));
+  hud->orderCarCallBack(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "SessionTestEnv.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/GuiProbe.h"
 
 using engine2d::CCDictionary;
@@ -138,6 +140,29 @@ TEST_F(RewardTest, ArrivalRemovesTheIconAndReleasesTheDictionary) {
   EXPECT_EQ(decoration->retainCount(), before - 1);
   EXPECT_EQ(parent->getChildrenCount(), 0u);
   EXPECT_EQ(gamekit::guiCalls().back(), "doTargetAction(shop)");
+}
+
+// The experience icon flown into the loot layer is tagged 100022 plus the
+// amount; its arrival takes it off the screen, leaving other icons alone.
+TEST_F(RewardTest, ExperienceArrivalRemovesItsFlownIcon) {
+  gamekit::resetContainers();
+  gamekit::gameSceneLayer();
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  loot->removeAllChildrenWithCleanup(true);
+  loot->addChild(engine2d::CCSprite::create(), 0, 7 + 100022);
+  loot->addChild(engine2d::CCSprite::create(), 0, 9 + 100022);
+  CCDictionary* reward = texts({{"exp", "7"}});
+  reward->retain();
+  session()->layerAddValueForPlayer(nullptr, reward);
+  EXPECT_EQ(loot->getChildByTag(7 + 100022), nullptr);
+  EXPECT_NE(loot->getChildByTag(9 + 100022), nullptr);
+  // Without an icon of that amount nothing else goes.
+  CCDictionary* other = texts({{"exp", "3"}});
+  other->retain();
+  session()->layerAddValueForPlayer(nullptr, other);
+  EXPECT_EQ(loot->getChildrenCount(), 1u);
+  loot->removeAllChildrenWithCleanup(true);
 }
 
 TEST_F(RewardTest, StorageGaugeReadsTheTotalQueues) {

@@ -229,7 +229,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
   } cases[] = {
       {200001, 5, {"TradePopup::getPopup()"}},
       {200005, 14, {"TKPeddlersManager::onClick(building)"}},
-      {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)", "TKFreeGiftBoxLayer::getPopup()"}},
+      {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)"}},
       {200014,
        1,
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},

@@ -55,13 +55,7 @@ void resetDecoDialogs() {
 
 namespace TillKeep {
 
-StorageLayer* StorageLayer::shared() { return dialog<StorageLayer>("StorageLayer", 2440); }
-void StorageLayer::setSeedStorage() { note("StorageLayer::setSeedStorage"); }
-void StorageLayer::setMaterialStorage() { note("StorageLayer::setMaterialStorage"); }
-void StorageLayer::setNormalLayer() { note("StorageLayer::setNormalLayer"); }
-void StorageLayer::setBuilding(TKIsoEntity* barn) {
-  note(std::string("StorageLayer::setBuilding(") + (barn != nullptr ? "barn" : "null") + ")");
-}
+// The storage dialog's double is in HudDoubles.cpp.
 
 EnlargeHome* EnlargeHome::shared() { return dialog<EnlargeHome>("EnlargeHome", 2442); }
 void EnlargeHome::initData(TKisoExpaned* patch) {

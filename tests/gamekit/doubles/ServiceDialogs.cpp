@@ -88,14 +88,6 @@ TKPopup* TKNewFriendMailLayer::getPopup() {
 }
 float TKNewFriendMailLayer::getPanelWidth() { return g_panelWidth; }
 
-TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
-  static TKFreeGiftBoxLayer* s_instance = new TKFreeGiftBoxLayer();
-  return s_instance;
-}
-TKPopup* TKFreeGiftBoxLayer::getPopup() {
-  g_calls.add("TKFreeGiftBoxLayer::getPopup()");
-  return nullptr;
-}
 void TKFreeGiftBoxLayer::setBuilding(TKIsoEntity* building) {
   g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") +
               (building != nullptr ? "building" : "null") + ")");

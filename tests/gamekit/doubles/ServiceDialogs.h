@@ -11,7 +11,7 @@
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
 #include "View/Dlg/Friend/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
-#include "View/Dlg/Gift/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"

@@ -32,10 +32,6 @@ void TKNpcOrderLayer::show(TKIsoPlayerNpc* npc) {
   g_calls.add(std::string("TKNpcOrderLayer::show(") + (npc != nullptr ? "npc" : "null") + ")");
 }
 
-TKGrowthFundLayer* TKGrowthFundLayer::shared() {
-  static TKGrowthFundLayer* s_instance = new TKGrowthFundLayer();
-  return s_instance;
-}
 void TKGrowthFundLayer::show(TKIsoPlayerNpc* banker) {
   g_calls.add(std::string("TKGrowthFundLayer::show(") + (banker != nullptr ? "npc" : "null") + ")");
 }

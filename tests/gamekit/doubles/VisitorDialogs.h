@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Util/OrderUtil.h"
-#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
+#include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/Order/TKNpcOrderLayer.h"
 

@@ -17,6 +17,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Achievement/TKAchievementCell.h"
+#include "View/Dlg/TableViewExt/TKTableViewExt.h"
 
 namespace TillKeep {
 
@@ -150,27 +151,15 @@ int AchievementLayer::getAchievementCount() const {
 void AchievementLayer::initTableView(int count) {
   m_nCount = count;
   if (m_pTableView == nullptr) {
-    m_pTableView = new CCTableView();
-    m_pTableView->initWithViewSize(CCSize(kViewWidth, kViewHeight), nullptr);
-    m_pTableView->setDataSource(this);
-    m_pTableView->setDirection(kCCScrollViewDirectionVertical);
-    m_pTableView->setVerticalFillOrder(kCCTableViewFillTopDown);
+    m_pTableView = TKTableViewExt<TKAchievementCell>::create();
+    if (m_pTableView == nullptr) return;
+    m_pTableView->retain();
     if (a_itemLayer != nullptr) a_itemLayer->addChild(m_pTableView);
   }
-  m_pTableView->reloadData();
-}
-
-CCSize AchievementLayer::cellSizeForTable(CCTableView*) { return CCSize(kViewWidth, kRowHeight); }
-
-unsigned int AchievementLayer::numberOfCellsInTableView(CCTableView*) {
-  return static_cast<unsigned int>(std::max(0, m_nCount));
-}
-
-CCTableViewCell* AchievementLayer::tableCellAtIndex(CCTableView* table, unsigned int idx) {
-  auto* cell = dynamic_cast<TKAchievementCell*>(table->dequeueCell());
-  if (cell == nullptr) cell = TKAchievementCell::create();
-  if (cell != nullptr) cell->drawCell(static_cast<int>(idx));
-  return cell;
+  // One row per achievement, drawn by the row of that index.
+  m_pTableView->setProperty(std::max(0, count), kCCScrollViewDirectionVertical,
+                            static_cast<int>(kViewWidth), static_cast<int>(kViewHeight),
+                            static_cast<int>(kViewWidth), static_cast<int>(kRowHeight));
 }
 
 void AchievementLayer::onActive() {
@@ -185,12 +174,7 @@ void AchievementLayer::renderItemList() {
   const int target = getRewardAchieveId();
   m_nScrolledRow = -1;
   if (target != count - 2 && m_pTableView != nullptr) {
-    // Row positions count from the bottom of the list's content: position p
-    // puts row count-1-p at the top of the view.
-    const float height = kRowHeight * count;
-    float y = -(height - kViewHeight) + kRowHeight * target;
-    y = std::min(0.0f, std::max(kViewHeight - height, y));
-    m_pTableView->setContentOffset(CCPoint(0, y), false);
+    m_pTableView->scrollToTargetPositon(target, false, 0);
     m_nScrolledRow = target;
   }
 }
@@ -348,7 +332,9 @@ void AchievementLayer::rewardFailBack(CCObject*) {
   // Refused: nothing was credited or marked; the rows show the record again.
   m_nPendingId = 0;
   m_nPendingStage = -1;
-  if (m_pTableView != nullptr) m_pTableView->reloadData();
+  if (m_pTableView != nullptr && m_pTableView->getTableView() != nullptr) {
+    m_pTableView->getTableView()->reloadData();
+  }
 }
 
 void AchievementLayer::rewardCallBack(CCObject* result) {

@@ -13,8 +13,11 @@ namespace TillKeep {
 class TKIsoEntity;
 class TKUserAchievement;
 
-class AchievementLayer : public GameUIFactory,
-                         public engine2d::extension::CCTableViewDataSource {
+class TKAchievementCell;
+template <class T>
+class TKTableViewExt;
+
+class AchievementLayer : public GameUIFactory {
  public:
   static constexpr int kPopupTag = 2420;
   static constexpr float kViewWidth = 830;
@@ -72,13 +75,8 @@ class AchievementLayer : public GameUIFactory,
   /// (whole ids only).
   static std::string removeAnnouncedId(const std::string& list, int achievementId);
 
-  // List data source.
-  engine2d::CCSize cellSizeForTable(engine2d::extension::CCTableView* table) override;
-  engine2d::extension::CCTableViewCell* tableCellAtIndex(engine2d::extension::CCTableView* table,
-                                                         unsigned int idx) override;
-  unsigned int numberOfCellsInTableView(engine2d::extension::CCTableView* table) override;
-
-  engine2d::extension::CCTableView* getTableView() const { return m_pTableView; }
+  /// The list of rows (made on first use).
+  TKTableViewExt<TKAchievementCell>* getTableView() const { return m_pTableView; }
   engine2d::CCLabelTTF* getCompletedLabel() const { return completedTF; }
   engine2d::CCLabelTTF* getScoreLabel() const { return scoreTF; }
   /// Row position the list was last scrolled to (-1: not scrolled).
@@ -95,7 +93,7 @@ class AchievementLayer : public GameUIFactory,
   engine2d::CCLayer* m_achievement = nullptr;
 
   TKIsoEntity* m_pBuilding = nullptr;
-  engine2d::extension::CCTableView* m_pTableView = nullptr;
+  TKTableViewExt<TKAchievementCell>* m_pTableView = nullptr;
   engine2d::CCArray* m_pAchievements = nullptr;
   int m_nCount = 0;
   int m_nScrolledRow = -1;

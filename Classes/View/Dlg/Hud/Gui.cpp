@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Controller/TKActivityManager.h"
+#include "Controller/TKCharmRankController.h"
 #include "Controller/TKGameController.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Controller/TKWorldCupController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
@@ -16,6 +20,9 @@
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
+#include "Tutorial/TKIntroduceLayer.h"
+#include "Tutorial/TKTAManager.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAchievementDefault.h"
@@ -28,8 +35,11 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Widget/TKComSpineNode.h"
+#include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 namespace TillKeep {
@@ -194,6 +204,7 @@ int intOf(CCDictionary* dict, const char* key, int fallback) {
 }
 
 const float kBumpScale = 0.8f;
+const int kPigTag = 77;
 
 // A label's text is drawn into a texture: a refresh that changes nothing
 // leaves the label alone.
@@ -211,6 +222,19 @@ Gui* Gui::m_pObjManager = nullptr;
 Gui* Gui::shared() {
   if (m_pObjManager == nullptr) m_pObjManager = new Gui();
   return m_pObjManager;
+}
+
+void Gui::purgeShared() {
+  if (m_pObjManager == nullptr) return;
+  Gui* hud = m_pObjManager;
+  m_pObjManager = nullptr;
+  CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(hud);
+  hud->stopAllActions();
+  // The layer it was shown in may be gone already (its children then have
+  // no parent); the HUD's own root knows.
+  if (CCNode* root = hud->getDisplyObject()) root->removeFromParentAndCleanup(true);
+  hud->setParentContainer(nullptr);
+  hud->release();
 }
 
 Gui::Gui() {
@@ -339,6 +363,9 @@ void Gui::purgePopup() {}
 void Gui::show(CCLayer* layer) {
   setParentContainer(layer);
   showPopup();
+  // The HUD fits its own corner groups to the screen: its root stays at
+  // scale 1 whatever scale the dialogs get.
+  if (CCNode* root = getDisplyObject()) root->setScale(1.0f);
   fitResolution();
 }
 
@@ -358,9 +385,26 @@ void Gui::initialize() {
   showMember("messagelayer", true);
   showMember("savaCenterLayer", false);
   showSpecialAct();
-  // The gift-box button and its pig belong to the gift-box feature, which
-  // is not in the game yet: the button stays hidden.
-  showMember("cdKeyBtn", false);
+  // The gift-box button with the pig on it, for seven seconds, on the own
+  // farm from level 7 until the player has opened the gift box from here.
+  TKPlayer* owner = activePlayer();
+  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+      schedule_selector(Gui::disableCdKeyBtn), this);
+  if (TKStaticData::shared()->getIsOpenInGui() != 0 || owner == nullptr || owner->level < 7 ||
+      visiting()) {
+    showMember("cdKeyBtn", false);
+  } else if (CCNode* giftBox = node("cdKeyBtn")) {
+    giftBox->setVisible(true);
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(Gui::disableCdKeyBtn), this, 7.0f, 0, 0.0f, false);
+    giftBox->removeChildByTag(kPigTag, true);
+    if (TKGuiPigNode* pig = TKGuiPigNode::create()) {
+      pig->setState_littlePig("LittlePig", true);
+      const CCSize size = giftBox->getContentSize();
+      pig->setPosition(CCPoint(size.width / 2, size.height / 2));
+      giftBox->addChild(pig, 1, kPigTag);
+    }
+  }
   for (const char* name : {"growthBtn", "zelkBuyBtn", "zelkPRBtn", "m_fansLikeBtn",
                            "m_speBuyTipLayer", "m_redcardBtn", "rechargepkgLayer",
                            "limitBuyLayer", "rechargeActLayer"}) {
@@ -382,6 +426,35 @@ void Gui::initialize() {
       showLimitAct();
     }
   }
+  showRechargeActivity(true);
+}
+
+bool Gui::showRechargeActivity(bool hideWhenOver) {
+  TKGameSession* s = session();
+  TKPlayer* player = activePlayer();
+  TKRecAcGame* offer = s != nullptr ? s->rechargeActivity : nullptr;
+  if (offer == nullptr || player == nullptr || offer->getRemainTime() < 1 || player->level < 6) {
+    if (hideWhenOver) showMember("rechargeActLayer", false);
+    return false;
+  }
+  const bool open = offer->getJoinCount() < offer->getCanBuyCount();
+  showMember("rechargeActLayer", open);
+  if (!open) return false;
+  refreshRechargeActivityTime();
+  if (auto* button = dynamic_cast<CCControlButton*>(node("rechargeActBtn"))) {
+    button->setTitleForState(CCString::create("+100%"), extension::CCControlStateNormal);
+  }
+  TKGameController::shared()->addGameTickQueue("RechargeEndTiemGui", this);
+  return true;
+}
+
+void Gui::refreshRechargeActivityTime() {
+  TKGameSession* s = session();
+  TKRecAcGame* offer = s != nullptr ? s->rechargeActivity : nullptr;
+  CCLabelTTF* l = label("rechargeActEndTimeLb");
+  if (offer == nullptr || l == nullptr) return;
+  l->setFontSize(25);
+  UIUtil::fitLabelText(l, CommUtil::getClockTime_Day(std::atoi(offer->getEndTime().c_str())), false);
 }
 
 void Gui::fitResolution() {
@@ -576,10 +649,15 @@ void Gui::showHeadImg() {
     m_pHeadImgNode = TKHeadImgNode::create();
     CC_SAFE_RETAIN(m_pHeadImgNode);
   }
-  // The guard timer belongs to the anti-steal guard feature and stays
-  // hidden without it.
-  showMember("m_guardIcon", false);
-  showMember("m_remainTime", false);
+  TKGuardController* guard = TKGuardController::shared();
+  const int guardEnd = visiting() ? guard->getFriendGuardEndTime() : guard->getMyGuardEndTime();
+  const bool guarded = guard->isGuardState(guardEnd);
+  if (guarded) {
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(Gui::updateTime), this, 1.0f, false);
+  }
+  showMember("m_guardIcon", guarded);
+  showMember("m_remainTime", guarded);
   auto* portrait = dynamic_cast<CCSprite*>(node("m_myPortrait"));
   auto* frame = dynamic_cast<CCSprite*>(node("m_myPortraitBg"));
   if (m_pHeadImgNode == nullptr || portrait == nullptr) return;
@@ -594,10 +672,17 @@ void Gui::showHeadImg() {
 }
 
 void Gui::updateTime(float) {
-  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(Gui::updateTime),
-                                                                  this);
-  showMember("m_guardIcon", false);
-  showMember("m_remainTime", false);
+  TKGuardController* guard = TKGuardController::shared();
+  const int guardEnd = visiting() ? guard->getFriendGuardEndTime() : guard->getMyGuardEndTime();
+  const std::string left = guard->getRemianTimeToSecond(guardEnd);
+  if (left.empty()) {
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(Gui::updateTime), this);
+    showMember("m_guardIcon", false);
+    showMember("m_remainTime", false);
+    return;
+  }
+  setFittedText(label("m_remainTime"), text("SpecialLbTime") + left);
 }
 
 // -- notifications ------------------------------------------------------------
@@ -764,11 +849,18 @@ void Gui::levelUpCallBack(CCObject* result) {
     }
   }
   NotifyUtil::shared()->postNotification("UPDATEPLAYERACOUNT");
+  // What each level reached opens, once per level.
+  for (int level = oldLevel + 1; level <= player->level; ++level) startLevelOpenings(level);
   if (player->level > oldLevel) {
     // One dialog for the level reached; the server credited every level
-    // passed on the way.
-    TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
-    TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+    // passed on the way. Over the guide's speech bubble the guide shows it
+    // later.
+    if (dynamic_cast<TKIntroduceLayer*>(TKPopupManager::shared()->getCurrentPopup()) != nullptr) {
+      TKTAManager::shared()->setneedShowLevelUp(true);
+    } else {
+      TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
+      TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+    }
   }
 }
 
@@ -792,16 +884,7 @@ void Gui::updateGohomeBtn() {
                              "rechargeActLayer"}) {
       showMember(name, false);
     }
-    TKPlayer* friendPlayer = TKGameController::shared()->getNeighbor();
-    if (friendPlayer != nullptr) {
-      std::string name = friendPlayer->displayName;
-      if (name.empty() || name == "null") name = std::to_string(friendPlayer->gameuid);
-      if (CCLabelTTF* l = label("m_friendNameTxt")) l->setString(name.c_str());
-      if (CCLabelTTF* l = label("m_friendLevelTxt")) {
-        l->setString(std::to_string(friendPlayer->level).c_str());
-      }
-    }
-    showHeadImg();
+    updateVisitFriendLayer();
   } else {
     showMember("shopBtn", true);
     showMember("levelBarLayer", true);
@@ -809,6 +892,16 @@ void Gui::updateGohomeBtn() {
     showMember("zelkBuyBtn", false);
     showMember("zelkPRBtn", false);
     showHeadImg();
+    if (TKWorldCupController::shared()->bExistWorldCup()) showMember("m_redcardBtn", true);
+    TKPlayer* owner = activePlayer();
+    TKGameSession* s = session();
+    if (s != nullptr && owner != nullptr &&
+        s->openparams.find("LimitActivity") != std::string::npos && owner->level > 9) {
+      showMember("limitBuyLayer", true);
+    }
+    // A running offer shows exactly while it can still be bought; an ended
+    // one leaves the group as it was.
+    showRechargeActivity(false);
   }
 }
 
@@ -882,9 +975,32 @@ void Gui::doOnGameTick() {
 void Gui::updateActivityBtn(int kind, bool show) {
   trace("updateActivityBtn(" + std::to_string(kind) + "," + (show ? "1" : "0") + ")");
   if (kind != 2) return;
-  // The ten-day offer's data comes from the activity feature, which is not
-  // in the game yet: without it the button stays hidden.
-  showMember("specialActTwoBtn", false);
+  showMember("specialActTwoBtn", show && tenDayOfferVisible());
+}
+
+bool Gui::tenDayOfferVisible() {
+  std::string hasaward = "0";
+  int isbuy = 2;
+  int buyday = 0;
+  CCDictionary* offer = nullptr;
+  TKGameSession* s = session();
+  if (s != nullptr && s->openparams.find("DailyTenActivity") != std::string::npos) {
+    offer = TKActivityManager::shared()->getFarmSpecialTenData();
+    if (offer != nullptr) {
+      if (auto* award = dynamic_cast<CCString*>(offer->objectForKey("hasaward"))) {
+        hasaward = award->getCString();
+      }
+      isbuy = intOf(offer, "isbuy", isbuy);
+      buyday = intOf(offer, "buyday", buyday);
+    }
+  }
+  // The tenth day with its award taken counts as not bought.
+  if (buyday == 10 && hasaward == "3") isbuy = 0;
+  TKPlayer* player = activePlayer();
+  bool visible = offer != nullptr && player != nullptr && player->level >= 7 && isbuy == 0 &&
+                 hasaward != "10";
+  if (buyday == 3 && hasaward != "3") visible = true;
+  return visible;
 }
 
 void Gui::showSpecialAct() {
@@ -910,6 +1026,8 @@ void Gui::showLimitAct() {
 }
 
 void Gui::updateFirstRechargeBtn(bool on) {
+  // Off ends the first-recharge offer.
+  if (!on) TKActivityManager::shared()->closeFirstRecharge();
   CCNode* button = node("addPointBtn");
   if (button == nullptr) return;
   button->stopAllActions();
@@ -921,64 +1039,14 @@ void Gui::updateFirstRechargeBtn(bool on) {
 }
 
 void Gui::disableCdKeyBtn(float) {
+  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+      schedule_selector(Gui::disableCdKeyBtn), this);
   if (CCNode* button = node("cdKeyBtn")) {
     button->setVisible(false);
     button->removeAllChildrenWithCleanup(true);
   }
 }
 
-// The features these buttons open (shop, friend bar, recharge, offers,
-// profile, ranking) are built by their own dialogs; until a dialog is in the
-// game its button only stops its pulse.
-void Gui::onShopBtn(CCObject*, unsigned int) {
-  if (CCNode* n = node("shopBtn")) {
-    n->stopAllActions();
-    n->setScale(1.0f);
-  }
-}
-void Gui::onFriendBtn(CCObject*, unsigned int) {}
-void Gui::onAddCoinBtn(CCObject*, unsigned int) {}
-void Gui::onAddPointBtn(CCObject*, unsigned int) {
-  if (CCNode* n = node("addPointBtn")) {
-    n->stopAllActions();
-    n->setScale(1.0f);
-  }
-}
-void Gui::onGoHomeBtn(CCObject*, unsigned int) {}
-void Gui::onfansLikeBtn(CCObject*, unsigned int) {}
-void Gui::onVisitFriendClick(CCObject*, unsigned int) {}
-void Gui::onEnergyAddClick(CCObject*, unsigned int) {}
-void Gui::onSpecialActTwoClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("specialActTwoBtn")) n->stopAllActions();
-}
-void Gui::onCdKeyBtnClick(CCObject*, unsigned int) { showMember("cdKeyBtn", false); }
-void Gui::onSavaCenterBtnClick(CCObject*, unsigned int) {}
-void Gui::onGrowthClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("growthBtn")) n->stopAllActions();
-}
-void Gui::onZelkBuyClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("zelkBuyBtn")) n->stopAllActions();
-}
-void Gui::onZelkPRClick(CCObject*, unsigned int) {
-  if (CCNode* n = node("zelkPRBtn")) n->stopAllActions();
-}
-void Gui::onHeadImgClicked(CCObject*, unsigned int) {
-  if (CCNode* tip = node("m_msgTip")) {
-    if (tip->isVisible()) {
-      tip->stopAllActions();
-      tip->setVisible(false);
-    }
-  }
-}
-void Gui::onRewardListBtnClick(CCObject*, unsigned int) {}
-void Gui::onRechargePkgClick(CCObject*, unsigned int) {}
-void Gui::onRedCardClick(CCObject*, unsigned int) {}
-void Gui::onLimitIconClick(CCObject*, unsigned int) {
-  for (const char* name : {"limitEndTime", "limitIconBtn"}) {
-    if (CCNode* n = node(name)) n->stopAllActions();
-  }
-}
-void Gui::onRechargeActClick(CCObject*, unsigned int) {}
 
 // -- notices ------------------------------------------------------------------
 
@@ -1030,6 +1098,13 @@ void Gui::showCharmTip() {
     l->setString(loc->getTextEx("infotip1", std::to_string(player->getCharm()).c_str()).c_str());
   }
   if (CCLabelTTF* l = label("ctipInfoTF2")) l->setString(text("infotip2").c_str());
+  if (visiting()) return;
+  // The week's charm, from the player's ranking record.
+  CCDictionary* record = TKCharmRankController::shared()->getUserRankRecord();
+  const int week = intOf(record, "score", 0);
+  if (CCLabelTTF* l = label("ctipInfoTF3")) {
+    l->setString((text("Week_Charm") + ":" + std::to_string(week)).c_str());
+  }
 }
 
 void Gui::hideCharmTip() { showMember("ctipInfoLayer", false); }
@@ -1203,8 +1278,20 @@ void Gui::remindLayerCB(CCNode* n) {
 }
 
 void Gui::onUpgradeBtnClick(CCObject*, unsigned int) {
-  // The storage dialog belongs to the storage feature; the reminder closes.
-  remindLayerCB(node("m_showStorageLayer"));
+  const bool material = m_nStorageUpgradeKind == 2;
+  TKPlayer* player = activePlayer();
+  TKIsoEntity* storage =
+      player != nullptr ? player->getStorageById(material ? 230002 : 230001) : nullptr;
+  if (storage == nullptr) return;
+  StorageLayer* dialog = StorageLayer::shared();
+  if (dialog == nullptr) return;
+  if (material) {
+    dialog->setMaterialStorage();
+  } else {
+    dialog->setSeedStorage();
+  }
+  dialog->setUpgradeLayer();
+  showDialog(dialog->setBuilding(storage), true);
 }
 
 void Gui::fillEnergyBar(int value, int max) {
@@ -1246,6 +1333,7 @@ void Gui::onUpdateEnergyClick(CCObject*, unsigned int) {
     layer->stopAllActions();
     layer->setVisible(false);
   }
+  showDialog(TKRechargeLayer::shared()->setTabIndex(2), true);
 }
 
 void Gui::showGilter() {

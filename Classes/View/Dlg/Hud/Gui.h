@@ -38,6 +38,9 @@ class Gui : public TKPopup {
   static constexpr int kPopupTag = 2100;
 
   static Gui* shared();
+  /// Lets the HUD go (it is made again on next use): for a process that
+  /// draws in a new GL context, where the old HUD's pictures are gone.
+  static void purgeShared();
 
   Gui();
   ~Gui() override;
@@ -114,6 +117,13 @@ class Gui : public TKPopup {
   void levelUpCallBack(engine2d::CCObject* result);
   void levelUpFailBack(engine2d::CCObject* result);
   bool isLevelUpPending() const { return m_bLevelUpPending; }
+  /// Starts what reaching `level` opens: the truck orders, the chest, the
+  /// feature guides, the lottery, the merchants' tasks and the growth fund.
+  void startLevelOpenings(int level);
+  void orderCarCallBack(engine2d::CCObject* result);
+  void getLotteryDataBack(engine2d::CCObject* result);
+  void merchantsCallBack(engine2d::CCObject* result);
+  void fundCallBack(engine2d::CCObject* result);
 
   // Buttons and visiting mode.
   void updateGohomeBtn();
@@ -123,6 +133,8 @@ class Gui : public TKPopup {
   void showLimitAct();
   void updateFirstRechargeBtn(bool on);
   void disableCdKeyBtn(float dt);
+  /// Whether the ten-day offer's button shows (before the caller's `show`).
+  bool tenDayOfferVisible();
   void onShopBtn(engine2d::CCObject* sender, unsigned int controlEvent);
   void onFriendBtn(engine2d::CCObject* sender, unsigned int controlEvent);
   void onAddCoinBtn(engine2d::CCObject* sender, unsigned int controlEvent);
@@ -143,6 +155,20 @@ class Gui : public TKPopup {
   void onRedCardClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onLimitIconClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onRechargeActClick(engine2d::CCObject* sender, unsigned int controlEvent);
+  /// Reads the texts that follow the language again.
+  void refreshTxt();
+  /// The recharge activity's group: shown while the offer runs and can be
+  /// bought (from level 6), with its end time; answers whether it shows.
+  /// An ended offer hides the group only when `hideWhenOver`.
+  bool showRechargeActivity(bool hideWhenOver);
+  void refreshRechargeActivityTime();
+  /// Fills the visiting bar for the visited friend.
+  void updateVisitFriendLayer();
+  void addFriendCallback(engine2d::CCObject* result);
+  /// A refused follow request may be tried again.
+  void addFriendFailBack(engine2d::CCObject* result);
+  bool isAddFriendPending() const { return m_bAddFriendPending; }
+  bool isFollowShown() const { return m_bFollowShown; }
 
   // Notices.
   void onLevelInfoBtn(engine2d::CCObject* sender, unsigned int controlEvent);
@@ -202,6 +228,12 @@ class Gui : public TKPopup {
   void showMember(const char* name, bool visible);
   bool isShown(const char* name) const;
   void fillEnergyBar(int value, int max);
+  /// Shows a feature's dialog through the popup manager (nothing when the
+  /// feature has none).
+  static void showDialog(TKPopup* dialog, bool modal);
+  /// The slide-in from below of the shop (2402) or the friend bar (2401)
+  /// with its dark backdrop.
+  void slideIn(int childTag, int backdropTag, const engine2d::CCPoint& restingPoint);
 
   std::map<std::string, engine2d::CCNode*> m_members;
   TKHeadImgNode* m_pHeadImgNode = nullptr;
@@ -211,6 +243,8 @@ class Gui : public TKPopup {
   engine2d::CCPoint m_oFriendBarSlideFrom;
   std::map<std::string, float> m_mapTargetScale;
   std::string m_sBlinkingButton;
+  bool m_bAddFriendPending = false;
+  bool m_bFollowShown = false;
   bool m_bLevelUpPending = false;
   std::string m_sStorageFullKind;
   int m_nStorageUpgradeKind = 0;

@@ -2,7 +2,21 @@
 
 #include <cctype>
 
+#include "Controller/TKActivityManager.h"
 #include "Controller/TKGameController.h"
+#include "Controller/TKItemTipController.h"
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKNpcManager.h"
+#include "Controller/TKTScrollControl.h"
+#include "Controller/TKTutorialManager.h"
+#include "Ext/TKPopupManager.h"
+#include "Ext/TKViewport.h"
+#include "Support/Channel/SNSPlatform.h"
+#include "Util/CommUtil.h"
+#include "Util/Conf/TKItemDefault.h"
+#include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
+#include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
@@ -283,9 +297,35 @@ void TKLevelUpLayer1::playFireWorks() {
   runAction(next);
 }
 
-void TKLevelUpLayer1::onShowTipClick(CCObject*, unsigned int) {
-  // The item tip is the tip controller's (a later feature); the coin and
-  // cash rewards never have one.
+void TKLevelUpLayer1::onShowTipClick(CCObject* sender, unsigned int controlEvent) {
+  auto* button = dynamic_cast<CCControlButton*>(sender);
+  if (button == nullptr) return;
+  const int slot = button->getTag();
+  if (slot < 0 || slot > 5) return;
+  CCNode* shown = getDisplyObject();
+  const unsigned int press =
+      extension::CCControlEventTouchDown | extension::CCControlEventTouchDragEnter;
+  const unsigned int release = extension::CCControlEventTouchDragExit |
+                               extension::CCControlEventTouchUpInside |
+                               extension::CCControlEventTouchUpOutside;
+  if ((controlEvent & release) != 0) {
+    TKItemTipController::shared()->disableItemTip(shown);
+    return;
+  }
+  if ((controlEvent & press) == 0 || shown == nullptr) return;
+  const std::string id =
+      slot < 3 ? textAt(m_pShownRewardIds, slot) : textAt(m_pShownUnlockIds, slot - 3);
+  // Coins and cash have no tip; neither has anything that is not an item.
+  if (id.empty() || id == "100020" || id == "100021") return;
+  if (dynamic_cast<TKItemDefault*>(TKDatabaseDefault::shared()->objectForKey(id)) == nullptr) {
+    return;
+  }
+  const float s = shown->getScale();
+  CCPoint at = button->getParent() != nullptr
+                   ? button->getParent()->convertToWorldSpace(button->getPosition())
+                   : button->getPosition();
+  at = CCPoint(at.x + 5 * s, at.y + 125 * s);
+  TKItemTipController::shared()->addItemTip(shown, at, id, false);
 }
 
 void TKLevelUpLayer1::onOkBtnClick(CCObject*, unsigned int) {
@@ -298,8 +338,54 @@ void TKLevelUpLayer1::onOkBtnClick(CCObject*, unsigned int) {
   // The steps of the level this dialog showed (several levels at once each
   // showed their own).
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
+  if (level == 6 && session != nullptr && session->sevenDayToday != session->sevenDayLastDay) {
+    if (SevenDaysRewardLayer* reward = SevenDaysRewardLayer::shared()) {
+      TKPopupManager::shared()->showPopup(reward, true, nullptr, nullptr, true);
+    }
+  }
+  if (level == 4) {
+    // The first truck orders: the map stands still while the truck drives
+    // in.
+    TKTScrollControl::setScenceTouch(false, false);
+    if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {
+      viewport->zoomToSmooth(TKViewport::getResolutionRate(), 0);
+    }
+    if (TKNetCommand* command = TKNetCommand::create()) {
+      command->setCommand("GeneratorNewData");
+      command->add("type", "order");
+      command->add("needData", 4);
+      command->add("isInit", 1);
+      command->setCanResend(true);
+      command->doSend();
+    }
+    if (session != nullptr) session->initCarList();
+    CommUtil::isoScrollToPos(55, 83, 2.0f);
+    TKNpcManager::shared()->setIsFirstTruck(true);
+    TKNpcManager::shared()->addTruck();
+  }
   if (level == 5 && session != nullptr && session->useGuide1 != 0) {
     TKStaticData::shared()->setString("visitBush", "visitBush");
+  }
+  if (level == 7 && session != nullptr && !SNSPlatform::shared()->isGoogleOrIosChannal()) {
+    session->isWindMillGuide = 1;
+    TKNewTutorialManager::shared()->start();
+  }
+  if (level == 14 && session != nullptr) {
+    session->isDonkeyGuide = 1;
+    TKNewTutorialManager::shared()->start();
+  }
+  if (level == 19) TKActivityManager::shared()->firstClickWishWell();
+  if (level == 18) {
+    // The reply's callback keeps this dialog until it comes.
+    if (TKNetCommand* command = TKNetCommand::create()) {
+      command->setCommand("order/OrderAddNew");
+      command->add("ordertype", 4);
+      command->setSuccessCallback(
+          CCCallFuncO::create(this, callfuncO_selector(TKLevelUpLayer1::addTrainOrder), nullptr));
+      command->doSend();
+    }
+    if (session != nullptr) session->isTrainGuide = 1;
+    TKTutorialManager::shared()->start();
   }
   if (level == 21 && session != nullptr && session->growthFundBuyLevel == 0 &&
       !TKGameController::shared()->isVisitFriendHome()) {
@@ -308,7 +394,25 @@ void TKLevelUpLayer1::onOkBtnClick(CCObject*, unsigned int) {
   release();
 }
 
+void TKLevelUpLayer1::addTrainOrder(CCObject* result) {
+  auto* netResult = dynamic_cast<TKNetResult*>(result);
+  CCDictionary* data = netResult != nullptr ? netResult->getResultData() : nullptr;
+  auto* orders = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("data")) : nullptr;
+  TKGameSession* session = TKGameObjectManager::shared()->getSession();
+  if (orders == nullptr || session == nullptr) return;
+  if (auto* list = dynamic_cast<CCDictionary*>(orders->objectForKey("trainOrderlist"))) {
+    session->initTrainOrderList(list);
+  }
+  if (auto* reward = dynamic_cast<CCString*>(orders->objectForKey("trainOrderReward"))) {
+    session->trainOrderReward = reward->getCString();
+  }
+  if (auto* start = dynamic_cast<CCString*>(orders->objectForKey("trainOrderStart"))) {
+    session->trainOrderStart = start->intValue();
+  }
+}
+
 void TKLevelUpLayer1::onClose() {
+  TKItemTipController::shared()->disableItemTip(getDisplyObject());
   stopActionByTag(kFireworkActionTag);
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();

@@ -46,6 +46,8 @@ class TKLevelUpLayer1 : public GameUIFactory {
 
   void onOkBtnClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onShowTipClick(engine2d::CCObject* sender, unsigned int controlEvent);
+  /// The reply to the level-18 order request: the train's orders.
+  void addTrainOrder(engine2d::CCObject* result);
 
   void initData();
   void initRewardItemsPanel();

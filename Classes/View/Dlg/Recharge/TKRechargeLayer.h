@@ -13,6 +13,13 @@ class TKRechargeLayer : public TKPopup {
   /// there is none.
   TKRechargeLayer* setShowCash();
 
+  // The HUD's pages; each answers the dialog to show (null when none).
+  TKRechargeLayer* setShowCoin();
+  /// Page 2 is the visit energy.
+  TKRechargeLayer* setTabIndex(int index);
+  /// Marks the dialog as opened from the HUD's cash button.
+  TKRechargeLayer* setisOpenInGui(bool fromGui);
+
   void initialize() override;
   void purgePopup() override;
   bool onAssignCCBMemberVariable(engine2d::CCObject* target, const char* memberName,

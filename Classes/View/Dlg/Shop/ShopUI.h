@@ -16,6 +16,8 @@ class ShopUI : public GameUIFactory {
   void refreshItemData();
   /// Whether the shop is on screen.
   static bool getIsShopShow();
+  /// The tab the shop shows when it opens next.
+  static void setTabIndex(int tab);
 };
 
 }  // namespace TillKeep

@@ -1,6 +1,7 @@
 #pragma once
-// The storage dialog of the two barns: the list of what a barn holds and the
-// page that upgrades its capacity.
+// The storage dialog of the two barns (the silo for seeds, the barn for
+// materials): the list of what a barn holds and the page that upgrades its
+// capacity.
 
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 
@@ -12,14 +13,15 @@ class StorageLayer : public GameUIFactory {
  public:
   /// The dialog, made on first use; null while the dialog is not built.
   static StorageLayer* shared();
-  /// The seed barn's page.
-  void setSeedStorage();
-  /// The material barn's page.
-  void setMaterialStorage();
-  /// The list of items (not the upgrade page).
-  void setNormalLayer();
-  /// The barn the dialog was opened for.
-  void setBuilding(TKIsoEntity* barn);
+  /// The seed or the material storage; each answers the dialog.
+  StorageLayer* setSeedStorage();
+  StorageLayer* setMaterialStorage();
+  /// Opens on the list of items.
+  StorageLayer* setNormalLayer();
+  /// Opens on the upgrade page.
+  StorageLayer* setUpgradeLayer();
+  /// The barn the dialog is about.
+  StorageLayer* setBuilding(TKIsoEntity* building);
 };
 
 }  // namespace TillKeep

@@ -1,0 +1,177 @@
+#include "gamekit/doubles/HudDoubles.h"
+
+#include "Controller/TKActivityManager.h"
+#include "Controller/TKCharmRankController.h"
+#include "Controller/TKChestManager.h"
+#include "Controller/TKGuardController.h"
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKNpcManager.h"
+#include "Controller/TKTutorialManager.h"
+#include "Controller/TKWorldCupController.h"
+#include "Tutorial/TKTAManager.h"
+#include "Util/CommUtil.h"
+#include "View/Dlg/CharmRank/TKCharmRankLayer.h"
+#include "View/Dlg/Friend/TKFriendLayer2.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
+#include "View/Dlg/Offers/TKDiscountLayer.h"
+#include "View/Dlg/Offers/TKGrowthFundLayer.h"
+#include "View/Dlg/Offers/TKLimitDlg.h"
+#include "View/Dlg/Offers/TKRechargeActiveDlg.h"
+#include "View/Dlg/Offers/TKRechargePkg.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
+#include "View/Dlg/Shop/ShopUI.h"
+#include "View/Dlg/Storage/StorageLayer.h"
+#include "gamekit/doubles/FeatureManagers.h"
+
+namespace {
+engine2d::CCDictionary* g_tenDay = nullptr;
+int g_ownGuardEnd = 0;
+int g_friendGuardEnd = 0;
+int g_rankStamp = 0;
+bool g_friendTab = false;
+bool g_firstTruck = false;
+engine2d::CCDictionary* g_rankRecord = nullptr;
+
+void record(const std::string& call) { gamekit::featureCalls().add(call); }
+
+// One popup per dialog class, made on first use over the test layout.
+template <class T>
+T* dialog(const char* name, int tag) {
+  static T* s_dialog = [name, tag] {
+    T* d = new T();
+    d->setCCBFileName("ui_test_dialog.ccbi");
+    d->setClassName(name);
+    d->setPopupTag(tag);
+    return d;
+  }();
+  record(std::string(name) + "::shared");
+  return s_dialog;
+}
+}  // namespace
+
+namespace gamekit {
+void setTenDayOffer(engine2d::CCDictionary* offer) {
+  CC_SAFE_RETAIN(offer);
+  CC_SAFE_RELEASE(g_tenDay);
+  g_tenDay = offer;
+}
+void setGuardEndTimes(int own, int friendEnd) {
+  g_ownGuardEnd = own;
+  g_friendGuardEnd = friendEnd;
+}
+void setCharmRankStamp(int seconds) { g_rankStamp = seconds; }
+void setCharmRankRecord(engine2d::CCDictionary* record) {
+  CC_SAFE_RETAIN(record);
+  CC_SAFE_RELEASE(g_rankRecord);
+  g_rankRecord = record;
+}
+void setFriendTabSelected(bool selected) { g_friendTab = selected; }
+void resetHudDoubles() {
+  setTenDayOffer(nullptr);
+  setGuardEndTimes(0, 0);
+  g_rankStamp = 0;
+  g_friendTab = false;
+  g_firstTruck = false;
+  setCharmRankRecord(nullptr);
+}
+}  // namespace gamekit
+
+namespace TillKeep {
+
+TKDiscountLayer* TKDiscountLayer::shared() {
+  return dialog<TKDiscountLayer>("TKDiscountLayer", 2430);
+}
+TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
+TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
+  return dialog<TKRechargeActiveDlg>("TKRechargeActiveDlg", 2432);
+}
+TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
+TKGrowthFundLayer* TKGrowthFundLayer::shared() {
+  return dialog<TKGrowthFundLayer>("TKGrowthFundLayer", 2434);
+}
+TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
+  return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
+}
+TKCharmRankLayer* TKCharmRankLayer::shared() {
+  return dialog<TKCharmRankLayer>("TKCharmRankLayer", 2436);
+}
+SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
+  return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
+}
+StorageLayer* StorageLayer::shared() { return dialog<StorageLayer>("StorageLayer", 2438); }
+StorageLayer* StorageLayer::setSeedStorage() {
+  record("StorageLayer::setSeedStorage");
+  return this;
+}
+StorageLayer* StorageLayer::setMaterialStorage() {
+  record("StorageLayer::setMaterialStorage");
+  return this;
+}
+StorageLayer* StorageLayer::setNormalLayer() {
+  record("StorageLayer::setNormalLayer");
+  return this;
+}
+StorageLayer* StorageLayer::setUpgradeLayer() {
+  record("StorageLayer::setUpgradeLayer");
+  return this;
+}
+StorageLayer* StorageLayer::setBuilding(TKIsoEntity* building) {
+  record(std::string("StorageLayer::setBuilding(") + (building != nullptr ? "barn" : "null") + ")");
+  return this;
+}
+
+TKRechargeLayer* TKRechargeLayer::setShowCoin() {
+  record("TKRechargeLayer::setShowCoin");
+  return this;
+}
+TKRechargeLayer* TKRechargeLayer::setTabIndex(int index) {
+  record("TKRechargeLayer::setTabIndex(" + std::to_string(index) + ")");
+  return this;
+}
+TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool fromGui) {
+  record(std::string("TKRechargeLayer::setisOpenInGui(") + (fromGui ? "1" : "0") + ")");
+  return this;
+}
+
+void ShopUI::setTabIndex(int tab) { record("ShopUI::setTabIndex(" + std::to_string(tab) + ")"); }
+
+bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
+
+void TKCharmRankController::getAllRankData() { record("TKCharmRankController::getAllRankData"); }
+int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }
+engine2d::CCDictionary* TKCharmRankController::getUserRankRecord() { return g_rankRecord; }
+
+engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
+void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
+void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
+
+bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }
+
+void TKTAManager::setneedShowLevelUp(bool need) {
+  record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
+}
+
+void TKChestManager::loadRewardBox() { record("TKChestManager::loadRewardBox"); }
+void TKTutorialManager::start() { record("TKTutorialManager::start"); }
+void TKNewTutorialManager::start() { record("TKNewTutorialManager::start"); }
+bool TKNpcManager::getIsFirstTruck() { return g_firstTruck; }
+void TKNpcManager::setIsFirstTruck(bool first) {
+  g_firstTruck = first;
+  record(std::string("TKNpcManager::setIsFirstTruck(") + (first ? "1" : "0") + ")");
+}
+void TKNpcManager::addTruck() { record("TKNpcManager::addTruck"); }
+void TKNpcManager::addBanker() { record("TKNpcManager::addBanker"); }
+
+int TKGuardController::getMyGuardEndTime() { return g_ownGuardEnd; }
+int TKGuardController::getFriendGuardEndTime() { return g_friendGuardEnd; }
+bool TKGuardController::isGuardState(int endTime) { return CommUtil::getCurrentTime() < endTime; }
+std::string TKGuardController::getRemianTimeToSecond(int endTime) {
+  const int left = endTime - CommUtil::getCurrentTime();
+  if (left <= 0) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
+  return text;
+}
+
+}  // namespace TillKeep
