@@ -246,4 +246,10 @@ void TKGameController::doOnEnterFrame() {
   if (config->getActionState("ClickTips") != "-1") ClickTips::shared()->doOnGameTick();
 }
 
+void TKGameController::setNeighbor(TKPlayer* neighbor) {
+  CC_SAFE_RETAIN(neighbor);
+  CC_SAFE_RELEASE(m_neighbor);
+  m_neighbor = neighbor;
+}
+
 }  // namespace TillKeep

@@ -44,7 +44,9 @@ class TKGameController : public engine2d::CCObject {
   virtual void setMapViewport(TKViewport* viewport) { m_mapViewport = viewport; }
   /// The player of the friend whose farm is shown; null on the own farm.
   virtual TKPlayer* getNeighbor() { return m_neighbor; }
-  virtual void setNeighbor(TKPlayer* neighbor) { m_neighbor = neighbor; }
+  /// The controller keeps a reference to the friend shown (clearing the
+  /// world lets it go).
+  virtual void setNeighbor(TKPlayer* neighbor);
   /// True until the first load-game answer has been parsed.
   virtual bool getIsFirstLoading() { return m_isFirstLoading; }
   virtual void setIsFirstLoading(bool first) { m_isFirstLoading = first; }

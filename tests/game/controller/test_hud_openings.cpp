@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "Controller/TKChestManager.h"
+#include "Controller/TKNpcManager.h"
+#include "View/Iso/TKIsoChest.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "ControllerTestEnv.h"
@@ -61,6 +64,12 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   gamekit::featureCalls().clear();
   Gui* hud = Gui::shared();
   ASSERT_EQ(session()->getLotteryData(), nullptr);
+  // A chest waits in the session's record for level 5.
+  engine2d::CCDictionary* chest = engine2d::CCDictionary::create();
+  chest->setObject(engine2d::CCString::create("1:1,2:2,3:3,0"), "item");
+  session()->setChestData(chest);
+  player()->level = 5;
+  TillKeep::TKChestManager::shared()->reset();
   hud->startLevelOpenings(6);
   hud->startLevelOpenings(10);
   hud->startLevelOpenings(5);
@@ -84,7 +93,11 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   // The feature guides start at 6; the chest's box loads at 5.
   EXPECT_EQ(session()->userGuidePending1, 1);
   EXPECT_TRUE(logged("TKTutorialManager::start"));
-  EXPECT_TRUE(logged("TKChestManager::loadRewardBox"));
+  EXPECT_EQ(TillKeep::TKChestManager::shared()->getHasChest(), 1);
+  if (TillKeep::TKIsoChest* placed = TillKeep::TKChestManager::shared()->getchest()) {
+    placed->removeFromParentAndCleanup(true);
+  }
+  TillKeep::TKChestManager::shared()->reset();
 }
 
 TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
@@ -95,7 +108,7 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
     int level;
     std::vector<std::string> expected;
   } cases[] = {
-      {4, {"TKNpcManager::setIsFirstTruck(1)", "TKNpcManager::addTruck"}},
+      {4, {}},
       {14, {"TKNewTutorialManager::start"}},
       {19, {"TKActivityManager::firstClickWishWell"}},
       {18, {"TKTutorialManager::start"}},
@@ -109,6 +122,10 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
     TillKeep::TKLevelUpLayer1* dialog = TillKeep::TKLevelUpLayer1::shared()->setLevel(c.level);
     dialog->onOkBtnClick(nullptr, 0);
     EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared()) << c.level;
+    // Level 4 brings the first truck.
+    if (c.level == 4) {
+      EXPECT_TRUE(TillKeep::TKNpcManager::shared()->getIsFirstTruck());
+    }
     for (const std::string& call : c.expected) {
       EXPECT_TRUE(logged(call)) << c.level << " " << call << "\n"
                                 << [] {

@@ -210,6 +210,8 @@ TEST_F(GuiButtonTest, GoingHomeLoadsTheOwnFarmAndEndsTheBushGuide) {
   EXPECT_TRUE(called("TKGameController::loadWorld(0,0)"));
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getVisitBush(), "");
 
+  // Going home dropped the friend's farm: visit again.
+  TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
   TillKeep::TKStaticData::shared()->setVisitBush("InBushHome");
   press("onGoHomeBtn");
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getVisitBush(), "GoHome");

@@ -2,6 +2,7 @@
 // rewards and unlocked items, the fireworks, OK and the guide notice.
 #include <gtest/gtest.h>
 
+#include "Controller/TKNpcManager.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -306,11 +307,13 @@ TEST_F(LevelUpTest, GrowthFundReplyAndTheBanker) {
   for (const Case& c : cases) {
     gamekit::featureCalls().clear();
     player->level = c.level;
+    TillKeep::TKNpcManager::shared()->setBankerIsInit(false);
     hud->fundCallBack(fundReply(c.buylv, c.close));
-    const auto& calls = gamekit::featureCalls().calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TKNpcManager::addBanker"), c.banker ? 1 : 0)
+    // The banker comes (the visitor manager places him) or not.
+    EXPECT_EQ(TillKeep::TKNpcManager::shared()->getBankerIsInit(), c.banker)
         << c.level << " " << c.buylv << " " << c.close;
   }
+  TillKeep::TKNpcManager::shared()->setBankerIsInit(false);
   ASSERT_EQ(session->growthFundList->count(), 1u);
   auto* entry = static_cast<CCDictionary*>(session->growthFundList->objectAtIndex(0));
   EXPECT_STREQ(entry->valueForKey("index")->getCString(), "0");

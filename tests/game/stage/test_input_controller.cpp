@@ -95,9 +95,8 @@ TEST_F(Input, TwoBackPressesWithinOneAndAHalfSecondsQuit) {
 }
 
 TEST_F(Input, BackOnAFriendsFarmGoesHome) {
-  // The controller holds the one reference a visit takes; going home drops it.
+  // The controller holds the friend shown; going home drops it.
   TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
-  friendPlayer->retain();
   TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
   input->keyBackClicked();
   EXPECT_FALSE(TillKeep::TKGameController::shared()->isVisitFriendHome());

@@ -122,12 +122,8 @@ class WorldBuild : public ::testing::Test {
     return model;
   }
 
-  /// Shows a friend's farm: the controller keeps the one reference.
-  void visitFriend() {
-    TKPlayer* neighbor = TKPlayer::create();
-    neighbor->retain();
-    controller()->setNeighbor(neighbor);
-  }
+  /// Shows a friend's farm (the controller keeps it).
+  void visitFriend() { controller()->setNeighbor(TKPlayer::create()); }
 
   std::vector<std::string> calls() { return gamekit::featureCalls().calls(); }
   bool called(const std::string& name) {

@@ -152,16 +152,7 @@ void TKTAManager::setneedShowLevelUp(bool need) {
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
 }
 
-void TKChestManager::loadRewardBox() { record("TKChestManager::loadRewardBox"); }
 void TKTutorialManager::start() { record("TKTutorialManager::start"); }
-void TKNewTutorialManager::start() { record("TKNewTutorialManager::start"); }
-bool TKNpcManager::getIsFirstTruck() { return g_firstTruck; }
-void TKNpcManager::setIsFirstTruck(bool first) {
-  g_firstTruck = first;
-  record(std::string("TKNpcManager::setIsFirstTruck(") + (first ? "1" : "0") + ")");
-}
-void TKNpcManager::addTruck() { record("TKNpcManager::addTruck"); }
-void TKNpcManager::addBanker() { record("TKNpcManager::addBanker"); }
 
 int TKGuardController::getMyGuardEndTime() { return g_ownGuardEnd; }
 int TKGuardController::getFriendGuardEndTime() { return g_friendGuardEnd; }
