@@ -10,6 +10,7 @@ import math
 
 from . import Command, Param, Refuse, command
 from .pests import random_reward
+from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
 
 CODE_NO_PLOT = 9301        # no such plot on the farm
 CODE_NOT_SEED = 9302       # not a seed of this plot's kind
@@ -30,13 +31,6 @@ THIEF_LEVEL = 5
 SPEED_UP_GRACE = 5
 
 
-def _int(text, default=0):
-    try:
-        return int(str(text))
-    except ValueError:
-        return default
-
-
 def _plot(player, dataid, rules):
     for entity in player["loadgame"].get("buildings", []):
         if str(entity.get("dataid")) == str(dataid):
@@ -45,32 +39,6 @@ def _plot(player, dataid, rules):
                 return entity
             return None
     return None
-
-
-def _package_items(player):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    return items
-
-
-def _count(player, item_id):
-    for item in _package_items(player):
-        if str(item.get("id")) == str(item_id):
-            return _int(item.get("count"))
-    return 0
-
-
-def _add(player, item_id, delta):
-    items = _package_items(player)
-    for item in items:
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(max(0, _int(item.get("count")) + delta))
-            return _int(item["count"])
-    items.append({"id": str(item_id), "count": str(max(0, delta))})
-    return max(0, delta)
 
 
 def _crop_total(player, rules):

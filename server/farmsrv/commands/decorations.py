@@ -15,6 +15,7 @@ obstacle row's "input_id") from the package, pays the experience of its
 import re
 
 from . import Command, Param, Refuse, command
+from ..farm import to_int as _int
 
 CODE_NO_DECORATION = 9401   # no such decoration on the farm
 CODE_NOT_STORABLE = 9402    # this decoration cannot be put back
@@ -26,13 +27,6 @@ CODE_WRONG_KIND = 9406      # item or type does not match the obstacle
 WINNOWER = 230093
 OBSTACLE_LEVEL = 5
 OBSTACLE_TYPES = ("garbage", "bad_workshop")
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text).strip())
-    except (TypeError, ValueError):
-        return default
 
 
 def level(player):

@@ -3,15 +3,9 @@ clock, up to the maximum of the player's level ("maxVisitEnergy" of the
 level row)."""
 
 from . import Command, Param, command
+from ..farm import to_int as _int
 
 SECONDS_PER_POINT = 1800
-
-
-def _int(text):
-    try:
-        return int(str(text))
-    except ValueError:
-        return 0
 
 
 @command("EnergyCmd", params={"action": Param(str, choices=("refresh",))})

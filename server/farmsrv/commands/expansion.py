@@ -17,6 +17,7 @@ higher, never lower). The answer's "data" is the next step's requirement."""
 
 from . import Command, Param, Refuse, command
 from .decorations import add, cleared, count, level, mark_cleared, placement
+from ..farm import to_int as _int
 
 CODE_NO_PATCH = 9501        # no such patch, or bought already
 CODE_PATCH_LOCKED = 9502    # the patch cannot be bought yet
@@ -33,13 +34,6 @@ STEP = 25
 MOST = 750
 STORAGE = {"crop": ("seed_max", "seedMaterial", (100004, 100005, 100006)),
            "machine": ("material_max", "freightMaterial", (100007, 100008, 100009))}
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text).strip())
-    except (TypeError, ValueError):
-        return default
 
 
 def price(row):

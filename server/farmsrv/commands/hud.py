@@ -7,6 +7,7 @@ configuration the game reads (Level and Achievement rows)."""
 import re
 
 from . import Command, Param, Refuse, command
+from ..farm import to_int as _int
 
 EXP_CAP = 5924371
 LEVEL_CAP = 65
@@ -22,13 +23,6 @@ CODE_STAGE_NOT_NEXT = 9131
 CODE_STAGE_NOT_REACHED = 9132
 
 _SPLIT = re.compile(r"[ ,:_|]+")
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text).strip())
-    except (TypeError, ValueError):
-        return default
 
 
 def _pairs(text):

@@ -11,6 +11,7 @@ same answer (tests rely on it)."""
 import random
 
 from . import Command, Param, Refuse, command
+from ..farm import add_to_package as _add_to_package, to_int as _int
 
 CODE_NO_REWARD = 9401   # no such reward pending
 
@@ -22,13 +23,6 @@ CHANCE = 0.25
 REWARDS = ((100026, 1), (100027, 1))
 # Rewards a farm keeps pending at most (older ones lapse).
 MAX_PENDING = 6
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text))
-    except (TypeError, ValueError):
-        return default
 
 
 def _pending(player):
@@ -54,20 +48,6 @@ def random_reward(player, dataid, harvests):
     pending.append({"item_id": str(item_id), "num": str(num)})
     del pending[:-MAX_PENDING]
     return {"item_id": str(item_id), "num": str(num)}
-
-
-def _add_to_package(player, item_id, count):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    for item in items:
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(_int(item.get("count")) + count)
-            return _int(item["count"])
-    items.append({"id": str(item_id), "count": str(count)})
-    return count
 
 
 @command("reward/GetRandomReward", params={

@@ -9,6 +9,7 @@ exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command
+from ..farm import to_int as _int
 
 CODE_NO_ROW = 9401         # not a building the shop sells
 CODE_LOCKED = 9402         # above the player's level
@@ -27,13 +28,6 @@ BAND_X = (28, 56)
 BAND_Y = (25, 31)
 DEEP_ROW = 70
 DEEP_ITEM = 231000
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text))
-    except ValueError:
-        return default
 
 
 def _buildings(player):

@@ -8,6 +8,7 @@ Every amount comes from the player's stored records and the configuration
 the game reads (Item rows): the client's words only pick the record."""
 
 from . import Command, Param, Refuse, command
+from ..farm import to_int as _int
 
 CASH_ITEM = 100020
 TRUCK_REWARD_ORDER = 99
@@ -25,13 +26,6 @@ CODE_NOT_ENOUGH_CASH = 9143
 CODE_NOT_VIP = 9144
 CODE_ALREADY_USED = 9145
 CODE_TRUCK_FULL = 9146
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text).strip())
-    except (TypeError, ValueError):
-        return default
 
 
 def _pairs(text):

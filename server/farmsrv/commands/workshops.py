@@ -19,6 +19,7 @@ the command is sent, together with its item id; both must agree."""
 import math
 
 from . import Command, Param, Refuse, command
+from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
 
 CODE_NO_WORKSHOP = 9401    # no such workshop on the farm
 CODE_NOT_PRODUCT = 9402    # not a product of this workshop
@@ -42,13 +43,6 @@ MAX_GRIDS = 9
 SPEED_UP_GRACE = 5
 LEVEL_RATES = {230012: (0.95, 0.9, 0.85, 0.8, 0.75), 230033: (0.95, 0.9, 0.85, 0.8, 0.75),
                280001: (0.95, 0.9, 0.85, 0.8, 0.75)}
-
-
-def _int(text, default=0):
-    try:
-        return int(str(text).strip())
-    except (TypeError, ValueError):
-        return default
 
 
 def _workshop(player, dataid, rules):
@@ -108,32 +102,6 @@ def _rechain(work, first, start, rules, rate):
         out.append((item_id, start))
         start += _seconds(rules, item_id, rate)
     return out
-
-
-def _package_items(player):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    return items
-
-
-def _count(player, item_id):
-    for item in _package_items(player):
-        if str(item.get("id")) == str(item_id):
-            return _int(item.get("count"))
-    return 0
-
-
-def _add(player, item_id, delta):
-    items = _package_items(player)
-    for item in items:
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(max(0, _int(item.get("count")) + delta))
-            return _int(item["count"])
-    items.append({"id": str(item_id), "count": str(max(0, delta))})
-    return max(0, delta)
 
 
 def _material_total(player, rules):

@@ -1,0 +1,42 @@
+"""Helpers the command modules share: numbers stored as text, and the
+farm's package (the items the player holds, "id" and "count" as text)."""
+
+
+def to_int(text, default=0):
+    """The integer a stored text holds, or `default`."""
+    try:
+        return int(str(text).strip())
+    except (TypeError, ValueError):
+        return default
+
+
+def package_items(player):
+    """The package's item list of the farm, made when missing."""
+    package = player["loadgame"].setdefault("package", {})
+    items = package.get("item")
+    if not isinstance(items, list):
+        items = []
+        package["item"] = items
+    return items
+
+
+def package_count(player, item_id):
+    """How many of the item the package holds (0 when none)."""
+    package = player["loadgame"].get("package")
+    items = package.get("item") if isinstance(package, dict) else None
+    for item in items if isinstance(items, list) else []:
+        if str(item.get("id")) == str(item_id):
+            return to_int(item.get("count"))
+    return 0
+
+
+def add_to_package(player, item_id, delta):
+    """Adds `delta` (may be negative; never below 0) to the item's count; the
+    new count."""
+    items = package_items(player)
+    for item in items:
+        if str(item.get("id")) == str(item_id):
+            item["count"] = str(max(0, to_int(item.get("count")) + delta))
+            return to_int(item["count"])
+    items.append({"id": str(item_id), "count": str(max(0, delta))})
+    return max(0, delta)
