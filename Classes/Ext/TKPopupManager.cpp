@@ -95,8 +95,10 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
                                 bool pushBack) {
   if (popup == nullptr) return;
   if (container == nullptr) {
-    // Looked up each time: the layer holding the popups goes with its scene.
-    container = UIUtil::getContainerByTag(kPopupContainer);
+    // The popup layer of the game scene shown now: a new game scene brings
+    // a new one, and the old one may be gone.
+    if (CCNode* current = UIUtil::getContainerByTag(kPopupContainer)) m_defaultContainer = current;
+    container = m_defaultContainer;
   }
   popup->setParentContainer(container);
   if (onClose != nullptr) popup->setOnCloseCallback(onClose);

@@ -12,6 +12,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 using namespace engine2d;
@@ -62,6 +63,7 @@ void TKIsoEntity::_initSkin() {
 }
 
 void TKIsoEntity::dispose() {
+  if (ClickTips* menu = ClickTips::peek()) menu->forgetEntity(this);
   clearTiles();
   removeAllChildrenWithCleanup(true);
   // The skin is a child: it has just gone with them.

@@ -21,10 +21,15 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "Controller/CursorController.h"
+#include "Ext/TKPopupManager.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Widget/TKCropHarvestNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -358,10 +363,52 @@ CCArray* TKIsoFarm::getStatusTips() {
                          nullptr);
 }
 
+namespace {
+GameTool* heldTool() { return dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool()); }
+
+int plotItemId(TKEntity* model) {
+  if (model == nullptr) return 0;
+  if (model->itemId != 0) return model->itemId;
+  return model->buildingRow != nullptr ? model->buildingRow->id : 0;
+}
+}  // namespace
+
 bool TKIsoFarm::checkOver(int gx, int gy) {
-  // (a dragged harvest tool over a ripe plot must also be over its picture;
-  // the drag tool is not part of this build, so the footprint decides)
+  // A harvest tool dragged over a ripe plot must also be over its picture,
+  // so that a crop standing in front of another is taken first.
+  GameTool* tool = heldTool();
+  if (m_model != nullptr && m_model->getBuildState() == kRipe && UIUtil::getCursorDragging() &&
+      tool != nullptr && (tool->kind == 1 || tool->kind == 8)) {
+    return TKIsoEntity::checkOver(gx, gy) &&
+           getBoundBox().containsPoint(TKMap::gridToOpengl(gx, gy));
+  }
   return TKIsoEntity::checkOver(gx, gy);
+}
+
+void TKIsoFarm::onFingerOver() {
+  GameTool* tool = heldTool();
+  if (tool == nullptr || tool->target == nullptr || m_model == nullptr ||
+      plotItemId(tool->target->getModel()) != plotItemId(m_model)) {
+    return;
+  }
+  setIsHighLight(false);
+  if (tool->kind == 0) {
+    TKItemDefault* seed = tool->item;
+    if (seed == nullptr || player() == nullptr || seed->unlock_level > player()->level) return;
+    // The drag starts on the plot the seed was taken from.
+    if (!tool->getStart()) {
+      if (tool->target != this) return;
+      tool->setStart(true);
+    }
+    plantIdString = std::to_string(seed->id);
+    if (m_model->productRow == nullptr && plantFromPackage(seed->id) &&
+        tool->countLabel != nullptr && session() != nullptr) {
+      tool->countLabel->setString(
+          std::to_string(session()->getItemCountInPackageById(seed->id)).c_str());
+    }
+  } else if (tool->kind == 1 || tool->kind == 8) {
+    _harvestOne();
+  }
 }
 
 void TKIsoFarm::onClick() {
@@ -377,7 +424,12 @@ void TKIsoFarm::onClick() {
     return;
   }
   const int state = m_model->getBuildState();
-  if (state == kRipe || state == TKEntity::kWaitingToProduce) {
+  if (growing(m_model)) {
+    ProgressBar* bar = ProgressBar::create();
+    bar->setEntity(this);
+    bar->setItemId(m_model->buildingRow->id);
+    TKPopupManager::shared()->showPopup(bar, false, nullptr, nullptr, true);
+  } else if (state == kRipe || state == TKEntity::kWaitingToProduce) {
     ClickTips::shared()->show(this, m_model->buildingRow->id);
   }
 }

@@ -31,6 +31,7 @@ class TKIsoFarm : public TKIsoEntity {
   void dispose() override;
   bool checkOver(int gx, int gy) override;
   using TKIsoEntity::checkOver;
+  void onFingerOver() override;
   void onClick() override;
   void onDoubleClick() override;
   engine2d::CCArray* getStatusTips() override;
@@ -86,6 +87,8 @@ class TKIsoFarm : public TKIsoEntity {
   void onSpeedUpRefused(engine2d::CCObject* response);
 
   const std::string& getPlantIdString() const { return plantIdString; }
+  /// The seed to plant once it is bought.
+  void setPlantIdString(const std::string& id) { plantIdString = id; }
   int getLastStage() const { return lastStage; }
   engine2d::CCNode* getCropNode() { return cropNode; }
   TKCropHarvestNode* getHarvestNode() { return harvestNode; }

@@ -55,7 +55,10 @@ TKGameIsoStageLayer* TKGameIsoStageLayer::create() {
   return layer;
 }
 
-TKGameIsoStageLayer::~TKGameIsoStageLayer() { CC_SAFE_RELEASE(outTileArray); }
+TKGameIsoStageLayer::~TKGameIsoStageLayer() {
+  CC_SAFE_RELEASE(outTileArray);
+  CC_SAFE_RELEASE(pendingClickEntity);
+}
 
 bool TKGameIsoStageLayer::init() {
   if (!engine2d::CCLayer::init()) return false;
@@ -107,6 +110,14 @@ bool TKGameIsoStageLayer::init() {
   movingEntity = nullptr;
   touchBeganPoint = CCPoint(0, 0);
   lastMoveDistance = 0;
+  isDragged = false;
+  lastTouchEndTime = prevTouchEndTime = 0;
+  lastClickTime = thisClickTime = 0;
+  isDoubleClick = false;
+  CC_SAFE_RELEASE_NULL(pendingClickEntity);
+  touchedPatch = nullptr;
+  isPetDropped = false;
+  petDropGrid = GridPoint();
   setOutTileArray(CCArray::create());
   return true;
 }
@@ -163,30 +174,7 @@ void TKGameIsoStageLayer::registerWithTouchDispatcher() {
   dispatcher->addTargetedDelegate(this, kTouchPriority, false);
 }
 
-// Taps, holds and drags of map objects are decided here; until they are
-// built the stage only follows the finger.
-bool TKGameIsoStageLayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent*) {
-  touchBeganPoint = touch->getLocation();
-  lastMoveDistance = 0;
-  lastTouchPos = touch->getLocation();
-  return true;
-}
-
-void TKGameIsoStageLayer::ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent*) {
-  lastTouchPos = touch->getLocation();
-}
-
-void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent*) {
-  lastTouchPos = touch->getLocation();
-}
-
-void TKGameIsoStageLayer::ccTouchCancelled(engine2d::CCTouch* touch, engine2d::CCEvent* event) {
-  ccTouchEnded(touch, event);
-}
-
-void TKGameIsoStageLayer::ccTouchesMoved(engine2d::CCSet*, engine2d::CCEvent*) {}
-
-void TKGameIsoStageLayer::ccTouchesEnded(engine2d::CCSet*, engine2d::CCEvent*) {}
+// The touch handlers are in TKGameIsoStageLayerTap.cpp.
 
 void TKGameIsoStageLayer::addIsoObject(CCNode* node, int layerTag, int tag, bool render) {
   if (layerTag == kBuildingTag && node != nullptr) {

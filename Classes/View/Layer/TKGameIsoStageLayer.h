@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "Util/Map/GridPoint.h"
 #include "View/Layer/IsoStage/TKLayerAnimation.h"
 #include "View/Layer/IsoStage/TKLayerBG.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
@@ -124,6 +125,42 @@ class TKGameIsoStageLayer : public TKLayer {
   /// Ends any move of an object in progress.
   void forceStopMoveEntity();
 
+  // -- taps (hit-testing and tap dispatch) ---------------------------------------
+  /// A touch that moved this far from where it began is a drag, never a tap.
+  static constexpr float kTapSlop = 20.0f;
+  /// Two touch ends on empty ground closer than this (ms) zoom the map.
+  static constexpr int kDoubleTapZoomMs = 300;
+  /// A second tap on a double-tap object counts between these (ms) after the
+  /// first; the decision falls 0.2 s after the first tap.
+  static constexpr int kDoubleClickMinMs = 51;
+  static constexpr int kDoubleClickMaxMs = 299;
+  static constexpr float kClickDecisionDelay = 0.2f;
+
+  /// The map object at stage point (x, y): an animal first, then a patch on
+  /// locked land, then footprints (building layer before floor layer, in
+  /// child order), then bounding boxes near the footprint by z order, a
+  /// small box inside the winner's taking precedence by distance. An object
+  /// whose skin is not built yet is never returned.
+  TKIsoEntity* getObjectByPoint(float x, float y);
+  /// The first map object of the animation layer whose footprint holds the
+  /// cell, or null.
+  TKIsoEntity* getAnimationObjectByPoint(const GridPoint& cell);
+  /// A tap on `entity`: onClick at once, or for double-tap objects onTouch at
+  /// once and onClick / onDoubleClick when the 0.2 s decision falls.
+  void clickHandler(TKIsoEntity* entity);
+  void clickHandlerCB(float dt);
+  /// An animal or pet dropped from the shop on cell `cell`.
+  void doToolUpAction(GridPoint cell, engine2d::CCNode* node);
+  void dobuyAnimalAct(TKIsoEntity* target, engine2d::CCNode* node);
+  bool getIsDragged() const { return isDragged; }
+  TKIsoEntity* getPendingClickEntity() const { return pendingClickEntity; }
+  TKIsoEntity* getTouchedPatch() const { return touchedPatch; }
+  /// A pet dropped from the shop was placed at getPetDropGrid(); the new
+  /// pet reads and clears it.
+  bool getIsPetDropped() const { return isPetDropped; }
+  void setIsPetDropped(bool dropped) { isPetDropped = dropped; }
+  GridPoint getPetDropGrid() const { return petDropGrid; }
+
   // -- ticks ------------------------------------------------------------------
   /// Every frame, from the game scene.
   void onEnterFrame();
@@ -160,8 +197,22 @@ class TKGameIsoStageLayer : public TKLayer {
   /// The entity in move mode (moving objects), not retained; null when none.
   TKIsoEntity* movingEntity = nullptr;
 
+  // Tap state: one touch (isDragged, touchedPatch) and the pending tap.
+  bool isDragged = false;
+  int lastTouchEndTime = 0;
+  int prevTouchEndTime = 0;
+  int lastClickTime = 0;
+  int thisClickTime = 0;
+  bool isDoubleClick = false;
+  TKIsoEntity* pendingClickEntity = nullptr;  // retained while set
+  TKIsoEntity* touchedPatch = nullptr;
+  bool isPetDropped = false;
+  GridPoint petDropGrid;
+
  private:
   void tickChildren(bool everyFrame);
+  /// The land-expansion patch over a cell that is not farm land, or null.
+  TKIsoEntity* patchAt(const GridPoint& cell);
 };
 
 }  // namespace TillKeep

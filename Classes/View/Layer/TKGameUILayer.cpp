@@ -10,6 +10,9 @@
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -110,11 +113,10 @@ GridPoint TKGameUILayer::cellUnder(engine2d::CCTouch* touch) {
   return TKMap::openGlToGrid(stage->convertToNodeSpace(touch->getLocation()));
 }
 
-// The tap menu's own buttons and its closing come with the tap menu; here
-// the touch is only claimed for the drag that may follow.
 bool TKGameUILayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   if (friendBarOpen()) return false;
-  if (TKGlobalData::shared()->isTouchInShop) {
+  TKGlobalData* global = TKGlobalData::shared();
+  if (global->isTouchInShop) {
     isUiDragged = false;
     return false;
   }
@@ -122,8 +124,24 @@ bool TKGameUILayer::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   uiTouchBeganPoint = touch->getLocation();
   lastMoveDistance = 0;
   isUiDragged = false;
+  if (!tapMenuShown()) return true;
+  ClickTips* menu = ClickTips::shared();
+  if (menu->isTouchInBtn(touch)) {
+    global->isTouchOnTipButton = true;
+    TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    global->stageAniMovingAtTipTouch = stage != nullptr && stage->getIsAniMoving();
+  }
+  if (menu->getprogressBar() != nullptr && menu->isSpeedBtnVisible()) {
+    if (menu->isTouchInSpeedButon(touch)) {
+      menu->speedUpClick();
+    } else if (!menu->isTouchInBtn(touch)) {
+      menu->close();
+    }
+  }
   return true;
 }
+
+bool TKGameUILayer::tapMenuShown() { return popupLayer->getChildByTag(ClickTips::kTag) != nullptr; }
 
 void TKGameUILayer::ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   const CCPoint at = touch->getLocation();
@@ -138,16 +156,53 @@ void TKGameUILayer::ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   }
   if (!moveableCheck(touch) || global->isTouchInShop || friendBarOpen()) return;
   if (cursorLayer->getChildrenCount() > 0) CursorController::shared()->updateCursor(at);
+  if (cursorLayer->getChildrenCount() > 0) {
+    // Keep the tool's information box or lock panel on screen.
+    auto* tool = dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool());
+    engine2d::CCNode* cursorNode = cursorLayer->getChildByTag(kCursorNodeTag);
+    if (tool != nullptr && cursorNode != nullptr) {
+      if (engine2d::CCNode* info = cursorNode->getChildByTag(GameTool::kInfoTag)) {
+        tool->adjustInfoNodePosition(info);
+      }
+      if (engine2d::CCNode* lock = cursorNode->getChildByTag(GameTool::kLockTag)) {
+        tool->adjustInfoNodePosition(lock);
+      }
+    }
+  }
   if (engine2d::CCNode* cursorNode = cursorLayer->getChildByTag(kCursorNodeTag)) {
     cursorNode->setPosition(at);
     onFingerOver(cellUnder(touch));
+  } else if (tapMenuShown()) {
+    TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    const bool moveMode = stage != nullptr && stage->getIsAniMoving();
+    if (moveMode) {
+      ClickTips::shared()->updatePosition(false);
+    } else if (!UIUtil::getCursorDragging()) {
+      ClickTips::shared()->close();
+      ClickTips::shared()->setIsoHighLight(false);
+    }
   }
 }
 
 void TKGameUILayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent*) {
   if (TKGlobalData::shared()->isTouchInShop || friendBarOpen()) return;
-  highlightedTouchEnd(cellUnder(touch));
-  cursorLayer->removeChildByTag(kCursorNodeTag, true);
+  const GridPoint cell = cellUnder(touch);
+  highlightedTouchEnd(cell);
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  const bool moveMode = stage != nullptr && stage->getIsAniMoving();
+  engine2d::CCNode* cursorNode = cursorLayer->getChildByTag(kCursorNodeTag);
+  if (tapMenuShown()) {
+    ClickTips* menu = ClickTips::shared();
+    if (UIUtil::getCursorDragging() && !moveMode) {
+      menu->showClickButton();
+    } else if (!menu->isTouchInBtn(touch) && !moveMode) {
+      menu->close();
+      menu->setIsoHighLight(false);
+    }
+    if (isUiDragged && cursorNode != nullptr) menu->doToolUpAction(cell.x, cell.y);
+  }
+  if (cursorNode != nullptr) CursorController::shared()->removeCursor();
+  UIUtil::setCursorDragging(false);
 }
 
 void TKGameUILayer::ccTouchCancelled(engine2d::CCTouch*, engine2d::CCEvent*) {}

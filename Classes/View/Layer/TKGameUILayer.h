@@ -68,6 +68,8 @@ class TKGameUILayer : public TKLayer {
  private:
   TKGameUILayer() = default;
   bool friendBarOpen();
+  /// Whether the tap menu's board is in the popup layer.
+  bool tapMenuShown();
   GridPoint cellUnder(engine2d::CCTouch* touch);
 
   TKLayerLoot* lootLayer = nullptr;

@@ -25,6 +25,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
@@ -279,23 +280,28 @@ TEST_F(GameControllerTest, FrameTickRunsTheTutorialTicksTheTableAllows) {
   EXPECT_TRUE(gamekit::guiCalls().empty());
   EXPECT_TRUE(gamekit::featureCalls().calls().empty());
 
+  // The tap menu's tick ends a blink the tutorial stopped ("0" becomes
+  // "-1"): the tick ran.
   config->setAction("Gui,ShopBtn");
   config->setAction("ClickTips,0");
   session->useGuide1 = 1;
   controller()->doOnEnterFrame();
   EXPECT_EQ(gamekit::guiCalls(), std::vector<std::string>{"doOnGameTick"});
-  EXPECT_EQ(
-      gamekit::featureCalls().calls(),
-      (std::vector<std::string>{"TKNewTutorialManager::onGameTick", "ClickTips::doOnGameTick"}));
+  EXPECT_EQ(gamekit::featureCalls().calls(),
+            (std::vector<std::string>{"TKNewTutorialManager::onGameTick"}));
+  EXPECT_EQ(config->getActionState("ClickTips"), "-1");
   session->useGuide1 = 0;
   session->userGuidePending2 = 1;
+  config->setAction("ClickTips,0");
   gamekit::featureCalls().clear();
   controller()->doOnEnterFrame();
   EXPECT_EQ(gamekit::featureCalls().calls(),
-            (std::vector<std::string>{"TKTutorialManager::onGameTick", "ClickTips::doOnGameTick"}));
+            (std::vector<std::string>{"TKTutorialManager::onGameTick"}));
+  EXPECT_EQ(config->getActionState("ClickTips"), "-1");
   session->userGuidePending2 = 0;
   config->setAction("Gui,-1");
   config->setAction("ClickTips,-1");
+  if (TillKeep::ClickTips* menu = TillKeep::ClickTips::peek()) menu->setBlinkItemId("");
 }
 
 TEST(TutorialConfig, ClickPermissionTable) {

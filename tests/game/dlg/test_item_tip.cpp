@@ -17,8 +17,8 @@
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Widget/TKItemTipNode.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/ClickTips.h"
 #include "gamekit/doubles/ShopUI.h"
 #include "gamekit/GameSceneKit.h"
 
@@ -65,7 +65,6 @@ class ItemTip : public dlgtest::DlgTest {
     TKDatabaseDefault::purgeShared();
     TKDBLocalXMLParser::purgeShared();
     TKGameObjectManager::shared()->getSession()->useGuide1 = 0;
-    gamekit::resetClickTips();
     gamekit::resetShop();
     gamekit::resetIsoStage();
     gamekit::resetGameController();  // the stage double is the controller's stage
@@ -73,6 +72,7 @@ class ItemTip : public dlgtest::DlgTest {
     scene->addChild(panel);
   }
   void TearDown() override {
+    closeMenu();
     gamekit::resetIsoStage();
     TKDatabaseDefault::purgeShared();
     TKDBLocalXMLParser::purgeShared();
@@ -81,6 +81,13 @@ class ItemTip : public dlgtest::DlgTest {
   TKItemTipNode* show(const char* id, bool go = false, CCPoint at = CCPoint(500, 300)) {
     TKItemTipController::shared()->addItemTip(panel, at, id, go);
     return TKItemTipController::shared()->getCurrentTip();
+  }
+  // The tap menu leaves the screen and forgets its object.
+  void closeMenu() {
+    if (ClickTips* menu = ClickTips::peek()) {
+      menu->close();
+      if (menu->getEntity() != nullptr) menu->forgetEntity(menu->getEntity());
+    }
   }
   std::string floated() {
     TKShowScrollingText* text = TKShowScrollingText::getCurrent();
@@ -217,18 +224,18 @@ TEST_F(ItemTip, GoPressOutcomes) {
   TKIsoWorkshop* bakery = placeWorkshop(230012, TKEntity::kProducing);
   show("320001", true)->onGoBtnClick(nullptr, 0);
   EXPECT_EQ(floated(), "wsNotUnlocked");
-  ASSERT_EQ(gamekit::clickTipsShown().size(), 1u);
-  EXPECT_EQ(gamekit::clickTipsShown()[0].entity, bakery);
-  EXPECT_EQ(gamekit::clickTipsShown()[0].kind, 230012);
-  EXPECT_EQ(gamekit::clickTipsRefreshed(), std::vector<int>{230012});
+  ClickTips* menu = ClickTips::peek();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getEntity(), bakery);
+  EXPECT_EQ(menu->getEntityItemIdText(), "230012");
+  closeMenu();
 
   // Unlocked, still being built.
   player->level = 10;
-  gamekit::resetClickTips();
   bakery->getModel()->setBuildingState(TKEntity::kConstructionComplete);
   show("320001", true)->onGoBtnClick(nullptr, 0);
   EXPECT_EQ(floated(), "wsNotConstructed");
-  EXPECT_TRUE(gamekit::clickTipsShown().empty());
+  EXPECT_EQ(menu->getEntity(), nullptr);
 
   // Not on the farm: the shop is queued on its buildings tab.
   show("320099", true)->onGoBtnClick(nullptr, 0);

@@ -218,7 +218,9 @@ TEST_F(Scenery, TheMousePansAndTheWheelZoomsAboutThePointer) {
   const CCPoint still = stage->convertToWorldSpace(under);
   EXPECT_NEAR(pointer.x, still.x, 0.5);
   EXPECT_NEAR(pointer.y, still.y, 0.5);
-  // A click is a tap: it reaches the stage and moves nothing.
+  // A click is a tap: it reaches the stage and moves nothing (well after
+  // the pan's release, which would otherwise make it a double tap).
+  frames(20, 0.02);
   const CCPoint at = stage->getPosition();
   mouse(SDL_MOUSEBUTTONDOWN, 512, 384);
   mouse(SDL_MOUSEBUTTONUP, 512, 384);

@@ -1,0 +1,256 @@
+// Taps on the stage: which object a point finds, single and double taps with
+// their 0.2 s decision, taps against drags, the empty-ground double tap that
+// zooms the map, and a shop drop on a wrong place.
+
+#include <string>
+#include <vector>
+
+#include "Ext/TKLocalization.h"
+#include "Model/TKEntity.h"
+#include "StageTestEnv.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Map/TKMap.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "View/Widget/TKShowScrollingText.h"
+
+using engine2d::CCPoint;
+using engine2d::CCRect;
+using TillKeep::GridPoint;
+using TillKeep::TKIsoEntity;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// A map object recording its taps; its box and double-tap support are the
+// test's to set.
+class TapView : public TKIsoEntity {
+ public:
+  static TapView* make(const std::string& name, int x, int y, int w = 1, int h = 1,
+                       bool doubleTaps = false) {
+    auto* view = new TapView();
+    view->init();
+    view->autorelease();
+    view->name = name;
+    view->supportDoubleClick = doubleTaps;
+    struct Row : TillKeep::TKBuildingDefault {};
+    auto* row = new Row();
+    row->autorelease();
+    row->retain();
+    view->row = row;
+    row->gridWidth = w;
+    row->gridHeight = h;
+    TillKeep::TKEntity* model = TillKeep::TKEntity::create();
+    model->isoX = x;
+    model->isoY = y;
+    model->buildingRow = row;
+    view->initData(model);
+    view->TKIsoEntity::initSkin();
+    return view;
+  }
+  ~TapView() override { CC_SAFE_RELEASE(row); }
+  void onClick() override { g_calls.push_back(name + ".click"); }
+  void onDoubleClick() override { g_calls.push_back(name + ".double"); }
+  void onTouch() override { g_calls.push_back(name + ".touch"); }
+  CCRect getBoundBox() const override { return box; }
+  void setSkinBuilt(bool built) { skinInitialized = built; }
+
+  std::string name;
+  CCRect box;
+  TillKeep::TKBuildingDefault* row = nullptr;
+};
+
+class Taps : public stagetest::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    g_calls.clear();
+  }
+  TapView* place(TapView* view, int z = 0, bool floor = false) {
+    if (floor) {
+      stage->getFloorLayer()->addChild(view, z);
+    } else {
+      stage->getBuildingLayer()->addChild(view, z);
+    }
+    return view;
+  }
+  // The stage point at the centre of cell (x, y).
+  CCPoint cellPoint(int x, int y) {
+    return TillKeep::TKMap::gridToOpengl(x, y) + CCPoint(0, -16);
+  }
+  // Window pixels (y down) of a stage point.
+  CCPoint window(const CCPoint& stagePoint) {
+    const CCPoint world = stage->convertToWorldSpace(stagePoint);
+    return CCPoint(world.x, static_cast<float>(height) - world.y);
+  }
+  void advanceMs(int ms) { pump.clock().advance(ms / 1000.0); }
+  void tapAt(const CCPoint& w, float moveBy = 0) {
+    touchDown(1, w.x, w.y);
+    if (moveBy != 0) {
+      touchMove(1, w.x + moveBy / 2, w.y);
+      touchMove(1, w.x + moveBy, w.y);
+    }
+    touchUp(1, w.x + moveBy, w.y);
+  }
+};
+
+TEST_F(Taps, TheCellOfAPointLiesUnderIt) {
+  const CCPoint p = cellPoint(40, 30);
+  const GridPoint cell = TillKeep::TKMap::openGlToGrid(p);
+  EXPECT_EQ(GridPoint(40, 30), cell);
+}
+
+TEST_F(Taps, DoubleTapObjectsDecideAfterAFifthOfASecond) {
+  const struct {
+    const char* what;
+    int secondAfterMs;  // -1: no second tap
+    bool doubleTaps;
+    std::vector<std::string> atOnce;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"120 ms apart", 120, true, {"a.touch"}, {"a.touch", "a.double"}},
+      {"30 ms apart", 30, true, {"a.touch"}, {"a.touch", "a.click"}},
+      {"one tap", -1, true, {"a.touch"}, {"a.touch", "a.click"}},
+      {"single-tap object, 120 ms", 120, false, {"a.click", "a.click"},
+       {"a.click", "a.click"}},
+  };
+  for (const auto& c : cases) {
+    g_calls.clear();
+    TapView* a = place(TapView::make("a", 40, 30, 1, 1, c.doubleTaps));
+    stage->clickHandler(a);
+    if (c.secondAfterMs >= 0) {
+      advanceMs(c.secondAfterMs);
+      stage->clickHandler(a);
+    }
+    EXPECT_EQ(c.atOnce, g_calls) << c.what;
+    frames(20, 0.02);
+    EXPECT_EQ(c.after, g_calls) << c.what;
+    EXPECT_EQ(nullptr, stage->getPendingClickEntity()) << c.what;
+    a->removeFromParentAndCleanup(true);
+    advanceMs(1000);
+  }
+}
+
+TEST_F(Taps, TwoTapsAQuarterSecondApartAreTwoTaps) {
+  TapView* a = place(TapView::make("a", 40, 30, 1, 1, true));
+  stage->clickHandler(a);
+  frames(10, 0.025);  // 250 ms: the first decision has fallen
+  stage->clickHandler(a);
+  frames(10, 0.025);
+  EXPECT_EQ((std::vector<std::string>{"a.touch", "a.click", "a.touch", "a.click"}), g_calls);
+}
+
+TEST_F(Taps, ASecondObjectReplacesThePendingTapAndGetsTheFirstDecision) {
+  TapView* a = place(TapView::make("a", 40, 30, 1, 1, true));
+  TapView* b = place(TapView::make("b", 44, 30, 1, 1, true));
+  stage->clickHandler(a);
+  frames(5, 0.02);  // 100 ms
+  stage->clickHandler(b);
+  EXPECT_EQ((std::vector<std::string>{"a.touch", "b.touch"}), g_calls);
+  frames(8, 0.02);  // past A's 0.2 s: B is decided then
+  EXPECT_EQ((std::vector<std::string>{"a.touch", "b.touch", "b.click"}), g_calls);
+  frames(10, 0.02);
+  EXPECT_EQ(3u, g_calls.size());
+}
+
+TEST_F(Taps, FootprintsWinByChildOrderBuildingLayerFirst) {
+  TapView* floor = place(TapView::make("floor", 40, 30, 3, 3), 0, true);
+  TapView* first = place(TapView::make("first", 40, 30, 2, 2), 5);
+  TapView* second = place(TapView::make("second", 40, 30, 2, 2), 9);
+  const CCPoint p = cellPoint(41, 31);
+  EXPECT_EQ(first, stage->getObjectByPoint(p.x, p.y));
+  first->setVisible(false);
+  EXPECT_EQ(second, stage->getObjectByPoint(p.x, p.y));
+  second->setVisible(false);
+  EXPECT_EQ(floor, stage->getObjectByPoint(p.x, p.y));
+  // An object whose skin is not built yet is never found.
+  floor->setSkinBuilt(false);
+  EXPECT_EQ(nullptr, stage->getObjectByPoint(p.x, p.y));
+}
+
+TEST_F(Taps, BoxesNearTheFootprintWinByZAndASmallBoxInsideTheWinnerPrevails) {
+  // The point lies on no footprint but inside both boxes.
+  const CCPoint p = cellPoint(45, 30);
+  TapView* building = place(TapView::make("building", 40, 30, 3, 3), 10);
+  building->box = CCRect(p.x - 200, p.y - 200, 400, 400);
+  TapView* flower = place(TapView::make("flower", 47, 31), 12);
+  flower->box = CCRect(p.x - 20, p.y - 20, 40, 40);
+  EXPECT_EQ(flower, stage->getObjectByPoint(p.x, p.y));
+  // The building in front wins by z, but the flower's box lies inside its
+  // box and replaces it.
+  building->setZOrder(14);
+  EXPECT_EQ(flower, stage->getObjectByPoint(p.x, p.y));
+  // A box that is not inside the winner's does not compete.
+  flower->box = CCRect(p.x - 300, p.y - 20, 400, 40);
+  EXPECT_EQ(building, stage->getObjectByPoint(p.x, p.y));
+  // More than ten cells from its footprint a box is missed.
+  const CCPoint far = cellPoint(60, 30);
+  building->box = CCRect(far.x - 50, far.y - 50, 100, 100);
+  flower->setVisible(false);
+  EXPECT_EQ(nullptr, stage->getObjectByPoint(far.x, far.y));
+}
+
+TEST_F(Taps, ATouchThatMovesTwentyPointsTapsNothing) {
+  TapView* a = place(TapView::make("a", 40, 30, 4, 4));
+  const CCPoint w = window(cellPoint(42, 32));
+  tapAt(w, 25);
+  EXPECT_TRUE(stage->getIsDragged());
+  EXPECT_TRUE(g_calls.empty());
+  advanceMs(1000);
+  tapAt(w, 15);
+  EXPECT_FALSE(stage->getIsDragged());
+  EXPECT_EQ(std::vector<std::string>{"a.click"}, g_calls);
+  // A move of 5 points is no move step at all.
+  advanceMs(1000);
+  g_calls.clear();
+  touchDown(1, w.x, w.y);
+  touchMove(1, w.x + 5, w.y);
+  EXPECT_EQ(0, stage->getLastMoveDistance());
+  touchUp(1, w.x + 5, w.y);
+  EXPECT_EQ(std::vector<std::string>{"a.click"}, g_calls);
+  EXPECT_NE(nullptr, a->getParent());
+}
+
+TEST_F(Taps, TwoQuickTouchEndsOnEmptyGroundZoomOnAnObjectTheyTap) {
+  // The map is zoomed out: the automatic zoom brings it back about the
+  // touch point.
+  stage->setScale(0.6f);
+  place(TapView::make("a", 40, 30, 4, 4));
+  const CCPoint empty = window(cellPoint(70, 70));
+  tapAt(empty);
+  advanceMs(200);
+  tapAt(empty);
+  frames(60, 0.02);
+  EXPECT_NE(0.6f, stage->getScale());
+  EXPECT_TRUE(g_calls.empty());
+
+  // On an object the same two touches are two taps and nothing zooms.
+  stage->setScale(0.6f);
+  advanceMs(1000);
+  const CCPoint onObject = window(cellPoint(42, 32));
+  tapAt(onObject);
+  advanceMs(200);
+  tapAt(onObject);
+  frames(30, 0.02);
+  EXPECT_FLOAT_EQ(0.6f, stage->getScale());
+  EXPECT_EQ((std::vector<std::string>{"a.click", "a.click"}), g_calls);
+  // Ends further apart than 0.3 s never zoom.
+  advanceMs(1000);
+  tapAt(empty);
+  advanceMs(350);
+  tapAt(empty);
+  frames(30, 0.02);
+  EXPECT_FLOAT_EQ(0.6f, stage->getScale());
+}
+
+TEST_F(Taps, AShopDropOnAWrongPlaceSaysSo) {
+  engine2d::CCNode* thing = engine2d::CCNode::create();
+  stage->doToolUpAction(GridPoint(70, 70), thing);
+  TillKeep::TKShowScrollingText* text = TillKeep::TKShowScrollingText::getCurrent();
+  ASSERT_NE(nullptr, text);
+  ASSERT_NE(nullptr, text->getLabel());
+  EXPECT_STREQ(TillKeep::TKLocalization::sharedLocalization()->getRawText("putInRightPlace"),
+               text->getLabel()->getString());
+}
+
+}  // namespace
