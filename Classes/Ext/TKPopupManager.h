@@ -58,6 +58,7 @@ class TKPopupManager : public engine2d::CCNode {
   TKPopup* m_currentPopup = nullptr;
   engine2d::CCPoint m_showPosition;
   engine2d::CCPoint m_startPosition;
+  engine2d::CCNode* m_defaultContainer = nullptr;
   std::deque<TKPopup*> m_queue;
 };
 
