@@ -210,6 +210,9 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
     if (view == nullptr) continue;
 
     view->initData(model);
+    // Standing on its cell before its skin is built: the skin's box (hit
+    // tests, culling) starts where the view stands.
+    view->setPositionByModel();
     if (!friendFarm) {
       if (type == "farmland") {
         askReminder("AllCropRipe", view->getLeftTime());
