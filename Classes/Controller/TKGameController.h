@@ -313,6 +313,8 @@ class TKGameController : public engine2d::CCObject {
   engine2d::CCDictionary* m_gameTickQueue = nullptr;
   engine2d::CCDictionary* m_enterFrameQueue = nullptr;
   bool m_loadingWorld = false;
+  // A world is on the stage (placed and not cleared since).
+  bool m_worldShown = false;
   int m_shakeToggle = 0;
   engine2d::CCArray* buyingEntityArr = nullptr;
   bool m_birdSongDue = true;

@@ -144,6 +144,14 @@ void TKGameController::addToIsoStageLayer(TKIsoEntity* view, int tag, bool rende
 
 void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   worldStep(player == nullptr ? "addPlayerMapObjects(null)" : "addPlayerMapObjects(player)");
+  if (m_worldShown && player != nullptr) {
+    // The farm on the stage goes first: placing it again over itself would
+    // stack a second view on every object (and plant a dragged seed twice).
+    TKIsoInitManager::shared()->clear();
+    if (m_isoStage != nullptr) m_isoStage->dispose();
+    _stopManagers();
+  }
+  m_worldShown = player != nullptr;
   if (player == nullptr) return;
   const bool friendFarm = isVisitFriendHome();
   TKGameSession* game = session();
@@ -438,6 +446,7 @@ void TKGameController::doLoadWorldSuccess(CCObject* result) {
 
 void TKGameController::_clearCurData() {
   worldStep("_clearCurData");
+  m_worldShown = false;
   TKGameSession* game = session();
   if (game != nullptr) {
     game->setFpictureInfo(nullptr);

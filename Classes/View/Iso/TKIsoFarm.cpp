@@ -401,7 +401,7 @@ void TKIsoFarm::onFingerOver() {
       tool->setStart(true);
     }
     plantIdString = std::to_string(seed->id);
-    if (m_model->productRow == nullptr && plantFromPackage(seed->id) &&
+    if (m_model->productRow == nullptr && m_model->plantId == 0 && plantFromPackage(seed->id) &&
         tool->countLabel != nullptr && session() != nullptr) {
       tool->countLabel->setString(
           std::to_string(session()->getItemCountInPackageById(seed->id)).c_str());
@@ -423,6 +423,9 @@ void TKIsoFarm::onClick() {
   if (m_model == nullptr || m_model->buildingRow == nullptr) {
     return;
   }
+  // The state goes by the clock: a tap before the first second's tick sees
+  // the plot as it is now.
+  m_model->setState();
   const int state = m_model->getBuildState();
   if (growing(m_model)) {
     ProgressBar* bar = ProgressBar::create();
@@ -501,7 +504,9 @@ bool TKIsoFarm::plantFromPackage(int seedId) {
   TKGameSession* s = session();
   if (seed == nullptr || s == nullptr || player() == nullptr ||
       seed->unlock_level > player()->level || m_model == nullptr ||
-      m_model->productRow != nullptr) {
+      m_model->productRow != nullptr || m_model->plantId != 0) {
+    // A plot planted a moment ago (its crop row comes with the next look)
+    // takes no second seed.
     return false;
   }
   if (s->cropPackage == nullptr ||

@@ -141,7 +141,10 @@ void TKGameScene::onEnter() {
   }
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MGameLoaded", this);
   TKGameController* controller = TKGameController::shared();
-  controller->addPlayerMapObjects(TKGameObjectManager::shared()->getActivePlayer());
+  if (!worldPlaced) {
+    worldPlaced = true;
+    controller->addPlayerMapObjects(TKGameObjectManager::shared()->getActivePlayer());
+  }
   controller->registerForNotify();
   schedule(schedule_selector(TKGameScene::onEnterFrame));
   schedule(schedule_selector(TKGameScene::onGameTick), 1.0f);

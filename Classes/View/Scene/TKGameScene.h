@@ -63,6 +63,9 @@ class TKGameScene : public engine2d::CCLayer {
   TKGameIsoStageLayer* stageLayer = nullptr;
   TKGameUILayer* uiLayer = nullptr;
   TKViewport* mapViewLayer = nullptr;
+  // The farm is placed when the scene is first entered; entering it again
+  // (a transition enters it once more) must not place it twice.
+  bool worldPlaced = false;
 };
 
 }  // namespace TillKeep

@@ -1,9 +1,11 @@
 // The first playable farm, end to end against the local game server: the
 // game starts in the loading scene, logs in and enters the game scene with
-// the farm on stage; a seed is planted on the empty plot, the server's clock
-// moves on, going home shows the crop ripe, and the harvest lands in the
-// package. A screenshot of the window after each step goes to the test
-// output directory ("first_playable_<n>_<step>.png").
+// the farm on stage; a tap on the empty plot opens the tap menu, a seed
+// dragged from it onto the plot plants it, the server's clock moves on,
+// going home shows the crop ripe, and the harvest tool dragged over it lands
+// the crop in the package; every touch goes through the GL view. A
+// screenshot of the window after each step goes to the test output
+// directory ("first_playable_<n>_<step>.png").
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,9 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
+#include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Scene/TKGameScene.h"
@@ -44,6 +48,7 @@
 #include "testkit/FramePump.h"
 #include "testkit/GLTestEnv.h"
 #include "testkit/Pixels.h"
+#include "testkit/TouchInput.h"
 
 using TillKeep::TKGameController;
 using TillKeep::TKGameObjectManager;
@@ -123,6 +128,19 @@ class FirstPlayable : public ::testing::Test {
     return n;
   }
   TillKeep::TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
+  // The middle of a plot in window coordinates (GL, y up).
+  engine2d::CCPoint windowOf(TKIsoFarm* plot) {
+    TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    const engine2d::CCPoint p = TillKeep::TKMap::gridToOpengl(plot->getModel()->isoX + 1,
+                                                              plot->getModel()->isoY + 1);
+    return stage->convertToWorldSpace(p);
+  }
+  // One touch through the GL view, as the window system enters it.
+  void touch(testkit::TouchPhase phase, const engine2d::CCPoint& at) {
+    testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
+                       static_cast<float>(kHeight));
+    pump.step();
+  }
   TKIsoFarm* plotView(int dataId) {
     TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
     if (stage == nullptr) return nullptr;
@@ -151,15 +169,47 @@ TEST_F(FirstPlayable, StartPlantGrowOnTheServerClockAndHarvest) {
   pump.step(30);
   screenshot("first_playable_1_farm");
 
-  // Plant a carrot on the empty plot: one seed leaves the package.
+  // Tap the empty plot: the tap menu opens over it with the seeds.
   const int carrots = session()->getItemCountInPackageById(kCarrot);
   ASSERT_GT(carrots, 0);
-  ASSERT_TRUE(plotView(kEmptyPlot)->plantFromPackage(kCarrot));
+  TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  TKIsoFarm* empty = plotView(kEmptyPlot);
+  stage->setPosition(stage->getPosition() + engine2d::CCPoint(kWidth / 2, kHeight / 2) -
+                     windowOf(empty));
+  pump.step(2);
+  const engine2d::CCPoint plotAt = windowOf(empty);
+  touch(testkit::TouchPhase::kBegin, plotAt);
+  touch(testkit::TouchPhase::kEnd, plotAt);
+  ASSERT_TRUE(framesUntil([&] {
+    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+    return menu != nullptr && menu->getEntity() == empty && !menu->getToolIds().empty();
+  }));
+  pump.step(20);
+  screenshot("first_playable_2_menu");
+  // Drag the carrot seed from the menu onto the plot: one seed leaves the
+  // package and the plot is planted.
+  TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+  const std::vector<std::string>& tools = menu->getToolIds();
+  int carrotIndex = -1;
+  for (size_t i = 0; i < tools.size() && i < TillKeep::ClickTips::kToolsPerPage; ++i) {
+    if (tools[i] == std::to_string(kCarrot)) carrotIndex = static_cast<int>(i);
+  }
+  ASSERT_GE(carrotIndex, 0) << "the carrot is on the menu's first page";
+  auto* button = static_cast<engine2d::CCNode*>(
+      menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(carrotIndex)));
+  const engine2d::CCPoint press = button->getParent()->convertToWorldSpace(button->getPosition());
+  touch(testkit::TouchPhase::kBegin, press);
+  touch(testkit::TouchPhase::kMove, (press + plotAt) * 0.5f);
+  touch(testkit::TouchPhase::kMove, plotAt);
+  pump.step(2);
+  touch(testkit::TouchPhase::kEnd, plotAt);
+  EXPECT_EQ(dynamic_cast<TillKeep::TKFarm*>(empty->getModel())->plantId, kCarrot);
+  std::printf("\n");
   EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots - 1);
   ASSERT_TRUE(framesUntil([&] { return commandsSeen("building/FarmlandPlant") == 1; }));
   pump.step(30);
   EXPECT_EQ(plotView(kEmptyPlot)->getFarmStatueCacheKey(), 0);
-  screenshot("first_playable_2_planted");
+  screenshot("first_playable_3_planted");
 
   // Two minutes later on the server's clock the player goes home: the farm
   // comes back from "LoadWorld" with the carrots ripe.
@@ -177,19 +227,38 @@ TEST_F(FirstPlayable, StartPlantGrowOnTheServerClockAndHarvest) {
   EXPECT_TRUE(model->isReadyToHarvest());
   pump.step(30);
   EXPECT_EQ(ripe->getFarmStatueCacheKey(), 5);
-  screenshot("first_playable_3_ripe");
+  screenshot("first_playable_4_ripe");
 
-  // Harvest: two carrots go into the package and the server agrees.
-  ripe->_harvestOne();
+  // Harvest: tap the ripe plot, drag the menu's harvest tool over it; two
+  // carrots go into the package and the server agrees.
+  TillKeep::TKGameIsoStageLayer* home = TKGameController::shared()->getIsoStage();
+  home->setPosition(home->getPosition() + engine2d::CCPoint(kWidth / 2, kHeight / 2) -
+                    windowOf(ripe));
+  pump.step(2);
+  const engine2d::CCPoint ripeAt = windowOf(ripe);
+  touch(testkit::TouchPhase::kBegin, ripeAt);
+  touch(testkit::TouchPhase::kEnd, ripeAt);
+  ASSERT_TRUE(framesUntil([&] {
+    TillKeep::ClickTips* tools = TillKeep::ClickTips::peek();
+    return tools != nullptr && tools->getEntity() == ripe && !tools->getToolIds().empty();
+  }));
+  pump.step(20);
+  auto* sickle = static_cast<engine2d::CCNode*>(
+      TillKeep::ClickTips::peek()->getActiveButtons()->objectAtIndex(0));
+  const engine2d::CCPoint grab = sickle->getParent()->convertToWorldSpace(sickle->getPosition());
+  touch(testkit::TouchPhase::kBegin, grab);
+  touch(testkit::TouchPhase::kMove, (grab + ripeAt) * 0.5f);
+  touch(testkit::TouchPhase::kMove, ripeAt);
+  touch(testkit::TouchPhase::kEnd, ripeAt);
   EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots + 1);
   ASSERT_TRUE(framesUntil([&] { return commandsSeen("building/FarmlandHarvest") == 1; }));
   pump.step(20);
-  screenshot("first_playable_4_harvest");
+  screenshot("first_playable_5_harvest");
   // The crop and the experience fly to the HUD and arrive.
   pump.step(600);
   EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots + 1);
   EXPECT_EQ(model->plantId, 0);
-  screenshot("first_playable_5_after");
+  screenshot("first_playable_6_after");
 }
 
 }  // namespace
