@@ -29,7 +29,9 @@ bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted)
 /// `stem`; 0 when the name is not the stem with one of them.
 CCControlState stateOf(const char* name, const char* stem) {
   const size_t n = std::strlen(stem);
-  if (std::strncmp(name, stem, n) != 0 || name[n] != '|' || name[n + 2] != '\0') {
+  // A name that ends right after the '|' has no state digit to read.
+  if (std::strncmp(name, stem, n) != 0 || name[n] != '|' || name[n + 1] == '\0' ||
+      name[n + 2] != '\0') {
     return 0;
   }
   switch (name[n + 1]) {
