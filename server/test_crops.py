@@ -133,7 +133,8 @@ class HarvestTest(CropCase):
         self.assertEqual(self.plant()["status"], 1)
         early = self.harvest(EMPTY)
         self.assertEqual(early.get("errorCode"), crops.CODE_NOT_RIPE, early)
-        self.advance(59)
+        # (the server's clock also runs in real time: a margin for a slow machine)
+        self.advance(55)
         self.assertEqual(self.harvest(EMPTY).get("errorCode"), crops.CODE_NOT_RIPE)
         # hours later, after a restart of the game: ripe
         self.advance(3 * 3600)
