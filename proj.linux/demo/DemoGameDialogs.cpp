@@ -10,7 +10,7 @@
 //                     item tip of a product, a drag hides it
 //   "Item tip"        the tip of a workshop product with its go button
 //   "Gender"          the gender choice ("user/ChangeSex" once changed)
-//   "Special tree", "Special forest"   the shop's introductions
+//   "Special tree", "Rare forest"   the shop's introductions
 //   "Level hint"      the band that a map object opens later (a click hides it)
 //   "Version update"  the prompt to install a newer version
 //   "Loading"         the loading popup with its running bar (a click closes it)
@@ -30,7 +30,7 @@
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Loading/loadScreen.h"
 #include "View/Dlg/SpeTree/TKSpeTreePop.h"
-#include "View/Dlg/SpecialForest/TKSpecialForestLayer.h"
+#include "View/Dlg/RareForest/TKRareForestLayer.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Dlg/VersionUpdate/TKVersionUpdateLayer.h"
 #include "extensions.h"
@@ -162,7 +162,7 @@ class GameDialogsDemo : public CCLayerColor {
         {"Item tip", menu_selector(GameDialogsDemo::itemTip)},
         {"Gender", menu_selector(GameDialogsDemo::gender)},
         {"Special tree", menu_selector(GameDialogsDemo::specialTree)},
-        {"Special forest", menu_selector(GameDialogsDemo::specialForest)},
+        {"Rare forest", menu_selector(GameDialogsDemo::rareForest)},
         {"Level hint", menu_selector(GameDialogsDemo::levelHint)},
         {"Version update", menu_selector(GameDialogsDemo::versionUpdate)},
         {"Loading", menu_selector(GameDialogsDemo::loading)},
@@ -250,7 +250,7 @@ class GameDialogsDemo : public CCLayerColor {
   }
   void gender(CCObject*) { show(TKChooseGenderConfirmDlg::shared()); }
   void specialTree(CCObject*) { show(TKSpeTreePop::shared()); }
-  void specialForest(CCObject*) { show(TKSpecialForestLayer::shared()); }
+  void rareForest(CCObject*) { show(TKRareForestLayer::shared()); }
   void levelHint(CCObject*) {
     TKLevelOpenLayer* hint = TKLevelOpenLayer::shared();
     hint->setLevelInfo(TKLocalization::sharedLocalization()->getTextEx("level_open", "12"));

@@ -23,8 +23,8 @@ def neighbours(store, now):
     """The neighbour players, made from the seed description when missing,
     in the description's order."""
     result = []
-    for spec in store.seed.get("neighbours", []):
-        uid = str(spec.get("uid", ""))
+    for neighbour in store.seed.get("neighbours", []):
+        uid = str(neighbour.get("uid", ""))
         if not uid:
             continue
         player = store.player_by_uid(uid)
@@ -32,11 +32,11 @@ def neighbours(store, now):
             player = store.create_player(uid, now)
             login = player["login"]
             for key in ("displayname", "level", "exp", "coin", "sex", "isvip"):
-                if key in spec:
-                    login[key] = str(spec[key])
+                if key in neighbour:
+                    login[key] = str(neighbour[key])
             buildings = player["loadgame"].setdefault("buildings", [])
             next_id = 1 + max([int(b.get("dataid", 0)) for b in buildings] + [0])
-            for itemid, x, y in _objects(spec):
+            for itemid, x, y in _objects(neighbour):
                 buildings.append({
                     "dataid": str(next_id), "itemid": str(itemid),
                     "gameuid": str(player["gameuid"]), "iso_x": str(x), "iso_y": str(y),
@@ -50,13 +50,13 @@ def neighbours(store, now):
     return result
 
 
-def _objects(spec):
+def _objects(neighbour):
     """The (item id, x, y) of a neighbour's objects: the listed ones, then
     the rows of "rows" ({"itemid", "x", "y", "count", "step"}: a line of
     copies along x)."""
-    for entry in spec.get("objects", []):
+    for entry in neighbour.get("objects", []):
         yield int(entry[0]), int(entry[1]), int(entry[2])
-    for line in spec.get("rows", []):
+    for line in neighbour.get("rows", []):
         step = int(line.get("step", 1))
         for i in range(int(line.get("count", 0))):
             yield int(line["itemid"]), int(line["x"]) + i * step, int(line["y"])

@@ -20,7 +20,7 @@
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Loading/loadScreen.h"
 #include "View/Dlg/SpeTree/TKSpeTreePop.h"
-#include "View/Dlg/SpecialForest/TKSpecialForestLayer.h"
+#include "View/Dlg/RareForest/TKRareForestLayer.h"
 #include "View/Dlg/VersionUpdate/TKVersionUpdateLayer.h"
 #include "game/ui/UiTestEnv.h"
 #include "gamekit/GameEnv.h"
@@ -95,7 +95,7 @@ class DlgTest : public uitest::SceneUiTest {
     TillKeep::TKConfirmCashLayer::shared()->purgePopup();
     TillKeep::TKChooseGenderConfirmDlg::shared()->purgePopup();
     TillKeep::TKSpeTreePop::shared()->purgePopup();
-    TillKeep::TKSpecialForestLayer::shared()->purgePopup();
+    TillKeep::TKRareForestLayer::shared()->purgePopup();
     TillKeep::TKLevelOpenLayer::shared()->purgePopup();
     TillKeep::TKVersionUpdateLayer::shared()->purgePopup();
     TillKeep::loadScreen::shared()->purgePopup();

@@ -195,7 +195,7 @@ TEST_F(InfoDialogs, IntroductionsMarkTheIntroductionRead) {
     TKPopup* dialog;
     int tag;
   } cases[] = {{"tree", TKSpeTreePop::shared(), 2455},
-               {"forest", TKSpecialForestLayer::shared(), 2456}};
+               {"forest", TKRareForestLayer::shared(), 2456}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TKStaticData::shared()->setInt("TK_SPETREELOCK", 0);

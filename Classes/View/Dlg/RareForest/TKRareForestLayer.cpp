@@ -1,4 +1,4 @@
-#include "View/Dlg/SpecialForest/TKSpecialForestLayer.h"
+#include "View/Dlg/RareForest/TKRareForestLayer.h"
 
 #include <string>
 
@@ -9,40 +9,40 @@ using namespace engine2d::extension;
 
 namespace TillKeep {
 
-TKSpecialForestLayer* TKSpecialForestLayer::m_pObjManager = nullptr;
+TKRareForestLayer* TKRareForestLayer::m_pObjManager = nullptr;
 
-TKSpecialForestLayer* TKSpecialForestLayer::shared() {
+TKRareForestLayer* TKRareForestLayer::shared() {
   if (m_pObjManager == nullptr) {
-    m_pObjManager = new TKSpecialForestLayer();
+    m_pObjManager = new TKRareForestLayer();
     m_pObjManager->init();
   }
   return m_pObjManager;
 }
 
-TKSpecialForestLayer::TKSpecialForestLayer() {
+TKRareForestLayer::TKRareForestLayer() {
   setCCBFileName("speForestIntroPop.ccbi");
   setPopupTag(2456);
-  setClassName("TKSpecialForestLayer");
+  setClassName("TKRareForestLayer");
 }
 
-TKSpecialForestLayer::~TKSpecialForestLayer() {
+TKRareForestLayer::~TKRareForestLayer() {
   if (m_pObjManager == this) m_pObjManager = nullptr;
 }
 
-bool TKSpecialForestLayer::init() { return true; }
+bool TKRareForestLayer::init() { return true; }
 
-void TKSpecialForestLayer::purgePopup() {
+void TKRareForestLayer::purgePopup() {
   if (m_pObjManager != this) return;
   m_pObjManager = nullptr;
   release();
 }
 
 // Both introductions share the one "read" mark.
-void TKSpecialForestLayer::initialize() { TKStaticData::shared()->setSpeTreeIntroLock(1); }
+void TKRareForestLayer::initialize() { TKStaticData::shared()->setSpeTreeIntroLock(1); }
 
-void TKSpecialForestLayer::onActive() {}
+void TKRareForestLayer::onActive() {}
 
-SEL_CCControlHandler TKSpecialForestLayer::onResolveCCBCCControlSelector(CCObject* target,
+SEL_CCControlHandler TKRareForestLayer::onResolveCCBCCControlSelector(CCObject* target,
                                                                          const char* name) {
   if (target != this || name == nullptr) return nullptr;
   if (std::string(name) == "onClose") return cccontrol_selector(GameUIFactory::onCloseButtonClick);

@@ -1,17 +1,17 @@
 #pragma once
-// The introduction page of the shop's special forest. Seeing it once
+// The introduction page of the shop's rare forest. Seeing it once
 // marks the introduction as read.
 
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 
 namespace TillKeep {
 
-class TKSpecialForestLayer : public GameUIFactory {
+class TKRareForestLayer : public GameUIFactory {
  public:
-  static TKSpecialForestLayer* shared();
+  static TKRareForestLayer* shared();
 
-  TKSpecialForestLayer();
-  ~TKSpecialForestLayer() override;
+  TKRareForestLayer();
+  ~TKRareForestLayer() override;
 
   bool init() override;
   void initialize() override;
@@ -21,7 +21,7 @@ class TKSpecialForestLayer : public GameUIFactory {
       engine2d::CCObject* target, const char* name) override;
 
  protected:
-  static TKSpecialForestLayer* m_pObjManager;
+  static TKRareForestLayer* m_pObjManager;
 };
 
 }  // namespace TillKeep
