@@ -6,6 +6,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKWorldCupController.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -15,6 +16,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Ext/TKTextureController.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Shop/ShopUI.h"
@@ -317,6 +319,37 @@ void BuildingUtil::buildingHighlighted(bool on, TKIsoEntity* view) {
       break;
     }
   }
+}
+
+void BuildingUtil::addHelperHead(CCNode* layer, TKHeadImgNode*& headNode, int uid,
+                                 const CCPoint& centre) {
+  // The picture child of a friend image node.
+  const int kHeadPictureTag = 100;
+  TKGameSession* session = TKGameObjectManager::shared()->getSession();
+  if (layer == nullptr || session == nullptr) return;
+  CCNode* head = session->createFriendImgNode(uid);
+  if (head == nullptr) return;
+  if (headNode == nullptr) {
+    headNode = TKHeadImgNode::create();
+    CC_SAFE_RETAIN(headNode);
+  }
+  if (auto* picture = dynamic_cast<engine2d::CCSprite*>(head->getChildByTag(kHeadPictureTag))) {
+    headNode->initFriendCellHeadImg(picture, uid, 1.0f);
+  }
+  head->setPosition(centre);
+  head->setScale(0.6f);
+  layer->addChild(head);
+}
+
+void BuildingUtil::addHelpSign(CCNode* layer, const std::string& name, const CCPoint& at) {
+  if (layer == nullptr) return;
+  engine2d::CCSprite* sign =
+      TKTextureController::shared()->createSpriteTryFromSheet((name + ".png").c_str());
+  if (sign == nullptr) return;
+  sign->setAnchorPoint(CCPoint(0, 1));
+  sign->setScale(1.0f);
+  sign->setPosition(at);
+  layer->addChild(sign);
 }
 
 }  // namespace TillKeep

@@ -10,9 +10,13 @@
 //
 // Main thread only.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
+
+class TKHeadImgNode;
 
 class TKIsoEntity;
 
@@ -43,6 +47,16 @@ class BuildingUtil {
   /// else the centre of the design resolution.
   static void getStartPosition(TKIsoEntity* view, engine2d::CCPoint& result,
                                engine2d::CCPoint given);
+
+  // -- help signs over a map object (withered trees, event trees) ---------
+  /// The head of the friend `uid` who helped, at `centre` of `layer`
+  /// (scaled 0.6); `headNode` is made (and retained) on first use and
+  /// drawn from the friend's picture. Nothing without a session.
+  static void addHelperHead(engine2d::CCNode* layer, TKHeadImgNode*& headNode, int uid,
+                            const engine2d::CCPoint& centre);
+  /// The sign picture `name` + ".png" with its top left corner at `at`.
+  static void addHelpSign(engine2d::CCNode* layer, const std::string& name,
+                          const engine2d::CCPoint& at);
 
  private:
   BuildingUtil() = delete;

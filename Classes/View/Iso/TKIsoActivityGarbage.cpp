@@ -41,7 +41,6 @@ namespace TillKeep {
 namespace {
 
 const int kNpcFarm = 3006;
-const int kHeadPictureTag = 100;
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
@@ -195,31 +194,15 @@ void TKIsoActivityGarbage::initBrand() {
   TKActivityGarbages* model = getGarbage();
   if (model == nullptr) return;
   if (model->helpedState == 2) {
-    if (visiting() || session() == nullptr) return;
-    CCNode* head = session()->createFriendImgNode(model->helpedUid);
-    if (head == nullptr) return;
-    if (friendHeadNode == nullptr) {
-      friendHeadNode = TKHeadImgNode::create();
-      CC_SAFE_RETAIN(friendHeadNode);
-    }
-    if (auto* picture = dynamic_cast<CCSprite*>(head->getChildByTag(kHeadPictureTag))) {
-      friendHeadNode->initFriendCellHeadImg(picture, model->helpedUid, 1.0f);
-    }
+    if (visiting()) return;
     const CCPoint at = m_skin != nullptr ? m_skin->getPosition() : CCPoint(0, 0);
     const CCSize size = m_skin != nullptr ? m_skin->getContentSize() : CCSize(0, 0);
-    head->setPosition(CCPoint(at.x + size.width / 2, at.y + size.height / 2));
-    head->setScale(0.6f);
-    brandLayer->addChild(head);
+    BuildingUtil::addHelperHead(brandLayer, friendHeadNode, model->helpedUid,
+                                CCPoint(at.x + size.width / 2, at.y + size.height / 2));
   } else if (model->helpedState == 1) {
-    const std::string name = model->hasAskedFriends >= 1 ? "210001_horn" : "MushroomTree_relive";
-    CCSprite* sign =
-        TKTextureController::shared()->createSpriteTryFromSheet((name + ".png").c_str());
-    if (sign != nullptr) {
-      sign->setAnchorPoint(CCPoint(0, 1));
-      sign->setScale(1.0f);
-      sign->setPosition(CCPoint(0, 0));
-      brandLayer->addChild(sign);
-    }
+    BuildingUtil::addHelpSign(
+        brandLayer, model->hasAskedFriends >= 1 ? "210001_horn" : "MushroomTree_relive",
+        CCPoint(0, 0));
   }
 }
 

@@ -44,7 +44,6 @@ namespace TillKeep {
 namespace {
 
 const int kWitherTag = 666;
-const int kHeadPictureTag = 100;
 const int kHarvestKind = 4;
 const int kStealKind = 8;
 const int kDestroyKind = 0;
@@ -740,36 +739,20 @@ void TKIsoFruit::initBrand() {
   TKFruit* fruit = getFruit();
   if (fruit == nullptr) return;
   if (fruit->helpedState == 2) {
-    if (visiting() || session() == nullptr) return;
-    CCNode* head = session()->createFriendImgNode(fruit->helpedUid);
-    if (head == nullptr) return;
-    if (friendHeadNode == nullptr) {
-      friendHeadNode = TKHeadImgNode::create();
-      CC_SAFE_RETAIN(friendHeadNode);
-    }
-    if (auto* picture = dynamic_cast<CCSprite*>(head->getChildByTag(kHeadPictureTag))) {
-      friendHeadNode->initFriendCellHeadImg(picture, fruit->helpedUid, 1.0f);
-    }
+    if (visiting()) return;
     const CCPoint at = rootNode->getPosition();
     const CCSize size = rootNode->getContentSize();
-    head->setPosition(CCPoint(at.x + size.width / 2, at.y + size.height / 2));
-    head->setScale(0.6f);
-    brandLayer->addChild(head);
+    BuildingUtil::addHelperHead(brandLayer, friendHeadNode, fruit->helpedUid,
+                                CCPoint(at.x + size.width / 2, at.y + size.height / 2));
   } else if (fruit->helpedState == 1) {
     if (visiting() && isNotFriend()) return;
     const bool special =
         fruit->buildingRow != nullptr && !fruit->buildingRow->specialuid.empty();
-    const std::string name = fruit->helpSignShown >= 1
-                                 ? "210001_horn"
-                                 : (special ? "210001_relive_spe" : "210001_relive");
-    CCSprite* sign =
-        TKTextureController::shared()->createSpriteTryFromSheet((name + ".png").c_str());
-    if (sign != nullptr) {
-      sign->setAnchorPoint(CCPoint(0, 1));
-      sign->setScale(1.0f);
-      sign->setPosition(CCPoint(-15, 15));
-      brandLayer->addChild(sign);
-    }
+    BuildingUtil::addHelpSign(brandLayer,
+                              fruit->helpSignShown >= 1
+                                  ? "210001_horn"
+                                  : (special ? "210001_relive_spe" : "210001_relive"),
+                              CCPoint(-15, 15));
   }
 }
 
