@@ -1,5 +1,7 @@
 #include "Util/UIUtil.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 
@@ -461,6 +463,26 @@ void UIUtil::standardLabelTTF(CCLabelTTF* label, const char* fontName,
   } else {
     label->setColor(colour);
   }
+}
+
+CCPoint UIUtil::offsetOutsideWindow(CCNode* node, const CCRect& rect) {
+  if (node == nullptr) return CCPoint(0, 0);
+  const CCPoint topLeft = node->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMaxY()));
+  const CCPoint bottomRight = node->convertToWorldSpace(CCPoint(rect.getMaxX(), rect.getMinY()));
+  const engine2d::CCSize win = engine2d::CCDirector::sharedDirector()->getWinSize();
+  float dx = 0;
+  float dy = 0;
+  if (topLeft.x < 0) {
+    dx = topLeft.x;
+  } else if (bottomRight.x > win.width) {
+    dx = bottomRight.x - win.width;
+  }
+  if (bottomRight.y < 0) {
+    dy = bottomRight.y;
+  } else if (topLeft.y > win.height) {
+    dy = topLeft.y - win.height;
+  }
+  return CCPoint(std::trunc(dx), std::trunc(dy));
 }
 
 }  // namespace TillKeep

@@ -109,6 +109,10 @@ class UIUtil {
   static void standardLabelTTF(engine2d::CCLabelTTF* label, const char* fontName,
                                engine2d::ccColor3B colour);
 
+  /// How far (whole points) `rect`, in `node`'s space, reaches outside the
+  /// window: the shift that brings it back in; (0, 0) when it is inside.
+  static engine2d::CCPoint offsetOutsideWindow(engine2d::CCNode* node, const engine2d::CCRect& rect);
+
  private:
   UIUtil() = delete;
 };

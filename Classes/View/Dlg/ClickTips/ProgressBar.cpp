@@ -333,23 +333,9 @@ void ProgressBar::updatePosition() {
   CCNode* root = getDisplyObject();
   if (entity == nullptr || root == nullptr) return;
   const CCRect rect = getNodeRect();
-  const CCPoint topLeft = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMaxY()));
-  const CCPoint bottomRight = root->convertToWorldSpace(CCPoint(rect.getMaxX(), rect.getMinY()));
-  const CCSize win = engine2d::CCDirector::sharedDirector()->getWinSize();
-  float dx = 0;
-  float dy = 0;
-  if (topLeft.x < 0) {
-    dx = topLeft.x;
-  } else if (bottomRight.x > win.width) {
-    dx = bottomRight.x - win.width;
-  }
-  if (bottomRight.y < 0) {
-    dy = bottomRight.y;
-  } else if (topLeft.y > win.height) {
-    dy = topLeft.y - win.height;
-  }
-  dx = std::trunc(dx);
-  dy = std::trunc(dy);
+  const CCPoint shift = UIUtil::offsetOutsideWindow(root, rect);
+  const float dx = shift.x;
+  const float dy = shift.y;
   if (dx == 0 && dy == 0) return;
   root->setPosition(root->getPosition() - CCPoint(dx, dy));
   TKViewport* viewport = TKGameController::shared()->getMapViewport();
