@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -247,13 +248,65 @@ void TKNetCommand::makeDataComm() {
   addRequestParams<int>("authcode", TKNetDefault::getIntValueForKey("authcode"));
 }
 
-bool TKNetCommand::makeAuthkey() {
-  std::string salt;
-  if (!TKSigningKey::getSalt(&salt)) return false;
-  std::string key = CommUtil::getMd5Digest(salt + getKVString(m_request));
+namespace {
+
+// Keys of the bodies built lately. The server answers a body it has seen
+// with its first reply (a resend after a lost answer must not act twice), so
+// two new commands that would sign the same (the same command and values in
+// the same second: two harvests of a workshop's oldest product) must not
+// share a key: the later one is dated a second on, which the server's time
+// window takes.
+class RecentKeys {
+ public:
+  bool contains(const std::string& key) {
+    return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+  }
+  void add(std::string key) {
+    if (m_keys.size() >= kKeep) m_keys.erase(m_keys.begin());
+    m_keys.push_back(std::move(key));
+  }
+  void clear() { m_keys.clear(); }
+  std::mutex& mutex() { return m_mutex; }
+
+ private:
+  static constexpr size_t kKeep = 256;
+  std::vector<std::string> m_keys;
+  std::mutex m_mutex;
+};
+
+RecentKeys& recentKeys() {
+  static RecentKeys* s_keys = new RecentKeys();
+  return *s_keys;
+}
+
+std::string signedKey(const std::string& salt, const std::string& text) {
+  std::string key = CommUtil::getMd5Digest(salt + text);
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  return key;
+}
+
+}  // namespace
+
+void TKNetCommand::forgetRecentKeys() {
+  RecentKeys& recent = recentKeys();
+  std::lock_guard<std::mutex> lock(recent.mutex());
+  recent.clear();
+}
+
+bool TKNetCommand::makeAuthkey() {
+  std::string salt;
+  if (!TKSigningKey::getSalt(&salt)) return false;
+  RecentKeys& recent = recentKeys();
+  std::lock_guard<std::mutex> lock(recent.mutex());
+  std::string key = signedKey(salt, getKVString(m_request));
+  rapidjson::Value::MemberIterator time = m_request.FindMember("time");
+  while (recent.contains(key) && time != m_request.MemberEnd() && time->value.IsInt()) {
+    time->value.SetInt(time->value.GetInt() + 1);
+    key = signedKey(salt, getKVString(m_request));
+  }
+  recent.add(key);
   addRequestParams<std::string>("authkey", key);
   return true;
 }

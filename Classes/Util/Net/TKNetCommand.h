@@ -111,8 +111,13 @@ class TKNetCommand : public engine2d::CCObject {
   void getJsonNode(rapidjson::Value& node, JsonAllocator& allocator);
   /// Appends the session members to the request object.
   void makeDataComm();
-  /// Appends "authkey"; false when there is no signing salt.
+  /// Appends "authkey"; false when there is no signing salt. A new body that
+  /// would sign like one built lately is dated a second on (the server
+  /// answers a body it has seen with its first reply).
   bool makeAuthkey();
+  /// Forgets the keys of the bodies built so far (tests that compare the
+  /// bodies of separate commands).
+  static void forgetRecentKeys();
   /// The flattened text of a node: its children's keys (array elements by
   /// position) and value texts, ordered by key, the first of duplicates kept.
   static std::string getKVString(const rapidjson::Value& node);

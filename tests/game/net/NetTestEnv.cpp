@@ -63,6 +63,7 @@ int ResultSink::successes() const {
 int ResultSink::failures() const { return static_cast<int>(calls.size()) - successes(); }
 
 void NetTest::SetUp() {
+  TillKeep::TKNetCommand::forgetRecentKeys();
   gamekit::useGameResources();
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   global->versionName = "1.0";

@@ -134,6 +134,7 @@ TEST_F(EnvelopeTest, DuplicateParametersAreSentButOnlyTheFirstIsSigned) {
   b->setCommand("X");
   b->add("k", "first");
   const std::string bodyA = a->getCmdMessage();
+  TKNetCommand::forgetRecentKeys();  // b alone would sign like a
   EXPECT_NE(bodyA.find("\"k\":\"first\",\"k\":\"second\""), std::string::npos) << bodyA;
   rapidjson::Document docA, docB;
   docA.Parse(bodyA.c_str());
@@ -214,6 +215,40 @@ TEST_F(EnvelopeTest, BodyIsBuiltOnceAndRepeatedByteForByte) {
   EXPECT_EQ(first.find("late"), std::string::npos);
 }
 
+TEST_F(EnvelopeTest, TwoNewCommandsAlikeInOneSecondSignApartAndResendsStayTheSame) {
+  // The server answers a body it has seen with its first reply; a second
+  // harvest sent in the same second must not look like a resend of the first.
+  gamekit::ScopedDeviceTime clock(2000);
+  loginValues();
+  std::vector<TKNetCommand*> commands;
+  for (int i = 0; i < 3; ++i) {
+    TKNetCommand* c = TKNetCommand::create();
+    c->setCommand("building/WorkshopHarvest");
+    c->add("dataid", 7);
+    commands.push_back(c);
+  }
+  rapidjson::Document a, b, c;
+  a.Parse(commands[0]->getCmdMessage().c_str());
+  b.Parse(commands[1]->getCmdMessage().c_str());
+  c.Parse(commands[2]->getCmdMessage().c_str());
+  EXPECT_NE(std::string(a["authkey"].GetString()), b["authkey"].GetString());
+  EXPECT_NE(std::string(b["authkey"].GetString()), c["authkey"].GetString());
+  EXPECT_EQ(b["time"].GetInt(), a["time"].GetInt() + 1);
+  EXPECT_EQ(c["time"].GetInt(), a["time"].GetInt() + 2);
+  // Each body still signs what it carries.
+  std::string salt;
+  ASSERT_TRUE(TillKeep::TKSigningKey::getSalt(&salt));
+  rapidjson::Document unsignedBody;
+  unsignedBody.Parse(commands[1]->getCmdMessage().c_str());
+  unsignedBody.RemoveMember("authkey");
+  std::string key = TillKeep::CommUtil::getMd5Digest(salt + TKNetCommand::getKVString(unsignedBody));
+  for (char& ch : key) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(key, b["authkey"].GetString());
+  // A resend of one command is the same body byte for byte.
+  const std::string first = commands[0]->getCmdMessage();
+  EXPECT_EQ(commands[0]->getCmdMessage(), first);
+}
+
 TEST_F(EnvelopeTest, BatchListsItsMembersInOneSignedEnvelope) {
   TKNetCommandBatch* batch = TKNetCommandBatch::create();
   for (int i = 0; i <= 10; ++i) {
@@ -273,6 +308,7 @@ TEST_F(EnvelopeTest, KeyFilesAreReadWithEitherLineEndAndOnlyTwentyLettersAndDigi
     SCOPED_TRACE(c.name);
     std::string path = keyFileWith(c.text);
     TillKeep::TKSigningKey::setKeyFilePath(path);
+    TKNetCommand::forgetRecentKeys();  // each case signs the same body
     testkit::LogSink log;
     std::string salt;
     EXPECT_EQ(TillKeep::TKSigningKey::getSalt(&salt), c.ok);
