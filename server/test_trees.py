@@ -11,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
+from farmsrv.commands import pastures, trees  # noqa: E402
 from test_farmserver import NOW, ServerCase  # noqa: E402
 
 APPLE = 270001       # cycle 3600 s, output 100101, output_exp 4, speed_cash 2, destroy 100010
@@ -127,11 +128,11 @@ class TreeTest(FarmCase):
 
     def test_unripe_full_storage_and_foreign_trees_are_refused(self):
         young = self.tree(planted_ago=100)
-        self.assertEqual(self.pick(young, 0)["errorCode"], 9402)
+        self.assertEqual(self.pick(young, 0)["errorCode"], trees.CODE_NOT_RIPE)
         ripe = self.tree()
         self.update(lambda login, _: login.__setitem__("seed_max", "0"))
-        self.assertEqual(self.pick(ripe, 0)["errorCode"], 9404)
-        self.assertEqual(self.pick(1, 0)["errorCode"], 9401)  # a crop plot, not a tree
+        self.assertEqual(self.pick(ripe, 0)["errorCode"], trees.CODE_STORAGE_FULL)
+        self.assertEqual(self.pick(1, 0)["errorCode"], trees.CODE_NO_TREE)  # a crop plot, not a tree
         self.assertEqual(self.count(100101), 0)
 
     def test_a_friend_steals_once_and_the_owner_learns_of_it(self):
@@ -146,7 +147,7 @@ class TreeTest(FarmCase):
         again = list(steal)
         again[3] = ("itemindex", 0)
         self.assertEqual(self.run_cmd("building/FruitFriendHarvest", again, friend)["errorCode"],
-                         9405)
+                         trees.CODE_TAKEN)
         # The owner's screen still shows the stolen fruit: picking it tells so.
         owner = self.pick(tree, 1)
         self.assertEqual(owner["data"]["beThief"], "1")
@@ -156,12 +157,12 @@ class TreeTest(FarmCase):
         other = self.tree()
         steal[2] = ("dataid", other)
         self.assertEqual(self.run_cmd("building/FruitFriendHarvest", steal, friend)["errorCode"],
-                         9408)
+                         trees.CODE_LOCKED)
 
     def test_speed_up_charges_the_clock_price_once(self):
         tree = self.tree(planted_ago=1800)  # half of 3600 s left: 1 cash of 2
         speed = [("speed_cash", 0), ("itemtype", "fruit"), ("dataid", tree)]
-        self.assertEqual(self.run_cmd("building/FruitSpeedUp", speed)["errorCode"], 9410)
+        self.assertEqual(self.run_cmd("building/FruitSpeedUp", speed)["errorCode"], trees.CODE_PRICE)
         speed[0] = ("speed_cash", 1)
         item = self.run_cmd("building/FruitSpeedUp", speed)
         self.assertEqual(item["status"], 1, item)
@@ -173,17 +174,17 @@ class TreeTest(FarmCase):
 
     def test_withering_revival_and_acceptance(self):
         tree = self.tree(harvest_cnt=9)  # stage 4: withered until revived
-        self.assertEqual(self.pick(tree, 0)["errorCode"], 9402)
+        self.assertEqual(self.pick(tree, 0)["errorCode"], trees.CODE_NOT_RIPE)
         params = [("itemtype", "fruit"), ("dataid", tree)]
-        self.assertEqual(self.run_cmd("building/FruitAcceptRevive", params)["errorCode"], 9412)
+        self.assertEqual(self.run_cmd("building/FruitAcceptRevive", params)["errorCode"], trees.CODE_HELP_STATE)
         self.assertEqual(self.run_cmd("building/FruitReqRevive", params)["status"], 1)
-        self.assertEqual(self.run_cmd("building/FruitReqRevive", params)["errorCode"], 9412)
+        self.assertEqual(self.run_cmd("building/FruitReqRevive", params)["errorCode"], trees.CODE_HELP_STATE)
         friend = self.friend()
         revive = [("frienduid", int(self.me["gameuid"]))] + params
         item = self.run_cmd("building/FruitRevive", revive, friend)
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.stored(friend)[0]["charmValue"], "1")
-        self.assertEqual(self.run_cmd("building/FruitRevive", revive, friend)["errorCode"], 9412)
+        self.assertEqual(self.run_cmd("building/FruitRevive", revive, friend)["errorCode"], trees.CODE_HELP_STATE)
         stored = self.entry("buildings", tree)
         self.assertEqual((stored["helped_state"], stored["helped_uid"]),
                          ("2", str(friend["gameuid"])))
@@ -198,11 +199,11 @@ class TreeTest(FarmCase):
         alive = self.tree()
         tree = self.tree(harvest_cnt=13)
         fell = [("itemtype", "fruit"), ("dataid", tree), ("useCash", 0)]
-        self.assertEqual(self.run_cmd("building/FruitDestroy", fell)["errorCode"], 9413)
+        self.assertEqual(self.run_cmd("building/FruitDestroy", fell)["errorCode"], trees.CODE_NO_ITEM)
         self.give(CLEARING_TOOL, 1)
         self.assertEqual(self.run_cmd("building/FruitDestroy",
                                       [("itemtype", "fruit"), ("dataid", alive),
-                                       ("useCash", 0)])["errorCode"], 9411)
+                                       ("useCash", 0)])["errorCode"], trees.CODE_NOT_WITHERED)
         item = self.run_cmd("building/FruitDestroy", fell)
         self.assertEqual(item["status"], 1, item)
         self.assertIsNone(self.entry("buildings", tree))
@@ -236,23 +237,23 @@ class PastureTest(FarmCase):
         # Five cows owned at level 10: the third step of the price table, 800.
         self.assertEqual(self.stored()[0]["coin"], "400")
         self.assertEqual(self.entry("pasture", pasture)["feed_info"].count(","), 5)
-        self.assertEqual(self.run_cmd("building/PastureAdd", add)["errorCode"], 9504)
+        self.assertEqual(self.run_cmd("building/PastureAdd", add)["errorCode"], pastures.CODE_FULL)
         other = self.pasture()
         wrong = [("itemid", "10010")] + add[1:3] + [("dataid", other), ("s_coin", 150)]
-        self.assertEqual(self.run_cmd("building/PastureAdd", wrong)["errorCode"], 9503)
+        self.assertEqual(self.run_cmd("building/PastureAdd", wrong)["errorCode"], pastures.CODE_WRONG_KIND)
 
     def test_feed_produce_and_harvest_on_the_clock(self):
         pasture = self.pasture("10002:0,10002:0")
         self.assertEqual(self.animal("building/PastureFeed", pasture, 0, userCash=0)["errorCode"],
-                         9508)
+                         pastures.CODE_NO_FOOD)
         self.give(FOOD, 1)
         fed = self.animal("building/PastureFeed", pasture, 0, userCash=0)
         self.assertEqual(fed["status"], 1, fed)
         self.assertEqual(self.count(FOOD), 0)
         self.assertEqual(self.animal("building/PastureFeed", pasture, 0, userCash=0)["errorCode"],
-                         9507)
+                         pastures.CODE_NOT_HUNGRY)
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 0,
-                                     state=1, newbieCdTime=20)["errorCode"], 9510)
+                                     state=1, newbieCdTime=20)["errorCode"], pastures.CODE_NOT_READY)
         self.advance(1801)
         item = self.animal("building/PastureHarvest", pasture, 0, state=1)
         self.assertEqual(item["status"], 1, item)
@@ -261,15 +262,15 @@ class PastureTest(FarmCase):
         self.assertTrue(self.entry("pasture", pasture)["feed_info"].startswith("10002:0,"))
         # The hungry second animal has nothing to give.
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 1, state=1)["errorCode"],
-                         9510)
+                         pastures.CODE_NOT_READY)
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 5, state=1)["errorCode"],
-                         9502)
+                         pastures.CODE_NO_ANIMAL)
 
     def test_a_full_material_storage_blocks_the_harvest(self):
         pasture = self.pasture("10002:%d" % self.ago(4000))
         self.update(lambda login, _: login.__setitem__("material_max", "0"))
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1)["errorCode"],
-                         9511)
+                         pastures.CODE_STORAGE_FULL)
 
     def test_a_friend_steals_once_and_the_owner_gets_nothing(self):
         pasture = self.pasture("10002:%d" % self.ago(4000))
@@ -279,7 +280,7 @@ class PastureTest(FarmCase):
                                      **steal)["status"], 1)
         self.assertEqual(self.count(MILK, friend), 1)
         self.assertEqual(self.animal("building/PastureFriendHarvest", pasture, 0, friend,
-                                     **steal)["errorCode"], 9512)
+                                     **steal)["errorCode"], pastures.CODE_TAKEN)
         owner = self.animal("building/PastureHarvest", pasture, 0, state=1)
         self.assertEqual(owner["data"]["beTheif"], "1")
         self.assertEqual(self.count(MILK), 0)
@@ -289,7 +290,7 @@ class PastureTest(FarmCase):
         params = dict(speed_cash=1, cashCost=1)
         speed = [("speed_cash", 1), ("cashCost", 1), ("itemid", str(COW)), ("itemindex", 0),
                  ("dataid", pasture), ("itemtype", "pasture")]
-        self.assertEqual(self.run_cmd("building/PastureSpeedUp", speed)["errorCode"], 9515)
+        self.assertEqual(self.run_cmd("building/PastureSpeedUp", speed)["errorCode"], pastures.CODE_PRICE)
         speed[0] = ("speed_cash", 2)
         self.assertEqual(self.run_cmd("building/PastureSpeedUp", speed)["status"], 1)
         self.assertEqual(self.stored()[0]["points"], "23")
@@ -300,7 +301,7 @@ class PastureTest(FarmCase):
         pasture = self.pasture("10002:%d" % self.ago(30))
         # Outside the guide 30 s of 1800 are not enough, whatever the screen says.
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1,
-                                     newbieCdTime=20)["errorCode"], 9510)
+                                     newbieCdTime=20)["errorCode"], pastures.CODE_NOT_READY)
         self.update(lambda _, loadgame: loadgame.__setitem__("useGuide1", "1"))
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1)["status"], 1)
 

@@ -242,12 +242,16 @@ class SpeedUpTest(WorkshopCase):
         # 90 - 2 s left of 120, speed_cash 1: ceil(83 / 120) = 1
         self.refused(self.speed_up(0), ws.CODE_PRICE)
         self.refused(self.speed_up(5, index=1), ws.CODE_NOT_MAKING)
+        before = self.server.clock.now()
         item = self.speed_up(1)
+        after = self.server.clock.now()
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.cash(), cash - 1)
-        now = self.server.clock.now()
         work = ws.parse_work(self.mill()["work_info"])
-        self.assertEqual([s for _, s in work][1:], [now, now + 120])
+        starts = [s for _, s in work][1:]
+        # the real clock may tick between the command and these reads
+        self.assertIn(starts[0], range(before, after + 1))
+        self.assertEqual(starts[1], starts[0] + 120)
         self.assertEqual(self.harvest(0)["status"], 1)
         self.advance(121)
         self.assertEqual(self.harvest(0)["status"], 1)

@@ -9,7 +9,7 @@ these commands runs; friends can take from their crops as from any farm."""
 from . import Command, Param, Refuse, command
 from .session import WORLD_KEYS
 
-CODE_NO_FARM = 9501        # no such farm, or the player's own
+CODE_NO_FARM = 9541        # no such farm, or the player's own
 
 # What a friend-list record carries of a player's login values.
 RECORD_KEYS = ("gameuid", "uid", "level", "exp", "displayname", "isvip", "viplevel",

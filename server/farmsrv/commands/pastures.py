@@ -11,22 +11,22 @@ import math
 from . import Command, Param, Refuse, command
 from .crops import _add, _count, _int, _level, _package_items
 
-CODE_NO_PASTURE = 9501     # no such pasture
-CODE_NO_ANIMAL = 9502      # no animal at that index
-CODE_WRONG_KIND = 9503     # the pasture houses another kind
-CODE_FULL = 9504           # the pasture holds its most animals
-CODE_LOCKED = 9505         # above the player's level
-CODE_NO_COINS = 9506       # not enough coins
-CODE_NOT_HUNGRY = 9507     # the animal is fed already
-CODE_NO_FOOD = 9508        # no food in the package
-CODE_NO_CASH = 9509        # not enough cash
-CODE_NOT_READY = 9510      # the animal is still producing or hungry
-CODE_STORAGE_FULL = 9511   # the material storage cannot take the product
-CODE_TAKEN = 9512          # stolen from already
-CODE_NO_ENERGY = 9513      # no visit energy left
-CODE_NO_FRIEND = 9514      # no such farm, or the player's own
-CODE_PRICE = 9515          # the offered price is below the clock's
-CODE_NOT_PRODUCING = 9516  # nothing to finish
+CODE_NO_PASTURE = 9521     # no such pasture
+CODE_NO_ANIMAL = 9522      # no animal at that index
+CODE_WRONG_KIND = 9523     # the pasture houses another kind
+CODE_FULL = 9524           # the pasture holds its most animals
+CODE_LOCKED = 9525         # above the player's level
+CODE_NO_COINS = 9526       # not enough coins
+CODE_NOT_HUNGRY = 9527     # the animal is fed already
+CODE_NO_FOOD = 9528        # no food in the package
+CODE_NO_CASH = 9529        # not enough cash
+CODE_NOT_READY = 9530      # the animal is still producing or hungry
+CODE_STORAGE_FULL = 9531   # the material storage cannot take the product
+CODE_TAKEN = 9532          # stolen from already
+CODE_NO_ENERGY = 9533      # no visit energy left
+CODE_NO_FRIEND = 9534      # no such farm, or the player's own
+CODE_PRICE = 9535          # the offered price is below the clock's
+CODE_NOT_PRODUCING = 9536  # nothing to finish
 
 THIEF_LEVEL = 5
 GUIDE_CHICK = 10002

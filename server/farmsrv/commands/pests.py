@@ -13,7 +13,7 @@ import random
 from . import Command, Param, Refuse, command
 from ..farm import add_to_package as _add_to_package, to_int as _int
 
-CODE_NO_REWARD = 9401   # no such reward pending
+CODE_NO_REWARD = 9481   # no such reward pending
 
 # Pests come only to farms above this level.
 PEST_LEVEL = 5

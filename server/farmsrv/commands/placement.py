@@ -11,16 +11,16 @@ are the ones the game applies while dragging."""
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
 
-CODE_NO_ROW = 9401         # not a building the shop sells
-CODE_LOCKED = 9402         # above the player's level
-CODE_NO_COINS = 9403       # not enough coins
-CODE_NO_CASH = 9404        # not enough cash
-CODE_NO_MATERIAL = 9405    # a material of the price is missing
-CODE_BAD_PLACE = 9406      # off the map or in the reserved band
-CODE_OVERLAP = 9407        # another object stands there
-CODE_NO_OBJECT = 9408      # no such object on the farm
-CODE_NOT_STORED = 9409     # no such decoration in storage
-CODE_BAD_ID = 9410         # a new object must come with data id -1 (or 0)
+CODE_NO_ROW = 9421         # not a building the shop sells
+CODE_LOCKED = 9422         # above the player's level
+CODE_NO_COINS = 9423       # not enough coins
+CODE_NO_CASH = 9424        # not enough cash
+CODE_NO_MATERIAL = 9425    # a material of the price is missing
+CODE_BAD_PLACE = 9426      # off the map or in the reserved band
+CODE_OVERLAP = 9427        # another object stands there
+CODE_NO_OBJECT = 9428      # no such object on the farm
+CODE_NOT_STORED = 9429     # no such decoration in storage
+CODE_BAD_ID = 9430         # a new object must come with data id -1 (or 0)
 
 # The map area objects may stand on, and the band kept free for the road.
 MIN_X, MAX_X, MIN_Y, MAX_Y = -31, 54, -33, 150

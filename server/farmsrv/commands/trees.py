@@ -16,19 +16,19 @@ import math
 from . import Command, Param, Refuse, command
 from .crops import _add, _count, _crop_total, _int, _level
 
-CODE_NO_TREE = 9401        # no such tree
-CODE_NOT_RIPE = 9402       # the tree bears no ripe fruit
-CODE_NO_FRUIT = 9403       # no fruit hangs in that slot
-CODE_STORAGE_FULL = 9404   # the crop storage cannot take the fruit
-CODE_TAKEN = 9405          # the visitor stole from this tree already
-CODE_NO_ENERGY = 9406      # no visit energy left
-CODE_NO_FRIEND = 9407      # no such farm, or the player's own
-CODE_LOCKED = 9408         # the player's level is too low
-CODE_NO_CASH = 9409        # not enough cash
-CODE_PRICE = 9410          # the offered price is below the clock's
-CODE_NOT_WITHERED = 9411   # the tree is alive
-CODE_HELP_STATE = 9412     # the revival is not at that step
-CODE_NO_ITEM = 9413        # no destroy item in the package
+CODE_NO_TREE = 9441        # no such tree
+CODE_NOT_RIPE = 9442       # the tree bears no ripe fruit
+CODE_NO_FRUIT = 9443       # no fruit hangs in that slot
+CODE_STORAGE_FULL = 9444   # the crop storage cannot take the fruit
+CODE_TAKEN = 9445          # the visitor stole from this tree already
+CODE_NO_ENERGY = 9446      # no visit energy left
+CODE_NO_FRIEND = 9447      # no such farm, or the player's own
+CODE_LOCKED = 9448         # the player's level is too low
+CODE_NO_CASH = 9449        # not enough cash
+CODE_PRICE = 9450          # the offered price is below the clock's
+CODE_NOT_WITHERED = 9451   # the tree is alive
+CODE_HELP_STATE = 9452     # the revival is not at that step
+CODE_NO_ITEM = 9453        # no destroy item in the package
 
 STAGES = (2, 5, 9, 13)
 THIEF_LEVEL = 5

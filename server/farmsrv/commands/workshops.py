@@ -21,20 +21,20 @@ import math
 from . import Command, Param, Refuse, command
 from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
 
-CODE_NO_WORKSHOP = 9401    # no such workshop on the farm
-CODE_NOT_PRODUCT = 9402    # not a product of this workshop
-CODE_LOCKED = 9403         # the product is above the player's level
-CODE_QUEUE_FULL = 9404     # every production slot is taken
-CODE_RIPE_FULL = 9405      # too many ripe products wait for the harvest
-CODE_NO_MATERIAL = 9406    # the package lacks materials (and no cash was offered)
-CODE_NO_CASH = 9407        # not enough cash
-CODE_NOT_RIPE = 9408       # that product is not ripe, or not there
-CODE_STORAGE_FULL = 9409   # the material storage cannot take the product
-CODE_NOT_BUILT = 9410      # still under construction, or completed already
-CODE_PRICE = 9411          # the offered price is below the price at the clock
-CODE_NOT_MAKING = 9412     # that product is not the one being made
-CODE_MAX_GRIDS = 9413      # the queue has all its slots
-CODE_NO_VIP = 9414         # no free VIP speed-up for this player
+CODE_NO_WORKSHOP = 9461    # no such workshop on the farm
+CODE_NOT_PRODUCT = 9462    # not a product of this workshop
+CODE_LOCKED = 9463         # the product is above the player's level
+CODE_QUEUE_FULL = 9464     # every production slot is taken
+CODE_RIPE_FULL = 9465      # too many ripe products wait for the harvest
+CODE_NO_MATERIAL = 9466    # the package lacks materials (and no cash was offered)
+CODE_NO_CASH = 9467        # not enough cash
+CODE_NOT_RIPE = 9468       # that product is not ripe, or not there
+CODE_STORAGE_FULL = 9469   # the material storage cannot take the product
+CODE_NOT_BUILT = 9470      # still under construction, or completed already
+CODE_PRICE = 9471          # the offered price is below the price at the clock
+CODE_NOT_MAKING = 9472     # that product is not the one being made
+CODE_MAX_GRIDS = 9473      # the queue has all its slots
+CODE_NO_VIP = 9474         # no free VIP speed-up for this player
 
 MINE = 230025
 RIPE_LIMIT = 7
