@@ -18,12 +18,27 @@ void TKSkeletonDataManager::purgeShared() {
   s_manager = nullptr;
 }
 
-TKSkeletonDataManager::~TKSkeletonDataManager() {
+TKSkeletonDataManager::~TKSkeletonDataManager() { clear(); }
+
+void TKSkeletonDataManager::clear() {
   // Data first: it points into the atlases.
   for (auto& entry : m_skeletonData) spSkeletonData_dispose(entry.second);
   for (auto& entry : m_atlases) spAtlas_dispose(entry.second);
   m_skeletonData.clear();
   m_atlases.clear();
+}
+
+void TKSkeletonDataManager::followView() {
+  // Atlas pages hold pictures of the GL context they were read in; under
+  // another view those names belong to other pictures. The game keeps one
+  // view for its life; a program that ends its director and opens a new view
+  // reads the skeletons again.
+  CCEGLView* view = CCEGLView::existingOpenGLView();
+  const uint32_t window = view != nullptr ? view->getWindowID() : 0;
+  if (view == m_view && window == m_windowId) return;
+  if (m_view != nullptr) clear();
+  m_view = view;
+  m_windowId = window;
 }
 
 spSkeletonData* TKSkeletonDataManager::getSkeletonData(const std::string& name, float scale) {
@@ -32,6 +47,7 @@ spSkeletonData* TKSkeletonDataManager::getSkeletonData(const std::string& name, 
 
 spSkeletonData* TKSkeletonDataManager::getSkeletonData(const std::string& jsonFile,
                                                        const std::string& atlasFile, float scale) {
+  followView();
   auto found = m_skeletonData.find(jsonFile);
   if (found != m_skeletonData.end()) return found->second;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Skeleton data and atlases, read once per JSON file name and shared by every
-// skeleton that shows them; kept for the life of the process.
+// skeleton that shows them; kept for the life of the GL view they were read
+// under (the game's whole run).
 
 #include <map>
 #include <string>
@@ -27,9 +28,14 @@ class TKSkeletonDataManager : public engine2d::CCObject {
 
  private:
   TKSkeletonDataManager() = default;
+  void clear();
+  /// Drops what was read under another GL view.
+  void followView();
 
   std::map<std::string, spSkeletonData*> m_skeletonData;
   std::map<std::string, spAtlas*> m_atlases;
+  engine2d::CCEGLView* m_view = nullptr;
+  uint32_t m_windowId = 0;
 };
 
 }  // namespace TillKeep

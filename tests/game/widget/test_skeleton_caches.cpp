@@ -9,6 +9,7 @@
 #include "Ext/Shader/TKShaderCache.h"
 #include "SkeletonTestEnv.h"
 #include "gamekit/GameEnv.h"
+#include "testkit/GLTestEnv.h"
 #include "testkit/Pixels.h"
 
 namespace {
@@ -61,6 +62,43 @@ TEST_F(SkeletonDataCache, AFilePairThatDoesNotReadStaysNullForever) {
             nullptr);
   std::remove(json.c_str());
   std::remove(atlas.c_str());
+}
+
+// The page picture of the first attachment of `data` that has one.
+engine2d::CCTexture2D* pagePicture(const spSkeletonData* data) {
+  for (const spSlotData& slot : data->slots)
+    for (const auto& a : slot.skin)
+      if (a->region != nullptr && a->region->page->texture != nullptr) return a->region->page->texture;
+  return nullptr;
+}
+
+TEST_F(SkeletonDataCache, ANewGLViewReadsTheSkeletonsAgain) {
+  // Pictures belong to the GL context they were loaded in: a skeleton read
+  // before a director ended drew other pictures (or black) under the next
+  // view.
+  spSkeletonData* first = TKSkeletonDataManager::shared()->getSkeletonData("Probe", 1.0f);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(pagePicture(first), nullptr);
+  const uint32_t firstWindow = view->getWindowID();
+  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+  director->setOpenGLView(view);
+  director->end();
+  testkit::FramePump pump;
+  pump.step();
+  view = testkit::ensureGLView(480, 320);
+  ASSERT_TRUE(view->isOpenGLReady());
+  ASSERT_NE(view->getWindowID(), firstWindow);
+  // The ended director took the file search paths with it.
+  engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths({widgettest::skeletonDir()});
+  spSkeletonData* again = TKSkeletonDataManager::shared()->getSkeletonData("Probe", 1.0f);
+  ASSERT_NE(again, nullptr);
+  engine2d::CCTexture2D* picture = pagePicture(again);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture, engine2d::CCTextureCache::sharedTextureCache()->addImage(
+                         (widgettest::skeletonDir() + "Probe.png").c_str()));
+  EXPECT_TRUE(glIsTexture(picture->getName()));
+  // The same view keeps what it read.
+  EXPECT_EQ(TKSkeletonDataManager::shared()->getSkeletonData("Probe", 1.0f), again);
 }
 
 // A 2 x 2 texture of known colours drawn by a sprite over the whole view with
