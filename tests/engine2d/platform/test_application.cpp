@@ -55,11 +55,11 @@ class FrameProbe : public CCObject {
   std::function<void(int)> each_;
 };
 
-void pushWindowEvent(Uint8 what) {
+void pushWindowEvent(Uint8 what, Uint32 window = 0) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
-  e.window.windowID = CCEGLView::sharedOpenGLView()->getWindowID();
+  e.window.windowID = window != 0 ? window : CCEGLView::sharedOpenGLView()->getWindowID();
   SDL_PushEvent(&e);
 }
 
@@ -127,6 +127,24 @@ TEST(Application, ClosingTheWindowAsksToQuit) {
   pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(app.pumpEvents());
   EXPECT_TRUE(app.isQuitRequested());
+}
+
+TEST(Application, AWindowTheViewReplacedNeitherPausesNorQuits) {
+  // A new frame size opens a new window; the old one reports itself hidden
+  // as it goes, after the view already shows the new one.
+  CCEGLView* view = testkit::ensureGLView(480, 320);
+  const Uint32 before = view->getWindowID();
+  view = testkit::ensureGLView(320, 240);
+  view = testkit::ensureGLView(480, 320);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  TestApp app;
+  const Uint32 other = before != view->getWindowID() ? before : view->getWindowID() + 1000;
+  pushWindowEvent(SDL_WINDOWEVENT_HIDDEN, other);
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE, other);
+  EXPECT_TRUE(app.pumpEvents());
+  EXPECT_FALSE(app.isInBackground());
+  EXPECT_EQ(app.background, 0);
+  EXPECT_FALSE(app.isQuitRequested());
 }
 
 TEST(Application, FailedLaunchEndsRunAtOnce) {

@@ -103,6 +103,11 @@ void CCApplication::handleEvent(const SDL_Event& event) {
         m_bQuitRequested = true;
         break;
       case SDL_WINDOWEVENT:
+        // Only the view's own window counts: a window the view replaced (a
+        // new size opens a new window) reports itself hidden as it goes.
+        if (CCEGLView* view = CCEGLView::existingOpenGLView()) {
+          if (view->getWindowID() != 0 && event.window.windowID != view->getWindowID()) break;
+        }
         switch (event.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
