@@ -17,6 +17,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKMonkeyManager.h"
+#include "Dev/TKDevPanel.h"
 #include "Ext/TKLocalization.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
@@ -416,6 +417,27 @@ TEST_F(Monkey, RewardsByType) {
     EXPECT_EQ(after.points - before.points, c.points) << c.name;
     EXPECT_EQ(after.tickets - before.tickets, c.tickets) << c.name;
   }
+}
+
+TEST_F(Monkey, DeveloperPanelLetsOneComeAndCatchesAndCollectsIt) {
+  ASSERT_TRUE(start(false));
+  EXPECT_EQ(monkey(), nullptr);
+  const size_t seen = server.captured().size();
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Monkey", "Let a monkey come to a workshop"));
+  ASSERT_TRUE(until([&] { return server.captured().size() > seen; }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(relogin());
+  manager()->start();
+  ASSERT_NE(monkey(), nullptr);
+  EXPECT_TRUE(milled());
+  ASSERT_TRUE(untilIdle());
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Monkey", "Catch the monkey with a net"));
+  EXPECT_EQ(state(), TKMonkeyNode::CATCH);
+  ASSERT_TRUE(until([&] { return monkey()->getArrestReward() != nullptr; }));
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Monkey", "Collect the caged monkey's reward"));
+  EXPECT_EQ(state(), TKMonkeyNode::DISAPPEAR);
+  ASSERT_TRUE(until([&] { return monkey() == nullptr; }));
+  EXPECT_EQ(commandsSeen("MonkeyCommand"), 1);
 }
 
 }  // namespace
