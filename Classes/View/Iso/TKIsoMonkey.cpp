@@ -210,6 +210,8 @@ void TKIsoMonkey::onClick() {
       floatText(text("monkeyWaitReply"));
     } else {
       addReward(arrestReward);
+      // The reward leaves its bubble for the HUD.
+      if (monkeyNode != nullptr) monkeyNode->removeChildByTag(kBubbleTag, true);
       play(TKMonkeyNode::DISAPPEAR, false);
     }
   }

@@ -328,6 +328,9 @@ TEST_F(Monkey, CaughtWithTheNetShowsTheRewardAndPaysItOnTheTap) {
   EXPECT_EQ(wealth(), before);
   monkey()->onClick();
   EXPECT_EQ(state(), TKMonkeyNode::DISAPPEAR);
+  EXPECT_EQ(monkey()->getMonkeyNode()->getChildByTag(TKIsoMonkey::kBubbleTag), nullptr);
+  // Further taps collect nothing more.
+  monkey()->onClick();
   ASSERT_TRUE(until([&] { return monkey() == nullptr; }));
   landFlights();
   EXPECT_FALSE(wealth() == before);
