@@ -329,7 +329,9 @@ void TKIsoMonkey::onFail(CCObject*) {
   if (lastAction == "arrest" && monkeyNode != nullptr) play(TKMonkeyNode::DISAPPEAR, false);
 }
 
-std::string TKIsoMonkey::getItemIdFromReward(CCDictionary* reward) {
+std::string TKIsoMonkey::getItemIdFromReward(CCDictionary* reward) { return rewardIcon(reward); }
+
+std::string TKIsoMonkey::rewardIcon(CCDictionary* reward) {
   const std::string type = textOf(reward, "type");
   if (type == "item") {
     const std::string items = textOf(reward, "items");
@@ -360,7 +362,7 @@ void TKIsoMonkey::initNpcTip() {
   monkeyNode->addChild(bubble, 0, kBubbleTag);
 }
 
-void TKIsoMonkey::addReward(CCDictionary* reward) {
+CCDictionary* TKIsoMonkey::rewardFly(CCDictionary* reward) {
   const std::string type = textOf(reward, "type");
   CCDictionary* fly = CCDictionary::create();
   if (type == "item") {
@@ -368,14 +370,19 @@ void TKIsoMonkey::addReward(CCDictionary* reward) {
     int count = 0;
     if (splitItems(textOf(reward, "items"), id, count)) {
       CCDictionary* package = CCDictionary::create();
-      package->setObject(CCString::createWithFormat("%d", count), id);
+      package->setObject(CCString::createWithFormat("%d", count), id.c_str());
       fly->setObject(package, "packageReward");
     }
   } else if (type == "points" || type == "coin") {
     const std::string amount = textOf(reward, type.c_str());
     if (digits(amount)) fly->setObject(CCString::create(amount), type);
   }
-  if (fly->count() == 0) return;
+  return fly->count() > 0 ? fly : nullptr;
+}
+
+void TKIsoMonkey::addReward(CCDictionary* reward) {
+  CCDictionary* fly = rewardFly(reward);
+  if (fly == nullptr) return;
   fly->retain();  // let go when the flight lands (addValueForPlayer)
   // Package items go into the package as they set off: the landing credits
   // only the player's own values.

@@ -58,6 +58,12 @@ class TKIsoMonkey : public TKIsoEntity {
   /// The item whose icon shows the reward ("" for none).
   std::string getItemIdFromReward(engine2d::CCDictionary* reward);
 
+  /// The server's reward read: the item whose icon shows it (digits, or ""),
+  /// and what flies to the HUD ({"packageReward": {id: count}},
+  /// {"points": n} or {"coin": n}; autoreleased, null for nothing).
+  static std::string rewardIcon(engine2d::CCDictionary* reward);
+  static engine2d::CCDictionary* rewardFly(engine2d::CCDictionary* reward);
+
   TKMonkeyNode* getMonkeyNode() const { return monkeyNode; }
   TKEntity* getCurBuilding() const { return curBuilding; }
   engine2d::CCDictionary* getArrestReward() const { return arrestReward; }
