@@ -237,6 +237,11 @@ TEST_F(Monkey, AppearsIdlesAndTakesTapsAndToolsOnlyWhenIdle) {
   mill->onClick();
   EXPECT_EQ(gamekit::scrollingTexts(), std::vector<std::string>{text("monkeyAimedTip")});
   EXPECT_EQ(gamekit::clickTipsShown().size(), 2u);
+  // Nor can it be lifted to be moved.
+  EXPECT_FALSE(gamekit::isoStage()->liftForMove(mill));
+  EXPECT_EQ(gamekit::scrollingTexts(),
+            (std::vector<std::string>{text("monkeyAimedTip"), text("monkeyAimedTip")}));
+  EXPECT_FALSE(gamekit::isoStage()->getIsMoveMode());
   mill->dispose();
   mill->removeFromParentAndCleanup(true);
 
