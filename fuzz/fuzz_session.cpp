@@ -36,7 +36,7 @@
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKMonkeyManager.h"
+#include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gamekit::resetFriendLayer();
   gamekit::resetTKGiftController();
   gamekit::resetTKGlobalActivityController();
-  gamekit::resetTKMonkeyManager();
+  TillKeep::TKMonkeyManager::shared()->stop();
   gamekit::resetTKTreasureController();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;

@@ -267,6 +267,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   TKPlayer* me = activePlayer();
   if (me != nullptr && me->gameuid != 0) _doLoadUserData();
 
+  worldStep("TKMonkeyManager::start");
   TKMonkeyManager::shared()->start();
   TKActivityManager::shared()->start();
   PetManger::shared()->start();

@@ -287,6 +287,7 @@ def build(db):
     # tap menu: tools, badges and the caress/mating pictures
     C("220001_harvest.png", 64, 64, tool(sickle))
     C("thief_Harvest.png", 64, 64, tool(hand))
+    C("catchHand.png", 64, 64, tool(hand))  # the monkey board: drive the monkey off
     C("210001_harvest.png", 64, 64, tool(lambda c, w, h: basket(c, w, h, P.TOMATO)))
     C("210001_relive.png", 64, 64, tool(can))
     C("210001_relive_spe.png", 64, 64, tool(lambda c, w, h: can(c, w, h, P.COIN)))

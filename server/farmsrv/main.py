@@ -16,6 +16,7 @@ USAGE = """\
   python3 server/farmserver.py verify --key FILE BODIES   (one body a line)
   python3 server/farmserver.py control --port N clock [advance SECONDS]
   python3 server/farmserver.py control --port N faults [clear | FAULT ...]
+  python3 server/farmserver.py control --port N monkey GAMEUID [DATAID]
 """
 
 
@@ -38,10 +39,11 @@ def _verify(argv):
 
 
 def _control(argv):
-    """Moves the clock or sets faults of a server started with --control."""
+    """Moves the clock, sets faults or brings a monkey (a server started with
+    --control)."""
     parser = argparse.ArgumentParser(prog="farmserver.py control")
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("what", choices=("clock", "faults"))
+    parser.add_argument("what", choices=("clock", "faults", "monkey"))
     parser.add_argument("args", nargs="*")
     args = parser.parse_args(argv)
     body = None
@@ -53,6 +55,12 @@ def _control(argv):
         faults = [] if args.args == ["clear"] else [
             Fault.parse(text).to_dict() for text in args.args]
         body = {"faults": faults}
+    elif args.what == "monkey" and args.args:
+        if len(args.args) > 2:
+            parser.error("monkey takes: GAMEUID [DATAID]")
+        body = {"gameuid": int(args.args[0])}
+        if len(args.args) == 2:
+            body["dataid"] = int(args.args[1])
     conn = http.client.HTTPConnection(HOST, args.port, timeout=10)
     try:
         if body is None:

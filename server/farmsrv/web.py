@@ -341,6 +341,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                          "movable": clock.movable}
             elif path == "/control/place":
                 reply = self._place(command)
+            elif path == "/control/monkey":
+                reply = self._monkey(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -390,6 +392,28 @@ class FarmHandler(BaseHTTPRequestHandler):
             entries.append(resolve_times(placed, self.server.clock.now()))
             store.save_player(player)
         return {"dataid": entry["dataid"]}
+
+
+    def _monkey(self, command):
+        """POST {"gameuid"[, "dataid"]}: a monkey comes to a player's farm and
+        sits on that workshop (or one drawn from the built workshops); the
+        record. GET tells what it takes."""
+        if command is None:
+            return {"takes": ["gameuid", "dataid"]}
+        from .commands import Refuse
+        from .commands import monkey
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            try:
+                placed = monkey.put_monkey(player, self.server.rules, self.server.clock.now(),
+                                           command.get("dataid"))
+            except Refuse as refused:
+                raise ValueError(refused.message)
+            store.save_player(player)
+        return {"monkey": placed}
 
 
 class FarmServer(ThreadingHTTPServer):

@@ -284,6 +284,16 @@ int FarmServer::place(int gameuid, const std::string& list, const std::string& e
   return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 11);
 }
 
+bool FarmServer::bringMonkey(int gameuid, int dataid) {
+  if (pid_ <= 0 || tls_) return false;
+  std::string reply;
+  return postJson(port_, "/control/monkey",
+                  "{\"gameuid\":" + std::to_string(gameuid) + ",\"dataid\":" +
+                      std::to_string(dataid) + "}",
+                  &reply) &&
+         reply.find("\"monkey\"") != std::string::npos;
+}
+
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (captured().size() < count) {

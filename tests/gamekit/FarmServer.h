@@ -94,6 +94,9 @@ class FarmServer {
   /// Options::control): `list` "buildings", "pasture" or "activityGarbages",
   /// `entryJson` the entry as a JSON object. The data id given to it, or -1.
   int place(int gameuid, const std::string& list, const std::string& entryJson);
+  /// A monkey thief comes to a player's farm and sits on the built workshop
+  /// `dataid` (a server started with Options::control). False when refused.
+  bool bringMonkey(int gameuid, int dataid);
 
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;

@@ -6,6 +6,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKMonkeyManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
@@ -457,6 +458,7 @@ void TKIsoWorkshop::onClick() {
   }
   if (m_model->aimedByThief) {
     floatText(text("monkeyAimedTip"), CCPoint(0, 0));
+    TKMonkeyManager::shared()->onAimedBuildingClick();
     return;
   }
   switch (m_model->getBuildState()) {

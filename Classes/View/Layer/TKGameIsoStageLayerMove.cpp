@@ -284,6 +284,13 @@ void TKGameIsoStageLayer::_removeArrow() {
 void TKGameIsoStageLayer::onEnterMoving() {
   TKIsoEntity* entity = movingEntity;
   if (entity == nullptr || newbieGuide() || isMoveMode) return;
+  // The monkey thief sits by a workshop it aims at: that one stays put.
+  if (dynamic_cast<TKIsoWorkshop*>(entity) != nullptr && entity->getModel() != nullptr &&
+      entity->getModel()->aimedByThief) {
+    floatingMessage("monkeyAimedTip");
+    abandonHold(false);
+    return;
+  }
   holdChecking = false;
   isMoveMode = true;
   entity->getIsoRect(moveStartRect);

@@ -17,7 +17,7 @@
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
-#include "gamekit/doubles/TKMonkeyManager.h"
+#include "Controller/TKMonkeyManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
@@ -134,7 +134,7 @@ void SessionTest::SetUp() {
   gamekit::resetPopupManager();
   TillKeep::TKWarnLayer::shared()->purgePopup();
   TillKeep::TKNpcManager::shared()->settruckRewardData(TillKeep::TKUserOrder::create());
-  gamekit::resetTKMonkeyManager();
+  TillKeep::TKMonkeyManager::shared()->stop();
   gamekit::resetTKGiftController();
   gamekit::resetTKAllfriendSeleManager();
   gamekit::resetTKCharmRankController();

@@ -21,7 +21,7 @@
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/doubles/TKGiftController.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
-#include "gamekit/doubles/TKMonkeyManager.h"
+#include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKRecAcGame.h"
 #include "gamekit/doubles/TKTreasureController.h"
 
@@ -310,7 +310,8 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
   EXPECT_EQ(gamekit::giftControllerCalls(), (Texts{"initData(dict)", "initConGiftData(dict)"}));
   EXPECT_EQ(gamekit::circusCalls(), Texts{"setData(dict)"});
   EXPECT_EQ(gamekit::treasureCalls(), Texts{"parseBoxDetailData(dict)"});
-  EXPECT_EQ(gamekit::monkeyCalls(), Texts{"setMonkeyInfo(null)"});  // also when absent
+  // No record in the load: the manager keeps none.
+  EXPECT_EQ(TillKeep::TKMonkeyManager::shared()->getMonkeyInfo(), nullptr);
   EXPECT_GE(gamekit::jigsawFilled(), 1);
 }
 
