@@ -18,11 +18,11 @@ from . import Command, Param, Refuse, command
 from ..farm import add_to_package as _add_to_package, package_count as _package_count
 from ..farm import to_int as _int
 
-CODE_NO_MONKEY = 9601       # no monkey on that building
-CODE_NO_ENERGY = 9602       # fewer than 2 visit energy
-CODE_NO_NET = 9603          # no catching net and no cash paid
-CODE_NO_CASH = 9604         # not enough cash for the net
-CODE_NO_BUILDING = 9605     # (control) no building the monkey can sit on
+CODE_NO_MONKEY = 9621       # no monkey on that building
+CODE_NO_ENERGY = 9622       # fewer than 2 visit energy
+CODE_NO_NET = 9623          # no catching net and no cash paid
+CODE_NO_CASH = 9624         # not enough cash for the net
+CODE_NO_BUILDING = 9625     # (control) no building the monkey can sit on
 
 DRIVE_ENERGY = 2
 NET = 350001
