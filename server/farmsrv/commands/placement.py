@@ -197,6 +197,8 @@ class BuildingBuy(Command):
             raise Refuse(CODE_NO_ROW, "the shop does not sell it")
         if row.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
             raise Refuse(CODE_LOCKED, "the object is locked")
+        if train.is_train(row):
+            train.check_repair(player, params["iso_x"], params["iso_y"])
         coins, cash, mats = _price(player, row)
         if _int(player["login"].get("coin")) < coins:
             raise Refuse(CODE_NO_COINS, "not enough coins")
@@ -206,8 +208,7 @@ class BuildingBuy(Command):
             if _package_count(player, item) < count:
                 raise Refuse(CODE_NO_MATERIAL, "a material is missing")
         if train.is_train(row):
-            train.check_repair(player, params["iso_x"], params["iso_y"])
-            return
+            return  # its own spot, checked above
         check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
 
     def apply(self, state, params, rules, now):
