@@ -14,7 +14,8 @@ upgraded looks. Animations: Close, Working and Click, each also with
   Machine_ConstructComplete  the effect over a finished construction:
                              Idle, ConstructComplete, Train_Idle,
                              Train_ConstructComplete (a ring of stars
-                             bursting out, confetti falling)
+                             bursting out, confetti falling; the train's
+                             two show the repaired train under them)
 
 The skeleton's origin is the footprint's bottom corner (the point the view
 places the node at)."""
@@ -132,8 +133,11 @@ def workshop(row):
 def construct_complete():
     bones = [{"name": "root"}] + [{"name": "s%d" % i, "parent": "root", "y": 60} for i in range(6)]
     bones.append({"name": "ring", "parent": "root", "y": 60})
-    slots = [{"name": "ring", "bone": "ring"}] + [{"name": "s%d" % i, "bone": "s%d" % i} for i in range(6)]
-    skin = {"ring": {"ring": {"width": 96, "height": 48}}}
+    bones.append({"name": "train", "parent": "root", "x": -130, "y": 110})
+    slots = ([{"name": "train", "bone": "train"}, {"name": "ring", "bone": "ring"}] +
+             [{"name": "s%d" % i, "bone": "s%d" % i} for i in range(6)])
+    skin = {"ring": {"ring": {"width": 96, "height": 48}},
+            "train": {"train": {"width": 520, "height": 300}}}
     for i in range(6):
         skin["s%d" % i] = {"star": {"width": 24, "height": 24}, "paper": {"width": 10, "height": 8}}
 
@@ -153,8 +157,16 @@ def construct_complete():
         return {"bones": b, "slots": sl}
 
     idle = {"bones": {"ring": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1.0, "x": 1, "y": 1}]}}}
-    animations = {"Idle": idle, "ConstructComplete": burst("star", 1.2), "Train_Idle": idle,
-                  "Train_ConstructComplete": burst("paper", 1.4)}
+    # The repaired train waits for its tap under a pulsing ring.
+    train_idle = {"bones": {"ring": {"scale": [{"time": 0, "x": 1.6, "y": 1.6},
+                                               {"time": 0.5, "x": 2.0, "y": 2.0},
+                                               {"time": 1.0, "x": 1.6, "y": 1.6}]}},
+                  "slots": {"train": {"attachment": [{"time": 0, "name": "train"}]},
+                            "ring": {"attachment": [{"time": 0, "name": "ring"}]}}}
+    train_burst = burst("paper", 1.4)
+    train_burst["slots"]["train"] = {"attachment": [{"time": 0, "name": "train"}]}
+    animations = {"Idle": idle, "ConstructComplete": burst("star", 1.2), "Train_Idle": train_idle,
+                  "Train_ConstructComplete": train_burst}
 
     def star_part(ctx, w, h):
         star(ctx, w / 2, h / 2, w / 2 - 1, w / 5, 5)
@@ -170,8 +182,10 @@ def construct_complete():
         colour(ctx, "#FFF59D", 0.9)
         ctx.set_line_width(4)
         ctx.stroke()
-    parts = [("star", 24, 24, star_part), ("paper", 10, 8, paper), ("ring", 96, 48, ring)]
-    return skeleton_files("Machine_ConstructComplete", parts, bones, slots, skin, animations)
+    parts = [("star", 24, 24, star_part), ("paper", 10, 8, paper), ("ring", 96, 48, ring),
+             ("train", 520, 300, whole_train)]
+    return skeleton_files("Machine_ConstructComplete", parts, bones, slots, skin, animations,
+                          width=1024)
 
 
 TRAIN_ID = "230037"
@@ -179,45 +193,67 @@ TRAIN_ID = "230037"
 CAR_STEP = (-106.0, 53.0)
 
 
+def train_loco(ctx, w, h):
+    top = (1.5 * 32 + 4, h - (4 + 1.5) * 16 - 6)
+    face = iso_box(ctx, 4, 1.5, 34, top, P.ROOF)
+    cab = (face[0][0] + 8, face[0][1] - 0)
+    iso_box(ctx, 1.5, 1.5, 30, (cab[0] - 4, cab[1] - 6), P.CASH)
+    chim = (face[1][0] - 30, face[1][1] - 4)
+    ctx.rectangle(chim[0] - 7, chim[1] - 30, 14, 30)
+    fill_stroke(ctx, "#455A64", "#263238", 1.5)
+    for i in range(3):
+        cx = face[3][0] + 22 + i * 34
+        cy = face[3][1] + 48 + i * 17
+        circle(ctx, cx, cy, 10)
+        fill_stroke(ctx, "#37474F", "#212121", 1.5)
+
+def train_car(ctx, w, h):
+    top = (1.5 * 32 + 2, h - (3 + 1.5) * 16 - 4)
+    face = iso_box(ctx, 3, 1.5, 26, top, P.WOOD)
+    for i in range(2):
+        cx = face[3][0] + 20 + i * 52
+        cy = face[3][1] + 38 + i * 26
+        circle(ctx, cx, cy, 9)
+        fill_stroke(ctx, "#37474F", "#212121", 1.5)
+
+def train_cargo(ctx, w, h):
+    iso_box(ctx, 1, 1, 16, (w / 2.0, 4), P.GOLD)
+    iso_box(ctx, 0.8, 0.8, 12, (w / 2.0 - 20, 14), P.BERRY)
+
+
+
+def whole_train(ctx, w, h):
+    """The repaired train in one picture: the locomotive at the bottom right,
+    three wagons behind it up the track."""
+    lx, ly = w - 180, h - 134
+    for i in (3, 2, 1):
+        ctx.save()
+        ctx.translate(lx + CAR_STEP[0] * i + 10, ly - CAR_STEP[1] * i + 26)
+        train_car(ctx, 144, 112)
+        ctx.restore()
+    ctx.save()
+    ctx.translate(lx, ly)
+    train_loco(ctx, 176, 130)
+    ctx.restore()
+
+
 def train():
     """The train's skeleton: locomotive in front (towards grid +x), three
     wagons behind it."""
-    def loco(ctx, w, h):
-        top = (1.5 * 32 + 4, h - (4 + 1.5) * 16 - 6)
-        face = iso_box(ctx, 4, 1.5, 34, top, P.ROOF)
-        cab = (face[0][0] + 8, face[0][1] - 0)
-        iso_box(ctx, 1.5, 1.5, 30, (cab[0] - 4, cab[1] - 6), P.CASH)
-        chim = (face[1][0] - 30, face[1][1] - 4)
-        ctx.rectangle(chim[0] - 7, chim[1] - 30, 14, 30)
-        fill_stroke(ctx, "#455A64", "#263238", 1.5)
-        for i in range(3):
-            cx = face[3][0] + 22 + i * 34
-            cy = face[3][1] + 48 + i * 17
-            circle(ctx, cx, cy, 10)
-            fill_stroke(ctx, "#37474F", "#212121", 1.5)
-
-    def car(ctx, w, h):
-        top = (1.5 * 32 + 2, h - (3 + 1.5) * 16 - 4)
-        face = iso_box(ctx, 3, 1.5, 26, top, P.WOOD)
-        for i in range(2):
-            cx = face[3][0] + 20 + i * 52
-            cy = face[3][1] + 38 + i * 26
-            circle(ctx, cx, cy, 9)
-            fill_stroke(ctx, "#37474F", "#212121", 1.5)
-
-    def cargo(ctx, w, h):
-        iso_box(ctx, 1, 1, 16, (w / 2.0, 4), P.GOLD)
-        iso_box(ctx, 0.8, 0.8, 12, (w / 2.0 - 20, 14), P.BERRY)
-
     def rust(ctx, w, h):
-        for i in range(7):
-            x = 6 + i * 10
-            poly(ctx, [(x, h - 2), (x + 4, h - 18 - (i % 3) * 6), (x + 8, h - 2)])
-            fill_stroke(ctx, "#7CB342", "#33691E", 1)
-        for cx, cy in ((20, 10), (50, 16)):
-            ellipse(ctx, cx, cy, 12, 6)
-            colour(ctx, "#8D6E63", 0.9)
+        # Rust over the locomotive's side, weeds along the track, a plank
+        # nailed across: the train nobody has run for years.
+        for cx, cy, rx, ry in ((60, 62, 26, 14), (104, 80, 20, 11), (40, 88, 14, 8),
+                               (132, 58, 16, 9)):
+            ellipse(ctx, cx, cy, rx, ry)
+            colour(ctx, "#795548", 0.75)
             ctx.fill()
+        poly(ctx, [(18, 50), (150, 96), (146, 106), (14, 60)])
+        fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.5)
+        for i in range(14):
+            x = 4 + i * 13
+            poly(ctx, [(x, h - 2), (x + 5, h - 26 - (i % 4) * 7), (x + 10, h - 2)])
+            fill_stroke(ctx, "#7CB342", "#33691E", 1)
 
     def scaffold(ctx, w, h):
         colour(ctx, "#8D6E63")
@@ -242,7 +278,7 @@ def train():
                       "y": CAR_STEP[1] * i - 10})
         bones.append({"name": "cargo%d" % i, "parent": "car%d" % i, "x": 0, "y": 40})
     bones += [{"name": "smoke", "parent": "loco", "x": 34, "y": 96},
-              {"name": "rust", "parent": "root", "x": -90, "y": 10},
+              {"name": "rust", "parent": "root", "x": 0, "y": 50},
               {"name": "scaffold", "parent": "root", "x": -60, "y": 60}]
     slots = [{"name": "car3", "bone": "car3", "attachment": "car"},
              {"name": "cargo3", "bone": "cargo3"},
@@ -256,7 +292,7 @@ def train():
              {"name": "scaffold", "bone": "scaffold"}]
     skin = {"loco": {"loco": {"width": 176, "height": 130, "y": 50}},
             "smoke": {"smoke": {"width": 36, "height": 30}},
-            "rust": {"rust": {"width": 80, "height": 40}},
+            "rust": {"rust": {"width": 190, "height": 130}},
             "scaffold": {"scaffold": {"width": 160, "height": 130}}}
     for i in (1, 2, 3):
         skin["car%d" % i] = {"car": {"width": 144, "height": 112, "y": 40}}
@@ -286,8 +322,9 @@ def train():
               "slots": show("scaffold")}
     animations = {"Empty": still, "Full": full, "Back": chug(2.0, False), "Leave": chug(2.0, True),
                   "Idle": idle, "ConstructComplete": repair}
-    parts = [("loco", 176, 130, loco), ("car", 144, 112, car), ("cargo", 60, 40, cargo),
-             ("smoke", 36, 30, smoke), ("rust", 80, 40, rust), ("scaffold", 160, 130, scaffold)]
+    parts = [("loco", 176, 130, train_loco), ("car", 144, 112, train_car),
+             ("cargo", 60, 40, train_cargo),
+             ("smoke", 36, 30, smoke), ("rust", 190, 130, rust), ("scaffold", 160, 130, scaffold)]
     return skeleton_files("Train", parts, bones, slots, skin, animations, width=512)
 
 
