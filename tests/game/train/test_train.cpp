@@ -380,6 +380,39 @@ TEST_F(Train, RepairBuysTheTrainAndItIsBuilt) {
   EXPECT_EQ(stored->level, 1);
 }
 
+TEST_F(Train, TheRepairTakesNothingItCannotPayForInFull) {
+  ASSERT_TRUE(start());
+  TillKeep::TKBuildingDefault* row = TillKeep::TKModelRows::building(kTrain);
+  const int cashCost = row->cash_cost;
+  struct Case {
+    const char* name;
+    int coinsAtOk, cash, rowCash;
+  } cases[] = {
+      {"coins spent while the question was open", 15999, 25, cashCost},
+      {"a cash price the player cannot pay", 16000, 4, 5},
+  };
+  TKIsoTrain* train = locked();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row->cash_cost = c.rowCash;
+    player()->coin = 16000;
+    player()->points = c.cash;
+    train->onClick();
+    ASSERT_TRUE(gamekit::confirmState().hasOk);
+    player()->coin = c.coinsAtOk;
+    ASSERT_TRUE(gamekit::pressConfirmOk());
+    EXPECT_EQ(player()->coin, c.coinsAtOk);
+    EXPECT_EQ(player()->points, c.cash);
+    EXPECT_FALSE(train->isUnlockPending());
+    EXPECT_EQ(train->getSkinName(), TKIsoTrain::kLockedLook);
+    EXPECT_TRUE(trains()->getisLockedTrain());
+    gamekit::resetPopupManager();
+  }
+  row->cash_cost = cashCost;
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(commandsSeen("building/Buy"), 0);
+}
+
 TEST_F(Train, ARefusedRepairPutsTheLockedTrainBack) {
   ASSERT_TRUE(start());
   // The server's farm has its train already: the purchase is refused.
