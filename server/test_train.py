@@ -159,5 +159,21 @@ class GiveUpTest(TrainCase):
         self.assertEqual(self.player()["loadgame"]["npcOrderlist"], before)
 
 
+class FirstTrainTest(TrainCase):
+    def test_level_18_brings_the_first_train_once(self):
+        self.edit(login={"level": "18"})
+        item = self.run_cmd("order/OrderAddNew", [("ordertype", 4)])
+        self.assertEqual(item["status"], 1, item)
+        data = item["data"]["data"]
+        self.assertEqual(len(data["trainOrderlist"]), train.BOXES)
+        self.assertAlmostEqual(int(data["trainOrderStart"]), self.clock(), delta=5)
+        stored = self.player()["loadgame"]
+        self.assertEqual(stored["trainOrderStart"], data["trainOrderStart"])
+        # Asked again: the same train.
+        self.server.clock.advance(100)
+        again = self.run_cmd("order/OrderAddNew", [("ordertype", 4)])["data"]["data"]
+        self.assertEqual(again, data)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,7 +9,8 @@ start it is away. "order/OrderDelete" with ordertype 4 gives the train's
 orders up: automatically ("userDelete" 0) once the loading window is over,
 or by the player ("userDelete" 1) while nothing is loaded. The train leaves
 empty and the next one, with new boxes and a new reward, starts
-TRAIN_AWAY_SECONDS later. Orders live in the load-game record as
+TRAIN_AWAY_SECONDS later. The first orders come with "order/OrderAddNew" at level 18
+when the record has none. Orders live in the load-game record as
 "trainOrderlist" (boxes keyed "0", "1", ...; data ids from 1001),
 "trainOrderReward" and "trainOrderStart"."""
 
@@ -87,6 +88,17 @@ def _next_boxes(state, rules, now):
             "order_output": "coin:%d,exp:%d" % (20 * count, 3 * count),
             "create_time": str(now), "cool_time": "0", "helped": "0", "helped_uid": "0"}
     return boxes
+
+
+def first_train(state, rules, now):
+    """The farm's first train orders, when its record has none: the train
+    takes cargo from now."""
+    loadgame = state.player["loadgame"]
+    if _boxes(loadgame) and _int(loadgame.get("trainOrderStart")) > 0:
+        return
+    loadgame["trainOrderlist"] = _next_boxes(state, rules, now)
+    loadgame["trainOrderReward"] = "coin:%d,exp:%d" % (60 * BOXES, 10 * BOXES)
+    loadgame["trainOrderStart"] = str(now)
 
 
 def give_up(state, params, rules, now):
