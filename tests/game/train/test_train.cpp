@@ -168,6 +168,7 @@ TEST_F(Train, TheLockedTrainStandsOnTheOwnFarmOnly) {
   EXPECT_EQ(model->level, 0);
   EXPECT_EQ(model->isoX, 20);
   EXPECT_EQ(model->isoY, -43);
+  EXPECT_EQ(model->buildingRow, row);  // the configuration's own row: it has the footprint
   EXPECT_EQ(model->buildingRow->gridWidth, 17);
   EXPECT_EQ(model->buildingRow->gridHeight, 5);
   EXPECT_EQ(train->getSkinName(), TKIsoTrain::kLockedLook);
@@ -187,6 +188,23 @@ TEST_F(Train, TheLockedTrainStandsOnTheOwnFarmOnly) {
   EXPECT_EQ(trains()->gettrain(), nullptr);
   EXPECT_EQ(gamekit::isoStage()->getBuildingLayer()->getChildrenCount(), 0u);
   TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+}
+
+TEST_F(Train, ARowWithAnotherFootprintIsCopiedNeverChanged) {
+  ASSERT_TRUE(start());
+  TillKeep::TKBuildingDefault* row = TillKeep::TKModelRows::building(kTrain);
+  row->gridWidth = 3;
+  row->gridHeight = 3;
+  TKIsoTrain* train = locked();
+  ASSERT_NE(train, nullptr);
+  TillKeep::TKBuildingDefault* used = train->getModel()->buildingRow;
+  EXPECT_NE(used, row);
+  EXPECT_EQ(used->gridWidth, 17);
+  EXPECT_EQ(used->gridHeight, 5);
+  EXPECT_EQ(row->gridWidth, 3);  // every other reader keeps the configuration
+  EXPECT_EQ(row->gridHeight, 3);
+  row->gridWidth = 17;
+  row->gridHeight = 5;
 }
 
 TEST_F(Train, LooksFollowTheModel) {
