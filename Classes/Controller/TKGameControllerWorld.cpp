@@ -172,6 +172,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
 
   TKTrainManager* trains = TKTrainManager::shared();
   TKMineManager* mines = TKMineManager::shared();
+  worldStep("TKTrainManager::sethasTrain(0)");
   trains->sethasTrain(false);
 
   bool storedAny = false;
@@ -210,6 +211,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
     } else if (type == "workshop" && id == kTrainId) {
       auto* train = TKIsoTrain::create();
       view = train;
+      worldStep("TKTrainManager::sethasTrain(1)");
       trains->sethasTrain(true);
       trains->settrain(train);
     } else {
@@ -258,7 +260,10 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   TKFishController::shared()->addFishBuild();
   worldStep("TKExpandArchManager::addUnlockArch");
   TKExpandArchManager::shared()->addUnlockArch();
-  if (!trains->gethasTrain()) trains->addLockedTrain();
+  if (!trains->gethasTrain()) {
+    worldStep("TKTrainManager::addLockedTrain");
+    trains->addLockedTrain();
+  }
 
   Gui::shared()->updateGui(nullptr);
   if (m_isoStage != nullptr) TKLayerUtil::shared()->renderScene(m_isoStage->getBuildingLayer());

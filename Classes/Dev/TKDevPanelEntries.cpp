@@ -11,6 +11,7 @@ void addDevPanelTreesEntries();
 void addDevPanelVisitorsEntries();
 void addDevPanelWorkshopEntries();
 void addDevPanelMonkeyEntries();
+void addDevPanelTrainEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -19,6 +20,7 @@ void addDevPanelEntries() {
   addDevPanelVisitorsEntries();
   addDevPanelWorkshopEntries();
   addDevPanelMonkeyEntries();
+  addDevPanelTrainEntries();
 }
 
 }  // namespace TillKeep

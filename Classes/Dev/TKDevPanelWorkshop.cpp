@@ -32,7 +32,8 @@ TKIsoWorkshop* firstWorkshop(bool building) {
   TKIsoWorkshop* first = nullptr;
   for (unsigned int i = 0; i < all->count(); ++i) {
     auto* view = static_cast<TKIsoWorkshop*>(all->objectAtIndex(i));
-    if (view->getModel() == nullptr) continue;
+    // The train has actions of its own.
+    if (view->getModel() == nullptr || view->instanceof("TKIsoTrain")) continue;
     if (first == nullptr) first = view;
     if (building && view->getModel()->level == 0) return view;
   }

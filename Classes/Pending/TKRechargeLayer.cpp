@@ -21,6 +21,7 @@ TKRechargeLayer* TKRechargeLayer::setShowCash() {
 TKRechargeLayer* TKRechargeLayer::setShowCoin() { return setShowCash(); }
 TKRechargeLayer* TKRechargeLayer::setTabIndex(int) { return setShowCash(); }
 TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool) { return this; }
+void TKRechargeLayer::showLackCoin(int) { shared()->setShowCash(); }
 
 void TKRechargeLayer::initialize() {}
 void TKRechargeLayer::purgePopup() {}

@@ -617,7 +617,8 @@ def construct(ctx, W, H, fw, fh, done):
 def build(db):
     out = []
     for row in db.rows("Building"):
-        if row.get("type") == "farmland":
+        # The train is drawn by its skeleton only (workshops family).
+        if row.get("type") == "farmland" or str(row.get("id")) == "230037":
             continue
         out.append(building_image(row))
         if row.get("type") == "pasture":

@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, train
 from ..farm import to_int as _int
 
 EXP_CAP = 5924371
@@ -247,13 +247,15 @@ class GeneratorNewDataCmd(Command):
 
 @command("order/OrderAddNew", params={"ordertype": Param(int, choices=(4,))})
 class OrderAddNewCmd(Command):
-    """The train's orders at level 18, as the player's record holds them."""
+    """The train's orders at level 18, as the player's record holds them (the
+    first ones are made when it holds none)."""
 
     def check(self, state, params, rules):
         if _level(state) < 18:
             raise Refuse(CODE_LEVEL_NOT_REACHED, "the train opens at level 18")
 
     def apply(self, state, params, rules, now):
+        train.first_train(state, rules, now)
         loadgame = _loadgame(state)
         orders = loadgame.get("trainOrderlist")
         if not isinstance(orders, dict):

@@ -8,7 +8,7 @@ of its footprint: "iso_x"/"iso_y" as origin and the row's "grid" size,
 exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, train
 from ..farm import to_int as _int
 
 CODE_NO_ROW = 9421         # not a building the shop sells
@@ -165,7 +165,7 @@ def _price(player, row):
     "s_coin": Param(int, required=False, default=0),
     "itemtype": Param(str, max_length=32),
     "iso_x": int, "iso_y": int,
-    "buytype": Param(int, choices=(0, 1)),
+    "buytype": Param(int, required=False, default=0, choices=(0, 1)),
     "dataid": int,
     "guideKey1": Param(str, required=False, default="", max_length=64)})
 class BuildingBuy(Command):
@@ -197,6 +197,8 @@ class BuildingBuy(Command):
             raise Refuse(CODE_NO_ROW, "the shop does not sell it")
         if row.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
             raise Refuse(CODE_LOCKED, "the object is locked")
+        if train.is_train(row):
+            train.check_repair(player, params["iso_x"], params["iso_y"])
         coins, cash, mats = _price(player, row)
         if _int(player["login"].get("coin")) < coins:
             raise Refuse(CODE_NO_COINS, "not enough coins")
@@ -205,6 +207,8 @@ class BuildingBuy(Command):
         for item, count in mats:
             if _package_count(player, item) < count:
                 raise Refuse(CODE_NO_MATERIAL, "a material is missing")
+        if train.is_train(row):
+            return  # its own spot, checked above
         check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
 
     def apply(self, state, params, rules, now):

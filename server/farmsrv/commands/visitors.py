@@ -7,7 +7,7 @@ are credited once a day; the newspaper stand reads the newspaper list.
 Every amount comes from the player's stored records and the configuration
 the game reads (Item rows): the client's words only pick the record."""
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, train
 from ..farm import to_int as _int
 
 CASH_ITEM = 100020
@@ -188,17 +188,23 @@ class OrderFinish(Command):
         return nxt
 
 
-@command("order/OrderDelete", params=ORDER_PARAMS)
+@command("order/OrderDelete", params=dict(ORDER_PARAMS, userDelete=Param(
+    int, required=False, default=0, min=0, max=1)))
 class OrderDelete(Command):
-    """An order is refused: the next order follows the cool-down."""
+    """An order is refused: the next order follows the cool-down. The train's
+    orders (ordertype 4) are given up by the train's rules."""
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.check_give_up(state, params)
         if params["itemindex"] == TRUCK_REWARD_ORDER or _find(
                 _orders_for(state.player["loadgame"], params["ordertype"]), params["itemindex"],
                 params["ordertype"]) is None:
             raise Refuse(CODE_NO_ORDER, "no such order")
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.give_up(state, params, rules, now)
         orders = _orders_for(state.player["loadgame"], params["ordertype"])
         order = _find(orders, params["itemindex"], params["ordertype"])
         nxt = _next_order(state, rules, order, now)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -62,6 +64,7 @@ class WorkshopServerTest : public isotest::IsoTest {
     gamekit::resetGui();
     gamekit::FarmServer::Options options;
     options.control = true;
+    options.seed = seedFile();
     ASSERT_TRUE(server.start(options));
     server.useAsGameServer();
     TillKeep::TKStaticData::shared();
@@ -77,6 +80,9 @@ class WorkshopServerTest : public isotest::IsoTest {
     engine2d::CCPoolManager::sharedPoolManager()->pop();
     IsoTest::TearDown();
   }
+
+  /// The farm a new player starts with; "" for the server's own.
+  virtual std::string seedFile() { return ""; }
 
   // Logs in (a new farm the first time) and loads the farm into the model.
   bool login() {

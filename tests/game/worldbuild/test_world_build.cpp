@@ -18,6 +18,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKIsoInitManager.h"
 #include "Controller/TKNpcManager.h"
+#include "Controller/TKTrainManager.h"
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
@@ -246,7 +247,7 @@ TEST_F(WorldBuild, SpecialBuildingsPickTheirViewAndSetTheFlags) {
     EXPECT_EQ(buildings()->getChildByTag(36), nullptr);
     EXPECT_EQ(TillKeep::TKExpandArchManager::shared()->getUnlockBuildId(), ",290009");
     TillKeep::TKExpandArchManager::shared()->stop();
-    EXPECT_EQ(static_cast<CCNode*>(gamekit::worldDoubles().train),
+    EXPECT_EQ(static_cast<CCNode*>(TillKeep::TKTrainManager::shared()->gettrain()),
               buildings()->getChildByTag(33));
     // The train is there: no locked one; the mine decides the locked mine.
     EXPECT_FALSE(called("TKTrainManager::addLockedTrain"));
@@ -330,7 +331,7 @@ TEST_F(WorldBuild, ServiceBuildingsByLevelFarmAndGifts) {
     EXPECT_EQ(gamekit::worldDoubles().animalZoneIds.size(), 13u);
     // The order building and the station go to their managers.
     auto* order = static_cast<CCNode*>(TillKeep::TKNpcManager::shared()->getorderBuilding());
-    auto* station = static_cast<CCNode*>(gamekit::worldDoubles().station);
+    auto* station = static_cast<CCNode*>(TillKeep::TKTrainManager::shared()->getstation());
     ASSERT_NE(order, nullptr);
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(order->getParent(), buildings());

@@ -1,3 +1,5 @@
+#include "Controller/TKTrainManager.h"
+#include "gamekit/doubles/TrainOrders.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/WorldDoubles.h"
 
@@ -33,6 +35,14 @@ void resetFeatureManagers() {
   CC_SAFE_RELEASE_NULL(g_nextPaper);
   g_log.clear();
   resetWorldDoubles();
+  resetTrainOrders();
+  // The train manager is real: its flags start clear in every case.
+  TillKeep::TKTrainManager* trains = TillKeep::TKTrainManager::shared();
+  trains->setisLockedTrain(false);
+  trains->sethasTrain(false);
+  trains->setisAdded(false);
+  trains->setstation(nullptr);
+  trains->settrain(nullptr);
   g_friendGuarding = false;
   g_friendLimit = 200;
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();

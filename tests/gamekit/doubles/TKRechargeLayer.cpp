@@ -2,11 +2,18 @@
 
 namespace {
 int g_openings = 0;
-}
+}  // namespace
 
 namespace gamekit {
 int rechargeCashOpenings() { return g_openings; }
-void resetRechargeLayer() { g_openings = 0; }
+std::vector<int>& lackCoinOffers() {
+  static std::vector<int> offers;
+  return offers;
+}
+void resetRechargeLayer() {
+  g_openings = 0;
+  lackCoinOffers().clear();
+}
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -20,6 +27,8 @@ TKRechargeLayer* TKRechargeLayer::setShowCash() {
   ++g_openings;
   return this;
 }
+
+void TKRechargeLayer::showLackCoin(int missing) { gamekit::lackCoinOffers().push_back(missing); }
 
 void TKRechargeLayer::initialize() {}
 void TKRechargeLayer::purgePopup() {}

@@ -1,6 +1,6 @@
 #pragma once
 // What the doubles of the world's managers and views answer and remember:
-// the mine, wishing-well and train flags, the unlocked arches, the gift
+// the mine and wishing-well flags, the unlocked arches, the gift
 // count, the cells drawn for event mushroom trees, the production time of
 // workshops and the fixed buildings made. Their calls go to the feature log
 // ("TKMineManager::addLockedMine", "PetManger::start", ...).
@@ -12,7 +12,6 @@
 #include "engine2d.h"
 
 namespace TillKeep {
-class TKIsoTrain;
 class TKIsoUnmoveable;
 }  // namespace TillKeep
 
@@ -22,9 +21,6 @@ struct WorldDoubles {
   bool hasMine = false;
   bool hasWishWell = false;
   bool neighborHasWishWell = false;
-  bool hasTrain = false;
-  TillKeep::TKIsoTrain* train = nullptr;
-  TillKeep::TKIsoUnmoveable* station = nullptr;
   TillKeep::TKIsoUnmoveable* orderBuilding = nullptr;
   std::string unlockBuildId;
   int giftCount = 0;

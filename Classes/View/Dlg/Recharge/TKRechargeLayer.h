@@ -19,6 +19,8 @@ class TKRechargeLayer : public TKPopup {
   TKRechargeLayer* setTabIndex(int index);
   /// Marks the dialog as opened from the HUD's cash button.
   TKRechargeLayer* setisOpenInGui(bool fromGui);
+  /// Offers the coins the player lacks (`missing`, above 0) on the coin page.
+  static void showLackCoin(int missing);
 
   void initialize() override;
   void purgePopup() override;
