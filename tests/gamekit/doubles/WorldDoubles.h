@@ -1,6 +1,6 @@
 #pragma once
 // What the doubles of the world's managers and views answer and remember:
-// the mine, wishing-well and train flags, the unlocked arches, the gift
+// the train flags, the unlocked arches, the gift
 // count, the cells drawn for event mushroom trees, the production time of
 // workshops and the fixed buildings made. Their calls go to the feature log
 // ("TKMineManager::addLockedMine", "PetManger::start", ...).
@@ -19,9 +19,6 @@ class TKIsoUnmoveable;
 namespace gamekit {
 
 struct WorldDoubles {
-  bool hasMine = false;
-  bool hasWishWell = false;
-  bool neighborHasWishWell = false;
   bool hasTrain = false;
   TillKeep::TKIsoTrain* train = nullptr;
   TillKeep::TKIsoUnmoveable* station = nullptr;
@@ -38,6 +35,7 @@ struct WorldDoubles {
   std::vector<int> animalZoneIds;
 };
 WorldDoubles& worldDoubles();
+/// Also clears the mine manager's flags and its locked mine.
 void resetWorldDoubles();
 
 /// `calls` without the manager calls a world build or tear-down makes
