@@ -64,6 +64,7 @@ LOOKS = {
     "mate house": (P.PINK, P.BERRY, "gable", 34, "heart"),
     "ferris wheel": (P.CASH, P.ROOF, "none", 0, "ferris"),
     "mine": (P.STONE, P.WOOD, "none", 0, "mine"),
+    "Ore": (P.STONE, P.WOOD, "none", 0, "mine"),
     "vet clinic": (P.WHITE, P.ROOF, "gable", 38, "cross"),
     "circus tent": (P.ROOF, P.WHITE, "none", 0, "tent"),
     "animal house": (P.WOOD, GREENROOF, "gable", 44, "zoo"),
