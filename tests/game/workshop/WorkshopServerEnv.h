@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -62,6 +63,7 @@ class WorkshopServerTest : public isotest::IsoTest {
     gamekit::resetGui();
     gamekit::FarmServer::Options options;
     options.control = true;
+    serverOptions(options);
     ASSERT_TRUE(server.start(options));
     server.useAsGameServer();
     TillKeep::TKStaticData::shared();
@@ -77,6 +79,9 @@ class WorkshopServerTest : public isotest::IsoTest {
     engine2d::CCPoolManager::sharedPoolManager()->pop();
     IsoTest::TearDown();
   }
+
+  /// A test's own start of the server (a seed farm of its own, ...).
+  virtual void serverOptions(gamekit::FarmServer::Options& /*options*/) {}
 
   // Logs in (a new farm the first time) and loads the farm into the model.
   bool login() {
@@ -107,6 +112,11 @@ class WorkshopServerTest : public isotest::IsoTest {
                                                 login->valueForKey("authcode")->intValue());
       player()->setData(login);
       session()->setLoginData(login);
+      // The well's settings before the buildings, as the game reads them.
+      if (auto* well = dynamic_cast<engine2d::CCDictionary*>(
+              loadgame->objectForKey("wishingWellCfg"))) {
+        TillKeep::TKGameController::shared()->setWishWellDic(well);
+      }
       player()->initBuildings(loadgame);
       session()->setLoadGameData(loadgame);
     }
