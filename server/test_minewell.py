@@ -357,5 +357,29 @@ class WellTest(FarmCase):
         self.assertEqual(self.login_value("coin"), 950)
 
 
+class PlayerControlTest(FarmCase):
+    def control(self, body):
+        import http.client
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        conn.request("POST", "/control/player", body=json.dumps(body),
+                     headers={"Content-Type": "application/json"})
+        resp = conn.getresponse()
+        data = resp.read()
+        conn.close()
+        return resp.status, data
+
+    def test_sets_level_and_money_fields_only(self):
+        gameuid = int(self.me["gameuid"])
+        for body in ({"gameuid": gameuid, "login": {"authcode": "1"}},
+                     {"gameuid": gameuid, "login": {"level": "-3"}},
+                     {"gameuid": gameuid, "login": {}},
+                     {"gameuid": 999999, "login": {"level": "24"}}):
+            with self.subTest(body=body):
+                self.assertEqual(self.control(body)[0], 400)
+        status, _ = self.control({"gameuid": gameuid, "login": {"level": "24", "coin": "9000"}})
+        self.assertEqual(status, 200)
+        self.assertEqual((self.login_value("level"), self.login_value("coin")), (24, 9000))
+
+
 if __name__ == "__main__":
     unittest.main()
