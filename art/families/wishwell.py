@@ -6,7 +6,9 @@
                                 WishWell_Working (the bucket bobs, sparkles
                                 rise from the water)
   Unicorn                       a white unicorn with a golden horn: Idle
-                                (breathes, the horn glints)
+                                (breathes, the horn glints); drawn 120 right
+                                of and 290 above its origin, to stand beside
+                                the well where the well view puts it
 
 The well skeleton's origin is the footprint's bottom corner (the point the
 view places the node at), as for the workshops; the unicorn stands on its
@@ -92,7 +94,9 @@ def unicorn():
         fill_stroke(ctx, P.GOLD[0], P.GOLD[2], 1.2)
 
     W, H = 96, 84
-    bones = [{"name": "root"}, {"name": "body", "parent": "root"},
+    # The well view puts the unicorn node 200 left of and 350 below its own
+    # origin; the unicorn stands beside the well's front left from there.
+    bones = [{"name": "root"}, {"name": "body", "parent": "root", "x": 120, "y": 290},
              {"name": "horn", "parent": "body", "x": -size * 0.38, "y": size * 0.82}]
     slots = [{"name": "body", "bone": "body", "attachment": "body"},
              {"name": "horn", "bone": "horn", "attachment": "horn"}]
