@@ -282,4 +282,23 @@ TEST_F(Mine, TheToolsAreTheRowsInputsAndTheStatusNamesTheMineWhileBuilding) {
   EXPECT_STREQ(static_cast<engine2d::CCString*>(tips->objectAtIndex(0))->getCString(), "Ore");
 }
 
+// The mine's and the well's notices replace the one shown before; that one
+// may have lost its container meanwhile (a farm shown anew) and be held only
+// by its own flight.
+TEST_F(Mine, ANoticeReplacesOneWhoseContainerWentAway) {
+  ASSERT_TRUE(start());
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  TillKeep::TKShowScrollingText* first =
+      TillKeep::TKShowScrollingText::create("first", engine2d::CCPoint(0, 0), 3.0f,
+                                            engine2d::ccBLACK, 32.0f);
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  ASSERT_NE(first, nullptr);
+  first->removeFromParentAndCleanup(false);  // its flight holds it now
+  TKIsoMine* mine = lockedMine();
+  mine->onClick();
+  gamekit::resetConfirmLayer();
+  mine->onClick();  // the confirmation is open: a notice
+  EXPECT_EQ(toastShown(), text("buildingNotReadyToClick"));
+}
+
 }  // namespace
