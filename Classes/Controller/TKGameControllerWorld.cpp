@@ -174,6 +174,8 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   TKMineManager* mines = TKMineManager::shared();
   worldStep("TKTrainManager::sethasTrain(0)");
   trains->sethasTrain(false);
+  // The well flag of a friend's farm is that friend's, not the one before.
+  if (friendFarm) mines->setNeiborHasWishWill(false);
 
   bool storedAny = false;
   CCArray* models = player->entityList;
@@ -255,7 +257,11 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   TKChestManager::shared()->loadRewardBox();
   const bool hasMine =
       friendFarm ? (game != nullptr && game->hasMine) : mines->getHasMine();
-  if (!hasMine) mines->addLockedMine();
+  if (!hasMine) {
+    worldStep("TKMineManager::addLockedMine");
+    mines->addLockedMine();
+  }
+  worldStep("TKMineManager::addLockedWishWell");
   mines->addLockedWishWell();
   TKFishController::shared()->addFishBuild();
   worldStep("TKExpandArchManager::addUnlockArch");

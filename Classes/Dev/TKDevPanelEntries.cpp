@@ -12,6 +12,7 @@ void addDevPanelVisitorsEntries();
 void addDevPanelWorkshopEntries();
 void addDevPanelMonkeyEntries();
 void addDevPanelTrainEntries();
+void addDevPanelMineWellEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -21,6 +22,7 @@ void addDevPanelEntries() {
   addDevPanelWorkshopEntries();
   addDevPanelMonkeyEntries();
   addDevPanelTrainEntries();
+  addDevPanelMineWellEntries();
 }
 
 }  // namespace TillKeep

@@ -64,6 +64,7 @@ LOOKS = {
     "mate house": (P.PINK, P.BERRY, "gable", 34, "heart"),
     "ferris wheel": (P.CASH, P.ROOF, "none", 0, "ferris"),
     "mine": (P.STONE, P.WOOD, "none", 0, "mine"),
+    "Ore": (P.STONE, P.WOOD, "none", 0, "mine"),
     "vet clinic": (P.WHITE, P.ROOF, "gable", 38, "cross"),
     "circus tent": (P.ROOF, P.WHITE, "none", 0, "tent"),
     "animal house": (P.WOOD, GREENROOF, "gable", 44, "zoo"),
@@ -589,6 +590,55 @@ def link_piece(name, ctx, W, H, sides):
             ellipse(ctx, px + dx, py + dy - 6, 8, 4); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.2)
 
 
+def mine_base(ctx, W, H):
+    """A rocky hill on a 4 x 4 footprint with its entrance at the front right
+    (about (184..244, 134..180) of the picture) and rails leading out."""
+    fw = fh = 4
+    top = (fh * 32.0, H - (fw + fh) * 16.0)
+    c = foot(fw, fh, top)
+    t, r, b, l = c
+    cx, cy = (t[0] + b[0]) / 2, (t[1] + b[1]) / 2
+    poly(ctx, c)
+    fill_stroke(ctx, lighter(P.GRASS[0], 0.05), P.GRASS[2], 1.2)
+    shadow_ellipse(ctx, cx + 4, cy + 2, 100, 38, 0.15)
+    iso_blob(ctx, cx - 6, cy - 24, 104, 70, 5); fill_stroke(ctx, P.STONE[0], P.STONE[2], 1.5)
+    iso_blob(ctx, cx - 22, cy - 44, 66, 46, 6); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+    ex, ey = 214, 176
+    ctx.new_path(); ctx.arc(ex, ey - 4, 24, math.pi, 0); ctx.close_path(); colour(ctx, "#3E2723"); ctx.fill()
+    ctx.new_path(); ctx.arc(ex, ey - 4, 27, math.pi, 0); colour(ctx, P.WOOD[0]); ctx.set_line_width(5); ctx.stroke()
+    for dx in (-8, 8):
+        ctx.new_path(); ctx.move_to(ex + dx, ey); ctx.line_to(ex + dx - 30, ey + 10)
+        colour(ctx, P.STONE[2]); ctx.set_line_width(2); ctx.stroke()
+
+
+def mine_boards(ctx, W, H):
+    """Planks nailed across the mine's entrance, a red sign on them."""
+    for i, (y0, y1) in enumerate(((10, 30), (30, 12), (22, 44))):
+        ctx.new_path(); ctx.move_to(4, y0); ctx.line_to(W - 4, y1)
+        colour(ctx, darker(P.WOOD[2], 0.2)); ctx.set_line_width(11); ctx.stroke()
+        ctx.new_path(); ctx.move_to(4, y0); ctx.line_to(W - 4, y1)
+        colour(ctx, P.WOOD[0 if i % 2 else 1]); ctx.set_line_width(8); ctx.stroke()
+    rounded_rect(ctx, W / 2 - 14, 16, 28, 18, 3); fill_stroke(ctx, P.RED[0], darker(P.RED[2], 0.3), 1.5)
+    ctx.new_path(); ctx.move_to(W / 2 - 6, 20); ctx.line_to(W / 2 + 6, 30)
+    ctx.move_to(W / 2 + 6, 20); ctx.line_to(W / 2 - 6, 30)
+    colour(ctx, "#FFFFFF"); ctx.set_line_width(2.5); ctx.stroke()
+
+
+def mine_scaffold(ctx, W, H):
+    """Poles, boards and a hoist over the hill while the mine is built."""
+    for x in (14, W / 2, W - 14):
+        ctx.new_path(); ctx.move_to(x, 10); ctx.line_to(x, H - 6)
+        colour(ctx, P.WOOD[2]); ctx.set_line_width(4); ctx.stroke()
+    for y in (30, 70, 106):
+        ctx.new_path(); ctx.move_to(8, y); ctx.line_to(W - 8, y - 10)
+        colour(ctx, P.WOOD[1]); ctx.set_line_width(5); ctx.stroke()
+    ctx.new_path(); ctx.move_to(W / 2, 10); ctx.line_to(W - 14, 10); ctx.line_to(W - 14, 40)
+    colour(ctx, P.STONE[2]); ctx.set_line_width(2); ctx.stroke()
+    rounded_rect(ctx, W - 22, 40, 16, 12, 2); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+    poly(ctx, [(16, 74), (W - 16, 64), (W - 16, 94), (16, 104)])
+    colour(ctx, P.WARN_ORANGE[0], 0.35); ctx.fill()
+
+
 def construct(ctx, W, H, fw, fh, done):
     """Scaffolding around a half-built frame; `done` shows the frame finished
     with a ribbon."""
@@ -677,12 +727,12 @@ def build(db):
     for n, done in (("Machine_Construct_1_SW.png", False), ("Machine_ConstructComplete_1_SW.png", True)):
         W, H = sized(3, 3, 80)
         out.append(kit.Image(n, W, H, lambda c, w, h, d=done: construct(c, w, h, 3, 3, d), SHEET))
-    mine = {"name": "mine", "grid": "4,4", "type": "government"}
-    out.append(building_image(mine, "").__class__("Mine_Base.png", *sized(4, 4, 60),
-                                                   lambda c, w, h: special("mine", c, w, h, 4, 4, P.STONE, P.WOOD), SHEET))
-    out.append(kit.Image("Mine_Close.png", *sized(4, 4, 60),
-                         lambda c, w, h: (special("mine", c, w, h, 4, 4, P.STONE, P.WOOD)), SHEET))
-    out.append(kit.Image("Mine_construction.png", *sized(4, 4, 80), lambda c, w, h: construct(c, w, h, 4, 4, False), SHEET))
+    # The mine's base and its overlays, which the mine view places at fixed
+    # offsets from the base's top left: the boarded entrance (180, 130) over
+    # the base's entrance, the scaffolding (121, 18) on the hill's top right.
+    out.append(kit.Image("Mine_Base.png", *sized(4, 4, 60), mine_base, SHEET))
+    out.append(kit.Image("Mine_Close.png", 72, 54, mine_boards, SHEET))
+    out.append(kit.Image("Mine_construction.png", 124, 126, mine_scaffold, SHEET))
     out.append(kit.Image("Mine_ConstructCompleteTip.png", 48, 48,
                          lambda c, w, h: (star(c, w / 2, h / 2, 20, 9), fill_stroke(c, P.COIN[0], P.COIN[2], 2)), SHEET))
     # loose pictures (read as image files)

@@ -78,6 +78,12 @@ ITEMS = {
     "bolt": ("bolt_nut", P.STONE, None),
     "gear wheel": ("gear", P.STONE, None),
     "plank": ("plank", P.WOOD, None),
+    "mining pick": ("pickaxe", P.GOLD, None),
+    "blasting powder": ("sack", P.RED, None),
+    "coal": ("lump", ("#424242", "#757575", "#212121"), None),
+    "iron ore": ("lump", ("#A1887F", "#D7CCC8", "#6D4C41"), None),
+    "gold ore": ("lump", P.GOLD, None),
+    "gem": ("gem", P.BERRY, None),
 }
 BY_TYPE = {"material": ("sack", P.WOOD, None), "machine": ("gear", P.STONE, None),
            "gear": ("shovel", P.STONE, None), "ticket": ("ticket", P.CASH, None),

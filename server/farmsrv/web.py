@@ -343,6 +343,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._place(command)
             elif path == "/control/monkey":
                 reply = self._monkey(command)
+            elif path == "/control/player":
+                reply = self._player(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -414,6 +416,27 @@ class FarmHandler(BaseHTTPRequestHandler):
                 raise ValueError(refused.message)
             store.save_player(player)
         return {"monkey": placed}
+
+    PLAYER_FIELDS = ("level", "exp", "coin", "points")
+
+    def _player(self, command):
+        """POST {"gameuid", "login": {field: value}}: sets a player's level,
+        experience, coins or cash (a developer's shortcut to the features of
+        higher levels). GET names the fields."""
+        if command is None:
+            return {"fields": list(self.PLAYER_FIELDS)}
+        values = command.get("login")
+        if not isinstance(values, dict) or not values or any(
+                k not in self.PLAYER_FIELDS or not str(v).isdigit() for k, v in values.items()):
+            raise ValueError("login sets %s to whole numbers" % ", ".join(self.PLAYER_FIELDS))
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            player["login"].update({k: str(v) for k, v in values.items()})
+            store.save_player(player)
+        return {k: player["login"][k] for k in self.PLAYER_FIELDS}
 
 
 class FarmServer(ThreadingHTTPServer):

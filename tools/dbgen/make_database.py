@@ -66,9 +66,15 @@ GROUPS = [
 
 # Groups only the game server reads (the game has no row class for them):
 # the store's recharge packages, whose prices and amounts the server checks
-# purchases against.
+# purchases against, the mine's finds and the wishing well's settings.
 SERVER_GROUPS = [
     ('RechargePackage', 'product_id kind amount price'),
+    # The mine's tools: what one excavation with the tool finds ("ore:weight"
+    # pairs drawn `count` times).
+    ('MineTool', 'tool ores count'),
+    # The wishing well's settings the load-game answer hands the game
+    # ("wishingWellCfg") and the well's commands check.
+    ('WishingWell', 'building openItems wishingItems wishingTimes gridPoints cdTime upgradeCoin'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

@@ -145,12 +145,14 @@ bool TKShowScrollingText::initSendAction(std::string text) {
 
 void TKShowScrollingText::disposeScrollingText() {
   if (m_containerTag != kMapContainer && m_containerTag != kScreenContainer) return;
+  // Keep this alive while it stops its flight and takes itself out of its
+  // container: a message whose container went is held only by the flight's
+  // last step, which stopping the flight releases.
+  retain();
   if (m_label != nullptr) m_label->stopAllActions();
   if (CCNode* letter = getChildByTag(kLetterTag)) letter->stopAllActions();
   m_containerTag = 0;
   s_current = nullptr;
-  // Keep this alive while it takes itself out of its container.
-  retain();
   removeAllChildren();
   m_label = nullptr;
   removeFromParentAndCleanup(true);

@@ -10,6 +10,7 @@ are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command, train
 from ..farm import to_int as _int
+from .mine import MINE, MINE_X, MINE_Y
 
 CODE_NO_ROW = 9421         # not a building the shop sells
 CODE_LOCKED = 9422         # above the player's level
@@ -21,6 +22,7 @@ CODE_OVERLAP = 9427        # another object stands there
 CODE_NO_OBJECT = 9428      # no such object on the farm
 CODE_NOT_STORED = 9429     # no such decoration in storage
 CODE_BAD_ID = 9430         # a new object must come with data id -1 (or 0)
+CODE_ONE_ONLY = 9431       # the farm has its mine already
 
 # The map area objects may stand on, and the band kept free for the road.
 MIN_X, MAX_X, MIN_Y, MAX_Y = -31, 54, -33, 150
@@ -191,6 +193,8 @@ class BuildingBuy(Command):
             w, h = footprint(row.id, entry.get("direction"), rules)
             check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
             return
+        if row.id == MINE and owned(player, MINE):
+            raise Refuse(CODE_ONE_ONLY, "the farm has a mine")
         if params["dataid"] not in (-1, 0):
             raise Refuse(CODE_BAD_ID, "a new object gets its data id from the server")
         if row.int("in_store", -1) < 0:
@@ -209,6 +213,8 @@ class BuildingBuy(Command):
                 raise Refuse(CODE_NO_MATERIAL, "a material is missing")
         if train.is_train(row):
             return  # its own spot, checked above
+        if row.id == MINE:
+            return  # at its fixed place, outside the free map
         check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
 
     def apply(self, state, params, rules, now):
@@ -231,8 +237,9 @@ class BuildingBuy(Command):
         for item, count in mats:
             _package_take(player, item, count)
         dataid = 1 + max([_int(e.get("dataid")) for e in _buildings(player)] + [0])
+        x, y = (MINE_X, MINE_Y) if row.id == MINE else (params["iso_x"], params["iso_y"])
         entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),
-                 "iso_x": str(params["iso_x"]), "iso_y": str(params["iso_y"]),
+                 "iso_x": str(x), "iso_y": str(y),
                  "state": "0", "direction": "0", "movingstate": "1",
                  "place_time": str(now), "plant_id": "0", "plant_time": "0",
                  "harvest_time": "0", "harvest_cnt": "0", "level": "0" if row.get(

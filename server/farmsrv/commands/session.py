@@ -4,9 +4,18 @@ import secrets
 
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
+from .wishwell import settings as _well_settings
 
 WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond", "garbages",
               "activityGarbages", "guideInfo", "guideInfo1", "useGuide1")
+
+
+def with_settings(loadgame, rules):
+    """The load-game answer: the farm plus the game-wide settings it carries
+    (the wishing well's)."""
+    answer = dict(loadgame)
+    answer["wishingWellCfg"] = _well_settings(rules)
+    return answer
 
 
 @command("LoginNew", params={"deviceId": Param(str, required=False, default="")},
@@ -32,13 +41,13 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
-        return {"login": login, "loadgame": player["loadgame"]}
+        return {"login": login, "loadgame": with_settings(player["loadgame"], rules)}
 
 
 @command("LoadGame")
 class LoadGame(Command):
     def apply(self, state, params, rules, now):
-        return state.player["loadgame"]
+        return with_settings(state.player["loadgame"], rules)
 
 
 @command("LoadWorld")

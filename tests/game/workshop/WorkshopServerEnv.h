@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -65,6 +66,7 @@ class WorkshopServerTest : public isotest::IsoTest {
     gamekit::FarmServer::Options options;
     options.control = true;
     options.seed = seedFile();
+    serverOptions(options);
     ASSERT_TRUE(server.start(options));
     server.useAsGameServer();
     TillKeep::TKStaticData::shared();
@@ -83,6 +85,8 @@ class WorkshopServerTest : public isotest::IsoTest {
 
   /// The farm a new player starts with; "" for the server's own.
   virtual std::string seedFile() { return ""; }
+  /// A test's own start of the server (a seed farm of its own, ...).
+  virtual void serverOptions(gamekit::FarmServer::Options& /*options*/) {}
 
   // Logs in (a new farm the first time) and loads the farm into the model.
   bool login() {
@@ -113,6 +117,11 @@ class WorkshopServerTest : public isotest::IsoTest {
                                                 login->valueForKey("authcode")->intValue());
       player()->setData(login);
       session()->setLoginData(login);
+      // The well's settings before the buildings, as the game reads them.
+      if (auto* well = dynamic_cast<engine2d::CCDictionary*>(
+              loadgame->objectForKey("wishingWellCfg"))) {
+        TillKeep::TKGameController::shared()->setWishWellDic(well);
+      }
       player()->initBuildings(loadgame);
       session()->setLoadGameData(loadgame);
     }

@@ -17,6 +17,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKIsoInitManager.h"
+#include "Controller/TKMineManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTrainManager.h"
 #include "Model/TKActivityGarbages.h"
@@ -218,10 +219,10 @@ TEST_F(WorldBuild, SpecialBuildingsPickTheirViewAndSetTheFlags) {
   struct Case {
     bool friendFarm;
     std::vector<std::string> flags;
+    bool hasMine, hasWell, friendHasWell;  // the mine manager's flags after
   } cases[] = {
-      {false, {"TKMineManager::setHasMine(1)", "TKMineManager::setHasWishWill(1)",
-               "TKTrainManager::sethasTrain(1)"}},
-      {true, {"TKMineManager::setNeiborHasWishWill(1)", "TKTrainManager::sethasTrain(1)"}},
+      {false, {"TKTrainManager::sethasTrain(1)"}, true, true, false},
+      {true, {"TKTrainManager::sethasTrain(1)"}, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.friendFarm ? "friend's farm" : "own farm");
@@ -236,6 +237,10 @@ TEST_F(WorldBuild, SpecialBuildingsPickTheirViewAndSetTheFlags) {
     addModel(200001, 36, 60, 40);  // a "government" row: no view
     controller()->addPlayerMapObjects(player());
     for (const std::string& flag : c.flags) EXPECT_TRUE(called(flag)) << flag;
+    TillKeep::TKMineManager* mines = TillKeep::TKMineManager::shared();
+    EXPECT_EQ(mines->getHasMine(), c.hasMine);
+    EXPECT_EQ(mines->getHasWishWill(), c.hasWell);
+    EXPECT_EQ(mines->getNeiborHasWishWill(), c.friendHasWell);
     EXPECT_EQ(created("TKIsoMine"), 1);
     EXPECT_EQ(created("TKIsoWishingWell"), 1);
     EXPECT_EQ(created("TKIsoTrain"), 1);
@@ -260,7 +265,7 @@ TEST_F(WorldBuild, SpecialBuildingsPickTheirViewAndSetTheFlags) {
 
 TEST_F(WorldBuild, AFarmWithoutMineOrTrainGetsTheLockedOnes) {
   // The friend's farm decides by the friend's models only.
-  gamekit::worldDoubles().hasMine = true;  // the own farm had one
+  TillKeep::TKMineManager::shared()->setHasMine(true);  // the own farm had one
   visitFriend();
   addModel(220001, 1, 20, 20);
   controller()->addPlayerMapObjects(player());

@@ -1,6 +1,7 @@
 #include "gamekit/doubles/WorldDoubles.h"
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKMineManager.h"
 #include "Ext/TKPopupManager.h"
 #include "View/Dlg/Loading/loadScreen.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -11,7 +12,14 @@ WorldDoubles& worldDoubles() {
   static WorldDoubles doubles;
   return doubles;
 }
-void resetWorldDoubles() { worldDoubles() = WorldDoubles(); }
+void resetWorldDoubles() {
+  worldDoubles() = WorldDoubles();
+  TillKeep::TKMineManager* mines = TillKeep::TKMineManager::shared();
+  mines->setHasMine(false);
+  mines->setHasWishWill(false);
+  mines->setNeiborHasWishWill(false);
+  mines->setMine(nullptr);
+}
 
 std::vector<std::string> withoutWorldSteps(const std::vector<std::string>& calls) {
   static const char* const kSteps[] = {

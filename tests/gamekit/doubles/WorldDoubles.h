@@ -1,6 +1,6 @@
 #pragma once
 // What the doubles of the world's managers and views answer and remember:
-// the mine and wishing-well flags, the unlocked arches, the gift
+// the unlocked arches, the gift
 // count, the cells drawn for event mushroom trees, the production time of
 // workshops and the fixed buildings made. Their calls go to the feature log
 // ("TKMineManager::addLockedMine", "PetManger::start", ...).
@@ -18,9 +18,6 @@ class TKIsoUnmoveable;
 namespace gamekit {
 
 struct WorldDoubles {
-  bool hasMine = false;
-  bool hasWishWell = false;
-  bool neighborHasWishWell = false;
   TillKeep::TKIsoUnmoveable* orderBuilding = nullptr;
   std::string unlockBuildId;
   int giftCount = 0;
@@ -34,6 +31,7 @@ struct WorldDoubles {
   std::vector<int> animalZoneIds;
 };
 WorldDoubles& worldDoubles();
+/// Also clears the mine manager's flags and its locked mine.
 void resetWorldDoubles();
 
 /// `calls` without the manager calls a world build or tear-down makes

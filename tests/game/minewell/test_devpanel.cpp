@@ -1,0 +1,90 @@
+// The developer panel's mine and wishing-well actions against the local game
+// server: open the mine, dig, collect; open the well, wish, speed up,
+// collect.
+
+#include <gtest/gtest.h>
+
+#include "Dev/TKDevPanel.h"
+#include "MineWellEnv.h"
+#include "Model/TKPlayer.h"
+#include "Model/TKWishWell.h"
+#include "View/Iso/TKIsoMine.h"
+#include "View/Iso/TKIsoWishingWell.h"
+
+using TillKeep::TKDevPanel;
+using TillKeep::TKEntity;
+
+namespace {
+
+using DevPanelMineWell = minewell::MineWellTest;
+
+TEST_F(DevPanelMineWell, OpenTheMineDigAndCollect) {
+  ASSERT_TRUE(start());
+  TillKeep::TKMineManager::shared()->addLockedMine();
+  TillKeep::TKIsoMine* mine = TillKeep::TKMineManager::shared()->getMine();
+  ASSERT_NE(mine, nullptr);
+  TKEntity* model = mine->getModel();
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Open the mine (buy, finish, complete)"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return model->dataId > 0; }));
+  EXPECT_EQ(mine->getMineState(), TillKeep::TKIsoMine::kBuilding);
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Open the mine (buy, finish, complete)"));  // cash
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopBuild") == 1; }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Open the mine (buy, finish, complete)"));  // complete
+  EXPECT_EQ(model->level, 1);
+  EXPECT_EQ(mine->getMineState(), TillKeep::TKIsoMine::kBuilt);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopBuild") == 2; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(model->level, 1);  // the server agreed
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Dig with the first tool"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !model->producedList->empty(); }));
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Collect an ore"));
+  EXPECT_TRUE(model->producedList->empty());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/MineHarvest") == 1; }));
+  gamekit::pumpFrames(20);
+  EXPECT_TRUE(model->producedList->empty());
+}
+
+TEST_F(DevPanelMineWell, OpenTheWellWishSpeedUpAndCollect) {
+  ASSERT_TRUE(start());
+  TillKeep::TKMineManager::shared()->addLockedWishWell();
+  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Open the wishing well"));
+  TillKeep::TKIsoWishingWell* well = nullptr;
+  engine2d::CCArray* children = gamekit::isoStage()->getBuildingLayer()->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    if (auto* found = dynamic_cast<TillKeep::TKIsoWishingWell*>(children->objectAtIndex(i))) {
+      well = found;
+    }
+  }
+  ASSERT_NE(well, nullptr);
+  TillKeep::TKWishWell* model = well->getModel();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return model->dataId > 0; }));
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Make a wish in a free slot"));
+  ASSERT_EQ(model->producingList->size(), 1u);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 2; }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(advance(1));
+  const int cash = player()->points;
+  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Speed up the first wish"));
+  EXPECT_EQ(model->producedList->size(), 1u);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 3; }));
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(model->producedList->size(), 1u);
+  EXPECT_EQ(player()->points, cash - 12);  // the server took the same
+  const int wheat = count(minewell::kWheat);
+  ASSERT_TRUE(advance(1));
+  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Collect a wish"));
+  EXPECT_EQ(count(minewell::kWheat), wheat + 10);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 4; }));
+  gamekit::pumpFrames(20);
+  EXPECT_TRUE(model->producedList->empty());
+  ASSERT_TRUE(start());
+  EXPECT_EQ(count(minewell::kWheat), wheat + 10);
+}
+
+}  // namespace
