@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 from farmsrv import rules as farm_rules  # noqa: E402
-from farmsrv.commands import mine, wishwell  # noqa: E402
+from farmsrv.commands import mine, placement, wishwell  # noqa: E402
 from test_crops import CropCase  # noqa: E402
 
 PICK, POWDER = 380011, 380012
@@ -93,11 +93,11 @@ class MineTest(FarmCase):
         self.assertEqual((entry["iso_x"], entry["iso_y"], entry["level"]), ("-38", "51", "0"))
         self.assertEqual(entry["dataid"], item["data"]["dataid"])
         again = self.buy()
-        self.assertEqual((again["status"], again["errorCode"]), (0, 9411))
+        self.assertEqual((again["status"], again["errorCode"]), (0, placement.CODE_ONE_ONLY))
         self.assertEqual(self.login_value("coin"), 1000)
 
     def test_buying_is_refused_below_level_24_or_without_the_coins(self):
-        for values, code in (({"level": 23}, 9402), ({"coin": 4999}, 9403)):
+        for values, code in (({"level": 23}, placement.CODE_LOCKED), ({"coin": 4999}, placement.CODE_NO_COINS)):
             with self.subTest(values=values):
                 self.set_login(level=24, coin=6000)
                 self.set_login(**values)
@@ -128,24 +128,24 @@ class MineTest(FarmCase):
         dataid = self.built_mine()
         self.set_count(PICK, 0)
         cases = [
-            ("no tool and no cash offered", PICK, False, 9406),
-            ("not a tool of the mine", 100010, False, 9402),
-            ("a data id that is no mine", PICK, True, 9401),
+            ("no tool and no cash offered", PICK, False, mine.CODE_NO_TOOL),
+            ("not a tool of the mine", 100010, False, mine.CODE_NOT_TOOL),
+            ("a data id that is no mine", PICK, True, mine.CODE_NO_MINE),
         ]
         for name, tool, use_cash, code in cases:
             with self.subTest(name):
-                item = self.dig(dataid + (1 if code == 9401 else 0), tool, use_cash)
+                item = self.dig(dataid + (1 if code == mine.CODE_NO_MINE else 0), tool, use_cash)
                 self.assertEqual((item["status"], item["errorCode"]), (0, code))
         self.set_login(points=5)
         item = self.dig(dataid, POWDER, use_cash=True)
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9407))
+        self.assertEqual((item["status"], item["errorCode"]), (0, mine.CODE_NO_CASH))
         self.assertEqual(self.the_mine().get("work_info", ""), "")
 
     def test_an_unbuilt_mine_does_not_dig(self):
         dataid = int(self.buy()["data"]["dataid"])
         self.set_count(PICK, 1)
         item = self.dig(dataid)
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9401))
+        self.assertEqual((item["status"], item["errorCode"]), (0, mine.CODE_NO_MINE))
         self.assertEqual(self.count(PICK), 1)
 
     def test_six_ores_waiting_still_dig_seven_do_not(self):
@@ -155,7 +155,7 @@ class MineTest(FarmCase):
             self.assertEqual(self.dig(dataid)["status"], 1)
         self.assertEqual(self.dig(dataid)["status"], 1)  # the seventh joins six
         item = self.dig(dataid)
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9405))
+        self.assertEqual((item["status"], item["errorCode"]), (0, mine.CODE_RIPE_FULL))
         self.assertEqual(self.count(PICK), 2)
 
     def test_collecting_pays_items_or_cash_and_experience_once(self):
@@ -179,12 +179,12 @@ class MineTest(FarmCase):
         self.assertEqual(coal["status"], 1, coal)
         self.assertEqual(self.count(COAL), 1)
         again = self.harvest(dataid, COAL)
-        self.assertEqual((again["status"], again["errorCode"]), (0, 9408))
+        self.assertEqual((again["status"], again["errorCode"]), (0, mine.CODE_NO_ORE))
         # a full material storage keeps the ore on the mine
         put("%d:%d" % (IRON, now))
         self.set_login(material_max=0)
         full = self.harvest(dataid, IRON)
-        self.assertEqual((full["status"], full["errorCode"]), (0, 9409))
+        self.assertEqual((full["status"], full["errorCode"]), (0, mine.CODE_STORAGE_FULL))
         self.assertEqual(self.the_mine()["work_info"], "%d:%d" % (IRON, now))
 
 
@@ -223,15 +223,15 @@ class WellTest(FarmCase):
         self.assertEqual((well["iso_x"], well["iso_y"]), ("-59", "43"))
         self.assertEqual([self.count(i) for i in (BRICK, TAPE, HINGE)], [0, 0, 0])
         again = self.well("open")
-        self.assertEqual((again["status"], again["errorCode"]), (0, 9402))
+        self.assertEqual((again["status"], again["errorCode"]), (0, wishwell.CODE_OPEN))
 
     def test_opening_refusals_and_missing_materials_bought_with_cash(self):
         self.set_login(level=18)
         item = self.well("open")
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9403))
+        self.assertEqual((item["status"], item["errorCode"]), (0, wishwell.CODE_LOCKED))
         self.set_login(level=19)
         self.set_count(HINGE, 3)  # two missing, 2 cash each
-        for params, code in (({"useCash": 0}, 9404), ({"useCash": 1, "s_points": 3}, 9405)):
+        for params, code in (({"useCash": 0}, wishwell.CODE_NO_MATERIAL), ({"useCash": 1, "s_points": 3}, wishwell.CODE_NO_CASH)):
             with self.subTest(params=params):
                 item = self.well("open", **params)
                 self.assertEqual((item["status"], item["errorCode"]), (0, code))
@@ -254,16 +254,16 @@ class WellTest(FarmCase):
         self.assertEqual(item["data"]["ret"]["level"], "1")
         # not yet finished
         early = self.well("harvest", itemId=WHEAT, itemCount=10, dataid=dataid)
-        self.assertEqual((early["status"], early["errorCode"]), (0, 9409))
+        self.assertEqual((early["status"], early["errorCode"]), (0, wishwell.CODE_NO_WISH))
         self.advance(3600)
         wrong = self.well("harvest", itemId=WHEAT, itemCount=11, dataid=dataid)
-        self.assertEqual((wrong["status"], wrong["errorCode"]), (0, 9409))
+        self.assertEqual((wrong["status"], wrong["errorCode"]), (0, wishwell.CODE_NO_WISH))
         wheat = self.count(WHEAT)
         item = self.well("harvest", itemId=WHEAT, itemCount=10, dataid=dataid)
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.count(WHEAT), wheat + 10)
         again = self.well("harvest", itemId=WHEAT, itemCount=10, dataid=dataid)
-        self.assertEqual((again["status"], again["errorCode"]), (0, 9409))
+        self.assertEqual((again["status"], again["errorCode"]), (0, wishwell.CODE_NO_WISH))
         self.assertEqual(self.stored_well()["work_info"], ",,,,%d:3:0" % SUGAR)
 
     def test_the_star_level_rises_with_the_coins_spent_and_shortens_wishes(self):
@@ -289,29 +289,29 @@ class WellTest(FarmCase):
     def test_wish_refusals(self):
         dataid = self.opened()
         cases = [
-            ("not wishable", "100705,,,", 100, 9407),
-            ("a slot not bought", ",%d,," % WHEAT, 50, 9407),
-            ("three fields", "%d,," % WHEAT, 50, 9407),
-            ("an offer below the price", "%d,,," % WHEAT, 49, 9406),
-            ("another well", "%d,,," % WHEAT, 50, 9401),
+            ("not wishable", "100705,,,", 100, wishwell.CODE_BAD_WISH),
+            ("a slot not bought", ",%d,," % WHEAT, 50, wishwell.CODE_BAD_WISH),
+            ("three fields", "%d,," % WHEAT, 50, wishwell.CODE_BAD_WISH),
+            ("an offer below the price", "%d,,," % WHEAT, 49, wishwell.CODE_NO_COINS),
+            ("another well", "%d,,," % WHEAT, 50, wishwell.CODE_NO_WELL),
         ]
         for name, items, coin, code in cases:
             with self.subTest(name):
                 item = self.well("start", items=items, s_coin=coin,
-                                 dataid=dataid + (1 if code == 9401 else 0))
+                                 dataid=dataid + (1 if code == wishwell.CODE_NO_WELL else 0))
                 self.assertEqual((item["status"], item["errorCode"]), (0, code))
         self.assertEqual(self.login_value("coin"), 1000)
         self.assertEqual(self.well("start", items="%d,,," % WHEAT, s_coin=50,
                                    dataid=dataid)["status"], 1)
         taken = self.well("start", items="%d,,," % WHEAT, s_coin=50, dataid=dataid)
-        self.assertEqual((taken["status"], taken["errorCode"]), (0, 9407))
+        self.assertEqual((taken["status"], taken["errorCode"]), (0, wishwell.CODE_BAD_WISH))
 
     def test_speed_up_charges_the_time_left_and_finishes_the_wish(self):
         dataid = self.opened()
         self.well("start", items="%d,,," % WHEAT, s_coin=50, dataid=dataid)
         self.advance(600)  # 3000 s left: 10 cash at 300 s a cash
-        for params, code in (({"itemindex": 1}, 9409), ({"itemId": SUGAR}, 9409),
-                             ({"s_points": 9}, 9405), ({"useVipCard": 1}, 9412)):
+        for params, code in (({"itemindex": 1}, wishwell.CODE_NO_WISH), ({"itemId": SUGAR}, wishwell.CODE_NO_WISH),
+                             ({"s_points": 9}, wishwell.CODE_NO_CASH), ({"useVipCard": 1}, wishwell.CODE_NO_VIP)):
             with self.subTest(params=params):
                 args = dict(useCash=1, s_points=10, itemId=WHEAT, itemindex=0, dataid=dataid)
                 args.update(params)
@@ -328,20 +328,20 @@ class WellTest(FarmCase):
         dataid = self.opened()
         self.set_login(points=100)
         low = self.well("buyGrids", useCash=1, s_points=9, dataid=dataid)
-        self.assertEqual((low["status"], low["errorCode"]), (0, 9405))
+        self.assertEqual((low["status"], low["errorCode"]), (0, wishwell.CODE_NO_CASH))
         for price in (10, 20, 30):
             item = self.well("buyGrids", useCash=1, s_points=price, dataid=dataid)
             self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.login_value("points"), 40)
         full = self.well("buyGrids", useCash=1, s_points=99, dataid=dataid)
-        self.assertEqual((full["status"], full["errorCode"]), (0, 9411))
+        self.assertEqual((full["status"], full["errorCode"]), (0, wishwell.CODE_MAX_GRIDS))
         self.assertEqual(self.stored_well()["grids"], "4")
 
     def test_a_closed_well_answers_nothing_but_open(self):
         for action in ("start", "speedUp", "harvest", "buyGrids"):
             with self.subTest(action):
                 item = self.well(action, dataid=0)
-                self.assertEqual((item["status"], item["errorCode"]), (0, 9401))
+                self.assertEqual((item["status"], item["errorCode"]), (0, wishwell.CODE_NO_WELL))
 
     def test_a_replayed_start_is_applied_once(self):
         dataid = self.opened()

@@ -59,7 +59,7 @@ class MonkeyTest(WorkshopCase):
                 {i["id"]: int(i["count"]) for i in loadgame["package"]["item"]})
 
     def assert_paid(self, before, reward):
-        coin, points, package = before
+        coin, points, package = before[0], before[1], dict(before[2])
         if reward["type"] == "coin":
             coin += int(reward["coin"])
         elif reward["type"] == "points":

@@ -21,13 +21,13 @@ MINE_X, MINE_Y = -38, 51
 # An excavation is refused while this many ores wait.
 RIPE_LIMIT = 7
 
-CODE_NO_MINE = 9401        # no built mine with that data id
-CODE_NOT_TOOL = 9402       # not one of the mine's tools
-CODE_RIPE_FULL = 9405      # too many ores wait
-CODE_NO_TOOL = 9406        # the package has no such tool (and no cash was offered)
-CODE_NO_CASH = 9407        # not enough cash for the tool
-CODE_NO_ORE = 9408         # no such ore waits
-CODE_STORAGE_FULL = 9409   # the material storage cannot take the ore
+CODE_NO_MINE = 9701        # no built mine with that data id
+CODE_NOT_TOOL = 9702       # not one of the mine's tools
+CODE_RIPE_FULL = 9705      # too many ores wait
+CODE_NO_TOOL = 9706        # the package has no such tool (and no cash was offered)
+CODE_NO_CASH = 9707        # not enough cash for the tool
+CODE_NO_ORE = 9708         # no such ore waits
+CODE_STORAGE_FULL = 9709   # the material storage cannot take the ore
 
 
 def tools(rules):

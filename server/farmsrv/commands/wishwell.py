@@ -29,18 +29,18 @@ OPEN_LEVEL = 19
 SLOTS = 4
 RIPE_LIMIT = 12
 
-CODE_NO_WELL = 9401        # the well is not open (or has another data id)
-CODE_OPEN = 9402           # the well is open already
-CODE_LOCKED = 9403         # below the well's level
-CODE_NO_MATERIAL = 9404    # materials are missing and no cash was offered for them
-CODE_NO_CASH = 9405        # not enough cash, or the offer is below the price
-CODE_NO_COINS = 9406       # not enough coins, or the offer is below the price
-CODE_BAD_WISH = 9407       # not a wishable item, a slot not owned or taken
-CODE_RIPE_FULL = 9408      # the finished wishes fill the well
-CODE_NO_WISH = 9409        # no such wish (running, or finished)
-CODE_STORAGE_FULL = 9410   # the storage cannot take the wished items
-CODE_MAX_GRIDS = 9411      # every slot is bought
-CODE_NO_VIP = 9412         # no free speed-up for this player
+CODE_NO_WELL = 9721        # the well is not open (or has another data id)
+CODE_OPEN = 9722           # the well is open already
+CODE_LOCKED = 9723         # below the well's level
+CODE_NO_MATERIAL = 9724    # materials are missing and no cash was offered for them
+CODE_NO_CASH = 9725        # not enough cash, or the offer is below the price
+CODE_NO_COINS = 9726       # not enough coins, or the offer is below the price
+CODE_BAD_WISH = 9727       # not a wishable item, a slot not owned or taken
+CODE_RIPE_FULL = 9728      # the finished wishes fill the well
+CODE_NO_WISH = 9729        # no such wish (running, or finished)
+CODE_STORAGE_FULL = 9730   # the storage cannot take the wished items
+CODE_MAX_GRIDS = 9731      # every slot is bought
+CODE_NO_VIP = 9732         # no free speed-up for this player
 
 
 def config(rules):
