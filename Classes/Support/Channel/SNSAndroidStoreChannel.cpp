@@ -9,16 +9,7 @@
 
 namespace TillKeep {
 
-std::string SNSAndroidStoreChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
-void SNSAndroidStoreChannel::resetValues() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
-}
+void SNSAndroidStoreChannel::resetValues() { resetLogin({{"switchAccount", "切换账号"}}); }
 
 void SNSAndroidStoreChannel::sendPayment(const char* store, const char* code,
                                          const std::string& orderId, const std::string& price,

@@ -19,7 +19,6 @@ class SNSAndroidStoreChannel : public SNSIChannel {
   bool isGoogleOrIosChannal() override { return false; }
   bool isChannelLogout() override { return false; }
   bool hasOrtherAddFriendMothed() override { return false; }
-  std::string getValueForKey(std::string key) override;
 
  protected:
   /// Forgets the login and the values, keeping only the account switch text.
