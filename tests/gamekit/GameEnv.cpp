@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "Util/Conf/TKDBLocalXMLParser.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Conf/TKStaticData.h"
 #include "engine2d.h"
@@ -56,6 +59,16 @@ ScopedDeviceTime::ScopedDeviceTime(long long seconds) : now_(seconds) {
 ScopedDeviceTime::~ScopedDeviceTime() {
   TillKeep::TKGlobalDefine::setDeviceClock(nullptr);
   TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+}
+
+void useConfigurationDocument(const std::string& xml) {
+  TillKeep::TKDatabaseDefault::purgeShared();
+  TillKeep::TKDBLocalXMLParser::purgeShared();
+  const std::string dir = makeTempDir();
+  std::ofstream(dir + "database.local.xml") << xml;
+  engine2d::CCFileUtilsLinux::setResourceRoot(dir);
+  TillKeep::TKDatabaseDefault::shared();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gameResourceDir());
 }
 
 }  // namespace gamekit
