@@ -10,7 +10,7 @@ import math
 
 from . import Command, Param, Refuse, command
 from .pests import random_reward
-from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
+from ..farm import add_to_package as _add, map_object, package_count as _count, package_items as _package_items, to_int as _int
 
 CODE_NO_PLOT = 9301        # no such plot on the farm
 CODE_NOT_SEED = 9302       # not a seed of this plot's kind
@@ -32,13 +32,7 @@ SPEED_UP_GRACE = 5
 
 
 def _plot(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "farmland":
-                return entity
-            return None
-    return None
+    return map_object(player, "buildings", dataid, rules, "farmland")[0]
 
 
 def _crop_total(player, rules):

@@ -9,6 +9,7 @@ while a friend has stolen the animal's product."""
 import math
 
 from . import Command, Param, Refuse, command
+from ..farm import map_object
 from .crops import _add, _count, _int, _level, _package_items
 
 CODE_NO_PASTURE = 9501     # no such pasture
@@ -36,13 +37,7 @@ SPEED_UP_BACK = 20
 
 
 def _pasture(player, dataid, rules):
-    for entity in player["loadgame"].get("pasture", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "pasture":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "pasture", dataid, rules, "pasture")
 
 
 def _kind(row):

@@ -9,7 +9,7 @@ exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command
-from ..farm import to_int as _int
+from ..farm import add_to_package, package_count, to_int as _int
 
 CODE_NO_ROW = 9401         # not a building the shop sells
 CODE_LOCKED = 9402         # above the player's level
@@ -129,28 +129,6 @@ def materials(row):
     return pairs
 
 
-def _package(player):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    return items
-
-
-def _package_count(player, item_id):
-    for item in _package(player):
-        if str(item.get("id")) == str(item_id):
-            return _int(item.get("count"))
-    return 0
-
-
-def _package_take(player, item_id, count):
-    for item in _package(player):
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(max(0, _int(item.get("count")) - count))
-
-
 def _price(player, row):
     """(coins, cash, materials) one more copy costs."""
     mats = materials(row)
@@ -203,7 +181,7 @@ class BuildingBuy(Command):
         if _int(player["login"].get("points")) < cash:
             raise Refuse(CODE_NO_CASH, "not enough cash")
         for item, count in mats:
-            if _package_count(player, item) < count:
+            if package_count(player, item) < count:
                 raise Refuse(CODE_NO_MATERIAL, "a material is missing")
         check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
 
@@ -225,7 +203,7 @@ class BuildingBuy(Command):
         login["coin"] = str(_int(login.get("coin")) - coins)
         login["points"] = str(_int(login.get("points")) - cash)
         for item, count in mats:
-            _package_take(player, item, count)
+            add_to_package(player, item, -count)  # checked: the package holds them
         dataid = 1 + max([_int(e.get("dataid")) for e in _buildings(player)] + [0])
         entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),
                  "iso_x": str(params["iso_x"]), "iso_y": str(params["iso_y"]),

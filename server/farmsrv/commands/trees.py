@@ -14,6 +14,7 @@ friend ("helped_uid"), 3 revived."""
 import math
 
 from . import Command, Param, Refuse, command
+from ..farm import map_object
 from .crops import _add, _count, _crop_total, _int, _level
 
 CODE_NO_TREE = 9401        # no such tree
@@ -38,13 +39,7 @@ SPEED_UP_BACK = 120
 
 
 def _tree(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "fruit":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "buildings", dataid, rules, "fruit")
 
 
 def _stage(tree):
