@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
-from test_farmserver import NOW, SALT, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase, SALT  # noqa: E402
 
 AXE, SAW = 100010, 100011
 SMALL_TREE, BIG_TREE = 101, 102          # placements 650001 (axe, exp 2) and 650002
@@ -17,19 +17,7 @@ OPEN_PATCH, LOCKED_PATCH = 111, 112      # 8 x 8 patches at (40, 40) and (48, 40
 PATCH_ROW = 600007                       # price 2 each of 100007..100009 and 500 coins
 
 
-class DecoCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start()
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params):
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=self.me["gameuid"],
-                          authcode=int(self.me["authcode"]), now=self.now)
-        return reply["response"][0]
-
+class DecoCase(PlayerCase):
     def db(self):
         return sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
 
