@@ -25,6 +25,11 @@ void useGameResources();
 /// A new empty directory under the system's temporary directory.
 std::string makeTempDir();
 
+/// The client as the tests run it: version "1.0", locale "en_US", the
+/// distribution channel `channel` ("ios", "dev", ...), an empty settings
+/// store and no server time difference.
+void useTestClient(const std::string& channel);
+
 /// Makes `xml` the game's configuration: the document is written as
 /// "database.local.xml" into a new directory and read from there; the other
 /// resources (texts, settings list) still come from Resources/.

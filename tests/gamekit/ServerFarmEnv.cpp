@@ -60,12 +60,7 @@ void ServerFarmEnv::readGameConfiguration() {
 }
 
 bool ServerFarmEnv::startServer(const FarmServer::Options& options) {
-  TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-  global->versionName = "1.0";
-  global->locale = "en_US";
-  global->channelId = "ios";
-  TKNetDefault::clear();
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  useTestClient("ios");
   TillKeep::TKNetController::purgeShared();
   TillKeep::TKHttpClient::destroyInstance();
   if (!server.start(options)) return false;
