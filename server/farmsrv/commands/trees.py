@@ -15,7 +15,7 @@ import math
 
 from . import Command, Param, Refuse, command
 from ..farm import map_object
-from .crops import _add, _count, _crop_total, _int, _level
+from .crops import _add, _count, _crop_total, _int, _level, _pay_speed_up
 
 CODE_NO_TREE = 9401        # no such tree
 CODE_NOT_RIPE = 9402       # the tree bears no ripe fruit
@@ -221,14 +221,8 @@ class FruitSpeedUp(Command):
         if ripe(tree, row, now):
             return {"dataid": str(params["dataid"]), "speed_cash": "0"}
         price = speed_price(tree, row, now)
-        # The screen priced it a moment ago; the price only falls with time.
-        if params["speed_cash"] < price:
-            raise Refuse(CODE_PRICE, "the price is %d" % price)
         login = state.player["login"]
-        cash = _int(login.get("points"))
-        if cash < price:
-            raise Refuse(CODE_NO_CASH, "not enough cash")
-        login["points"] = str(cash - price)
+        _pay_speed_up(login, price, params["speed_cash"], CODE_PRICE, CODE_NO_CASH)
         tree["plant_time"] = str(now - _cycle(row) - SPEED_UP_BACK)
         return {"dataid": str(params["dataid"]), "speed_cash": str(price),
                 "points": login["points"], "plant_time": tree["plant_time"]}
