@@ -51,6 +51,23 @@ void CommandReplies::attachTo(TillKeep::TKNetCommand* command) {
   command->setFailCallback(failCallback());
 }
 
+ScopedGameServer::ScopedGameServer(const FarmServer::Options& options) {
+  started_ = server.start(options);
+  if (!started_) return;
+  server.useAsGameServer();
+  TillKeep::TKStaticData::purgeShared();
+  TillKeep::TKStaticData::shared();
+  TillKeep::TKNetController::shared();
+  engine2d::CCFileUtilsLinux::setResourceRoot(gameResourceDir());
+}
+
+ScopedGameServer::~ScopedGameServer() {
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
+  TillKeep::TKSigningKey::setKeyFilePath("");
+  TillKeep::TKStaticData::purgeShared();
+}
+
 ServerFarmEnv::~ServerFarmEnv() { keep(nullptr, nullptr); }
 
 void ServerFarmEnv::readGameConfiguration() {

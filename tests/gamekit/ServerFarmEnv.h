@@ -64,6 +64,29 @@ T* farmModel(int dataId) {
   return nullptr;
 }
 
+/// A local game server of one test case, the game pointed at it while the
+/// object lives (the settings list read again); the network layer, the key
+/// file and the settings list are dropped when it goes. It leaves the
+/// client's version, locale and channel as the test has them.
+///
+///   gamekit::ScopedGameServer local;
+///   ASSERT_TRUE(local.started());
+///   ... local.server.captured() ...
+class ScopedGameServer {
+ public:
+  explicit ScopedGameServer(const FarmServer::Options& options = FarmServer::Options());
+  ~ScopedGameServer();
+  ScopedGameServer(const ScopedGameServer&) = delete;
+  ScopedGameServer& operator=(const ScopedGameServer&) = delete;
+
+  bool started() const { return started_; }
+
+  FarmServer server;
+
+ private:
+  bool started_ = false;
+};
+
 class ServerFarmEnv {
  public:
   ServerFarmEnv() = default;
