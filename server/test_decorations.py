@@ -100,6 +100,15 @@ class ObstacleTest(DecoCase):
         self.assertEqual(self.count(AXE), 1)
         self.assertEqual(self.cleared(), [])
 
+    def test_a_farm_without_a_package_is_refused_the_clearing(self):
+        # Reading the package in the check leaves the farm as it is: the
+        # answer is the missing tool, not a failed request.
+        self.change(login={"level": "5"}, loadgame=lambda loadgame: loadgame.pop("package"))
+        item = self.clear()
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9405), item)
+        self.assertNotIn("package", self.stored()[1])
+        self.assertEqual(self.cleared(), [])
+
     def test_a_replayed_clearing_is_applied_once(self):
         self.change(login={"level": "5"})
         self.give({AXE: 3})
