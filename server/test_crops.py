@@ -10,37 +10,15 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 from farmsrv.commands import crops  # noqa: E402
-from test_farmserver import NOW, SALT, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase, SALT  # noqa: E402
 
 CARROT = 320001      # grows 60 s, 4 in the seed package, speed_cash 1, output_exp 2
 WHEAT = 100003       # grows 120 s
 EMPTY, RIPE, GROWING = 1, 2, 3   # the seed farm's plots (ripe and growing: wheat, taken once)
 
 
-class CropCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start(control=True)
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params, who=None):
-        who = who or self.me
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=who["gameuid"],
-                          authcode=int(who["authcode"]), now=self.now)
-        return reply["response"][0]
-
-    def advance(self, seconds):
-        self.server.clock.advance(seconds)
-        self.now += seconds
-
-    def stored(self, gameuid=None):
-        db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
-        row = db.execute("SELECT login, loadgame FROM players WHERE gameuid = ?",
-                         (int(gameuid or self.me["gameuid"]),)).fetchone()
-        db.close()
-        return json.loads(row[0]), json.loads(row[1])
+class CropCase(PlayerCase):
+    control = True
 
     def plot(self, dataid, gameuid=None):
         _, loadgame = self.stored(gameuid)

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
-from test_farmserver import NOW, SALT, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase, SALT  # noqa: E402
 
 AXE, SAW = 100010, 100011
 SMALL_TREE, BIG_TREE = 101, 102          # placements 650001 (axe, exp 2) and 650002
@@ -17,19 +17,7 @@ OPEN_PATCH, LOCKED_PATCH = 111, 112      # 8 x 8 patches at (40, 40) and (48, 40
 PATCH_ROW = 600007                       # price 2 each of 100007..100009 and 500 coins
 
 
-class DecoCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start()
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params):
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=self.me["gameuid"],
-                          authcode=int(self.me["authcode"]), now=self.now)
-        return reply["response"][0]
-
+class DecoCase(PlayerCase):
     def db(self):
         return sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
 
@@ -110,6 +98,15 @@ class ObstacleTest(DecoCase):
                 self.assertEqual(item["status"], 0, item)
                 self.assertEqual(item["errorCode"], code, item)
         self.assertEqual(self.count(AXE), 1)
+        self.assertEqual(self.cleared(), [])
+
+    def test_a_farm_without_a_package_is_refused_the_clearing(self):
+        # Reading the package in the check leaves the farm as it is: the
+        # answer is the missing tool, not a failed request.
+        self.change(login={"level": "5"}, loadgame=lambda loadgame: loadgame.pop("package"))
+        item = self.clear()
+        self.assertEqual((item["status"], item["errorCode"]), (0, 9405), item)
+        self.assertNotIn("package", self.stored()[1])
         self.assertEqual(self.cleared(), [])
 
     def test_a_replayed_clearing_is_applied_once(self):

@@ -133,6 +133,55 @@ class ServerCase(unittest.TestCase):
             return [json.loads(line) for line in f]
 
 
+
+class PlayerCase(ServerCase):
+    """A server with one logged-in player, `me`. run_cmd() sends one command
+    an envelope, `step` seconds of game time after the last (identical
+    envelopes are replays); a case with `control` can move the server's clock
+    (advance())."""
+
+    control = False
+    step = 1
+
+    def setUp(self):
+        super().setUp()
+        self.server = self.start(control=self.control)
+        self.me, _ = self.login()
+        self.gameuid = int(self.me["gameuid"])
+        self.auth = {"gameuid": self.me["gameuid"], "authcode": int(self.me["authcode"])}
+        self.now = NOW
+
+    def run_cmd(self, name, params, who=None):
+        who = who or self.me
+        self.now += self.step
+        reply = self.call([(name, params)], gameuid=who["gameuid"],
+                          authcode=int(who["authcode"]), now=self.now)
+        return reply["response"][0]
+
+    def advance(self, seconds):
+        self.server.clock.advance(seconds)
+        self.now += seconds
+
+    def stored(self, gameuid=None):
+        """The (login, loadgame) the database holds for a player (`me`)."""
+        db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
+        row = db.execute("SELECT login, loadgame FROM players WHERE gameuid = ?",
+                         (int(gameuid or self.me["gameuid"]),)).fetchone()
+        db.close()
+        return json.loads(row[0]), json.loads(row[1])
+
+    def player(self):
+        return self.server.store.player_by_gameuid(self.gameuid)
+
+    def edit(self, login=None, loadgame=None):
+        """Updates the stored player's login and loadgame with the given keys."""
+        store = self.server.store
+        with store.lock:
+            player = store.player_by_gameuid(self.gameuid)
+            player["login"].update(login or {})
+            player["loadgame"].update(loadgame or {})
+            store.save_player(player)
+
 class FarmTest(ServerCase):
     def test_login_new_creates_the_seed_farm(self):
         self.start()

@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from farmsrv.rules import Rules  # noqa: E402
-from test_farmserver import NOW, ServerCase  # noqa: E402
+from test_farmserver import PlayerCase  # noqa: E402
 
 RULES = Rules()
 
@@ -23,29 +23,8 @@ def level_coins(level):
     return total
 
 
-class HudCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start()
-        login, _ = self.login()
-        self.gameuid = int(login["gameuid"])
-        self.auth = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
-        self.now = NOW
-
-    def edit(self, login=None, loadgame=None):
-        store = self.server.store
-        with store.lock:
-            player = store.player_by_gameuid(self.gameuid)
-            player["login"].update(login or {})
-            player["loadgame"].update(loadgame or {})
-            store.save_player(player)
-
-    def player(self):
-        return self.server.store.player_by_gameuid(self.gameuid)
-
-    def run_cmd(self, name, params):
-        self.now += 10  # a new envelope each time (identical ones are replays)
-        return self.call([(name, params)], now=self.now, **self.auth)["response"][0]
+class HudCase(PlayerCase):
+    step = 10  # a new envelope each time (identical ones are replays)
 
 
 class LevelUpTest(HudCase):

@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 from farmsrv.commands import friends, placement  # noqa: E402
-from test_farmserver import NOW, ServerCase  # noqa: E402
+from test_farmserver import PlayerCase  # noqa: E402
 
 FENCE = 290001       # 1x1 decoration, 20 coins, level 1
 GNOME = 290005       # 1x1 decoration, level 5
@@ -20,27 +20,7 @@ PLOT = 220001        # 2x2 crop plot, 10 coins + 5 per plot owned, then price st
 SEED_PLOT = (20, 20)  # the seed farm's first plot, 2x2
 
 
-class PlacementCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start()
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params, who=None):
-        who = who or self.me
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=who["gameuid"],
-                          authcode=int(who["authcode"]), now=self.now)
-        return reply["response"][0]
-
-    def stored(self, gameuid=None):
-        db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
-        row = db.execute("SELECT login, loadgame FROM players WHERE gameuid = ?",
-                         (int(gameuid or self.me["gameuid"]),)).fetchone()
-        db.close()
-        return json.loads(row[0]), json.loads(row[1])
-
+class PlacementCase(PlayerCase):
     def entry(self, dataid):
         _, loadgame = self.stored()
         return next((b for b in loadgame["buildings"] if b["dataid"] == str(dataid)), None)

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 from farmsrv.commands import pastures, trees  # noqa: E402
-from test_farmserver import NOW, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase  # noqa: E402
 
 APPLE = 270001       # cycle 3600 s, output 100101, output_exp 4, speed_cash 2, destroy 100010
 CLEARING_TOOL = 100010
@@ -23,23 +23,8 @@ MILK = 330001
 MUSHROOM = 610001    # placement dataid 501, item 100010, output 100036, "exp:3"
 
 
-class FarmCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start(control=True)
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params, who=None):
-        who = who or self.me
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=who["gameuid"],
-                          authcode=int(who["authcode"]), now=self.now)
-        return reply["response"][0]
-
-    def advance(self, seconds):
-        self.server.clock.advance(seconds)
-        self.now += seconds
+class FarmCase(PlayerCase):
+    control = True
 
     def place(self, where, entry, who=None):
         who = who or self.me

@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_farmserver import NOW, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase  # noqa: E402
 
 
 def order(dataid, item="100003", count=2, output="coin:30,exp:4", cool=0):
@@ -16,36 +16,14 @@ def order(dataid, item="100003", count=2, output="coin:30,exp:4", cool=0):
             "create_time": "0", "cool_time": str(cool), "helped": "0", "helped_uid": "0"}
 
 
-class VisitorCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start()
-        login, _ = self.login()
-        self.gameuid = int(login["gameuid"])
-        self.auth = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
-        self.now = NOW
-
-    def edit(self, login=None, loadgame=None):
-        store = self.server.store
-        with store.lock:
-            player = store.player_by_gameuid(self.gameuid)
-            player["login"].update(login or {})
-            player["loadgame"].update(loadgame or {})
-            store.save_player(player)
-
-    def player(self):
-        return self.server.store.player_by_gameuid(self.gameuid)
+class VisitorCase(PlayerCase):
+    step = 10  # a new envelope each time (identical ones are replays)
 
     def count(self, item_id):
         for entry in self.player()["loadgame"]["package"]["item"]:
             if entry["id"] == item_id:
                 return int(entry["count"])
         return 0
-
-    def run_cmd(self, name, params):
-        self.now += 10  # a new envelope each time (identical ones are replays)
-        return self.call([(name, params)], now=self.now, **self.auth)["response"][0]
-
 
 class VisitorOrderTest(VisitorCase):
     def test_finish_takes_the_items_pays_the_reward_and_answers_the_next_order(self):

@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
 from farmsrv.commands import workshops as ws  # noqa: E402
-from test_farmserver import NOW, SALT, ServerCase  # noqa: E402
+from test_farmserver import NOW, PlayerCase, SALT  # noqa: E402
 
 MILL = 4            # the seed farm's sugar mill (230013), built, 3 slots, lv 1
 SUGAR = 334005      # 120 s, needs 1 sugarcane, speed_cash 1, output_exp 1
@@ -20,29 +20,8 @@ SUGARCANE = 100705  # 10 in the seed package, cash_cost 1
 COOKIE = 320003     # the bakery's product
 
 
-class WorkshopCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start(control=True)
-        self.me, _ = self.login()
-        self.now = NOW
-
-    def run_cmd(self, name, params):
-        self.now += 1
-        reply = self.call([(name, params)], gameuid=self.me["gameuid"],
-                          authcode=int(self.me["authcode"]), now=self.now)
-        return reply["response"][0]
-
-    def advance(self, seconds):
-        self.server.clock.advance(seconds)
-        self.now += seconds
-
-    def stored(self):
-        db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))
-        row = db.execute("SELECT login, loadgame FROM players WHERE gameuid = ?",
-                         (int(self.me["gameuid"]),)).fetchone()
-        db.close()
-        return json.loads(row[0]), json.loads(row[1])
+class WorkshopCase(PlayerCase):
+    control = True
 
     def edit(self, change):
         """Runs change(login, loadgame) on the stored player."""

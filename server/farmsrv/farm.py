@@ -1,5 +1,6 @@
-"""Helpers the command modules share: numbers stored as text, and the
-farm's package (the items the player holds, "id" and "count" as text)."""
+"""Helpers the command modules share: numbers stored as text, the farm's
+package (the items the player holds, "id" and "count" as text) and the
+farm's map objects by data id."""
 
 
 def to_int(text, default=0):
@@ -40,3 +41,15 @@ def add_to_package(player, item_id, delta):
             return to_int(item["count"])
     items.append({"id": str(item_id), "count": str(max(0, delta))})
     return max(0, delta)
+
+
+def map_object(player, list_name, dataid, rules, kind):
+    """The entry of the farm's `list_name` with that data id and its building
+    row, when the row's type is `kind`; (None, None) otherwise."""
+    for entity in player["loadgame"].get(list_name, []):
+        if str(entity.get("dataid")) == str(dataid):
+            row = rules.row(entity.get("itemid"), "Building")
+            if row is not None and row.get("type") == kind:
+                return entity, row
+            return None, None
+    return None, None

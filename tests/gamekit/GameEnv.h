@@ -25,6 +25,16 @@ void useGameResources();
 /// A new empty directory under the system's temporary directory.
 std::string makeTempDir();
 
+/// The client as the tests run it: version "1.0", locale "en_US", the
+/// distribution channel `channel` ("ios", "dev", ...), an empty settings
+/// store and no server time difference.
+void useTestClient(const std::string& channel);
+
+/// Makes `xml` the game's configuration: the document is written as
+/// "database.local.xml" into a new directory and read from there; the other
+/// resources (texts, settings list) still come from Resources/.
+void useConfigurationDocument(const std::string& xml);
+
 /// Runs the game's device wall clock at a time the test sets; the server time
 /// difference is 0 while it lives unless the test sets one. Restores the
 /// real clock and a difference of 0 when it ends.

@@ -68,27 +68,11 @@ void SNSAndroidBreloChannel::onPayOrderFailed(engine2d::CCObject*) { m_orderInPr
 
 void SNSAndroidBreloChannel::handle(engine2d::CCObject* message) {
   std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    m_orderInProgress = false;
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4101");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidBreloChannel::onSessionCmd));
-  } else if (kind == "RELOGIN") {
-    m_logined = false;
-    if (data == "FAIL") {
-      channel::send("4104");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidBreloChannel::onReloginSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  if (readMessage(message, &kind, &data) && kind == "PAY") m_orderInProgress = false;
+  // Requests sent again after a "FAIL": login, account switch, re-login.
+  handleSessionLogin(message, {"4101", nullptr, "4104", true},
+                     callfuncO_selector(SNSAndroidBreloChannel::onSessionCmd),
+                     callfuncO_selector(SNSAndroidBreloChannel::onReloginSessionCmd));
 }
 
 void SNSAndroidBreloChannel::checkSession(const std::string& data,
@@ -100,23 +84,11 @@ void SNSAndroidBreloChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidBreloChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "u", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
-  m_logined = true;
+  finishSessionLogin(result, "u", true);
 }
 
 void SNSAndroidBreloChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "u", &uid)) {
-    login();
-    return;
-  }
-  reloginAs(uid);
-  m_logined = true;
+  finishSessionRelogin(result, "u", RetryWith::kLogin, true);
 }
 
 }  // namespace TillKeep

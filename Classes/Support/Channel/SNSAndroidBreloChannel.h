@@ -35,7 +35,7 @@ class SNSAndroidBreloChannel : public SNSAndroidStoreChannel {
  private:
   SNSAndroidBreloChannel() = default;
   /// Sends the session command for the message data, with `callback`.
-  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) override;
   // The last purchase: order id, price, amount, product name.
   std::string m_orderId;
   std::string m_price;

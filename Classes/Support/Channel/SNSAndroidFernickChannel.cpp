@@ -26,20 +26,8 @@ void SNSAndroidFernickChannel::buy(std::string orderId, std::string price, std::
 }
 
 void SNSAndroidFernickChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4301");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidFernickChannel::onSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // The login request is sent again after a "FAIL".
+  handleSessionLogin(message, {"4301"}, callfuncO_selector(SNSAndroidFernickChannel::onSessionCmd));
 }
 
 void SNSAndroidFernickChannel::checkSession(const std::string& data,
@@ -54,12 +42,7 @@ void SNSAndroidFernickChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidFernickChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
+  finishSessionLogin(result, "uid", false);
 }
 
 }  // namespace TillKeep

@@ -27,7 +27,7 @@ class SNSAndroidFernickChannel : public SNSAndroidStoreChannel {
  private:
   SNSAndroidFernickChannel() = default;
   /// Sends the session command for the message data, with `callback`.
-  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) override;
 };
 
 }  // namespace TillKeep

@@ -26,32 +26,10 @@ void SNSAndroidGrindelChannel::buy(std::string orderId, std::string price, std::
 }
 
 void SNSAndroidGrindelChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4801");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidGrindelChannel::onSessionCmd));
-  } else if (kind == "SWITCHACCOUNT") {
-    if (data == "FAIL") {
-      channel::send("4803");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidGrindelChannel::onReloginSessionCmd));
-  } else if (kind == "RELOGIN") {
-    if (data == "FAIL") {
-      channel::send("4804");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidGrindelChannel::onReloginSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // Requests sent again after a "FAIL": login, account switch, re-login.
+  handleSessionLogin(message, {"4801", "4803", "4804"},
+                     callfuncO_selector(SNSAndroidGrindelChannel::onSessionCmd),
+                     callfuncO_selector(SNSAndroidGrindelChannel::onReloginSessionCmd));
 }
 
 void SNSAndroidGrindelChannel::checkSession(const std::string& data,
@@ -66,21 +44,11 @@ void SNSAndroidGrindelChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidGrindelChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
+  finishSessionLogin(result, "uid", false);
 }
 
 void SNSAndroidGrindelChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    switchChannalAccount();
-    return;
-  }
-  reloginAs(uid);
+  finishSessionRelogin(result, "uid", RetryWith::kSwitchAccount, false);
 }
 
 }  // namespace TillKeep

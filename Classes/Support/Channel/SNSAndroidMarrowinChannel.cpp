@@ -24,21 +24,7 @@ void SNSAndroidMarrowinChannel::buy(std::string orderId, std::string price, std:
 void SNSAndroidMarrowinChannel::switchChannalAccount() { channel::send("4203"); }
 
 void SNSAndroidMarrowinChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4201");
-      return;
-    }
-    engine2d::CCLog("loginSuccessReceiveMsg");
-    postText("channelLoginSucc", data);
-  } else if (kind == "PAY") {
-    channel::storePaid(data);
-  } else {
-    SNSIChannel::handle(message);
-  }
+  handleDirectLogin(message, "4201");
 }
 
 }  // namespace TillKeep

@@ -26,21 +26,7 @@ void SNSAndroidOrwalChannel::buy(std::string orderId, std::string price, std::st
 void SNSAndroidOrwalChannel::switchChannalAccount() { channel::send("4403"); }
 
 void SNSAndroidOrwalChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4401");
-      return;
-    }
-    engine2d::CCLog("loginSuccessReceiveMsg");
-    postText("channelLoginSucc", data);
-  } else if (kind == "PAY") {
-    channel::storePaid(data);
-  } else {
-    SNSIChannel::handle(message);
-  }
+  handleDirectLogin(message, "4401");
 }
 
 }  // namespace TillKeep

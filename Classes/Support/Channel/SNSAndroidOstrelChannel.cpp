@@ -24,21 +24,7 @@ void SNSAndroidOstrelChannel::buy(std::string orderId, std::string price, std::s
 void SNSAndroidOstrelChannel::switchChannalAccount() { channel::send("4003"); }
 
 void SNSAndroidOstrelChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4001");
-      return;
-    }
-    engine2d::CCLog("loginSuccessReceiveMsg");
-    postText("channelLoginSucc", data);
-  } else if (kind == "PAY") {
-    channel::storePaid(data);
-  } else {
-    SNSIChannel::handle(message);
-  }
+  handleDirectLogin(message, "4001");
 }
 
 }  // namespace TillKeep

@@ -55,20 +55,8 @@ void SNSAndroidPellowChannel::onPayOrderCmd(engine2d::CCObject* result) {
 }
 
 void SNSAndroidPellowChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("3801");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidPellowChannel::onSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // The login request is sent again after a "FAIL".
+  handleSessionLogin(message, {"3801"}, callfuncO_selector(SNSAndroidPellowChannel::onSessionCmd));
 }
 
 void SNSAndroidPellowChannel::checkSession(const std::string& data,
@@ -80,12 +68,7 @@ void SNSAndroidPellowChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidPellowChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
+  finishSessionLogin(result, "uid", false);
 }
 
 }  // namespace TillKeep

@@ -24,21 +24,7 @@ void SNSAndroidPlixChannel::buy(std::string orderId, std::string price, std::str
 void SNSAndroidPlixChannel::switchChannalAccount() { channel::send("3703"); }
 
 void SNSAndroidPlixChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("3701");
-      return;
-    }
-    engine2d::CCLog("loginSuccessReceiveMsg");
-    postText("channelLoginSucc", data);
-  } else if (kind == "PAY") {
-    channel::storePaid(data);
-  } else {
-    SNSIChannel::handle(message);
-  }
+  handleDirectLogin(message, "3701");
 }
 
 }  // namespace TillKeep

@@ -24,21 +24,7 @@ void SNSAndroidQuorvelChannel::buy(std::string orderId, std::string price, std::
 void SNSAndroidQuorvelChannel::switchChannalAccount() { channel::send("3903"); }
 
 void SNSAndroidQuorvelChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("3901");
-      return;
-    }
-    engine2d::CCLog("loginSuccessReceiveMsg");
-    postText("channelLoginSucc", data);
-  } else if (kind == "PAY") {
-    channel::storePaid(data);
-  } else {
-    SNSIChannel::handle(message);
-  }
+  handleDirectLogin(message, "3901");
 }
 
 }  // namespace TillKeep

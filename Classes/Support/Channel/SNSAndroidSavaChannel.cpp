@@ -29,20 +29,8 @@ void SNSAndroidSavaChannel::buy(std::string orderId, std::string price, std::str
 }
 
 void SNSAndroidSavaChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("3601");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidSavaChannel::onSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // The login request is sent again after a "FAIL".
+  handleSessionLogin(message, {"3601"}, callfuncO_selector(SNSAndroidSavaChannel::onSessionCmd));
 }
 
 void SNSAndroidSavaChannel::checkSession(const std::string& data,

@@ -30,7 +30,7 @@ class SNSAndroidSavaChannel : public SNSAndroidStoreChannel {
  private:
   SNSAndroidSavaChannel() = default;
   /// Sends the session command for the message data, with `callback`.
-  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) override;
   std::string m_storeUserId;
 };
 

@@ -9,22 +9,12 @@
 
 namespace TillKeep {
 
-std::string SNSAndroidStoreChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
-void SNSAndroidStoreChannel::resetValues() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "切换账号";
-}
+void SNSAndroidStoreChannel::resetValues() { resetLogin({{"switchAccount", "切换账号"}}); }
 
 void SNSAndroidStoreChannel::sendPayment(const char* store, const char* code,
                                          const std::string& orderId, const std::string& price,
-                                         const std::string& amount,
-                                         const std::string& productName, bool signedOrder,
-                                         const char* payTag) {
+                                         const std::string& amount, const std::string& productName,
+                                         bool signedOrder, const char* payTag) {
   engine2d::CCLog("SNSAndroid%sChannel::::%s,%s,%s,%s", store, orderId.c_str(), price.c_str(),
                   amount.c_str(), productName.c_str());
   std::string priceText = channel::priceText(price);
@@ -55,6 +45,85 @@ void SNSAndroidStoreChannel::reloginAs(const std::string& uid) {
   TKGlobalData::shared()->userId = channelUid;
   TKNetDefault::setStringValueForKey("uid", channelUid);
   TKGameController::shared()->relogin(true);
+}
+
+void SNSAndroidStoreChannel::handleDirectLogin(engine2d::CCObject* message, const char* loginCode) {
+  std::string kind, data;
+  if (!readMessage(message, &kind, &data)) return;
+  logMessage(kind, data);
+  if (kind == "LOGIN") {
+    if (data == "FAIL") {
+      channel::send(loginCode);
+      return;
+    }
+    engine2d::CCLog("loginSuccessReceiveMsg");
+    postText("channelLoginSucc", data);
+  } else if (kind == "PAY") {
+    channel::storePaid(data);
+  } else {
+    SNSIChannel::handle(message);
+  }
+}
+
+void SNSAndroidStoreChannel::handleSessionLogin(engine2d::CCObject* message,
+                                                const SessionMessages& messages,
+                                                engine2d::SEL_CallFuncO onLogin,
+                                                engine2d::SEL_CallFuncO onRelogin) {
+  std::string kind, data;
+  if (!readMessage(message, &kind, &data)) return;
+  logMessage(kind, data);
+  if (kind == "PAY") {
+    channel::storePaid(data);
+  } else if (kind == "LOGIN") {
+    if (data == "FAIL") {
+      channel::send(messages.login);
+      return;
+    }
+    checkSession(data, onLogin);
+  } else if (kind == "SWITCHACCOUNT" && messages.switchAccount != nullptr) {
+    if (data == "FAIL") {
+      channel::send(messages.switchAccount);
+      return;
+    }
+    checkSession(data, onRelogin);
+  } else if (kind == "RELOGIN" && messages.relogin != nullptr) {
+    if (messages.reloginLogsOut) m_logined = false;
+    if (data == "FAIL") {
+      channel::send(messages.relogin);
+      return;
+    }
+    checkSession(data, onRelogin);
+  } else {
+    SNSIChannel::handle(message);
+  }
+}
+
+void SNSAndroidStoreChannel::checkSession(const std::string&, engine2d::SEL_CallFuncO) {}
+
+void SNSAndroidStoreChannel::finishSessionLogin(engine2d::CCObject* result, const char* key,
+                                                bool marksLogin) {
+  std::string uid;
+  if (!sessionUid(result, key, &uid)) {
+    login();
+    return;
+  }
+  postText("channelLoginSucc", uid);
+  if (marksLogin) m_logined = true;
+}
+
+void SNSAndroidStoreChannel::finishSessionRelogin(engine2d::CCObject* result, const char* key,
+                                                  RetryWith retry, bool marksLogin) {
+  std::string uid;
+  if (!sessionUid(result, key, &uid)) {
+    if (retry == RetryWith::kSwitchAccount) {
+      switchChannalAccount();
+    } else {
+      login();
+    }
+    return;
+  }
+  reloginAs(uid);
+  if (marksLogin) m_logined = true;
 }
 
 }  // namespace TillKeep

@@ -19,7 +19,6 @@ class SNSAndroidStoreChannel : public SNSIChannel {
   bool isGoogleOrIosChannal() override { return false; }
   bool isChannelLogout() override { return false; }
   bool hasOrtherAddFriendMothed() override { return false; }
-  std::string getValueForKey(std::string key) override;
 
  protected:
   /// Forgets the login and the values, keeping only the account switch text.
@@ -37,6 +36,47 @@ class SNSAndroidStoreChannel : public SNSIChannel {
   static bool sessionUid(engine2d::CCObject* result, const char* key, std::string* uid);
   /// Logs in again as the store's player `uid`.
   static void reloginAs(const std::string& uid);
+
+  /// Handles the messages of a store that logs its player in by itself:
+  /// "PAY" is logged only; "LOGIN" with "FAIL" sends `loginCode` again,
+  /// with a user id posts it as "channelLoginSucc"; any other message goes to
+  /// SNSIChannel::handle.
+  void handleDirectLogin(engine2d::CCObject* message, const char* loginCode);
+
+  /// The native requests a store whose logins the game server confirms
+  /// sends again after a "FAIL", and the messages it answers.
+  struct SessionMessages {
+    /// After a failed "LOGIN".
+    const char* login = nullptr;
+    /// After a failed "SWITCHACCOUNT"; null for a store without the message.
+    const char* switchAccount = nullptr;
+    /// After a failed "RELOGIN"; null for a store without the message.
+    const char* relogin = nullptr;
+    /// "RELOGIN" forgets the login before anything else.
+    bool reloginLogsOut = false;
+  };
+  /// Handles the messages of such a store: "PAY" is logged only; "LOGIN"
+  /// goes to checkSession() with `onLogin`, "SWITCHACCOUNT" and "RELOGIN"
+  /// (where `messages` names them) with `onRelogin`; "FAIL" sends the
+  /// message's request again; any other message goes to SNSIChannel::handle.
+  void handleSessionLogin(engine2d::CCObject* message, const SessionMessages& messages,
+                          engine2d::SEL_CallFuncO onLogin,
+                          engine2d::SEL_CallFuncO onRelogin = nullptr);
+  /// Sends the store's session command for a login message's data (the
+  /// store's token, never logged) with `callback`; nothing for a store
+  /// without one.
+  virtual void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  /// The answer to the session command of a login: the player id under
+  /// `key` is posted as "channelLoginSucc" (and the channel counts as logged
+  /// in with `marksLogin`); without one the login is asked again.
+  void finishSessionLogin(engine2d::CCObject* result, const char* key, bool marksLogin);
+  /// What a store asks again when the server names no player for a re-login.
+  enum class RetryWith { kLogin, kSwitchAccount };
+  /// The answer to the session command of a re-login or account switch: the
+  /// game logs in again as the player id under `key` (and the channel counts
+  /// as logged in with `marksLogin`); without one `retry` is asked.
+  void finishSessionRelogin(engine2d::CCObject* result, const char* key, RetryWith retry,
+                            bool marksLogin);
 };
 
 }  // namespace TillKeep

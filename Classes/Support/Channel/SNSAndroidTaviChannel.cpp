@@ -12,16 +12,8 @@ SNSAndroidTaviChannel* SNSAndroidTaviChannel::shared() {
   return s_adapter;
 }
 
-std::string SNSAndroidTaviChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
 bool SNSAndroidTaviChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["addWanYou"] = "添加Tavi好友";
-  m_values["switchAccount"] = "切换账号";
+  resetLogin({{"addWanYou", "添加Tavi好友"}, {"switchAccount", "切换账号"}});
   return true;
 }
 

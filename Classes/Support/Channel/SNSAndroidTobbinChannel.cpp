@@ -26,33 +26,10 @@ void SNSAndroidTobbinChannel::buy(std::string orderId, std::string price, std::s
 }
 
 void SNSAndroidTobbinChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4601");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidTobbinChannel::onSessionCmd));
-  } else if (kind == "SWITCHACCOUNT") {
-    if (data == "FAIL") {
-      channel::send("4603");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidTobbinChannel::onReloginSessionCmd));
-  } else if (kind == "RELOGIN") {
-    m_logined = false;
-    if (data == "FAIL") {
-      channel::send("4604");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidTobbinChannel::onReloginSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // Requests sent again after a "FAIL": login, account switch, re-login.
+  handleSessionLogin(message, {"4601", "4603", "4604", true},
+                     callfuncO_selector(SNSAndroidTobbinChannel::onSessionCmd),
+                     callfuncO_selector(SNSAndroidTobbinChannel::onReloginSessionCmd));
 }
 
 void SNSAndroidTobbinChannel::checkSession(const std::string& data,
@@ -64,22 +41,11 @@ void SNSAndroidTobbinChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidTobbinChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
-  m_logined = true;
+  finishSessionLogin(result, "uid", true);
 }
 
 void SNSAndroidTobbinChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  reloginAs(uid);
+  finishSessionRelogin(result, "uid", RetryWith::kLogin, false);
 }
 
 }  // namespace TillKeep

@@ -29,7 +29,7 @@ class SNSAndroidTobbinChannel : public SNSAndroidStoreChannel {
  private:
   SNSAndroidTobbinChannel() = default;
   /// Sends the session command for the message data, with `callback`.
-  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback);
+  void checkSession(const std::string& data, engine2d::SEL_CallFuncO callback) override;
 };
 
 }  // namespace TillKeep

@@ -26,32 +26,10 @@ void SNSAndroidZandraChannel::buy(std::string orderId, std::string price, std::s
 }
 
 void SNSAndroidZandraChannel::handle(engine2d::CCObject* message) {
-  std::string kind, data;
-  if (!readMessage(message, &kind, &data)) return;
-  logMessage(kind, data);
-  if (kind == "PAY") {
-    channel::storePaid(data);
-  } else if (kind == "LOGIN") {
-    if (data == "FAIL") {
-      channel::send("4701");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidZandraChannel::onSessionCmd));
-  } else if (kind == "SWITCHACCOUNT") {
-    if (data == "FAIL") {
-      channel::send("4703");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidZandraChannel::onReloginSessionCmd));
-  } else if (kind == "RELOGIN") {
-    if (data == "FAIL") {
-      channel::send("4704");
-      return;
-    }
-    checkSession(data, callfuncO_selector(SNSAndroidZandraChannel::onReloginSessionCmd));
-  } else {
-    SNSIChannel::handle(message);
-  }
+  // Requests sent again after a "FAIL": login, account switch, re-login.
+  handleSessionLogin(message, {"4701", "4703", "4704"},
+                     callfuncO_selector(SNSAndroidZandraChannel::onSessionCmd),
+                     callfuncO_selector(SNSAndroidZandraChannel::onReloginSessionCmd));
 }
 
 void SNSAndroidZandraChannel::checkSession(const std::string& data,
@@ -63,21 +41,11 @@ void SNSAndroidZandraChannel::checkSession(const std::string& data,
 }
 
 void SNSAndroidZandraChannel::onSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    login();
-    return;
-  }
-  postText("channelLoginSucc", uid);
+  finishSessionLogin(result, "uid", false);
 }
 
 void SNSAndroidZandraChannel::onReloginSessionCmd(engine2d::CCObject* result) {
-  std::string uid;
-  if (!sessionUid(result, "uid", &uid)) {
-    switchChannalAccount();
-    return;
-  }
-  reloginAs(uid);
+  finishSessionRelogin(result, "uid", RetryWith::kSwitchAccount, false);
 }
 
 }  // namespace TillKeep

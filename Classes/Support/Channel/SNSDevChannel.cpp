@@ -10,8 +10,7 @@ SNSDevChannel* SNSDevChannel::shared() {
 }
 
 bool SNSDevChannel::init() {
-  m_logined = false;
-  m_values.clear();
+  resetLogin();
   return true;
 }
 
@@ -23,11 +22,6 @@ void SNSDevChannel::buy(std::string orderId, std::string price, std::string,
 }
 
 void SNSDevChannel::switchChannalAccount() { channel::send("1003"); }
-
-std::string SNSDevChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSDevChannel::handle(engine2d::CCObject* message) {
   std::string kind, data;

@@ -23,7 +23,6 @@ class SNSDevChannel : public SNSIChannel {
   void buy(std::string orderId, std::string price, std::string amount,
            std::string productName) override;
   void switchChannalAccount() override;
-  std::string getValueForKey(std::string key) override;
   void handle(engine2d::CCObject* message) override;
 
  private:

@@ -41,7 +41,16 @@ void SNSIChannel::switchChannalAccount() {}
 std::string SNSIChannel::getPayIcon() { return "dollar"; }
 bool SNSIChannel::isGoogleOrIosChannal() { return true; }
 bool SNSIChannel::isChannelLogout() { return false; }
-std::string SNSIChannel::getValueForKey(std::string) { return ""; }
+std::string SNSIChannel::getValueForKey(std::string key) {
+  auto it = m_values.find(key);
+  return it != m_values.end() ? it->second : "";
+}
+
+void SNSIChannel::resetLogin(
+    std::initializer_list<std::pair<const std::string, std::string>> labels) {
+  m_logined = false;
+  m_values = labels;
+}
 bool SNSIChannel::hasOrtherAddFriendMothed() { return true; }
 
 bool SNSIChannel::readMessage(CCObject* message, std::string* kind, std::string* data) {

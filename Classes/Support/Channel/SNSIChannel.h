@@ -14,8 +14,10 @@
 // Currency reaches the player only from the game server's reply to the
 // payment report ("UpayCmd"), which checks the order before it credits.
 
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "Support/Channel/SNSBase.h"
 #include "engine2d.h"
@@ -49,7 +51,8 @@ class SNSIChannel : public SNSBase {
   virtual std::string getPayIcon();
   virtual bool isGoogleOrIosChannal();
   virtual bool isChannelLogout();
-  /// Default: "" (the label map is not consulted).
+  /// The channel's label under `key` ("addWanYou", "switchAccount"); ""
+  /// for a key it has no label for (the base has none).
   virtual std::string getValueForKey(std::string key);
   /// Handles one channel message (see the file comment).
   virtual void handle(engine2d::CCObject* message);
@@ -89,6 +92,8 @@ class SNSIChannel : public SNSBase {
   static void postText(const char* name, const std::string& data);
 
   void setLogined(bool logined) { m_logined = logined; }
+  /// Forgets the login and makes `labels` the channel's labels.
+  void resetLogin(std::initializer_list<std::pair<const std::string, std::string>> labels = {});
 
   bool m_logined = false;
   std::map<std::string, std::string> m_values;

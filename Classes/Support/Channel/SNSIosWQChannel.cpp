@@ -11,16 +11,8 @@ SNSIosWQChannel* SNSIosWQChannel::shared() {
   return s_adapter;
 }
 
-std::string SNSIosWQChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
 bool SNSIosWQChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["addWanYou"] = "添加好友";
-  m_values["switchAccount"] = "用户中心";
+  resetLogin({{"addWanYou", "添加好友"}, {"switchAccount", "用户中心"}});
   return true;
 }
 

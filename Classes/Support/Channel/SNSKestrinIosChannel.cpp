@@ -11,16 +11,8 @@ SNSKestrinIosChannel* SNSKestrinIosChannel::shared() {
   return s_adapter;
 }
 
-std::string SNSKestrinIosChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
 bool SNSKestrinIosChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["addWanYou"] = "添加好友";
-  m_values["switchAccount"] = "切换账号";
+  resetLogin({{"addWanYou", "添加好友"}, {"switchAccount", "切换账号"}});
   return true;
 }
 

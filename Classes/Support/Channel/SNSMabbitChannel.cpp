@@ -11,16 +11,8 @@ SNSMabbitChannel* SNSMabbitChannel::shared() {
   return s_adapter;
 }
 
-std::string SNSMabbitChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
 bool SNSMabbitChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["addWanYou"] = "添加玩友";
-  m_values["switchAccount"] = "切换账号";
+  resetLogin({{"addWanYou", "添加玩友"}, {"switchAccount", "切换账号"}});
   return true;
 }
 

@@ -43,10 +43,7 @@ SNSQuellanChannel* SNSQuellanChannel::shared() {
 }
 
 bool SNSQuellanChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["addWanYou"] = "添加好友";
-  m_values["switchAccount"] = "个人中心";
+  resetLogin({{"addWanYou", "添加好友"}, {"switchAccount", "个人中心"}});
   return true;
 }
 
@@ -66,11 +63,6 @@ std::string SNSQuellanChannel::getPayIcon() { return "rmb"; }
 bool SNSQuellanChannel::isGoogleOrIosChannal() { return false; }
 bool SNSQuellanChannel::isChannelLogout() { return true; }
 bool SNSQuellanChannel::hasOrtherAddFriendMothed() { return false; }
-
-std::string SNSQuellanChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
 
 void SNSQuellanChannel::handle(CCObject* message) {
   std::string kind, data;

@@ -29,7 +29,6 @@ class SNSQuellanChannel : public SNSIChannel {
   std::string getPayIcon() override;
   bool isGoogleOrIosChannal() override;
   bool isChannelLogout() override;
-  std::string getValueForKey(std::string key) override;
   void handle(engine2d::CCObject* message) override;
   bool hasOrtherAddFriendMothed() override;
 

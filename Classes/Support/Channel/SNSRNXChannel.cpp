@@ -11,15 +11,8 @@ SNSRNXChannel* SNSRNXChannel::shared() {
   return s_adapter;
 }
 
-std::string SNSRNXChannel::getValueForKey(std::string key) {
-  auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : "";
-}
-
 bool SNSRNXChannel::init() {
-  m_logined = false;
-  m_values.clear();
-  m_values["switchAccount"] = "注销账号";
+  resetLogin({{"switchAccount", "注销账号"}});
   return true;
 }
 

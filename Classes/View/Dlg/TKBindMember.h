@@ -15,6 +15,19 @@ void bindRetainedMember(T*& member, engine2d::CCNode* node) {
   member = typed;
 }
 
+/// Binds the node when it is of the member's type (retained, the old node
+/// released) and answers true; answers false and leaves the member as it was
+/// for a node of another type.
+template <class T>
+bool bindTypedMember(T*& member, engine2d::CCNode* node) {
+  T* typed = dynamic_cast<T*>(node);
+  if (typed == nullptr) return false;
+  typed->retain();
+  CC_SAFE_RELEASE(member);
+  member = typed;
+  return true;
+}
+
 /// Replaces a retained action slot: retains the new one, releases the old.
 template <class T>
 void holdRetained(T*& slot, T* value) {

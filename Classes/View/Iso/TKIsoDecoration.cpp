@@ -281,8 +281,12 @@ void TKIsoDecoration::initSpineSkin() {
   }
   m_decorationNode->setTag(id);
   setSkin(m_decorationNode);
-  const int x = m_model->isoX;
-  const int y = m_model->isoY;
+  placeDecorationNode(m_decorationNode, m_model->isoX, m_model->isoY);
+  addChild(m_decorationNode);
+  TKIsoEntity::initSkin();
+}
+
+void TKIsoDecoration::placeDecorationNode(TKDecorationNode* node, int x, int y) {
   const int w = row()->gridWidth;
   const int h = row()->gridHeight;
   const CCPoint p0 = TKMap::gridToOpengl(x, y);
@@ -290,15 +294,13 @@ void TKIsoDecoration::initSpineSkin() {
   const CCPoint l = TKMap::gridToOpengl(x, y + h);
   const CCPoint r = TKMap::gridToOpengl(x + w, y);
   setPosition(p0);
-  m_decorationNode->setPosition(p1 - p0);
-  float height = m_decorationNode->getHeight() - 50.0f;
+  node->setPosition(p1 - p0);
+  float height = node->getHeight() - 50.0f;
   if (row()->height > 0.000001f) {
     height = row()->height;
   }
   setDisplayContentRect(CCRect(getPositionX(), getPositionY(), (r - l).x, height));
   setContentPositionOffset(l.x - getPositionX(), height + p1.y - getPositionY(), true);
-  addChild(m_decorationNode);
-  TKIsoEntity::initSkin();
 }
 
 void TKIsoDecoration::changeSkin(int skin) {

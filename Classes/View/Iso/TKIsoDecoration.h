@@ -94,6 +94,11 @@ class TKIsoDecoration : public TKIsoEntity {
   void initSpriteSkin();
   void initSpineSkin();
   void initMaterialBarnSkin();
+  // Puts the decoration node over the footprint at grid (x, y): this view at
+  // the footprint's near corner, the node at its far corner, and the
+  // display rectangle and content offset from the footprint and the node's
+  // height (the row's "height" when it has one).
+  void placeDecorationNode(TKDecorationNode* node, int x, int y);
   // Opens the storage dialog or the winnower's dialogs.
   void openStorage();
   void openWinnower();

@@ -116,20 +116,7 @@ void TKIsoExpandArch::initSkin() {
       x = 18;
       y = 119;
     }
-    const int w = row()->gridWidth;
-    const int h = row()->gridHeight;
-    const CCPoint p0 = TKMap::gridToOpengl(x, y);
-    const CCPoint p1 = TKMap::gridToOpengl(x + w, y + h);
-    const CCPoint l = TKMap::gridToOpengl(x, y + h);
-    const CCPoint r = TKMap::gridToOpengl(x + w, y);
-    setPosition(p0);
-    node->setPosition(p1 - p0);
-    float height = node->getHeight() - 50.0f;
-    if (row()->height > 0.000001f) {
-      height = row()->height;
-    }
-    setDisplayContentRect(CCRect(getPositionX(), getPositionY(), (r - l).x, height));
-    setContentPositionOffset(l.x - getPositionX(), height + p1.y - getPositionY(), true);
+    placeDecorationNode(node, x, y);
   }
   addChild(m_skin);
   TKIsoEntity::initSkin();

@@ -28,16 +28,8 @@ class TKRoundTableView : public TKTableView {
   /// fitRoundPos for every cell in use.
   void fitRoundPosAll();
 
-  void setContentOffset(engine2d::CCPoint offset, bool animated = false);
-  void setContentOffsetForMove(engine2d::CCPoint offset, bool animated = false);
-  void setContentOffsetInDuration(engine2d::CCPoint offset, float seconds);
   /// An animated scroll that runs whether or not a finger drags.
   void setContentOffsetNotByDrag(engine2d::CCPoint offset, float seconds);
-  void relocateContainer(bool animated);
-
-  void deaccelerateScrolling(float dt);
-  void performedAnimatedScroll(float dt);
-  void stoppedAnimatedScroll(engine2d::CCNode* node);
   void performedAnimatedScroll2(float dt);
   void stoppedAnimatedScroll2(engine2d::CCNode* node);
 
@@ -45,25 +37,23 @@ class TKRoundTableView : public TKTableView {
   engine2d::extension::CCTableViewCell* getTouchedCell(engine2d::CCTouch* touch);
   using engine2d::extension::CCTableView::getTouchedCell;
 
-  bool ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
+  /// The engine's list drag, unless dragging is frozen; unlike the plain
+  /// list, a drag here leaves the item tip alone.
   void ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
-  void ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
-  void ccTouchCancelled(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
 
   /// The scroll distance of the last finger move (coasting speed).
   engine2d::CCPoint getScrollDistance() const { return m_tScrollDistance; }
-  bool isCoasting() const { return m_coasting; }
+  bool isCoasting() const { return m_bDeaccelerating; }
 
  protected:
   void _setIndexForCell(unsigned int index, engine2d::extension::CCTableViewCell* cell) override;
+  /// Every move of the container puts the cells back on the arc.
+  void didScroll() override;
 
  private:
-  void tellDelegate();
-
   float m_radius = 0;
   float m_centerPercent = 0.5f;
   bool m_stopMove = false;
-  bool m_coasting = false;
 };
 
 }  // namespace TillKeep

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "View/Dlg/TableViewExt/TKCellBase.h"
+#include "View/Dlg/TableViewExt/TKCellTableSource.h"
 #include "View/Widget/TKRoundTableView.h"
 #include "engine2d.h"
 #include "extensions.h"
@@ -22,9 +23,12 @@ namespace TillKeep {
 
 template <class T>
 class TKRoundTableViewExt : public engine2d::CCLayer,
-                            public engine2d::extension::CCTableViewDelegate,
-                            public engine2d::extension::CCTableViewDataSource,
+                            public TKCellTableSource<T>,
                             public engine2d::extension::CCTableViewContainer {
+  using TKCellTableSource<T>::m_rowCount;
+  using TKCellTableSource<T>::m_cellWidth;
+  using TKCellTableSource<T>::m_cellHeight;
+
  public:
   static TKRoundTableViewExt* create() {
     TKRoundTableViewExt* list = new TKRoundTableViewExt();
@@ -53,8 +57,8 @@ class TKRoundTableViewExt : public engine2d::CCLayer,
   }
 
   /// (Re)configures the list and reloads it; the first call makes the view.
-  void setProperty(int count, engine2d::extension::CCScrollViewDirection direction,
-                   int viewWidth, int viewHeight, int cellWidth, int cellHeight, float radius,
+  void setProperty(int count, engine2d::extension::CCScrollViewDirection direction, int viewWidth,
+                   int viewHeight, int cellWidth, int cellHeight, float radius,
                    float centerPercent) {
     m_rowCount = count;
     m_cellWidth = cellWidth;
@@ -90,28 +94,8 @@ class TKRoundTableViewExt : public engine2d::CCLayer,
   }
 
   virtual TKRoundTableView* getTableView() { return m_tableView; }
-  int getRowCount() const { return m_rowCount; }
-
-  // --- delegate
-  void scrollViewDidScroll(engine2d::extension::CCScrollView*) override {}
-  void scrollViewDidZoom(engine2d::extension::CCScrollView*) override {}
-  void tableCellHighlight(engine2d::extension::CCTableView*,
-                          engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellHighlight(static_cast<int>(cell->getIdx()));
-  }
-  void tableCellUnhighlight(engine2d::extension::CCTableView*,
-                            engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellUnhighlight(static_cast<int>(cell->getIdx()));
-  }
-  void tableCellTouched(engine2d::extension::CCTableView*,
-                        engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellTouched(static_cast<int>(cell->getIdx()));
-  }
 
   // --- data source
-  engine2d::CCSize cellSizeForTable(engine2d::extension::CCTableView*) override {
-    return engine2d::CCSize(static_cast<float>(m_cellWidth), static_cast<float>(m_cellHeight));
-  }
   engine2d::extension::CCTableViewCell* tableCellAtIndex(engine2d::extension::CCTableView* table,
                                                          unsigned int index) override {
     T* cell = dynamic_cast<T*>(table->dequeueCell());
@@ -121,15 +105,9 @@ class TKRoundTableViewExt : public engine2d::CCLayer,
     cell->setVisible(true);
     return cell;
   }
-  unsigned int numberOfCellsInTableView(engine2d::extension::CCTableView*) override {
-    return m_rowCount < 0 ? 0u : static_cast<unsigned int>(m_rowCount);
-  }
 
  private:
   TKRoundTableView* m_tableView = nullptr;
-  int m_rowCount = 0;
-  int m_cellWidth = 0;
-  int m_cellHeight = 0;
 };
 
 }  // namespace TillKeep

@@ -10,7 +10,7 @@ import math
 
 from . import Command, Param, Refuse, command
 from .pests import random_reward
-from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
+from ..farm import add_to_package as _add, map_object, package_count as _count, package_items as _package_items, to_int as _int
 
 CODE_NO_PLOT = 9301        # no such plot on the farm
 CODE_NOT_SEED = 9302       # not a seed of this plot's kind
@@ -31,14 +31,21 @@ THIEF_LEVEL = 5
 SPEED_UP_GRACE = 5
 
 
+def _pay_speed_up(login, price, offered, code_price, code_no_cash):
+    """Takes a speed-up's price in cash from the login. The screen priced it a
+    moment ago and the price only falls with time, so the offer may be above
+    the price but never below; refused with `code_price` when it is, with
+    `code_no_cash` when the player has less cash."""
+    if offered < price:
+        raise Refuse(code_price, "the price is %d" % price)
+    cash = _int(login.get("points"))
+    if cash < price:
+        raise Refuse(code_no_cash, "not enough cash")
+    login["points"] = str(cash - price)
+
+
 def _plot(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "farmland":
-                return entity
-            return None
-    return None
+    return map_object(player, "buildings", dataid, rules, "farmland")[0]
 
 
 def _crop_total(player, rules):
@@ -228,15 +235,8 @@ class FarmlandSpeedUp(Command):
             # Ripe meanwhile: nothing to finish and nothing to pay.
             return {"dataid": str(params["dataid"]), "speed_cash": "0"}
         price = _price(plot, rules, now)
-        # The screen priced it a moment ago; the price only falls with time,
-        # so the offer may be above ours but never below.
-        if params["speed_cash"] < price:
-            raise Refuse(CODE_PRICE, "the price is %d" % price)
         login = state.player["login"]
-        cash = _int(login.get("points"))
-        if cash < price:
-            raise Refuse(CODE_NO_CASH, "not enough cash")
-        login["points"] = str(cash - price)
+        _pay_speed_up(login, price, params["speed_cash"], CODE_PRICE, CODE_NO_CASH)
         seed = _seed(plot, rules)
         plot["plant_time"] = str(now - (rules.grow_seconds(seed.id) or 0) - 20)
         return {"dataid": str(params["dataid"]), "speed_cash": str(price),

@@ -15,7 +15,7 @@ obstacle row's "input_id") from the package, pays the experience of its
 import re
 
 from . import Command, Param, Refuse, command
-from ..farm import to_int as _int
+from ..farm import add_to_package as add, map_object, package_count as count, to_int as _int
 
 CODE_NO_DECORATION = 9401   # no such decoration on the farm
 CODE_NOT_STORABLE = 9402    # this decoration cannot be put back
@@ -31,31 +31,6 @@ OBSTACLE_TYPES = ("garbage", "bad_workshop")
 
 def level(player):
     return _int(player["login"].get("level"), 1)
-
-
-def package_items(player):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    return items
-
-
-def count(player, item_id):
-    for item in package_items(player):
-        if str(item.get("id")) == str(item_id):
-            return _int(item.get("count"))
-    return 0
-
-
-def add(player, item_id, delta):
-    items = package_items(player)
-    for item in items:
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(max(0, _int(item.get("count")) + delta))
-            return
-    items.append({"id": str(item_id), "count": str(max(0, delta))})
 
 
 def first_input(row):
@@ -95,13 +70,7 @@ def exp_of(row):
 
 
 def _decoration(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "decoration":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "buildings", dataid, rules, "decoration")
 
 
 @command("building/DecorationRecover", params={

@@ -9,7 +9,8 @@ while a friend has stolen the animal's product."""
 import math
 
 from . import Command, Param, Refuse, command
-from .crops import _add, _count, _int, _level, _package_items
+from ..farm import map_object
+from .crops import _add, _count, _int, _level, _package_items, _pay_speed_up
 
 CODE_NO_PASTURE = 9521     # no such pasture
 CODE_NO_ANIMAL = 9522      # no animal at that index
@@ -36,13 +37,7 @@ SPEED_UP_BACK = 20
 
 
 def _pasture(player, dataid, rules):
-    for entity in player["loadgame"].get("pasture", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "pasture":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "pasture", dataid, rules, "pasture")
 
 
 def _kind(row):
@@ -305,13 +300,8 @@ class PastureSpeedUp(Command):
         if now >= _feed_time(parts) + grow:
             return {"dataid": str(params["dataid"]), "speed_cash": "0"}
         price = speed_price(state.player, parts, animal_row, now)
-        if params["speed_cash"] < price:
-            raise Refuse(CODE_PRICE, "the price is %d" % price)
         login = state.player["login"]
-        cash = _int(login.get("points"))
-        if cash < price:
-            raise Refuse(CODE_NO_CASH, "not enough cash")
-        login["points"] = str(cash - price)
+        _pay_speed_up(login, price, params["speed_cash"], CODE_PRICE, CODE_NO_CASH)
         animals[params["itemindex"]] = [parts[0], str(now - grow - SPEED_UP_BACK)] + parts[2:]
         _write(pasture, animals)
         return {"dataid": str(params["dataid"]), "speed_cash": str(price),

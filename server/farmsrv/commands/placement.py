@@ -9,7 +9,7 @@ exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command, train
-from ..farm import to_int as _int
+from ..farm import add_to_package, package_count, to_int as _int
 from .mine import MINE, MINE_X, MINE_Y
 
 CODE_NO_ROW = 9421         # not a building the shop sells
@@ -131,28 +131,6 @@ def materials(row):
     return pairs
 
 
-def _package(player):
-    package = player["loadgame"].setdefault("package", {})
-    items = package.get("item")
-    if not isinstance(items, list):
-        items = []
-        package["item"] = items
-    return items
-
-
-def _package_count(player, item_id):
-    for item in _package(player):
-        if str(item.get("id")) == str(item_id):
-            return _int(item.get("count"))
-    return 0
-
-
-def _package_take(player, item_id, count):
-    for item in _package(player):
-        if str(item.get("id")) == str(item_id):
-            item["count"] = str(max(0, _int(item.get("count")) - count))
-
-
 def _price(player, row):
     """(coins, cash, materials) one more copy costs."""
     mats = materials(row)
@@ -209,7 +187,7 @@ class BuildingBuy(Command):
         if _int(player["login"].get("points")) < cash:
             raise Refuse(CODE_NO_CASH, "not enough cash")
         for item, count in mats:
-            if _package_count(player, item) < count:
+            if package_count(player, item) < count:
                 raise Refuse(CODE_NO_MATERIAL, "a material is missing")
         if train.is_train(row):
             return  # its own spot, checked above
@@ -235,7 +213,7 @@ class BuildingBuy(Command):
         login["coin"] = str(_int(login.get("coin")) - coins)
         login["points"] = str(_int(login.get("points")) - cash)
         for item, count in mats:
-            _package_take(player, item, count)
+            add_to_package(player, item, -count)  # checked: the package holds them
         dataid = 1 + max([_int(e.get("dataid")) for e in _buildings(player)] + [0])
         x, y = (MINE_X, MINE_Y) if row.id == MINE else (params["iso_x"], params["iso_y"])
         entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),

@@ -14,7 +14,8 @@ friend ("helped_uid"), 3 revived."""
 import math
 
 from . import Command, Param, Refuse, command
-from .crops import _add, _count, _crop_total, _int, _level
+from ..farm import map_object
+from .crops import _add, _count, _crop_total, _int, _level, _pay_speed_up
 
 CODE_NO_TREE = 9441        # no such tree
 CODE_NOT_RIPE = 9442       # the tree bears no ripe fruit
@@ -38,13 +39,7 @@ SPEED_UP_BACK = 120
 
 
 def _tree(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "fruit":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "buildings", dataid, rules, "fruit")
 
 
 def _stage(tree):
@@ -226,14 +221,8 @@ class FruitSpeedUp(Command):
         if ripe(tree, row, now):
             return {"dataid": str(params["dataid"]), "speed_cash": "0"}
         price = speed_price(tree, row, now)
-        # The screen priced it a moment ago; the price only falls with time.
-        if params["speed_cash"] < price:
-            raise Refuse(CODE_PRICE, "the price is %d" % price)
         login = state.player["login"]
-        cash = _int(login.get("points"))
-        if cash < price:
-            raise Refuse(CODE_NO_CASH, "not enough cash")
-        login["points"] = str(cash - price)
+        _pay_speed_up(login, price, params["speed_cash"], CODE_PRICE, CODE_NO_CASH)
         tree["plant_time"] = str(now - _cycle(row) - SPEED_UP_BACK)
         return {"dataid": str(params["dataid"]), "speed_cash": str(price),
                 "points": login["points"], "plant_time": tree["plant_time"]}

@@ -19,7 +19,7 @@ the command is sent, together with its item id; both must agree."""
 import math
 
 from . import Command, Param, Refuse, command
-from ..farm import add_to_package as _add, package_count as _count, package_items as _package_items, to_int as _int
+from ..farm import add_to_package as _add, map_object, package_count as _count, package_items as _package_items, to_int as _int
 
 CODE_NO_WORKSHOP = 9461    # no such workshop on the farm
 CODE_NOT_PRODUCT = 9462    # not a product of this workshop
@@ -46,13 +46,7 @@ LEVEL_RATES = {230012: (0.95, 0.9, 0.85, 0.8, 0.75), 230033: (0.95, 0.9, 0.85, 0
 
 
 def _workshop(player, dataid, rules):
-    for entity in player["loadgame"].get("buildings", []):
-        if str(entity.get("dataid")) == str(dataid):
-            row = rules.row(entity.get("itemid"), "Building")
-            if row is not None and row.get("type") == "workshop":
-                return entity, row
-            return None, None
-    return None, None
+    return map_object(player, "buildings", dataid, rules, "workshop")
 
 
 def _rate(entity, row):

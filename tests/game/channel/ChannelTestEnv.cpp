@@ -67,13 +67,8 @@ void NoteRecorder::onSwitch(CCObject* text) {
 void ChannelTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
-  TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-  global->versionName = "1.0";
-  global->locale = "en_US";
-  global->channelId = "dev";
-  global->maxBatchCommands = 5;
-  TillKeep::TKNetDefault::clear();
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  gamekit::useTestClient("dev");
+  TillKeep::TKGlobalData::shared()->maxBatchCommands = 5;
   gamekit::resetGameController();
   gamekit::resetConfirmLayer();
   gamekit::resetPopupManager();

@@ -8,16 +8,7 @@
 #include "Controller/TKGameController.h"
 #include "DecoTestEnv.h"
 #include "Dev/TKDevPanel.h"
-#include "Util/Conf/TKDBLocalXMLParser.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Conf/TKStaticData.h"
-#include "Util/Net/TKHttpClient.h"
-#include "Util/Net/TKNetCommand.h"
-#include "Util/Net/TKNetController.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
-#include "Util/Net/TKSigningKey.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoGarbage.h"
@@ -26,103 +17,39 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GuiProbe.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCDictionary;
-using engine2d::CCObject;
 using TillKeep::TKGarbages;
 using TillKeep::TKIsoDecoration;
-using TillKeep::TKNetDefault;
 
 namespace {
 
 using namespace decotest;
 
-class Replies : public CCObject {
- public:
-  void onSuccess(CCObject* result) {
-    auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
-    last = r != nullptr ? r->getResultData() : nullptr;
-    CC_SAFE_RETAIN(last);
-    ++answers;
-  }
-  void onFail(CCObject*) { ++answers; }
-  ~Replies() override { CC_SAFE_RELEASE(last); }
-  CCDictionary* last = nullptr;
-  int answers = 0;
-};
-
-class DecoServer : public DecoTest {
+class DecoServer : public DecoTest, protected gamekit::ServerFarmEnv {
  protected:
   void SetUp() override {
     DecoTest::SetUp();
     ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());
-    // A sender left by a test without a server would talk to nobody.
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
+    // The settings list of a test without a server is read again below.
     TillKeep::TKStaticData::purgeShared();
-    TillKeep::TKDatabaseDefault::purgeShared();
-    TillKeep::TKDBLocalXMLParser::purgeShared();
-    TillKeep::TKDatabaseDefault::shared();
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TKNetDefault::clear();
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    readGameConfiguration();
     gamekit::resetGui();
     gamekit::FarmServer::Options options;
     options.seed = gamekit::gameTestDataDir() + "/deco/deco_farm.json";
     options.faults = faults;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    TillKeep::TKStaticData::shared();
-    TillKeep::TKNetController::shared();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    ASSERT_TRUE(startServer(options));
   }
   void TearDown() override {
     TillKeep::CursorController::shared()->removeCursor();
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
+    stopServer();
     DecoTest::TearDown();
   }
 
   // Logs in (a new farm the first time) and loads the farm into the model.
-  bool login() {
-    gamekit::resetGameController();
-    TillKeep::TKGameObjectManager::shared()->reset();
-    TKNetDefault::setStringValueForKey("uid", "dev:deco-player");
-    TKNetDefault::setIntValueForKey("authcode", 0);
-    Replies* replies = new Replies();
-    TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
-    command->setCommand("LoginNew");
-    command->add("deviceId", "deco-device");
-    command->setSuccessCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr));
-    command->setFailCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-    command->doSend();
-    const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
-    CCDictionary* data = replies->last;
-    auto* login =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
-    auto* loadgame =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
-    const bool ok = answered && login != nullptr && loadgame != nullptr;
-    if (ok) {
-      TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
-      TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
-      me()->setData(login);
-      session()->setLoginData(login);
-      me()->initBuildings(loadgame);
-      session()->setLoadGameData(loadgame);
-    }
-    replies->release();
-    return ok;
-  }
+  bool login() { return loginAndLoad("dev:deco-player", "deco-device"); }
   TKGarbages* garbage(int dataId) {
     engine2d::CCArray* list = me()->garbageList;
     for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
@@ -130,18 +57,6 @@ class DecoServer : public DecoTest {
       if (g != nullptr && g->dataId == dataId) return g;
     }
     return nullptr;
-  }
-  int commandsSeen(const std::string& name) {
-    int n = 0;
-    for (const auto& request : server.captured())
-      for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
-    return n;
-  }
-  std::string lastBodyWith(const std::string& name) {
-    std::string body;
-    for (const auto& request : server.captured())
-      if (request.body.find(name) != std::string::npos) body = request.body;
-    return body;
   }
   int count(int itemId) { return session()->getItemCountInPackageById(itemId); }
   // Drags the obstacle's own tool (`itemId`) over it.
@@ -162,7 +77,6 @@ class DecoServer : public DecoTest {
   }
 
   std::vector<std::string> faults;
-  gamekit::FarmServer server;
 };
 
 TEST_F(DecoServer, AnObstacleIsClearedWithItsToolAndStaysCleared) {

@@ -22,6 +22,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "View/Widget/TKProgressBar.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/TKActivityManager.h"
 #include "gamekit/doubles/TKSettingLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -52,31 +53,17 @@ class LoginReply : public CCObject {
   int answers = 0;
 };
 
-class GenderChoice : public dlgtest::DlgTest {
+class GenderChoice : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
  protected:
   void start(const gamekit::FarmServer::Options& options) {
-    TKGlobalData* global = TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TKNetDefault::clear();
-    TKGlobalDefine::shared()->setDeltaTime(0);
-    ASSERT_TRUE(server.start(options));
     // The settings list the server writes, not the one of Resources/.
     CCFileUtils::sharedFileUtils()->setSearchPaths({});
-    TKStaticData::purgeShared();
-    server.useAsGameServer();
-    TKStaticData::shared();
-    TKNetController::shared();
-    CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    ASSERT_TRUE(startServer(options));
     useGameFiles();
     gamekit::resetSettingLayer();
   }
   void TearDown() override {
-    TKNetController::purgeShared();
-    TKHttpClient::destroyInstance();
-    TKSigningKey::setKeyFilePath("");
-    TKStaticData::purgeShared();
+    stopServer();
     TKNetDefault::clear();
     DlgTest::TearDown();
   }
@@ -105,7 +92,6 @@ class GenderChoice : public dlgtest::DlgTest {
     manager()->showPopup(dialog, true, nullptr, nullptr, true);
     return dialog;
   }
-  gamekit::FarmServer server;
 };
 
 TEST_F(GenderChoice, NoChangeSendsNothingAndReopensSettings) {

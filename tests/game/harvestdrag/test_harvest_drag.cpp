@@ -23,6 +23,7 @@
 #include "View/Iso/TKIsoFarm.h"
 #include "game/stage/StageTestEnv.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -53,21 +54,9 @@ class HarvestDrag : public stagetest::StageTest {
 };
 
 TEST_F(HarvestDrag, TheHarvestToolDraggedOverARipePlotHarvestsIt) {
-  gamekit::FarmServer server;
-  ASSERT_TRUE(server.start(gamekit::FarmServer::Options()));
-  server.useAsGameServer();
-  TillKeep::TKStaticData::purgeShared();
-  TillKeep::TKStaticData::shared();
-  TillKeep::TKNetController::shared();
-  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
-  struct NetReset {
-    ~NetReset() {
-      TillKeep::TKNetController::purgeShared();
-      TillKeep::TKHttpClient::destroyInstance();
-      TillKeep::TKSigningKey::setKeyFilePath("");
-      TillKeep::TKStaticData::purgeShared();
-    }
-  } netReset;
+  gamekit::ScopedGameServer local;
+  ASSERT_TRUE(local.started());
+  gamekit::FarmServer& server = local.server;
   session()->useGuide1 = 0;
   me()->level = 10;
   if (session()->cropPackage == nullptr) {

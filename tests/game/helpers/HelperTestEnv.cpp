@@ -2,7 +2,6 @@
 
 #include "Ext/TKTextureController.h"
 
-#include <fstream>
 
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -49,13 +48,7 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 void HelperTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
-  TillKeep::TKDatabaseDefault::purgeShared();
-  TillKeep::TKDBLocalXMLParser::purgeShared();
-  const std::string dir = gamekit::makeTempDir();
-  std::ofstream(dir + "database.local.xml") << kDocument;
-  engine2d::CCFileUtilsLinux::setResourceRoot(dir);
-  TillKeep::TKDatabaseDefault::shared();
-  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  gamekit::useConfigurationDocument(kDocument);
   gamekit::resetGameController();
   gamekit::resetGui();
   gamekit::resetFriendLayer();

@@ -21,6 +21,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LogSink.h"
@@ -182,7 +183,7 @@ TEST_F(Portrait, FramePictureMaskNameAndBadge) {
 
 // The command against the local game server: a friend who shared a location
 // is listed with the distance the server gives, the own player is not.
-class NearbyServer : public HelperTest {
+class NearbyServer : public HelperTest, protected gamekit::ServerFarmEnv {
  protected:
   // Answers every location request at once with the fix the test sets.
   class FixedLocation : public TKLocationManager::Provider {
@@ -201,28 +202,14 @@ class NearbyServer : public HelperTest {
 
   void SetUp() override {
     HelperTest::SetUp();
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TillKeep::TKNetDefault::clear();
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
-    ASSERT_TRUE(server_.start());
-    server_.useAsGameServer();
-    TillKeep::TKStaticData::shared();
-    // A fresh command queue: an earlier test's scene may have left requests
-    // that found no server.
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKNetController::shared();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    // The helpers' configuration stays; the command queue is made anew (an
+    // earlier test's scene may have left requests that found no server).
+    ASSERT_TRUE(startServer());
     TKLocationManager::sharedInstance()->setProvider(&location_);
   }
   void TearDown() override {
     TKLocationManager::sharedInstance()->setProvider(nullptr);
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
+    stopServer();
     HelperTest::TearDown();
   }
 
@@ -268,7 +255,6 @@ class NearbyServer : public HelperTest {
     return gameuid;
   }
 
-  gamekit::FarmServer server_;
   FixedLocation location_;
 };
 
@@ -278,7 +264,7 @@ TEST_F(NearbyServer, ANeighbourWhoSharedALocationIsListedWithItsDistance) {
   location_.fix(52.390569, 13.064473);  // Potsdam
   session()->OnNearCmd("update");       // fire and forget
   ASSERT_TRUE(gamekit::pumpUntil([&] {
-    for (const auto& request : server_.captured())
+    for (const auto& request : server.captured())
       for (const auto& name : request.commands)
         if (name == "user/Location") return true;
     return false;
@@ -304,7 +290,7 @@ TEST_F(NearbyServer, ANeighbourWhoSharedALocationIsListedWithItsDistance) {
 
   // The request carried the type and the location text.
   bool seen = false;
-  for (const auto& request : server_.captured()) {
+  for (const auto& request : server.captured()) {
     if (request.body.find("\"getNear\"") != std::string::npos &&
         request.body.find("52.520008,13.404954") != std::string::npos) {
       seen = true;

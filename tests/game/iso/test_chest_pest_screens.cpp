@@ -14,8 +14,7 @@
 #include "View/Iso/TKIsoHitAnimal.h"
 #include "View/Widget/TKChestNode.h"
 #include "View/Widget/TKHitAnimalNode.h"
-#include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "gamekit/GroundScene.h"
 #include "testkit/Pixels.h"
 
 namespace {
@@ -23,21 +22,14 @@ namespace {
 using ChestPestScreens = isotest::IsoTest;
 
 TEST_F(ChestPestScreens, ChestAndPests) {
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = testkit::ensureGLView(720, 240);
-  ASSERT_TRUE(view->isOpenGLReady());
-  view->setDesignResolutionSize(720, 240, engine2d::kResolutionExactFit);
-  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(engine2d::kCCDirectorProjection2D);
+  gamekit::GroundScene screen(720, 240);
+  ASSERT_TRUE(screen.ready());
   TillKeep::TKGameObjectManager::shared()->reset();
 
   // Everything drawn is in the stage's view.
   const engine2d::CCRect all(-10000, -10000, 20000, 20000);
   gamekit::setIsoStageViewPorts(all, all);
-  engine2d::CCScene* scene = engine2d::CCScene::create();
-  engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
-  scene->addChild(ground);
+  engine2d::CCLayerColor* ground = screen.ground;
 
   TillKeep::TKPlayerChest* chestModel = TillKeep::TKPlayerChest::create();
   chestModel->itemId = 110001;
@@ -62,17 +54,14 @@ TEST_F(ChestPestScreens, ChestAndPests) {
   }
   last->setHitsNeeded(3);
   last->updateTip(false);
-  director->runWithScene(scene);
-  pump.step(20);
+  screen.show(20);
   const std::string path = testkit::dumpFramebuffer("chest_and_pests");
   EXPECT_FALSE(path.empty());
   std::printf("screenshot: %s\n", path.c_str());
   // The ground shows in a corner.
-  EXPECT_TRUE(testkit::near(testkit::readPixel(2, 2), {96, 140, 70, 255}, 4));
+  EXPECT_TRUE(testkit::near(testkit::readPixel(2, 2), gamekit::GroundScene::kGround, 4));
 
-  ground->removeAllChildrenWithCleanup(true);
-  director->end();
-  pump.step();
+  screen.finish();
   TillKeep::TKGameObjectManager::shared()->reset();
 }
 

@@ -5,144 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameObjectManager.h"
+#include "IsoServerEnv.h"
 #include "IsoTestEnv.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
-#include "Util/Conf/TKDBLocalXMLParser.h"
-#include "Util/Conf/TKDatabaseDefault.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Conf/TKGlobalDefine.h"
-#include "Util/Conf/TKStaticData.h"
-#include "Util/Net/TKHttpClient.h"
-#include "Util/Net/TKNetCommand.h"
-#include "Util/Net/TKNetController.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
-#include "Util/Net/TKSigningKey.h"
 #include "Controller/TKHitAnimalMananger.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoHitAnimal.h"
-#include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCDictionary;
-using engine2d::CCObject;
-using TillKeep::TKNetDefault;
 
 namespace {
 
-class Replies : public CCObject {
- public:
-  void onSuccess(CCObject* result) {
-    auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
-    last = r != nullptr ? r->getResultData() : nullptr;
-    CC_SAFE_RETAIN(last);
-    ++answers;
-  }
-  void onFail(CCObject*) { ++answers; }
-  ~Replies() override { CC_SAFE_RELEASE(last); }
-  CCDictionary* last = nullptr;
-  int answers = 0;
-};
-
-class CropServer : public isotest::IsoTest {
+class CropServer : public isotest::IsoServerTest {
  protected:
-  void SetUp() override {
-    IsoTest::SetUp();
-    ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());  // the harvest effect's skeleton
-    engine2d::CCPoolManager::sharedPoolManager()->push();
-    TillKeep::TKDatabaseDefault::purgeShared();
-    TillKeep::TKDBLocalXMLParser::purgeShared();
-    TillKeep::TKDatabaseDefault::shared();
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TKNetDefault::clear();
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
-    TillKeep::TKGameObjectManager::shared()->reset();
-    gamekit::resetGui();
-    gamekit::FarmServer::Options options;
-    options.control = true;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    TillKeep::TKStaticData::shared();
-    TillKeep::TKNetController::shared();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
-  }
-  void TearDown() override {
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
-    TillKeep::TKGameObjectManager::shared()->reset();
-    engine2d::CCPoolManager::sharedPoolManager()->pop();
-    IsoTest::TearDown();
-  }
-
   // Logs in (a new farm the first time) and loads the farm into the model.
-  bool login() {
-    // A fresh start of the game: the next reply sets the server clock.
-    gamekit::resetGameController();
-    TillKeep::TKGameObjectManager::shared()->reset();
-    TKNetDefault::setStringValueForKey("uid", "dev:crop-player");
-    TKNetDefault::setIntValueForKey("authcode", 0);
-    Replies* replies = new Replies();
-    TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
-    command->setCommand("LoginNew");
-    command->add("deviceId", "crop-device");
-    attach(command, replies);
-    command->doSend();
-    const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
-    CCDictionary* data = replies->last;
-    auto* login =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
-    auto* loadgame =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
-    const bool ok = answered && login != nullptr && loadgame != nullptr;
-    if (ok) {
-      TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
-      TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
-      player()->setData(login);
-      session()->setLoginData(login);
-      player()->initBuildings(loadgame);
-      session()->setLoadGameData(loadgame);
-    }
-    replies->release();
-    return ok;
-  }
-  static void attach(TillKeep::TKNetCommand* command, Replies* replies) {
-    command->setSuccessCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr));
-    command->setFailCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-  }
-  TillKeep::TKPlayer* player() {
-    return TillKeep::TKGameObjectManager::shared()->getActivePlayer();
-  }
-  TillKeep::TKGameSession* session() {
-    return TillKeep::TKGameObjectManager::shared()->getSession();
-  }
-  TillKeep::TKFarm* plot(int dataId) {
-    engine2d::CCArray* list = player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      auto* farm = dynamic_cast<TillKeep::TKFarm*>(list->objectAtIndex(i));
-      if (farm != nullptr && farm->dataId == dataId) return farm;
-    }
-    return nullptr;
-  }
-  int commandsSeen(const std::string& name) {
-    int n = 0;
-    for (const auto& request : server.captured())
-      for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
-    return n;
-  }
-
-  gamekit::FarmServer server;
+  bool login() { return loginAndLoad("dev:crop-player", "crop-device"); }
+  TillKeep::TKFarm* plot(int dataId) { return gamekit::farmModel<TillKeep::TKFarm>(dataId); }
 };
 
 TEST_F(CropServer, PlantedCropIsRipeAfterARestartAndHarvestsTwo) {

@@ -178,20 +178,6 @@ void MoveTest::place(TillKeep::TKIsoEntity* entity) {
 
 namespace {
 
-class Replies : public CCObject {
- public:
-  void onSuccess(CCObject* result) {
-    auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
-    last = r != nullptr ? r->getResultData() : nullptr;
-    CC_SAFE_RETAIN(last);
-    ++answers;
-  }
-  void onFail(CCObject*) { ++answers; }
-  ~Replies() override { CC_SAFE_RELEASE(last); }
-  CCDictionary* last = nullptr;
-  int answers = 0;
-};
-
 std::string run(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
@@ -214,24 +200,12 @@ void ServerMoveTest::SetUp() {
     stage->getFloorLayer()->removeAllChildrenWithCleanup(true);
   }
   gamekit::resetIsoStage();
-  TillKeep::TKDatabaseDefault::purgeShared();
-  TillKeep::TKDBLocalXMLParser::purgeShared();
-  TillKeep::TKDatabaseDefault::shared();
-  TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-  global->versionName = "1.0";
-  global->locale = "en_US";
-  global->channelId = "ios";
-  TillKeep::TKNetDefault::clear();
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  readGameConfiguration();
   TillKeep::TKGameObjectManager::shared()->reset();
   gamekit::resetGui();
   gamekit::FarmServer::Options options;
   options.control = true;
-  ASSERT_TRUE(server.start(options));
-  server.useAsGameServer();
-  TillKeep::TKStaticData::shared();
-  TillKeep::TKNetController::shared();
-  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  ASSERT_TRUE(startServer(options));
 }
 
 void ServerMoveTest::TearDown() {
@@ -241,46 +215,24 @@ void ServerMoveTest::TearDown() {
   stage->moveStateRefresh();
   stage->getBuildingLayer()->removeAllChildrenWithCleanup(true);
   stage->getFloorLayer()->removeAllChildrenWithCleanup(true);
-  TillKeep::TKNetController::purgeShared();
-  TillKeep::TKHttpClient::destroyInstance();
-  TillKeep::TKSigningKey::setKeyFilePath("");
-  TillKeep::TKStaticData::purgeShared();
+  stopServer();
   TillKeep::TKGameObjectManager::shared()->reset();
   server.stop();
   MoveTest::TearDown();
 }
 
 bool ServerMoveTest::login(const std::string& uid) {
-  gamekit::resetGameController();
-  TillKeep::TKGameObjectManager::shared()->reset();
-  TillKeep::TKNetDefault::setStringValueForKey("uid", uid);
-  TillKeep::TKNetDefault::setIntValueForKey("authcode", 0);
-  Replies* replies = new Replies();
   // The game's own login command: it also starts the session's friend
   // lists afresh.
-  TillKeep::TKGameController::doLoginNew(
-      engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr),
-      engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-  const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
-  CCDictionary* data = replies->last;
-  auto* login = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
-  auto* loadgame =
-      data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
-  const bool ok = answered && login != nullptr && loadgame != nullptr;
+  const bool ok = ServerFarmEnv::login(
+      uid, [](engine2d::CCCallFuncO* success, engine2d::CCCallFuncO* fail) {
+        TillKeep::TKGameController::doLoginNew(success, fail);
+      });
   if (ok) {
-    TillKeep::TKNetDefault::setStringValueForKey("gameuid",
-                                                 login->valueForKey("gameuid")->getCString());
-    TillKeep::TKNetDefault::setIntValueForKey("authcode",
-                                              login->valueForKey("authcode")->intValue());
-    gameuid = login->valueForKey("gameuid")->intValue();
-    TillKeep::TKPlayer* player = TillKeep::TKGameObjectManager::shared()->getActivePlayer();
-    player->setData(login);
-    TillKeep::TKGameObjectManager::shared()->getSession()->setLoginData(login);
-    player->initBuildings(loadgame);
-    TillKeep::TKGameObjectManager::shared()->getSession()->setLoadGameData(loadgame);
+    gameuid = loginData()->valueForKey("gameuid")->intValue();
+    loadFarm();
   }
   claimController();
-  replies->release();
   return ok;
 }
 
@@ -324,13 +276,6 @@ std::vector<ServerMoveTest::Params> ServerMoveTest::sent(const std::string& name
     }
   }
   return out;
-}
-
-int ServerMoveTest::commandsRun(const std::string& name) {
-  int n = 0;
-  for (const auto& request : server.captured())
-    for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
-  return n;
 }
 
 std::string ServerMoveTest::serverEntry(int dataid, const std::string& key) {

@@ -17,6 +17,7 @@
 #include "View/Scene/TKGameScene.h"
 #include "engine2d.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 #include "testkit/FramePump.h"
 
@@ -64,7 +65,7 @@ class MoveTest : public ::testing::Test {
 
 /// The same scene with the local game server and a farm logged in (the
 /// seed farm: three 2x2 plots at (20,20), (23,20), (26,20), 1200 coins).
-class ServerMoveTest : public MoveTest {
+class ServerMoveTest : public MoveTest, protected gamekit::ServerFarmEnv {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -75,7 +76,7 @@ class ServerMoveTest : public MoveTest {
   using Params = std::vector<std::pair<std::string, std::string>>;
   std::vector<Params> sent(const std::string& name);
   /// Commands the server ran, by name.
-  int commandsRun(const std::string& name);
+  int commandsRun(const std::string& name) { return commandsSeen(name); }
   /// The value of `key` of the farm entry `dataid` as the server keeps it
   /// ("" when there is none).
   std::string serverEntry(int dataid, const std::string& key);
@@ -87,7 +88,6 @@ class ServerMoveTest : public MoveTest {
   /// The server's value of a login key ("coin", "points").
   std::string serverLogin(const std::string& key);
 
-  gamekit::FarmServer server;
   int gameuid = 0;
 };
 

@@ -65,13 +65,8 @@ int ResultSink::failures() const { return static_cast<int>(calls.size()) - succe
 void NetTest::SetUp() {
   TillKeep::TKNetCommand::forgetRecentKeys();
   gamekit::useGameResources();
-  TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-  global->versionName = "1.0";
-  global->locale = "en_US";
-  global->channelId = "ios";
-  global->maxBatchCommands = 5;
-  TillKeep::TKNetDefault::clear();
-  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+  gamekit::useTestClient("ios");
+  TillKeep::TKGlobalData::shared()->maxBatchCommands = 5;
   gamekit::resetGameController();
   gamekit::resetConfirmLayer();
   gamekit::resetPopupManager();

@@ -1,6 +1,5 @@
 #include "SessionTestEnv.h"
 
-#include <fstream>
 
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -115,15 +114,7 @@ void NotificationLog::listen(const char* name) {
 void SessionTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
-  TillKeep::TKDatabaseDefault::purgeShared();
-  TillKeep::TKDBLocalXMLParser::purgeShared();
-  const std::string dir = gamekit::makeTempDir();
-  std::ofstream(dir + "database.local.xml") << kDocument;
-  // The document comes from its own directory; the other resources (texts,
-  // settings list) still from the game's.
-  engine2d::CCFileUtilsLinux::setResourceRoot(dir);
-  TillKeep::TKDatabaseDefault::shared();
-  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+  gamekit::useConfigurationDocument(kDocument);
 
   gamekit::resetGameController();
   gamekit::resetChannelPlatform();

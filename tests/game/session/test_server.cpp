@@ -19,6 +19,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LogSink.h"
 
@@ -50,37 +51,21 @@ class Replies : public engine2d::CCObject {
   int answers = 0;
 };
 
-class ServerSessionTest : public sessiontest::SessionTest {
+class ServerSessionTest : public sessiontest::SessionTest, protected gamekit::ServerFarmEnv {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
     // The seed farm's items are those of the game's own configuration.
-    TillKeep::TKDatabaseDefault::purgeShared();
-    TillKeep::TKDBLocalXMLParser::purgeShared();
-    TillKeep::TKDatabaseDefault::shared();
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TKNetDefault::clear();
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    readGameConfiguration();
     clock.reset();  // the server runs on the machine's clock
-    ASSERT_TRUE(server_.start());
-    server_.useAsGameServer();
-    TillKeep::TKStaticData::shared();
-    TillKeep::TKNetController::shared();
-    // Texts and other resources come from the game's directory again.
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    ASSERT_TRUE(startServer());
     replies_ = new Replies();
     replies_->data->retain();
   }
   void TearDown() override {
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
+    stopServer();
     replies_->data->release();
     replies_->release();
-    TillKeep::TKStaticData::purgeShared();
     SessionTest::TearDown();
   }
 
@@ -107,7 +92,7 @@ class ServerSessionTest : public sessiontest::SessionTest {
   // Names of every command the server read so far.
   std::vector<std::string> commandsSeen() {
     std::vector<std::string> names;
-    for (const auto& request : server_.captured()) {
+    for (const auto& request : server.captured()) {
       for (const auto& name : request.commands) names.push_back(name);
     }
     return names;
@@ -120,7 +105,6 @@ class ServerSessionTest : public sessiontest::SessionTest {
     });
   }
 
-  gamekit::FarmServer server_;
   Replies* replies_ = nullptr;
 };
 
@@ -162,7 +146,7 @@ TEST_F(ServerSessionTest, TheMerchantRequestGoesOutOnlyWhenSwitchedOn) {
   gamekit::pumpFrames(5);
   std::vector<std::string> seen = commandsSeen();
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "DailyMission"), 1);
-  for (const auto& request : server_.captured()) {
+  for (const auto& request : server.captured()) {
     if (request.body.find("DailyMission") != std::string::npos) {
       EXPECT_NE(request.body.find("\"action\":\"getUserActivityData\""), std::string::npos)
           << request.body;
@@ -180,7 +164,7 @@ TEST_F(ServerSessionTest, FriendsOpenStallCellsAndTheServerIsTold) {
   EXPECT_EQ(session()->fbTradeCellCount, 2);
   ASSERT_TRUE(waitForCommand("order/TradeCmd"));
   bool found = false;
-  for (const auto& request : server_.captured()) {
+  for (const auto& request : server.captured()) {
     if (request.body.find("order/TradeCmd") == std::string::npos) continue;
     found = true;
     EXPECT_NE(request.body.find("\"action\":\"buyFbTradeCell\""), std::string::npos);

@@ -40,6 +40,7 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
@@ -527,21 +528,9 @@ TEST_F(TapMenu, CareMeterFillsUpwardsAndGuardsAnEmptyMaximum) {
 // on the cursor follows the package.
 TEST_F(TapMenu, ASeedDraggedFromItsPlotPlantsEachEmptyPlotItPasses) {
   // The plantings go to the local game server.
-  gamekit::FarmServer server;
-  ASSERT_TRUE(server.start(gamekit::FarmServer::Options()));
-  server.useAsGameServer();
-  TillKeep::TKStaticData::purgeShared();
-  TillKeep::TKStaticData::shared();
-  TillKeep::TKNetController::shared();
-  engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
-  struct NetReset {
-    ~NetReset() {
-      TillKeep::TKNetController::purgeShared();
-      TillKeep::TKHttpClient::destroyInstance();
-      TillKeep::TKSigningKey::setKeyFilePath("");
-      TillKeep::TKStaticData::purgeShared();
-    }
-  } netReset;
+  gamekit::ScopedGameServer local;
+  ASSERT_TRUE(local.started());
+  gamekit::FarmServer& server = local.server;
   auto plantsSent = [&] {
     int n = 0;
     for (const auto& request : server.captured()) {

@@ -35,6 +35,7 @@
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/GLTestEnv.h"
 
@@ -101,91 +102,32 @@ class TreesTest : public ::testing::Test {
 
 /// A player logged in on the local game server, its farm loaded into the
 /// model.
-class ServerTest : public TreesTest {
+class ServerTest : public TreesTest, protected gamekit::ServerFarmEnv {
  protected:
   void SetUp() override {
     TreesTest::SetUp();
     ASSERT_TRUE(testkit::ensureGLView()->isOpenGLReady());
-    TillKeep::TKDatabaseDefault::purgeShared();
-    TillKeep::TKDBLocalXMLParser::purgeShared();
-    TillKeep::TKDatabaseDefault::shared();
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TillKeep::TKNetDefault::clear();
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    readGameConfiguration();
     gamekit::FarmServer::Options options;
     options.control = true;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    TillKeep::TKStaticData::shared();
-    TillKeep::TKNetController::shared();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    ASSERT_TRUE(startServer(options));
   }
   void TearDown() override {
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
+    stopServer();
     TreesTest::TearDown();
   }
-
-  class Replies : public engine2d::CCObject {
-   public:
-    void onSuccess(engine2d::CCObject* result) {
-      auto* r = dynamic_cast<TillKeep::TKNetResult*>(result);
-      last = r != nullptr ? r->getResultData() : nullptr;
-      CC_SAFE_RETAIN(last);
-      ++answers;
-    }
-    void onFail(engine2d::CCObject*) { ++answers; }
-    ~Replies() override { CC_SAFE_RELEASE(last); }
-    engine2d::CCDictionary* last = nullptr;
-    int answers = 0;
-  };
 
   /// Logs in as `uid` (a new farm the first time) and loads the farm.
   bool login(const std::string& uid = "dev:tree-player") {
     gamekit::resetPopupManager();  // a refusal's message of the farm shown before
-    gamekit::resetGameController();
-    TillKeep::TKGameObjectManager::shared()->reset();
-    TillKeep::TKNetDefault::setStringValueForKey("uid", uid);
-    TillKeep::TKNetDefault::setIntValueForKey("authcode", 0);
-    Replies* replies = new Replies();
-    TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
-    command->setCommand("LoginNew");
-    command->add("deviceId", uid + "-device");
-    // Two logins in one second are two requests, not a replay of the first.
     static int serial = 0;
-    command->add("loginSerial", ++serial);
-    command->setSuccessCallback(engine2d::CCCallFuncO::create(
-        replies, callfuncO_selector(Replies::onSuccess), nullptr));
-    command->setFailCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-    command->doSend();
-    const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
-    engine2d::CCDictionary* data = replies->last;
-    auto* login = data != nullptr
-                      ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("login"))
-                      : nullptr;
-    auto* loadgame = data != nullptr
-                         ? dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("loadgame"))
-                         : nullptr;
-    const bool ok = answered && login != nullptr && loadgame != nullptr;
-    if (ok) {
-      TillKeep::TKNetDefault::setStringValueForKey("gameuid",
-                                                   login->valueForKey("gameuid")->getCString());
-      TillKeep::TKNetDefault::setIntValueForKey("authcode",
-                                                login->valueForKey("authcode")->intValue());
-      player()->setData(login);
-      session()->setLoadGameData(loadgame);
-      session()->setLoginData(login);
-      player()->initBuildings(loadgame);
-      session()->setLoadGameData(loadgame);
-    }
-    replies->release();
-    return ok;
+    if (!ServerFarmEnv::login(uid, uid + "-device", ++serial)) return false;
+    player()->setData(loginData());
+    session()->setLoadGameData(loadGameData());
+    session()->setLoginData(loginData());
+    player()->initBuildings(loadGameData());
+    session()->setLoadGameData(loadGameData());
+    return true;
   }
 
   int gameuid() { return player() != nullptr ? player()->gameuid : 0; }
@@ -193,19 +135,7 @@ class ServerTest : public TreesTest {
   /// The model of the map object with that data id, or null.
   template <class T>
   T* entity(int dataId) {
-    engine2d::CCArray* list = player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      auto* model = dynamic_cast<T*>(list->objectAtIndex(i));
-      if (model != nullptr && model->dataId == dataId) return model;
-    }
-    return nullptr;
-  }
-
-  int commandsSeen(const std::string& name) {
-    int n = 0;
-    for (const auto& request : server.captured())
-      for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
-    return n;
+    return gamekit::farmModel<T>(dataId);
   }
 
   /// The parameter names after the standard ones of the last `name` command
@@ -243,8 +173,6 @@ class ServerTest : public TreesTest {
     }
     return own;
   }
-
-  gamekit::FarmServer server;
 };
 
 }  // namespace treestest

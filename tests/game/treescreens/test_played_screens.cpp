@@ -18,6 +18,7 @@
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "View/Widget/TKFruitNode.h"
+#include "gamekit/GroundScene.h"
 #include "testkit/FramePump.h"
 #include "testkit/Pixels.h"
 
@@ -38,12 +39,8 @@ class PlayedScreens : public treestest::ServerTest {
 };
 
 TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = testkit::ensureGLView(960, 400);
-  view->setDesignResolutionSize(960, 400, engine2d::kResolutionExactFit);
-  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(engine2d::kCCDirectorProjection2D);
+  gamekit::GroundScene screen(960, 400);
+  testkit::FramePump& pump = screen.pump;
   ASSERT_TRUE(login());
   const int ripe = server.place(gameuid(), "buildings",
                                 "{\"itemid\":\"270001\",\"plant_time\":\"now-4000\","
@@ -60,9 +57,7 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
   gamekit::setIsoStageViewPorts(engine2d::CCRect(-100000, -100000, 200000, 200000),
                                 engine2d::CCRect(-100000, -100000, 200000, 200000));
 
-  engine2d::CCScene* scene = engine2d::CCScene::create();
-  engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
-  scene->addChild(ground);
+  engine2d::CCLayerColor* ground = screen.ground;
   auto put = [&](TillKeep::TKIsoEntity* object, TillKeep::TKEntity* m, float x, float y) {
     object->initData(m);
     object->initSkin();
@@ -80,7 +75,7 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
   event->activityGarbageRow = TillKeep::TKModelRows::activityGarbage(610001);
   auto* mushroom = TillKeep::TKIsoActivityGarbage::create();
   put(mushroom, event, 820, 200);
-  director->runWithScene(scene);
+  screen.director->runWithScene(screen.scene);
   shot(pump, "before");
 
   // Pick one fruit of the ripe tree.
@@ -130,9 +125,7 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
   EXPECT_EQ("3", pear->getTreeState());
   EXPECT_EQ(4u, apple->getFruitLayer()->getChildrenCount() + 1);
 
-  ground->removeAllChildrenWithCleanup(true);
-  director->end();
-  pump.step();
+  screen.finish();
 }
 
 }  // namespace

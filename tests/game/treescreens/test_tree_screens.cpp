@@ -15,7 +15,7 @@
 #include "View/Iso/TKIsoActivityGarbage.h"
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoPasture.h"
-#include "testkit/FramePump.h"
+#include "gamekit/GroundScene.h"
 #include "testkit/Pixels.h"
 
 namespace {
@@ -25,18 +25,10 @@ using TreeScreens = treestest::TreesTest;
 const long long kNow = 2000000000;
 
 TEST_F(TreeScreens, TreesPastureAndMushroomTree) {
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = testkit::ensureGLView(960, 400);
-  ASSERT_TRUE(view->isOpenGLReady());
-  view->setDesignResolutionSize(960, 400, engine2d::kResolutionExactFit);
-  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(engine2d::kCCDirectorProjection2D);
   gamekit::ScopedDeviceTime clock(kNow);
-
-  engine2d::CCScene* scene = engine2d::CCScene::create();
-  engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
-  scene->addChild(ground);
+  gamekit::GroundScene screen(960, 400);
+  ASSERT_TRUE(screen.ready());
+  engine2d::CCLayerColor* ground = screen.ground;
   auto place = [&](TillKeep::TKIsoEntity* object, float x, float y) {
     object->setPosition(engine2d::CCPoint(x, y));
     ground->addChild(object);
@@ -80,21 +72,18 @@ TEST_F(TreeScreens, TreesPastureAndMushroomTree) {
   event->initSkin();
   place(event, 820, 200);
 
-  director->runWithScene(scene);
-  pump.step(20);
+  screen.show(20);
   const std::string path = testkit::dumpFramebuffer("trees");
   EXPECT_FALSE(path.empty());
   std::printf("screenshot: %s\n", path.c_str());
   // Something is drawn where the ripe tree stands, over the ground colour.
   int drawn = 0;
   for (int y = 150; y < 380; y += 10) {
-    drawn += testkit::near(testkit::readPixel(90, y), {96, 140, 70, 255}, 4) ? 0 : 1;
+    drawn += testkit::near(testkit::readPixel(90, y), gamekit::GroundScene::kGround, 4) ? 0 : 1;
   }
   EXPECT_GT(drawn, 3);
 
-  ground->removeAllChildrenWithCleanup(true);
-  director->end();
-  pump.step();
+  screen.finish();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,40 @@ TEST_F(RoundTableTest, BreedingGeometryPutsCellsOnTheArc) {
   // The adapter widened the view by the arc's reach at the far end.
   EXPECT_NEAR(table->getViewSize().width, 130 + 445 * (1 - std::cos(std::asin(288.0 / 445))),
               1e-3);
+}
+
+// Every way the container can move puts the cells back on the arc, the
+// mouse wheel and a move over time included.
+TEST_F(RoundTableTest, EveryScrollKeepsTheCellsOnTheArc) {
+  struct Case {
+    const char* what;
+    std::function<void(TKRoundTableView*)> scroll;
+  } cases[] = {
+      {"wheel", [](TKRoundTableView* t) { t->scrollByWheel(0, -3); }},
+      {"animated offset",
+       [](TKRoundTableView* t) {
+         t->setContentOffset(CCPoint(0, t->getContentOffset().y + 170), true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKRoundTableView* table = breedingList()->getTableView();
+    table->setContentOffset(CCPoint(0, 288 - 1235), false);
+    const float before = table->getContentOffset().y;
+    c.scroll(table);
+    pump.step(20, 1.0 / 60);
+    ASSERT_GT(std::fabs(table->getContentOffset().y - before), 100.0f);
+    auto* used = table->getCellsUsed();
+    ASSERT_GT(used->count(), 2u);
+    for (unsigned k = 0; k < used->count(); ++k) {
+      auto* cell = static_cast<CCTableViewCell*>(used->objectAtIndex(k));
+      const double r =
+          std::cos(std::asin(std::max(-1.0, std::min(1.0, lineDistance(table, cell) / 445))));
+      EXPECT_NEAR(cell->getScale(), r, 1e-4) << cell->getIdx();
+      EXPECT_NEAR(cell->getPositionX(), 445 * (1 - r), 1e-2) << cell->getIdx();
+    }
+    table->getParent()->removeFromParent();
+  }
 }
 
 TEST_F(RoundTableTest, NegativeRadiusBendsTheOtherWayInsideTheView) {

@@ -11,125 +11,51 @@
 #include "Model/Vip/TKVipFuncData.h"
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
-#include "Util/Conf/TKDBLocalXMLParser.h"
-#include "Util/Conf/TKDatabaseDefault.h"
-#include "Util/Conf/TKGlobalData.h"
-#include "Util/Conf/TKGlobalDefine.h"
-#include "Util/Conf/TKStaticData.h"
-#include "Util/Net/TKHttpClient.h"
-#include "Util/Net/TKNetCommand.h"
-#include "Util/Net/TKNetController.h"
-#include "Util/Net/TKNetDefault.h"
-#include "Util/Net/TKNetResult.h"
-#include "Util/Net/TKSigningKey.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/TKGiftController.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 using engine2d::CCDictionary;
-using engine2d::CCObject;
 
 namespace {
 
-class Replies : public CCObject {
- public:
-  void onSuccess(CCObject* result) {
-    auto* r = dynamic_cast<TKNetResult*>(result);
-    last = r != nullptr ? r->getResultData() : nullptr;
-    CC_SAFE_RETAIN(last);
-    ++answers;
-  }
-  void onFail(CCObject*) { ++answers; }
-  ~Replies() override { CC_SAFE_RELEASE(last); }
-  CCDictionary* last = nullptr;
-  int answers = 0;
-};
-
-class VisitorServer : public visitortest::VisitorTest {
+class VisitorServer : public visitortest::VisitorTest, protected gamekit::ServerFarmEnv {
  protected:
   void SetUp() override {
     VisitorTest::SetUp();
     clock.reset();  // the server checks envelope times against its own clock
     engine2d::CCPoolManager::sharedPoolManager()->push();
-    TKDatabaseDefault::purgeShared();
-    TKDBLocalXMLParser::purgeShared();
-    TKDatabaseDefault::shared();
-    TKGlobalData* global = TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    global->channelId = "ios";
-    TKNetDefault::clear();
-    TKGlobalDefine::shared()->setDeltaTime(0);
+    readGameConfiguration();
     gamekit::resetGui();
-    // Commands of earlier cases may have made the network layer without
-    // this server.
-    TKNetController::purgeShared();
-    TKHttpClient::destroyInstance();
     gamekit::FarmServer::Options options;
     options.control = true;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    TKStaticData::shared();
-    TKNetController::shared();
-    engine2d::CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
+    ASSERT_TRUE(startServer(options));
   }
   void TearDown() override {
-    TKNetController::purgeShared();
-    TKHttpClient::destroyInstance();
-    TKSigningKey::setKeyFilePath("");
-    TKStaticData::purgeShared();
+    stopServer();
     engine2d::CCPoolManager::sharedPoolManager()->pop();
     VisitorTest::TearDown();
   }
 
+  // Logs in; the player and the orders of the farm go into the model, its
+  // buildings do not.
   bool login() {
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
-    TKNetDefault::setStringValueForKey("uid", "dev:visitor-player");
-    TKNetDefault::setIntValueForKey("authcode", 0);
-    Replies* replies = new Replies();
-    TKNetCommand* command = TKNetCommand::create();
-    command->setCommand("LoginNew");
-    command->add("deviceId", "visitor-device");
-    command->setSuccessCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onSuccess), nullptr));
-    command->setFailCallback(
-        engine2d::CCCallFuncO::create(replies, callfuncO_selector(Replies::onFail), nullptr));
-    command->doSend();
-    const bool answered = gamekit::pumpUntil([&] { return replies->answers > 0; });
-    CCDictionary* data = replies->last;
-    auto* login =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("login")) : nullptr;
-    auto* load =
-        data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("loadgame")) : nullptr;
-    const bool ok = answered && login != nullptr && load != nullptr;
-    if (ok) {
-      TKNetDefault::setStringValueForKey("gameuid", login->valueForKey("gameuid")->getCString());
-      TKNetDefault::setIntValueForKey("authcode", login->valueForKey("authcode")->intValue());
-      player()->setData(login);
-      session()->setLoginData(login);
-      session()->setLoadGameData(load);
-    }
-    replies->release();
-    return ok;
-  }
-  int commandsSeen(const std::string& name) {
-    int n = 0;
-    for (const auto& request : server.captured())
-      for (const auto& seen : request.commands) n += seen == name ? 1 : 0;
-    return n;
+    if (!ServerFarmEnv::login("dev:visitor-player", "visitor-device")) return false;
+    player()->setData(loginData());
+    session()->setLoginData(loginData());
+    session()->setLoadGameData(loadGameData());
+    return true;
   }
   TKUserOrder* firstOrder() {
     return dynamic_cast<TKUserOrder*>(session()->npcOrderList->objectAtIndex(0));
   }
 
-  gamekit::FarmServer server;
 };
 
 TEST_F(VisitorServer, CompletedOrderBringsTheNextOrderAfterFiveMinutes) {

@@ -14,8 +14,7 @@
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "game/iso/IsoTestEnv.h"
-#include "testkit/FramePump.h"
-#include "testkit/GLTestEnv.h"
+#include "gamekit/GroundScene.h"
 #include "testkit/Pixels.h"
 
 using TillKeep::TKEntity;
@@ -27,20 +26,13 @@ namespace {
 using WorkshopScreens = isotest::IsoTest;
 
 TEST_F(WorkshopScreens, BuildingWorkingAndRipe) {
-  testkit::FramePump pump;
-  engine2d::CCEGLView* glView = testkit::ensureGLView(960, 400);
-  ASSERT_TRUE(glView->isOpenGLReady());
-  glView->setDesignResolutionSize(960, 400, engine2d::kResolutionExactFit);
-  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-  director->setOpenGLView(glView);
-  director->setProjection(engine2d::kCCDirectorProjection2D);
-  TillKeep::TKGameObjectManager::shared()->reset();
-
-  engine2d::CCScene* scene = engine2d::CCScene::create();
-  engine2d::CCLayerColor* ground = engine2d::CCLayerColor::create(engine2d::ccc4(96, 140, 70, 255));
-  scene->addChild(ground);
   const long long now = 2000000000;
   gamekit::ScopedDeviceTime deviceTime(now);
+  gamekit::GroundScene screen(960, 400);
+  ASSERT_TRUE(screen.ready());
+  TillKeep::TKGameObjectManager::shared()->reset();
+
+  engine2d::CCLayerColor* ground = screen.ground;
   std::vector<TKIsoWorkshop*> views;
   for (int i = 0; i < 3; ++i) {
     TKWorkshop* model = TKWorkshop::create();
@@ -85,8 +77,7 @@ TEST_F(WorkshopScreens, BuildingWorkingAndRipe) {
   TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
   TillKeep::TKGameIsoStageLayer* stage = controller->getIsoStage();
   controller->setIsoStage(nullptr);
-  director->runWithScene(scene);
-  pump.step(3);
+  screen.show(3);
   const std::string path = testkit::dumpFramebuffer("workshops");
   EXPECT_FALSE(path.empty());
   std::printf("screenshot: %s\n", path.c_str());
@@ -95,16 +86,14 @@ TEST_F(WorkshopScreens, BuildingWorkingAndRipe) {
     bool drawn = false;
     for (int x = 310 * i + 20; x < 310 * i + 300 && !drawn; x += 6) {
       for (int y = 10; y < 390 && !drawn; y += 6) {
-        drawn = !testkit::near(testkit::readPixel(x, y), {96, 140, 70, 255}, 8);
+        drawn = !testkit::near(testkit::readPixel(x, y), gamekit::GroundScene::kGround, 8);
       }
     }
     EXPECT_TRUE(drawn) << i;
   }
   controller->setIsoStage(stage);
   for (TKIsoWorkshop* v : views) v->dispose();
-  ground->removeAllChildrenWithCleanup(true);
-  director->end();
-  pump.step();
+  screen.finish();
   TillKeep::TKGameObjectManager::shared()->reset();
 }
 

@@ -17,6 +17,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Achievement/TKAchievementCell.h"
+#include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 
 namespace TillKeep {
@@ -25,16 +26,6 @@ using namespace engine2d;
 using namespace engine2d::extension;
 
 namespace {
-
-template <class T>
-bool bind(T*& slot, CCNode* node) {
-  T* typed = dynamic_cast<T*>(node);
-  if (typed == nullptr) return false;
-  typed->retain();
-  if (slot != nullptr) slot->release();
-  slot = typed;
-  return true;
-}
 
 std::vector<std::string> split(const std::string& text, char sep) {
   std::vector<std::string> parts;
@@ -122,12 +113,12 @@ bool AchievementLayer::onAssignCCBMemberVariable(CCObject* target, const char* m
                                                  CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "closeBtn") return bind(closeBtn, node);
-  if (name == "titleTF") return bind(titleTF, node);
-  if (name == "completedTF") return bind(completedTF, node);
-  if (name == "scoreTF") return bind(scoreTF, node);
-  if (name == "a_itemLayer") return bind(a_itemLayer, node);
-  if (name == "m_achievement") return bind(m_achievement, node);
+  if (name == "closeBtn") return bindTypedMember(closeBtn, node);
+  if (name == "titleTF") return bindTypedMember(titleTF, node);
+  if (name == "completedTF") return bindTypedMember(completedTF, node);
+  if (name == "scoreTF") return bindTypedMember(scoreTF, node);
+  if (name == "a_itemLayer") return bindTypedMember(a_itemLayer, node);
+  if (name == "m_achievement") return bindTypedMember(m_achievement, node);
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/TKBindMember.h"
 
 namespace TillKeep {
 
@@ -20,16 +21,6 @@ using engine2d::extension::CCControlButton;
 
 namespace {
 constexpr int kCharmAchievement = 40031;
-
-template <class T>
-bool bind(T*& slot, CCNode* node) {
-  T* typed = dynamic_cast<T*>(node);
-  if (typed == nullptr) return false;
-  typed->retain();
-  if (slot != nullptr) slot->release();
-  slot = typed;
-  return true;
-}
 
 std::vector<std::string> split(const std::string& text, char sep) {
   std::vector<std::string> parts;
@@ -81,16 +72,16 @@ bool TKAchievementCell::onAssignCCBMemberVariable(CCObject* target, const char* 
                                                   CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "titleTF") return bind(titleTF, node);
-  if (name == "expTF") return bind(expTF, node);
-  if (name == "pointsTF") return bind(pointsTF, node);
-  if (name == "infoTF") return bind(infoTF, node);
-  if (name == "progressLayer") return bind(progressLayer, node);
-  if (name == "rewardBtn") return bind(rewardBtn, node);
-  if (name == "m_expImg") return bind(m_expImg, node);
-  if (name == "m_pointImg") return bind(m_pointImg, node);
+  if (name == "titleTF") return bindTypedMember(titleTF, node);
+  if (name == "expTF") return bindTypedMember(expTF, node);
+  if (name == "pointsTF") return bindTypedMember(pointsTF, node);
+  if (name == "infoTF") return bindTypedMember(infoTF, node);
+  if (name == "progressLayer") return bindTypedMember(progressLayer, node);
+  if (name == "rewardBtn") return bindTypedMember(rewardBtn, node);
+  if (name == "m_expImg") return bindTypedMember(m_expImg, node);
+  if (name == "m_pointImg") return bindTypedMember(m_pointImg, node);
   for (int i = 0; i < 3; ++i) {
-    if (name == "archLayer" + std::to_string(i + 1)) return bind(archLayer[i], node);
+    if (name == "archLayer" + std::to_string(i + 1)) return bindTypedMember(archLayer[i], node);
   }
   return false;
 }

@@ -29,6 +29,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/TKBindMember.h"
 
 namespace TillKeep {
 
@@ -118,33 +119,21 @@ extension::SEL_CCControlHandler TKLevelUpLayer1::onResolveCCBCCControlSelector(C
 
 void TKLevelUpLayer1::onNodeLoaded(CCNode*, extension::CCNodeLoader*) {}
 
-namespace {
-template <class T>
-bool bind(T*& slot, CCNode* node) {
-  T* typed = dynamic_cast<T*>(node);
-  if (typed == nullptr) return false;
-  typed->retain();
-  if (slot != nullptr) slot->release();
-  slot = typed;
-  return true;
-}
-}  // namespace
-
 bool TKLevelUpLayer1::onAssignCCBMemberVariable(CCObject* target, const char* memberName,
                                                 CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "m_levelExpLb") return bind(m_levelExpLb, node);
-  if (name == "m_levelInfoLb") return bind(m_levelInfoLb, node);
-  if (name == "_okBtn") return bind(_okBtn, node);
-  if (name == "m_mask1") return bind(m_mask1, node);
-  if (name == "m_mask2") return bind(m_mask2, node);
+  if (name == "m_levelExpLb") return bindTypedMember(m_levelExpLb, node);
+  if (name == "m_levelInfoLb") return bindTypedMember(m_levelInfoLb, node);
+  if (name == "_okBtn") return bindTypedMember(_okBtn, node);
+  if (name == "m_mask1") return bindTypedMember(m_mask1, node);
+  if (name == "m_mask2") return bindTypedMember(m_mask2, node);
   for (int i = 0; i < 6; ++i) {
-    if (name == "rewardItem" + std::to_string(i + 1)) return bind(m_rewardItem[i], node);
-    if (name == "tipbtn" + std::to_string(i + 1)) return bind(m_tipbtn[i], node);
+    if (name == "rewardItem" + std::to_string(i + 1)) return bindTypedMember(m_rewardItem[i], node);
+    if (name == "tipbtn" + std::to_string(i + 1)) return bindTypedMember(m_tipbtn[i], node);
   }
   for (int i = 0; i < 3; ++i) {
-    if (name == "m_star" + std::to_string(i)) return bind(m_star[i], node);
+    if (name == "m_star" + std::to_string(i)) return bindTypedMember(m_star[i], node);
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "View/Dlg/TableViewExt/TKCellBase.h"
+#include "View/Dlg/TableViewExt/TKCellTableSource.h"
 #include "View/Dlg/TableViewExt/TKTableView.h"
 #include "engine2d.h"
 #include "extensions.h"
@@ -21,9 +22,12 @@ namespace TillKeep {
 
 template <class T>
 class TKTableViewExt : public engine2d::CCLayer,
-                       public engine2d::extension::CCTableViewDelegate,
-                       public engine2d::extension::CCTableViewDataSource,
+                       public TKCellTableSource<T>,
                        public engine2d::extension::CCTableViewContainer {
+  using TKCellTableSource<T>::m_rowCount;
+  using TKCellTableSource<T>::m_cellWidth;
+  using TKCellTableSource<T>::m_cellHeight;
+
  public:
   static TKTableViewExt* create() {
     TKTableViewExt* list = new TKTableViewExt();
@@ -36,6 +40,7 @@ class TKTableViewExt : public engine2d::CCLayer,
   }
 
   TKTableViewExt() {
+    m_rowCount = 8;
     m_specialIndexes = engine2d::CCArray::create();
     m_specialIndexes->retain();
   }
@@ -113,23 +118,6 @@ class TKTableViewExt : public engine2d::CCLayer,
     }
   }
 
-  // --- delegate
-
-  void scrollViewDidScroll(engine2d::extension::CCScrollView*) override {}
-  void scrollViewDidZoom(engine2d::extension::CCScrollView*) override {}
-  void tableCellHighlight(engine2d::extension::CCTableView*,
-                          engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellHighlight(static_cast<int>(cell->getIdx()));
-  }
-  void tableCellUnhighlight(engine2d::extension::CCTableView*,
-                            engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellUnhighlight(static_cast<int>(cell->getIdx()));
-  }
-  void tableCellTouched(engine2d::extension::CCTableView*,
-                        engine2d::extension::CCTableViewCell* cell) override {
-    if (T* row = dynamic_cast<T*>(cell)) row->onCellTouched(static_cast<int>(cell->getIdx()));
-  }
-
   // --- data source
 
   engine2d::CCSize tableCellSizeForIndex(engine2d::extension::CCTableView* table,
@@ -140,10 +128,7 @@ class TKTableViewExt : public engine2d::CCLayer,
                                 static_cast<float>(m_specialHeight));
       }
     }
-    return cellSizeForTable(table);
-  }
-  engine2d::CCSize cellSizeForTable(engine2d::extension::CCTableView*) override {
-    return engine2d::CCSize(static_cast<float>(m_cellWidth), static_cast<float>(m_cellHeight));
+    return this->cellSizeForTable(table);
   }
   engine2d::extension::CCTableViewCell* tableCellAtIndex(engine2d::extension::CCTableView* table,
                                                          unsigned int index) override {
@@ -157,11 +142,6 @@ class TKTableViewExt : public engine2d::CCLayer,
     disableFade(cell);
     return cell;
   }
-  unsigned int numberOfCellsInTableView(engine2d::extension::CCTableView*) override {
-    return m_rowCount < 0 ? 0u : static_cast<unsigned int>(m_rowCount);
-  }
-
-  int getRowCount() const { return m_rowCount; }
   engine2d::CCArray* getSpecialIndexArr() const { return m_specialIndexes; }
 
  private:
@@ -187,9 +167,6 @@ class TKTableViewExt : public engine2d::CCLayer,
       engine2d::extension::kCCScrollViewDirectionNone;
   int m_viewWidth = 0;
   int m_viewHeight = 0;
-  int m_cellWidth = 0;
-  int m_cellHeight = 0;
-  int m_rowCount = 8;
   engine2d::CCArray* m_specialIndexes = nullptr;
   std::vector<int> m_specialRows;  // the integer values of m_specialIndexes
   int m_specialWidth = 0;

@@ -82,6 +82,7 @@ CCScrollView::CCScrollView()
       m_bDragging(false),
       m_pContainer(nullptr),
       m_bTouchMoved(false),
+      m_bDeaccelerating(false),
       m_fTouchLength(0.0f),
       m_pTouches(nullptr),
       m_fMinScale(0.0f),
@@ -171,7 +172,7 @@ void CCScrollView::scrollByWheel(float notchesX, float notchesY) {
   if (m_pContainer == nullptr || m_bDragging) {
     return;  // a finger holds the view
   }
-  unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+  stopDeaccelerating();
   // Turning the wheel away from the user shows what lies above: the
   // container moves down. A sideways turn to the right shows what lies to
   // the right.
@@ -212,9 +213,7 @@ void CCScrollView::setContentOffset(CCPoint offset, bool animated) {
     offset.y = std::max(minOffset.y, std::min(maxOffset.y, offset.y));
   }
   m_pContainer->setPosition(offset);
-  if (m_pDelegate != nullptr) {
-    m_pDelegate->scrollViewDidScroll(this);
-  }
+  didScroll();
 }
 
 void CCScrollView::setContentOffsetForMove(CCPoint offset, bool animated) {
@@ -242,14 +241,16 @@ void CCScrollView::performedAnimatedScroll(float dt) {
     unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
     return;
   }
-  if (m_pDelegate != nullptr) {
-    m_pDelegate->scrollViewDidScroll(this);
-  }
+  didScroll();
 }
 
 void CCScrollView::stoppedAnimatedScroll(CCNode* node) {
   CC_UNUSED_PARAM(node);
   unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
+  didScroll();
+}
+
+void CCScrollView::didScroll() {
   if (m_pDelegate != nullptr) {
     m_pDelegate->scrollViewDidScroll(this);
   }
@@ -581,6 +582,7 @@ void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   }
   if (m_pTouches->containsObject(touch)) {
     if (m_pTouches->count() == 1 && m_bTouchMoved) {
+      m_bDeaccelerating = true;
       schedule(schedule_selector(CCScrollView::deaccelerateScrolling));
     }
     m_pTouches->removeObject(touch);
@@ -606,7 +608,7 @@ void CCScrollView::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
 void CCScrollView::deaccelerateScrolling(float dt) {
   CC_UNUSED_PARAM(dt);
   if (m_bDragging) {
-    unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+    stopDeaccelerating();
     return;
   }
   m_pContainer->setPosition(m_pContainer->getPosition() + m_tScrollDistance);
@@ -625,9 +627,14 @@ void CCScrollView::deaccelerateScrolling(float dt) {
   if ((std::fabs(m_tScrollDistance.x) <= kScrollDeaccelDist &&
        std::fabs(m_tScrollDistance.y) <= kScrollDeaccelDist) ||
       pos.y >= maxInset.y || pos.y <= minInset.y || pos.x >= maxInset.x || pos.x <= minInset.x) {
-    unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+    stopDeaccelerating();
     relocateContainer(true);
   }
+}
+
+void CCScrollView::stopDeaccelerating() {
+  unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+  m_bDeaccelerating = false;
 }
 
 NS_CC_EXT_END

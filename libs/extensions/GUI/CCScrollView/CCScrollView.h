@@ -146,7 +146,14 @@ class CCScrollView : public ::engine2d::CCLayer {
   void updateInset();
 
  protected:
+  /// Tells the delegate that the container moved (by an offset, a move
+  /// over time, coasting or a zoom). A subclass that lays its content out by
+  /// its place in the window adds to it.
+  virtual void didScroll();
+
   void deaccelerateScrolling(float dt);
+  /// Ends the coasting after a flick.
+  void stopDeaccelerating();
   void performedAnimatedScroll(float dt);
   void stoppedAnimatedScroll(::engine2d::CCNode* node);
   void beforeDraw();
@@ -161,6 +168,8 @@ class CCScrollView : public ::engine2d::CCLayer {
   bool m_bDragging;
   ::engine2d::CCNode* m_pContainer;
   bool m_bTouchMoved;
+  /// The container coasts after a flick.
+  bool m_bDeaccelerating;
   ::engine2d::CCPoint m_fMaxInset;
   ::engine2d::CCPoint m_fMinInset;
   ::engine2d::CCPoint m_tScrollDistance;
