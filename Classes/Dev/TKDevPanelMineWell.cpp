@@ -12,8 +12,8 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKMineManager.h"
+#include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
-#include "Ext/CCSafeNotificationCenter.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
@@ -21,22 +21,14 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
-#include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoMine.h"
 #include "View/Iso/TKIsoWishingWell.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
-#include "network/HttpClient.h"
-#include "network/HttpRequest.h"
-#include "network/HttpResponse.h"
 
 using engine2d::CCArray;
 using engine2d::CCObject;
-using engine2d::extension::CCHttpClient;
-using engine2d::extension::CCHttpRequest;
-using engine2d::extension::CCHttpResponse;
-using engine2d::extension::CCSafeNotificationCenter;
 
 namespace TillKeep {
 
@@ -48,39 +40,14 @@ const char* const kWell = "Wishing well";
 TKPlayer* me() { return TKGameObjectManager::shared()->getActivePlayer(); }
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 
-// Reloads the farm once the server has changed it.
-class ControlAnswer : public CCObject {
- public:
-  void onAnswer(CCHttpClient* /*client*/, CCHttpResponse* response) {
-    if (response != nullptr && response->getResponseCode() == 200) {
-      CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloadGame");
-    } else {
-      engine2d::CCLog("developer panel: the game server changed nothing (is it the local one?)");
-    }
-  }
-};
-
 void raiseFarm() {
-  static ControlAnswer* answer = new ControlAnswer();
   TKPlayer* player = me();
   if (player == nullptr || player->gameuid == 0) return;
-  const char* gateway = TKStaticData::shared()->stringFromKey("gateway");
-  std::string url = gateway != nullptr ? gateway : "";
-  const std::size_t scheme = url.find("://");
-  const std::size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-  if (path != std::string::npos) url = url.substr(0, path);
   const std::string body = "{\"gameuid\":" + std::to_string(player->gameuid) +
                            ",\"login\":{\"level\":\"24\",\"exp\":\"11600\",\"coin\":\"" +
                            std::to_string(std::max(player->coin, 8000)) + "\",\"points\":\"" +
                            std::to_string(std::max(player->points, 200)) + "\"}}";
-  auto* request = new CCHttpRequest();
-  request->setRequestType(CCHttpRequest::kHttpPost);
-  request->setUrl((url + "/control/player").c_str());
-  request->setHeaders({"Content-Type: application/json"});
-  request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
-  request->setResponseCallback(answer, httpresponse_selector(ControlAnswer::onAnswer));
-  CCHttpClient::getInstance()->send(request);
-  request->release();
+  postDevControl("/control/player", body, "the game server changed nothing (is it the local one?)");
 }
 
 template <class View>

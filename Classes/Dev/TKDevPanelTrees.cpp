@@ -8,60 +8,22 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
-#include "Ext/CCSafeNotificationCenter.h"
 #include "Model/TKPastureAnimal.h"
 #include "Model/TKPlayer.h"
-#include "Util/Conf/TKStaticData.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
-#include "network/HttpClient.h"
-#include "network/HttpRequest.h"
-#include "network/HttpResponse.h"
 
 using engine2d::CCArray;
 using engine2d::CCObject;
-using engine2d::extension::CCHttpClient;
-using engine2d::extension::CCSafeNotificationCenter;
-using engine2d::extension::CCHttpRequest;
-using engine2d::extension::CCHttpResponse;
 
 namespace TillKeep {
 
 namespace {
-
-// Reloads the farm once the server has placed the object.
-class PlaceAnswer : public CCObject {
- public:
-  void onAnswer(CCHttpClient* /*client*/, CCHttpResponse* response) {
-    if (response != nullptr && response->getResponseCode() == 200) {
-      CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloadGame");
-    } else {
-      engine2d::CCLog("developer panel: the game server placed nothing (is it the local one?)");
-    }
-  }
-};
-
-PlaceAnswer* answer() {
-  static PlaceAnswer* shared = [] {
-    auto* made = new PlaceAnswer();
-    return made;
-  }();
-  return shared;
-}
-
-// The game server's control address: its gateway's origin.
-std::string controlUrl() {
-  const char* gateway = TKStaticData::shared()->stringFromKey("gateway");
-  std::string url = gateway != nullptr ? gateway : "";
-  const std::size_t scheme = url.find("://");
-  const std::size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-  if (path != std::string::npos) url = url.substr(0, path);
-  return url + "/control/place";
-}
 
 int nextSpot() {
   static int n = 0;
@@ -76,14 +38,7 @@ void place(const std::string& list, const std::string& fields) {
                            list + "\",\"entry\":{\"iso_x\":\"" + std::to_string(30 + 5 * (k % 6)) +
                            "\",\"iso_y\":\"" + std::to_string(44 + 5 * (k / 6)) + "\"," + fields +
                            "}}";
-  auto* request = new CCHttpRequest();
-  request->setRequestType(CCHttpRequest::kHttpPost);
-  request->setUrl(controlUrl().c_str());
-  request->setHeaders({"Content-Type: application/json"});
-  request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
-  request->setResponseCallback(answer(), httpresponse_selector(PlaceAnswer::onAnswer));
-  CCHttpClient::getInstance()->send(request);
-  request->release();
+  postDevControl("/control/place", body, "the game server placed nothing (is it the local one?)");
 }
 
 TKIsoPasture* firstPasture() {
