@@ -255,6 +255,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
       friendFarm ? (game != nullptr && game->hasMine) : mines->getHasMine();
   if (!hasMine) mines->addLockedMine();
   mines->addLockedWishWell();
+  worldStep("TKFishController::addFishBuild");
   TKFishController::shared()->addFishBuild();
   worldStep("TKExpandArchManager::addUnlockArch");
   TKExpandArchManager::shared()->addUnlockArch();
