@@ -238,6 +238,7 @@ void TKIsoFish::fishMoveWaitForDie() {
   command->add("fid", species);
   command->add("bid", bait);
   if (pond != nullptr) {
+    pond->noteCatchSent();
     // The server decides the catch; the pond takes its answer or undoes the
     // cool-down when it refuses.
     command->setSuccessCallback(engine2d::CCCallFuncO::create(

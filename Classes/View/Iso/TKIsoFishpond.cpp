@@ -239,7 +239,7 @@ CCObject* TKIsoFishpond::getCurProduct() { return m_model != nullptr ? m_model->
 void TKIsoFishpond::speedUpProducing(int cash) {
   TKFishpond* pond = getModel();
   if (pond == nullptr || pond->getIslock()) return;
-  undoPlantTime = pond->plantTime;
+  undoCalmPlantTime = pond->plantTime;
   undoCash = cash;
   pond->plantTime -= getTotalTime();
   if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
@@ -270,7 +270,7 @@ void TKIsoFishpond::speedUpCallBack(CCObject* result) {
 
 void TKIsoFishpond::onCalmDownRefused(CCObject*) {
   TKFishpond* pond = getModel();
-  if (pond != nullptr) pond->plantTime = undoPlantTime;
+  if (pond != nullptr) pond->plantTime = undoCalmPlantTime;
   if (player() != nullptr) player()->updateCashAndCoin(-undoCash, 0);
   undoCash = 0;
 }
@@ -284,11 +284,21 @@ void TKIsoFishpond::unlockFishPond() {
   initSkin();
 }
 
+void TKIsoFishpond::noteCatchSent() {
+  TKFishpond* pond = getModel();
+  undoCatchPlantTime = pond != nullptr ? pond->plantTime : 0;
+  catchSwitched = false;
+  catchRefused = false;
+}
+
 void TKIsoFishpond::switchScence() {
   TKFishpond* pond = getModel();
   if (pond == nullptr) return;
-  undoPlantTime = pond->plantTime;
-  pond->plantTime = CommUtil::getCurrentTime();
+  // A catch the server refused already starts no cool-down: the pond is
+  // stocked again.
+  if (!catchRefused) pond->plantTime = CommUtil::getCurrentTime();
+  catchSwitched = true;
+  catchRefused = false;
   retain();
   for (int i = 0; i < fishCount; ++i) {
     if (CCNode* fish = getChildByTag(i)) fish->removeFromParentAndCleanup(true);
@@ -317,11 +327,15 @@ void TKIsoFishpond::onCatchAnswered(CCObject* result) {
 }
 
 void TKIsoFishpond::onCatchRefused(CCObject*) {
-  // No catch: the pond did not start resting and is stocked again.
+  // No catch: the pond does not rest and is stocked again.
   TKFishpond* pond = getModel();
   if (pond == nullptr) return;
-  pond->plantTime = undoPlantTime;
-  if (getParent() != nullptr || isSkinInitialized()) initSkin();
+  pond->plantTime = undoCatchPlantTime;
+  if (!catchSwitched) {
+    catchRefused = true;  // the caught fish is still on show
+  } else if (isSkinInitialized()) {
+    initSkin();
+  }
 }
 
 // -- fishing ---------------------------------------------------------------------

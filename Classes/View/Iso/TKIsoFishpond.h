@@ -73,6 +73,8 @@ class TKIsoFishpond : public TKIsoEntity {
   void unlockFishPond();
   /// Starts the cool-down after a catch.
   void switchScence();
+  /// The caught fish reported its catch: a refusal gives back this start.
+  void noteCatchSent();
   /// The caught fish's report: the server's answer or its refusal.
   void onCatchAnswered(engine2d::CCObject* result);
   void onCatchRefused(engine2d::CCObject* result);
@@ -126,8 +128,11 @@ class TKIsoFishpond : public TKIsoEntity {
   RingColour ringColour = kRingRed;
   bool updating = false;
   // What a refused command gives back.
-  int undoPlantTime = 0;
+  int undoCalmPlantTime = 0;
   int undoCash = 0;
+  int undoCatchPlantTime = 0;
+  bool catchSwitched = true;
+  bool catchRefused = false;
 };
 
 }  // namespace TillKeep
