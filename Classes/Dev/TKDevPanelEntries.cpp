@@ -10,6 +10,7 @@ void addDevPanelDecoEntries();
 void addDevPanelTreesEntries();
 void addDevPanelVisitorsEntries();
 void addDevPanelWorkshopEntries();
+void addDevPanelFishEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -17,6 +18,7 @@ void addDevPanelEntries() {
   addDevPanelTreesEntries();
   addDevPanelVisitorsEntries();
   addDevPanelWorkshopEntries();
+  addDevPanelFishEntries();
 }
 
 }  // namespace TillKeep

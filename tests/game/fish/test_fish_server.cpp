@@ -5,6 +5,7 @@
 // back when the server refuses the price.
 
 #include "Controller/TKFishController.h"
+#include "Dev/TKDevPanel.h"
 #include "game/fish/FishTestEnv.h"
 #include "game/workshop/WorkshopServerEnv.h"
 
@@ -161,6 +162,40 @@ TEST_F(FishServerTest, CalmingDownTakesTheCashOrGivesItBackWhenRefused) {
   EXPECT_LE(pond->getLeftTime(), 0);
   EXPECT_EQ(player()->points, cash - 6);
   EXPECT_NE(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FishServerTest, PlayedFromTheDeveloperPanel) {
+  using TillKeep::TKDevPanel;
+  ASSERT_TRUE(login());
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Cast the bait"));
+  EXPECT_TRUE(pond->getBaitCast());
+  fishtest::run(2.2f);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Land the hooked fish"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  const int cash = player()->points;
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Calm a resting pond down"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
+  gamekit::pumpFrames(30);
+  EXPECT_LT(player()->points, cash);
+  EXPECT_LE(pond->getLeftTime(), 0);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Stock a pond"));
+  EXPECT_NE(pond->getFish(2), nullptr);
+  EXPECT_EQ(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+  // The seed farm is below the ponds' level: the server keeps 280012 shut.
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Unlock a pond"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
+  gamekit::pumpFrames(30);
+  TKIsoFishpond* locked = fishtest::pondOnStage(280012);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->getModel()->getIslock());
 }
 
 }  // namespace
