@@ -385,6 +385,34 @@ TEST_F(FishTest, LiftingTheFingerBeforeTheBiteSendsTheFishSwimmingAgain) {
   }
 }
 
+TEST_F(FishTest, LiftingTheFingerOffTheRodEndsTheFishing) {
+  TKIsoFishpond* pond = placePond(280011, 0);
+  castBait(pond);
+  run(2.2f);
+  ASSERT_TRUE(pond->isUpdating());
+  engine2d::CCTouch* touch = new engine2d::CCTouch();
+  touch->autorelease();
+  touch->setTouchInfo(1, 200, 200);
+  // The kit's popup container 2401 stands where the friend bar would: an
+  // open friend bar takes the touches, so it goes for the lift.
+  engine2d::CCNode* bar = TillKeep::UIUtil::getContainerByTag(2401);
+  engine2d::CCNode* barParent = bar != nullptr ? bar->getParent() : nullptr;
+  if (bar != nullptr) {
+    bar->retain();
+    bar->removeFromParentAndCleanup(false);
+  }
+  gamekit::uiLayer()->ccTouchEnded(touch, nullptr);
+  if (bar != nullptr) {
+    barParent->addChild(bar, bar->getZOrder(), 2401);
+    bar->release();
+  }
+  EXPECT_FALSE(pond->isUpdating());
+  EXPECT_FALSE(pond->getBaitCast());
+  EXPECT_EQ(rodNode(), nullptr);
+  EXPECT_EQ(TillKeep::CursorController::shared()->getCurrentTool(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(pond->getFish(i)->isVisible()) << i;
+}
+
 TEST_F(FishTest, CastingOnAPondWithoutFishRunsTheLineButNoFishComes) {
   for (bool locked : {false, true}) {
     SCOPED_TRACE(locked);
