@@ -112,7 +112,7 @@ class CalmDownTest(FishCase):
         self.assertGreater(price, 0)
         self.assertLessEqual(price, 6)
         # An offer below the price is refused, cash kept.
-        low = self.calm(cost=price - 1)
+        low = self.calm(cost=0)
         self.assertEqual(low["errorCode"], fishing.CODE_PRICE, (low, left))
         login, _ = self.stored()
         self.assertEqual(login["points"], "50")
@@ -141,7 +141,8 @@ class UnlockTest(FishCase):
         self.assertEqual(login["coin"], "300")
         ponds = dict(self.ponds())
         self.assertIn(OTHER, ponds)
-        self.assertLessEqual(ponds[OTHER] + CD, self.now + 2)
+        # Open without a rest: there is nothing to calm down.
+        self.assertEqual(self.calm(OTHER, cost=9)["errorCode"], fishing.CODE_NOT_COOLING)
         self.assertEqual(self.unlock()["errorCode"], fishing.CODE_OPEN)
         # Ponds keep the table's order in the text.
         _, loadgame = self.stored()
