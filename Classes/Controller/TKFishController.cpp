@@ -27,8 +27,8 @@ std::function<int()>& randomSource() {
 
 // A pond id of the table with a pond row that tells its place.
 bool knownPond(int id) {
-  if (std::find(std::begin(TKFishController::kPondIds), std::end(TKFishController::kPondIds),
-                id) == std::end(TKFishController::kPondIds)) {
+  if (std::find(std::begin(TKFishController::kPondIds), std::end(TKFishController::kPondIds), id) ==
+      std::end(TKFishController::kPondIds)) {
     return false;
   }
   TKBuildingDefault* row = TKModelRows::building(id);
@@ -181,7 +181,8 @@ std::string TKFishController::getRandomFish(int pondId, int bait) {
     const std::vector<std::string>& pairs = fish->bait_rateVec;
     for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
       if (pairs[i] == baitText) {
-        candidates.push_back({CommUtil::toInt(idText), CommUtil::toInt(pairs[i + 1]), fish->sort_on});
+        candidates.push_back(
+            {CommUtil::toInt(idText), CommUtil::toInt(pairs[i + 1]), fish->sort_on});
       }
     }
   }

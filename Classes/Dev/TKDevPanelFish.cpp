@@ -79,11 +79,10 @@ void addDevPanelFishEntries() {
     const int left = pond->getLeftTime();
     const int total = pond->getTotalTime();
     const int speedCash = row != nullptr ? row->speed_cash : 0;
-    const int price =
-        total <= 0 || left <= 5
-            ? 0
-            : std::max(0, static_cast<int>(std::ceil(static_cast<double>(speedCash) * (left - 5) /
-                                                     total)));
+    const int price = total <= 0 || left <= 5
+                          ? 0
+                          : std::max(0, static_cast<int>(std::ceil(static_cast<double>(speedCash) *
+                                                                   (left - 5) / total)));
     pond->speedUpProducing(price);
   });
   TKDevPanel::addEntry(kGroup, "Unlock a pond", [] {
@@ -107,7 +106,8 @@ void addDevPanelFishEntries() {
     bait->item = TKModelRows::item(TKIsoFishpond::kBaitItem);
     CursorController::shared()->setCurrentTool(bait);
     if (TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage()) {
-      stage->setLastTouchPos(pond->convertToWorldSpace(pond->getWaterCentre() + engine2d::CCPoint(80, 0)));
+      stage->setLastTouchPos(
+          pond->convertToWorldSpace(pond->getWaterCentre() + engine2d::CCPoint(80, 0)));
     }
     pond->onFingerOver();
   });
@@ -123,8 +123,8 @@ void addDevPanelFishEntries() {
     }
     // Held still in the ring until it is caught.
     for (int frame = 0; frame < 600 && pond->getHook(); ++frame) {
-      const engine2d::CCPoint hold = pond->getHookPointTaken() ? pond->getHookPoint()
-                                                               : pond->getBaitPosition();
+      const engine2d::CCPoint hold =
+          pond->getHookPointTaken() ? pond->getHookPoint() : pond->getBaitPosition();
       fish->setPosition(hold);
       pond->update(1.0f / 60.0f);
       if (pond->getHook() && pond->getHookPointTaken()) fish->setPosition(pond->getHookPoint());

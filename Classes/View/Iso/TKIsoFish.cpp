@@ -114,9 +114,9 @@ void TKIsoFish::fishMoveFreeStyle() {
   const CCPoint target = fishpond->getRandPosInEllipse();
   const float t = setMoveProperty(target, swimSpeed);
   swimTime += t;
-  runAction(CCSequence::create(CCMoveTo::create(t, target),
-                               CCCallFunc::create(this, callfunc_selector(TKIsoFish::noBaitFishMove)),
-                               nullptr));
+  runAction(CCSequence::create(
+      CCMoveTo::create(t, target),
+      CCCallFunc::create(this, callfunc_selector(TKIsoFish::noBaitFishMove)), nullptr));
 }
 
 void TKIsoFish::fishMoveBigSplash() {
@@ -146,8 +146,8 @@ void TKIsoFish::fishMoveEscape() {
   if (shadowNode != nullptr && shadowNode->isVisible()) {
     const CCPoint offset = findEscapePosition();
     // u in [0, 1): RAND_MAX itself would reach 1.
-    const float u = static_cast<float>(TKFishController::random() % RAND_MAX) /
-                    static_cast<float>(RAND_MAX);
+    const float u =
+        static_cast<float>(TKFishController::random() % RAND_MAX) / static_cast<float>(RAND_MAX);
     runAction(CCSequence::create(
         CCSpawn::create(CCMoveTo::create(escapeTime, getPosition() + offset),
                         CCFadeOut::create(1.0f + 1.2f * u), nullptr),

@@ -234,7 +234,9 @@ int TKIsoFishpond::getTotalTime() {
   return m_model != nullptr ? TKModelRows::cdTimeOf(m_model->buildingRow) : 0;
 }
 
-CCObject* TKIsoFishpond::getCurProduct() { return m_model != nullptr ? m_model->buildingRow : nullptr; }
+CCObject* TKIsoFishpond::getCurProduct() {
+  return m_model != nullptr ? m_model->buildingRow : nullptr;
+}
 
 void TKIsoFishpond::speedUpProducing(int cash) {
   TKFishpond* pond = getModel();
@@ -393,10 +395,11 @@ void TKIsoFishpond::onFingerOver() {
   allFishEscape();
   baitSprite->runAction(CCSequence::create(
       CCEaseSineIn::create(CCMoveTo::create(0.5f, t)),
-      CCSpawn::create(CCSequence::create(CCEaseSineOut::create(CCMoveTo::create(0.5f, t + CCPoint(-50, 80))),
-                                         CCEaseSineIn::create(CCMoveTo::create(0.5f, t + CCPoint(-100, 0))),
-                                         nullptr),
-                      CCRotateBy::create(1.0f, -360.0f), nullptr),
+      CCSpawn::create(
+          CCSequence::create(CCEaseSineOut::create(CCMoveTo::create(0.5f, t + CCPoint(-50, 80))),
+                             CCEaseSineIn::create(CCMoveTo::create(0.5f, t + CCPoint(-100, 0))),
+                             nullptr),
+          CCRotateBy::create(1.0f, -360.0f), nullptr),
       CCDelayTime::create(0.5f),
       CCCallFunc::create(this, callfunc_selector(TKIsoFishpond::fishBaitActCB)), nullptr));
 }
@@ -465,8 +468,8 @@ CCNode* TKIsoFishpond::rodSprite() {
 
 CCPoint TKIsoFishpond::toPond(CCNode* node) {
   CCNode* parent = node->getParent();
-  const CCPoint world = parent != nullptr ? parent->convertToWorldSpace(node->getPosition())
-                                          : node->getPosition();
+  const CCPoint world =
+      parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
   return convertToNodeSpace(world);
 }
 
@@ -571,7 +574,8 @@ void TKIsoFishpond::doToolUpAction(CCNode*) {
     updating = false;
   }
   if (fishContainer != nullptr) {
-    if (CCNode* bait = fishContainer->getChildByTag(kBaitTag)) bait->removeFromParentAndCleanup(true);
+    if (CCNode* bait = fishContainer->getChildByTag(kBaitTag))
+      bait->removeFromParentAndCleanup(true);
   }
   if (CCNode* container = UIUtil::getContainerByTag(kCursorContainer)) {
     if (CCNode* rod = container->getChildByTag(kRodNodeTag)) {

@@ -80,7 +80,8 @@ bool runUntil(F done, float seconds) {
 
 /// The bait tool of the tap menu in the finger, over `pond`, the finger at
 /// `offset` from the pond's origin; then the pond feels it.
-inline void castBait(TillKeep::TKIsoFishpond* pond, engine2d::CCPoint offset = engine2d::CCPoint(0, -64)) {
+inline void castBait(TillKeep::TKIsoFishpond* pond,
+                     engine2d::CCPoint offset = engine2d::CCPoint(0, -64)) {
   TillKeep::GameTool* bait = TillKeep::GameTool::create();
   bait->kind = TillKeep::TKIsoFishpond::kBaitTool;
   bait->item = TillKeep::TKModelRows::item(TillKeep::TKIsoFishpond::kBaitItem);
@@ -103,7 +104,8 @@ inline void holdRodAt(TillKeep::TKIsoFishpond* pond, engine2d::CCPoint pondPoint
   const engine2d::CCPoint world = pond->convertToWorldSpace(pondPoint);
   const engine2d::CCPoint inParent = rod->getParent()->convertToNodeSpace(world);
   const engine2d::CCPoint tip = sprite != nullptr ? sprite->getPosition() : engine2d::CCPoint(0, 0);
-  rod->setPosition(inParent - engine2d::CCPoint(tip.x * rod->getScaleX(), tip.y * rod->getScaleY()));
+  rod->setPosition(inParent -
+                   engine2d::CCPoint(tip.x * rod->getScaleX(), tip.y * rod->getScaleY()));
 }
 
 class FishTest : public ::testing::Test {

@@ -30,8 +30,8 @@ struct Placed {
 std::vector<Placed> placed() {
   std::vector<Placed> out;
   for (TKIsoFishpond* pond : pondsOnStage()) {
-    out.push_back({pond->getModel()->itemId, pond->getModel()->getIslock(),
-                   pond->getModel()->plantTime});
+    out.push_back(
+        {pond->getModel()->itemId, pond->getModel()->getIslock(), pond->getModel()->plantTime});
   }
   return out;
 }
@@ -96,10 +96,9 @@ TEST_F(FishTest, TheOwnFarmUsesTheKeptTextAFriendsFarmTheFriends) {
   {
     gamekit::ScopedNeighbor visit(friendPlayer);
     TKFishController::shared()->addFishBuild();
-    EXPECT_EQ(placed(), (std::vector<Placed>{{280014, false, 7},
-                                             {280011, true, 0},
-                                             {280012, true, 0},
-                                             {280013, true, 0}}));
+    EXPECT_EQ(placed(),
+              (std::vector<Placed>{
+                  {280014, false, 7}, {280011, true, 0}, {280012, true, 0}, {280013, true, 0}}));
   }
   // Back home the own ponds return; the kept text is unchanged.
   gamekit::resetIsoStage();
@@ -112,8 +111,8 @@ TEST_F(FishTest, ARestingPondShowsTheLapSwimmerAStockedOneThreeFish) {
   TKIsoFishpond* resting = placePond(280011, kNow - (kCd - 1));
   ASSERT_NE(resting, nullptr);
   EXPECT_EQ(resting->getLeftTime(), 1);
-  auto* laps = dynamic_cast<TillKeep::TKFishNode*>(
-      resting->getChildByTag(TKIsoFishpond::kCoolingFishTag));
+  auto* laps =
+      dynamic_cast<TillKeep::TKFishNode*>(resting->getChildByTag(TKIsoFishpond::kCoolingFishTag));
   ASSERT_NE(laps, nullptr);
   EXPECT_EQ(laps->getAnimationName(), "Laps");
   EXPECT_TRUE(laps->getPosition().equals(resting->getCenterPt() + CCPoint(0, -70)));
@@ -188,10 +187,10 @@ TEST_F(FishTest, TheCatchIsDrawnInSortOrderWithRatePlusNineteenPercent) {
     std::vector<int> draws;
     const char* fish;
   } cases[] = {
-      {{28}, "360003"},                 // 29 < 30
-      {{29, 48}, "360002"},             // perch misses at 30; trout 49 < 50
-      {{129, 49, 78}, "360001"},        // 79 < 80
-      {{99, 99, 79}, ""},               // nobody wins
+      {{28}, "360003"},           // 29 < 30
+      {{29, 48}, "360002"},       // perch misses at 30; trout 49 < 50
+      {{129, 49, 78}, "360001"},  // 79 < 80
+      {{99, 99, 79}, ""},         // nobody wins
   };
   for (const Case& c : cases) {
     feed.queued.assign(c.draws.begin(), c.draws.end());
@@ -230,7 +229,8 @@ TEST_F(FishTest, FreeSwimmingSplashesOnceFiveSecondsHaveGathered) {
     float swum;
     int draw;
     bool splash;
-  } cases[] = {{5.0f, 0, false}, {5.01f, 0, true}, {0.0f, 1, true}, {2.0f, 5, true}, {2.0f, 6, false}};
+  } cases[] = {
+      {5.0f, 0, false}, {5.01f, 0, true}, {0.0f, 1, true}, {2.0f, 5, true}, {2.0f, 6, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.swum);
     fish->stopAllActions();
@@ -263,16 +263,16 @@ TEST_F(FishTest, EscapeOffsetsPointAwayFromTheBait) {
     CCPoint at;
     CCPoint offset;
   } cases[] = {
-      {{0, 0}, {15, 15}},    {{0, -3}, {15, -15}},  {{0, 3}, {15, 15}},
-      {{5, 0}, {15, 0}},     {{5, -1}, {15, -15}},  {{5, 2}, {15, 15}},
-      {{-5, 0}, {-15, 0}},   {{-5, -2}, {-15, -15}}, {{-5, 2}, {-15, 15}},
+      {{0, 0}, {15, 15}},  {{0, -3}, {15, -15}},   {{0, 3}, {15, 15}},
+      {{5, 0}, {15, 0}},   {{5, -1}, {15, -15}},   {{5, 2}, {15, 15}},
+      {{-5, 0}, {-15, 0}}, {{-5, -2}, {-15, -15}}, {{-5, 2}, {-15, 15}},
   };
   for (const Case& c : cases) {
     fish->setPosition(c.at);
     feed.queued = {10, 10};
     const CCPoint offset = fish->findEscapePosition();
-    EXPECT_TRUE(offset.equals(c.offset)) << c.at.x << "," << c.at.y << " -> " << offset.x << ","
-                                         << offset.y;
+    EXPECT_TRUE(offset.equals(c.offset))
+        << c.at.x << "," << c.at.y << " -> " << offset.x << "," << offset.y;
     EXPECT_EQ(fish->getScaleX(), c.offset.x > 0 ? -1.0f : 1.0f);
   }
   // The offsets stay within 5 .. 54 on each axis.
@@ -326,7 +326,8 @@ TEST_F(FishTest, TheBaitTurnsIntoTheRodAndLandsAfterTwoSeconds) {
   ASSERT_NE(rod, nullptr);
   EXPECT_NE(rod->getChildByTag(24), nullptr);
   EXPECT_EQ(TillKeep::CursorController::getCurrentCursor(), rod);
-  auto* tool = dynamic_cast<TillKeep::GameTool*>(TillKeep::CursorController::shared()->getCurrentTool());
+  auto* tool =
+      dynamic_cast<TillKeep::GameTool*>(TillKeep::CursorController::shared()->getCurrentTool());
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tool->kind, 24);
   EXPECT_EQ(tool->target, pond);
@@ -380,8 +381,8 @@ TEST_F(FishTest, LiftingTheFingerBeforeTheBiteSendsTheFishSwimmingAgain) {
     TKIsoFish* fish = pond->getFish(i);
     EXPECT_TRUE(fish->isVisible());
     EXPECT_EQ(fish->getOpacity(), 255);
-    EXPECT_GT(fish->numberOfRunningActions() +
-                  (fish->getBodyNode()->isVisible() ? 1u : 0u), 0u) << i;
+    EXPECT_GT(fish->numberOfRunningActions() + (fish->getBodyNode()->isVisible() ? 1u : 0u), 0u)
+        << i;
   }
 }
 
@@ -502,8 +503,8 @@ TEST_F(FishTest, AFishHeldInsideTheRingIsCaughtAfterThirtyFourFrames) {
   }
   EXPECT_NEAR(pond->getRingRadius(), 150 - 33 * 3, 0.01);
   EXPECT_FALSE(pond->getCaught());
-  EXPECT_EQ(colours[0], TKIsoFishpond::kRingRed);    // the first ring: nothing smaller before
-  EXPECT_EQ(colours[1], TKIsoFishpond::kRingWhite);  // shrinking
+  EXPECT_EQ(colours[0], TKIsoFishpond::kRingRed);     // the first ring: nothing smaller before
+  EXPECT_EQ(colours[1], TKIsoFishpond::kRingWhite);   // shrinking
   EXPECT_EQ(colours[29], TKIsoFishpond::kRingWhite);  // 60
   EXPECT_EQ(colours[30], TKIsoFishpond::kRingGreen);  // 57
   // A fish that keeps outside widens the ring to distance / k, and it shows
