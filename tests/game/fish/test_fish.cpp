@@ -11,6 +11,7 @@
 #include "Controller/TKGameController.h"
 #include "View/Widget/TKFishNode.h"
 #include "game/fish/FishTestEnv.h"
+#include "gamekit/ClickTipsProbe.h"
 #include "gamekit/ControllerState.h"
 
 using engine2d::CCPoint;
@@ -145,6 +146,27 @@ TEST_F(FishTest, ARestingPondShowsTheLapSwimmerAStockedOneThreeFish) {
   }
   EXPECT_EQ(fish, 3);
   EXPECT_EQ(laps2, 1);
+}
+
+TEST_F(FishTest, ATapOffersTheTapMenuOnOpenPondsOfTheOwnFarmOnly) {
+  TKIsoFishpond* open = placePond(280011, 0);
+  TKIsoFishpond* resting = placePond(280012, kNow - 5);
+  TKIsoFishpond* locked = placePond(280013, 0, true);
+  gamekit::resetClickTips();
+  locked->onClick();
+  EXPECT_TRUE(gamekit::clickTipsShown().empty());
+  open->onClick();
+  resting->onClick();
+  ASSERT_EQ(gamekit::clickTipsShown().size(), 2u);
+  EXPECT_EQ(gamekit::clickTipsShown()[0].entity, open);
+  EXPECT_EQ(gamekit::clickTipsShown()[1].entity, resting);
+  TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
+  {
+    gamekit::ScopedNeighbor visit(friendPlayer);
+    open->onClick();
+  }
+  EXPECT_EQ(gamekit::clickTipsShown().size(), 2u);
+  gamekit::useRealClickTips();
 }
 
 TEST_F(FishTest, TheBaitIsOfferedByLevelAndOnlyOnItsPond) {
