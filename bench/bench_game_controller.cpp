@@ -41,7 +41,7 @@ std::string loadgameJson() {
   text +=
       "],\"package\":{\"item\":[{\"id\":\"100003\",\"count\":\"5\"}]},"
       "\"user_album\":{\"is_open\":\"1\"},\"wishingWellCfg\":{\"a\":\"1\"},"
-      "\"BigPinwheel\":{},\"userFish\":{},\"friendAntiStealTime\":{},\"zoos\":{\"0\":{}},"
+      "\"BigPinwheel\":{},\"fishpond\":\"\",\"friendAntiStealTime\":{},\"zoos\":{\"0\":{}},"
       "\"mailbox\":{\"coinTime\":\"1\",\"callTime\":\"2\",\"trade\":{}}}";
   return text;
 }

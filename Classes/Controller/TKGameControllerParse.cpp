@@ -136,7 +136,7 @@ void TKGameController::parseLoadGameSuccessData(CCDictionary* loadGame) {
   if (CCDictionary* pinwheel = dictAt(loadGame, "BigPinwheel")) {
     TKWinnowerController::shared()->start(pinwheel);
   }
-  if (CCDictionary* fish = dictAt(loadGame, "userFish")) TKFishController::shared()->start(fish);
+  TKFishController::shared()->start(loadGame);
   if (CCDictionary* guard = dictAt(loadGame, "friendAntiStealTime")) {
     TKGuardController::shared()->parseUserGuardData(guard);
   }

@@ -263,6 +263,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   }
   worldStep("TKMineManager::addLockedWishWell");
   mines->addLockedWishWell();
+  worldStep("TKFishController::addFishBuild");
   TKFishController::shared()->addFishBuild();
   worldStep("TKExpandArchManager::addUnlockArch");
   TKExpandArchManager::shared()->addUnlockArch();

@@ -13,6 +13,7 @@ void addDevPanelWorkshopEntries();
 void addDevPanelMonkeyEntries();
 void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
+void addDevPanelFishEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -23,6 +24,7 @@ void addDevPanelEntries() {
   addDevPanelMonkeyEntries();
   addDevPanelTrainEntries();
   addDevPanelMineWellEntries();
+  addDevPanelFishEntries();
 }
 
 }  // namespace TillKeep

@@ -131,6 +131,8 @@ class TKPlayer : public TKEntity {
   int sex = 0;
   int points = 0;
   std::string lang;
+  /// The farm's open fishponds ("id:time" entries), from its world.
+  std::string fishpondText;
   int authcode = 0;
   int isAccess = 0;
   int socialXpBad = 0;

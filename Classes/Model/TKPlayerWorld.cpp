@@ -139,6 +139,8 @@ void TKPlayer::initBuildings(CCDictionary* world) {
     }
     entityList->addObject(model);
   }
+  auto* ponds = dynamic_cast<CCString*>(world->objectForKey("fishpond"));
+  fishpondText = ponds != nullptr ? ponds->getCString() : "";
   for (const char* key : {"wishingWell", "fishpond"}) {
     auto* entry = dynamic_cast<CCDictionary*>(world->objectForKey(key));
     if (entry != nullptr) {

@@ -309,9 +309,7 @@ def build(db):
     U("sProgressBar.png", 112, 12, lambda c, w, h: bar(c, w, h, P.WARN_ORANGE))
     U("pia.png", 64, 48, splat)
     U("fishRode1.png", 64, 64, tool(rod))
-    U("taviad.png", 160, 64, lambda c, w, h: (panel(c, w, h, fill=lighter(P.SKY[0], 0.3), border=P.CASH[2]),
-                                              text(c, "TillKeep", w / 2, h * 0.62, 24, fill=P.GO_GREEN[0],
-                                                   outline=darker(P.GO_GREEN[2], 0.3), face="Comfortaa")))
+    U("taviad.png", 24, 32, bobber)
     U("GlobalActivityBoard_carOrder.png", 96, 96, board_truck)
     return out
 
@@ -331,12 +329,25 @@ def splat(ctx, w, h):
 
 
 def rod(ctx, w, h):
-    ctx.new_path(); ctx.move_to(w * 0.15, h * 0.85); ctx.line_to(w * 0.8, h * 0.12)
-    colour(ctx, P.WOOD[2]); ctx.set_line_width(4); ctx.stroke()
-    ctx.new_path(); ctx.move_to(w * 0.8, h * 0.12); ctx.curve_to(w * 0.9, h * 0.3, w * 0.85, h * 0.5, w * 0.82, h * 0.62)
-    colour(ctx, "#FFFFFF"); ctx.set_line_width(1.2); ctx.stroke()
-    circle(ctx, w * 0.82, h * 0.66, 4); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
-    circle(ctx, w * 0.28, h * 0.7, 6); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+    """The fishing rod held at the lower right; its tip, where the line
+    starts, at the middle of the left edge."""
+    ctx.new_path(); ctx.move_to(w * 0.9, h * 0.88); ctx.curve_to(w * 0.6, h * 0.62, w * 0.3, h * 0.5, w * 0.04, h * 0.5)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(3.5); ctx.stroke()
+    ctx.new_path(); ctx.move_to(w * 0.9, h * 0.88); ctx.line_to(w * 0.7, h * 0.72)
+    colour(ctx, P.ROOF[2]); ctx.set_line_width(6); ctx.stroke()
+    circle(ctx, w * 0.66, h * 0.74, 6); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+    circle(ctx, w * 0.66, h * 0.74, 2); colour(ctx, P.STONE[2]); ctx.fill()
+
+
+def bobber(ctx, w, h):
+    """The cast bait: a float, red above the water line, white below."""
+    ctx.new_path(); ctx.move_to(w / 2, 1); ctx.line_to(w / 2, h * 0.3)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(2); ctx.stroke()
+    ctx.save(); ellipse(ctx, w / 2, h * 0.62, w * 0.4, h * 0.32); ctx.clip()
+    ctx.rectangle(0, 0, w, h * 0.62); colour(ctx, P.ROOF[0]); ctx.fill()
+    ctx.rectangle(0, h * 0.62, w, h); colour(ctx, "#FFFFFF"); ctx.fill()
+    ctx.restore()
+    ellipse(ctx, w / 2, h * 0.62, w * 0.4, h * 0.32); colour(ctx, P.ROOF[2]); ctx.set_line_width(1.5); ctx.stroke()
 
 
 def board_truck(ctx, w, h):

@@ -207,6 +207,13 @@ void TKGameUILayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEvent*) {
     }
     if (isUiDragged && cursorNode != nullptr) menu->doToolUpAction(cell.x, cell.y);
   }
+  // Lifting the finger while holding the rod ends the fishing.
+  auto* rod = dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool());
+  if (rod != nullptr && rod->kind == 24 && rod->target != nullptr) {
+    rod->retain();
+    rod->target->doToolUpAction(nullptr);
+    rod->release();
+  }
   if (cursorNode != nullptr) CursorController::shared()->removeCursor();
   UIUtil::setCursorDragging(false);
 }

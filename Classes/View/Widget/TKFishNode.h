@@ -20,6 +20,12 @@ class TKFishNode : public TKSkeletonNode {
                            spEvent* event, int loopCount);
 
   const std::string& getAnimationName() const { return m_animationName; }
+  /// Drops a completion callback that has not run (the callback may hold
+  /// the node's owner).
+  void clearCallback() {
+    m_wait = false;
+    CC_SAFE_RELEASE_NULL(m_callback);
+  }
 
  private:
   std::string m_fileName;

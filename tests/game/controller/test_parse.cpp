@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/TKFishController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "ControllerTestEnv.h"
@@ -133,7 +134,7 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
   const char* record =
       R"({"zooRate":{"a":"1"},"zooUpdate":"5","zooPlayers":{"albumPlayers":{}},)"
       R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{},)"
-      R"("userFish":{},"friendAntiStealTime":{},"zoos":{"0":{"m":"1"}}})";
+      R"("fishpond":"280012:7","friendAntiStealTime":{},"zoos":{"0":{"m":"1"}}})";
   struct Case {
     bool visiting;
     int isNew;
@@ -169,15 +170,20 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
             (std::vector<std::string>{
                 "PetManger::initRate(dict)", "PetManger::initUpdate(dict)",
                 "TKGameController::addPlayerMapObjects(player)",
-                "TKWinnowerController::start(dict)", "TKFishController::start(dict)",
+                "TKWinnowerController::start(dict)",
                 "TKGuardController::parseUserGuardData(dict)", "PetManger::parseMateData(dict)"}));
+  // The fishponds keep the record's pond text.
+  ASSERT_NE(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
+  EXPECT_STREQ(TillKeep::TKFishController::shared()->getFishpondText()->getCString(), "280012:7");
 
   // Values of the wrong kind count as absent; a null record does nothing.
   gamekit::resetFeatureManagers();
   controller()->parseLoadGameSuccessData(TKJsonReply::parse(
-      R"({"BigPinwheel":"1","userFish":"1","friendAntiStealTime":"0","zoos":{"0":"x"}})"));
+      R"({"BigPinwheel":"1","fishpond":{},"friendAntiStealTime":"0","zoos":{"0":"x"}})"));
   EXPECT_EQ(gamekit::withoutWorldSteps(gamekit::featureCalls().calls()),
             std::vector<std::string>{"TKGameController::addPlayerMapObjects(player)"});
+  EXPECT_EQ(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
+  TillKeep::TKFishController::shared()->reset();
   gamekit::resetFeatureManagers();
   controller()->parseLoadGameSuccessData(nullptr);
   controller()->doLoadGameSuccess(engine2d::CCString::create("not a result"));

@@ -21,6 +21,7 @@
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
+#include "View/Iso/TKIsoFishpond.h"
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoGarbage.h"
 #include "View/Iso/TKIsoPasture.h"
@@ -83,7 +84,7 @@ TEST_F(Factories, ViewsByType) {
                {"LockedSpace", "TKisoExpaned", "TKisoExpaned"},
                {"zoo", "TKIsoNewAnimalHouse", "TKIsoNewAnimalHouse"},
                {"ActivityGarbage", "TKIsoActivityGarbage", "TKIsoActivityGarbage"},
-               {"fish", "", "TKIsoFishpond"}};
+               {"fish", "TKIsoFishpond", "TKIsoFishpond"}};
   for (const auto& v : views) {
     gamekit::resetViewCalls();
     TKIsoEntity* view = player->createTKIsoEntityByType(v.type);
@@ -99,7 +100,8 @@ TEST_F(Factories, ViewsByType) {
                         dynamic_cast<TillKeep::TKIsoWorkshop*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoFruit*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoPasture*>(view) != nullptr ||
-                        dynamic_cast<TillKeep::TKIsoActivityGarbage*>(view) != nullptr;
+                        dynamic_cast<TillKeep::TKIsoActivityGarbage*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoFishpond*>(view) != nullptr;
       EXPECT_TRUE(real) << v.type;
       EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {

@@ -3,7 +3,6 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/WorldDoubles.h"
 
-#include "Controller/TKFishController.h"
 #include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKPayController.h"
@@ -76,10 +75,6 @@ void TKWinnowerController::start(engine2d::CCDictionary* data) {
 void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
   g_log.add("TKWinnowerController::onFBConnectResultNotified");
 }
-TKFishController* TKFishController::shared() { return single<TKFishController>(); }
-void TKFishController::start(engine2d::CCDictionary* data) {
-  g_log.add("TKFishController::start", data);
-}
 TKGuardController* TKGuardController::shared() { return single<TKGuardController>(); }
 void TKGuardController::parseUserGuardData(engine2d::CCDictionary* data) {
   g_log.add("TKGuardController::parseUserGuardData", data);
@@ -108,6 +103,5 @@ void Newspaper::setbuilding(TKIsoEntity* building) {
 void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 void TKNewTutorialManager::start() { g_log.add("TKNewTutorialManager::start"); }
 void TKNewTutorialManager::stop() { g_log.add("TKNewTutorialManager::stop"); }
-void TKFishController::addFishBuild() { g_log.add("TKFishController::addFishBuild"); }
 
 }  // namespace TillKeep

@@ -1,0 +1,201 @@
+// Fishing against the local game server: the catch is reported with
+// "goFishing" and the server's answer (the bait used, the fish it drew, the
+// pond's new cool-down start) is what the farm keeps; a refused catch
+// leaves the pond stocked. Ending the rest for cash ("calmDown") is taken
+// back when the server refuses the price.
+
+#include "Controller/TKFishController.h"
+#include "Dev/TKDevPanel.h"
+#include "game/fish/FishTestEnv.h"
+#include "game/workshop/WorkshopServerEnv.h"
+
+using engine2d::CCPoint;
+using TillKeep::TKFishController;
+using TillKeep::TKIsoFish;
+using TillKeep::TKIsoFishpond;
+
+namespace {
+
+class FishServerTest : public isotest::WorkshopServerTest {
+ protected:
+  void SetUp() override {
+    WorkshopServerTest::SetUp();
+    TKFishController::shared()->reset();
+    TKFishController::setRandomSource([this] { return feed.next(); });
+  }
+  void TearDown() override {
+    gamekit::resetIsoStage();
+    TillKeep::CursorController::shared()->removeCursor();
+    TKFishController::setRandomSource(nullptr);
+    TKFishController::shared()->reset();
+    WorkshopServerTest::TearDown();
+  }
+
+  // The seed farm's ponds on the stage (280011 open since game time 0).
+  TKIsoFishpond* placeOwnPonds() {
+    engine2d::CCDictionary* record = engine2d::CCDictionary::create();
+    record->setObject(engine2d::CCString::create("280011:0"), "fishpond");
+    TKFishController::shared()->start(record);
+    TKFishController::shared()->addFishBuild();
+    TKIsoFishpond* pond = fishtest::pondOnStage(280011);
+    if (pond != nullptr) pond->onEnter();
+    return pond;
+  }
+
+  // Casts, hooks the chosen fish at the bait and holds it in the ring until
+  // it is caught; the caught fish.
+  TKIsoFish* catchOne(TKIsoFishpond* pond) {
+    fishtest::castBait(pond);
+    fishtest::run(2.2f);
+    if (!pond->isUpdating()) return nullptr;
+    TKIsoFish* fish = pond->getFish(pond->getChosenFish());
+    const CCPoint bait = pond->getBaitPosition();
+    for (int i = 0; i < 3; ++i) pond->getFish(i)->stopAllActions();
+    fish->setPosition(bait);
+    fishtest::holdRodAt(pond, bait + CCPoint(40, 0));
+    pond->setHook(true);
+    feed.queued.assign(80, 1);  // no jerks
+    for (int frame = 0; frame < 40 && !pond->getCaught() && pond->isUpdating(); ++frame) {
+      pond->update(1.0f / 60.0f);
+    }
+    feed.queued.clear();
+    return fish;
+  }
+
+  int bait() { return session()->getItemCountInPackageById(520001); }
+
+  fishtest::RandomFeed feed;
+};
+
+TEST_F(FishServerTest, ACatchIsReportedAndTheServersAnswerKept) {
+  ASSERT_TRUE(login());
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_EQ(bait(), 5);
+  TKIsoFish* fish = catchOne(pond);
+  ASSERT_NE(fish, nullptr);
+  // Fishing has ended without showing the fish again; the caught one shows
+  // its body.
+  EXPECT_FALSE(pond->isUpdating());
+  EXPECT_EQ(fishtest::rodNode(), nullptr);
+  EXPECT_TRUE(fish->getBodyNode() != nullptr);
+  for (int i = 0; i < 3; ++i) {
+    TKIsoFish* other = pond->getFish(i);
+    if (other != nullptr && other != fish) {
+      EXPECT_EQ(other->numberOfRunningActions(), 0u) << i;
+    }
+  }
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
+  EXPECT_EQ(commandsSeen("FishCmd"), 1);
+  // The last animation ends: the pond rests with its lap swimmer.
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  EXPECT_EQ(pond->getFish(0), nullptr);
+  EXPECT_GT(pond->getLeftTime(), 3500);
+  // The server's pond text is kept, and the fish it drew is in the package.
+  const std::string text = TKFishController::shared()->getFishpondText()->getCString();
+  EXPECT_EQ(text.rfind("280011:", 0), 0u) << text;
+  EXPECT_NE(text, "280011:0");
+  int caught = 0;
+  for (int id : {360001, 360002, 360003}) caught += session()->getItemCountInPackageById(id);
+  EXPECT_LE(caught, 1);
+}
+
+TEST_F(FishServerTest, ARefusedCatchLeavesThePondStocked) {
+  ASSERT_TRUE(login());
+  // Another device fished first: the server's pond rests.
+  isotest::ServerReplies* replies = new isotest::ServerReplies();
+  TillKeep::TKNetCommand* first = TillKeep::TKNetCommand::create();
+  first->setCommand("FishCmd");
+  first->add("action", "goFishing");
+  first->add("tid", 280011);
+  first->add("fid", "");
+  first->add("bid", 520001);
+  attach(first, replies);
+  first->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return replies->answers > 0; }));
+  replies->release();
+  session()->updatePackageItemCountById(520001, 4 - bait());
+
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_NE(catchOne(pond), nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
+  // Refused, whether before or after the last animation: no rest, three fish.
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return pond->getFish(0) != nullptr && pond->getFish(2) != nullptr &&
+           pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) == nullptr &&
+           pond->getModel()->plantTime == 0;
+  }));
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(pond->getModel()->plantTime, 0);
+  EXPECT_EQ(pond->getLeftTime() <= 0, true);
+  EXPECT_EQ(bait(), 4);
+}
+
+TEST_F(FishServerTest, CalmingDownTakesTheCashOrGivesItBackWhenRefused) {
+  ASSERT_TRUE(login());
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_NE(catchOne(pond), nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
+  const int cash = player()->points;
+  ASSERT_GT(cash, 6);
+  const int start = pond->getModel()->plantTime;
+
+  // Below the clock's price: refused, the rest and the cash come back.
+  pond->speedUpProducing(0);
+  EXPECT_LE(pond->getLeftTime(), 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return pond->getModel()->plantTime == start; }));
+  EXPECT_EQ(player()->points, cash);
+
+  // The price: taken at once and kept; the resting fish stays until the
+  // farm is built again.
+  pond->speedUpProducing(6);
+  EXPECT_EQ(player()->points, cash - 6);
+  EXPECT_LE(pond->getLeftTime(), 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
+  gamekit::pumpFrames(30);
+  EXPECT_LE(pond->getLeftTime(), 0);
+  EXPECT_EQ(player()->points, cash - 6);
+  EXPECT_NE(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FishServerTest, PlayedFromTheDeveloperPanel) {
+  using TillKeep::TKDevPanel;
+  ASSERT_TRUE(login());
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Cast the bait"));
+  EXPECT_TRUE(pond->getBaitCast());
+  fishtest::run(2.2f);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Land the hooked fish"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  const int cash = player()->points;
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Calm a resting pond down"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
+  gamekit::pumpFrames(30);
+  EXPECT_LT(player()->points, cash);
+  EXPECT_LE(pond->getLeftTime(), 0);
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Stock a pond"));
+  EXPECT_NE(pond->getFish(2), nullptr);
+  EXPECT_EQ(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+  // The seed farm is below the ponds' level: the server keeps 280012 shut.
+  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Unlock a pond"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
+  gamekit::pumpFrames(30);
+  TKIsoFishpond* locked = fishtest::pondOnStage(280012);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->getModel()->getIslock());
+}
+
+}  // namespace
