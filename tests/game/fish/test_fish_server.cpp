@@ -119,9 +119,14 @@ TEST_F(FishServerTest, ARefusedCatchLeavesThePondStocked) {
 
   TKIsoFishpond* pond = placeOwnPonds();
   ASSERT_NE(pond, nullptr);
-  ASSERT_NE(catchOne(pond), nullptr);
+  auto* hooked = catchOne(pond);
+  ASSERT_NE(hooked, nullptr);
+  hooked->retain();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
-  // Refused, whether before or after the last animation: no rest, three fish.
+  // The caught fish's last animation ends (the pond is stocked anew) ...
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return hooked->getParent() == nullptr; }));
+  hooked->release();
+  // ... and the refusal, whether before or after it: no rest, three fish.
   ASSERT_TRUE(gamekit::pumpUntil([&] {
     return pond->getFish(0) != nullptr && pond->getFish(2) != nullptr &&
            pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) == nullptr &&
