@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "Ext/TKTextureController.h"
+#include "Util/Net/TKNetController.h"
 #include "View/Scene/TKGameScene.h"
 #include "engine2d.h"
 #include "platform/linux/CCEGLView.h"
@@ -57,5 +58,12 @@ inline void keepSheetsOf(std::initializer_list<const char*> frames) {
     if (frame->getTexture() != nullptr) frame->getTexture()->retain();
   }
 }
+
+/// Drops the commands an input sent. No reply ever comes here, so after the
+/// first request every command waits in the send queue for good: kept across
+/// inputs they grew the heap on every run, and libFuzzer, seeing more
+/// allocations than frees, ran each such input a second time to look for a
+/// leak.
+inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardSendQueue(); }
 
 }  // namespace fuzzkit

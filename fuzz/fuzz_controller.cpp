@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   confirm->setOkFunction(nullptr);
   confirm->setCancelFunction(nullptr);
   confirm->setCloseFunction(nullptr);
+  fuzzkit::dropUnsentCommands();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (popups->getCurrentPopup() == current) break;
   }
   if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
+  fuzzkit::dropUnsentCommands();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

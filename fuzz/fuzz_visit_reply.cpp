@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     popups->closePopup();
     if (popups->getCurrentPopup() == current) break;
   }
+  fuzzkit::dropUnsentCommands();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

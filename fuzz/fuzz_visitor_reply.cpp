@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(order->orderOutput);
     }
   }
+  fuzzkit::dropUnsentCommands();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

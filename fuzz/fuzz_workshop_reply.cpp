@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->harvestCallBack(TKNetResult::create(0, reply));
     view->dispose();
   }
+  fuzzkit::dropUnsentCommands();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }
