@@ -11,6 +11,7 @@
 #include "Util/Net/TKNetController.h"
 #include "View/Scene/TKGameScene.h"
 #include "engine2d.h"
+#include "gamekit/CallLog.h"
 #include "platform/linux/CCEGLView.h"
 
 namespace fuzzkit {
@@ -65,5 +66,13 @@ inline void keepSheetsOf(std::initializer_list<const char*> frames) {
 /// allocations than frees, ran each such input a second time to look for a
 /// leak.
 inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardSendQueue(); }
+
+/// Ends a round: unsent commands go, and the calls the recording doubles
+/// (standing in for classes not built yet) logged are forgotten, for the
+/// same reason.
+inline void endRound() {
+  dropUnsentCommands();
+  gamekit::CallLog::clearAll();
+}
 
 }  // namespace fuzzkit

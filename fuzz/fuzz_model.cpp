@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controller->setWishWellDic(nullptr);
   controller->setPetMessage(0, nullptr);
   controller->setPetMessageArr(nullptr);
-  fuzzkit::dropUnsentCommands();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

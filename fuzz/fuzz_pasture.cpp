@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   TKGameObjectManager::shared()->reset();
-  fuzzkit::dropUnsentCommands();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

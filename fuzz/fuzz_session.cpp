@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gamekit::resetTKGlobalActivityController();
   gamekit::resetTKMonkeyManager();
   gamekit::resetTKTreasureController();
-  fuzzkit::dropUnsentCommands();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

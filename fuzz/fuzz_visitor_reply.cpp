@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply = TKJsonReply::parse(text);
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameSession* session = TKGameObjectManager::shared()->getSession();
     session->useGuide1 = 1;  // the order is stored; no visitor is drawn
     engine2d::CCDictionary* item = engine2d::CCDictionary::create();
@@ -57,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(order->orderOutput);
     }
   }
-  fuzzkit::dropUnsentCommands();
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

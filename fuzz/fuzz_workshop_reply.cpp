@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameObjectManager::shared()->getSession()->setLoadGameData(engine2d::CCDictionary::create());
     TKWorkshop* model = TKWorkshop::create();
     model->itemId = 230013;
@@ -56,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->harvestCallBack(TKNetResult::create(0, reply));
     view->dispose();
   }
-  fuzzkit::dropUnsentCommands();
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }
