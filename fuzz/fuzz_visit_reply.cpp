@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh player and session for the next input, made now: what this
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
-  TKGameObjectManager::shared()->reset();
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
