@@ -8,8 +8,10 @@
 #include <initializer_list>
 
 #include "Ext/TKTextureController.h"
+#include "Util/Net/TKNetController.h"
 #include "View/Scene/TKGameScene.h"
 #include "engine2d.h"
+#include "gamekit/CallLog.h"
 #include "platform/linux/CCEGLView.h"
 
 namespace fuzzkit {
@@ -56,6 +58,21 @@ inline void keepSheetsOf(std::initializer_list<const char*> frames) {
     frame->retain();
     if (frame->getTexture() != nullptr) frame->getTexture()->retain();
   }
+}
+
+/// Drops the commands an input sent. No reply ever comes here, so after the
+/// first request every command waits in the send queue for good: kept across
+/// inputs they grew the heap on every run, and libFuzzer, seeing more
+/// allocations than frees, ran each such input a second time to look for a
+/// leak.
+inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardSendQueue(); }
+
+/// Ends a round: unsent commands go, and the calls the recording doubles
+/// (standing in for classes not built yet) logged are forgotten, for the
+/// same reason.
+inline void endRound() {
+  dropUnsentCommands();
+  gamekit::CallLog::clearAll();
 }
 
 }  // namespace fuzzkit

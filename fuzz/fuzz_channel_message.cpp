@@ -15,6 +15,7 @@
 #include "Support/Channel/TKStoreBridge.h"
 #include "Util/Net/TKSigningKey.h"
 #include "engine2d.h"
+#include "platform/CCCommon.h"
 
 using namespace TillKeep;
 
@@ -37,6 +38,13 @@ const char* const kChannels[] = {"dev",     "mabbit", "tavi",     "quellan", "wq
                                  "kestrin", "Tobbin", "Zandra",   "Grindel"};
 
 }  // namespace
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DroppingBridge bridge;

@@ -73,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TKGameController* controller = TKGameController::shared();
   CCDictionary* reply = TKJsonReply::parse(text);
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     controller->setIsFirstLoading(true);
     CCDictionary* loadgame = part(reply, "loadgame");
     controller->parseLoginSuccessData(part(reply, "login"));
@@ -115,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   confirm->setOkFunction(nullptr);
   confirm->setCancelFunction(nullptr);
   confirm->setCloseFunction(nullptr);
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "engine2d.h"
+#include "platform/CCCommon.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ class Toucher : public TillKeep::TKColumnVisitor {
 };
 
 }  // namespace
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine2d::CCPoolManager::sharedPoolManager()->push();

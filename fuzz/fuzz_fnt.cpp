@@ -9,6 +9,14 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "label_nodes/CCLabelBMFont.h"
+#include "platform/CCCommon.h"
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace engine2d;

@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
     player->level = 3;
     player->exp = 45;
@@ -73,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (popups->getCurrentPopup() == current) break;
   }
   if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -136,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controller->setWishWellDic(nullptr);
   controller->setPetMessage(0, nullptr);
   controller->setPetMessageArr(nullptr);
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

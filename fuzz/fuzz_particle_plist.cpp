@@ -15,10 +15,18 @@
 #include "cocoa/CCString.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "platform/CCPlist.h"
+#include "platform/CCCommon.h"
 
 namespace {
 const unsigned int kSteppedParticles = 16;
 }  // namespace
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace engine2d;

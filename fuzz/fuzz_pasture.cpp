@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKPastureAnimal.h"
 #include "Util/Net/TKJsonReply.h"
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

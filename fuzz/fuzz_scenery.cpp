@@ -7,6 +7,14 @@
 #include <cstdint>
 
 #include "View/Layer/IsoStage/TKLayerBG.h"
+#include "platform/CCCommon.h"
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TillKeep::TKLayerBG::Scenery scenery;

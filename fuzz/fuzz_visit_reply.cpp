@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
@@ -31,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameController* controller = TKGameController::shared();
     controller->setLoadingWorld(true);
     controller->_visitNeighborCB(TKNetResult::create(0, reply));
@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     popups->closePopup();
     if (popups->getCurrentPopup() == current) break;
   }
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

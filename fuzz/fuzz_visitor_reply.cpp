@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -44,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply = TKJsonReply::parse(text);
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameSession* session = TKGameObjectManager::shared()->getSession();
     session->useGuide1 = 1;  // the order is stored; no visitor is drawn
     engine2d::CCDictionary* item = engine2d::CCDictionary::create();
@@ -56,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(order->orderOutput);
     }
   }
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -5,6 +5,14 @@
 #include <vector>
 
 #include "Ext/webimage/TKUrlImage.h"
+#include "platform/CCCommon.h"
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> body(reinterpret_cast<const char*>(data),

@@ -5,10 +5,18 @@
 #include <string>
 
 #include "Ext/webview/TKPageRenderer.h"
+#include "platform/CCCommon.h"
 
 // Fontconfig, under the page's fonts, keeps its caches for the process: its
 // allocations are not ours (the tests suppress them the same way).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+// The reader logs what it refuses: kept out of the fuzzer's output, which
+// it filled at a line or more a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine2d::CCLogSetEchoToStderr(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string html(reinterpret_cast<const char*>(data), size);

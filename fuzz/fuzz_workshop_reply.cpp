@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -33,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameObjectManager::shared()->getSession()->setLoadGameData(engine2d::CCDictionary::create());
     TKWorkshop* model = TKWorkshop::create();
     model->itemId = 230013;
@@ -55,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->harvestCallBack(TKNetResult::create(0, reply));
     view->dispose();
   }
+  // A fresh player and session for the next input, made now: what this
+  // input built is freed within its own run (freed at the next one's start,
+  // it made libFuzzer run most inputs twice to look for a leak).
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -53,9 +53,13 @@ run_target() {
   shift 3
   local work="$BUILD_DIR/work/$t"
   mkdir -p "$work/corpus" "$work/artifacts"
-  "$BUILD_DIR/fuzz/$t" -max_total_time="$secs" -runs="${runs:--1}" \
-    -rss_limit_mb="$RSS_LIMIT_MB" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "fuzz/corpus/$t"
+  # A target still running well past its time is killed: a GL target whose
+  # leak check never came back (its threads left stopped) held a slot of
+  # "all" for good.
+  timeout --kill-after=60 $((secs + 600)) \
+    "$BUILD_DIR/fuzz/$t" -max_total_time="$secs" -runs="${runs:--1}" \
+      -rss_limit_mb="$RSS_LIMIT_MB" -timeout=20 -print_final_stats=1 \
+      -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "fuzz/corpus/$t"
 }
 
 if [[ "$target" != "all" ]]; then

@@ -69,6 +69,10 @@ class TKNetController : public engine2d::CCObject {
   /// Releases every waiting command unsent; each gets its fail callback with
   /// kNetErrorDropped.
   void clearSendQueue();
+  /// Releases every waiting command unsent and without its callbacks: a
+  /// program that never gets replies (a fuzz target) starts each round with
+  /// an empty queue.
+  void discardSendQueue() { m_sendQueue.clear(); }
   void setupGateway();
   void runInBackground(engine2d::CCObject* object);
   void runInForeground(engine2d::CCObject* object);

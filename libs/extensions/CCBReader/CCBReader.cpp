@@ -227,6 +227,14 @@ void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
 
 void CCBReader::setReadFailed() { m_bReadFailed = true; }
 
+// A node dropped by a failed read stops what it started: particle systems
+// schedule their update when made, and the scheduler would keep them (and
+// step them every frame) for ever.
+CCNode* CCBReader::dropNode(CCNode* node) {
+  node->cleanup();
+  return nullptr;
+}
+
 unsigned long CCBReader::bytesLeft() const {
   if (mData == nullptr || mBytes == nullptr || mCurrentByte < 0 ||
       static_cast<unsigned long>(mCurrentByte) >= mData->getSize()) {
@@ -634,7 +642,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
   }
   if (m_bReadFailed) {
     mAnimatedProps = nullptr;
-    return nullptr;
+    return dropNode(node);
   }
   if (seqs->count() > 0) {
     mActionManager->addNode(node, seqs);
@@ -643,7 +651,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
   ccNodeLoader->parseProperties(node, pParent, this);
   if (m_bReadFailed) {
     mAnimatedProps = nullptr;
-    return nullptr;
+    return dropNode(node);
   }
 
   // A nested file's root takes its container's place.
@@ -716,12 +724,12 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     CCNode* child = readNodeGraph(node);
     if (child == nullptr || m_bReadFailed) {
       setReadFailed();
-      return nullptr;
+      return dropNode(node);
     }
     node->addChild(child);
   }
   if (m_bReadFailed) {
-    return nullptr;
+    return dropNode(node);
   }
 
   if (!isCCBFileNode) {

@@ -179,6 +179,9 @@ class CCBReader : public ::engine2d::CCObject {
 
  private:
   unsigned long bytesLeft() const;
+  /// Stops what a node dropped by a failed read started (scheduled updates,
+  /// actions), then gives null.
+  ::engine2d::CCNode* dropNode(::engine2d::CCNode* node);
   ::engine2d::CCSpriteFrame* spriteFrameFor(const std::string& spriteSheet,
                                             const std::string& spriteFile);
 

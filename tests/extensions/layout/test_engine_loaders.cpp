@@ -1,6 +1,7 @@
 // Every property of every engine loader reaches its setter: each case is a
 // node written with the layout writer, read back and inspected.
 
+#include <algorithm>
 #include <functional>
 
 #include "LayoutTestSupport.h"
@@ -352,3 +353,42 @@ TEST_F(EngineLoaders, LabelledIntegersOutsideTheirLabelsAreIgnored) {
 }
 
 }  // namespace
+
+// A load that fails after a particle system was made frees it: the system
+// schedules its update when made, and the scheduler kept every dropped one
+// alive (and stepped it every frame) for ever.
+TEST_F(EngineLoaders, AFailedLoadLetsGoOfItsParticleSystems) {
+  const layouttest::Bytes good = layouttest::compile(R"({"root": {"class": "CCNode",
+    "children": [{"class": "CCParticleSystemQuad", "member": {"name": "m_fire", "target": "owner"},
+                  "properties": [{"name": "totalParticles", "type": "Integer", "value": 10}]},
+                 {"class": "CCLayer"}]}})");
+  ASSERT_FALSE(good.empty());
+  struct Case {
+    const char* what;
+    layouttest::Bytes bytes;
+  };
+  layouttest::Bytes noLoader = good;
+  // The last child's class renamed to one without a loader.
+  const std::string cls = "CCLayer";
+  auto at = std::search(noLoader.begin(), noLoader.end(), cls.begin(), cls.end());
+  ASSERT_NE(at, noLoader.end());
+  *at = 'X';
+  const Case cases[] = {
+      {"cut before the last child", layouttest::Bytes(good.begin(), good.end() - 3)},
+      {"a child without a loader", noLoader},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layouttest::RecordingTarget* owner = layouttest::RecordingTarget::create();
+    testkit::LogSink log;
+    EXPECT_EQ(layouttest::readBytes(c.bytes, owner), nullptr);
+    ASSERT_EQ(owner->members.size(), 1u);
+    CCNode* fire = owner->members[0].second;
+    ASSERT_NE(dynamic_cast<CCParticleSystemQuad*>(fire), nullptr);
+    fire->retain();
+    owner->members.clear();
+    pump.step();  // the dropped tree's autoreleased nodes go
+    EXPECT_EQ(fire->retainCount(), 1u);
+    fire->release();
+  }
+}
