@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "Ext/TKTextureController.h"
 #include "Util/Net/TKNetController.h"
@@ -13,8 +14,22 @@
 #include "engine2d.h"
 #include "gamekit/CallLog.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 
 namespace fuzzkit {
+
+/// Once per program: no log echo (millions of rounds would write gigabytes)
+/// and, with `gameResources`, the game's Resources/ as the file root.
+inline void quietStart(bool gameResources = true) {
+  static const bool ready = [gameResources] {
+    engine2d::CCLogSetEchoToStderr(false);
+    if (gameResources) {
+      engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    }
+    return true;
+  }();
+  (void)ready;
+}
 
 /// A headless GL view (SDL's offscreen driver) for targets whose inputs open
 /// dialogs: pictures become textures that the cache keeps, instead of being

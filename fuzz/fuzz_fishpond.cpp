@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKFishController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKFishpond.h"
@@ -19,17 +20,11 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Iso/TKIsoFishpond.h"
 #include "engine2d.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart();
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::set<int> seen;
   for (const auto& pond : TKFishController::parseFishpond(text)) {
@@ -51,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pond->dispose();
   }
   TKFishController::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -21,22 +22,23 @@
 #include "View/Iso/TKIsoMine.h"
 #include "View/Iso/TKIsoWishingWell.h"
 #include "engine2d.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+  fuzzkit::quietStart();
+  // A bought mine shows its pictures: a GL view and the sheet kept for the
+  // whole run, or every round would decode the buildings' sheet again.
+  static const bool pictures = [] {
+    fuzzkit::useHeadlessGL();
+    fuzzkit::keepSheetsOf({"Mine_Base.png", "Machine_Construct_1_SW.png"});
     return true;
   }();
-  (void)ready;
+  (void)pictures;
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameObjectManager::shared()->getSession()->setLoadGameData(engine2d::CCDictionary::create());
     engine2d::CCDictionary* answer = engine2d::CCDictionary::create();
     answer->setObject(reply, "data");
@@ -77,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     well->openCallBack(result);
     well->dispose();
   }
+  // A fresh player and session for the next input, made within this run.
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

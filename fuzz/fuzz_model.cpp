@@ -29,7 +29,6 @@
 #include "Util/Net/TKJsonReply.h"
 #include "engine2d.h"
 #include "Controller/TKGameController.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 using engine2d::CCDictElement;
@@ -105,12 +104,7 @@ void readEntry(CCDictionary* entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart();
   engine2d::CCPoolManager::sharedPoolManager()->push();
   CCDictionary* reply = TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Util/Net/TKJsonReply.h"
 #include "View/Iso/TKIsoMonkey.h"
 #include "engine2d.h"
@@ -55,11 +56,7 @@ void read(CCDictionary* reward) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart(false);
   engine2d::CCPoolManager::sharedPoolManager()->push();
   CCDictionary* reply =
       TillKeep::TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
@@ -70,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inner != nullptr ? dynamic_cast<CCDictionary*>(inner->objectForKey("rewards")) : nullptr;
     if (rewards != nullptr) read(rewards);
   }
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

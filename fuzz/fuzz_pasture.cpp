@@ -17,7 +17,6 @@
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "engine2d.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 using engine2d::CCDictElement;
@@ -51,12 +50,7 @@ void readEntry(CCDictionary* entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart();
   engine2d::CCPoolManager::sharedPoolManager()->push();
   const std::string text(reinterpret_cast<const char*>(data), size);
   readList(text);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTrainManager.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -30,16 +31,11 @@ unsigned int entriesOf(engine2d::CCObject* value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart(false);
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
-    TKGameObjectManager::shared()->reset();
     TKGameSession* session = TKGameObjectManager::shared()->getSession();
     TKWorkshop* model = TKWorkshop::create();
     model->itemId = TKTrainManager::kTrainId;
@@ -63,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     train->isFull();
     train->dispose();
   }
+  // A fresh player and session for the next input, made within this run.
+  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
 }

@@ -35,11 +35,7 @@ void check(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart(false);
   const std::string text(reinterpret_cast<const char*>(data), size);
   check(text);
   engine2d::CCPoolManager::sharedPoolManager()->push();

@@ -19,17 +19,11 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "engine2d.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    engine2d::CCLogSetEchoToStderr(false);
-    engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    return true;
-  }();
-  (void)ready;
+  fuzzkit::quietStart();
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
