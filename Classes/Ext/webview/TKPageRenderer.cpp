@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "platform/CCCommon.h"
 
 namespace TillKeep {
 
@@ -273,6 +276,36 @@ TKPageRenderer::TKPageRenderer() : m_impl(new Impl()) {}
 
 TKPageRenderer::~TKPageRenderer() = default;
 
+namespace {
+
+// True when no element lies deeper than the element limit and no table
+// inside more tables than the table limit. Walks without recursion.
+bool withinNesting(const litehtml::element::ptr& root) {
+  struct Step {
+    litehtml::element::ptr element;
+    int depth;
+    int tables;
+  };
+  std::vector<Step> stack;
+  if (root) stack.push_back({root, 0, 0});
+  while (!stack.empty()) {
+    Step step = stack.back();
+    stack.pop_back();
+    const litehtml::tchar_t* tag = step.element->get_tagName();
+    const int tables = step.tables + (tag != nullptr && std::strcmp(tag, "table") == 0 ? 1 : 0);
+    if (step.depth > TKPageRenderer::kMaxElementNesting ||
+        tables > TKPageRenderer::kMaxTableNesting) {
+      return false;
+    }
+    for (size_t i = 0; i < step.element->get_children_count(); ++i) {
+      stack.push_back({step.element->get_child(static_cast<int>(i)), step.depth + 1, tables});
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TKPageRenderer::load(const std::string& html, const std::string& baseUrl, int width,
                           float scale) {
   m_impl->document.reset();
@@ -291,6 +324,11 @@ bool TKPageRenderer::load(const std::string& html, const std::string& baseUrl, i
   m_impl->document = litehtml::document::createFromString(text.c_str(), m_impl.get(),
                                                           &m_impl->context);
   if (!m_impl->document) return false;
+  if (!withinNesting(m_impl->document->root())) {
+    engine2d::CCLog("TKPageRenderer: page refused: elements or tables nested too deep");
+    m_impl->document.reset();
+    return false;
+  }
   m_impl->document->render(m_impl->viewWidth);
   m_title = m_impl->title;
   return true;

@@ -17,6 +17,11 @@ class TKPageRenderer {
   static constexpr size_t kMaxPageBytes = 1024 * 1024;
   /// Largest viewport side painted, in pixels.
   static constexpr int kMaxSide = 4096;
+  /// Tables inside tables, at most: each level lays its cells out twice, so
+  /// a page of tables nested a few dozen deep never finishes its layout.
+  static constexpr int kMaxTableNesting = 8;
+  /// Elements inside elements, at most.
+  static constexpr int kMaxElementNesting = 256;
 
   TKPageRenderer();
   ~TKPageRenderer();

@@ -273,6 +273,41 @@ TEST(PageRenderer, TapsOnLinksAndBounds) {
   EXPECT_EQ(page.paint(10, 10, 0), std::vector<unsigned char>(400, 0));
 }
 
+TEST(PageRenderer, PagesNestedTooDeepAreRefusedBeforeLayout) {
+  // Each table level lays its cells out twice: tables nested a few dozen
+  // deep never finished their layout (found by fuzzing).
+  auto tables = [](int depth) {
+    std::string html;
+    for (int i = 0; i < depth; ++i) html += "<table><tr><td><b>a</b>";
+    return html + "x";
+  };
+  auto divs = [](int depth) {
+    std::string html;
+    for (int i = 0; i < depth; ++i) html += "<div>";
+    return html + "x";
+  };
+  testkit::LogSink log;
+  struct Case {
+    std::string html;
+    bool loads;
+  } cases[] = {
+      {tables(TKPageRenderer::kMaxTableNesting), true},
+      {tables(TKPageRenderer::kMaxTableNesting + 1), false},
+      {tables(40), false},
+      {divs(200), true},
+      {divs(TKPageRenderer::kMaxElementNesting + 10), false},
+  };
+  for (const Case& c : cases) {
+    TKPageRenderer page;
+    EXPECT_EQ(page.load(c.html, "http://h:1/web/faq.html", 200), c.loads) << c.html.size();
+    EXPECT_EQ(page.isLoaded(), c.loads);
+    if (!c.loads) {
+      EXPECT_EQ(page.getPageHeight(), 0);
+    }
+  }
+  EXPECT_EQ(log.count("nested too deep"), 3);
+}
+
 TEST(PageRenderer, OddPagesLayOutAndPaint) {
   // The fuzzing seeds: broken nesting, extreme sizes, the shipped pages.
   const std::string dir = std::string(FARM_SOURCE_DIR) + "/fuzz/corpus/fuzz_web_page/";
