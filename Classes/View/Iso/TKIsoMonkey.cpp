@@ -221,6 +221,12 @@ void TKIsoMonkey::onClick() {
 void TKIsoMonkey::onFingerOver() {
   auto* tool = dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool());
   if (tool == nullptr || getState() != TKMonkeyNode::IDLE || tool->target != this) return;
+  // The cursor holds the dragged tool's only reference: kept while it is read.
+  tool->retain();
+  struct Release {
+    GameTool* tool;
+    ~Release() { tool->release(); }
+  } hold{tool};
   CursorController::shared()->removeCursor();
   if (isCmdSent) return;
   TKPlayer* me = player();

@@ -118,15 +118,20 @@ class Monkey : public isotest::WorkshopServerTest {
   bool untilIdle() {
     return until([&] { return state() == TKMonkeyNode::IDLE; });
   }
-  // The monkey board's tool of `kind` dropped over the monkey.
-  TillKeep::GameTool* drag(int kind) {
+  // The monkey board's tool of `kind` dropped over the monkey; the tool's
+  // count label. As in the game, the cursor holds the tool's only reference
+  // when the finger moves over the monkey (dropping it there ends the tool).
+  engine2d::CCLabelTTF* drag(int kind) {
+    engine2d::CCLabelTTF* label = engine2d::CCLabelTTF::create("1", "Arial", 12);
+    engine2d::CCPoolManager::sharedPoolManager()->push();
     TillKeep::GameTool* tool = TillKeep::GameTool::create();
     tool->kind = kind;
     tool->target = monkey();
-    tool->countLabel = engine2d::CCLabelTTF::create("1", "Arial", 12);
+    tool->countLabel = label;
     TillKeep::CursorController::shared()->setCurrentTool(tool);
+    engine2d::CCPoolManager::sharedPoolManager()->pop();
     monkey()->onFingerOver();
-    return tool;
+    return label;
   }
   void landFlights() {
     for (int i = 0; i < 300; ++i) {
@@ -312,8 +317,8 @@ TEST_F(Monkey, CaughtWithTheNetShowsTheRewardAndPaysItOnTheTap) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(untilIdle());
   ASSERT_EQ(session()->getItemCountInPackageById(kNet), 1);
-  TillKeep::GameTool* tool = drag(TKIsoMonkey::kNetTool);
-  EXPECT_STREQ(tool->countLabel->getString(), "0");
+  engine2d::CCLabelTTF* count = drag(TKIsoMonkey::kNetTool);
+  EXPECT_STREQ(count->getString(), "0");
   EXPECT_EQ(session()->getItemCountInPackageById(kNet), 0);
   EXPECT_EQ(monkey()->getUserCash(), 0);
   EXPECT_EQ(state(), TKMonkeyNode::CATCH);
