@@ -221,12 +221,13 @@ void TKIsoMonkey::onClick() {
 void TKIsoMonkey::onFingerOver() {
   auto* tool = dynamic_cast<GameTool*>(CursorController::shared()->getCurrentTool());
   if (tool == nullptr || getState() != TKMonkeyNode::IDLE || tool->target != this) return;
-  // The cursor holds the dragged tool's only reference: kept while it is read.
-  tool->retain();
-  struct Release {
-    GameTool* tool;
-    ~Release() { tool->release(); }
-  } hold{tool};
+  // The cursor holds the only references of the dragged tool and of its
+  // count badge: both kept while they are used.
+  struct Hold {
+    engine2d::CCObject* object;
+    explicit Hold(engine2d::CCObject* o) : object(o) { CC_SAFE_RETAIN(object); }
+    ~Hold() { CC_SAFE_RELEASE(object); }
+  } holdTool(tool), holdCount(tool->countLabel);
   CursorController::shared()->removeCursor();
   if (isCmdSent) return;
   TKPlayer* me = player();

@@ -75,6 +75,7 @@ class Monkey : public isotest::WorkshopServerTest {
     manager()->stop();
   }
   void TearDown() override {
+    CC_SAFE_RELEASE_NULL(lastCount);
     manager()->stop();
     landFlights();
     TillKeep::CursorController::shared()->setCurrentTool(nullptr);
@@ -84,6 +85,7 @@ class Monkey : public isotest::WorkshopServerTest {
     WorkshopServerTest::TearDown();
   }
   TKMonkeyManager* manager() { return TKMonkeyManager::shared(); }
+  engine2d::CCLabelTTF* lastCount = nullptr;
   TKIsoMonkey* monkey() { return manager()->getMonkey(); }
   int state() { return monkey() != nullptr ? monkey()->getState() : 0; }
 
@@ -122,16 +124,21 @@ class Monkey : public isotest::WorkshopServerTest {
   // count label. As in the game, the cursor holds the tool's only reference
   // when the finger moves over the monkey (dropping it there ends the tool).
   engine2d::CCLabelTTF* drag(int kind) {
-    engine2d::CCLabelTTF* label = engine2d::CCLabelTTF::create("1", "Arial", 12);
+    // The badge the test reads afterwards is kept by the test (in the game
+    // the cursor's node tree holds it); the tool itself is not: its use
+    // after the drop is what the cursor's release exposes.
+    CC_SAFE_RELEASE(lastCount);
+    lastCount = engine2d::CCLabelTTF::create("1", "Arial", 12);
+    lastCount->retain();
     engine2d::CCPoolManager::sharedPoolManager()->push();
     TillKeep::GameTool* tool = TillKeep::GameTool::create();
     tool->kind = kind;
     tool->target = monkey();
-    tool->countLabel = label;
+    tool->countLabel = lastCount;
     TillKeep::CursorController::shared()->setCurrentTool(tool);
     engine2d::CCPoolManager::sharedPoolManager()->pop();
     monkey()->onFingerOver();
-    return label;
+    return lastCount;
   }
   void landFlights() {
     for (int i = 0; i < 300; ++i) {
