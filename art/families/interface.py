@@ -133,6 +133,33 @@ def hand(ctx, w, h):
     text(ctx, "?", w * 0.5, h * 0.7, h * 0.26, fill=P.UI_BROWN)
 
 
+def shoo_hand(ctx, w, h):
+    # an open palm raised to shoo an animal away
+    skin, line = "#F5C9A0", darker("#C68B59", 0.2)
+    for i, (dx, top) in enumerate(((-0.2, 0.2), (-0.07, 0.14), (0.06, 0.16), (0.18, 0.24))):
+        ctx.save()
+        ctx.translate(w * (0.5 + dx), h * 0.5)
+        ctx.rotate((i - 1.5) * 0.12)
+        rounded_rect(ctx, -w * 0.055, -h * (0.5 - top), w * 0.11, h * 0.34, w * 0.055)
+        fill_stroke(ctx, skin, line, 2)
+        ctx.restore()
+    rounded_rect(ctx, w * 0.28, h * 0.42, w * 0.46, h * 0.36, w * 0.14)
+    fill_stroke(ctx, skin, line, 2)
+    ctx.save()
+    ctx.translate(w * 0.27, h * 0.6)
+    ctx.rotate(-0.7)
+    rounded_rect(ctx, -w * 0.06, -h * 0.16, w * 0.12, h * 0.26, w * 0.06)
+    fill_stroke(ctx, skin, line, 2)
+    ctx.restore()
+    # motion lines: the wave
+    colour(ctx, P.UI_BROWN)
+    ctx.set_line_width(2.5)
+    for k in range(3):
+        ctx.new_path()
+        ctx.arc(w * 0.5, h * 0.52, w * (0.4 + 0.05 * k), -2.6, -2.2)
+        ctx.stroke()
+
+
 def tool(draw):
     def d(ctx, w, h):
         shadow_ellipse(ctx, w / 2, h * 0.88, w * 0.3, h * 0.07)
@@ -287,7 +314,7 @@ def build(db):
     # tap menu: tools, badges and the caress/mating pictures
     C("220001_harvest.png", 64, 64, tool(sickle))
     C("thief_Harvest.png", 64, 64, tool(hand))
-    C("catchHand.png", 64, 64, tool(hand))  # the monkey board: drive the monkey off
+    C("catchHand.png", 64, 64, tool(shoo_hand))  # the monkey board: drive the monkey off
     C("210001_harvest.png", 64, 64, tool(lambda c, w, h: basket(c, w, h, P.TOMATO)))
     C("210001_relive.png", 64, 64, tool(can))
     C("210001_relive_spe.png", 64, 64, tool(lambda c, w, h: can(c, w, h, P.COIN)))
