@@ -2,20 +2,14 @@
 
 #include <vector>
 
+#include "gamekit/doubles/DialogOver.h"
+
 namespace {
 std::vector<gamekit::ChestDialogShow> g_shows;
 engine2d::CCCallFuncO* g_done = nullptr;
-
-template <class Dialog>
-Dialog* dialogOver(const char* className, int tag) {
-  auto* dialog = new Dialog();
-  dialog->setCCBFileName("ui_test_dialog.ccbi");
-  dialog->setClassName(className);
-  dialog->setPopupTag(tag);
-  dialog->setModal(true);
-  return dialog;
-}
 }  // namespace
+
+using gamekit::dialogOver;
 
 namespace gamekit {
 const std::vector<ChestDialogShow>& chestDialogShows() { return g_shows; }

@@ -1,16 +1,8 @@
 #include "gamekit/doubles/WishWellDialogs.h"
 
-namespace {
-template <class Dialog>
-Dialog* dialogOver(const char* className, int tag) {
-  auto* dialog = new Dialog();
-  dialog->setCCBFileName("ui_test_dialog.ccbi");
-  dialog->setClassName(className);
-  dialog->setPopupTag(tag);
-  dialog->setModal(true);
-  return dialog;
-}
-}  // namespace
+#include "gamekit/doubles/DialogOver.h"
+
+using gamekit::dialogOver;
 
 namespace gamekit {
 void resetWishWellDialogs() {
