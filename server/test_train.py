@@ -8,37 +8,17 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from farmsrv.commands import placement, train  # noqa: E402
-from test_farmserver import NOW, ServerCase  # noqa: E402
+from test_farmserver import PlayerCase  # noqa: E402
 
 TRAIN = 230037
 
 
-class TrainCase(ServerCase):
-    def setUp(self):
-        super().setUp()
-        self.server = self.start(control=True)
-        login, _ = self.login()
-        self.gameuid = int(login["gameuid"])
-        self.auth = {"gameuid": login["gameuid"], "authcode": int(login["authcode"])}
-        self.now = NOW
-
-    def edit(self, login=None, loadgame=None):
-        store = self.server.store
-        with store.lock:
-            player = store.player_by_gameuid(self.gameuid)
-            player["login"].update(login or {})
-            player["loadgame"].update(loadgame or {})
-            store.save_player(player)
-
-    def player(self):
-        return self.server.store.player_by_gameuid(self.gameuid)
+class TrainCase(PlayerCase):
+    control = True
+    step = 10  # a new envelope each time (identical ones are replays)
 
     def clock(self):
         return self.server.clock.now()
-
-    def run_cmd(self, name, params):
-        self.now += 10  # a new envelope each time (identical ones are replays)
-        return self.call([(name, params)], now=self.now, **self.auth)["response"][0]
 
     def repair(self, x=20, y=-43):
         # What the train sends: no "buytype".
