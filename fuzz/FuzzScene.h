@@ -75,6 +75,11 @@ inline void keepSheetsOf(std::initializer_list<const char*> frames) {
   }
 }
 
+/// Keeps every picture a round loads for the rest of the run: dialogs that
+/// close and farms loaded again drop their unused sheets, and decoding them
+/// again on every input cost most of a round.
+inline void keepLoadedPictures() { TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true); }
+
 /// Drops the commands an input sent. No reply ever comes here, so after the
 /// first request every command waits in the send queue for good: kept across
 /// inputs they grew the heap on every run, and libFuzzer, seeing more

@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "</dict>\n</plist>\n";
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
+    fuzzkit::keepLoadedPictures();
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
         {std::string(dir) + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
     TKStaticData::purgeShared();

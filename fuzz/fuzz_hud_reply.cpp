@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
+    fuzzkit::keepLoadedPictures();
     fuzzkit::keepSheetsOf({"DlgTip.png", "greenNormalBtn.png", "td_i_picBg.png", "upgradeStar_full.png",
                            "100021.png", "empty.png"});
     return true;

@@ -112,6 +112,7 @@ void TKTextureController::preloadImage(const char* name) {
 void TKTextureController::loadImageCallback(CCObject*) {}
 
 void TKTextureController::removeUnusedTextureCache() {
+  if (m_keepsUnusedTextures) return;
   CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
   CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }

@@ -55,8 +55,14 @@ class TKTextureController : public engine2d::CCObject {
   void preloadImage(const char* name);
   void loadImageCallback(engine2d::CCObject* texture);
 
-  /// Drops unused frames from the frame cache, then unused textures.
+  /// Drops unused frames from the frame cache, then unused textures;
+  /// nothing while unused pictures are kept.
   void removeUnusedTextureCache();
+  /// Keeps every loaded picture until this is turned off again (programs
+  /// that open and close the same dialogs thousands of times, such as the
+  /// fuzz programs, would decode the same sheets on every close otherwise).
+  void setKeepsUnusedTextures(bool keep) { m_keepsUnusedTextures = keep; }
+  bool isKeepsUnusedTextures() const { return m_keepsUnusedTextures; }
 
   /// createSpriteFrame calls since the index was built.
   virtual int getSpriteCreateCount() const { return m_spriteCreateCount; }
@@ -66,6 +72,7 @@ class TKTextureController : public engine2d::CCObject {
 
   std::map<std::string, std::string> m_frameIndex;
   int m_spriteCreateCount = 0;
+  bool m_keepsUnusedTextures = false;
 };
 
 }  // namespace TillKeep

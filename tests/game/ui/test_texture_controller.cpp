@@ -172,6 +172,16 @@ TEST_F(TextureController, PurgedSheetIsLoadedAgainOnItsNextUse) {
   EXPECT_NE(again->getTexture(), nullptr);
 }
 
+TEST_F(TextureController, KeptPicturesSurviveThePurgeUntilKeepingEnds) {
+  ASSERT_NE(tc->createSpriteFrameFromSheet("sheet_blue.png"), nullptr);
+  tc->setKeepsUnusedTextures(true);
+  tc->removeUnusedTextureCache();
+  EXPECT_NE(frames()->spriteFrameByName("sheet_blue.png"), nullptr);
+  tc->setKeepsUnusedTextures(false);
+  tc->removeUnusedTextureCache();
+  EXPECT_EQ(frames()->spriteFrameByName("sheet_blue.png"), nullptr);
+}
+
 TEST_F(TextureController, PreloadLoadsTheTextureOnTheLoaderThread) {
   tc->preloadImage(nullptr);  // nothing
   const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename("Circle_1.png");
