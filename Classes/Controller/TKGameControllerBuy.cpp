@@ -12,6 +12,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
@@ -320,7 +321,7 @@ void TKGameController::doBuyIsoEntity(TKIsoEntity* entity) {
     prices->retain();  // handed to buildInputBack, which lets it go
     BuildingUtil::buildingInput(
         entity, prices,
-        CCCallFuncND::create(entity, callfuncND_selector(TKIsoEntity::buildInputBack), prices));
+        TKHandOverCall::create(entity, callfuncND_selector(TKIsoEntity::buildInputBack), prices));
   }
   if (s->useGuide1 != 0 && (itemId == 230012 || itemId == 230013 || itemId == 220007)) {
     const std::string key = "Buy" + std::to_string(itemId);
@@ -382,7 +383,7 @@ void TKGameController::doBuyAnimal(int itemId, TKIsoEntity* building) {
   prices->retain();  // handed to buildInputBack
   BuildingUtil::buildingInput(
       building, prices,
-      CCCallFuncND::create(building, callfuncND_selector(TKIsoEntity::buildInputBack), prices));
+      TKHandOverCall::create(building, callfuncND_selector(TKIsoEntity::buildInputBack), prices));
   s->setUnlockItemsInShop();
 }
 

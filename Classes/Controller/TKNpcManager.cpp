@@ -2,6 +2,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -326,8 +327,9 @@ void TKNpcManager::getGiftCardReward() {
   }
   reward->retain();  // released by rewardCB
   BuildingUtil::buildingCollect(
-      gift, reward, CCCallFuncND::create(this, callfuncND_selector(TKNpcManager::rewardCB), reward),
-      true, CCPoint(0, 0));
+      gift, reward,
+      TKHandOverCall::create(this, callfuncND_selector(TKNpcManager::rewardCB), reward), true,
+      CCPoint(0, 0));
   s->setGiftCardReward(nullptr);
   command->doSend();
 }

@@ -8,6 +8,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
@@ -342,7 +343,7 @@ void TKIsoActivityGarbage::doDestroyGarbageAction(int useCash) {
     entries->retain();  // buildInputBack releases it
     BuildingUtil::buildingInput(
         this, entries,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
   }
   isDestroying = true;
   if (m_skin != nullptr) m_skin->stopAllActions();
@@ -489,8 +490,8 @@ void TKIsoActivityGarbage::flyReward(CCDictionary* reward) {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 // -- tick and hit test ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
@@ -520,8 +521,8 @@ void TKIsoDecoration::flyReward(CCDictionary* reward) {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 void TKIsoDecoration::onDecorationRecover() {

@@ -9,6 +9,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGuardController.h"
 #include "Controller/TKHitAnimalMananger.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKEntity.h"
@@ -269,7 +270,7 @@ void TKIsoEntity::buildInputBack(CCNode* /*icon*/, void* data) {
   if (inputs->count() > 0 && m_model != nullptr) {
     BuildingUtil::buildingInput(
         this, inputs,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
     return;
   }
   inputs->release();

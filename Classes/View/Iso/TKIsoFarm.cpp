@@ -4,11 +4,14 @@
 #include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKCCBHelper.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
@@ -21,12 +24,10 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
-#include "Util/UIUtil.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
-#include "Controller/CursorController.h"
-#include "Ext/TKPopupManager.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/ClickTips/ProgressBar.h"
@@ -562,7 +563,7 @@ void TKIsoFarm::flyInput(CCArray* entries) {
   entries->retain();
   BuildingUtil::buildingInput(
       this, entries,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
 }
 
 void TKIsoFarm::flyReward(CCDictionary* reward) {
@@ -572,7 +573,7 @@ void TKIsoFarm::flyReward(CCDictionary* reward) {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
       false, CCPoint(0, 0));
 }
 

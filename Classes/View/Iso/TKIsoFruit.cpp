@@ -9,6 +9,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
@@ -922,7 +923,7 @@ void TKIsoFruit::flyInput(const std::string& entry) {
   entries->retain();  // buildInputBack releases it
   BuildingUtil::buildingInput(
       this, entries,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
 }
 
 void TKIsoFruit::flyReward(CCDictionary* reward) {
@@ -932,7 +933,7 @@ void TKIsoFruit::flyReward(CCDictionary* reward) {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
       true, CCPoint(0, 0));
 }
 

@@ -6,6 +6,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
@@ -192,7 +193,7 @@ void TKIsoGarbage::doDestroyGarbageAction(int useCash) {
     entries->retain();  // buildInputBack releases them
     BuildingUtil::buildingInput(
         this, entries,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
   }
   isDestroying = true;
   fellingDone = false;
@@ -309,8 +310,8 @@ void TKIsoGarbage::collect() {
   reward->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 void TKIsoGarbage::clearDisplayObject() {

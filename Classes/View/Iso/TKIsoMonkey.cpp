@@ -6,6 +6,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKMonkeyManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKEntity.h"
@@ -247,7 +248,7 @@ void TKIsoMonkey::onFingerOver() {
     inputs->retain();  // let go by the input flight's last step
     BuildingUtil::buildingInput(
         this, inputs,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
     doSendCmd("driven", buildingDataId());
   } else if (tool->kind == kNetTool) {
     if (game == nullptr || !game->packageItemIsEnough(kNetItem, 1)) {
@@ -394,8 +395,9 @@ void TKIsoMonkey::addReward(CCDictionary* reward) {
   // Package items go into the package as they set off: the landing credits
   // only the player's own values.
   BuildingUtil::buildingCollect(
-      this, fly, CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), fly),
-      true, CCPoint(0, 0));
+      this, fly,
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), fly), true,
+      CCPoint(0, 0));
 }
 
 void TKIsoMonkey::dispose() {

@@ -9,6 +9,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -568,7 +569,7 @@ void TKIsoPasture::buyAnimal(int itemId) {
     entries->retain();
     BuildingUtil::buildingInput(
         this, entries,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
   }
 }
 
@@ -723,7 +724,7 @@ void TKIsoPasture::addEasteregg(CCDictionary* reward) {
   collect->retain();  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, collect,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), collect),
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), collect),
       true, CCPoint(0, 0));
 }
 

@@ -8,6 +8,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -272,8 +273,8 @@ bool TKIsoPastureAnimal::canHarvest() {
       entries->retain();
       BuildingUtil::buildingInput(
           m_pasture, entries,
-          CCCallFuncND::create(m_pasture, callfuncND_selector(TKIsoEntity::buildInputBack),
-                               entries));
+          TKHandOverCall::create(m_pasture, callfuncND_selector(TKIsoEntity::buildInputBack),
+                                 entries));
     }
   }
   return true;
@@ -337,16 +338,16 @@ void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* /*data*/) {
   reward->retain();
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
   if (!visiting() && m_animalRow->output_exp > 0) {
     CCDictionary* exp = CCDictionary::create();
     exp->setObject(CCString::create(std::to_string(m_animalRow->output_exp)), "exp");
     exp->retain();
     BuildingUtil::buildingCollect(
         this, exp,
-        CCCallFuncND::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), exp), true,
-        CCPoint(0, 0));
+        TKHandOverCall::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), exp),
+        true, CCPoint(0, 0));
   }
 }
 
@@ -518,7 +519,7 @@ void TKIsoPastureAnimal::flyInput(const std::string& entry) {
   entries->retain();  // buildInputBack releases it
   BuildingUtil::buildingInput(
       this, entries,
-      CCCallFuncND::create(into, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+      TKHandOverCall::create(into, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
 }
 
 }  // namespace TillKeep

@@ -9,6 +9,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
@@ -460,7 +461,7 @@ void TKIsoPlayerNpc::giveReward(const std::string& output) {
     reward->retain();  // released by addValueForPlayer
     BuildingUtil::buildingCollect(
         this, reward,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
         true, CCPoint(0, 0));
   }
 }
@@ -471,8 +472,8 @@ void TKIsoPlayerNpc::addBonus(float) {
   bonusReward = nullptr;  // handed to addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 void TKIsoPlayerNpc::afterOrderReply(CCObject* result) {

@@ -8,6 +8,7 @@
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTScrollControl.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKViewport.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -153,8 +154,8 @@ void TKIsoTruck::fly(CCDictionary* reward) {
   reward->retain();  // released by addValueForPlayer
   BuildingUtil::buildingCollect(
       this, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward), true,
-      CCPoint(0, 0));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 void TKIsoTruck::rewardBack() {
@@ -259,7 +260,7 @@ void TKIsoTruck::doInputAnimation(CCArray* items) {
   items->retain();  // released by buildInputBack at the end of the chain
   BuildingUtil::buildingInput(
       this, items,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), items));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), items));
 }
 
 void TKIsoTruck::drive(CCArray* actions, int& x, int& y, int toX, int toY, float seconds) {

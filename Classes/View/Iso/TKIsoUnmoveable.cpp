@@ -12,6 +12,7 @@
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKFadeIn.h"
 #include "Ext/TKFadeOut.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -40,8 +41,8 @@
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
 #include "View/Dlg/Friend/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
-#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
@@ -915,7 +916,7 @@ void TKIsoUnmoveable::vipPoints() {
   tag->retain();  // released by pointBack
   UIUtil::playRewardAni(
       CCPoint(frame.width / 1.2f, frame.height / 4.3f), 1, 1.65f, "100020.png", 0.5f, 1, "point", n,
-      100020, CCCallFuncND::create(this, callfuncND_selector(TKIsoUnmoveable::pointBack), tag),
+      100020, TKHandOverCall::create(this, callfuncND_selector(TKIsoUnmoveable::pointBack), tag),
       kFlightContainer);
   s->vip->addFuncUsed(2);
   m_vipPointsPending = n;

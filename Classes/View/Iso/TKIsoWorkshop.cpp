@@ -9,6 +9,7 @@
 #include "Controller/TKMonkeyManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -28,9 +29,9 @@
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Hud/Gui.h"
-#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
@@ -672,7 +673,7 @@ void TKIsoWorkshop::flyInput(CCArray* entries) {
   entries->retain();  // buildInputBack releases it
   BuildingUtil::buildingInput(
       this, entries,
-      CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::buildInputBack), entries));
 }
 
 void TKIsoWorkshop::speedUpProducing(int cost) {
@@ -1290,8 +1291,8 @@ void TKIsoWorkshop::collectReward(CCDictionary* reward, CCDictionary* expReward)
     dict->retain();  // handed to addValueForPlayer
     BuildingUtil::buildingCollect(
         this, dict,
-        CCCallFuncND::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), dict), true,
-        CCPoint(0, 0));
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), dict),
+        true, CCPoint(0, 0));
   }
 }
 
@@ -1310,7 +1311,8 @@ void TKIsoWorkshop::harvestCallBack(CCObject* response) {
       reward->retain();
       BuildingUtil::buildingCollect(
           this, reward,
-          CCCallFuncND::create(this, callfuncND_selector(TKIsoWorkshop::doubleRewardBack), reward),
+          TKHandOverCall::create(this, callfuncND_selector(TKIsoWorkshop::doubleRewardBack),
+                                 reward),
           true, CCPoint(0, 0));
     }
   }
@@ -1321,7 +1323,8 @@ void TKIsoWorkshop::harvestCallBack(CCObject* response) {
       reward->retain();
       BuildingUtil::buildingCollect(
           this, reward,
-          CCCallFuncND::create(this, callfuncND_selector(TKIsoWorkshop::doubleRewardBack), reward),
+          TKHandOverCall::create(this, callfuncND_selector(TKIsoWorkshop::doubleRewardBack),
+                                 reward),
           true, CCPoint(0, 0));
     }
   }

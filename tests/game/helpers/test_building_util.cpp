@@ -12,6 +12,7 @@
 #include "HelperTestEnv.h"
 #include "Model/TKEntity.h"
 #include "Model/TKModelRows.h"
+#include "Ext/TKHandOverCall.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
@@ -282,6 +283,60 @@ TEST_F(Collect, ArrivalCallbacksGetEveryIcon) {
   sink->release();
 }
 
+// Callback data handed over with the flights: one reference per flight,
+// let go on arrival or when the flight goes without arriving.
+int g_freed = 0;
+struct Tracked : engine2d::CCArray {
+  ~Tracked() override { ++g_freed; }
+};
+// A tracked array holding `items`, with the one reference a caller takes for
+// the callback.
+Tracked* tracked(std::initializer_list<const char*> items) {
+  auto* array = new Tracked();
+  array->init();
+  for (const char* item : items) array->addObject(text(item));
+  return array;
+}
+
+TEST_F(Collect, HandedOverDataIsFreedOnceWhetherFlightsLandAreCutShortOrNeverStart) {
+  struct Sink : engine2d::CCObject {
+    void arrived(CCNode*, void* data) {
+      ++calls;
+      if (data != nullptr) static_cast<engine2d::CCObject*>(data)->release();
+    }
+    int calls = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> rewards;
+    bool cutShort;
+    int calls;
+  };
+  const Case cases[] = {
+      {"two flights land", {{"exp", "1"}, {"coin", "2"}}, false, 2},
+      {"two flights cut short", {{"exp", "1"}, {"coin", "2"}}, true, 0},
+      {"nothing to fly", {{"unknown", "5"}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    g_freed = 0;
+    auto* sink = new Sink();
+    CCDictionary* rewards = CCDictionary::create();
+    for (const auto& r : c.rewards) rewards->setObject(text(r.second), r.first);
+    Tracked* data = tracked({});
+    BuildingUtil::buildingCollect(
+        nullptr, rewards,
+        TillKeep::TKHandOverCall::create(sink, callfuncND_selector(Sink::arrived), data), false,
+        CCPoint(50, 50));
+    frames(10);
+    if (c.cutShort) loot()->removeAllChildrenWithCleanup(true);
+    frames(90);
+    EXPECT_EQ(c.calls, sink->calls) << c.what;
+    EXPECT_EQ(1, g_freed) << c.what;
+    loot()->removeAllChildrenWithCleanup(true);
+    sink->release();
+  }
+}
+
 // -- input flow and highlight ----------------------------------------------------
 
 class Input : public Collect {};
@@ -333,6 +388,43 @@ TEST_F(Input, OnlyTheFirstInputSinksOntoTheFootprintsMiddle) {
   ASSERT_NE(nullptr, icon);
   const CCPoint own = layer->convertToWorldSpace(CCPoint(70, 90));
   EXPECT_NEAR(own.x, animation->convertToWorldSpace(icon->getPosition()).x, 0.01f);
+}
+
+TEST_F(Input, AnInputChainCutShortLetsGoOfItsEntries) {
+  View* view = View::create();
+  TillKeep::TKEntity* model = TillKeep::TKEntity::create();
+  model->buildingRow = TillKeep::TKModelRows::building(helpertest::kBuilding3x2);
+  view->initData(model);
+  gamekit::isoStage()->getBuildingLayer()->addChild(view);
+  CCNode* animation = TillKeep::UIUtil::getContainerByTag(1400);
+  // Whole chain, cut short on its second entry, and a chain that never
+  // starts (its first entry has no count).
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> entries;
+    int cutAfterFrames;
+  };
+  const Case cases[] = {
+      {"whole chain", {"100020:3", "100021:9"}, -1},
+      {"cut on the second entry", {"100020:3", "100021:9"}, 120},
+      {"never starts", {"100020"}, -1},
+  };
+  for (const Case& c : cases) {
+    g_freed = 0;
+    Tracked* entries = tracked(c.entries);
+    BuildingUtil::buildingInput(
+        view, entries,
+        TillKeep::TKHandOverCall::create(view, callfuncND_selector(TillKeep::TKIsoEntity::buildInputBack),
+                                         entries));
+    if (c.cutAfterFrames >= 0) {
+      frames(c.cutAfterFrames);
+      animation->removeAllChildrenWithCleanup(true);
+    }
+    frames(250);
+    EXPECT_EQ(1, g_freed) << c.what;
+    animation->removeAllChildrenWithCleanup(true);
+  }
+  view->removeFromParentAndCleanup(true);
 }
 
 class SkinNode : public TillKeep::TKSkeletonNode {

@@ -9,21 +9,21 @@
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKCharmRankController.h"
 #include "Controller/TKGameController.h"
-#include "Controller/TKGuardController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKTAConfig.h"
 #include "Controller/TKWorldCupController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
-#include "View/Dlg/rechargeActive/TKRecAcGame.h"
+#include "Model/TKPlayer.h"
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Tutorial/TKTAManager.h"
-#include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAchievementDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -36,8 +36,9 @@
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
-#include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
+#include "View/Dlg/Storage/StorageLayer.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -628,7 +629,7 @@ void Gui::doTargetAction(std::string kind) {
   CCActionInterval* bump = CCScaleBy::create(0.1f, kBumpScale);
   target->runAction(CCSequence::create(
       bump, bump->reverse(),
-      CCCallFuncND::create(this, callfuncND_selector(Gui::actionCallBack), name), nullptr));
+      TKHandOverCall::create(this, callfuncND_selector(Gui::actionCallBack), name), nullptr));
 }
 
 void Gui::actionCallBack(CCNode* node, void* kind) {
