@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "FuzzScene.h"
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    // The software renderer draws on this thread: with its own drawing
+    // threads, the pictures of a round's labels were freed there after the
+    // round ended, every round looked like a leak to libFuzzer, and each was
+    // run again and followed by a scan of the whole heap.
+    setenv("LP_NUM_THREADS", "0", 1);
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
