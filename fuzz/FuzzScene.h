@@ -95,4 +95,23 @@ inline void endRound() {
   gamekit::CallLog::clearAll();
 }
 
+/// Lets the actions started on the fuzz scene run to their end, as the
+/// game's frames would: a closed dialog's backdrop fades for a moment and
+/// then removes itself, but the fuzz scene never runs (its actions wait
+/// paused) and no frame comes, so each round's backdrop stayed on it for good.
+inline void finishSceneActions(float seconds = 60.0f) {
+  engine2d::CCActionManager* actions = engine2d::CCDirector::sharedDirector()->getActionManager();
+  auto resume = [actions](engine2d::CCNode* node, auto& self) -> void {
+    if (actions->numberOfRunningActionsInTarget(node) > 0) actions->resumeTarget(node);
+    engine2d::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+      self(static_cast<engine2d::CCNode*>(children->objectAtIndex(i)), self);
+    }
+  };
+  engine2d::CCScene* scene = TillKeep::TKGameScene::scene();
+  if (scene == nullptr) return;
+  resume(scene, resume);
+  actions->update(seconds);
+}
+
 }  // namespace fuzzkit
