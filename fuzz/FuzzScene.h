@@ -5,6 +5,7 @@
 // stage reads its whole background first) would cost most of each run.
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -112,6 +113,29 @@ inline void finishSceneActions(float seconds = 60.0f) {
   if (scene == nullptr) return;
   resume(scene, resume);
   actions->update(seconds);
+}
+
+/// Once per program, before anything asks for the writable directory: a
+/// fresh one in memory (/dev/shm when there is one), removed at exit. The
+/// game writes its settings store through at once (synced to disk) whenever
+/// a reply sets one of them; on the developer's own store that cost a disk
+/// sync every round and left fuzzed values in the game's settings.
+inline void useScratchWritablePath() {
+  static std::string dir;
+  if (!dir.empty()) return;
+  for (const char* base : {"/dev/shm", "/tmp"}) {
+    std::string path = std::string(base) + "/tillkeep-fuzz-XXXXXX";
+    if (mkdtemp(path.data()) != nullptr) {
+      dir = path + "/";
+      break;
+    }
+  }
+  if (dir.empty()) std::abort();
+  engine2d::CCFileUtilsLinux::setWritablePath(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  });
 }
 
 }  // namespace fuzzkit
