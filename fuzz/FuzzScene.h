@@ -5,6 +5,7 @@
 // stage reads its whole background first) would cost most of each run.
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -93,6 +94,48 @@ inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardS
 inline void endRound() {
   dropUnsentCommands();
   gamekit::CallLog::clearAll();
+}
+
+/// Lets the actions started on the fuzz scene run to their end, as the
+/// game's frames would: a closed dialog's backdrop fades for a moment and
+/// then removes itself, but the fuzz scene never runs (its actions wait
+/// paused) and no frame comes, so each round's backdrop stayed on it for good.
+inline void finishSceneActions(float seconds = 60.0f) {
+  engine2d::CCActionManager* actions = engine2d::CCDirector::sharedDirector()->getActionManager();
+  auto resume = [actions](engine2d::CCNode* node, auto& self) -> void {
+    if (actions->numberOfRunningActionsInTarget(node) > 0) actions->resumeTarget(node);
+    engine2d::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+      self(static_cast<engine2d::CCNode*>(children->objectAtIndex(i)), self);
+    }
+  };
+  engine2d::CCScene* scene = TillKeep::TKGameScene::scene();
+  if (scene == nullptr) return;
+  resume(scene, resume);
+  actions->update(seconds);
+}
+
+/// Once per program, before anything asks for the writable directory: a
+/// fresh one in memory (/dev/shm when there is one), removed at exit. The
+/// game writes its settings store through at once (synced to disk) whenever
+/// a reply sets one of them; on the developer's own store that cost a disk
+/// sync every round and left fuzzed values in the game's settings.
+inline void useScratchWritablePath() {
+  static std::string dir;
+  if (!dir.empty()) return;
+  for (const char* base : {"/dev/shm", "/tmp"}) {
+    std::string path = std::string(base) + "/tillkeep-fuzz-XXXXXX";
+    if (mkdtemp(path.data()) != nullptr) {
+      dir = path + "/";
+      break;
+    }
+  }
+  if (dir.empty()) std::abort();
+  engine2d::CCFileUtilsLinux::setWritablePath(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  });
 }
 
 }  // namespace fuzzkit

@@ -14,6 +14,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
@@ -21,19 +22,26 @@
 using namespace TillKeep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzkit::quietStart();
+  static const bool ready = [] {
+    fuzzkit::quietStart();
+    fuzzkit::useHeadlessGL();
+    fuzzkit::useLightGameScene();
+    fuzzkit::keepLoadedPictures();
+    return true;
+  }();
+  (void)ready;
   engine2d::CCPoolManager::sharedPoolManager()->push();
   engine2d::CCDictionary* reply =
       TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (reply != nullptr) {
     TKGameController* controller = TKGameController::shared();
     controller->setLoadingWorld(true);
+    // the visit was asked for just now (a slow one would be reported)
+    controller->setVisitStartTime(CommUtil::getCurrentTime());
     controller->_visitNeighborCB(TKNetResult::create(0, reply));
     if (controller->isLoadingWorld()) __builtin_trap();
-    if (TKPlayer* neighbour = controller->getNeighbor()) {
-      controller->setNeighbor(nullptr);
-      neighbour->release();
-    }
+    // Going home: the friend's farm and the managers it started go.
+    controller->_clearCurData();
     controller->onLoadFriendListSuccess(TKNetResult::create(0, reply));
     controller->onLoadRecommendFriendListSuccess(TKNetResult::create(0, reply));
     controller->onLoadFriendInfoSuccess(TKNetResult::create(0, reply));
@@ -48,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
   if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::finishSceneActions();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;

@@ -30,6 +30,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS" --target fuzz_all >/dev/null
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks inside system libraries are not ours: a target with a GL view ends
+# with fontconfig's few blocks still held.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 
 failed=0
 count=0

@@ -46,6 +46,9 @@ configure() {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks inside system libraries are not ours: a target with a GL view ends
+# with fontconfig's few blocks still held.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 
 # One target for `seconds`, stopping early after `runs` runs (0: no limit).
 run_target() {
