@@ -5,6 +5,7 @@
 // stage reads its whole background first) would cost most of each run.
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -93,6 +94,28 @@ inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardS
 inline void endRound() {
   dropUnsentCommands();
   gamekit::CallLog::clearAll();
+}
+
+/// Once per program: a writable directory of the run's own, removed when the
+/// program ends. The player's directory may hold a statistics key, and with
+/// one every missing picture posts a log line whose answer then waits for a
+/// frame that never runs (a few allocations kept per round, and requests sent
+/// to whatever listens on the gateway's port); the settings the game saves
+/// there would be overwritten by fuzzed values too.
+inline void useOwnWritableDirectory() {
+  static const bool ready = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tillkeep-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    static const std::string made = pattern;
+    engine2d::CCFileUtilsLinux::setWritablePath(made);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return true;
+  }();
+  (void)ready;
 }
 
 }  // namespace fuzzkit
