@@ -27,6 +27,7 @@ using namespace TillKeep;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzkit::quietStart();
+  fuzzkit::useScratchWritablePath();
   // A bought mine shows its pictures: a GL view and the sheet kept for the
   // whole run, or every round would decode the buildings' sheet again.
   static const bool pictures = [] {

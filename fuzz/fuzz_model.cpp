@@ -125,7 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The world this input made is freed with it (a fresh player stays for the
   // next one), and so is what the controller keeps of it: an input whose
   // objects outlived it would make libFuzzer look for leaks after every run.
-  TKGameObjectManager::shared()->reset();
+  // The session stays: the readers only look into it, and making a new one
+  // cost more than reading most inputs. An input that is no reply touched
+  // nothing.
+  if (reply != nullptr) {
+    TKGameObjectManager* manager = TKGameObjectManager::shared();
+    TKPlayer* used = manager->getActivePlayer();
+    TKPlayer* fresh = TKPlayer::create();
+    fresh->retain();
+    manager->setActivePlayer(fresh);
+    CC_SAFE_RELEASE(used);
+  }
   TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
   controller->setNeighbor(nullptr);
   controller->setWishWellDic(nullptr);
