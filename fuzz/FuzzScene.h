@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKTextureController.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Scene/TKGameScene.h"
@@ -136,6 +137,14 @@ inline void useScratchWritablePath() {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   });
+}
+
+/// Delivers what the game's thread-safe notification queue holds, as the
+/// game does once a frame. A dialog that opens queues a notice holding a
+/// reference to itself; no frame comes here, so each round's dialog stayed
+/// alive in the queue for good.
+inline void deliverQueuedNotifications() {
+  TillKeep::CCNotificationQueueTS::shared()->postNotifications(0.0f);
 }
 
 }  // namespace fuzzkit

@@ -157,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gamekit::resetTKGlobalActivityController();
   TillKeep::TKMonkeyManager::shared()->stop();
   gamekit::resetTKTreasureController();
+  fuzzkit::deliverQueuedNotifications();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;

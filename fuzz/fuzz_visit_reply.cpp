@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // it made libFuzzer run most inputs twice to look for a leak).
   if (reply != nullptr) TKGameObjectManager::shared()->reset();
   fuzzkit::finishSceneActions();
+  fuzzkit::deliverQueuedNotifications();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
