@@ -103,7 +103,8 @@ TEST_F(LevelUpTest, RewardsAndUnlockedItemsOfTheLevel) {
     EXPECT_EQ(dialog->getShownUnlockIds()->count(), c.unlocks.size());
     TillKeep::TKPopupManager::shared()->closeAll();
     pump.step(30);
-    dialog->purgePopup();
+    // Closing may have dropped the dialog already (and the frames freed it).
+    if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
   }
 }
 
