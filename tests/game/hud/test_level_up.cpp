@@ -10,6 +10,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "Util/Net/TKNetResult.h"
 #include "extensions.h"
@@ -103,7 +104,29 @@ TEST_F(LevelUpTest, RewardsAndUnlockedItemsOfTheLevel) {
     EXPECT_EQ(dialog->getShownUnlockIds()->count(), c.unlocks.size());
     TillKeep::TKPopupManager::shared()->closeAll();
     pump.step(30);
-    dialog->purgePopup();
+    // Closing may have dropped the dialog already (and the frames freed it).
+    if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
+  }
+}
+
+TEST_F(LevelUpTest, CountLabelsAreDrawnWithTheirFinalFontStrokeAndSize) {
+  // Level 1 shows nothing: every slot keeps its label's first text.
+  TKLevelUpLayer1* dialog = showDialog(1);
+  for (int slot = 0; slot < 6; ++slot) {
+    auto* label = dynamic_cast<CCLabelTTF*>(dialog->getRewardItem(slot)->getChildByTag(slot + 1));
+    ASSERT_NE(label, nullptr) << "slot " << slot;
+    EXPECT_STREQ(label->getString(), "Content");
+    // The same label built one step at a time, drawn after every step.
+    CCLabelTTF* reference = CCLabelTTF::create("Content", "SecOrigBB.ttf", 25);
+    TillKeep::UIUtil::standardLabelTTF(reference, "SecOrigBB.ttf", ccWHITE);
+    if (slot >= 3) reference->setFontSize(20);
+    EXPECT_EQ(label->getFontSize(), reference->getFontSize()) << "slot " << slot;
+    EXPECT_EQ(label->getRotation(), slot >= 3 ? -30.0f : 0.0f);
+    ASSERT_NE(label->getTexture(), nullptr) << "slot " << slot;
+    const CCSize drawn = label->getTexture()->getContentSize();
+    const CCSize expected = reference->getTexture()->getContentSize();
+    EXPECT_EQ(drawn.width, expected.width) << "slot " << slot;
+    EXPECT_EQ(drawn.height, expected.height) << "slot " << slot;
   }
 }
 

@@ -159,7 +159,9 @@ void TKLevelUpLayer1::initialize() {
     if (picture == nullptr) continue;
     m_pRewardItems->addObject(picture);
     picture->removeAllChildrenWithCleanup(true);
-    CCLabelTTF* count = CCLabelTTF::create("Content", "SecOrigBB.ttf", 25);
+    // The text comes last: a label with text is drawn again on every change
+    // of its font, stroke or size.
+    CCLabelTTF* count = CCLabelTTF::create("", "SecOrigBB.ttf", 25);
     count->setTag(i + 1);
     count->setZOrder(5000);
     count->setPosition(CCPoint(size.width * 0.7f, size.height * 0.1f));
@@ -169,6 +171,7 @@ void TKLevelUpLayer1::initialize() {
       count->setRotation(-30);
       count->setFontSize(20);
     }
+    count->setString("Content");
     picture->addChild(count);
     picture->setScale(i < 3 ? 0.8f : 1.2f);
   }
