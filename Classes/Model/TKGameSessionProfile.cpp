@@ -118,7 +118,7 @@ int TKGameSession::getHomeLevel() {
   if (userAchievementList->count() == 0) {
     return 1;
   }
-  int total = 0;
+  long long total = 0;  // each flag can be as large as an int
   for (unsigned int i = 0; i < userAchievementList->count(); ++i) {
     auto* record = dynamic_cast<TKUserAchievement*>(userAchievementList->objectAtIndex(i));
     if (record == nullptr) {

@@ -159,23 +159,32 @@ void TKPlayer::updateCashAndCoin(int cash, int coins) {
   postValuesChanged();
 }
 
+namespace {
+
+// value + delta, held at the int range: the amounts come from the server.
+int plus(int value, int delta) {
+  return CommUtil::clampToInt(static_cast<long long>(value) + delta);
+}
+
+}  // namespace
+
 void TKPlayer::updatePlayerData(const std::string& name, int delta) {
   if (name == "exp") {
-    exp += delta;
+    exp = plus(exp, delta);
   } else if (name == "visitEnerge") {
-    visitEnergy += delta;
+    visitEnergy = plus(visitEnergy, delta);
   } else if (name == "points") {
-    points += delta;
+    points = plus(points, delta);
   } else if (name == "coin") {
-    coin += delta;
+    coin = plus(coin, delta);
   } else if (name == "giftCard") {
-    giftCard = std::min(giftCard + delta, kMaxGiftCards);
+    giftCard = std::min(plus(giftCard, delta), kMaxGiftCards);
   }
   postValuesChanged();
 }
 
 void TKPlayer::updatePlayerCharm(int delta) {
-  charm = std::min(charm + delta, kMaxCharm);
+  charm = std::min(plus(charm, delta), kMaxCharm);
   postValuesChanged();
 }
 

@@ -177,6 +177,8 @@ TEST_F(Player, CharmComesFromItsSourceAndIsCapped) {
   player->updatePlayerCharm(-679);
   EXPECT_EQ(48000, player->charm);
   EXPECT_EQ(2, changes.count);
+  player->updatePlayerCharm(2147483647);  // a server amount near the int limit
+  EXPECT_EQ(TKPlayer::kMaxCharm, player->charm);
 }
 
 TEST_F(Player, CharmLevelFromTheLevelRows) {
@@ -206,7 +208,13 @@ TEST_F(Player, CurrencyUpdates) {
                {"visitEnerge", 10, -3, &TKPlayer::visitEnergy, 7},
                {"points", 10, 2, &TKPlayer::points, 12},
                {"coin", 10, -20, &TKPlayer::coin, -10},
-               {"charm", 10, 5, &TKPlayer::charm, 10}};
+               {"charm", 10, 5, &TKPlayer::charm, 10},
+               // Amounts from the server are held at the int range.
+               {"coin", 2147483000, 2147483647, &TKPlayer::coin, 2147483647},
+               {"exp", -2147483000, -2147483647, &TKPlayer::exp, -2147483647 - 1},
+               {"points", 1, 2147483647, &TKPlayer::points, 2147483647},
+               {"visitEnerge", 5, 2147483647, &TKPlayer::visitEnergy, 2147483647},
+               {"giftCard", 5, 2147483647, &TKPlayer::giftCard, 40}};
   for (const auto& c : cases) {
     TKPlayer* player = TKPlayer::create();
     player->*(c.field) = c.start;

@@ -64,6 +64,10 @@ TEST_F(ProfileTest, HomeLevelFromClaimedStages) {
     session()->userAchievementList->addObject(record(40002, 0, "1,1"));
     EXPECT_EQ(session()->getHomeLevel(), c.level) << c.total;
   }
+  // Flags near the int limit add up without wrapping round.
+  session()->userAchievementList->removeAllObjects();
+  session()->userAchievementList->addObject(record(40001, 0, "1,2147483647,2147483647"));
+  EXPECT_EQ(session()->getHomeLevel(), 9);
   session()->userAchievementList->removeAllObjects();
   EXPECT_EQ(session()->getHomeLevel(), 1);
 }
