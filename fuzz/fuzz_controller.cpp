@@ -120,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
   if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  fuzzkit::settleClosedDialogs();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
