@@ -134,7 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh player and session for the next input, made now: what this
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
-  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  if (reply != nullptr) {
+    // The farm this input put on the stage is taken down, as the game does
+    // before it shows another farm: left standing, it was freed in the next
+    // round instead, and farms of different sizes made the rounds uneven.
+    controller->_clearCurData();
+    TKGameObjectManager::shared()->reset();
+  }
   fuzzkit::settleClosedDialogs();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
