@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (dir.empty()) std::abort();
     std::atexit([] {
+      // The stored settings are written out first: written at exit after the
+      // folder went, they made it again.
+      engine2d::CCUserDefault::purgeSharedUserDefault();
       std::error_code ignored;
       std::filesystem::remove_all(dir, ignored);
     });
