@@ -148,3 +148,31 @@ inline void deliverQueuedNotifications() {
 }
 
 }  // namespace fuzzkit
+
+#include "Ext/CCNotificationQueueTS.h"
+#include "Util/UIUtil.h"
+#include "View/Widget/TKRoundnessLayer.h"
+
+namespace fuzzkit {
+
+/// Settles what closed dialogs leave behind. A closed modal dialog's
+/// backdrop fades out and then takes itself away, but nothing on the fuzz
+/// scene runs, so every backdrop (with its fade) stayed on the popup layer
+/// for good; and the notices queued for the next frame ("a modal dialog
+/// opened") were never delivered. Both grew the heap on every round that
+/// showed a dialog, and libFuzzer ran each such round a second time to look
+/// for a leak.
+inline void settleClosedDialogs() {
+  TillKeep::CCNotificationQueueTS::shared()->postNotifications(0.0f);
+  engine2d::CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400);
+  engine2d::CCArray* children = popups != nullptr ? popups->getChildren() : nullptr;
+  for (unsigned int i = children != nullptr ? children->count() : 0; i > 0; --i) {
+    auto* node = static_cast<engine2d::CCNode*>(children->objectAtIndex(i - 1));
+    if (node->getTag() == engine2d::kCCNodeTagInvalid &&
+        dynamic_cast<TillKeep::TKRoundnessLayer*>(node) != nullptr) {
+      popups->removeChild(node, true);
+    }
+  }
+}
+
+}  // namespace fuzzkit

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -53,9 +54,28 @@ TKNetResult* resultOf(CCDictionary* data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
-    char dir[] = "/tmp/tillkeep-fuzz-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    std::ofstream(std::string(dir) + "/settings.plist")
+    // The settings list and the stored settings live in a folder of this
+    // run's own, in memory where there is one: the readers store settings
+    // on every round, each store synced to disk, and stores left in the
+    // user's data folder carried one run's state into the next.
+    static std::string dir;
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+      std::string pattern = std::string(base) + "/tillkeep-fuzz-XXXXXX";
+      if (mkdtemp(pattern.data()) != nullptr) {
+        dir = pattern;
+        break;
+      }
+    }
+    if (dir.empty()) std::abort();
+    std::atexit([] {
+      // The stored settings are written out first: written at exit after the
+      // folder went, they made it again.
+      engine2d::CCUserDefault::purgeSharedUserDefault();
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
+    engine2d::CCFileUtilsLinux::setWritablePath(dir);
+    std::ofstream(dir + "/settings.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "</dict>\n</plist>\n";
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
@@ -63,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
-        {std::string(dir) + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
+        {dir + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
     TKStaticData::purgeShared();
     if (TKStaticData::shared()->stringFromKey("gateway")[0] != '\0') std::abort();
     std::freopen("/dev/null", "w", stdout);  // the statistics echo
@@ -100,8 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               engine2d::CCString::create(reply->valueForKey("pet")->getCString()));
   }
   controller->setPetMessage(2, engine2d::CCString::create(text));
-  engine2d::CCArray* messages = controller->getPetMessage();
-  messages->release();
   controller->setPetMessage(0, nullptr);
   controller->setPetMessageArr(nullptr);
   controller->setWishWellDic(nullptr);
@@ -119,7 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh player and session for the next input, made now: what this
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
-  if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  if (reply != nullptr) {
+    // The farm this input put on the stage is taken down, as the game does
+    // before it shows another farm: left standing, it was freed in the next
+    // round instead, and farms of different sizes made the rounds uneven.
+    controller->_clearCurData();
+    TKGameObjectManager::shared()->reset();
+  }
+  fuzzkit::settleClosedDialogs();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;

@@ -152,26 +152,22 @@ void TKConfirmLayer::initSkin() {
   if (infoTF != nullptr) infoTF->setString(m_info.c_str());
   if (okText != nullptr) okText->setString(okWords.c_str());
   if (canelText != nullptr) canelText->setString(cancelWords.c_str());
-  if (cancelBtn != nullptr) cancelBtn->setVisible(true);
-  if (canelText != nullptr) canelText->setVisible(true);
-  if (okBtn != nullptr) okBtn->setPreferredSize(kOkSize);
-  if (okText != nullptr) okText->setDimensions(kOkTextSize);
+  const bool serverError = strcasecmp(m_type.c_str(), SERVER_ERROR) == 0;
+  if (cancelBtn != nullptr) cancelBtn->setVisible(!serverError);
+  if (canelText != nullptr) canelText->setVisible(!serverError);
+  // The OK label's size is set once, to the one this question needs: each
+  // change draws the label again.
+  if (okBtn != nullptr) okBtn->setPreferredSize(serverError ? kWideOkSize : kOkSize);
+  if (okText != nullptr) okText->setDimensions(serverError ? kWideOkTextSize : kOkTextSize);
   if (okBtn != nullptr && okBtn->getPositionX() != m_okHomeX) {
     okBtn->setPositionX(m_okHomeX);
     if (okText != nullptr) okText->setPosition(okBtn->getPosition());
   }
-  const bool serverError = strcasecmp(m_type.c_str(), SERVER_ERROR) == 0;
-  if (serverError) {
-    if (cancelBtn != nullptr) cancelBtn->setVisible(false);
-    if (canelText != nullptr) canelText->setVisible(false);
-    if (okBtn != nullptr) {
-      const float okX = okBtn->getPositionX();
-      const float cancelX = cancelBtn != nullptr ? cancelBtn->getPositionX() : okX;
-      okBtn->setPositionX(okX + (cancelX - okX) * 0.5f);
-      okBtn->setPreferredSize(kWideOkSize);
-      if (okText != nullptr) okText->setPosition(okBtn->getPosition());
-    }
-    if (okText != nullptr) okText->setDimensions(kWideOkTextSize);
+  if (serverError && okBtn != nullptr) {
+    const float okX = okBtn->getPositionX();
+    const float cancelX = cancelBtn != nullptr ? cancelBtn->getPositionX() : okX;
+    okBtn->setPositionX(okX + (cancelX - okX) * 0.5f);
+    if (okText != nullptr) okText->setPosition(okBtn->getPosition());
   }
   if (confirmBg != nullptr) {
     if (confirmBg->getChildByTag(kErrorPictureTag) != nullptr) {

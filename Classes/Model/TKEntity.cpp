@@ -1,5 +1,6 @@
 #include "Model/TKEntity.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,11 @@ const KeyedField kKeyedFields[] = {
 };
 constexpr size_t kKeyedFieldCount = sizeof(kKeyedFields) / sizeof(kKeyedFields[0]);
 
+// The farthest grid place kept from a server entry, far beyond any map: the
+// views add an object's footprint to its place, which overflowed for a
+// place near the integer limit.
+constexpr int kFarthestGrid = 1 << 20;
+
 // The place of a key in kKeyedFields, kKeyedFieldCount when it has none.
 size_t keyedFieldOf(const char* key) {
   static const std::unordered_map<std::string_view, size_t> places = [] {
@@ -104,6 +110,8 @@ void TKEntity::setData(CCDictionary* dict) {
       }
     }
   }
+  isoX = std::clamp(isoX, -kFarthestGrid, kFarthestGrid);
+  isoY = std::clamp(isoY, -kFarthestGrid, kFarthestGrid);
 }
 
 void TKEntity::setBuildingState(BuildingState newState) {

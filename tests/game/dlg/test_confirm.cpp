@@ -114,6 +114,37 @@ TEST_F(Confirm, ServerErrorSkinAndBackToNormal) {
   }
 }
 
+TEST_F(Confirm, SameQuestionAgainKeepsItsDrawnLabels) {
+  // Asked again with the same words and type (a server error repeated), the
+  // labels are not drawn again; a change of type draws the OK label anew.
+  for (const char* type : {"SERVER_ERROR", "normal"}) {
+    SCOPED_TRACE(type);
+    TKConfirmLayer* confirm = ask(type, nullptr);
+    CCTexture2D* okDrawn = confirm->getOkLabel()->getTexture();
+    CCTexture2D* infoDrawn = confirm->getInfoLabel()->getTexture();
+    ASSERT_NE(okDrawn, nullptr);
+    ASSERT_NE(infoDrawn, nullptr);
+    // Held, so a new drawing cannot take the same address.
+    okDrawn->retain();
+    infoDrawn->retain();
+    gamekit::resetPopupManager();
+    confirm = ask(type, nullptr);
+    EXPECT_EQ(confirm->getOkLabel()->getTexture(), okDrawn);
+    EXPECT_EQ(confirm->getInfoLabel()->getTexture(), infoDrawn);
+    okDrawn->release();
+    infoDrawn->release();
+    gamekit::resetPopupManager();
+  }
+  TKConfirmLayer* confirm = ask("SERVER_ERROR", nullptr);
+  CCTexture2D* wide = confirm->getOkLabel()->getTexture();
+  wide->retain();
+  gamekit::resetPopupManager();
+  confirm = ask("normal", nullptr);
+  EXPECT_NE(confirm->getOkLabel()->getTexture(), wide);
+  EXPECT_EQ(confirm->getOkLabel()->getDimensions().width, 180);
+  wide->release();
+}
+
 TEST_F(Confirm, ScreenshotOfAServerError) {
   TKConfirmLayer* confirm = ask("SERVER_ERROR", nullptr);
   confirm->setOpenEffect(false);

@@ -105,6 +105,29 @@ TEST(Entity, SetDataReadsEveryKey) {
   EXPECT_EQ(5, model->level);
 }
 
+TEST(Entity, GridPlaceKeptFarBeyondTheMapButNearNoLimit) {
+  // A place is kept as sent unless it lies near the integer limits, where
+  // adding an object's footprint to it would overflow; such a place stays
+  // far off the map.
+  struct Case {
+    const char* sent;
+    int kept;
+  } cases[] = {{"-3", -3},
+               {"150", 150},
+               {"1048576", 1048576},
+               {"1048577", 1048576},
+               {"2147483647", 1048576},
+               {"-2147483648", -1048576},
+               {"47777777777777777777", 1048576}};
+  TKEntity* model = TKEntity::create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    model->setData(entry({{"iso_x", c.sent}, {"iso_y", c.sent}}));
+    EXPECT_EQ(c.kept, model->isoX);
+    EXPECT_EQ(c.kept, model->isoY);
+  }
+}
+
 TEST(Entity, SetDataInAnyKeyOrder) {
   // Keys in reverse order, with keys of other records in between.
   TKEntity* model = TKEntity::create();
