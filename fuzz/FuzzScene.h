@@ -12,7 +12,9 @@
 #include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKTextureController.h"
 #include "Util/Net/TKNetController.h"
+#include "Util/UIUtil.h"
 #include "View/Scene/TKGameScene.h"
+#include "View/Widget/TKRoundnessLayer.h"
 #include "engine2d.h"
 #include "gamekit/CallLog.h"
 #include "platform/linux/CCEGLView.h"
@@ -36,9 +38,14 @@ inline void quietStart(bool gameResources = true) {
 /// A headless GL view (SDL's offscreen driver) for targets whose inputs open
 /// dialogs: pictures become textures that the cache keeps, instead of being
 /// decoded again on every use.
+///
+/// The software renderer draws on the calling thread: with drawing threads
+/// of its own it freed a round's label pictures there after the round had
+/// ended, so every round that drew looked like a leak to libFuzzer and was
+/// run again, followed by a scan of the whole heap.
 inline void useHeadlessGL() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("LP_NUM_THREADS", "2", 0);
+  setenv("LP_NUM_THREADS", "0", 1);
   engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
   view->setFrameSize(960, 640);
   view->makeCurrent();
@@ -121,9 +128,10 @@ inline void finishSceneActions(float seconds = 60.0f) {
 /// game writes its settings store through at once (synced to disk) whenever
 /// a reply sets one of them; on the developer's own store that cost a disk
 /// sync every round and left fuzzed values in the game's settings.
-inline void useScratchWritablePath() {
+/// Returns the directory (ending in "/").
+inline const std::string& useScratchWritablePath() {
   static std::string dir;
-  if (!dir.empty()) return;
+  if (!dir.empty()) return dir;
   for (const char* base : {"/dev/shm", "/tmp"}) {
     std::string path = std::string(base) + "/tillkeep-fuzz-XXXXXX";
     if (mkdtemp(path.data()) != nullptr) {
@@ -134,9 +142,13 @@ inline void useScratchWritablePath() {
   if (dir.empty()) std::abort();
   engine2d::CCFileUtilsLinux::setWritablePath(dir);
   std::atexit([] {
+    // The stored settings are written out first: written at exit after the
+    // directory went, they made it again.
+    engine2d::CCUserDefault::purgeSharedUserDefault();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   });
+  return dir;
 }
 
 /// Delivers what the game's thread-safe notification queue holds, as the
@@ -147,13 +159,7 @@ inline void deliverQueuedNotifications() {
   TillKeep::CCNotificationQueueTS::shared()->postNotifications(0.0f);
 }
 
-}  // namespace fuzzkit
 
-#include "Ext/CCNotificationQueueTS.h"
-#include "Util/UIUtil.h"
-#include "View/Widget/TKRoundnessLayer.h"
-
-namespace fuzzkit {
 
 /// Settles what closed dialogs leave behind. A closed modal dialog's
 /// backdrop fades out and then takes itself away, but nothing on the fuzz
@@ -163,7 +169,7 @@ namespace fuzzkit {
 /// showed a dialog, and libFuzzer ran each such round a second time to look
 /// for a leak.
 inline void settleClosedDialogs() {
-  TillKeep::CCNotificationQueueTS::shared()->postNotifications(0.0f);
+  deliverQueuedNotifications();
   engine2d::CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400);
   engine2d::CCArray* children = popups != nullptr ? popups->getChildren() : nullptr;
   for (unsigned int i = children != nullptr ? children->count() : 0; i > 0; --i) {

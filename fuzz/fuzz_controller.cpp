@@ -58,24 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // run's own, in memory where there is one: the readers store settings
     // on every round, each store synced to disk, and stores left in the
     // user's data folder carried one run's state into the next.
-    static std::string dir;
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-      std::string pattern = std::string(base) + "/tillkeep-fuzz-XXXXXX";
-      if (mkdtemp(pattern.data()) != nullptr) {
-        dir = pattern;
-        break;
-      }
-    }
-    if (dir.empty()) std::abort();
-    std::atexit([] {
-      // The stored settings are written out first: written at exit after the
-      // folder went, they made it again.
-      engine2d::CCUserDefault::purgeSharedUserDefault();
-      std::error_code ignored;
-      std::filesystem::remove_all(dir, ignored);
-    });
-    engine2d::CCFileUtilsLinux::setWritablePath(dir);
-    std::ofstream(dir + "/settings.plist")
+    const std::string& dir = fuzzkit::useScratchWritablePath();
+    std::ofstream(dir + "settings.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "</dict>\n</plist>\n";
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
@@ -83,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
-        {dir + "/", std::string(FARM_SOURCE_DIR) + "/Resources/"});
+        {dir, std::string(FARM_SOURCE_DIR) + "/Resources/"});
     TKStaticData::purgeShared();
     if (TKStaticData::shared()->stringFromKey("gateway")[0] != '\0') std::abort();
     std::freopen("/dev/null", "w", stdout);  // the statistics echo

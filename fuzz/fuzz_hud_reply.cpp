@@ -14,14 +14,12 @@
 
 #include "FuzzScene.h"
 #include "Controller/TKGameObjectManager.h"
-#include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
-#include "Util/UIUtil.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
@@ -30,40 +28,10 @@
 
 using namespace TillKeep;
 
-namespace {
-
-// Finishes what the game's next frame would after a dialog closes: the
-// queued notifications are delivered (an opening modal dialog queues one
-// that holds the dialog until then) and the backdrops of closed dialogs,
-// which fade out for a fifth of a second before they leave the popup layer,
-// leave it now. No frame runs between rounds, so each round's would
-// otherwise stay for good.
-void finishClosedPopups() {
-  CCNotificationQueueTS::shared()->postNotifications(0);
-  engine2d::CCNode* popups = UIUtil::getContainerByTag(2400);
-  engine2d::CCArray* children = popups != nullptr ? popups->getChildren() : nullptr;
-  if (children == nullptr) return;
-  engine2d::CCArray* closed = engine2d::CCArray::create();
-  for (unsigned int i = 0; i < children->count(); ++i) {
-    auto* child = static_cast<engine2d::CCNode*>(children->objectAtIndex(i));
-    if (child->getTag() == engine2d::kCCNodeTagInvalid) closed->addObject(child);
-  }
-  for (unsigned int i = 0; i < closed->count(); ++i) {
-    static_cast<engine2d::CCNode*>(closed->objectAtIndex(i))->removeFromParentAndCleanup(true);
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    // The software renderer draws on this thread: with its own drawing
-    // threads, the pictures of a round's labels were freed there after the
-    // round ended, every round looked like a leak to libFuzzer, and each was
-    // run again and followed by a scan of the whole heap.
-    setenv("LP_NUM_THREADS", "0", 1);
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
@@ -110,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // input built is freed within its own run (freed at the next one's start,
   // it made libFuzzer run most inputs twice to look for a leak).
   if (reply != nullptr) TKGameObjectManager::shared()->reset();
-  finishClosedPopups();
+  fuzzkit::settleClosedDialogs();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   return 0;
