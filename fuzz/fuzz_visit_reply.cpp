@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "FuzzScene.h"
@@ -24,6 +25,11 @@ using namespace TillKeep;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     fuzzkit::quietStart();
+    // A writable directory of the run's own, with a request signing key of
+    // its own: the commands a visit sends are signed as on a player's
+    // machine, and nothing is read from or written to the developer's.
+    const std::string& dir = fuzzkit::useScratchWritablePath();
+    std::ofstream(dir + "signing.key") << "FuzzSigningKey012345\n";
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
