@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -128,8 +129,10 @@ inline void finishSceneActions(float seconds = 60.0f) {
 /// game writes its settings store through at once (synced to disk) whenever
 /// a reply sets one of them; on the developer's own store that cost a disk
 /// sync every round and left fuzzed values in the game's settings.
+/// With `signingKey`, the directory holds a request signing key of its own,
+/// so the commands a round sends are signed as on a player's machine.
 /// Returns the directory (ending in "/").
-inline const std::string& useScratchWritablePath() {
+inline const std::string& useScratchWritablePath(bool signingKey = false) {
   static std::string dir;
   if (!dir.empty()) return dir;
   for (const char* base : {"/dev/shm", "/tmp"}) {
@@ -141,6 +144,7 @@ inline const std::string& useScratchWritablePath() {
   }
   if (dir.empty()) std::abort();
   engine2d::CCFileUtilsLinux::setWritablePath(dir);
+  if (signingKey) std::ofstream(dir + "signing.key") << "FuzzSigningKey012345\n";
   std::atexit([] {
     // The stored settings are written out first: written at exit after the
     // directory went, they made it again.

@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
+    // Settings the answers store go to a directory of the run's own (each
+    // store is synced to disk), not to the developer's.
+    fuzzkit::useScratchWritablePath(true);
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "FuzzScene.h"
@@ -28,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A writable directory of the run's own, with a request signing key of
     // its own: the commands a visit sends are signed as on a player's
     // machine, and nothing is read from or written to the developer's.
-    const std::string& dir = fuzzkit::useScratchWritablePath();
-    std::ofstream(dir + "signing.key") << "FuzzSigningKey012345\n";
+    fuzzkit::useScratchWritablePath(true);
     fuzzkit::useHeadlessGL();
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
