@@ -421,7 +421,7 @@ void TKGameSession::layerAddValueForPlayer(CCNode* icon, void* data) {
       // The experience icon flown into the loot layer is tagged by its
       // amount; it goes when the experience arrives.
       if (CCNode* loot = UIUtil::getContainerByTag(2500)) {
-        loot->removeChildByTag(v->intValue() + 100022, true);
+        loot->removeChildByTag(UIUtil::flightTag(100022, v->intValue()), true);
       }
     }
     if (CCString* v = amountOf("coin")) {

@@ -142,19 +142,19 @@ void BuildingUtil::buildingCollect(TKIsoEntity* view, CCDictionary* rewards,
   };
   int n = 0;
   if (amount("exp", n) && n != 0) {
-    flight.fly("100022.png", 0.1f, 0.4f, "exp", n, n + 100022, "LootPickup");
+    flight.fly("100022.png", 0.1f, 0.4f, "exp", n, UIUtil::flightTag(100022, n), "LootPickup");
   }
   if (amount("coin", n)) {
-    flight.fly("100021.png", 1.65f, 0.4f, "coin", n, n + 100021, "LootPickupCoin");
+    flight.fly("100021.png", 1.65f, 0.4f, "coin", n, UIUtil::flightTag(100021, n), "LootPickupCoin");
   }
   if (amount("football", n) && TKWorldCupController::shared()->bExistWorldCupII()) {
-    flight.fly("100040.png", 1.65f, 0.4f, "football", n, n + 100040, "LootPickupCoin");
+    flight.fly("100040.png", 1.65f, 0.4f, "football", n, UIUtil::flightTag(100040, n), "LootPickupCoin");
   }
   if (amount("redCard", n)) {
-    flight.fly("100039.png", 1.65f, 0.4f, "redCard", n, n + 100039, nullptr);
+    flight.fly("100039.png", 1.65f, 0.4f, "redCard", n, UIUtil::flightTag(100039, n), nullptr);
   }
   if (amount("points", n)) {
-    flight.fly("100020.png", 1.65f, 0.4f, "point", n, n + 100020, "LootPickup");
+    flight.fly("100020.png", 1.65f, 0.4f, "point", n, UIUtil::flightTag(100020, n), "LootPickup");
   }
   if (dynamic_cast<CCDictionary*>(rewards->objectForKey("packageReward")) != nullptr) {
     processPackageReward(from, rewards, callback, applyPackage);
@@ -177,28 +177,28 @@ void BuildingUtil::buildingCollect(TKIsoEntity* view, CCDictionary* rewards,
       if (row != nullptr && row->in_store == -1 && player->getDecorationInOwnCount(id) >= 1) {
         if (ShopUI* shop = ShopUI::shared()) shop->refreshItemData();
       }
-      flight.fly(idText + ".png", 0.0f, 0.5f, "shop", n, id + n, "LootPickup", 2);
+      flight.fly(idText + ".png", 0.0f, 0.5f, "shop", n, UIUtil::flightTag(id, n), "LootPickup", 2);
     }
   }
   if (amount("trainScore", n)) {
-    flight.fly("100029.png", 1.65f, 0.5f, "storage", n, n + 100029, "LootPickup");
+    flight.fly("100029.png", 1.65f, 0.5f, "storage", n, UIUtil::flightTag(100029, n), "LootPickup");
     Gui::shared()->showStorageLayer("trainScore", 0, 0);
   }
   if (amount("visitEnerge", n) && n != 0) {
-    flight.fly("100034.png", 0.1f, 0.5f, "visitEnerge", n, n + 100034, "LootPickup");
+    flight.fly("100034.png", 0.1f, 0.5f, "visitEnerge", n, UIUtil::flightTag(100034, n), "LootPickup");
   }
   if (amount("energy", n) && n != 0) {
-    flight.fly("100034.png", 0.1f, 0.5f, "visitEnerge", n, n + 100034, "LootPickup");
+    flight.fly("100034.png", 0.1f, 0.5f, "visitEnerge", n, UIUtil::flightTag(100034, n), "LootPickup");
   }
   if (amount("charm", n) && n != 0) {
-    flight.fly("100037.png", 0.1f, 0.5f, "charm", n, n + 100037, "LootPickup");
+    flight.fly("100037.png", 0.1f, 0.5f, "charm", n, UIUtil::flightTag(100037, n), "LootPickup");
   }
   if (amount("giftcard", n) && n != 0) {
-    flight.fly("100036.png", 0.1f, 0.5f, "giftcard", n, n + 100036, "LootPickup");
+    flight.fly("100036.png", 0.1f, 0.5f, "giftcard", n, UIUtil::flightTag(100036, n), "LootPickup");
   }
   if (amount("easteractreward", n) && n >= 1 && n <= 5) {
     flight.fly("eastereF" + std::to_string(n) + ".png", 0.1f, 0.5f, "easteractreward", 1,
-               n + 3000, "LootPickup");
+               UIUtil::flightTag(3000, n), "LootPickup");
   }
   rewards->release();
 }
@@ -252,7 +252,7 @@ void BuildingUtil::processPackageReward(const CCPoint& start, CCDictionary* rewa
           Gui::shared()->showStorageLayer(type, 0, 0);
         }
       }
-      flight.fly(idText + ".png", 0.5f, 0.6f, isTicket(id) ? "ticket" : "storage", n, n + id,
+      flight.fly(idText + ".png", 0.5f, 0.6f, isTicket(id) ? "ticket" : "storage", n, UIUtil::flightTag(id, n),
                  nullptr);
     }
   }
@@ -288,7 +288,7 @@ void BuildingUtil::buildingInput(TKIsoEntity* view, CCArray* inputs, CCCallFuncN
   }
   const int id = TKModelRows::atoiText(parts[0].c_str());
   const int count = TKModelRows::atoiText(parts[1].c_str());
-  UIUtil::playInputAni(end, (parts[0] + ".png").c_str(), callback, 0.5f, id + count, count);
+  UIUtil::playInputAni(end, (parts[0] + ".png").c_str(), callback, 0.5f, UIUtil::flightTag(id, count), count);
 }
 
 void BuildingUtil::buildingHighlighted(bool on, TKIsoEntity* view) {

@@ -58,6 +58,13 @@ class UIUtil {
   /// of the screen height. The icon is scaled to twice `halfScale` and
   /// tagged `tag`; on arrival `callback` runs with the icon as its node (it
   /// removes the icon); without one the icon stays at the end.
+  /// The tag of a flown icon: an item id plus a count. Counts come from the
+  /// server and may be anything, so the sum wraps round instead of
+  /// overflowing; the flight and whatever takes its icon away compute it
+  /// alike.
+  static int flightTag(int itemId, int count) {
+    return static_cast<int>(static_cast<unsigned int>(itemId) + static_cast<unsigned int>(count));
+  }
   static void playRewardAni(engine2d::CCPoint start, int flightType, float fraction,
                             const char* image, float halfScale, int unused, std::string hudKey,
                             int count, int tag, engine2d::CCCallFuncND* callback,

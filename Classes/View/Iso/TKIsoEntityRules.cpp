@@ -194,7 +194,7 @@ void TKIsoEntity::addValueForPlayer(CCNode* icon, void* data) {
     if (intOf(reward, "exp", value)) {
       me->updatePlayerData("exp", value);
       if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-        if (CCNode* flown = loot->getChildByTag(value + kExpItemId)) {
+        if (CCNode* flown = loot->getChildByTag(UIUtil::flightTag(kExpItemId, value))) {
           flown->removeFromParentAndCleanup(true);
         }
       }
@@ -260,7 +260,8 @@ void TKIsoEntity::buildInputBack(CCNode* /*icon*/, void* data) {
     inputs->release();  // an entry without a count ends the chain
     return;
   }
-  const int tag = TKModelRows::atoiText(parts[0].c_str()) + TKModelRows::atoiText(parts[1].c_str());
+  const int tag = UIUtil::flightTag(TKModelRows::atoiText(parts[0].c_str()),
+                                     TKModelRows::atoiText(parts[1].c_str()));
   if (CCNode* animations = UIUtil::getContainerByTag(kAnimationContainer)) {
     if (CCNode* sunk = animations->getChildByTag(tag)) {
       sunk->removeFromParentAndCleanup(true);

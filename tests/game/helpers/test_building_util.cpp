@@ -283,6 +283,14 @@ TEST_F(Collect, ArrivalCallbacksGetEveryIcon) {
   sink->release();
 }
 
+TEST_F(Collect, CountsNearTheIntLimitTagTheirIconsWithoutOverflow) {
+  collect(dict({{"exp", text("2147483647")}, {"coin", text("2147483647")}}));
+  EXPECT_NE(nullptr, loot()->getChildByTag(TillKeep::UIUtil::flightTag(100022, 2147483647)));
+  EXPECT_NE(nullptr, loot()->getChildByTag(TillKeep::UIUtil::flightTag(100021, 2147483647)));
+  EXPECT_EQ(100023, TillKeep::UIUtil::flightTag(100022, 1));
+  loot()->removeAllChildrenWithCleanup(true);
+}
+
 // Callback data handed over with the flights: one reference per flight,
 // let go on arrival or when the flight goes without arriving.
 int g_freed = 0;
