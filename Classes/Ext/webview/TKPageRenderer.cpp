@@ -200,10 +200,13 @@ struct TKPageRenderer::Impl : public litehtml::document_container {
       cairo_rectangle(cr, x, y, w, h);
       cairo_fill(cr);
     };
+    // In doubles: a page can give a border any width, a negative one too.
+    const double bottom = static_cast<double>(p.y) + p.height;
+    const double right = static_cast<double>(p.x) + p.width;
     side(b.top, p.x, p.y, p.width, b.top.width);
-    side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
+    side(b.bottom, p.x, bottom - b.bottom.width, p.width, b.bottom.width);
     side(b.left, p.x, p.y, b.left.width, p.height);
-    side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
+    side(b.right, right - b.right.width, p.y, b.right.width, p.height);
   }
   void set_caption(const litehtml::tchar_t* caption) override { title = caption ? caption : ""; }
   void set_base_url(const litehtml::tchar_t* url) override {

@@ -308,6 +308,16 @@ TEST(PageRenderer, PagesNestedTooDeepAreRefusedBeforeLayout) {
   EXPECT_EQ(log.count("nested too deep"), 3);
 }
 
+TEST(PageRenderer, BordersOfAnyWidthPaintWithoutOverflow) {
+  for (const char* width : {"2147483647px", "-2147483648px", "99999999999px", "1e30px"}) {
+    const std::string html = std::string("<div style=\"border: ") + width +
+                             " solid red; width: 100px; height: 20px\">x</div>";
+    TKPageRenderer page;
+    ASSERT_TRUE(page.load(html, "http://h:1/web/faq.html", 160)) << width;
+    EXPECT_EQ(page.paint(32, 32, 0).size(), 32u * 32 * 4) << width;
+  }
+}
+
 TEST(PageRenderer, OddPagesLayOutAndPaint) {
   // The fuzzing seeds: broken nesting, extreme sizes, the shipped pages.
   const std::string dir = std::string(FARM_SOURCE_DIR) + "/fuzz/corpus/fuzz_web_page/";
