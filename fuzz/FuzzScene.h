@@ -163,8 +163,6 @@ inline void deliverQueuedNotifications() {
   TillKeep::CCNotificationQueueTS::shared()->postNotifications(0.0f);
 }
 
-
-
 /// Settles what closed dialogs leave behind. A closed modal dialog's
 /// backdrop fades out and then takes itself away, but nothing on the fuzz
 /// scene runs, so every backdrop (with its fade) stayed on the popup layer
