@@ -9,6 +9,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
+from farmsrv.commands import expansion  # noqa: E402
+from farmsrv.rules import Row  # noqa: E402
 from test_farmserver import NOW, PlayerCase, SALT  # noqa: E402
 
 AXE, SAW = 100010, 100011
@@ -187,6 +189,26 @@ class PatchTest(DecoCase):
         self.assertEqual(self.cleared(), [])
 
 
+    def test_a_patch_touches_farm_land_by_the_land_rectangle(self):
+        # (patch origin, size): whether one of its sides lies on farm land
+        # (x -31..54, y -33..150) that no unbought patch covers.
+        cases = [("beside the right edge", (53, 0), True),
+                 ("beyond the right edge", (56, 0), False),
+                 ("at negative cells", (-10, -10), True),
+                 ("left of the left edge", (-34, 0), False),
+                 ("above the top edge", (0, -36), False),
+                 ("on the bottom edge", (0, 150), True),
+                 ("inside the unbought patch 111", (42, 42), False)]
+        _, loadgame = self.stored()
+        player = {"login": {}, "loadgame": loadgame}
+        rules = self.server.rules
+        row = Row("Garbage", {"id": "1", "grid": "2,2"})
+        for name, (x, y), touches in cases:
+            with self.subTest(name):
+                place = Row("PlayerGarbageItem", {"iso_x": str(x), "iso_y": str(y)})
+                self.assertEqual(expansion._touches_farm(rules, player, place, row), touches)
+
+
 class StorageTest(DecoCase):
     def upgrade(self, kind="crop", points=0):
         return self.run_cmd("building/StorageUpgrade", [("itemArr", []), ("type", kind),
@@ -212,6 +234,35 @@ class StorageTest(DecoCase):
         self.assertEqual(item["status"], 1, item)
         login, _ = self.stored()
         self.assertEqual((login["points"], login["material_max"]), ("19", "125"))
+
+    def test_the_last_steps_up_to_750(self):
+        # capacity -> accepted, the next requirement answered
+        cases = [(700, 1, "100004:29,100005:29,100006:29"), (725, 1, ""), (750, 0, None)]
+        for capacity, status, next_text in cases:
+            with self.subTest(capacity=capacity):
+                self.change(login={"seed_max": str(capacity)})
+                self.give({100004: 30, 100005: 30, 100006: 30})
+                item = self.upgrade()
+                self.assertEqual(item["status"], status, item)
+                login, _ = self.stored()
+                if status:
+                    self.assertEqual(item["data"]["data"], next_text)
+                    self.assertEqual(login["seed_max"], str(capacity + 25))
+                else:
+                    self.assertEqual(item["errorCode"], 9506)
+                    self.assertEqual(login["seed_max"], "750")
+
+    def test_the_login_answers_the_next_requirements(self):
+        cases = [("100", "725", "100004:4,100005:4,100006:4", "100007:29,100008:29,100009:29"),
+                 ("750", "700", "", "100007:28,100008:28,100009:28")]
+        for seed, material, seed_text, material_text in cases:
+            with self.subTest(seed_max=seed, material_max=material):
+                self.change(login={"seed_max": seed, "material_max": material,
+                                   "seedMaterial": "stale", "freightMaterial": "stale"})
+                self.now += 1   # a new envelope, not a replay of the first login
+                login, _ = self.login(now=self.now)
+                self.assertEqual((login["seedMaterial"], login["freightMaterial"]),
+                                 (seed_text, material_text))
 
     def test_refusals(self):
         self.change(login={"seed_max": "750"})

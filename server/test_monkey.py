@@ -157,5 +157,54 @@ class MonkeyTest(WorkshopCase):
                 self.assertIsNotNone(self.server.rules.row(int(item_id), "Item"), value)
 
 
+class VisitCase(WorkshopCase):
+
+    def load(self):
+        item = self.run_cmd("LoadGame", [])
+        self.assertEqual(item["status"], 1, item)
+        return item["data"].get("monkey")
+
+    def days(self, count):
+        """The monkeys that came over `count` game days, each sent away."""
+        visits = []
+        for _ in range(count):
+            self.advance(mk.DAY)
+            monkey = self.load()
+            if monkey is not None:
+                self.assertEqual(self.stored()[1]["monkey"], monkey)
+                visits.append(monkey)
+                self.edit(lambda _, loadgame: loadgame.pop("monkey"))
+                # gone for today: the next load of the day draws nothing
+                self.assertIsNone(self.load())
+        return visits
+
+
+class VisitTest(VisitCase):
+    """Monkeys come by themselves when the farm loads: at most one draw per
+    game day, only to a built workshop."""
+
+    def test_some_days_a_monkey_sits_on_the_built_workshop(self):
+        visits = self.days(40)
+        self.assertTrue(0 < len(visits) < 40, visits)
+        self.assertEqual({v["dataid"] for v in visits}, {str(MILL)})
+
+    def test_no_workshop_built_no_monkey(self):
+        self.set_mill(level=0)
+        self.assertEqual(self.days(40), [])
+
+    def test_a_monkey_already_there_stays_the_one(self):
+        self.edit(lambda _, loadgame: loadgame.update(monkey={"dataid": str(MILL),
+                                                              "time": "5"}))
+        for _ in range(10):
+            self.advance(mk.DAY)
+            self.assertEqual(self.load(), {"dataid": str(MILL), "time": "5"})
+
+
+class NoVisitTest(VisitCase):
+    def test_a_server_without_visits_brings_none(self):
+        self.server.game.monkey_visits = False   # as --no-monkey-visits starts it
+        self.assertEqual(self.days(40), [])
+
+
 if __name__ == "__main__":
     unittest.main()

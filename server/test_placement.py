@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import farmserver as fs  # noqa: E402
+from farmsrv import rules as rules_module  # noqa: E402
 from farmsrv.commands import friends, placement  # noqa: E402
 from test_farmserver import PlayerCase  # noqa: E402
 
@@ -143,6 +144,165 @@ class MoveRotateTest(PlacementCase):
         self.assertEqual(self.entry(5)["direction"], "1")
         self.assertEqual(rotate("0")["status"], 1)
         self.assertEqual(self.entry(5)["direction"], "0")
+
+
+class OccupancyTest(PlacementCase):
+    """The server keeps the same objects on the map as the game: a purchase
+    or a move onto any of them is refused, whatever the client claims."""
+
+    # (what stands there, a cell of it); the far corners check the sizes
+    # the configuration gives.
+    TAKEN = [
+        ("small tree 101, 1x1", 5, 8),
+        ("rock 105, 1x1", 25, 6),
+        ("boulder 104, 2x2, far corner", 8, 23),
+        ("broken workshop 113, 3x3, far corner", 46, 12),
+        ("open patch 111, 8x8, far corner", 47, 47),
+        ("locked patch 112", 50, 44),
+        ("service building 200001, 4x4, far corner", 13, 63),
+        ("arch 240005, 2x2, while locked", 31, 47),
+        ("fish pond 280011", 36, 44),
+    ]
+    # Cells right beside those footprints stay free.
+    FREE = [("beside the boulder", 9, 23), ("beside the broken workshop", 47, 12),
+            ("left of the service building", 9, 63)]
+
+    def test_every_footprint_refuses_a_purchase_and_a_move(self):
+        self.assertEqual(self.buy(x=0, y=0)["status"], 1)          # fence 5 to move
+        before = self.stored()
+        for name, x, y in self.TAKEN:
+            with self.subTest(name):
+                self.assertEqual(self.buy(x=x, y=y).get("errorCode"), placement.CODE_OVERLAP)
+                self.assertEqual(self.move(5, x, y).get("errorCode"), placement.CODE_OVERLAP)
+        self.assertEqual(self.stored(), before)
+        for name, x, y in self.FREE:
+            with self.subTest(name):
+                self.assertEqual(self.buy(x=x, y=y)["status"], 1)
+
+    def test_the_footprints_follow_the_configuration(self):
+        # Every obstacle and patch the configuration places, at both corners.
+        rules = rules_module.load()
+        for place in rules.rows("PlayerGarbageItem"):
+            row = rules.row(place.get("itemid"), "Garbage")
+            w, h = (int(v) for v in row.get("grid").split(","))
+            for x, y in ((place.int("iso_x"), place.int("iso_y")),
+                         (place.int("iso_x") + w - 1, place.int("iso_y") + h - 1)):
+                if placement.place_allowed(FENCE, x, y, 1, 1):
+                    with self.subTest(place.get("dataid"), cell=(x, y)):
+                        self.assertEqual(self.buy(x=x, y=y).get("errorCode"),
+                                         placement.CODE_OVERLAP)
+
+    def test_cleared_obstacles_and_bought_patches_free_their_land(self):
+        self.edit(loadgame={"garbages": {"0": "105", "1": "111"}})
+        self.assertEqual(self.buy(x=25, y=6)["status"], 1)
+        self.assertEqual(self.buy(x=47, y=47)["status"], 1)
+        # the locked patch next to it is still there
+        self.assertEqual(self.buy(x=48, y=47).get("errorCode"), placement.CODE_OVERLAP)
+
+    def test_pastures_and_the_well_take_their_room(self):
+        self.edit(loadgame={
+            "pasture": [{"dataid": "7", "itemid": "250001", "iso_x": "0", "iso_y": "0",
+                         "direction": "0", "feed_info": ""}],
+            "wishingWell": {"dataid": "8", "itemid": "240004", "iso_x": "10", "iso_y": "0",
+                            "level": "1", "grids": "1"}})
+        rules = rules_module.load()
+        pw, ph = rules.footprint(250001)
+        ww, wh = rules.footprint(240004)
+        for name, x, y in [("pasture", pw - 1, ph - 1), ("well", 10 + ww - 1, wh - 1)]:
+            with self.subTest(name):
+                self.assertEqual(self.buy(x=x, y=y).get("errorCode"), placement.CODE_OVERLAP)
+        self.assertEqual(self.buy(x=pw, y=0)["status"], 1)
+
+    def test_fixed_objects_keep_their_place_and_joining_pieces_do_not_turn(self):
+        self.edit(login={"level": "30", "coin": "100000", "points": "1000"})
+        self.assertEqual(self.buy(230025, 0, 0, "workshop")["status"], 1)   # the mine: 5
+        self.assertEqual(self.buy(x=0, y=0)["status"], 1)                     # fence: 6
+        mine = self.entry(5)
+        rotate = lambda dataid, itemtype: self.run_cmd("building/Rotate", [  # noqa: E731
+            ("itemtype", itemtype), ("dataid", dataid), ("dir", "1")])
+        self.assertEqual(self.move(5, 0, 5, 230025, "workshop").get("errorCode"),
+                         placement.CODE_FIXED)
+        self.assertEqual(rotate(5, "workshop").get("errorCode"), placement.CODE_FIXED)
+        self.assertEqual(rotate(6, "decoration").get("errorCode"), placement.CODE_NO_TURN)
+        self.assertEqual(self.entry(5), mine)
+        self.assertEqual(self.entry(6)["direction"], "0")
+        # the seed farm's mill still moves
+        self.assertEqual(self.move(4, 0, 5, 230013, "workshop")["status"], 1)
+
+
+class DataIdTest(PlacementCase):
+    def test_a_new_object_never_takes_an_id_the_farm_uses(self):
+        cases = [
+            ("the open well", {"wishingWell": {"dataid": "5", "itemid": "240004",
+                                               "iso_x": "-59", "iso_y": "43", "level": "1"}}, 6),
+            ("a pasture", {"pasture": [{"dataid": "9", "itemid": "250001", "iso_x": "-20",
+                                        "iso_y": "-20", "direction": "0"}]}, 10),
+        ]
+        x = 0
+        for name, loadgame, expected in cases:
+            with self.subTest(name):
+                self.edit(loadgame=loadgame)
+                reply = self.buy(x=x, y=0)
+                x += 1
+                self.assertEqual(reply["data"]["dataid"], str(expected), reply)
+                self.edit(loadgame={"buildings": self.stored()[1]["buildings"][:4]})
+
+    def test_the_well_opened_after_a_purchase_gets_its_own_id(self):
+        self.edit(login={"level": "19"},
+                  loadgame={"package": {"item": [{"id": str(i), "count": "50"}
+                                                 for i in range(100001, 100040)]}})
+        self.assertEqual(self.buy(x=0, y=0)["data"]["dataid"], "5")
+        well = self.run_cmd("WishingWellCmd", [("action", "open"), ("useCash", 0)])
+        self.assertEqual(well["status"], 1, well)
+        self.assertEqual(well["data"]["ret"]["dataid"], "6")
+        self.assertEqual(self.buy(x=1, y=0)["data"]["dataid"], "7")
+
+
+class ArchTest(PlacementCase):
+    """An expansion arch is unlocked where it stands, once, for cash."""
+
+    def unlock(self, itemid=240005, x=30, y=46):
+        # as the game sends it: no data id
+        return self.run_cmd("building/Buy", [
+            ("itemid", itemid), ("itemtype", "decoration"), ("iso_x", x), ("iso_y", y),
+            ("buytype", 0)])
+
+    def test_unlocking_takes_the_cash_and_records_the_arch(self):
+        rules = rules_module.load()
+        row = rules.row(240005, "Building")
+        self.edit(login={"level": row.get("unlock_level"), "points": "50", "coin": "70"})
+        reply = self.unlock()
+        self.assertEqual(reply["status"], 1, reply)
+        login, loadgame = self.stored()
+        self.assertEqual((login["points"], login["coin"]),
+                         (str(50 - row.int("cash_cost")), "70"))
+        arch = next(b for b in loadgame["buildings"] if b["itemid"] == "240005")
+        self.assertEqual((arch["dataid"], arch["iso_x"], arch["iso_y"]),
+                         (reply["data"]["dataid"], "30", "46"))
+        self.assertEqual(self.unlock().get("errorCode"), placement.CODE_ONE_ONLY)
+
+    def test_refusals_change_nothing(self):
+        rules = rules_module.load()
+        row = rules.row(240006, "Building")
+        level, cash = row.int("unlock_level"), row.int("cash_cost")
+        cases = [
+            ("below its level", {"level": str(level - 1), "points": str(cash)}, {},
+             placement.CODE_LOCKED),
+            ("one cash short", {"level": str(level), "points": str(cash - 1)}, {},
+             placement.CODE_NO_CASH),
+            ("not at its place", {"level": str(level), "points": str(cash)}, {"x": 0, "y": 0},
+             placement.CODE_BAD_PLACE),
+        ]
+        for name, login, where, code in cases:
+            with self.subTest(name):
+                self.edit(login=login)
+                before = self.stored()
+                reply = self.unlock(240006, where.get("x", 36), where.get("y", 46))
+                self.assertEqual((reply["status"], reply.get("errorCode")), (0, code), reply)
+                self.assertEqual(self.stored(), before)
+        with self.subTest("exactly the cash"):
+            self.assertEqual(self.unlock(240006, 36, 46)["status"], 1)
+            self.assertEqual(self.stored()[0]["points"], "0")
 
 
 class NeighbourTest(PlacementCase):

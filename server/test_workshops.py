@@ -212,6 +212,55 @@ class HarvestTest(WorkshopCase):
                     self.assertEqual(item["errorCode"], ws.CODE_STORAGE_FULL)
 
 
+    def test_the_material_barn_holds_what_the_game_keeps_in_it(self):
+        # The barn counts every item but crops, tickets, gear and fish: 100
+        # bolts (type "machine") fill it, 100 sugarcane or nets do not.
+        for filler, kind, status in ((390001, "machine", 0), (100036, "card", 0),
+                                     (100705, "crop", 1), (350001, "gear", 1),
+                                     (100026, "ticket", 1), (360001, "fish", 1)):
+            with self.subTest(kind):
+                def fill(_, loadgame, item=filler):
+                    loadgame["package"]["item"] = [{"id": str(item), "count": "100"}]
+                self.edit(fill)
+                self.set_mill(work_info="%d:%d" % (SUGAR, self.server.clock.now() - 500))
+                item = self.harvest(0)
+                self.assertEqual(item["status"], status, item)
+
+
+class GuideTest(WorkshopCase):
+    """While the newbie guide runs, sugar takes 20 seconds, whatever the
+    client says; after the guide its own time."""
+
+    def test_the_guide_product_ripens_in_twenty_seconds(self):
+        for guide, ripe_after in (("1", 20), ("0", 120)):
+            with self.subTest(guide=guide):
+                self.edit(lambda _, loadgame, g=guide: loadgame.update(useGuide1=g))
+                self.set_mill(work_info="")
+                self.assertEqual(self.add()["status"], 1)
+                start = ws.parse_work(self.mill()["work_info"])[0][1]
+                self.advance(start + ripe_after - 1 - self.server.clock.now())
+                self.refused(self.harvest(0), ws.CODE_NOT_RIPE)
+                self.advance(1)
+                self.assertEqual(self.harvest(0)["status"], 1)
+
+    def test_the_products_behind_it_and_the_speed_up_follow_the_guide_time(self):
+        self.edit(lambda _, loadgame: loadgame.update(useGuide1="1"))
+        self.set_mill(work_info="")
+        self.assertEqual(self.add()["status"], 1)
+        self.assertEqual(self.add()["status"], 1)
+        work = ws.parse_work(self.mill()["work_info"])
+        self.assertEqual(work[1][1] - work[0][1], 20)
+        # 10 s left: finished now, the second starts now and takes 20 s
+        self.advance(work[0][1] + 10 - self.server.clock.now())
+        item = self.speed_up(cash=5)
+        self.assertEqual(item["status"], 1, item)
+        self.advance(19)
+        self.assertEqual(self.harvest(0)["status"], 1)
+        self.refused(self.harvest(0), ws.CODE_NOT_RIPE)
+        self.advance(2)
+        self.assertEqual(self.harvest(0)["status"], 1)
+
+
 class SpeedUpTest(WorkshopCase):
     def test_pays_the_time_left_and_starts_the_rest_now(self):
         for _ in range(3):

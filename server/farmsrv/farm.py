@@ -53,3 +53,55 @@ def map_object(player, list_name, dataid, rules, kind):
                 return entity, row
             return None, None
     return None, None
+
+
+# The farm's lists of map objects that carry a data id of the farm's own.
+OBJECT_LISTS = ("buildings", "pasture", "activityGarbages")
+OBJECT_ENTRIES = ("wishingWell",)
+
+
+def next_dataid(player):
+    """The data id of the farm's next new object: one above every data id its
+    buildings, pastures, event trees and wishing well carry, so no two
+    objects share one."""
+    loadgame = player["loadgame"]
+    entries = [e for key in OBJECT_LISTS for e in (loadgame.get(key) or [])
+               if isinstance(loadgame.get(key), list)]
+    entries += [loadgame.get(key) for key in OBJECT_ENTRIES]
+    used = [to_int(e.get("dataid")) for e in entries if isinstance(e, dict)]
+    return 1 + max(used + [0])
+
+
+def storage_of(row):
+    """The barn an item row goes into, as the game sorts its package:
+    "crop" for crops (the seed barn), None for tickets, gear and fish (no
+    barn), "material" for everything else."""
+    kind = row.get("type") if row is not None else None
+    if kind == "crop":
+        return "crop"
+    if kind in ("ticket", "gear", "fish"):
+        return None
+    return "material"
+
+
+STORAGE_LIMIT = {"crop": "seed_max", "material": "material_max"}
+
+
+def storage_total(player, rules, barn):
+    """How many items the barn ("crop" or "material") holds."""
+    total = 0
+    for item in package_items(player):
+        row = rules.row(item.get("id"), "Item")
+        if row is not None and storage_of(row) == barn:
+            total += to_int(item.get("count"))
+    return total
+
+
+def storage_room(player, rules, item_id, count):
+    """Can the barn of the item take `count` more? Items kept in no barn
+    always fit."""
+    barn = storage_of(rules.row(item_id, "Item"))
+    if barn is None:
+        return True
+    limit = to_int(player["login"].get(STORAGE_LIMIT[barn]))
+    return storage_total(player, rules, barn) + count <= limit

@@ -15,10 +15,12 @@ class State:
     """What a command sees: the envelope's user id, the session's player (a
     dict with "gameuid", "uid", "authcode", "login" and "loadgame", or None)
     and the store. Commands change `player` only in apply; it is saved after
-    apply succeeds."""
+    apply succeeds. `monkey_visits` tells whether monkeys come to farms by
+    themselves when they load."""
 
-    def __init__(self, store, envelope, player):
+    def __init__(self, store, envelope, player, monkey_visits=True):
         self.store = store
+        self.monkey_visits = monkey_visits
         self.envelope = envelope
         self.uid = str(envelope.get("uid") or "")
         self.player = player
@@ -29,8 +31,9 @@ class CheckChangedState(RuntimeError):
 
 
 class Game:
-    def __init__(self, store, rules, clock, max_batch_size=0):
+    def __init__(self, store, rules, clock, max_batch_size=0, monkey_visits=True):
         self.store = store
+        self.monkey_visits = monkey_visits
         self.rules = rules
         self.clock = clock
         self.max_batch_size = max_batch_size
@@ -94,7 +97,8 @@ class Game:
                                        CODE_RELOGIN)
             return {"errorCode": CODE_RELOGIN, "errorMsg": "session expired, log in again",
                     "metadata": self.metadata()}
-        state = State(self.store, request, session if authorised else None)
+        state = State(self.store, request, session if authorised else None,
+                      self.monkey_visits)
         items = []
         for (name, raw, _), handler in zip(entries, handlers):
             item = self.run_one(state, name, raw, handler, now)

@@ -112,13 +112,17 @@ def main(argv=None):
     parser.add_argument("--control", action="store_true",
                         help="accept control requests on loopback: move the game clock "
                              "forward, set faults")
+    parser.add_argument("--no-monkey-visits", action="store_true",
+                        help="monkeys come only through the control request, not when a "
+                             "farm loads")
     args = parser.parse_args(argv)
     try:
         faults = [Fault.parse(text) for text in args.fault]
         server = make_server(args.data_dir, args.port, args.key, args.seed, args.script,
                              args.capture, args.time_offset, args.max_batch_size, args.verbose,
                              args.tls_cert, args.tls_key, rules_path=args.rules, faults=faults,
-                             control=args.control)
+                             control=args.control,
+                             monkey_visits=not args.no_monkey_visits)
     except (OSError, ValueError) as e:
         sys.stderr.write("farmserver: %s\n" % e)
         return 1

@@ -17,6 +17,7 @@ from . import rules as rules_module
 from . import webfiles
 from .clock import GameClock
 from .commands import store as store_commands
+from .farm import next_dataid
 from .faults import GARBAGE, Fault, FaultPlan
 from .game import Game
 from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, EnvelopeError, commands_of,
@@ -386,10 +387,7 @@ class FarmHandler(BaseHTTPRequestHandler):
                 entries = []
                 loadgame[where] = entries
             if "dataid" not in entry:
-                used = [int(str(e.get("dataid", 0))) for key in self.PLACE_LISTS
-                        for e in (loadgame.get(key) or []) if isinstance(e, dict)
-                        and str(e.get("dataid", "")).lstrip("-").isdigit()]
-                entry["dataid"] = str(max(used + [0]) + 1)
+                entry["dataid"] = str(next_dataid(player))
             placed = {k: v if isinstance(v, (dict, list)) else str(v) for k, v in entry.items()}
             entries.append(resolve_times(placed, self.server.clock.now()))
             store.save_player(player)
@@ -458,7 +456,8 @@ class FarmServer(ThreadingHTTPServer):
 def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_path=None,
                 capture_path=None, time_offset=0, max_batch_size=0, verbose=False,
                 tls_cert=None, tls_key=None, rules_path=rules_module.DEFAULT_PATH,
-                faults=(), control=False, socket_timeout=SOCKET_TIMEOUT, replay_keep=None):
+                faults=(), control=False, socket_timeout=SOCKET_TIMEOUT, replay_keep=None,
+                monkey_visits=True):
     os.makedirs(data_dir, exist_ok=True)
     key_path = key_path or os.path.join(data_dir, KEY_FILE_NAME)
     if not os.path.isfile(key_path):
@@ -483,7 +482,7 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     # The payment report's sign key is derived from the same salt.
     server.store.salt = salt
     server.rules = rules
-    server.game = Game(server.store, rules, server.clock, max_batch_size)
+    server.game = Game(server.store, rules, server.clock, max_batch_size, monkey_visits)
     server.script = Script(script_path, server.server_address[1])
     server.capture = Capture(capture_path)
     server.stats = StatsLog(data_dir)

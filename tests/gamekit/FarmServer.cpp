@@ -122,6 +122,7 @@ bool FarmServer::start(const Options& options) {
     args.push_back(fault);
   }
   if (options.control) args.push_back("--control");
+  if (!options.monkeyVisits) args.push_back("--no-monkey-visits");
   if (!options.seed.empty()) {
     args.push_back("--seed");
     args.push_back(options.seed);

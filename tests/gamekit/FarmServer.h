@@ -58,6 +58,9 @@ class FarmServer {
     /// The farm a new player starts with (a file like server/seed_farm.json);
     /// "" for the server's own.
     std::string seed;
+    /// Let monkeys come by themselves when a farm loads (a drawn visit
+    /// depends on the day); off, one comes only through bringMonkey().
+    bool monkeyVisits = false;
   };
 
   FarmServer();

@@ -10,7 +10,8 @@ import math
 
 from . import Command, Param, Refuse, command
 from .pests import random_reward
-from ..farm import add_to_package as _add, map_object, package_count as _count, package_items as _package_items, to_int as _int
+from ..farm import (add_to_package as _add, map_object, package_count as _count,
+                    storage_total, to_int as _int)
 
 CODE_NO_PLOT = 9301        # no such plot on the farm
 CODE_NOT_SEED = 9302       # not a seed of this plot's kind
@@ -49,12 +50,7 @@ def _plot(player, dataid, rules):
 
 
 def _crop_total(player, rules):
-    total = 0
-    for item in _package_items(player):
-        row = rules.row(item.get("id"), "Item")
-        if row is not None and row.get("type") == "crop":
-            total += _int(item.get("count"))
-    return total
+    return storage_total(player, rules, "crop")
 
 
 def _seed(plot, rules):

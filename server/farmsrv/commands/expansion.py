@@ -30,6 +30,9 @@ CODE_PRICE = 9508           # the client's price is below the server's
 CODE_WRONG_KIND = 9509      # item or type does not match
 
 EXPAND_LEVEL = 18
+# The farm land, ends included.
+LAND_X = (-31, 54)
+LAND_Y = (-33, 150)
 STEP = 25
 MOST = 750
 STORAGE = {"crop": ("seed_max", "seedMaterial", (100004, 100005, 100006)),
@@ -67,11 +70,16 @@ def _covered(rules, player, x, y):
     return False
 
 
+def farm_land(x, y):
+    """Is the cell inside the farm land rectangle (patches aside)?"""
+    return LAND_X[0] <= x <= LAND_X[1] and LAND_Y[0] <= y <= LAND_Y[1]
+
+
 def _touches_farm(rules, player, place, row):
     x, y, w, h = _rect(place, row)
     sides = [(x + i, y - 1) for i in range(w)] + [(x + i, y + h) for i in range(w)]
     sides += [(x - 1, y + j) for j in range(h)] + [(x + w, y + j) for j in range(h)]
-    return any(cx >= 0 and cy >= 0 and not _covered(rules, player, cx, cy) for cx, cy in sides)
+    return any(farm_land(cx, cy) and not _covered(rules, player, cx, cy) for cx, cy in sides)
 
 
 @command("building/GarbageLockedSpaceDestroy", params={
@@ -109,7 +117,7 @@ class GarbageLockedSpaceDestroy(Command):
 
 def requirement(capacity, materials):
     """The next step's requirement text, "" at the largest storage."""
-    if capacity + STEP > MOST - 1:
+    if capacity + STEP > MOST:
         return ""
     k = capacity // STEP
     return ",".join("%d:%d" % (item, k) for item in materials)

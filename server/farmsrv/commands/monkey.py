@@ -9,8 +9,10 @@ The reward is drawn from a generator seeded by the farm, the building and the
 monkey's arrival time: the same monkey always brings the same reward (tests
 rely on it).
 
-`put_monkey` lets a monkey come to a farm (the developer's control request
-"/control/monkey")."""
+A monkey comes by itself when the player's farm loads: once per game day
+the farm draws, from a generator seeded by the farm and the day, whether a
+monkey visits and on which built workshop it sits. `put_monkey` lets one
+come at once (the developer's control request "/control/monkey")."""
 
 import random
 
@@ -25,6 +27,11 @@ CODE_NO_CASH = 9624         # not enough cash for the net
 CODE_NO_BUILDING = 9625     # (control) no building the monkey can sit on
 
 DRIVE_ENERGY = 2
+# The chance of a monkey's visit per game day, and the load-game key of the
+# last day drawn.
+VISIT_CHANCE = 0.25
+DAY = 86400
+DRAWN_KEY = "monkeyDrawn"
 NET = 350001
 # What a monkey may bring: (type, value); an item is "id:count".
 REWARDS = (("coin", "50"), ("coin", "100"), ("points", "1"), ("points", "2"),
@@ -68,6 +75,22 @@ def put_monkey(player, rules, now, dataid=None):
     monkey = {"dataid": dataid, "time": str(now)}
     player["loadgame"]["monkey"] = monkey
     return monkey
+
+
+def visit_on_load(player, rules, now):
+    """Draws the day's visit when the farm loads: at most one draw per game
+    day, none while a monkey sits on the farm; the record of a monkey that
+    came, or None."""
+    loadgame = player["loadgame"]
+    day = int(now) // DAY
+    if record(player) is not None or _int(loadgame.get(DRAWN_KEY), -1) == day:
+        return None
+    loadgame[DRAWN_KEY] = str(day)
+    choices = seats(player, rules)
+    draw = random.Random("%s:day:%d" % (player.get("gameuid"), day))
+    if not choices or draw.random() >= VISIT_CHANCE:
+        return None
+    return put_monkey(player, rules, now, draw.choice(choices))
 
 
 def draw_reward(player, monkey):

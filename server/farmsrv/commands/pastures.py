@@ -9,8 +9,8 @@ while a friend has stolen the animal's product."""
 import math
 
 from . import Command, Param, Refuse, command
-from ..farm import map_object
-from .crops import _add, _count, _int, _level, _package_items, _pay_speed_up
+from ..farm import map_object, storage_total
+from .crops import _add, _count, _int, _level, _pay_speed_up
 
 CODE_NO_PASTURE = 9521     # no such pasture
 CODE_NO_ANIMAL = 9522      # no animal at that index
@@ -81,12 +81,7 @@ def _output(animal_row):
 
 
 def _material_total(player, rules):
-    total = 0
-    for item in _package_items(player):
-        row = rules.row(item.get("id"), "Item")
-        if row is not None and row.get("type") not in ("crop", "ticket", "gear", "fish"):
-            total += _int(item.get("count"))
-    return total
+    return storage_total(player, rules, "material")
 
 
 def _storage(player, rules, count):

@@ -9,8 +9,10 @@ exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command, train
-from ..farm import add_to_package, package_count, to_int as _int
+from .decorations import cleared
 from .mine import MINE, MINE_X, MINE_Y
+from .wishwell import WELL, WELL_X, WELL_Y
+from ..farm import add_to_package, next_dataid, package_count, to_int as _int
 
 CODE_NO_ROW = 9421         # not a building the shop sells
 CODE_LOCKED = 9422         # above the player's level
@@ -23,13 +25,33 @@ CODE_NO_OBJECT = 9428      # no such object on the farm
 CODE_NOT_STORED = 9429     # no such decoration in storage
 CODE_BAD_ID = 9430         # a new object must come with data id -1 (or 0)
 CODE_ONE_ONLY = 9431       # the farm has its mine already
+CODE_FIXED = 9432          # the object stands at its fixed place
+CODE_NO_TURN = 9433        # a joining decoration does not turn
 
-# The map area objects may stand on, and the band kept free for the road.
+# The farm land objects may stand on, and the band kept free for the road.
 MIN_X, MAX_X, MIN_Y, MAX_Y = -31, 54, -33, 150
 BAND_X = (28, 56)
 BAND_Y = (25, 31)
 DEEP_ROW = 70
 DEEP_ITEM = 231000
+
+# Buildings the game stands at their row's "iso_pos" on every farm: the
+# village's service buildings, the animal zone, the fish ponds (locked or
+# open) and the expansion arches (locked or unlocked).
+SERVICE_BUILDINGS = (200006, 200001, 200005, 200002, 200003, 200004, 200007, 200008, 200010,
+                     200011, 200012, 200014, 200017, 200019, 200020, 200021, 200036)
+ANIMAL_ZONE = (200022, 200023, 200025, 200026, 200027, 200028, 200029, 200030, 200031,
+               200032, 200033, 200034, 200035)
+PONDS = (280011, 280012, 280013, 280014)
+ARCHES = (240005, 240006, 240007)
+FIXED_ROWS = SERVICE_BUILDINGS + ANIMAL_ZONE + PONDS + ARCHES
+# Where the game shows the mine, the train and the well before they are
+# built or opened.
+LOCKED_MINE = (MINE, -40, 52)
+# The kinds of objects a player may move and turn, but for the mine, the
+# train and the arches, which keep their places.
+MOVABLE_TYPES = ("farmland", "pasture", "workshop", "fruit", "decoration")
+FIXED_ITEMS = (MINE, train.TRAIN_ID) + ARCHES
 
 
 def _buildings(player):
@@ -82,16 +104,72 @@ def place_allowed(itemid, x, y, w, h):
             and MIN_X <= x + w <= MAX_X and MIN_Y <= y + h < MAX_Y)
 
 
-def overlaps(player, rules, x, y, w, h, skip=None):
-    """The first placed entry (other than `skip`) whose footprint meets the
-    rectangle, or None."""
+def iso_pos(row):
+    """The (x, y) of a row's "iso_pos" ("x_y"), or None."""
+    parts = str(row.get("iso_pos") or "").split("_")
+    if len(parts) < 2 or not all(p.strip().lstrip("-").isdigit() for p in parts[:2]):
+        return None
+    return int(parts[0]), int(parts[1])
+
+
+def _grid(row):
+    cells = [_int(v, 1) for v in str(row.get("grid") or "1,1").split(",")[:2]]
+    return (cells + [1, 1])[0], (cells + [1, 1])[1]
+
+
+def occupancy(player, rules):
+    """Every footprint standing on the farm, as (x, y, w, h, what): what is
+    the building entry for the farm's own objects (buildings, pastures, the
+    wishing well), a text for the others. The same objects the game keeps
+    on its map: the placed objects (not those in storage), the obstacles and
+    locked land patches not cleared yet, the fixed buildings of every farm
+    and the mine, the train and the well at their places while they are not
+    built."""
+    loadgame = player["loadgame"]
     for entry in _buildings(player):
-        if entry is skip or stored(entry, rules):
+        if not stored(entry, rules):
+            w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
+            yield _int(entry.get("iso_x")), _int(entry.get("iso_y")), w, h, entry
+    pastures = loadgame.get("pasture")
+    for entry in pastures if isinstance(pastures, list) else []:
+        if isinstance(entry, dict):
+            w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
+            yield _int(entry.get("iso_x")), _int(entry.get("iso_y")), w, h, entry
+    well = loadgame.get("wishingWell")
+    if isinstance(well, dict) and _int(well.get("level")) > 0:
+        w, h = footprint(WELL, "0", rules)
+        yield _int(well.get("iso_x")), _int(well.get("iso_y")), w, h, well
+    else:
+        w, h = footprint(WELL, "0", rules)
+        yield WELL_X, WELL_Y, w, h, "well"
+    gone = cleared(player)
+    for place in rules.rows("PlayerGarbageItem"):
+        row = rules.row(place.get("itemid"), "Garbage")
+        if row is not None and place.int("dataid", -1) not in gone:
+            w, h = _grid(row)
+            yield place.int("iso_x"), place.int("iso_y"), w, h, "obstacle %s" % place.get("dataid")
+    for item in FIXED_ROWS:
+        row = rules.row(item, "Building")
+        spot = iso_pos(row) if row is not None else None
+        if spot is not None:
+            w, h = _grid(row)
+            yield spot[0], spot[1], w, h, "fixed %d" % item
+    if not owned(player, MINE):
+        w, h = footprint(MINE, "0", rules)
+        yield LOCKED_MINE[1], LOCKED_MINE[2], w, h, "mine"
+    if not owned(player, train.TRAIN_ID):
+        w, h = footprint(train.TRAIN_ID, "0", rules)
+        yield train.TRAIN_SPOT[0], train.TRAIN_SPOT[1], w, h, "train"
+
+
+def overlaps(player, rules, x, y, w, h, skip=None):
+    """The first footprint (other than the entry `skip`'s) meeting the
+    rectangle, or None."""
+    for ex, ey, ew, eh, what in occupancy(player, rules):
+        if what is skip:
             continue
-        ex, ey = _int(entry.get("iso_x")), _int(entry.get("iso_y"))
-        ew, eh = footprint(entry.get("itemid"), entry.get("direction"), rules)
         if x < ex + ew and ex < x + w and y < ey + eh and ey < y + h:
-            return entry
+            return what
     return None
 
 
@@ -146,7 +224,7 @@ def _price(player, row):
     "itemtype": Param(str, max_length=32),
     "iso_x": int, "iso_y": int,
     "buytype": Param(int, required=False, default=0, choices=(0, 1)),
-    "dataid": int,
+    "dataid": Param(int, required=False, default=-1),
     "guideKey1": Param(str, required=False, default="", max_length=64)})
 class BuildingBuy(Command):
     """A new object from the shop (buytype 0, data id -1) at the configuration's
@@ -170,6 +248,9 @@ class BuildingBuy(Command):
                 raise Refuse(CODE_NOT_STORED, "no such object in storage")
             w, h = footprint(row.id, entry.get("direction"), rules)
             check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
+            return
+        if row.id in ARCHES:
+            self._check_arch(player, row, params)
             return
         if row.id == MINE and owned(player, MINE):
             raise Refuse(CODE_ONE_ONLY, "the farm has a mine")
@@ -195,6 +276,18 @@ class BuildingBuy(Command):
             return  # at its fixed place, outside the free map
         check_spot(player, rules, row.id, params["iso_x"], params["iso_y"], w, h)
 
+    @staticmethod
+    def _check_arch(player, row, params):
+        """An arch is unlocked where it stands, once, for its cash."""
+        if owned(player, row.id):
+            raise Refuse(CODE_ONE_ONLY, "the arch is unlocked")
+        if (params["iso_x"], params["iso_y"]) != iso_pos(row):
+            raise Refuse(CODE_BAD_PLACE, "the arch stands at its place")
+        if row.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
+            raise Refuse(CODE_LOCKED, "the arch is locked")
+        if _int(player["login"].get("points")) < max(0, row.int("cash_cost", 0)):
+            raise Refuse(CODE_NO_CASH, "not enough cash")
+
     def apply(self, state, params, rules, now):
         player = state.player
         row = self._row(params, rules)
@@ -210,11 +303,13 @@ class BuildingBuy(Command):
             return {"dataid": str(entry["dataid"]), "place_time": str(entry.get("place_time", now)),
                     "coin": login.get("coin", "0"), "points": login.get("points", "0")}
         coins, cash, mats = _price(player, row)
+        if row.id in ARCHES:
+            coins, cash, mats = 0, max(0, row.int("cash_cost", 0)), []
         login["coin"] = str(_int(login.get("coin")) - coins)
         login["points"] = str(_int(login.get("points")) - cash)
         for item, count in mats:
             add_to_package(player, item, -count)  # checked: the package holds them
-        dataid = 1 + max([_int(e.get("dataid")) for e in _buildings(player)] + [0])
+        dataid = next_dataid(player)
         x, y = (MINE_X, MINE_Y) if row.id == MINE else (params["iso_x"], params["iso_y"])
         entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),
                  "iso_x": str(x), "iso_y": str(y),
@@ -227,6 +322,13 @@ class BuildingBuy(Command):
         _buildings(player).append(entry)
         return {"dataid": str(dataid), "place_time": str(now), "coin": login["coin"],
                 "points": login["points"]}
+
+
+def _movable(entry, rules):
+    row = rules.row(entry.get("itemid"), "Building")
+    if (row is None or row.get("type") not in MOVABLE_TYPES
+            or _int(entry.get("itemid")) in FIXED_ITEMS):
+        raise Refuse(CODE_FIXED, "the object keeps its place")
 
 
 @command("building/Move", params={
@@ -242,6 +344,7 @@ class BuildingMove(Command):
 
     def check(self, state, params, rules):
         entry = self._entry(state, params, rules)
+        _movable(entry, rules)
         w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
         check_spot(state.player, rules, params["itemid"], params["iso_x"], params["iso_y"], w, h,
                    skip=entry)
@@ -266,6 +369,10 @@ class BuildingRotate(Command):
 
     def check(self, state, params, rules):
         entry = self._entry(state, params, rules)
+        _movable(entry, rules)
+        row = rules.row(entry.get("itemid"), "Building")
+        if row.int("can_link", 0) == 1:
+            raise Refuse(CODE_NO_TURN, "a joining decoration does not turn")
         w, h = footprint(entry.get("itemid"), params["dir"], rules)
         check_spot(state.player, rules, entry.get("itemid"), _int(entry.get("iso_x")),
                    _int(entry.get("iso_y")), w, h, skip=entry)

@@ -4,6 +4,9 @@ import secrets
 
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
+from ..farm import to_int as _int
+from .expansion import STORAGE, requirement
+from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
 
 WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond", "garbages",
@@ -37,7 +40,12 @@ class LoginNew(Command):
         player["authcode"] = 1 + secrets.randbelow(2 ** 31 - 2)
         player["login"]["lastlogintime"] = str(now)
         state.player = player
+        if state.monkey_visits:
+            visit_on_load(player, rules, now)
         login = dict(player["login"])
+        # The next storage steps' requirements follow the stored capacities.
+        for key, text_key, materials in STORAGE.values():
+            login[text_key] = requirement(_int(login.get(key)), materials)
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
@@ -47,6 +55,8 @@ class LoginNew(Command):
 @command("LoadGame")
 class LoadGame(Command):
     def apply(self, state, params, rules, now):
+        if state.monkey_visits:
+            visit_on_load(state.player, rules, now)
         return with_settings(state.player["loadgame"], rules)
 
 

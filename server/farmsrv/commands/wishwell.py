@@ -20,7 +20,8 @@ come moves behind the slots the next time the well is asked."""
 import math
 
 from . import Command, Param, Refuse, command
-from ..farm import add_to_package as _add, package_count as _count, package_items, to_int as _int
+from ..farm import (add_to_package as _add, next_dataid, package_count as _count,
+                    storage_room, to_int as _int)
 from ..rules import pairs
 
 WELL = 240004
@@ -142,27 +143,6 @@ def _pay_cash(login, price, offered):
     login["points"] = str(_int(login.get("points")) - price)
 
 
-def _storage_room(player, rules, item_id, count):
-    """False when the storage of the item's kind cannot take `count` more."""
-    row = rules.row(item_id, "Item")
-    kind = row.get("type") if row is not None else None
-    if kind not in ("crop", "material"):
-        return True
-    total = 0
-    for item in package_items(player):
-        other = rules.row(item.get("id"), "Item")
-        if other is not None and other.get("type") == kind:
-            total += _int(item.get("count"))
-    limit = "seed_max" if kind == "crop" else "material_max"
-    return total + count <= _int(player["login"].get(limit))
-
-
-def _next_dataid(player):
-    used = [_int(e.get("dataid")) for e in player["loadgame"].get("buildings", [])
-            if isinstance(e, dict)]
-    return 1 + max(used + [0])
-
-
 def _ret(well):
     return {"dataid": str(well["dataid"]), "grids": str(well["grids"]),
             "level": str(well["level"]), "cost_coin": str(well.get("cost_coin", "0"))}
@@ -216,7 +196,7 @@ class WishingWellCmd(Command):
             _pay_cash(login, price, params["s_points"])
         for item_id, count in take:
             _add(player, item_id, -count)
-        well = {"dataid": str(_next_dataid(player)), "itemid": str(WELL),
+        well = {"dataid": str(next_dataid(player)), "itemid": str(WELL),
                 "iso_x": str(WELL_X), "iso_y": str(WELL_Y), "state": "0", "direction": "0",
                 "movingstate": "1", "place_time": str(now), "level": "1", "lv": "1",
                 "grids": "1", "cost_coin": "0", "work_info": ",,,"}
@@ -292,7 +272,7 @@ class WishingWellCmd(Command):
             raise Refuse(CODE_NO_WISH, "no such wish finished")
         if params["itemCount"] != count:
             raise Refuse(CODE_NO_WISH, "the wish gave %d" % count)
-        if not _storage_room(player, rules, item_id, count):
+        if not storage_room(player, rules, item_id, count):
             raise Refuse(CODE_STORAGE_FULL, "the storage is full")
         del ripe[i]
         _write(well, slots, ripe)

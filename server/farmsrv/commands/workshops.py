@@ -19,7 +19,8 @@ the command is sent, together with its item id; both must agree."""
 import math
 
 from . import Command, Param, Refuse, command
-from ..farm import add_to_package as _add, map_object, package_count as _count, package_items as _package_items, to_int as _int
+from ..farm import (add_to_package as _add, map_object, package_count as _count,
+                    storage_total, to_int as _int)
 
 CODE_NO_WORKSHOP = 9461    # no such workshop on the farm
 CODE_NOT_PRODUCT = 9462    # not a product of this workshop
@@ -41,6 +42,9 @@ RIPE_LIMIT = 7
 MAX_GRIDS = 9
 # The screen's speed-up price leaves the last seconds free.
 SPEED_UP_GRACE = 5
+# While the newbie guide runs, its product is made in 20 seconds.
+GUIDE_PRODUCT = 334005
+GUIDE_SECONDS = 20
 LEVEL_RATES = {230012: (0.95, 0.9, 0.85, 0.8, 0.75), 230033: (0.95, 0.9, 0.85, 0.8, 0.75),
                280001: (0.95, 0.9, 0.85, 0.8, 0.75)}
 
@@ -49,18 +53,32 @@ def _workshop(player, dataid, rules):
     return map_object(player, "buildings", dataid, rules, "workshop")
 
 
-def _rate(entity, row):
-    """The time factor of the workshop's upgrade level. (A merchant's buff is
-    not known here; the products take their plain times.)"""
+class Pace:
+    """How fast a workshop makes its products: the time factor of its
+    upgrade level, and whether the farm's newbie guide is running (the
+    guide's product then takes its own short time)."""
+
+    def __init__(self, rate, guide):
+        self.rate = rate
+        self.guide = guide
+
+
+def _rate(entity, row, player):
+    """The pace of the workshop. (A merchant's buff is not known here; the
+    products take their plain times.)"""
     lv = _int(entity.get("lv"), 1)
     rates = LEVEL_RATES.get(row.id)
     if rates is not None:
-        return rates[lv - 1] if 1 <= lv <= 5 else 1.0
-    return {3: 0.85, 4: 0.8}.get(lv, 1.0)
+        rate = rates[lv - 1] if 1 <= lv <= 5 else 1.0
+    else:
+        rate = {3: 0.85, 4: 0.8}.get(lv, 1.0)
+    return Pace(rate, _int(player["loadgame"].get("useGuide1")) != 0)
 
 
-def _seconds(rules, item_id, rate):
-    return int(rate * (rules.production_seconds(item_id) or 0))
+def _seconds(rules, item_id, pace):
+    if pace.guide and int(item_id) == GUIDE_PRODUCT:
+        return GUIDE_SECONDS
+    return int(pace.rate * (rules.production_seconds(item_id) or 0))
 
 
 def parse_work(text):
@@ -99,12 +117,7 @@ def _rechain(work, first, start, rules, rate):
 
 
 def _material_total(player, rules):
-    total = 0
-    for item in _package_items(player):
-        row = rules.row(item.get("id"), "Item")
-        if row is not None and row.get("type") == "material":
-            total += _int(item.get("count"))
-    return total
+    return storage_total(player, rules, "material")
 
 
 def inputs(row):
@@ -219,7 +232,7 @@ class WorkshopAdd(Command):
     def apply(self, state, params, rules, now):
         player = state.player
         entity, row = _workshop(player, params["dataid"], rules)
-        rate = _rate(entity, row)
+        rate = _rate(entity, row, player)
         work = parse_work(entity.get("work_info"))
         ripe, timed = _split(work, rules, rate, now)
         if ripe >= RIPE_LIMIT:
@@ -273,7 +286,7 @@ class WorkshopHarvest(Command):
         player = state.player
         entity, row = _workshop(player, params["dataid"], rules)
         work, index = _addressed(entity, params)
-        ripe, _ = _split(work, rules, _rate(entity, row), now)
+        ripe, _ = _split(work, rules, _rate(entity, row, player), now)
         if index >= ripe:
             raise Refuse(CODE_NOT_RIPE, "the product is not ripe")
         product = rules.row(params["itemid"], "Item")
@@ -309,7 +322,7 @@ class WorkshopSpeedUp(Command):
         player = state.player
         entity, row = _workshop(player, params["dataid"], rules)
         work, index = _addressed(entity, params)
-        rate = _rate(entity, row)
+        rate = _rate(entity, row, player)
         ripe, timed = _split(work, rules, rate, now)
         if index < ripe:
             # Ripe meanwhile: nothing to finish and nothing to pay.
@@ -318,6 +331,8 @@ class WorkshopSpeedUp(Command):
         if index != ripe:
             raise Refuse(CODE_NOT_MAKING, "that product is not being made")
         total = rules.production_seconds(params["itemid"]) or 0
+        if rate.guide and params["itemid"] == GUIDE_PRODUCT:
+            total = GUIDE_SECONDS
         product = rules.row(params["itemid"], "Item")
         price = _speed_price(product.int("speed_cash"), timed[index][2] - now, total)
         if params["speed_cash"] < price:
