@@ -20,7 +20,6 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Map/GridPoint.h"
 #include "Util/Map/TKMap.h"
-#include "Util/Net/TKNetCommand.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
@@ -165,26 +164,16 @@ bool devPanelRotate() {
 }
 
 bool devPanelStore() {
-  TKIsoEntity* entity = selected();
-  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-  if (entity == nullptr || player == nullptr) return false;
-  TKEntity* model = entity->getModel();
-  if (model == nullptr || model->buildingRow == nullptr ||
-      model->buildingRow->type != "decoration" || model->dataId < 1) {
+  // The tap menu's own put-back: links freed, the move left, a refusal
+  // undone.
+  auto* decoration = dynamic_cast<TKIsoDecoration*>(selected());
+  TKEntity* model = decoration != nullptr ? decoration->getModel() : nullptr;
+  if (model == nullptr || model->buildingRow == nullptr || model->dataId < 1 ||
+      TKModelRows::idOf(model->buildingRow) == TKIsoDecoration::kWinnower) {
     return false;
   }
-  // Into storage: the model stays the player's, marked stored.
-  model->state = 1;
-  player->recoverDecoration(TKModelRows::idOf(model->buildingRow), model->dataId);
-  TKNetCommand* command = TKNetCommand::create();
-  command->setCommand("building/DecorationRecover");
-  command->add("itemtype", model->buildingRow->type);
-  command->add("dataid", model->dataId);
-  command->doSend();
   select(nullptr);
-  entity->retain();
-  entity->removeFromParentAndCleanup(true);
-  entity->release();
+  decoration->onDecorationRecover();
   return true;
 }
 

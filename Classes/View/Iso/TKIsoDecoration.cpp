@@ -19,6 +19,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/NotifyUtil.h"
 #include "View/Iso/TKIsoPet.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Layer/TKIsoDecLinkController.h"
 #include "View/Widget/TKBuildingSpineNode.h"
 #include "View/Widget/TKDecorationNode.h"
@@ -505,14 +506,15 @@ void TKIsoDecoration::doInteraction() {
 }
 
 CCArray* TKIsoDecoration::currentActionTools() {
+  // A flat list of pairs: the tool's name, then its kind.
   CCArray* tools = CCArray::create();
   if (!isLinkIso()) {
-    tools->addObject(
-        CCArray::create(CCString::create("refreshBtn"), CCInteger::create(11), nullptr));
+    tools->addObject(CCString::create("refreshBtn"));
+    tools->addObject(CCInteger::create(11));
   }
   if (itemId() != kWinnower) {
-    tools->addObject(
-        CCArray::create(CCString::create("dec_recover"), CCInteger::create(13), nullptr));
+    tools->addObject(CCString::create("dec_recover"));
+    tools->addObject(CCInteger::create(13));
   }
   return CCArray::create(tools, CCArray::create(), nullptr);
 }
@@ -552,11 +554,20 @@ void TKIsoDecoration::onDecorationRecover() {
       ids->replaceObjectAtIndex(ids->count() - 1, CCInteger::create(dataId));
     }
   }
+  // A piece put back while the player holds it leaves the move: a refusal
+  // brings it back onto the map layer, not onto the held layer.
+  CCNode* home = getParent();
+  if (TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage()) {
+    if (home != nullptr && home == stage->getMovableLayer()) {
+      home = r->baseType == "road" ? stage->getFloorLayer() : stage->getBuildingLayer();
+    }
+    if (stage->getMovingEntity() == this) stage->moveStateRefresh();
+  }
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/DecorationRecover");
   command->add("itemtype", r->type);
   command->add("dataid", dataId);
-  command->setFailCallback(CCCallFuncO::create(StoredDecoration::create(m_model, getParent()),
+  command->setFailCallback(CCCallFuncO::create(StoredDecoration::create(m_model, home),
                                                callfuncO_selector(StoredDecoration::onRefused),
                                                nullptr));
   command->doSend();

@@ -155,9 +155,9 @@ void TKIsoGarbage::onClick() {
 CCArray* TKIsoGarbage::currentActionTools() {
   TKGarbages* model = getGarbageModel();
   const int input = model != nullptr ? model->getInputId() : 0;
-  CCArray* tools = CCArray::create(
-      CCArray::create(CCString::createWithFormat("%d", input), CCInteger::create(0), nullptr),
-      nullptr);
+  // One pair: the tool's item id, then its kind.
+  CCArray* tools =
+      CCArray::create(CCString::createWithFormat("%d", input), CCInteger::create(0), nullptr);
   return CCArray::create(tools, CCArray::create(), nullptr);
 }
 

@@ -175,13 +175,14 @@ TEST_F(Links, ToolsOfJoinablePlainAndWinnower) {
     ASSERT_EQ(2u, all->count());
     auto* tools = dynamic_cast<engine2d::CCArray*>(all->objectAtIndex(0));
     EXPECT_EQ(0u, dynamic_cast<engine2d::CCArray*>(all->objectAtIndex(1))->count());
-    ASSERT_EQ(c.tools.size(), tools->count()) << c.itemId;
-    for (unsigned int i = 0; i < tools->count(); ++i) {
-      auto* pair = dynamic_cast<engine2d::CCArray*>(tools->objectAtIndex(i));
-      EXPECT_STREQ(c.tools[i].first.c_str(),
-                   dynamic_cast<engine2d::CCString*>(pair->objectAtIndex(0))->getCString());
-      EXPECT_EQ(c.tools[i].second,
-                dynamic_cast<engine2d::CCInteger*>(pair->objectAtIndex(1))->getValue());
+    // A flat list of pairs, as the tap menu reads it.
+    ASSERT_EQ(2 * c.tools.size(), tools->count()) << c.itemId;
+    for (unsigned int i = 0; i < c.tools.size(); ++i) {
+      auto* name = dynamic_cast<engine2d::CCString*>(tools->objectAtIndex(2 * i));
+      auto* kind = dynamic_cast<engine2d::CCInteger*>(tools->objectAtIndex(2 * i + 1));
+      ASSERT_TRUE(name != nullptr && kind != nullptr) << c.itemId << " pair " << i;
+      EXPECT_STREQ(c.tools[i].first.c_str(), name->getCString());
+      EXPECT_EQ(c.tools[i].second, kind->getValue());
     }
     view->dispose();
   }

@@ -83,6 +83,20 @@ TEST_F(Obstacles, BelowLevelFiveTheLevelNoticeAndNoMenu) {
   EXPECT_EQ(600001, gamekit::clickTipsShown()[0].kind);
 }
 
+TEST_F(Obstacles, TheTapMenuOffersTheToolAsOneFlatPair) {
+  // As the tap menu reads every object's tools: name, then kind.
+  engine2d::CCArray* all = obstacle(kSmallTree)->currentActionTools();
+  ASSERT_EQ(2u, all->count());
+  auto* tools = dynamic_cast<engine2d::CCArray*>(all->objectAtIndex(0));
+  ASSERT_NE(nullptr, tools);
+  ASSERT_EQ(2u, tools->count());
+  auto* id = dynamic_cast<engine2d::CCString*>(tools->objectAtIndex(0));
+  auto* kind = dynamic_cast<engine2d::CCInteger*>(tools->objectAtIndex(1));
+  ASSERT_TRUE(id != nullptr && kind != nullptr);
+  EXPECT_STREQ("100010", id->getCString());  // the axe
+  EXPECT_EQ(0, kind->getValue());
+}
+
 TEST_F(Obstacles, OnLockedLandTheTapGoesToThePatch) {
   auto* row = dynamic_cast<TillKeep::TKPlayerGarbageItemDefault*>(
       TillKeep::TKDatabaseDefault::shared()->objectForKey(650012));  // locked patch at (48, 40)

@@ -32,6 +32,7 @@
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
+#include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoGarbage.h"
@@ -714,8 +715,22 @@ void ClickTips::_onTipButtonClick(CCObject* sender, unsigned int) {
     matePath(kind);
     return;
   }
-  if (hasRotateOrRecover && (kind == kRotate || kind == kRecover)) {
-    // Turning and taking back act at once; both belong to those features.
+  if (hasRotateOrRecover && kind == kRotate) {
+    // Turning acts at once: the view mirrors itself and the server is told.
+    if (entity != nullptr && entity->canMove()) {
+      entity->rotate();
+      TKGameController::shared()->doRotateCmd(entity);
+    }
+    return;
+  }
+  if (hasRotateOrRecover && kind == kRecover) {
+    // Taking a decoration back into storage acts at once too.
+    auto* decoration = dynamic_cast<TKIsoDecoration*>(entity);
+    if (decoration != nullptr && !decoration->getIsDoingInteraction()) {
+      decoration->onDecorationRecover();
+      UIUtil::setCursorDragging(true);
+      TKGlobalData::shared()->skipNextScroll = true;
+    }
     return;
   }
   startDrag(t);
