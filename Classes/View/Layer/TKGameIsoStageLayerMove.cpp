@@ -23,9 +23,14 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Shop/ShopUI.h"
+#include "View/Dlg/Shop/ShopUtil.h"
+#include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoPastureAnimal.h"
+#include "View/Iso/TKIsoPet.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
+#include "View/Layer/TKIsoDecLinkController.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 using engine2d::CCArray;
@@ -63,6 +68,24 @@ TKBuildingDefault* rowOf(TKIsoEntity* entity) {
 bool isZooAnimal(CCNode* node) {
   auto* sprite = dynamic_cast<TKIsoSprite*>(node);
   return sprite != nullptr && sprite->getClassName() == "TKIsoNewAnimal";
+}
+
+TKIsoDecLinkController* links() { return TKIsoDecLinkController::shared(); }
+
+bool isLinked(TKIsoEntity* entity) { return entity != nullptr && entity->isLinkIso(); }
+
+// A joining piece dragged over `cell`: it holds the cell's tiles where it
+// may stand (its model follows), lets them go where it may not, and the
+// looks of its kind follow.
+void dragLinked(TKIsoEntity* entity, const GridPoint& cell, bool canPlace) {
+  if (!isLinked(entity)) return;
+  if (canPlace) {
+    entity->moveToGrid(cell.x, cell.y);
+    entity->initTiles();
+  } else {
+    entity->clearTiles();
+  }
+  links()->refreshIsoDec(entity);
 }
 
 void floatingMessage(const char* key) {
@@ -304,6 +327,7 @@ void TKGameIsoStageLayer::onEnterMoving() {
   entity->setIsDrawGrid(true);
   _showRotateTick();
   _removeArrow();
+  if (isLinked(entity)) links()->endRefreshIso(entity, true);
 }
 
 bool TKGameIsoStageLayer::animalEnterMoving(TKIsoEntity* entity) {
@@ -362,6 +386,7 @@ bool TKGameIsoStageLayer::moveTouchMoved(CCTouch* touch) {
   const bool canPlace = controller()->canMoveCheck(buildingLayer, movingEntity, cell);
   _redOrTint(movingEntity, canPlace);
   _moveAndMapScroll(touch, movingEntity);
+  if (!isEdgeScrolling) dragLinked(movingEntity, cell, canPlace);
   return true;
 }
 
@@ -390,6 +415,13 @@ bool TKGameIsoStageLayer::moveTouchEnded(CCTouch* touch) {
 
 void TKGameIsoStageLayer::putBack(TKIsoEntity* entity) {
   entity->setPosition(TKMap::gridToOpengl(moveStartRect.x, moveStartRect.y));
+  if (isLinked(entity)) {
+    entity->moveToGrid(moveStartRect.x, moveStartRect.y);
+    entity->initTiles();
+    links()->endRefreshIso(entity, false);
+    links()->refreshIsoDec(entity);
+  }
+  ClickTips::shared()->updatePosition(true);
   if (isRedTint) {
     _stopBuildingTintToRed(entity);
     if (!isTint) _buildingTint(entity);
@@ -440,6 +472,7 @@ void TKGameIsoStageLayer::forceStopMoveEntity() {
   cell = TKMap::openGlToGrid(entity->getPosition());
   entity->moveToGrid(cell.x, cell.y);
   entity->initTiles();
+  if (isLinked(entity)) links()->endRefreshIso(entity, false);
   controller()->doMoved(buildingLayer, entity);
   TKLayerUtil::shared()->renderScene(buildingLayer);
   _stopBuildingTint(entity);
@@ -472,7 +505,15 @@ void TKGameIsoStageLayer::moveEnterFrame() {
   if (TKViewport* viewport = controller()->getMapViewport()) {
     viewport->scrollBy(edgeScrollOffset, nullptr, -1.0f);
   }
-  _redOrTint(entity, controller()->canMoveCheck(buildingLayer, entity, cell));
+  const bool canPlace = controller()->canMoveCheck(buildingLayer, entity, cell);
+  _redOrTint(entity, canPlace);
+  if (isLinked(entity)) {
+    if (canPlace) {
+      entity->moveToGrid(cell.x, cell.y);
+      entity->initTiles();
+    }
+    links()->refreshIsoDec(entity);
+  }
 }
 
 // -- the shop's drop -------------------------------------------------------------
@@ -490,6 +531,7 @@ void TKGameIsoStageLayer::shopDragMoved(CCTouch* touch) {
   adjustGrid(cell, entity);
   entity->setPosition(TKMap::gridToOpengl(cell.x, cell.y));
   const bool canPlace = controller()->canMoveCheck(buildingLayer, entity, cell);
+  dragLinked(entity, cell, canPlace);
   entity->setIsDrawGrid(true);
   _redOrTint(entity, canPlace);
   _moveAndMapScroll(touch, entity);
@@ -503,14 +545,25 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   UIUtil::setCursorDragging(false);
   node->setVisible(true);
   auto* entity = dynamic_cast<TKIsoEntity*>(node);
-  if (entity == nullptr) {
-    // Tools and animals dropped from the shop are taken by the object under
-    // them; here nothing takes them.
+  GridPoint cell = cellUnder(touch->getLocation());
+  if (dynamic_cast<TKIsoPet*>(node) != nullptr) {
+    // A pet goes to its house when dropped on free ground.
+    adjustGrid(cell, entity);
+    node->retain();
+    doToolUpAction(cell, node);
+    node->removeFromParentAndCleanup(false);
+    node->release();
+    return true;
+  }
+  if (entity == nullptr || dynamic_cast<TKIsoPastureAnimal*>(node) != nullptr) {
+    // A tool or a pasture animal goes to the object under it, if any.
+    node->retain();  // a pasture taking the animal lets go of it
+    doToolUpAction(cell, node);
     node->removeFromParentAndCleanup(true);
+    node->release();
     isTint = isRedTint = false;
     return true;
   }
-  GridPoint cell = cellUnder(touch->getLocation());
   adjustGrid(cell, entity);
   entity->setPosition(TKMap::gridToOpengl(cell.x, cell.y));
   if (!controller()->canMoveCheck(buildingLayer, entity, cell)) {
@@ -519,12 +572,27 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
       TKPopupManager::shared()->showPopup(shop, false, nullptr, nullptr, true);
     }
     entity->clearTiles();
+    if (auto* piece = dynamic_cast<TKIsoDecoration*>(entity); piece != nullptr && isLinked(piece)) {
+      links()->deleteIsoEntity(piece);
+      links()->endRefreshIso(piece, false);
+    }
     entity->removeFromParentAndCleanup(true);
     isTint = isRedTint = false;
     return true;
   }
   entity->retain();
   entity->removeFromParentAndCleanup(false);
+  if (!ShopUtil::checkCanBuy(entity)) {
+    // Not affordable: nothing is bought and nothing stays on the map.
+    entity->clearTiles();
+    if (auto* piece = dynamic_cast<TKIsoDecoration*>(entity); piece != nullptr && isLinked(piece)) {
+      links()->deleteIsoEntity(piece);
+      links()->endRefreshIso(piece, false);
+    }
+    entity->release();
+    isTint = isRedTint = false;
+    return true;
+  }
   dobuyEntityAct(entity);  // releases it
   return true;
 }
@@ -535,6 +603,7 @@ void TKGameIsoStageLayer::dobuyEntityAct(TKIsoEntity* entity) {
   if (isTint) _stopBuildingTint(entity);
   if (isRedTint) _stopBuildingTintToRed(entity);
   entity->setIsDrawGrid(false);
+  if (isLinked(entity)) links()->endRefreshIso(entity, false);
   entity->release();
 }
 

@@ -13,10 +13,15 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevPanelMove.h"
 #include "Model/TKEntity.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "MoveTestEnv.h"
 #include "Util/Map/GridPoint.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Map/TKTile.h"
+#include "Util/Map/TKTileManager.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/FarmServer.h"
@@ -213,6 +218,38 @@ TEST_F(BuyServer, AStoredCropPlotIsPlacedAsAPlotOfItsOwnModel) {
   EXPECT_EQ(sent("building/Buy")[0], want);
 }
 
+TEST_F(BuyServer, ARefusedPurchasePricedInMaterialsGivesThemBack) {
+  // The rose arch priced in two materials the seed farm holds (10 wheat, 4
+  // of 320001) for this test; the server refuses the spot in the road band.
+  TillKeep::TKBuildingDefault* row = TillKeep::TKModelRows::building(kRoseArch);
+  ASSERT_NE(row, nullptr);
+  struct Restore {
+    TillKeep::TKBuildingDefault* row;
+    std::string cost;
+    ~Restore() { row->ticket_cost = cost; }
+  } restore{row, row->ticket_cost};
+  row->ticket_cost = "100003:2,320001:1";
+  TillKeep::TKGameSession* game = TillKeep::TKGameObjectManager::shared()->getSession();
+  const int wheat = game->getItemCountInPackageById(100003);
+  const int other = game->getItemCountInPackageById(320001);
+  ASSERT_GE(wheat, 2);
+  ASSERT_GE(other, 1);
+  const int cash = player()->points;
+  const int coins = player()->coin;
+  TKIsoEntity* arch = buy(kRoseArch, 30, 27);
+  arch->retain();
+  EXPECT_EQ(game->getItemCountInPackageById(100003), wheat - 2);
+  EXPECT_EQ(game->getItemCountInPackageById(320001), other - 1);
+  EXPECT_EQ(player()->points, cash);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(arch->getParent(), nullptr);
+  EXPECT_EQ(game->getItemCountInPackageById(100003), wheat);
+  EXPECT_EQ(game->getItemCountInPackageById(320001), other);
+  EXPECT_EQ((std::pair<int, int>(player()->points, player()->coin)),
+            (std::pair<int, int>(cash, coins)));
+  arch->release();
+}
+
 TEST_F(BuyServer, AShopItemDroppedOnAFreeSpotIsBought) {
   TKIsoEntity* item = TillKeep::devPanelMakeView(kFence);
   stage->getMovableLayer()->addChild(item, TillKeep::TKGameIsoStageLayer::kShopDragTag,
@@ -231,6 +268,27 @@ TEST_F(BuyServer, AShopItemDroppedOnAFreeSpotIsBought) {
   ASSERT_TRUE(answered());
   EXPECT_EQ(serverEntry(5, "iso_x"), "4");
   EXPECT_EQ(serverEntry(5, "iso_y"), "7");
+}
+
+TEST_F(BuyServer, AShopItemThePlayerCannotPayIsNotBought) {
+  // 20 coins a fence; the player holds 19 on the screen.
+  player()->coin = 19;
+  TKIsoEntity* item = TillKeep::devPanelMakeView(kFence);
+  item->retain();
+  stage->getMovableLayer()->addChild(item, TillKeep::TKGameIsoStageLayer::kShopDragTag,
+                                     TillKeep::TKGameIsoStageLayer::kShopDragTag);
+  stage->setIsBuy(true);
+  const engine2d::CCPoint at = windowPointOfCell(4, 7);
+  touchDown(at.x, at.y);
+  touchMove(at.x, at.y);
+  touchUp(at.x, at.y);
+  EXPECT_EQ(item->getParent(), nullptr);
+  EXPECT_EQ(player()->coin, 19);
+  EXPECT_EQ(controller()->getBuyingEntityArr()->count(), 0u);
+  EXPECT_EQ(TillKeep::TKTileManager::shared()->getTile(4, 7, 1)->getOwner(), nullptr);
+  gamekit::pumpFrames(5);
+  EXPECT_TRUE(sent("building/Buy").empty());
+  item->release();
 }
 
 }  // namespace
