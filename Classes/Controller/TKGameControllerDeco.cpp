@@ -3,6 +3,7 @@
 // dialogs of the shop do once the player agreed. Each pays on the screen at
 // once and undoes it when the server refuses.
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,30 +145,24 @@ bool TKGameController::expandLand(TKisoExpaned* patch) {
   if (row == nullptr || me == nullptr || session() == nullptr || isVisitFriendHome()) {
     return false;
   }
-  // The price: three materials with their counts, then "coin" and the coins.
-  std::string joined;
-  for (const std::string& part : row->input_idVec) {
-    joined += part + ",";
-  }
-  CCArray* entries = CCArray::create();
-  CommUtil::splitStrByMultiSeps(joined, " ,:_|", entries);
-  auto entry = [entries](unsigned int i) {
-    auto* s = i < entries->count() ? dynamic_cast<CCString*>(entries->objectAtIndex(i)) : nullptr;
-    return s != nullptr ? s->intValue() : 0;
-  };
+  // The price: pairs of a key and a number, each material's id with its
+  // count and "coin" with the coins, read by their keys as the server reads
+  // them.
+  const std::vector<std::string>& tokens = row->input_idVec;
   Purchase* purchase = Purchase::create();
-  for (unsigned int i = 0; i < 3; ++i) {
-    const int id = entry(2 * i);
-    const int need = entry(2 * i + 1);
-    if (id <= 0 || need <= 0) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
+    const int value = std::atoi(tokens[i + 1].c_str());
+    if (tokens[i] == "coin") {
+      purchase->coins = value;
       continue;
     }
-    if (session()->getItemCountInPackageById(id) < need) {
+    const int id = std::atoi(tokens[i].c_str());
+    if (id <= 0 || value <= 0) continue;
+    if (session()->getItemCountInPackageById(id) < value) {
       return false;
     }
-    purchase->items.emplace_back(id, need);
+    purchase->items.emplace_back(id, value);
   }
-  purchase->coins = entry(7);
   if (me->coin < purchase->coins) {
     return false;
   }

@@ -38,7 +38,7 @@ class DecoServer : public DecoTest, protected gamekit::ServerFarmEnv {
     readGameConfiguration();
     gamekit::resetGui();
     gamekit::FarmServer::Options options;
-    options.seed = gamekit::gameTestDataDir() + "/deco/deco_farm.json";
+    options.seed = gamekit::gameTestDataDir() + "/deco/" + seedFile;
     options.faults = faults;
     ASSERT_TRUE(startServer(options));
   }
@@ -77,6 +77,7 @@ class DecoServer : public DecoTest, protected gamekit::ServerFarmEnv {
   }
 
   std::vector<std::string> faults;
+  std::string seedFile = "deco_farm.json";
 };
 
 TEST_F(DecoServer, AnObstacleIsClearedWithItsToolAndStaysCleared) {
@@ -169,6 +170,70 @@ TEST_F(DecoServer, ALandPatchIsBoughtAndTheServerKeepsItOpen) {
   EXPECT_EQ(8, count(100009));
 }
 
+TEST_F(DecoServer, APatchNeedsEachMaterialAndTheCoinsNotOneMore) {
+  // Patch 111: 2 each of 100007..100009 and 500 coins. One short of any is
+  // refused on the screen (nothing taken or sent); exactly enough buys it.
+  ASSERT_TRUE(login());
+  struct Case {
+    const char* name;
+    int material;  // the one set short, 0 for none
+    int coins;
+    bool bought;
+  } cases[] = {{"one 100008 short", 100008, 500, false},
+               {"one coin short", 0, 499, false},
+               {"exactly enough", 0, 500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int id : {100007, 100008, 100009}) {
+      const int want = id == c.material ? 1 : 2;
+      session()->updatePackageItemCountById(id, want - count(id));
+    }
+    me()->coin = c.coins;
+    TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+    patch->initData(garbage(111));
+    patch->initSkin();
+    holder->addChild(patch);
+    EXPECT_EQ(c.bought, TillKeep::TKGameController::shared()->expandLand(patch));
+    if (c.bought) {
+      EXPECT_EQ(0, me()->coin);
+      for (int id : {100007, 100008, 100009}) EXPECT_EQ(0, count(id)) << id;
+      ASSERT_TRUE(gamekit::pumpUntil(
+          [&] { return commandsSeen("building/GarbageLockedSpaceDestroy") == 1; }));
+      gamekit::pumpFrames(10);
+      EXPECT_EQ(nullptr, patch->getParent());  // the server kept it
+    } else {
+      EXPECT_EQ(c.coins, me()->coin);
+      EXPECT_EQ(c.material != 0 ? 1 : 2, count(c.material != 0 ? c.material : 100007));
+      EXPECT_EQ(holder, patch->getParent());
+      EXPECT_EQ(0, commandsSeen("building/GarbageLockedSpaceDestroy"));
+      patch->removeFromParentAndCleanup(true);
+    }
+  }
+}
+
+TEST_F(DecoServer, APatchPriceIsReadByItsKeys) {
+  // A price of one material and the coins: the coins are still the coins.
+  ASSERT_TRUE(login());
+  TKGarbages* model = garbage(111);
+  ASSERT_NE(nullptr, model);
+  std::vector<std::string>& tokens = model->garbageRow->input_idVec;
+  const std::vector<std::string> saved = tokens;
+  tokens = {"100007", "2", "coin", "500"};
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(model);
+  patch->initSkin();
+  holder->addChild(patch);
+  const int coins = me()->coin;
+  const bool bought = TillKeep::TKGameController::shared()->expandLand(patch);
+  tokens = saved;
+  ASSERT_TRUE(bought);
+  EXPECT_EQ(coins - 500, me()->coin);
+  EXPECT_EQ(8, count(100007));
+  EXPECT_EQ(10, count(100008));
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return commandsSeen("building/GarbageLockedSpaceDestroy") == 1; }));
+}
+
 TEST_F(DecoServer, ARefusedPatchComesBackWithItsWalls) {
   ASSERT_TRUE(login());
   // The locked patch: the server refuses it.
@@ -249,7 +314,7 @@ TEST_F(DecoServer, ARefusedPutBackPlacesTheDecorationAgain) {
   EXPECT_TRUE(stored == nullptr || stored->count() == 0);
 }
 
-TEST_F(DecoServer, AnArchTheServerDoesNotSellLocksAgain) {
+TEST_F(DecoServer, AnArchIsUnlockedForCashAndTheServerKeepsIt) {
   ASSERT_TRUE(login());
   TillKeep::TKExpandArchManager::shared()->addUnlockArch(240005);
   engine2d::CCArray* placed = gamekit::isoStage()->getEntitiesByItemId(240005);
@@ -262,12 +327,37 @@ TEST_F(DecoServer, AnArchTheServerDoesNotSellLocksAgain) {
   EXPECT_EQ(cash - 10, me()->points);
   EXPECT_FALSE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
   EXPECT_EQ("Beach_chair.png", arch->getAnimationName());
-  // Buying arches is the shop's command; this server refuses it.
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return me()->points == cash; }));
-  EXPECT_TRUE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
-  EXPECT_EQ(TillKeep::TKIsoExpandArch::kLockedImage, arch->getAnimationName());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/Buy") == 1; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(cash - 10, me()->points);
+  EXPECT_FALSE(TillKeep::TKExpandArchManager::shared()->isLock(240005));
   arch->removeFromParentAndCleanup(true);
   arch->release();
+  // The server keeps it: the farm loads it unlocked, the cash paid.
+  ASSERT_TRUE(login());
+  EXPECT_EQ(cash - 10, me()->points);
+  bool listed = false;
+  for (unsigned int i = 0; i < me()->entityList->count(); ++i) {
+    auto* model = dynamic_cast<TillKeep::TKEntity*>(me()->entityList->objectAtIndex(i));
+    listed = listed || (model != nullptr && model->itemId == 240005);
+  }
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(DecoServer, AnArchTheServerRefusesLocksAgainAndPaysBack) {
+  ASSERT_TRUE(login());
+  // No arch view on the stage: the unlock goes out for cell (0, 0), not the
+  // arch's place, and the server refuses it.
+  const int cash = me()->points;
+  ASSERT_TRUE(TillKeep::TKGameController::shared()->unlockExpandArch(240006));
+  EXPECT_EQ(cash - 20, me()->points);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return me()->points == cash; }));
+  EXPECT_TRUE(TillKeep::TKExpandArchManager::shared()->isLock(240006));
+  // Not enough cash: nothing is sent.
+  me()->points = 19;
+  EXPECT_FALSE(TillKeep::TKGameController::shared()->unlockExpandArch(240006));
+  EXPECT_EQ(19, me()->points);
+  EXPECT_EQ(1, commandsSeen("building/Buy"));
 }
 
 TEST_F(DecoServer, TheDeveloperPanelPlaysWhatTheDialogsWillOffer) {
@@ -298,6 +388,52 @@ TEST_F(DecoServer, TheDeveloperPanelPlaysWhatTheDialogsWillOffer) {
   EXPECT_EQ(125, me()->seedMax);
   EXPECT_EQ(nullptr, garbage(101));
   EXPECT_EQ(nullptr, garbage(111));
+}
+
+class DecoServerBigBarns : public DecoServer {
+ protected:
+  void SetUp() override {
+    seedFile = "deco_farm_big_barns.json";
+    DecoServer::SetUp();
+  }
+};
+
+TEST_F(DecoServerBigBarns, TheLastStepsReachSevenHundredFiftyAndNoFurther) {
+  // Both barns at 700 with 60 of each material: 700 -> 725 takes 28 of
+  // each, 725 -> 750 takes 29, at 750 nothing is taken or sent.
+  ASSERT_TRUE(login());
+  struct Barn {
+    int itemId;
+    int first;  // its first material
+    int& (*capacity)();
+  } barns[] = {{TKIsoDecoration::kSeedBarn, 100004, [] () -> int& { return me()->seedMax; }},
+               {TKIsoDecoration::kMaterialBarn, 100007,
+                [] () -> int& { return me()->materialMax; }}};
+  struct Step {
+    int before;
+    bool taken;
+    int left;  // of each material afterwards
+  } steps[] = {{700, true, 32}, {725, true, 3}, {750, false, 3}};
+  int sent = 0;
+  for (const Barn& barn : barns) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::to_string(barn.itemId) + " at " + std::to_string(step.before));
+      ASSERT_EQ(step.before, barn.capacity());
+      EXPECT_EQ(step.taken, TillKeep::TKGameController::shared()->upgradeStorage(barn.itemId));
+      if (step.taken) ++sent;
+      EXPECT_EQ(step.taken ? step.before + 25 : step.before, barn.capacity());
+      for (int id = barn.first; id < barn.first + 3; ++id) EXPECT_EQ(step.left, count(id)) << id;
+      EXPECT_EQ(50, me()->points);
+      ASSERT_TRUE(
+          gamekit::pumpUntil([&] { return commandsSeen("building/StorageUpgrade") == sent; }));
+    }
+  }
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(750, me()->seedMax);
+  EXPECT_EQ(750, me()->materialMax);
+  EXPECT_EQ(3, count(100004));
+  EXPECT_EQ(3, count(100009));
 }
 
 class DecoServerRefusing : public DecoServer {
