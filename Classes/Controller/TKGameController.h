@@ -257,6 +257,9 @@ class TKGameController : public engine2d::CCObject {
   /// it are on the way, their answers tell instead): a refused move puts the
   /// object back where the server has it.
   void setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell);
+  /// Forgets where the server has the shown objects and the moves on their
+  /// way: the world they belong to is cleared.
+  void clearMoveState();
   void doMoveSuccess(engine2d::CCObject* result);
   void doRotateSuccess(engine2d::CCObject* result);
   /// Buys the view dropped on the stage (or places a stored copy of it).

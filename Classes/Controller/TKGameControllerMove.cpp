@@ -172,6 +172,11 @@ void TKGameController::setMoveOrigin(TKIsoEntity* entity, const GridPoint& cell)
   }
 }
 
+void TKGameController::clearMoveState() {
+  movestate::serverCells().clear();
+  movestate::movesInFlight().clear();
+}
+
 bool TKGameController::canMoveCheck(CCNode* layer, TKIsoEntity* entity, GridPoint& cell) {
   if (layer == nullptr || entity == nullptr) return true;
   if (isZooAnimal(entity)) {

@@ -468,6 +468,7 @@ void TKGameController::_clearCurData() {
   if (m_mapViewport != nullptr) m_mapViewport->unscheduleAll();
   TKIsoInitManager::shared()->clear();
   if (m_isoStage != nullptr) m_isoStage->dispose();
+  clearMoveState();
   if (TKPlayer* player = activePlayer()) player->dispose();
   if (isVisitFriendHome()) {
     m_neighbor->release();
