@@ -17,6 +17,8 @@
 #include "MoveTestEnv.h"
 #include "Util/Map/GridPoint.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Map/TKTile.h"
+#include "Util/Map/TKTileManager.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/FarmServer.h"
@@ -157,6 +159,24 @@ TEST_F(BuyServer, MovesTheServerRefusesGoBackTurnsTheServerRefusesTurnBack) {
   for (const Params& p : sent("building/Rotate")) dirs.push_back(p.back().second);
   EXPECT_EQ(dirs, (std::vector<std::string>{"1", "1", "0"}));
   fence->release();
+}
+
+// A turn over a neighbour, refused: the neighbour owns its tile again, and
+// the turned object only its own.
+TEST_F(BuyServer, ARefusedTurnGivesTheCoveredTileBackToItsOwner) {
+  TKIsoEntity* arch = buy(kRoseArch, 10, 10);  // 2x1
+  ASSERT_TRUE(answered());
+  TKIsoEntity* fence = buy(kFence, 10, 11);
+  ASSERT_TRUE(answered());
+  TillKeep::TKTile* below = TillKeep::TKTileManager::shared()->getTile(10, 11, 1);
+  TillKeep::TKTile* beside = TillKeep::TKTileManager::shared()->getTile(11, 10, 1);
+  ASSERT_NE(nullptr, below);
+  ASSERT_NE(nullptr, beside);
+  ASSERT_EQ(below->getOwner(), fence);
+  controller()->doRotateCmd(arch);  // the server refuses: it would cover the fence
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return arch->getModel()->direction == "0"; }));
+  EXPECT_EQ(below->getOwner(), fence);
+  EXPECT_EQ(beside->getOwner(), arch);
 }
 
 TEST_F(BuyServer, AMoveBeforeThePurchasesReplyGoesOutWithTheServersId) {
