@@ -54,12 +54,15 @@ class TKIsoFarm::Crop : public CCObject {
     return crop;
   }
   int seedId = 0;
-  // The plant time and takes when it last left the plot (a harvest or take
-  // on its way), to put it back as it was.
+  // The time it grows from without the speed-ups still on their way: this
+  // screen's at planting, the server's once a reply named it.
   int plantTime = 0;
+  // The takes when it last left the plot (a harvest or take on its way).
   int state = 0;
   // Its planting was refused: the server never had it.
   bool refused = false;
+  // A speed-up of it was refused while it was off the plot.
+  bool unsped = false;
 };
 
 class TKIsoFarm::Harvest : public CCObject {
@@ -79,6 +82,7 @@ class TKIsoFarm::Harvest : public CCObject {
   }
   Crop* crop = nullptr;
   TKItemDefault* row = nullptr;
+  int plantTime = 0;      // the crop's time shown when it was taken
   int count = 0;          // units the package gained on screen
   int exp = 0;            // experience its effect flies (own farm)
   bool friendFarm = false;
@@ -608,8 +612,11 @@ void TKIsoFarm::doPlantAction(int userCash) {
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(this);
   undo->keep(crop);
-  undo->onReply = [this, crop](TKNetResult* result) {
-    takePlantTime(crop, result);
+  const int plantedAt = farm->plantTime;
+  undo->onReply = [this, crop, plantedAt](TKNetResult* result) {
+    // The server's time, on the plot unless a later command changed it.
+    TKFarm* plot = getFarm();
+    takePlantTime(crop, result, plot != nullptr && plot->plantTime == plantedAt);
     onMerchantsBack(result);
   };
   undo->onRefused = [this, crop, seedsTaken](TKNetResult*) { undoPlant(crop, seedsTaken); };
@@ -758,9 +765,9 @@ void TKIsoFarm::_harvestOne() {
     return;
   }
   Crop* crop = currentCrop();
-  crop->plantTime = plantTime;
   crop->state = m_model->state;
   Harvest* harvest = Harvest::create(crop, m_model->productRow);
+  harvest->plantTime = plantTime;
   collect();
   const int count = friendFarm ? 1 : kFullYield - m_model->state;
   harvest->count = count;
@@ -950,7 +957,6 @@ void TKIsoFarm::speedUpProducing(int cash) {
   command->add("speed_cash", cash);
   command->add("dataid", m_model != nullptr ? m_model->dataId : 0);
   Crop* crop = currentCrop();
-  const int before = m_model != nullptr ? m_model->plantTime : 0;
   TKFarm* farm = getFarm();
   // What doSpeedUpProducing charges: nothing for a crop ripe already.
   const int charged = farm != nullptr && farm->getBuildState() != kRipe &&
@@ -963,9 +969,7 @@ void TKIsoFarm::speedUpProducing(int cash) {
   undo->onReply = [this, crop, charged](TKNetResult* result) {
     onSpeedUpReply(crop, charged, result);
   };
-  undo->onRefused = [this, crop, before, charged](TKNetResult*) {
-    undoSpeedUp(crop, before, charged);
-  };
+  undo->onRefused = [this, crop, charged](TKNetResult*) { undoSpeedUp(crop, charged); };
   doSpeedUpProducing(false, cash);
   undo->attachTo(command);
   command->doSend();
@@ -1006,7 +1010,8 @@ void TKIsoFarm::undoHarvest(Harvest* harvest) {
   // The server still has the crop: it stands on the plot again, in place of
   // a seed planted there meanwhile (whose own planting the server refuses).
   farm->startProduce(std::to_string(crop->seedId));
-  farm->plantTime = crop->plantTime;
+  farm->plantTime = crop->unsped ? crop->plantTime : harvest->plantTime;
+  crop->unsped = false;
   farm->state = crop->state;
   farm->setState();
   setCrop(crop);
@@ -1014,7 +1019,7 @@ void TKIsoFarm::undoHarvest(Harvest* harvest) {
   readyToUpdateFarmPer();
 }
 
-void TKIsoFarm::undoSpeedUp(Crop* crop, int plantTimeBefore, int cash) {
+void TKIsoFarm::undoSpeedUp(Crop* crop, int cash) {
   if (cash == 0) {
     return;  // ripe already: nothing was charged or changed
   }
@@ -1024,14 +1029,15 @@ void TKIsoFarm::undoSpeedUp(Crop* crop, int plantTimeBefore, int cash) {
   if (crop == nullptr) {
     return;
   }
-  // Still growing on the server: the crop, on the plot or on its way back
-  // with a refused harvest, keeps its time.
-  crop->plantTime = plantTimeBefore;
+  // Still growing on the server: on the plot it grows from its own time
+  // again; on its way back with a refused harvest, it comes back so.
   TKFarm* farm = getFarm();
   if (farm != nullptr && m_crop == crop && farm->plantId == crop->seedId) {
-    farm->plantTime = plantTimeBefore;
+    farm->plantTime = crop->plantTime;
     farm->setState();
     readyToUpdateFarmPer();
+  } else {
+    crop->unsped = true;
   }
 }
 
@@ -1046,10 +1052,10 @@ void TKIsoFarm::onSpeedUpReply(Crop* crop, int cash, TKNetResult* result) {
   if (price != cash && player() != nullptr) {
     player()->updateCashAndCoin(price - cash, 0);
   }
-  takePlantTime(crop, result);
+  takePlantTime(crop, result, true);
 }
 
-void TKIsoFarm::takePlantTime(Crop* crop, TKNetResult* result) {
+void TKIsoFarm::takePlantTime(Crop* crop, TKNetResult* result, bool onThePlot) {
   CCDictionary* d = result != nullptr ? result->getResultData() : nullptr;
   if (d == nullptr || d->objectForKey("plant_time") == nullptr || crop == nullptr) {
     return;
@@ -1058,7 +1064,7 @@ void TKIsoFarm::takePlantTime(Crop* crop, TKNetResult* result) {
   const int plantTime = d->valueForKey("plant_time")->intValue();
   crop->plantTime = plantTime;
   TKFarm* farm = getFarm();
-  if (farm != nullptr && m_crop == crop && farm->plantId == crop->seedId) {
+  if (onThePlot && farm != nullptr && m_crop == crop && farm->plantId == crop->seedId) {
     farm->plantTime = plantTime;
     farm->setState();
     readyToUpdateFarmPer();

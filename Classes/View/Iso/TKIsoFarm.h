@@ -110,11 +110,12 @@ class TKIsoFarm : public TKIsoEntity {
   // Each command's own undo, run by its fail callback, and its reply.
   void undoPlant(Crop* crop, int seedsTaken);
   void undoHarvest(Harvest* harvest);
-  void undoSpeedUp(Crop* crop, int plantTimeBefore, int cash);
+  void undoSpeedUp(Crop* crop, int cash);
   void onHarvestReply(Harvest* harvest, TKNetResult* result);
   void onSpeedUpReply(Crop* crop, int cash, TKNetResult* result);
-  // The reply's "plant_time" for `crop`, on the plot when it stands there.
-  void takePlantTime(Crop* crop, TKNetResult* result);
+  // The reply's "plant_time" for `crop`; shown too when `onThePlot` and the
+  // crop stands there.
+  void takePlantTime(Crop* crop, TKNetResult* result, bool onThePlot);
   // The end of the experience flight of a harvest (data: the Harvest).
   void addHarvestExp(engine2d::CCNode* node, void* data);
   // The input flight of `entries` and the flight of `reward` to the HUD.
