@@ -33,6 +33,7 @@ class CropCommands : public isotest::IsoServerTest {
     // HUD run on nodes entered by hand.
     loot = TillKeep::UIUtil::getContainerByTag(kLootLayer);
     if (loot != nullptr && !loot->isRunning()) {
+      loot->retain();  // the scene may be made anew meanwhile
       loot->onEnter();
     } else {
       loot = nullptr;
@@ -47,7 +48,8 @@ class CropCommands : public isotest::IsoServerTest {
     views.clear();
     if (loot != nullptr) {
       loot->removeAllChildrenWithCleanup(true);
-      loot->onExit();
+      if (loot->isRunning()) loot->onExit();
+      loot->release();
     }
     TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);
     isotest::IsoServerTest::TearDown();
