@@ -3,8 +3,10 @@
 // puts the object back where the server has it, a refused turn turns it
 // back.
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Model/TKEntity.h"
@@ -95,7 +97,10 @@ class PlaceRequest : public CCObject {
     request->autorelease();
     return request;
   }
-  ~PlaceRequest() override { CC_SAFE_RELEASE(entity); }
+  ~PlaceRequest() override {
+    CC_SAFE_RELEASE(entity);
+    for (TKIsoEntity* other : covered) other->release();
+  }
 
   void onMoved(CCObject*) {
     // The server has the object on the cell this move sent.
@@ -110,6 +115,10 @@ class PlaceRequest : public CCObject {
     model->direction = direction;
     entity->setScaleX(direction == "1" ? -1.0f : 1.0f);
     entity->initTiles();
+    // The objects the turned footprint covered own their tiles again.
+    for (TKIsoEntity* other : covered) {
+      if (other->getParent() != nullptr && other->getModel() != nullptr) other->initTiles();
+    }
   }
 
   void noteServerCell();
@@ -118,6 +127,8 @@ class PlaceRequest : public CCObject {
   GridPoint from;    // where the server had it when the move was sent
   GridPoint target;  // the cell the move sent
   std::string direction;
+  // Other objects (retained) on the tiles the turn took.
+  std::vector<TKIsoEntity*> covered;
 };
 
 }  // namespace
@@ -299,10 +310,25 @@ void TKGameController::doRotateCmd(TKIsoEntity* entity) {
   command->add("dataid", model->dataId);
   command->add("dir", turned);
   model->direction = turned;
+  PlaceRequest* request = PlaceRequest::create(entity, GridPoint(model->isoX, model->isoY), before);
+  TKRect footprint;
+  entity->getIsoRect(footprint);
+  for (int x = footprint.x; x < footprint.x + footprint.width; ++x) {
+    for (int y = footprint.y; y < footprint.y + footprint.height; ++y) {
+      TKTile* tile = TKTileManager::shared()->getTile(x, y, 1);
+      TKIsoEntity* other = tile != nullptr ? tile->getOwner() : nullptr;
+      if (other == nullptr || other == entity ||
+          std::find(request->covered.begin(), request->covered.end(), other) !=
+              request->covered.end()) {
+        continue;
+      }
+      other->retain();
+      request->covered.push_back(other);
+    }
+  }
   entity->initTiles();
   // A purchase still waiting for its data id sends the turn with its reply.
   if (model->dataId < 1) return;
-  PlaceRequest* request = PlaceRequest::create(entity, GridPoint(model->isoX, model->isoY), before);
   command->setSuccessCallback(
       CCCallFuncO::create(request, callfuncO_selector(PlaceRequest::onRotated), nullptr));
   command->setFailCallback(

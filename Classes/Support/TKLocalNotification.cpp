@@ -1,6 +1,7 @@
 #include "Support/TKLocalNotification.h"
 
 #include "Ext/TKLocalization.h"
+#include "Support/TKNotificationScheduler.h"
 #include "Support/TKUtilies.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -52,6 +53,16 @@ int TKLocalNotification::getNotifyCount(const std::string& kind) {
   }
   CCString* count = dynamic_cast<CCString*>(m_kindCounts->objectForKey(kind));
   return count ? count->intValue() : 0;
+}
+
+void TKLocalNotification::withdraw(const std::string& kind) {
+  if (m_kindCounts != nullptr) m_kindCounts->removeObjectForKey(kind);
+  TKNotificationScheduler* scheduler = TKNotificationScheduler::shared();
+  for (std::size_t i = scheduler->scheduled().size(); i-- > 0;) {
+    const auto& info = scheduler->scheduled()[i].userInfo;
+    auto type = info.find("type");
+    if (type != info.end() && type->second == kind) scheduler->cancel(i);
+  }
 }
 
 void TKLocalNotification::resetNotifySendCount() { m_sendCount = 0; }

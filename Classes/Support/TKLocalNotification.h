@@ -28,6 +28,9 @@ class TKLocalNotification {
             const std::string& extra, const std::string& kind);
   /// Requests counted for `kind` (handed on or not); 0 for a kind never sent.
   int getNotifyCount(const std::string& kind);
+  /// Cancels the waiting notifications of `kind` and forgets its requests
+  /// (the next request of that kind is handed on again).
+  void withdraw(const std::string& kind);
   /// Lets six more through (the session calls it at every login).
   void resetNotifySendCount();
   int getSendCount() const { return m_sendCount; }

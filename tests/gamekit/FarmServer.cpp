@@ -295,6 +295,15 @@ bool FarmServer::bringMonkey(int gameuid, int dataid) {
          reply.find("\"monkey\"") != std::string::npos;
 }
 
+bool FarmServer::setPlayer(int gameuid, const std::string& loginJson) {
+  if (pid_ <= 0 || tls_) return false;
+  std::string reply;
+  return postJson(port_, "/control/player",
+                  "{\"gameuid\":" + std::to_string(gameuid) + ",\"login\":" + loginJson + "}",
+                  &reply) &&
+         reply.find("\"points\"") != std::string::npos;
+}
+
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (captured().size() < count) {

@@ -150,8 +150,12 @@ void TKIsoEntity::initTiles() {
 void TKIsoEntity::rotate() { setScaleX(getScaleX() > 0.0f ? -1.0f : 1.0f); }
 
 void TKIsoEntity::clearTiles() {
+  // Only the tiles it still owns: another object standing on one since
+  // keeps it.
   for (TKTile* tile : tiles) {
-    tile->dispose();
+    if (tile->getOwner() == this) {
+      tile->dispose();
+    }
   }
   tiles.clear();
 }

@@ -24,6 +24,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
@@ -42,6 +43,53 @@ namespace TillKeep {
 
 int TKIsoFarm::m_highlightId = -1;
 
+class TKIsoFarm::Crop : public CCObject {
+ public:
+  static Crop* create(int seedId, int plantTime, int state) {
+    auto* crop = new Crop();
+    crop->seedId = seedId;
+    crop->plantTime = plantTime;
+    crop->state = state;
+    crop->autorelease();
+    return crop;
+  }
+  int seedId = 0;
+  // The time it grows from without the speed-ups still on their way: this
+  // screen's at planting, the server's once a reply named it.
+  int plantTime = 0;
+  // The takes when it last left the plot (a harvest or take on its way).
+  int state = 0;
+  // Its planting was refused: the server never had it.
+  bool refused = false;
+  // A speed-up of it was refused while it was off the plot.
+  bool unsped = false;
+};
+
+class TKIsoFarm::Harvest : public CCObject {
+ public:
+  static Harvest* create(Crop* crop, TKItemDefault* row) {
+    auto* harvest = new Harvest();
+    harvest->crop = crop;
+    CC_SAFE_RETAIN(crop);
+    harvest->row = row;
+    CC_SAFE_RETAIN(row);
+    harvest->autorelease();
+    return harvest;
+  }
+  ~Harvest() override {
+    CC_SAFE_RELEASE(crop);
+    CC_SAFE_RELEASE(row);
+  }
+  Crop* crop = nullptr;
+  TKItemDefault* row = nullptr;
+  int plantTime = 0;      // the crop's time shown when it was taken
+  int count = 0;          // units the package gained on screen
+  int exp = 0;            // experience its effect flies (own farm)
+  bool friendFarm = false;
+  bool refused = false;
+  bool expCredited = false;
+};
+
 namespace {
 
 const int kLandTag = 0;
@@ -57,17 +105,6 @@ bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 bool growing(TKEntity* model) {
   return model != nullptr && (model->getBuildState() == TKEntity::kProducing ||
                               model->getBuildState() == TKEntity::kProducingHalfPassed);
-}
-
-void sendCommand(TKNetCommand* command, CCObject* target, SEL_CallFuncO success,
-                 SEL_CallFuncO fail) {
-  if (target != nullptr && success != nullptr) {
-    command->setSuccessCallback(CCCallFuncO::create(target, success, nullptr));
-  }
-  if (target != nullptr && fail != nullptr) {
-    command->setFailCallback(CCCallFuncO::create(target, fail, nullptr));
-  }
-  command->doSend();
 }
 
 // The first four integers of an "assetposinfo" list.
@@ -105,7 +142,8 @@ TKIsoFarm::~TKIsoFarm() {
   NotifyUtil::shared()->removeAllObservers(this);
   CC_SAFE_RELEASE(cropAnimationManager);
   CC_SAFE_RELEASE(cropAnimationRoot);
-  CC_SAFE_RELEASE(harvestedSeedRow);
+  CC_SAFE_RELEASE(m_crop);
+  CC_SAFE_RELEASE(m_effect);
 }
 
 bool TKIsoFarm::init() {
@@ -120,12 +158,33 @@ bool TKIsoFarm::init() {
   lastSwayTime = 0;
   swayEnabled = false;
   cropNode = nullptr;
-  harvestHalfDone = false;
   supportDoubleClick = false;
   return true;
 }
 
 TKFarm* TKIsoFarm::getFarm() { return dynamic_cast<TKFarm*>(m_model); }
+
+void TKIsoFarm::setCrop(Crop* crop) {
+  CC_SAFE_RETAIN(crop);
+  CC_SAFE_RELEASE(m_crop);
+  m_crop = crop;
+}
+
+TKIsoFarm::Crop* TKIsoFarm::currentCrop() {
+  TKFarm* farm = getFarm();
+  if (farm == nullptr || farm->plantId == 0) {
+    setCrop(nullptr);
+    return nullptr;
+  }
+  if (m_crop == nullptr || m_crop->seedId != farm->plantId) {
+    setCrop(Crop::create(farm->plantId, farm->plantTime, farm->state));
+  }
+  return m_crop;
+}
+
+TKItemDefault* TKIsoFarm::getHarvestedSeedRow() {
+  return m_effect != nullptr ? m_effect->row : nullptr;
+}
 
 void TKIsoFarm::initData(TKEntity* model) {
   TKIsoEntity::initData(model);
@@ -133,6 +192,7 @@ void TKIsoFarm::initData(TKEntity* model) {
     m_model->productRow = m_model->plantId != 0 ? TKModelRows::item(m_model->plantId) : nullptr;
     plantIdString = std::to_string(m_model->plantId);
   }
+  setCrop(nullptr);
   lastStage = -1;
   NotifyUtil::shared()->removeObserver(this, kChangeFarmState);
   NotifyUtil::shared()->addObserver(this, callfuncO_selector(TKIsoFarm::onModelChanged),
@@ -533,6 +593,8 @@ void TKIsoFarm::doPlantAction(int userCash) {
   }
   farm->startProduce(plantIdString);
   farm->setState();
+  Crop* crop = Crop::create(farm->plantId, farm->plantTime, 0);
+  setCrop(crop);
   readyToUpdateFarmPer();
   flyInput(CCArray::create(CCString::create(plantIdString + ":1"), nullptr));
   TKNetCommand* command = TKNetCommand::create();
@@ -546,11 +608,20 @@ void TKIsoFarm::doPlantAction(int userCash) {
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
                                            CCString::create("FarmlandPlant320001"));
   }
-  undo = Undo();
-  undo.seedId = farm->plantId;
-  undo.count = userCash == 0 ? 1 : 0;  // a seed from the package
-  sendCommand(command, this, callfuncO_selector(TKIsoFarm::onMerchantsBack),
-              callfuncO_selector(TKIsoFarm::onPlantRefused));
+  const int seedsTaken = userCash == 0 ? 1 : 0;  // a seed from the package
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(crop);
+  const int plantedAt = farm->plantTime;
+  undo->onReply = [this, crop, plantedAt](TKNetResult* result) {
+    // The server's time, on the plot unless a later command changed it.
+    TKFarm* plot = getFarm();
+    takePlantTime(crop, result, plot != nullptr && plot->plantTime == plantedAt);
+    onMerchantsBack(result);
+  };
+  undo->onRefused = [this, crop, seedsTaken](TKNetResult*) { undoPlant(crop, seedsTaken); };
+  undo->attachTo(command);
+  command->doSend();
   TKAudioEngine::shared()->playEffect("FarmPlant", false);
 }
 
@@ -638,6 +709,7 @@ void TKIsoFarm::doHighLight() {
 bool TKIsoFarm::canHarvestToSeedPackage() {
   TKPlayer* me = player();
   TKGameSession* s = session();
+  m_storageFull = false;
   if (me == nullptr || s == nullptr || m_model == nullptr) {
     return false;
   }
@@ -652,6 +724,7 @@ bool TKIsoFarm::canHarvestToSeedPackage() {
   }
   const int total = s->getCropItemNum();
   if (total + count > me->seedMax) {
+    m_storageFull = true;
     return false;
   }
   if (visiting()) {
@@ -683,26 +756,31 @@ void TKIsoFarm::_harvestOne() {
   const int seedId = m_model->plantId;
   const int dataId = m_model->dataId;
   const int plantTime = m_model->plantTime;
+  const bool friendFarm = visiting();
   if (!canHarvestToSeedPackage()) {
-    if (!visiting() || canThief()) {
+    // A refused take said why already; a full storage is shown here.
+    if (m_storageFull) {
       Gui::shared()->showFullStorageLayer("crop");
     }
     return;
   }
-  CC_SAFE_RETAIN(m_model->productRow);
-  CC_SAFE_RELEASE(harvestedSeedRow);
-  harvestedSeedRow = m_model->productRow;
-  harvestHalfDone = false;
+  Crop* crop = currentCrop();
+  crop->state = m_model->state;
+  Harvest* harvest = Harvest::create(crop, m_model->productRow);
+  harvest->plantTime = plantTime;
   collect();
-  const bool friendFarm = visiting();
   const int count = friendFarm ? 1 : kFullYield - m_model->state;
-  harvestedCount = count;
-  undo = Undo();
-  undo.seedId = seedId;
-  undo.plantTime = plantTime;
-  undo.state = m_model->state;
-  undo.count = count;
-  undo.friendFarm = friendFarm;
+  harvest->count = count;
+  harvest->friendFarm = friendFarm;
+  harvest->exp = harvest->row != nullptr ? harvest->row->output_exp : 0;
+  CC_SAFE_RETAIN(harvest);
+  CC_SAFE_RELEASE(m_effect);
+  m_effect = harvest;
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(harvest);
+  undo->onReply = [this, harvest](TKNetResult* result) { onHarvestReply(harvest, result); };
+  undo->onRefused = [this, harvest](TKNetResult*) { undoHarvest(harvest); };
   TKNetCommand* command = TKNetCommand::create();
   TKGameSession* s = session();
   if (friendFarm) {
@@ -715,8 +793,6 @@ void TKIsoFarm::_harvestOne() {
     command->add("dataid", dataId);
     TKPlayer* owner = TKGameController::shared()->getNeighbor();
     command->add("friendGameUid", owner != nullptr ? owner->gameuid : 0);
-    sendCommand(command, this, callfuncO_selector(TKIsoFarm::friendHarvestCallBack),
-                callfuncO_selector(TKIsoFarm::onHarvestRefused));
   } else {
     command->setCommand("building/FarmlandHarvest");
     command->add("packageStr", s->packageToStr());
@@ -729,10 +805,11 @@ void TKIsoFarm::_harvestOne() {
       NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
                                              CCString::create("FarmlandHarvest320001"));
     }
-    sendCommand(command, this, callfuncO_selector(TKIsoEntity::harvestCallBack),
-                callfuncO_selector(TKIsoFarm::onHarvestRefused));
   }
+  // Shown before it is sent: a command that cannot be sent fails at once.
   s->updatePackageItemCountById(seedId, count);
+  undo->attachTo(command);
+  command->doSend();
   showHarvestProgressBar();
   TKAudioEngine::shared()->playEffect("FarmHarvest", false);
 }
@@ -747,34 +824,42 @@ void TKIsoFarm::harvestCallBack(CCObject* response) {
   auto* result = dynamic_cast<TKNetResult*>(response);
   CCDictionary* d =
       result != nullptr ? result->getResultData() : dynamic_cast<CCDictionary*>(response);
+  TKIsoEntity::harvestCallBack(d);
+}
+
+void TKIsoFarm::onHarvestReply(Harvest* harvest, TKNetResult* result) {
+  if (harvest->friendFarm) {
+    friendHarvestCallBack(result);
+    return;
+  }
+  CCDictionary* d = result != nullptr ? result->getResultData() : nullptr;
   if (d == nullptr) {
     return;
   }
+  // The server's yield counts: a friend took after this screen last saw the
+  // crop, so the package holds one fewer, and the server gives the crop's
+  // experience once more for it.
   auto* thief = dynamic_cast<CCString*>(d->objectForKey("beTheif"));
-  if (thief != nullptr && thief->intValue() == 1 && harvestedSeedRow != nullptr) {
-    if (session() != nullptr) {
-      session()->updatePackageItemCountById(harvestedSeedRow->id, -1);
+  if (thief != nullptr && thief->intValue() == 1 && harvest->row != nullptr) {
+    int num = harvest->count - 1;
+    if (d->objectForKey("num") != nullptr) {
+      num = std::max(0, d->valueForKey("num")->intValue());
     }
-    harvestedCount = std::max(0, harvestedCount - 1);
+    if (session() != nullptr && num != harvest->count) {
+      session()->updatePackageItemCountById(harvest->row->id, num - harvest->count);
+    }
+    harvest->count = num;
     if (player() != nullptr) {
-      player()->updatePlayerData("exp", harvestedSeedRow->output_exp);
+      player()->updatePlayerData("exp", harvest->row->output_exp);
     }
     TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText("farmBeThief"),
                                 CCPoint(0, 0), 3.0f, ccBLACK, 32.0f);
   }
-  harvestHalfOrFullyDone();
-  TKIsoEntity::harvestCallBack(d);
-}
-
-void TKIsoFarm::harvestHalfOrFullyDone() {
-  if (harvestHalfDone) {
-    CC_SAFE_RELEASE_NULL(harvestedSeedRow);
-  }
-  harvestHalfDone = true;
+  harvestCallBack(result);
 }
 
 void TKIsoFarm::showHarvestProgressBar() {
-  if (harvestedSeedRow == nullptr) {
+  if (m_effect == nullptr || m_effect->row == nullptr) {
     return;
   }
   harvestNode = TKCropHarvestNode::create();
@@ -783,7 +868,7 @@ void TKIsoFarm::showHarvestProgressBar() {
     return;
   }
   harvestNode->setState_Crop(
-      harvestedSeedRow->name, false,
+      m_effect->row->name, false,
       CCCallFuncO::create(this, callfuncO_selector(TKIsoFarm::stayHarvestedAnimation), nullptr));
   adjustAniPos();
   harvestNode->setScale(1.0f);
@@ -810,31 +895,59 @@ void TKIsoFarm::onFinishedHarvest() {
     harvestNode->removeFromParentAndCleanup(true);
     harvestNode = nullptr;
   }
-  if (harvestedSeedRow == nullptr) {
+  Harvest* harvest = m_effect;
+  if (harvest == nullptr || harvest->row == nullptr) {
     return;
   }
   if (m_skin != nullptr) {
-    m_skin->removeChildByTag(harvestedSeedRow->id, true);
+    m_skin->removeChildByTag(harvest->row->id, true);
   }
-  // The yield flight shows what the package gained.
-  CCDictionary* items = CCDictionary::create();
-  items->setObject(CCString::create(std::to_string(harvestedCount)),
-                   std::to_string(harvestedSeedRow->id));
-  CCDictionary* reward = CCDictionary::create();
-  reward->setObject(items, "packageReward");
-  flyReward(reward);
+  // The yield flight shows what the package gained; a refused harvest
+  // gained nothing and flies nothing.
+  if (!harvest->refused && harvest->count > 0) {
+    CCDictionary* items = CCDictionary::create();
+    items->setObject(CCString::create(std::to_string(harvest->count)),
+                     std::to_string(harvest->row->id));
+    CCDictionary* reward = CCDictionary::create();
+    reward->setObject(items, "packageReward");
+    flyReward(reward);
+  }
   scheduleOnce(schedule_selector(TKIsoFarm::showNextAni), 0.2f);
 }
 
 void TKIsoFarm::showNextAni(float /*dt*/) {
-  if (!visiting() && harvestedSeedRow != nullptr && m_model != nullptr) {
-    CCDictionary* reward = CCDictionary::create();
-    reward->setObject(
-        CCString::create(std::to_string(harvestedSeedRow->output_exp * (m_model->state + 1))),
-        "exp");
-    flyReward(reward);
+  Harvest* harvest = m_effect;
+  m_effect = nullptr;  // this reference goes with the flight, or here
+  if (harvest == nullptr) {
+    return;
   }
-  harvestHalfOrFullyDone();
+  if (!harvest->friendFarm && !harvest->refused && harvest->exp > 0 && getParent() != nullptr) {
+    // The experience is credited when the flight lands, unless the harvest
+    // was refused by then.
+    CCDictionary* reward = CCDictionary::create();
+    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
+    BuildingUtil::buildingCollect(
+        this, reward,
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoFarm::addHarvestExp), harvest),
+        false, CCPoint(0, 0));
+    return;
+  }
+  harvest->release();
+}
+
+void TKIsoFarm::addHarvestExp(CCNode* /*node*/, void* data) {
+  auto* harvest = static_cast<Harvest*>(data);
+  if (harvest == nullptr) {
+    return;
+  }
+  if (!harvest->refused && player() != nullptr) {
+    harvest->expCredited = true;
+    CCDictionary* reward = CCDictionary::create();
+    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
+    reward->retain();  // handed to addValueForPlayer
+    addValueForPlayer(this, reward);
+  }
+  harvest->release();
 }
 
 void TKIsoFarm::speedUpProducing(int cash) {
@@ -843,55 +956,119 @@ void TKIsoFarm::speedUpProducing(int cash) {
   command->add("itemtype", "farmland");
   command->add("speed_cash", cash);
   command->add("dataid", m_model != nullptr ? m_model->dataId : 0);
-  undo = Undo();
-  undo.plantTime = m_model != nullptr ? m_model->plantTime : 0;
-  undo.cash = m_model != nullptr && !m_model->isReadyToHarvest() ? cash : 0;
-  sendCommand(command, this, nullptr, callfuncO_selector(TKIsoFarm::onSpeedUpRefused));
+  Crop* crop = currentCrop();
+  TKFarm* farm = getFarm();
+  // What doSpeedUpProducing charges: nothing for a crop ripe already.
+  const int charged = farm != nullptr && farm->getBuildState() != kRipe &&
+                              !farm->isReadyToHarvest()
+                          ? cash
+                          : 0;
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(crop);
+  undo->onReply = [this, crop, charged](TKNetResult* result) {
+    onSpeedUpReply(crop, charged, result);
+  };
+  undo->onRefused = [this, crop, charged](TKNetResult*) { undoSpeedUp(crop, charged); };
   doSpeedUpProducing(false, cash);
+  undo->attachTo(command);
+  command->doSend();
 }
 
-void TKIsoFarm::onPlantRefused(CCObject* /*response*/) {
-  TKFarm* farm = getFarm();
-  if (farm == nullptr || farm->plantId != undo.seedId) {
-    return;
+void TKIsoFarm::undoPlant(Crop* crop, int seedsTaken) {
+  // The server never had this crop: its seed goes back, and a harvest of it
+  // refused later does not bring it back.
+  crop->refused = true;
+  if (seedsTaken > 0 && session() != nullptr) {
+    session()->updatePackageItemCountById(crop->seedId, seedsTaken);
   }
-  if (undo.count > 0 && session() != nullptr) {
-    session()->updatePackageItemCountById(undo.seedId, undo.count);
+  if (m_crop == crop) {
+    collect();
   }
-  collect();
+  // Its reminder goes too; the next seed planted asks for one again.
+  TKLocalNotification::shared()->withdraw("AllCropRipe");
 }
 
-void TKIsoFarm::onHarvestRefused(CCObject* /*response*/) {
-  TKFarm* farm = getFarm();
-  if (farm == nullptr || farm->plantId != 0 || undo.seedId == 0) {
-    return;  // planted again meanwhile: leave it
+void TKIsoFarm::undoHarvest(Harvest* harvest) {
+  harvest->refused = true;
+  Crop* crop = harvest->crop;
+  if (session() != nullptr && crop != nullptr && harvest->count != 0) {
+    session()->updatePackageItemCountById(crop->seedId, -harvest->count);
   }
-  if (session() != nullptr) {
-    session()->updatePackageItemCountById(undo.seedId, -undo.count);
-  }
-  if (undo.friendFarm && player() != nullptr) {
+  harvest->count = 0;
+  if (harvest->friendFarm && player() != nullptr) {
     player()->updatePlayerData("visitEnerge", 1);
   }
-  harvestedCount = 0;
-  farm->startProduce(std::to_string(undo.seedId));
-  farm->plantTime = undo.plantTime;
-  farm->state = undo.state;
+  if (harvest->expCredited && player() != nullptr) {
+    player()->updatePlayerData("exp", -harvest->exp);
+    harvest->expCredited = false;
+  }
+  TKFarm* farm = getFarm();
+  if (farm == nullptr || crop == nullptr || crop->refused) {
+    return;  // gone from the stage, or a crop the server never had
+  }
+  // The server still has the crop: it stands on the plot again, in place of
+  // a seed planted there meanwhile (whose own planting the server refuses).
+  farm->startProduce(std::to_string(crop->seedId));
+  farm->plantTime = crop->unsped ? crop->plantTime : harvest->plantTime;
+  crop->unsped = false;
+  farm->state = crop->state;
   farm->setState();
-  plantIdString = std::to_string(undo.seedId);
+  setCrop(crop);
+  plantIdString = std::to_string(crop->seedId);
   readyToUpdateFarmPer();
 }
 
-void TKIsoFarm::onSpeedUpRefused(CCObject* /*response*/) {
-  TKFarm* farm = getFarm();
-  if (farm == nullptr || undo.cash == 0 || farm->productRow == nullptr) {
-    return;  // nothing was charged
+void TKIsoFarm::undoSpeedUp(Crop* crop, int cash) {
+  if (cash == 0) {
+    return;  // ripe already: nothing was charged or changed
   }
-  farm->plantTime = undo.plantTime;
-  farm->setState();
   if (player() != nullptr) {
-    player()->updateCashAndCoin(-undo.cash, 0);
+    player()->updateCashAndCoin(-cash, 0);
   }
-  readyToUpdateFarmPer();
+  if (crop == nullptr) {
+    return;
+  }
+  // Still growing on the server: on the plot it grows from its own time
+  // again; on its way back with a refused harvest, it comes back so.
+  TKFarm* farm = getFarm();
+  if (farm != nullptr && m_crop == crop && farm->plantId == crop->seedId) {
+    farm->plantTime = crop->plantTime;
+    farm->setState();
+    readyToUpdateFarmPer();
+  } else {
+    crop->unsped = true;
+  }
+}
+
+void TKIsoFarm::onSpeedUpReply(Crop* crop, int cash, TKNetResult* result) {
+  CCDictionary* d = result != nullptr ? result->getResultData() : nullptr;
+  if (d == nullptr || d->objectForKey("speed_cash") == nullptr) {
+    return;
+  }
+  // The server took its own price: nothing when the crop ripened meanwhile,
+  // less when its clock is ahead of this screen's.
+  const int price = std::max(0, d->valueForKey("speed_cash")->intValue());
+  if (price != cash && player() != nullptr) {
+    player()->updateCashAndCoin(price - cash, 0);
+  }
+  takePlantTime(crop, result, true);
+}
+
+void TKIsoFarm::takePlantTime(Crop* crop, TKNetResult* result, bool onThePlot) {
+  CCDictionary* d = result != nullptr ? result->getResultData() : nullptr;
+  if (d == nullptr || d->objectForKey("plant_time") == nullptr || crop == nullptr) {
+    return;
+  }
+  // The server's clock times the crop.
+  const int plantTime = d->valueForKey("plant_time")->intValue();
+  crop->plantTime = plantTime;
+  TKFarm* farm = getFarm();
+  if (onThePlot && farm != nullptr && m_crop == crop && farm->plantId == crop->seedId) {
+    farm->plantTime = plantTime;
+    farm->setState();
+    readyToUpdateFarmPer();
+  }
 }
 
 void TKIsoFarm::doSpeedUpProducing(bool /*paid*/, int cash) {

@@ -18,9 +18,16 @@ namespace TillKeep {
 class TKCropHarvestNode;
 class TKFarm;
 class TKItemDefault;
+class TKNetResult;
 
 class TKIsoFarm : public TKIsoEntity {
  public:
+  /// One planting as this screen knows it, shared by the commands that act
+  /// on it while they wait for their answers.
+  class Crop;
+  /// One harvest or take on its way: what it gave on screen and its effect.
+  class Harvest;
+
   static TKIsoFarm* create();
   ~TKIsoFarm() override;
 
@@ -80,11 +87,6 @@ class TKIsoFarm : public TKIsoEntity {
   void doSpeedUpProducing(bool paid, int cash);
   void onMerchantsBack(engine2d::CCObject* response);
   void onModelChanged(engine2d::CCObject* sender);
-  /// A refused plant, harvest, take or speed-up: the screen goes back to
-  /// what the server kept.
-  void onPlantRefused(engine2d::CCObject* response);
-  void onHarvestRefused(engine2d::CCObject* response);
-  void onSpeedUpRefused(engine2d::CCObject* response);
 
   const std::string& getPlantIdString() const { return plantIdString; }
   /// The seed to plant once it is bought.
@@ -92,7 +94,8 @@ class TKIsoFarm : public TKIsoEntity {
   int getLastStage() const { return lastStage; }
   engine2d::CCNode* getCropNode() { return cropNode; }
   TKCropHarvestNode* getHarvestNode() { return harvestNode; }
-  TKItemDefault* getHarvestedSeedRow() { return harvestedSeedRow; }
+  /// The crop of the harvest whose effect is playing, or null.
+  TKItemDefault* getHarvestedSeedRow();
   static int getHighlightId() { return m_highlightId; }
 
  protected:
@@ -100,8 +103,21 @@ class TKIsoFarm : public TKIsoEntity {
   void updatePerGameTick();
   void setCropAnimation();
   engine2d::CCNode* landSprite();
-  // The harvest is done once both the reply and the effect have ended.
-  void harvestHalfOrFullyDone();
+  // The crop on the plot, made from the model when the plot was loaded
+  // planted; null for an empty plot.
+  Crop* currentCrop();
+  void setCrop(Crop* crop);
+  // Each command's own undo, run by its fail callback, and its reply.
+  void undoPlant(Crop* crop, int seedsTaken);
+  void undoHarvest(Harvest* harvest);
+  void undoSpeedUp(Crop* crop, int cash);
+  void onHarvestReply(Harvest* harvest, TKNetResult* result);
+  void onSpeedUpReply(Crop* crop, int cash, TKNetResult* result);
+  // The reply's "plant_time" for `crop`; shown too when `onThePlot` and the
+  // crop stands there.
+  void takePlantTime(Crop* crop, TKNetResult* result, bool onThePlot);
+  // The end of the experience flight of a harvest (data: the Harvest).
+  void addHarvestExp(engine2d::CCNode* node, void* data);
   // The input flight of `entries` and the flight of `reward` to the HUD.
   void flyInput(engine2d::CCArray* entries);
   void flyReward(engine2d::CCDictionary* reward);
@@ -115,21 +131,12 @@ class TKIsoFarm : public TKIsoEntity {
   engine2d::extension::CCBAnimationManager* cropAnimationManager = nullptr;
   engine2d::CCNode* cropAnimationRoot = nullptr;
   engine2d::CCNode* cropNode = nullptr;
-  TKItemDefault* harvestedSeedRow = nullptr;
   engine2d::CCRect landRect;
   engine2d::CCPoint landOffset;
-  bool harvestHalfDone = false;
-  // The yield of the harvest whose effect is playing.
-  int harvestedCount = 0;
-  // What the last optimistic command changed, to undo on a refusal.
-  struct Undo {
-    int seedId = 0;
-    int plantTime = 0;
-    int state = 0;
-    int count = 0;
-    int cash = 0;
-    bool friendFarm = false;
-  } undo;
+  Crop* m_crop = nullptr;        // retained
+  Harvest* m_effect = nullptr;   // retained while its effect plays
+  // The last canHarvestToSeedPackage refused for a full storage.
+  bool m_storageFull = false;
 
   static int m_highlightId;
 };

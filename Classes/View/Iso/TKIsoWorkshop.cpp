@@ -24,6 +24,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
@@ -681,9 +682,7 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
   TKWorkshop* workshop = getWorkshop();
   if (workshop != nullptr && workshop->isConstructing()) {
     if (guideRunning() && rowId(m_buildingDef) == kGuideWorkshop) postGuide("Speed230013");
-    m_speedUndo = SpeedUndo();
-    m_speedUndo.placeTime = m_model->placeTime;
-    m_speedUndo.cash = cost;
+    const int placeTime = m_model->placeTime;
     m_model->placeTime -=
         3600 + (m_buildingDef != nullptr ? TKModelRows::buildTimeOf(m_buildingDef) : 0);
     if (player() != nullptr) player()->updateCashAndCoin(cost, 0);
@@ -695,12 +694,18 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
     command->add("action", "buildSpeedUp");
     command->add("itemtype", m_buildingDef != nullptr ? m_buildingDef->type : std::string());
     command->add("dataid", m_model->dataId);
-    sendCommand(command, callfuncO_selector(TKIsoWorkshop::speedUpCallBack),
-                callfuncO_selector(TKIsoWorkshop::onBuildSpeedUpRefused));
+    TKCommandUndo* undo = TKCommandUndo::create();
+    undo->keep(this);
+    undo->onReply = [this, cost](TKNetResult* result) { takeSpeedUpPrice(cost, result); };
+    undo->onRefused = [this, placeTime, cost](TKNetResult*) { undoBuildSpeedUp(placeTime, cost); };
+    undo->attachTo(command);
+    command->doSend();
     return;
   }
   if (isEmpty()) return;
-  const TKEntity::ProducingInfo first = m_model->producingList->front();
+  TKEntity::ProducingInfo& first = m_model->producingList->front();
+  const int serial = tagged(first);
+  const int start = first.time;
   if (first.itemIdText == kGuideProduct) postGuide("speed334005");
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/WorkshopSpeedUp");
@@ -711,24 +716,58 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
   command->add("dataid", m_model->dataId);
   command->add("itemtype", m_buildingDef != nullptr ? m_buildingDef->type : std::string());
   if (buffId() > 0) command->add("useBuff", buffId());
-  m_speedUndo = SpeedUndo();
-  m_speedUndo.producing = *m_model->producingList;
-  m_speedUndo.ripe = *m_model->producedList;
+  int charged = 0;
   TKGameVip* vip = session() != nullptr ? session()->vip : nullptr;
   if (vip != nullptr && vip->isFuncAvailable(1)) {
     vip->addFuncUsed(1);
     command->add("useVipCard", 1);
-    m_speedUndo.vip = true;
   } else {
     if (player() != nullptr) player()->updateCashAndCoin(cost, 0);
-    m_speedUndo.cash = cost;
+    charged = cost;
     flyInput(CCArray::create(CCString::create("100020:" + std::to_string(cost)), nullptr));
   }
-  sendCommand(command, nullptr, callfuncO_selector(TKIsoWorkshop::onSpeedUpRefused));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->onReply = [this, charged](TKNetResult* result) { takeSpeedUpPrice(charged, result); };
+  undo->onRefused = [this, serial, start, charged](TKNetResult*) {
+    undoSpeedUp(serial, start, charged);
+  };
+  undo->onGone = [this, undo] { forgetSpeedUp(undo); };
+  m_speedUps.push_back(undo);
+  // Shown before it is sent: a command that cannot be sent fails at once.
   doSpeedUpProducing();
+  undo->attachTo(command);
+  command->doSend();
 }
 
 void TKIsoWorkshop::speedUpCallBack(CCObject* /*response*/) {}
+
+void TKIsoWorkshop::takeSpeedUpPrice(int charged, TKNetResult* result) {
+  CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+  if (data == nullptr || data->objectForKey("speed_cash") == nullptr) return;
+  // The server took its own price: nothing when the product or the
+  // construction was done meanwhile, less when its clock is ahead.
+  const int price = std::max(0, data->valueForKey("speed_cash")->intValue());
+  if (price != charged && player() != nullptr) player()->updateCashAndCoin(price - charged, 0);
+}
+
+// A workshop's product has no fourth number in the queue text: while a
+// command acts on it, this screen tags it there with a serial of its own.
+int TKIsoWorkshop::tagged(TKEntity::ProducingInfo& info) {
+  static int serials = 0;
+  if (info.extra == 0) info.extra = ++serials;
+  return info.extra;
+}
+
+int TKIsoWorkshop::endOf(const TKEntity::ProducingInfo& info) {
+  const float seconds = static_cast<float>(productSeconds(TKModelRows::item(info.itemIdText))) *
+                        calculateReduceTimeRate();
+  return CommUtil::clampToInt(static_cast<long long>(info.time) + static_cast<long long>(seconds));
+}
+
+void TKIsoWorkshop::forgetSpeedUp(TKCommandUndo* undo) {
+  m_speedUps.erase(std::remove(m_speedUps.begin(), m_speedUps.end(), undo), m_speedUps.end());
+}
 
 void TKIsoWorkshop::rechain(size_t first, int start) {
   if (m_model == nullptr || m_model->producingList == nullptr) return;
@@ -751,34 +790,62 @@ void TKIsoWorkshop::doSpeedUpProducing() {
   rechain(0, CommUtil::getCurrentTime());
 }
 
-void TKIsoWorkshop::onSpeedUpRefused(CCObject* /*response*/) {
-  if (m_model == nullptr || m_model->producingList == nullptr) return;
-  *m_model->producingList = m_speedUndo.producing;
-  *m_model->producedList = m_speedUndo.ripe;
-  if (m_speedUndo.cash > 0 && player() != nullptr) {
-    player()->updateCashAndCoin(-m_speedUndo.cash, 0);
+void TKIsoWorkshop::onSpeedUpRefused(CCObject* response) {
+  if (m_speedUps.empty()) return;
+  TKCommandUndo* oldest = m_speedUps.front();
+  oldest->retain();
+  forgetSpeedUp(oldest);
+  oldest->refuse(response);
+  oldest->release();
+}
+
+namespace {
+long findSerial(const TKEntity::ProducingList& list, int serial) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].extra == serial) return static_cast<long>(i);
   }
-  m_speedUndo = SpeedUndo();
+  return -1;
+}
+}  // namespace
+
+void TKIsoWorkshop::requeue(TKEntity::ProducingInfo product) {
+  TKEntity::ProducingList& list = *m_model->producingList;
+  list.insert(list.begin(), product);
+  // Those behind it wait for it again, as the server still has them.
+  if (list.size() > 1) rechain(1, endOf(list[0]));
+}
+
+void TKIsoWorkshop::undoSpeedUp(int serial, int start, int cash) {
+  if (cash > 0 && player() != nullptr) player()->updateCashAndCoin(-cash, 0);
+  if (m_model == nullptr || m_model->producingList == nullptr) return;
+  // This product is still being made on the server: from the pile back to
+  // the front of the queue, at its own start.
+  TKEntity::ProducingList& ripe = *m_model->producedList;
+  const long at = findSerial(ripe, serial);
+  if (at < 0) {
+    // Harvested on screen meanwhile: that harvest's refusal requeues it.
+    m_unripened[serial] = start;
+    return;
+  }
+  TKEntity::ProducingInfo product = ripe[static_cast<size_t>(at)];
+  ripe.erase(ripe.begin() + at);
+  product.time = start;
+  requeue(product);
   playBuildAnimation();
   setHarvestProduct();
   m_model->setState();
 }
 
-void TKIsoWorkshop::onBuildSpeedUpRefused(CCObject* /*response*/) {
-  if (m_model == nullptr || m_model->level != 0 || m_speedUndo.placeTime == 0) return;
-  m_model->placeTime = m_speedUndo.placeTime;
-  if (m_speedUndo.cash > 0 && player() != nullptr) {
-    player()->updateCashAndCoin(-m_speedUndo.cash, 0);
-  }
-  m_speedUndo = SpeedUndo();
+void TKIsoWorkshop::undoBuildSpeedUp(int placeTime, int cash) {
+  if (cash > 0 && player() != nullptr) player()->updateCashAndCoin(-cash, 0);
+  if (m_model == nullptr || m_model->level != 0) return;
+  m_model->placeTime = placeTime;
   m_model->setState();
   if (m_model->getBuildState() == TKEntity::kConstructing) {
     m_skinName = "Machine_Construct_1_SW";
     initSkin();
   }
 }
-
-// -- queue -------------------------------------------------------------------------
 
 int TKIsoWorkshop::workIndexOfRipe(int k) { return k; }
 
@@ -1014,18 +1081,20 @@ void TKIsoWorkshop::doWorshopAddAction(int useCash, bool refreshMenu) {
     command->add("guideKey1", "Produce334005");
     postGuide("Produce334005");
   }
-  AddUndo undo;
-  undo.itemId = std::to_string(itemId);
-  undo.startTime = m_model->producingList->back().time;
+  const int serial = tagged(m_model->producingList->back());
   // What the package gives up: all of each material when it was paid in
   // full, else what the package holds (the rest was bought).
+  std::vector<std::pair<int, int>> taken;
   for (const auto& input : inputsOf(m_produceItem)) {
-    undo.taken.emplace_back(
-        input.first, useCash != 0 ? std::min(input.second, countOf(input.first)) : input.second);
+    taken.emplace_back(input.first,
+                       useCash != 0 ? std::min(input.second, countOf(input.first)) : input.second);
   }
-  m_addUndo.push_back(undo);
-  sendCommand(command, callfuncO_selector(TKIsoWorkshop::onMerchantsBack),
-              callfuncO_selector(TKIsoWorkshop::onAddRefused));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->onReply = [this](TKNetResult* result) { onMerchantsBack(result); };
+  undo->onRefused = [this, serial, taken](TKNetResult*) { undoAdd(serial, taken); };
+  undo->attachTo(command);
+  command->doSend();
 }
 
 void TKIsoWorkshop::deleteCurrentToolMaterial(TKItemDefault* item) {
@@ -1078,25 +1147,33 @@ void TKIsoWorkshop::useLastSeedBack() {
   deleteCurrentToolMaterial(m_produceItem);
 }
 
-void TKIsoWorkshop::onAddRefused(CCObject* /*response*/) {
-  if (m_addUndo.empty() || m_model == nullptr || m_model->producingList == nullptr) return;
-  // Answers come back in send order: the oldest pending add is refused.
-  const AddUndo undo = m_addUndo.front();
-  m_addUndo.erase(m_addUndo.begin());
-  TKEntity::ProducingList& list = *m_model->producingList;
-  for (size_t i = list.size(); i-- > 0;) {
-    if (list[i].itemIdText == undo.itemId && list[i].time == undo.startTime) {
-      list.erase(list.begin() + static_cast<long>(i));
-      if (i < list.size()) rechain(i, i == 0 ? CommUtil::getCurrentTime() : list[i].time);
-      break;
+void TKIsoWorkshop::undoAdd(int serial, const std::vector<std::pair<int, int>>& taken) {
+  // The materials go back: the server never made this product.
+  if (session() != nullptr) {
+    for (const auto& item : taken) {
+      if (item.second > 0) session()->updatePackageItemCountById(item.first, item.second);
     }
   }
-  if (session() != nullptr) {
-    for (const auto& taken : undo.taken) {
-      if (taken.second > 0) session()->updatePackageItemCountById(taken.first, taken.second);
+  if (m_model == nullptr || m_model->producingList == nullptr) return;
+  TKEntity::ProducingList& list = *m_model->producingList;
+  TKEntity::ProducingList& ripe = *m_model->producedList;
+  const long at = findSerial(list, serial);
+  const long ripeAt = at < 0 ? findSerial(ripe, serial) : -1;
+  if (at >= 0) {
+    // Those behind it move up: the next starts when the one before it
+    // ends (now for the first), as the server counts.
+    const size_t i = static_cast<size_t>(at);
+    list.erase(list.begin() + at);
+    if (i < list.size()) {
+      rechain(i, i == 0 ? CommUtil::getCurrentTime() : endOf(list[i - 1]));
     }
+  } else if (ripeAt >= 0) {
+    ripe.erase(ripe.begin() + ripeAt);  // it ripened on screen meanwhile
+  } else {
+    m_refusedProducts.insert(serial);  // harvested on screen: not to come back
   }
   playBuildAnimation();
+  setHarvestProduct();
   if (TKWorkshopPanel* panel = panelOf(this)) {
     panel->_removeCellItems();
     panel->updateCells(false, m_model->producingList);
@@ -1105,7 +1182,6 @@ void TKIsoWorkshop::onAddRefused(CCObject* /*response*/) {
 }
 
 void TKIsoWorkshop::onMerchantsBack(CCObject* /*response*/) {
-  if (!m_addUndo.empty()) m_addUndo.erase(m_addUndo.begin());
   TKGameSession* s = session();
   if (s == nullptr || m_produceItem == nullptr || s->merchantFinishedCount > 2 ||
       playerLevel() < 6 || s->merchantTaskList == nullptr || s->merchantTaskList->count() == 0) {
@@ -1243,6 +1319,7 @@ void TKIsoWorkshop::checkCollect() {
       addChild(burst);
     }
   }
+  tagged(m_model->producedList->front());  // its refusal finds it by this
   const TKEntity::ProducingInfo product = m_model->producedList->front();
   m_model->producedList->erase(m_model->producedList->begin());
   m_queueTouched = true;
@@ -1268,13 +1345,12 @@ void TKIsoWorkshop::checkCollect() {
     command->add("newbieCdTime", kGuideSeconds);
     postGuide("Harvest334005");
   }
-  HarvestUndo undo;
-  undo.product = product;
-  undo.count = yield;
-  undo.exp = exp;
-  m_harvestUndo.push_back(undo);
-  sendCommand(command, callfuncO_selector(TKIsoWorkshop::harvestCallBack),
-              callfuncO_selector(TKIsoWorkshop::onHarvestRefused));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->onReply = [this](TKNetResult* result) { harvestCallBack(result); };
+  undo->onRefused = [this, product, yield, exp](TKNetResult*) { undoHarvest(product, yield, exp); };
+  undo->attachTo(command);
+  command->doSend();
   collectProduct(reward, expReward);
 }
 
@@ -1299,7 +1375,6 @@ void TKIsoWorkshop::collectReward(CCDictionary* reward, CCDictionary* expReward)
 void TKIsoWorkshop::doubleRewardBack(CCNode* node, void* data) { addValueForPlayer(node, data); }
 
 void TKIsoWorkshop::harvestCallBack(CCObject* response) {
-  if (!m_harvestUndo.empty()) m_harvestUndo.erase(m_harvestUndo.begin());
   auto* result = dynamic_cast<TKNetResult*>(response);
   if (result == nullptr || m_model == nullptr || m_model->lv >= 6) return;
   CCDictionary* data = result->getResultData();
@@ -1330,16 +1405,24 @@ void TKIsoWorkshop::harvestCallBack(CCObject* response) {
   }
 }
 
-void TKIsoWorkshop::onHarvestRefused(CCObject* /*response*/) {
-  if (m_harvestUndo.empty() || m_model == nullptr) return;
-  const HarvestUndo undo = m_harvestUndo.front();
-  m_harvestUndo.erase(m_harvestUndo.begin());
-  // The product waits in the pile again, and what it gave goes back.
-  m_model->producedList->insert(m_model->producedList->begin(), undo.product);
-  if (session() != nullptr) {
-    session()->updatePackageItemCountById(undo.product.itemIdText, -undo.count);
+void TKIsoWorkshop::undoHarvest(const TKEntity::ProducingInfo& product, int count, int exp) {
+  // What it gave goes back.
+  if (session() != nullptr) session()->updatePackageItemCountById(product.itemIdText, -count);
+  if (player() != nullptr && exp > 0) player()->updatePlayerData("exp", -exp);
+  if (m_model == nullptr || m_model->producedList == nullptr) return;
+  if (m_refusedProducts.erase(product.extra) > 0) return;  // never made on the server
+  auto unripe = m_unripened.find(product.extra);
+  if (unripe != m_unripened.end()) {
+    // Its speed-up was refused too: still being made.
+    TKEntity::ProducingInfo again = product;
+    again.time = unripe->second;
+    m_unripened.erase(unripe);
+    requeue(again);
+    playBuildAnimation();
+  } else {
+    // The product waits in the pile again.
+    m_model->producedList->insert(m_model->producedList->begin(), product);
   }
-  if (player() != nullptr && undo.exp > 0) player()->updatePlayerData("exp", -undo.exp);
   setHarvestProduct();
   m_model->setState();
 }

@@ -7,6 +7,8 @@
 // finishes the construction or the product being made at once. Every change
 // is shown at once and sent to the server; a refusal puts the screen back.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,11 @@
 namespace TillKeep {
 
 class TKBuildingDefault;
+class TKCommandUndo;
 class TKConstructCompleteAnimation;
 class TKDBBaseDefault;
 class TKItemDefault;
+class TKNetResult;
 class TKWorkshop;
 class TKWorkshopNode;
 class GameTool;
@@ -125,12 +129,11 @@ class TKIsoWorkshop : public TKIsoEntity {
   void resetRipeContainPosition();
   void onModelChange(engine2d::CCObject* sender);
 
-  /// A refused command: the screen goes back to what the server kept.
-  void onAddRefused(engine2d::CCObject* response);
-  void onHarvestRefused(engine2d::CCObject* response);
+  /// The oldest speed-up still waiting for its answer is refused: that one
+  /// is undone.
   void onSpeedUpRefused(engine2d::CCObject* response);
+  /// The completion was refused: the scaffolding comes back.
   void onBuildRefused(engine2d::CCObject* response);
-  void onBuildSpeedUpRefused(engine2d::CCObject* response);
 
   /// The view's model as a workshop, or null.
   TKWorkshop* getWorkshop();
@@ -189,29 +192,28 @@ class TKIsoWorkshop : public TKIsoEntity {
   // The sprite the scaffolding shows (without ".png").
   std::string m_skinName;
 
-  // What the optimistic commands changed, to undo on a refusal. Each
-  // command keeps its own record; the records stack in send order.
-  struct AddUndo {
-    std::string itemId;
-    int startTime = 0;
-    std::vector<std::pair<int, int>> taken;  // material id, count
-    int cash = 0;
-  };
-  std::vector<AddUndo> m_addUndo;
-  struct HarvestUndo {
-    TKEntity::ProducingInfo product;
-    int count = 0;
-    int exp = 0;
-  };
-  std::vector<HarvestUndo> m_harvestUndo;
-  struct SpeedUndo {
-    TKEntity::ProducingList producing;
-    TKEntity::ProducingList ripe;
-    int cash = 0;
-    bool vip = false;
-    int placeTime = 0;
-  };
-  SpeedUndo m_speedUndo;
+  // Each optimistic command carries its own undo (TKCommandUndo); these
+  // are what a later undo must know of an earlier one's product, by the
+  // product's serial (see tagged()).
+  // Products whose add was refused: a refused harvest does not bring them back.
+  std::set<int> m_refusedProducts;
+  // Products whose speed-up was refused after they were harvested on screen:
+  // a refused harvest puts them back into the queue at this start.
+  std::map<int, int> m_unripened;
+  // The speed-ups waiting for their answers, oldest first (retained).
+  std::vector<TKCommandUndo*> m_speedUps;
+  int tagged(TKEntity::ProducingInfo& info);
+  // The end of the product's making.
+  int endOf(const TKEntity::ProducingInfo& info);
+  void forgetSpeedUp(TKCommandUndo* undo);
+  void undoAdd(int serial, const std::vector<std::pair<int, int>>& taken);
+  void undoHarvest(const TKEntity::ProducingInfo& product, int count, int exp);
+  void undoSpeedUp(int serial, int start, int cash);
+  void undoBuildSpeedUp(int placeTime, int cash);
+  // The reply's "speed_cash": the screen charged `charged`.
+  void takeSpeedUpPrice(int charged, TKNetResult* result);
+  // Puts `product` at the front of the queue at its own start.
+  void requeue(TKEntity::ProducingInfo product);
   int m_buildExp = 0;
   // The time factor the model's work list was read with, and whether the
   // queue changed here since (then the list read at load is stale).

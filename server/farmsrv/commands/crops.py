@@ -142,6 +142,9 @@ class FarmlandHarvest(Command):
         thief = 1 if taken > params["state"] else 0
         count = _add(state.player, seed.id, FULL_YIELD - taken)
         login = state.player["login"]
+        # The game gives the crop's experience once more when a friend took
+        # unseen: the screen credits it with the "beTheif" answer, so the
+        # two keep the same total (it is not a second harvest).
         exp = seed.int("output_exp") * (1 + thief)
         login["exp"] = str(_int(login.get("exp")) + exp)
         plot["harvest_time"] = str(now)

@@ -74,6 +74,15 @@ TEST_F(AchievementTest, StageScore) {
   }
   EXPECT_EQ(AchievementLayer::calculateStagesScore(40, stages({"10"})), 80);  // one threshold
   EXPECT_EQ(AchievementLayer::calculateStagesScore(5, nullptr), 10);
+  // Scores from the server anywhere in the int range: held at its ends.
+  const int most = 2147483647;
+  const int least = -most - 1;
+  const std::pair<int, int> wild[] = {{most, most}, {most / 2 + 1, most}, {least, least}};
+  for (const auto& c : wild) {
+    EXPECT_EQ(AchievementLayer::calculateStagesScore(c.first, stages({"10", "30", "90"})), c.second)
+        << c.first;
+    EXPECT_EQ(AchievementLayer::calculateStagesScore(c.first, nullptr), c.second) << c.first;
+  }
 }
 
 TEST_F(AchievementTest, StatusUpdates) {

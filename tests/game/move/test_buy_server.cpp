@@ -164,6 +164,24 @@ TEST_F(BuyServer, MovesTheServerRefusesGoBackTurnsTheServerRefusesTurnBack) {
   fence->release();
 }
 
+// A turn over a neighbour, refused: the neighbour owns its tile again, and
+// the turned object only its own.
+TEST_F(BuyServer, ARefusedTurnGivesTheCoveredTileBackToItsOwner) {
+  TKIsoEntity* arch = buy(kRoseArch, 10, 10);  // 2x1
+  ASSERT_TRUE(answered());
+  TKIsoEntity* fence = buy(kFence, 10, 11);
+  ASSERT_TRUE(answered());
+  TillKeep::TKTile* below = TillKeep::TKTileManager::shared()->getTile(10, 11, 1);
+  TillKeep::TKTile* beside = TillKeep::TKTileManager::shared()->getTile(11, 10, 1);
+  ASSERT_NE(nullptr, below);
+  ASSERT_NE(nullptr, beside);
+  ASSERT_EQ(below->getOwner(), fence);
+  controller()->doRotateCmd(arch);  // the server refuses: it would cover the fence
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return arch->getModel()->direction == "0"; }));
+  EXPECT_EQ(below->getOwner(), fence);
+  EXPECT_EQ(beside->getOwner(), arch);
+}
+
 TEST_F(BuyServer, AMoveBeforeThePurchasesReplyGoesOutWithTheServersId) {
   TKIsoEntity* fence = buy(kFence, 0, 0);
   moveTo(fence, 6, 6);  // still -1: nothing is sent yet

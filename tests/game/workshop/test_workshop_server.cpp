@@ -14,8 +14,10 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoWorkshop.h"
+#include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "WorkshopServerEnv.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/TwoCommands.h"
 
 using TillKeep::TKEntity;
 using TillKeep::TKIsoWorkshop;
@@ -222,5 +224,105 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
   EXPECT_TRUE(TKDevPanel::run("Workshops", "Finish building a workshop"));
   EXPECT_EQ(1, view->getModel()->level);
 }
+
+// Two commands on the sugar mill before either is answered, one failing:
+// the screen then shows what a new login shows.
+struct TwoOnTheMill {
+  const char* name;
+  int which;
+};
+
+class WorkshopTwoCommands : public WorkshopServer,
+                            public ::testing::WithParamInterface<TwoOnTheMill> {
+ protected:
+  void TearDown() override {
+    TillKeep::TKWorkshopPanel::shared()->close();
+    WorkshopServer::TearDown();
+  }
+  std::string figures() {
+    gamekit::pumpFrames(120);  // the flights land
+    return gamekit::figure("cane", session()->getItemCountInPackageById(kSugarcane)) +
+           gamekit::figure("sugar", session()->getItemCountInPackageById(kSugar)) +
+           gamekit::figure("cash", player()->points) + gamekit::figure("exp", player()->exp) +
+           gamekit::figure("making", static_cast<long long>(producing().size())) +
+           gamekit::figure("ripe", static_cast<long long>(ripe().size())) +
+           gamekit::figure("cells", view->getModel()->grids);
+  }
+  // Both the server and the screen hold `cash`.
+  void cashBoth(int cash) {
+    ASSERT_TRUE(server.setPlayer(player()->gameuid,
+                                 "{\"points\":" + std::to_string(cash) + "}"));
+    player()->points = cash;
+  }
+  void queued(int products) {
+    const int sent = commandsSeen("building/WorkshopAdd");
+    for (int i = 0; i < products; ++i) dropSugar();
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [&] { return commandsSeen("building/WorkshopAdd") == sent + products; }));
+    gamekit::pumpFrames(20);
+  }
+  void buyCell() {
+    TillKeep::TKWorkshopPanel* panel = TillKeep::TKWorkshopPanel::shared();
+    panel->open(view);
+    panel->_onConfirmCashLayer();
+  }
+};
+
+TEST_P(WorkshopTwoCommands, TheScreenShowsWhatTheServerKept) {
+  ASSERT_TRUE(start());
+  gamekit::TwoCommands two;
+  two.screen = [&] { return figures(); };
+  two.reload = [&] { return start(); };
+  auto speedUp = [&] { view->speedUpProducing(5); };  // the server's price is 1
+  switch (GetParam().which) {
+    case 0:
+      queued(2);
+      cashBoth(0);
+      two.first = speedUp;
+      two.second = speedUp;
+      break;
+    case 1:
+      queued(2);
+      cashBoth(1);
+      two.first = speedUp;
+      two.second = speedUp;
+      break;
+    case 2:
+      queued(1);
+      cashBoth(0);
+      two.first = speedUp;
+      two.second = [&] { dropSugar(); };
+      break;
+    case 3:
+      queued(1);
+      two.first = speedUp;
+      two.second = [&] { dropSugar(); };
+      two.dropSecond = true;
+      break;
+    case 4:
+      cashBoth(0);
+      two.first = [&] { buyCell(); };
+      two.second = [&] { buyCell(); };
+      break;
+    case 5:
+      cashBoth(6);  // the first cell's price
+      two.first = [&] { buyCell(); };
+      two.second = [&] { buyCell(); };
+      break;
+    default:
+      FAIL() << "no such case";
+  }
+  EXPECT_TRUE(gamekit::screenMatchesServer(two));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mill, WorkshopTwoCommands,
+    ::testing::Values(TwoOnTheMill{"TwoSpeedUpsTheFirstRefused", 0},
+                      TwoOnTheMill{"TwoSpeedUpsTheSecondRefused", 1},
+                      TwoOnTheMill{"ASpeedUpRefusedWhileTheAddAfterItIsKept", 2},
+                      TwoOnTheMill{"ASpeedUpKeptTheAddAfterItDroppedUnsent", 3},
+                      TwoOnTheMill{"TwoCellPurchasesTheFirstRefused", 4},
+                      TwoOnTheMill{"TwoCellPurchasesTheSecondRefused", 5}),
+    [](const ::testing::TestParamInfo<TwoOnTheMill>& info) { return std::string(info.param.name); });
 
 }  // namespace

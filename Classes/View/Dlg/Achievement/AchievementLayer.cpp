@@ -9,6 +9,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/BuildingUtil.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKAchievementDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
@@ -245,14 +246,15 @@ int AchievementLayer::getAchievementTotal() {
 }
 
 int AchievementLayer::getFarmScore() {
-  int score = 0;
+  // The scores come from the server: the sum is held at the int range.
+  long long score = 0;
   for (int i = 0; i < getAchievementCount(); ++i) {
     TKUserAchievement* record = recordAt(m_pAchievements, i);
     TKAchievementDefault* row = rowOf(record);
     if (row == nullptr) break;
-    score += calculateStagesScore(record->score, row->stages);
+    score = CommUtil::clampToInt(score + calculateStagesScore(record->score, row->stages));
   }
-  return score;
+  return static_cast<int>(score);
 }
 
 int AchievementLayer::calculateStagesScore(int value, CCArray* stages) {
@@ -264,10 +266,18 @@ int AchievementLayer::calculateStagesScore(int value, CCArray* stages) {
   };
   const unsigned int n = stages != nullptr ? stages->count() : 0;
   const int s0 = at(0);
-  if (value <= s0 || n < 2) return 2 * value;
+  // Worked in double and held at the int range: a stored score may be
+  // anywhere in it.
+  const auto held = [](double score) {
+    if (score >= 2147483647.0) return 2147483647;
+    if (score <= -2147483648.0) return static_cast<int>(-2147483647 - 1);
+    return static_cast<int>(score);
+  };
+  if (value <= s0 || n < 2) return held(2.0 * value);
   const int s1 = at(1);
-  if (value <= s1) return static_cast<int>(2.0 * s0 + 3.0 * (value - s0));
-  return static_cast<int>(2.0 * s0 + 3.0 * (s1 - s0) + 5.0 * (value - s1));
+  if (value <= s1) return held(2.0 * s0 + 3.0 * (static_cast<double>(value) - s0));
+  return held(2.0 * s0 + 3.0 * (static_cast<double>(s1) - s0) +
+              5.0 * (static_cast<double>(value) - s1));
 }
 
 int AchievementLayer::getRewardAchieveId() {

@@ -12,7 +12,9 @@
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
@@ -69,7 +71,6 @@ TKWorkshopPanel::~TKWorkshopPanel() {
   CC_SAFE_RELEASE(m_cellSprites);
   CC_SAFE_RELEASE(m_cellLabels);
   CC_SAFE_RELEASE(m_members);
-  CC_SAFE_RELEASE(m_boughtModel);
 }
 
 bool TKWorkshopPanel::assignMember(const char* name, CCNode* node) {
@@ -302,40 +303,34 @@ void TKWorkshopPanel::_onConfirmCashLayer() {
   const int price = nextCellPrice(m_entity);
   player()->updateCashAndCoin(price, 0);
   model->grids += 1;
-  m_boughtPrice = price;
-  model->retain();
-  if (m_boughtModel != nullptr) m_boughtModel->release();
-  m_boughtModel = model;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/WorkshopBuyGrids");
   command->add("itemtype",
                model->buildingRow != nullptr ? model->buildingRow->type : std::string("workshop"));
   command->add("dataid", model->dataId);
-  // A refusal gives the cell and the cash back to the workshop that bought
-  // it, shown or not.
-  command->setSuccessCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKWorkshopPanel::onBuyCellKept), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKWorkshopPanel::onBuyCellRefused), nullptr));
+  // This purchase's own undo: a refusal gives this cell and this price back
+  // to the workshop that bought it, shown or not; a reply charges what the
+  // server took.
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(model);
+  undo->onReply = [price](TKNetResult* result) {
+    CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+    if (data == nullptr || data->objectForKey("cash_cost") == nullptr || player() == nullptr) {
+      return;
+    }
+    const int charged = std::max(0, data->valueForKey("cash_cost")->intValue());
+    if (charged != price) player()->updateCashAndCoin(charged - price, 0);
+  };
+  undo->onRefused = [this, model, price](TKNetResult*) {
+    model->grids = std::max(0, model->grids - 1);
+    if (player() != nullptr) player()->updateCashAndCoin(-price, 0);
+    if (m_entity != nullptr && m_entity->getModel() == model) _showWorkCell();
+  };
+  undo->attachTo(command);
   command->doSend();
   _showWorkCell();
   if (m_refreshStatus) m_refreshStatus();
-}
-
-void TKWorkshopPanel::onBuyCellKept(CCObject* /*response*/) {
-  CC_SAFE_RELEASE_NULL(m_boughtModel);
-  m_boughtPrice = 0;
-}
-
-void TKWorkshopPanel::onBuyCellRefused(CCObject* /*response*/) {
-  TKEntity* model = m_boughtModel;
-  if (model == nullptr || m_boughtPrice <= 0) return;
-  model->grids = std::max(0, model->grids - 1);
-  if (player() != nullptr) player()->updateCashAndCoin(-m_boughtPrice, 0);
-  m_boughtPrice = 0;
-  m_boughtModel = nullptr;
-  if (m_entity != nullptr && m_entity->getModel() == model) _showWorkCell();
-  model->release();
 }
 
 void TKWorkshopPanel::_onUpgradeInfoClick(CCObject* /*sender*/, unsigned int /*event*/) {

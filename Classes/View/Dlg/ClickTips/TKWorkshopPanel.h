@@ -67,9 +67,6 @@ class TKWorkshopPanel : public engine2d::CCObject {
   void _onbuyCellButtonClick(engine2d::CCObject* sender, unsigned int event);
   void _onConfirmCashLayer();
   void _onUpgradeInfoClick(engine2d::CCObject* sender, unsigned int event);
-  /// A refused cell purchase: the cell and the cash go back.
-  void onBuyCellRefused(engine2d::CCObject* response);
-  void onBuyCellKept(engine2d::CCObject* response);
 
   /// Called after a purchase or a queue change so the menu redraws its
   /// status bar.
@@ -99,8 +96,6 @@ class TKWorkshopPanel : public engine2d::CCObject {
   engine2d::CCDictionary* m_members = nullptr;
   bool m_cellDragOver = false;
   bool m_cursorCellFilled = false;
-  int m_boughtPrice = 0;
-  TKEntity* m_boughtModel = nullptr;  // retained until the answer
   std::function<void()> m_refreshStatus;
   std::function<void(TKIsoEntity*)> m_openUpgrade;
 };
