@@ -67,6 +67,9 @@ class FarmServer {
 
   bool start();
   bool start(const Options& options);
+  /// Stops the server and starts it again on the same port with the same
+  /// data directory and options: a server that went away and came back.
+  bool restart();
   void stop();
 
   int port() const { return port_; }
@@ -94,6 +97,9 @@ class FarmServer {
   /// Options::control): `list` "buildings", "pasture" or "activityGarbages",
   /// `entryJson` the entry as a JSON object. The data id given to it, or -1.
   int place(int gameuid, const std::string& list, const std::string& entryJson);
+  /// Sets a player's "level", "exp", "coin" or "points" (a server started
+  /// with Options::control): `loginJson` such as {"level":"60","exp":"130000"}.
+  bool setPlayer(int gameuid, const std::string& loginJson);
   /// A monkey thief comes to a player's farm and sits on the built workshop
   /// `dataid` (a server started with Options::control). False when refused.
   bool bringMonkey(int gameuid, int dataid);
@@ -102,6 +108,9 @@ class FarmServer {
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
+  bool launch(int port);
+
+  Options options_;
   int pid_ = -1;
   int port_ = 0;
   bool tls_ = false;
