@@ -210,6 +210,7 @@ TEST_F(LevelUpTest, HudAppliesTheLevelsTheServerCreditedAndShowsOneDialog) {
     return false;
   };
   const unsigned int unlocksBefore = session->unlockItemList->count();
+  reply->retain();  // answered again after the frames below
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
   EXPECT_EQ(p->level, 5);
   EXPECT_EQ(p->exp, 202);
@@ -232,6 +233,7 @@ TEST_F(LevelUpTest, HudAppliesTheLevelsTheServerCreditedAndShowsOneDialog) {
   if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
   data->removeObjectForKey("items");
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
+  reply->release();
   EXPECT_EQ(session->unlockItemList->count(), unlocksBefore + 6);
   EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
   // A level the server set without reaching it (the experience cap) shows
