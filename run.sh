@@ -40,7 +40,8 @@ if [[ "${1:-}" == "server" ]]; then
   exec python3 server/farmserver.py --data-dir "$DATA_DIR" "$@"
 fi
 
-JOBS=$(nproc)
+# FARM_JOBS limits the parallel compile jobs (all cores by default).
+JOBS=${FARM_JOBS:-$(nproc)}
 # shellcheck source=scripts/ccache-env.sh
 source scripts/ccache-env.sh
 if [[ "${1:-}" == "bench" ]]; then

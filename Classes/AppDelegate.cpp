@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -68,8 +70,13 @@ bool makeDirectories(const std::string& dir) {
   return true;
 }
 
+// This machine: "localhost", "[::1]" or an IPv4 address 127.x.y.z written as
+// an address (a host name that merely begins with "127." is another machine).
 bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.compare(0, 4, "127.") == 0;
+  if (host == "localhost" || host == "[::1]") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 &&
+         (ntohl(address.s_addr) >> 24) == 127;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import os
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -154,6 +155,30 @@ class ClockTest(ServerCase):
         # on real time is served, an envelope a day old is not.
         stale = fs.build_envelope(SALT, [("LoginNew", [])], uid="u:old", now=NOW - 86400)
         self.assertEqual(self.post(stale)[0], 403)
+
+    def test_a_moved_clock_stays_moved_after_a_restart(self):
+        first = self.start(control=True)
+        first.clock.advance(7200)
+        first.clock.advance(600)
+        # Started again on the same farm, with or without the control and
+        # without an offset: the farm's clock goes on from where it was.
+        cases = [({}, 7800), ({"control": True}, 7800), ({"time_offset": 60}, 7800),
+                 ({"time_offset": 9000}, 9000), ({}, 9000)]
+        for options, offset in cases:
+            with self.subTest(options=options):
+                server = self.start(**options)
+                self.assertEqual(server.clock.offset, offset)
+                _, reply = self.login(uid="u:restart%d" % len(self.servers))
+                self.assertGreaterEqual(reply["metadata"]["server_time"], NOW + offset)
+        # A new farm starts from the offset given, which may be negative.
+        other = tempfile.TemporaryDirectory()
+        self.addCleanup(other.cleanup)
+        with open(os.path.join(other.name, "signing.key"), "w") as f:
+            f.write(SALT + "\n")
+        server = fs.make_server(other.name, 0, time_offset=-30)
+        self.addCleanup(server.store.db.close)
+        self.addCleanup(server.server_close)
+        self.assertEqual(server.clock.offset, -30)
 
 
 if __name__ == "__main__":

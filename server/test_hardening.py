@@ -122,16 +122,38 @@ class ReplayTest(ServerCase):
         self.assertEqual(log.fetchone()[0], 1)
 
     def test_envelopes_far_from_the_server_clock_are_refused(self):
-        self.start()
+        clock = self.start().clock
         for offset, want in ((0, 200), (-3500, 200), (3500, 200), (-3700, 403), (3700, 403),
                              (-NOW + 1, 403)):
             with self.subTest(offset=offset):
                 body = fs.build_envelope(SALT, [("LoginNew", [])], uid="u:t%d" % offset,
-                                         now=NOW + offset)
+                                         now=clock.now() + offset)
+                before = clock.now()
                 status, data = self.post(body)
+                after = clock.now()
                 self.assertEqual(status, want, data)
                 if want == 403:
-                    self.assertEqual(json.loads(data)["errorCode"], fs.CODE_STALE_ENVELOPE)
+                    reply = json.loads(data)
+                    self.assertEqual(reply["errorCode"], fs.CODE_STALE_ENVELOPE)
+                    # The server's clock, for the game to date its request again.
+                    self.assertTrue(before <= reply["metadata"]["server_time"] <= after)
+
+    def test_a_request_dated_by_the_clock_of_the_answer_is_accepted(self):
+        clock = self.start(control=True).clock
+        clock.advance(7200)
+        stale = fs.build_envelope(SALT, [("LoginNew", [])], uid="u:skew", now=clock.real() - 7200)
+        before = clock.now()
+        status, data = self.post(stale)
+        after = clock.now()
+        self.assertEqual(status, 403)
+        server_time = json.loads(data)["metadata"]["server_time"]
+        self.assertTrue(before <= server_time <= after)  # the game clock
+        again = fs.build_envelope(SALT, [("LoginNew", [])], uid="u:skew", now=server_time)
+        self.assertEqual(self.post(again)[0], 200)
+        # Other refusals carry no clock.
+        status, data = self.post(again.replace(b'"authkey":"', b'"authkey":"0'))
+        self.assertEqual(status, 403)
+        self.assertNotIn("metadata", json.loads(data))
 
     def test_the_replay_cache_keeps_the_newest_replies(self):
         self.start(replay_keep=3)

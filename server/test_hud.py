@@ -3,9 +3,11 @@ from the configuration the game reads; nothing is credited twice."""
 
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from farmsrv.commands import hud  # noqa: E402
 from farmsrv.rules import Rules  # noqa: E402
 from test_farmserver import PlayerCase  # noqa: E402
 
@@ -69,6 +71,54 @@ class LevelUpTest(HudCase):
         self.assertEqual((data["exp"], data["level"]), ("5924371", "65"))
         self.assertEqual(data["levels"], [])
         self.assertEqual(self.run_cmd("user/LevelUp", [("level", 65)])["status"], 0)
+
+
+class TableTopTest(HudCase):
+    """The last Level row is the last level: the experience cap ends it, and
+    no level-up is asked for or given beyond it."""
+
+    def test_the_table_runs_to_the_cap_level_and_ends_at_the_experience_cap(self):
+        ids = [row.id for row in RULES.levels]
+        self.assertEqual(ids, list(range(1, hud.LEVEL_CAP + 1)))
+        ends = [row.int("levelupexpC") for row in RULES.levels]
+        self.assertEqual(ends, sorted(set(ends)))  # strictly rising
+        self.assertEqual(ends[-1], hud.EXP_CAP)
+
+    def test_levels_past_60_are_reached_and_the_top_level_refuses_more(self):
+        end = {level: RULES.level_row(level).int("levelupexpC") for level in (60, 64)}
+        cases = [
+            # (level, exp) -> levels reached, or the refusal
+            ((60, end[60] + 3001), ["61"]),
+            ((60, 130000), ["61"]),
+            ((64, end[64]), ["65"]),
+            ((65, hud.EXP_CAP), 9120),
+            ((65, end[64] + 1), 9120),
+        ]
+        for (level, exp), want in cases:
+            with self.subTest(level=level, exp=exp):
+                self.edit(login={"level": str(level), "exp": str(exp), "coin": "0"})
+                item = self.run_cmd("user/LevelUp", [("level", level)])
+                if isinstance(want, int):
+                    self.assertEqual((item["status"], item["errorCode"]), (0, want))
+                    self.assertEqual(self.player()["login"]["level"], str(level))
+                else:
+                    self.assertEqual(item["status"], 1, item)
+                    self.assertEqual(item["data"]["levels"], want)
+                    self.assertEqual(item["data"]["level"], want[-1])
+                    self.assertEqual(item["data"]["coin"], str(level_coins(int(want[-1]))))
+
+    def test_a_table_ending_below_the_cap_stops_at_its_last_row(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "short.xml")
+            with open(path, "w") as f:
+                f.write('<Document><Group name="Level"/>'
+                        '<Level id="1" levelupexpC="10"/><Level id="2" levelupexpC="28"/>'
+                        '<Level id="3" levelupexpC="62"/></Document>')
+            short = Rules(path)
+        self.assertEqual(hud.top_level(short), 3)
+        self.assertTrue(hud._reaches_next_level(2, 28, short))
+        self.assertFalse(hud._reaches_next_level(3, 10 ** 6, short))
+        self.assertEqual(hud.top_level(RULES), hud.LEVEL_CAP)
 
 
 class AchievementRewardTest(HudCase):

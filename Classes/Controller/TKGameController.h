@@ -285,10 +285,12 @@ class TKGameController : public engine2d::CCObject {
   /// Binds the connected social-network account and uploads its friends,
   /// both in one request.
   void sendBindAndFriendCommand(engine2d::CCObject* result, engine2d::CCCallFuncO* callback);
+  /// Forgets that the friend lists were loaded (a new login loads them
+  /// again).
+  void clearFriendFlags();
 
  private:
   TKGameController();
-  void clearFriendFlags();
   void runQueue(engine2d::CCDictionary* queue, bool gameTick);
   void addToQueue(engine2d::CCDictionary* queue, const std::string& name,
                   engine2d::CCObject* object);

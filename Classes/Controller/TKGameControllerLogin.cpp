@@ -130,6 +130,9 @@ void TKGameController::relogin(bool showLoading) {
   PetManger::shared()->clearMyPetData();
   TKGameObjectManager::shared()->reset();
   TKNetDefault::setIntValueForKey("authcode", 0);
+  // The login's answer sets the server time difference again: a server
+  // clock moved meanwhile shows from this login on.
+  setFirstReply(true);
   TKDevice::onUMEvent("statlog", "app_reloginnew");
   clearFriendFlags();
   TKGameObjectManager::shared()->getSession()->clearFriendList();
@@ -238,7 +241,9 @@ void TKGameController::onReloginNewFail(CCObject* result) {
   auto* netResult = dynamic_cast<TKNetResult*>(result);
   CCCallFunc* retry = CCCallFunc::create(this, callfunc_selector(TKGameController::doRelogin));
   if (netResult == nullptr) {
-    // No answer to show: try again by itself, waiting longer each time, and
+    // No result to show. The network layer always hands one over (its own
+    // resends with their back-off come first); this guards a caller that
+    // reports a failure by itself: try again, waiting longer each time, and
     // leave it to the player after a few tries.
     if (m_reloginFailures <= kMaxAutoRelogins) {
       scheduleRelogin();
@@ -255,7 +260,16 @@ void TKGameController::onReloginNewFail(CCObject* result) {
                          "SERVER_ERROR", nullptr);
     return;
   }
-  showServerErrorPopup(rawText("server_error"), retry, nullptr, rawText("ok"), rawText("cancel"),
+  // The texts of the network layer's own error dialog: no answer (or none
+  // that could be read) is not a refusal.
+  const int code = netResult->getErrorCode();
+  const char* text = "server_error";
+  if (code == -3 || code == -4) {
+    text = "server_error2";
+  } else if (code == -1 || code == -2) {
+    text = "server_error3";
+  }
+  showServerErrorPopup(rawText(text), retry, nullptr, rawText("ok"), rawText("cancel"),
                        "SERVER_ERROR", nullptr);
 }
 

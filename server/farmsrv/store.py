@@ -49,6 +49,9 @@ class FarmStore:
               params TEXT,
               status INTEGER NOT NULL,
               error_code INTEGER);
+            CREATE TABLE IF NOT EXISTS server_state (
+              key TEXT PRIMARY KEY,
+              value TEXT NOT NULL);
         """)
         self.replies = ReplayCache(self.db, replay_keep)
         with open(seed_path, "r", encoding="utf-8") as f:
@@ -81,6 +84,22 @@ class FarmStore:
 
     def close(self):
         self.db.close()
+
+    # -- the game clock --------------------------------------------------------
+
+    def clock_offset(self):
+        """The game clock's offset kept with the farm; None before the first."""
+        row = self.db.execute(
+            "SELECT value FROM server_state WHERE key='clock_offset'").fetchone()
+        try:
+            return int(row[0]) if row else None
+        except ValueError:
+            return None
+
+    def save_clock_offset(self, offset):
+        with self.transaction():
+            self.db.execute("INSERT OR REPLACE INTO server_state (key, value) "
+                            "VALUES ('clock_offset', ?)", (str(int(offset)),))
 
     # -- players -------------------------------------------------------------
 

@@ -20,8 +20,8 @@ from .commands import store as store_commands
 from .farm import next_dataid
 from .faults import GARBAGE, Fault, FaultPlan
 from .game import Game
-from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, EnvelopeError, commands_of,
-                       read_salt, verify_envelope)
+from .protocol import (CODE_BAD_ENVELOPE, CODE_BAD_PARAMS, CODE_STALE_ENVELOPE, EnvelopeError,
+                       commands_of, read_salt, verify_envelope)
 from .stats import StatsLog
 from .store import FarmStore, resolve_times
 
@@ -276,6 +276,10 @@ class FarmHandler(BaseHTTPRequestHandler):
         except EnvelopeError as e:
             info["error"] = e.message
             reply = {"errorCode": e.code, "errorMsg": e.message}
+            if e.code == CODE_STALE_ENVELOPE:
+                # The game dates its next request by this clock and signs
+                # it again; nothing ran.
+                reply["metadata"] = {"server_time": clock.now()}
             return None, 403, json.dumps(reply).encode("utf-8"), info
         info["verified"] = True
         info["commands"] = [name for name, _, _ in commands_of(request)]
@@ -476,9 +480,16 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.verbose = verbose
     server.socket_timeout = socket_timeout
     server.control = control
-    server.clock = GameClock(time_offset, movable=control)
     server.faults = FaultPlan(faults)
     server.store = FarmStore(os.path.join(data_dir, DB_FILE_NAME), seed_path, replay_keep)
+    # The farm's times were written by its game clock, which never runs
+    # back: a clock moved before a restart stays moved (a larger offset
+    # given now moves it on).
+    kept = server.store.clock_offset()
+    offset = int(time_offset) if kept is None else max(int(time_offset), kept)
+    if offset != kept:
+        server.store.save_clock_offset(offset)
+    server.clock = GameClock(offset, movable=control, on_move=server.store.save_clock_offset)
     # The payment report's sign key is derived from the same salt.
     server.store.salt = salt
     server.rules = rules

@@ -17,6 +17,8 @@ void resetGameController() {
   controller->setRunInBkTimeStamp(0);
   controller->setFirstReply(true);
   controller->setLoadingWorld(false);
+  // A friend list a test's login loaded is not the next test's.
+  controller->clearFriendFlags();
   // The game scene's stage and viewport once a test made the scene (which
   // needs a GL context); none before.
   controller->setIsoStage(gameSceneMade() ? isoStage() : nullptr);

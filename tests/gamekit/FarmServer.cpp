@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,17 +82,34 @@ bool FarmServer::start(const Options& options) {
   if (pid_ > 0) return false;
   dataDir_ = makeTempDir();
   if (dataDir_.empty() || !writeFile(keyFile(), std::string(kTestSalt) + "\n")) return false;
+  options_ = options;
+  return launch(0);
+}
+
+bool FarmServer::restart() {
+  if (dataDir_.empty() || port_ <= 0) return false;
+  stop();
+  return launch(port_);
+}
+
+bool FarmServer::launch(int port) {
+  const Options& options = options_;
   std::string portFile = dataDir_ + "port";
+  std::remove(portFile.c_str());
   std::vector<std::string> args = {
       "python3",          std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
       "--data-dir",       dataDir_,
-      "--port",           "0",
+      "--port",           std::to_string(port),
       "--port-file",      portFile,
       "--capture",        dataDir_ + "capture.jsonl",
       "--time-offset",    std::to_string(options.timeOffset),
       "--max-batch-size", std::to_string(options.maxBatchSize)};
   tls_ = options.tls;
-  if (tls_ && !options.tlsName.empty()) {
+  if (port != 0 && tls_) {
+    // A restart keeps the certificate made for the first start.
+    args.insert(args.end(),
+                {"--tls-cert", dataDir_ + "tls.crt", "--tls-key", dataDir_ + "tls.key"});
+  } else if (tls_ && !options.tlsName.empty()) {
     // A CA of this start, and the server's certificate signed by it.
     const std::string d = dataDir_;
     if (!writeFile(d + "san.ext", "subjectAltName=" + options.tlsName + "\n")) return false;
@@ -140,7 +158,7 @@ bool FarmServer::start(const Options& options) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   std::string log = dataDir_ + "server.log";
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&files, 1, 2);
   pid_t pid = 0;
   int spawned = posix_spawnp(&pid, "python3", &files, nullptr, argv.data(), environ);
@@ -149,9 +167,9 @@ bool FarmServer::start(const Options& options) {
   pid_ = pid;
   // Waits for the server to report its port (a process start, bounded).
   for (int i = 0; i < 1000; ++i) {
-    std::string port = readFile(portFile);
-    if (!port.empty()) {
-      port_ = std::atoi(port.c_str());
+    std::string written = readFile(portFile);
+    if (!written.empty()) {
+      port_ = std::atoi(written.c_str());
       return port_ > 0;
     }
     int status = 0;

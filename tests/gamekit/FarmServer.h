@@ -70,6 +70,9 @@ class FarmServer {
 
   bool start();
   bool start(const Options& options);
+  /// Stops the server and starts it again on the same port with the same
+  /// data directory and options: a server that went away and came back.
+  bool restart();
   void stop();
 
   int port() const { return port_; }
@@ -109,6 +112,9 @@ class FarmServer {
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
+  bool launch(int port);
+
+  Options options_;
   int pid_ = -1;
   int port_ = 0;
   bool tls_ = false;

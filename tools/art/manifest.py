@@ -13,7 +13,8 @@ time) is kept by hand.
 The check fails when
   - code (Classes/, proj.linux/), a layout (.ccbi) or the configuration
     (database.local.xml, settings and app plists) names a file the manifest
-    lacks (a name with %s/%d must be listed as a pattern),
+    lacks (a name with %s/%d must be listed as a pattern); a sound the code
+    plays by its bare name ("BirdSing") names its .caf file,
   - the manifest names a file or frame the build does not produce (a pattern
     must match at least one produced name), or lists a wrong size,
   - the art build produces something the manifest lacks,
@@ -121,6 +122,25 @@ def named_by_code():
     return found
 
 
+# A sound the code plays by its bare name: playEffect("BirdSing") reads
+# BirdSing.caf.
+SOUND_CALL = re.compile(r'\b(?:playEffect|playSound)\(\s*"([A-Za-z0-9_]+)"')
+
+
+def named_by_sound_calls():
+    found = {}
+    for top in ("Classes", "proj.linux"):
+        for d, _, files in os.walk(os.path.join(ROOT, top)):
+            for fn in files:
+                if not fn.endswith((".cpp", ".cc")):
+                    continue
+                p = os.path.join(d, fn)
+                with open(p, encoding="utf-8", errors="replace") as f:
+                    for m in SOUND_CALL.finditer(f.read()):
+                        found.setdefault(m.group(1) + ".caf", os.path.relpath(p, ROOT))
+    return found
+
+
 def named_by_layouts(res):
     found = {}
     for d, _, files in os.walk(res):
@@ -182,7 +202,8 @@ def cmd_check(args):
     errors = []
     names = {r[0]: r for r in rows}
     patterns = [(pattern_regex(r[0]), r) for r in rows if r[1] == "pattern"]
-    for source in (named_by_code(), named_by_layouts(res), named_by_config(res)):
+    for source in (named_by_code(), named_by_sound_calls(), named_by_layouts(res),
+                   named_by_config(res)):
         for name, where in sorted(source.items()):
             if name in names:
                 continue

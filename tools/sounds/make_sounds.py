@@ -5,7 +5,8 @@
 
 Each sound becomes <out>/<name>.caf: a 'caff' file with a 'desc' chunk
 (linear PCM, 16-bit little-endian, mono, 22050 Hz) and a 'data' chunk. The
-same cues always give the same bytes (the noise generator is seeded).
+same cues always give the same bytes (the noise generator is seeded with
+the sound's name).
 """
 import argparse
 import math
@@ -13,6 +14,7 @@ import os
 import random
 import struct
 import sys
+import zlib
 
 RATE = 22050
 FADE = 0.005  # seconds of fade at both ends of every tone
@@ -153,10 +155,11 @@ def main():
     args = ap.parse_args()
     sounds = read_cues(args.cues)
     os.makedirs(args.out, exist_ok=True)
-    for index, (name, entries) in enumerate(sorted(sounds.items())):
+    for name, entries in sorted(sounds.items()):
         path = os.path.join(args.out, name + ".caf")
         with open(path, "wb") as f:
-            f.write(caf_bytes(render(entries, seed=index + 1)))
+            # Seeded by the name: a new cue leaves the other sounds' bytes alone.
+            f.write(caf_bytes(render(entries, seed=zlib.crc32(name.encode("utf-8")))))
         print(path)
 
 

@@ -333,6 +333,13 @@ void TKNetCommand::asJson(std::string& out) {
   out.assign(buffer.GetString(), buffer.GetSize());
 }
 
+void TKNetCommand::resign() {
+  m_resigned = true;
+  m_request.SetObject();
+  m_requestBuilt = false;
+  m_cmdMessage.clear();
+}
+
 const std::string& TKNetCommand::getCmdMessage() {
   if (m_cmdMessage.empty()) {
     // Without a salt nothing is built: an unsigned body never leaves.

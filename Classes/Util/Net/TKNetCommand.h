@@ -104,6 +104,13 @@ class TKNetCommand : public engine2d::CCObject {
   /// MaxResendCount times.
   bool isNeedResend(bool allowed);
 
+  /// Drops the built request body so that the next send builds and signs it
+  /// again (with the time of then); once per command. The server refused
+  /// the first body for its date and ran nothing.
+  void resign();
+  /// True once the body was signed again.
+  bool isResigned() const { return m_resigned; }
+
   /// The request body, built on first use and kept for every resend. Empty
   /// when the request cannot be signed (the signing key file is missing).
   const std::string& getCmdMessage();
@@ -157,6 +164,7 @@ class TKNetCommand : public engine2d::CCObject {
   rapidjson::Document m_params;
   rapidjson::Document m_request;
   bool m_requestBuilt = false;
+  bool m_resigned = false;
   std::string m_command;
   std::string m_cmdMessage;
   int m_maxResendCount;

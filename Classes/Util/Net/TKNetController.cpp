@@ -89,6 +89,11 @@ bool isLoopback(const std::string& origin) {
 
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
 
+// The server's refusal of a request dated too far from its clock.
+const int kStaleRequestCode = 9006;
+
+engine2d::CCScheduler* scheduler() { return engine2d::CCDirector::sharedDirector()->getScheduler(); }
+
 }  // namespace
 
 TKNetController* TKNetController::shared() {
@@ -109,6 +114,8 @@ void TKNetController::purgeShared() {
   if (!s_controller) return;
   TKNetController* controller = s_controller;
   s_controller = nullptr;
+  controller->stopResendTicks();
+  controller->m_waitingResends.clear();
   controller->m_sendQueue.clear();
   controller->release();
 }
@@ -197,7 +204,8 @@ void TKNetController::send(TKNetCommand* command) {
     m_firstSend = false;
     return;
   }
-  if (TKHttpClient::getInstance()->getRequestQueueSize() > 0 || !m_sendQueue.empty()) {
+  if (TKHttpClient::getInstance()->getRequestQueueSize() > 0 || !m_sendQueue.empty() ||
+      isResendWaiting()) {
     m_sendQueue.emplace_back(command);
     return;
   }
@@ -269,7 +277,8 @@ void TKNetController::upload(const std::string& path, TKNetCommand* command) {
 }
 
 bool TKNetController::requestQueueIsEmpty() {
-  return m_sendQueue.empty() && TKHttpClient::getInstance()->getRequestQueueSize() == 0;
+  return m_sendQueue.empty() && !isResendWaiting() &&
+         TKHttpClient::getInstance()->getRequestQueueSize() == 0;
 }
 
 // -- replies --------------------------------------------------------------------------
@@ -298,12 +307,16 @@ bool TKNetController::checkHttpStatusCode(int status) {
 
 CCDictionary* TKNetController::processFailed(TKHttpResponse* response) {
   checkHttpStatusCode(response->getResponseCode());
+  if (resendWithServerClock(response)) return nullptr;
   int curl = response->getCurlCode();
   std::string text = response->getErrorBuffer();
   if (curl == 6 || curl == 7 || curl == 28 ||
       (response->getResponseCode() == -1 && text == "connect() timed out!")) {
+    // The server could not be reached (or did not answer in time): the same
+    // body goes again after a wait, so a server that is back within the
+    // back-off gets the player's action once.
     TKNetCommand* command = getNetCommand(response);
-    if (resendRequest(command, true, false)) return nullptr;
+    if (resendAfterBackoff(command)) return nullptr;
     CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MResendFail", command);
     onResendFail(command);
     // The popup just shown leads to the reload (or the new login); the
@@ -402,9 +415,98 @@ bool TKNetController::resendRequest(TKNetCommand* command, bool allowed, bool fo
   return false;
 }
 
+float TKNetController::resendDelay(int resend) {
+  static const float kDelays[] = {1.0f, 2.0f, 4.0f, 8.0f, 15.0f};
+  const int count = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+  return kDelays[std::min(std::max(resend, 1), count) - 1];
+}
+
+bool TKNetController::resendAfterBackoff(TKNetCommand* command) {
+  if (!command || !command->isNeedResend(true)) return false;
+  // The send count includes the first send: after it comes resend 1.
+  const float delay = resendDelay(command->getSendCount());
+  engine2d::CCLog("%s: no connection to the game server; sending again in %.0f s",
+                  command->getCommand().c_str(), delay);
+  WaitingResend waiting;
+  waiting.command.setObject(command);
+  waiting.secondsLeft = delay;
+  m_waitingResends.push_back(std::move(waiting));
+  if (!m_resendTicking) {
+    m_resendTicking = true;
+    scheduler()->scheduleSelector(schedule_selector(TKNetController::onResendTick), this, 0.0f,
+                                  kCCRepeatForever, 0.0f, false);
+  }
+  return true;
+}
+
+void TKNetController::onResendTick(float dt) {
+  std::vector<CCSafeObject<TKNetCommand*>> due;
+  for (auto it = m_waitingResends.begin(); it != m_waitingResends.end();) {
+    it->secondsLeft -= dt;
+    if (it->secondsLeft <= 0.0f) {
+      due.push_back(it->command);
+      it = m_waitingResends.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (m_waitingResends.empty()) stopResendTicks();
+  retain();  // a failed send's callbacks may purge the controller
+  for (CCSafeObject<TKNetCommand*>& command : due) doSend(command.getObject());
+  release();
+}
+
+void TKNetController::sendWaitingResends() {
+  std::vector<WaitingResend> waiting;
+  waiting.swap(m_waitingResends);
+  stopResendTicks();
+  for (WaitingResend& w : waiting) doSend(w.command.getObject());
+}
+
+void TKNetController::dropWaitingResends() {
+  std::vector<WaitingResend> waiting;
+  waiting.swap(m_waitingResends);
+  stopResendTicks();
+  for (WaitingResend& w : waiting) {
+    failWithoutReply(w.command.getObject(), kNetErrorDropped, "Command dropped before its resend");
+  }
+}
+
+void TKNetController::stopResendTicks() {
+  if (!m_resendTicking) return;
+  m_resendTicking = false;
+  scheduler()->unscheduleSelector(schedule_selector(TKNetController::onResendTick), this);
+}
+
+bool TKNetController::resendWithServerClock(TKHttpResponse* response) {
+  const int status = response->getResponseCode();
+  if (status < 400 || status > 499) return false;
+  TKNetCommand* command = getNetCommand(response);
+  if (!command || command->isResigned()) return false;
+  CCDictionary* reply = parseResponseData(response->getResponseData());
+  if (!reply) return false;
+  CCDictionary* md = dynamic_cast<CCDictionary*>(reply->objectForKey("metadata"));
+  CCString* serverTime = md ? dynamic_cast<CCString*>(md->objectForKey("server_time")) : nullptr;
+  const bool stale = getErrorCode(reply) == kStaleRequestCode && serverTime &&
+                     serverTime->intValue() > 0;
+  const int serverNow = serverTime ? serverTime->intValue() : 0;
+  reply->release();
+  if (!stale) return false;
+  // The server ran nothing: the command is dated by the server's clock and
+  // signed again, once.
+  const int delta = TKGlobalDefine::deviceTime() - serverNow;
+  engine2d::CCLog("%s: the device clock is %d s off the game server's; signed again",
+                  command->getCommand().c_str(), delta);
+  TKGlobalDefine::shared()->setDeltaTime(delta);
+  command->resign();
+  doSend(command);
+  return true;
+}
+
 void TKNetController::onResendFail(TKNetCommand* command) {
   bool login = command && command->getCommand() == "LoginNew";
-  showServerErrorPopup("server_error", "refresh_game",
+  // The server was not reached (or never answered): nothing was refused.
+  showServerErrorPopup("server_error3", "refresh_game",
                        login ? callfunc_selector(TKNetController::onReloginGameCallback)
                              : callfunc_selector(TKNetController::onReloadGameCallback));
 }
@@ -426,11 +528,14 @@ void TKNetController::showServerErrorPopup(const char* textKey, const char* okKe
 }
 
 void TKNetController::onReloadGameCallback() {
+  // The farm is loaded again from the server: nothing older goes out after.
+  dropWaitingResends();
   clearSendQueue();
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloadGame", this);
 }
 
 void TKNetController::onReloginGameCallback() {
+  dropWaitingResends();
   clearSendQueue();
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloginGame", this);
 }
@@ -438,7 +543,8 @@ void TKNetController::onReloginGameCallback() {
 // -- queue ------------------------------------------------------------------------------
 
 void TKNetController::sendBatchRequest() {
-  if (TKHttpClient::getInstance()->getRequestQueueSize() == 0 && !m_reloginInProgress) {
+  if (TKHttpClient::getInstance()->getRequestQueueSize() == 0 && !m_reloginInProgress &&
+      !isResendWaiting()) {
     doSendBatch();
   }
 }
@@ -465,6 +571,9 @@ void TKNetController::clearSendQueue() {
 }
 
 void TKNetController::runInBackground(CCObject*) {
+  // Everything leaves before the application is suspended, the commands
+  // waiting for their resend first.
+  sendWaitingResends();
   while (!m_sendQueue.empty()) doSendBatch();
 }
 

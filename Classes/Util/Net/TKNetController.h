@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Ext/CCSafeObject.h"
 #include "Util/Net/TKHttpClient.h"
@@ -44,7 +45,8 @@ class TKNetController : public engine2d::CCObject {
   void upload(const std::string& path, TKNetCommand* command);
   void onHttpRequestCompleted(TKHttpClient* client, TKHttpResponse* response);
 
-  /// True when nothing waits and no request is outstanding.
+  /// True when nothing waits (queued or for its resend) and no request is
+  /// outstanding.
   bool requestQueueIsEmpty();
   /// The dictionary of a reply body, one reference owned by the caller: an
   /// empty or malformed body gives {"errorCode": "-2", "errorMsg": "Invalid
@@ -59,6 +61,20 @@ class TKNetController : public engine2d::CCObject {
   bool handleRecieve(TKNetCommand* command, engine2d::CCDictionary* reply);
   void handleChangeGateway(engine2d::CCDictionary* reply, TKHttpResponse* response);
   bool resendRequest(TKNetCommand* command, bool allowed, bool force);
+  /// After a connection-level failure: resends the command's same body once
+  /// its back-off has passed (see resendDelay) and true; false when its
+  /// resends are spent. Commands sent meanwhile wait in the queue behind it.
+  bool resendAfterBackoff(TKNetCommand* command);
+  /// The wait in seconds before the n-th resend (n from 1): 1, 2, 4, 8, then
+  /// 15 each, so five resends take about 30 s.
+  static float resendDelay(int resend);
+  /// True while a command waits for its resend.
+  bool isResendWaiting() const { return !m_waitingResends.empty(); }
+  /// An answer refusing a request dated too far from the server's clock
+  /// carries the server's time: the clock difference is taken from it and
+  /// the command, signed again with the corrected time, sent once more.
+  /// True when that was done.
+  bool resendWithServerClock(TKHttpResponse* response);
   void onResendFail(TKNetCommand* command);
   void showServerErrorPopup(const char* textKey, const char* okKey,
                             engine2d::SEL_CallFunc callback);
@@ -95,7 +111,27 @@ class TKNetController : public engine2d::CCObject {
   /// Fails quietly every command a request carried (members of a batch).
   void failWithoutReply(TKNetCommand* command, int code, const char* message);
 
+  /// Counts the waits down by the frame's time and sends the commands
+  /// whose wait is over.
+  void onResendTick(float dt);
+  /// Sends every waiting command now (the application leaves for the
+  /// background).
+  void sendWaitingResends();
+  /// Forgets the waiting commands; each hears of it through its fail
+  /// callback (kNetErrorDropped), without a popup.
+  void dropWaitingResends();
+  void stopResendTicks();
+
+  struct WaitingResend {
+    engine2d::extension::CCSafeObject<TKNetCommand*> command;
+    float secondsLeft;
+  };
+
   bool m_gameLoaded = false;
+  /// Commands waiting for their resend after a connection-level failure
+  /// (more than one only after the background flush sent several batches).
+  std::vector<WaitingResend> m_waitingResends;
+  bool m_resendTicking = false;
   std::deque<engine2d::extension::CCSafeObject<TKNetCommand*>> m_sendQueue;
   bool m_firstSend = true;
   int m_tagSequence = 0;

@@ -30,10 +30,16 @@ def _pairs(text):
     return [(tokens[i], _int(tokens[i + 1])) for i in range(0, len(tokens) - 1, 2)]
 
 
+def top_level(rules):
+    """The highest level a player reaches: the cap, or the configuration's
+    highest Level row when the table ends below it."""
+    return min(LEVEL_CAP, rules.max_level())
+
+
 def _reaches_next_level(level, exp, rules):
     """The game's rule: levels 0 and 1 end at 6 experience, level L at its
-    row's cumulative "levelupexpC"."""
-    if level >= LEVEL_CAP:
+    row's cumulative "levelupexpC". Nothing follows the top level."""
+    if level >= top_level(rules):
         return False
     if level <= 1:
         return exp >= FIRST_LEVEL_EXP
@@ -81,7 +87,7 @@ class LevelUpCmd(Command):
         reached = []
         items = {}
         if exp > EXP_CAP:
-            exp, level = EXP_CAP, LEVEL_CAP
+            exp, level = EXP_CAP, top_level(rules)
         while _reaches_next_level(level, exp, rules):
             level += 1
             reached.append(level)

@@ -54,9 +54,14 @@ TEST_F(GameControllerTest, AnotherServerTakesEveryAddressOfTheSettingsList) {
       {"https://farm.example:8443", true, "https://farm.example:8443/gateway"},
       {"https://farm.example", true, "https://farm.example/gateway"},
       {"http://[::1]:7000", true, "http://[::1]:7000/gateway"},
+      {"http://127.0.0.2:8765", true, "http://127.0.0.2:8765/gateway"},
       // Another machine over plain http: refused.
       {"http://farm.example:80", false, nullptr},
       {"http://10.0.0.2:8765", false, nullptr},
+      // Host names that only look like a loopback address.
+      {"http://127.example.com:8080", false, nullptr},
+      {"http://127.0.0.1.example.com:8080", false, nullptr},
+      {"http://127.1:8080", false, nullptr},
       {"ftp://127.0.0.1:21", false, nullptr},
       {"http://127.0.0.1:8765/gateway", false, nullptr},
       {"http://127.0.0.1:99999", false, nullptr},

@@ -13,8 +13,14 @@
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "Model/DAO/TKUserAchievement.h"
+#include "Ext/TKConfirmLayer.h"
+#include "Ext/TKPopupManager.h"
 #include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKNetController.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/PopupKit.h"
 
 namespace {
 
@@ -54,6 +60,101 @@ TEST_F(GameControllerTest, HudAsksTheServerOnceAndARefusalChangesNothing) {
   EXPECT_EQ(controllertest::paramValue(server_, "user/LevelUp", "level"), "3");
   EXPECT_EQ(player()->level, 3);
   EXPECT_EQ(player()->coin, 1200);
+}
+
+// Sets the level and experience of the logged-in player on both sides.
+void setLevel(gamekit::FarmServer& server, int level, int exp) {
+  ASSERT_TRUE(server.setPlayer(TillKeep::TKStaticData::shared()->getGameuid(),
+                               "{\"level\":\"" + std::to_string(level) + "\",\"exp\":\"" +
+                                   std::to_string(exp) + "\"}"));
+  player()->level = level;
+  player()->exp = exp;
+}
+
+int levelUpsSent(const gamekit::FarmServer& server) {
+  const auto sent = controllertest::commandsSent(server);
+  return static_cast<int>(std::count(sent.begin(), sent.end(), "user/LevelUp"));
+}
+
+bool levelUpDialogShown() {
+  return TillKeep::TKLevelUpLayer1::hasShared() &&
+         gamekit::currentPopup() == TillKeep::TKLevelUpLayer1::shared();
+}
+
+void dropLevelUpDialog() {
+  TillKeep::TKPopupManager::shared()->closeAll();
+  if (TillKeep::TKLevelUpLayer1::hasShared()) TillKeep::TKLevelUpLayer1::shared()->purgePopup();
+}
+
+TEST_F(GameControllerTest, TheLastLevelRowIsTheLastLevelOnBothSides) {
+  // The configuration, read from the game's resources first (see above).
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(65), nullptr);
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  logIn();
+  Gui* hud = Gui::shared();
+  struct Case {
+    int level;
+    int exp;
+    int levelAfter;
+    int expAfter;
+    int dialogLevel;  // 0: no level-up dialog
+  };
+  // Level 60 ends at 126999 and 61 follows; 64 ends at 2424999; 65 is the
+  // last row and ends at the experience cap. Experience above the cap sets
+  // level 65 at the cap without reaching any level: no dialog.
+  const Case cases[] = {
+      {60, 130000, 61, 130000, 61},
+      {64, 2425000, 65, 2425000, 65},
+      {65, 5924371, 65, 5924371, 0},
+      {3, 6000000, 65, 5924371, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.exp));
+    setLevel(server_, c.level, c.exp);
+    dropLevelUpDialog();
+    const int before = levelUpsSent(server_);
+    hud->updateLevelBar();
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return !hud->isLevelUpPending(); }));
+    gamekit::pumpFrames(5);
+    EXPECT_EQ(player()->level, c.levelAfter);
+    EXPECT_EQ(player()->exp, c.expAfter);
+    EXPECT_EQ(levelUpDialogShown(), c.dialogLevel != 0);
+    if (c.dialogLevel != 0 && TillKeep::TKLevelUpLayer1::hasShared()) {
+      EXPECT_EQ(TillKeep::TKLevelUpLayer1::shared()->getLevel(), c.dialogLevel);
+    }
+    // Nothing more is asked for: at most the one request, none at the top.
+    hud->updateLevelBar();
+    EXPECT_FALSE(hud->isLevelUpPending());
+    EXPECT_LE(levelUpsSent(server_) - before, 1);
+    // No refusal: no error dialog and no new login.
+    EXPECT_NE(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
+  }
+  dropLevelUpDialog();
+}
+
+TEST_F(GameControllerTest, ALevelUpMadeWhileTheServerIsDownLandsOnceWhenItReturns) {
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  logIn();
+  // Level 3 ends at 62 experience.
+  setLevel(server_, 3, 62);
+  Gui* hud = Gui::shared();
+  server_.stop();
+  hud->updateLevelBar();
+  ASSERT_TRUE(hud->isLevelUpPending());
+  TillKeep::TKNetController* net = TillKeep::TKNetController::shared();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return net->isResendWaiting(); }));
+  ASSERT_TRUE(server_.restart());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !hud->isLevelUpPending(); },
+                                 std::chrono::milliseconds(20000)));
+  EXPECT_EQ(player()->level, 4);
+  EXPECT_EQ(controllertest::commandsRun(server_, "user/LevelUp"), 1);
+  EXPECT_NE(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
+  dropLevelUpDialog();
 }
 
 TEST_F(GameControllerTest, AchievementStageTheServerRefusesChangesNothing) {

@@ -162,10 +162,15 @@ TEST_F(GameControllerTest, EachLevelPassedOpensItsRequestsOnce) {
   logIn();
   Gui* hud = Gui::shared();
   player()->level = 5;
-  // The server's answer for a gain from level 5 to 7.
+  // The server's answer for a gain from level 5 to 7, naming the levels
+  // reached.
   auto* data = engine2d::CCDictionary::create();
   data->setObject(engine2d::CCString::create("7"), "level");
   data->setObject(engine2d::CCString::create(std::to_string(player()->exp)), "exp");
+  auto* levels = engine2d::CCDictionary::create();
+  levels->setObject(engine2d::CCString::create("6"), "0");
+  levels->setObject(engine2d::CCString::create("7"), "1");
+  data->setObject(levels, "levels");
   auto* reply = engine2d::CCDictionary::create();
   reply->setObject(data, "data");
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));

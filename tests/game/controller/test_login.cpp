@@ -18,7 +18,9 @@
 #include "ControllerTestEnv.h"
 #include "Ext/Device/TKDevice.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
@@ -146,6 +148,37 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   EXPECT_EQ(controller()->getReloginFailures(), 0);
 }
 
+TEST_F(GameControllerTest, AServerClockMovedMeanwhileShowsFromTheNextLogin) {
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  controller()->setIsFirstLoading(false);
+  NotificationCounter* done = NotificationCounter::create("MReloginSuccess");
+  controller()->relogin(true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
+  // The login's own friend list is answered too.
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return TillKeep::TKNetController::shared()->requestQueueIsEmpty() &&
+           controllertest::commandsRun(server_, "GetFriendList") == 1;
+  }));
+  gamekit::pumpFrames(5);
+  EXPECT_NEAR(TillKeep::CommUtil::getCurrentTime(), static_cast<double>(std::time(nullptr)), 5);
+  ASSERT_TRUE(server_.advanceClock(7200));
+  // Until the next login the game keeps the time difference it had ...
+  TillKeep::TKNetCommand* command = TillKeep::TKNetCommand::create();
+  command->setCommand("GetFriendList");
+  command->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return controllertest::commandsRun(server_, "GetFriendList") == 2; }));
+  gamekit::pumpFrames(5);
+  EXPECT_NEAR(TillKeep::CommUtil::getCurrentTime(), static_cast<double>(std::time(nullptr)), 5);
+  // ... and a login takes the moved clock.
+  controller()->relogin(true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 2; }));
+  EXPECT_NEAR(TillKeep::CommUtil::getCurrentTime(),
+              static_cast<double>(std::time(nullptr) + 7200), 5);
+}
+
 TEST_F(GameControllerTest, ReloginAnswersThatRefuse) {
   struct Case {
     std::string item;
@@ -270,7 +303,9 @@ TEST_F(GameControllerTest, LoginSurvivesServerFaultsAndSucceedsOnceTheServerIsBa
     controller()->relogin(true);
     ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::confirmState().hasOk; },
                                    std::chrono::milliseconds(20000)));
-    EXPECT_EQ(gamekit::confirmState().info, "server_error");
+    // No answer the game could read: the text says the server was not
+    // reached, not that it refused.
+    EXPECT_EQ(gamekit::confirmState().info, "server_error3");
     EXPECT_EQ(gamekit::confirmState().type, "SERVER_ERROR");
     controllertest::clearFaults(server_);
     NotificationCounter* done = NotificationCounter::create("MReloginSuccess");

@@ -444,6 +444,9 @@ TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
   auto* data = CCDictionary::create();
   data->setObject(CCString::create("4"), "level");
   data->setObject(CCString::create(std::to_string(player()->exp)), "exp");
+  auto* levels = CCDictionary::create();  // the levels reached, as the server names them
+  levels->setObject(CCString::create("4"), "0");
+  data->setObject(levels, "levels");
   auto* reply = CCDictionary::create();
   reply->setObject(data, "data");
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));

@@ -179,17 +179,75 @@ TEST_F(LevelUpTest, HudAppliesTheLevelsTheServerCreditedAndShowsOneDialog) {
   auto* items = engine2d::CCDictionary::create();
   items->setObject(engine2d::CCString::create("2"), "100003");
   data->setObject(items, "items");
+  auto* levels = engine2d::CCDictionary::create();
+  levels->setObject(engine2d::CCString::create("4"), "0");
+  levels->setObject(engine2d::CCString::create("5"), "1");
+  data->setObject(levels, "levels");
   auto* reply = engine2d::CCDictionary::create();
   reply->setObject(data, "data");
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  // A loaded farm's crop package (seed 100003 is a crop), as the test found
+  // it afterwards.
+  struct CropPackage {
+    explicit CropPackage(TillKeep::TKGameSession* s) : session(s), made(s->cropPackage == nullptr) {
+      if (made) session->cropPackage = new engine2d::CCDictionary();
+    }
+    ~CropPackage() {
+      if (!made) return;
+      session->cropPackage->release();
+      session->cropPackage = nullptr;
+    }
+    TillKeep::TKGameSession* session;
+    bool made;
+  } cropPackage(session);
+  const int seeds = session->getItemCountInPackageById(100003);
+  auto unlocked = [session](const char* id) {
+    engine2d::CCArray* list = session->unlockItemList;
+    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
+      auto* text = dynamic_cast<engine2d::CCString*>(list->objectAtIndex(i));
+      if (text != nullptr && text->m_sString == id) return true;
+    }
+    return false;
+  };
+  const unsigned int unlocksBefore = session->unlockItemList->count();
+  reply->retain();  // answered again after the frames below
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
   EXPECT_EQ(p->level, 5);
   EXPECT_EQ(p->exp, 202);
   EXPECT_EQ(p->coin, 1450);
   EXPECT_EQ(p->points, 11);
   EXPECT_FALSE(hud->isLevelUpPending());
+  // The package gets the items the server put in; the shop unlocks what
+  // every level passed unlocks, the level reached included.
+  EXPECT_EQ(session->getItemCountInPackageById(100003), seeds + 2);
+  for (const char* id : {"320001", "230033", "270001", "100705", "245001", "380003"}) {
+    EXPECT_TRUE(unlocked(id)) << id;
+  }
+  EXPECT_EQ(session->unlockItemList->count(), unlocksBefore + 6);
   // One dialog, for the level reached.
   ASSERT_TRUE(TillKeep::TKLevelUpLayer1::hasShared());
   EXPECT_EQ(TillKeep::TKLevelUpLayer1::shared()->getLevel(), 5);
+  // The same answer again (the level already shown) adds nothing.
+  TillKeep::TKPopupManager::shared()->closeAll();
+  pump.step(30);
+  if (TKLevelUpLayer1::hasShared()) TKLevelUpLayer1::shared()->purgePopup();
+  data->removeObjectForKey("items");
+  hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
+  reply->release();
+  EXPECT_EQ(session->unlockItemList->count(), unlocksBefore + 6);
+  EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
+  // A level the server set without reaching it (the experience cap) shows
+  // no dialog.
+  auto* capped = engine2d::CCDictionary::create();
+  capped->setObject(engine2d::CCString::create("65"), "level");
+  capped->setObject(engine2d::CCString::create("5924371"), "exp");
+  capped->setObject(engine2d::CCDictionary::create(), "levels");
+  auto* cappedReply = engine2d::CCDictionary::create();
+  cappedReply->setObject(capped, "data");
+  hud->levelUpCallBack(TillKeep::TKNetResult::create(0, cappedReply));
+  EXPECT_EQ(p->level, 65);
+  EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
+  p->level = 5;
   // Values beyond the game's caps are cut to them.
   auto* wild = engine2d::CCDictionary::create();
   wild->setObject(engine2d::CCString::create("2000000000"), "level");

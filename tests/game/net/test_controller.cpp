@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Ext/CCSafeNotificationCenter.h"
 #include "NetTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
@@ -285,7 +287,7 @@ TEST_F(ControllerTest, GatewaySwitchesAreBoundedLikeResends) {
   // Sent once and switched twice; the third switch is refused.
   EXPECT_EQ(server_.captured().size(), 3u);
   EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
-  EXPECT_EQ(gamekit::confirmState().info, "server_error");
+  EXPECT_EQ(gamekit::confirmState().info, "server_error3");
 }
 
 TEST_F(ControllerTest, GatewayChoiceFromTheSavedSettings) {
@@ -315,23 +317,128 @@ TEST_F(ControllerTest, GatewayChoiceFromTheSavedSettings) {
   }
 }
 
-TEST_F(ControllerTest, RefusedConnectionsAreRetriedThreeTimesThenReload) {
+TEST_F(ControllerTest, RefusedConnectionsAreRetriedAfterABackoffThenReload) {
   testkit::ClosedPort closed;
   startServer("");
   std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/gateway";
-  TKNetController::shared()->setUrlPath(refused);
+  TKNetController* controller = TKNetController::shared();
+  controller->setUrlPath(refused);
   TKNetCommand* command = send("A");
-  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+  // Each resend waits its back-off in game frames (60 a second); a command
+  // made meanwhile waits behind it.
+  for (int resend = 1; resend <= 3; ++resend) {
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return controller->isResendWaiting(); }));
+    ASSERT_EQ(command->getSendCount(), resend);
+    const int frames = static_cast<int>(TKNetController::resendDelay(resend) * 60.0f);
+    gamekit::pumpFrames(frames - 2);
+    EXPECT_TRUE(controller->isResendWaiting()) << "resend " << resend;
+    EXPECT_EQ(command->getSendCount(), resend);
+    if (resend == 1) {
+      send("B");
+      EXPECT_EQ(controller->getSendQueueSize(), 1u);
+    }
+    gamekit::pumpFrames(4);
+    EXPECT_EQ(command->getSendCount(), resend + 1);
+  }
+  // A's tries are spent; B, which waited behind it, then left and waits for
+  // its own resend.
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return sink_->calls.size() == 1 && controller->isResendWaiting(); }));
   EXPECT_EQ(command->getSendCount(), 4);
-  ASSERT_EQ(sink_->failures(), 1);
   EXPECT_EQ(sink_->calls[0].code, -1);
   EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail"}));
-  // One popup, and its OK reloads the game.
+  // One popup, and its OK reloads the game; what still waits is dropped.
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
-  EXPECT_EQ(gamekit::confirmState().info, "server_error");
+  // The server was not reached: the text says so.
+  EXPECT_EQ(gamekit::confirmState().info, "server_error3");
   EXPECT_EQ(gamekit::confirmState().okText, "refresh_game");
   ASSERT_TRUE(gamekit::pressConfirmOk());
   EXPECT_EQ(notes_->seen, (std::vector<std::string>{"MResendFail", "MReloadGame"}));
+  EXPECT_FALSE(controller->isResendWaiting());
+  ASSERT_EQ(sink_->calls.size(), 2u);
+  EXPECT_EQ(sink_->calls[1].code, TillKeep::kNetErrorDropped);
+  gamekit::pumpFrames(120);
+  EXPECT_EQ(sink_->calls.size(), 2u);
+}
+
+TEST_F(ControllerTest, BackoffRunsFiveResendsInAboutHalfAMinute) {
+  float total = 0.0f;
+  for (int resend = 1; resend <= 5; ++resend) total += TKNetController::resendDelay(resend);
+  EXPECT_EQ(total, 30.0f);
+  EXPECT_EQ(TKNetController::resendDelay(1), 1.0f);
+  EXPECT_EQ(TKNetController::resendDelay(9), 15.0f);
+  // The game's own settings allow those five.
+  ASSERT_EQ(TKStaticData::shared()->intFromKey("max_resend_count"), 5);
+}
+
+TEST_F(ControllerTest, ACommandMadeWhileTheServerIsDownIsDeliveredOnceWhenItReturns) {
+  startServer(script({kOk, kOk}));
+  server_.stop();
+  TKNetController* controller = TKNetController::shared();
+  TKNetCommand* a = send("A");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return controller->isResendWaiting(); }));
+  EXPECT_FALSE(controller->requestQueueIsEmpty());  // leaving the game now asks first
+  const std::string body = a->getCmdMessage();
+  send("B");
+  EXPECT_EQ(controller->getSendQueueSize(), 1u);
+  // The server comes back while A waits for its resend.
+  ASSERT_TRUE(server_.restart());
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return sink_->calls.size() == 2; },
+                                 std::chrono::milliseconds(20000)));
+  EXPECT_EQ(sink_->successes(), 2);
+  EXPECT_EQ(a->getSendCount(), 2);
+  ASSERT_TRUE(server_.waitForCaptured(2, std::chrono::milliseconds(5000)));
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].body, body);  // the same signed bytes
+  EXPECT_EQ(requests[0].commands, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(requests[1].commands, (std::vector<std::string>{"B"}));
+  EXPECT_TRUE(notes_->seen.empty());
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
+}
+
+TEST_F(ControllerTest, ARequestRefusedForTheDeviceClockIsSignedAgainOnceWithTheServersTime) {
+  startServer("");
+  int delta = 0;
+  {
+  gamekit::ScopedDeviceTime twoHoursAhead(static_cast<long long>(std::time(nullptr)) + 7200);
+  TKNetCommand* login = TKNetCommand::create();
+  login->setCommand("LoginNew");
+  login->add("deviceId", "device-two-hours-ahead");
+  sink_->attach(login);
+  login->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+  delta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
+  EXPECT_EQ(login->getSendCount(), 2);
+  }
+  EXPECT_EQ(sink_->successes(), 1);
+  EXPECT_NEAR(delta, 7200, 5);
+  ASSERT_TRUE(server_.waitForCaptured(2, std::chrono::milliseconds(5000)));
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_FALSE(requests[0].verified);
+  EXPECT_TRUE(requests[1].verified);
+  EXPECT_TRUE(notes_->seen.empty());
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
+}
+
+TEST_F(ControllerTest, AClockRefusalIsAnsweredBySigningAgainOnlyOnce) {
+  const char* stale =
+      R"({"status":403,"json":{"errorCode":9006,"errorMsg":"stale",)"
+      R"("metadata":{"server_time":1700003600}}})";
+  startServer(script({stale, stale}));
+  gamekit::ScopedDeviceTime now(1700000000);
+  TKNetCommand* command = send("A");
+  ASSERT_TRUE(gamekit::pumpUntil([this] { return !sink_->calls.empty(); }));
+  EXPECT_EQ(command->getSendCount(), 2);
+  ASSERT_EQ(sink_->failures(), 1);
+  EXPECT_EQ(sink_->calls[0].code, -1);
+  ASSERT_TRUE(server_.waitForCaptured(2, std::chrono::milliseconds(5000)));
+  auto requests = server_.captured();
+  ASSERT_EQ(requests.size(), 2u);
+  // Dated by the server's clock and signed anew.
+  EXPECT_NE(requests[0].body.find("\"time\":1700000000"), std::string::npos);
+  EXPECT_NE(requests[1].body.find("\"time\":1700003600"), std::string::npos);
 }
 
 TEST_F(ControllerTest, CommandsQueuedBehindAnExhaustedOneStillLeaveAsABatch) {
@@ -369,7 +476,7 @@ TEST_F(ControllerTest, AStalledRequestIsResentWithTheSameBody) {
   auto requests = server_.captured();
   EXPECT_EQ(requests[0].body, requests[1].body);
   EXPECT_EQ(sink_->calls[0].code, -1);
-  EXPECT_EQ(gamekit::confirmState().info, "server_error");
+  EXPECT_EQ(gamekit::confirmState().info, "server_error3");
   // For "LoginNew" the popup leads to a new login.
   notes_->seen.clear();
   gamekit::pressConfirmOk();

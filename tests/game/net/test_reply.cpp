@@ -158,12 +158,13 @@ TEST_F(ReplyTest, ResendRule) {
     int sendCount;
     bool expected;
   } cases[] = {
-      {true, true, 1, true},   {true, true, 3, true},   {true, true, 4, false},
+      {true, true, 1, true},   {true, true, 5, true},   {true, true, 6, false},
       {false, true, 1, false}, {true, false, 1, false}, {false, false, 0, false},
   };
   for (const Case& c : cases) {
     TKNetCommand* cmd = TKNetCommand::create();
-    EXPECT_EQ(cmd->getMaxResendCount(), 3);
+    // The game's settings list: five resends.
+    EXPECT_EQ(cmd->getMaxResendCount(), 5);
     cmd->setCanResend(c.canResend);
     cmd->setSendCount(c.sendCount);
     EXPECT_EQ(cmd->isNeedResend(c.allowed), c.expected) << c.allowed << c.canResend << c.sendCount;

@@ -204,6 +204,24 @@ int intOf(CCDictionary* dict, const char* key, int fallback) {
   return fallback;
 }
 
+// The levels a level-up reply names as reached ("levels", a list of level
+// texts), in order, each once and only those the reply's level change
+// passes (after `from`, up to `to`).
+std::vector<int> reachedLevels(CCDictionary* data, int from, int to) {
+  std::vector<int> levels;
+  auto* list = dynamic_cast<CCDictionary*>(data->objectForKey("levels"));
+  if (list == nullptr) return levels;
+  for (unsigned int i = 0; i < list->count(); ++i) {
+    auto* entry = dynamic_cast<CCString*>(list->objectForKey(std::to_string(i)));
+    if (entry == nullptr) continue;
+    const int level = entry->intValue();
+    if (level <= from || level > to) continue;
+    if (!levels.empty() && level <= levels.back()) continue;
+    levels.push_back(level);
+  }
+  return levels;
+}
+
 const float kBumpScale = 0.8f;
 const int kPigTag = 77;
 
@@ -797,7 +815,9 @@ void Gui::updateLevelBar() {
     updateProgressBar(energyBar, player->visitEnergy, row->maxVisitEnergy, "", "");
   }
   const bool overCap = player->exp > kExpCap;
-  if (!overCap && (value < max || player->level >= kLevelCap)) return;
+  // The last Level row is the last level: nothing follows it.
+  const bool topLevel = player->level >= kLevelCap || levelRow(player->level + 1) == nullptr;
+  if (!overCap && (value < max || topLevel)) return;
   // The level is the server's: it checks the experience against the same
   // thresholds, raises the level, credits each level's rewards once and
   // answers with the new values.
@@ -850,16 +870,19 @@ void Gui::levelUpCallBack(CCObject* result) {
     }
   }
   NotifyUtil::shared()->postNotification("UPDATEPLAYERACOUNT");
-  // What each level reached opens, once per level.
-  for (int level = oldLevel + 1; level <= player->level; ++level) startLevelOpenings(level);
-  if (player->level > oldLevel) {
-    // One dialog for the level reached; the server credited every level
-    // passed on the way. Over the guide's speech bubble the guide shows it
-    // later.
+  // What each level the server names as reached opens, once per level. A
+  // level set by the experience cap is not reached that way: it credits
+  // nothing, opens nothing and shows no dialog.
+  const std::vector<int> reached = reachedLevels(data, oldLevel, player->level);
+  for (int level : reached) startLevelOpenings(level);
+  if (!reached.empty()) {
+    // One dialog for the last level reached; the server credited every
+    // level passed on the way. Over the guide's speech bubble the guide
+    // shows it later.
     if (dynamic_cast<TKIntroduceLayer*>(TKPopupManager::shared()->getCurrentPopup()) != nullptr) {
       TKTAManager::shared()->setneedShowLevelUp(true);
     } else {
-      TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(player->level);
+      TKLevelUpLayer1* dialog = TKLevelUpLayer1::shared()->setLevel(reached.back());
       TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
     }
   }
