@@ -77,7 +77,9 @@ TEST_F(Production, CropPlotGrowsOnTheClock) {
                {61, TKEntity::kProducingHalfPassed, 2, 59},
                {119, TKEntity::kProducingHalfPassed, 4, 1},
                {120, TKEntity::kReadyToHarvest, 5, 0},
-               {300, TKEntity::kReadyToHarvest, 12, -180}};  // overdue: beyond 5
+               {300, TKEntity::kReadyToHarvest, 12, -180},  // overdue: beyond 5
+               // planted ahead of this clock: never more than the grow time
+               {-600, TKEntity::kProducing, 0, 120}};
   for (const auto& step : steps) {
     clock->set(kNow + step.after);
     plot->setState();
@@ -640,7 +642,7 @@ TEST_F(Production, ExtremeTimesStayInRange) {
   EXPECT_EQ(lowest, plot->getProductTimeLeft());
   EXPECT_GT(plot->getCacheKeyNum(), 5);
   plot->plantTime = highest;
-  EXPECT_EQ(120LL + highest - kNow, plot->getProductTimeLeft());
+  EXPECT_EQ(120, plot->getProductTimeLeft());  // at most the grow time
   plot->setState();
 
   TKFruit* tree = appleTree();
