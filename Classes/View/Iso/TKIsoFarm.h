@@ -119,6 +119,8 @@ class TKIsoFarm : public TKIsoEntity {
   engine2d::CCRect landRect;
   engine2d::CCPoint landOffset;
   bool harvestHalfDone = false;
+  // The last storage check failed because a take from a friend was refused.
+  bool takeRefused = false;
   // The yield of the harvest whose effect is playing.
   int harvestedCount = 0;
   // What the last optimistic command changed, to undo on a refusal.
