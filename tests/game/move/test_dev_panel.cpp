@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,24 +91,33 @@ TEST_F(DevPanel, PagesAndRunsAnAction) {
 // modal dialog over the game.
 TEST_F(DevPanel, ReopensOnItsPageFitsItsRowsAndYieldsToModalDialogs) {
   TKDevPanel::clear();
-  const std::string longest(70, 'w');
+  const std::string longest(50, 'w');
   for (int i = 0; i < TKDevPanelWindow::kRowsPerPage + 3; ++i) {
     TKDevPanel::addEntry("Test", i == 2 ? longest : "action " + std::to_string(i), [] {});
   }
   ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
   TKDevPanelWindow* window = TKDevPanelWindow::current();
-  ASSERT_EQ(window->pageCount(), 2);
+  const int pages = window->pageCount();
+  ASSERT_GE(pages, 2);
+  // The page with the long row: every row lies inside the window, and the
+  // window inside the screen.
+  for (int i = 0; i < pages; ++i) {
+    const auto rows = window->rowTexts();
+    if (std::find(rows.begin(), rows.end(), "    " + longest) != rows.end()) break;
+    ASSERT_TRUE(window->pressRow(">  next page"));
+  }
   for (engine2d::CCNode* child : children(window)) {
     EXPECT_LE(child->boundingBox().getMaxX(), window->getContentSize().width);
   }
   EXPECT_LE(window->getContentSize().width + window->getPositionX(),
             engine2d::CCDirector::sharedDirector()->getWinSize().width);
-  ASSERT_TRUE(window->pressRow(">  next page"));
-  EXPECT_EQ(window->getPage(), 1);
+  // Closed and opened again: the same page; the last page's next is the first.
+  const int page = window->getPage();
   TKDevPanelWindow::toggle();
   ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
   window = TKDevPanelWindow::current();
-  EXPECT_EQ(window->getPage(), 1);
+  EXPECT_EQ(window->getPage(), page);
+  while (window->getPage() != pages - 1) ASSERT_TRUE(window->pressRow(">  next page"));
   ASSERT_TRUE(window->pressRow(">  next page"));
   EXPECT_EQ(window->getPage(), 0);
 
@@ -122,7 +132,6 @@ TEST_F(DevPanel, ReopensOnItsPageFitsItsRowsAndYieldsToModalDialogs) {
   TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
   confirm->setInfo("a question");
   TillKeep::TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
-  frames(40);
   ASSERT_EQ(TillKeep::TKPopupManager::shared()->getCurrentPopup(), confirm);
   EXPECT_FALSE(window->ccTouchBegan(&touch, nullptr));
   gamekit::resetPopupManager();

@@ -661,7 +661,9 @@ TEST_F(Production, ExtremeTimesStayInRange) {
 
   {
     // A crop of one second planted at the far end of the clock, seen at its
-    // near end: its picture lies far below the int range.
+    // near end: its time left is at most its grow time, so it shows look 0;
+    // planted at the near end and seen at the far end, its picture lies far
+    // above the int range.
     ScopedCatalogue catalogue(
         "<Group name=\"Item\"/><Item id=\"903\" type=\"crop\" data_type=\"seed\" "
         "grow_second=\"1\"/>");
@@ -669,7 +671,8 @@ TEST_F(Production, ExtremeTimesStayInRange) {
     fast->startProduce("903");
     fast->plantTime = highest;
     clock->set(lowest);
-    EXPECT_EQ(lowest, fast->getCacheKeyNum());
+    EXPECT_EQ(0, fast->getCacheKeyNum());
+    EXPECT_EQ(1, fast->getProductTimeLeft());
     fast->plantTime = lowest;
     clock->set(highest);
     EXPECT_EQ(highest, fast->getCacheKeyNum());
