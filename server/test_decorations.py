@@ -1,6 +1,8 @@
 """Decorations, obstacles, land patches and storage against a real server:
 each command's allowed path, its refusals and a replayed body applied once."""
 
+import contextlib
+import io
 import json
 import os
 import sqlite3
@@ -155,6 +157,32 @@ class DecorationTest(DecoCase):
                 self.assertEqual((item["status"], item["errorCode"]), (0, code), item)
         _, loadgame = self.stored()
         self.assertEqual(sum(b["dataid"] in ("1", "51", "52") for b in loadgame["buildings"]), 3)
+
+
+class RefusalLogTest(DecoCase):
+    def test_a_refusal_is_logged_with_its_reason(self):
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            item = self.run_cmd("building/DecorationRecover", [("itemtype", "decoration"),
+                                                               ("dataid", 77)])
+        self.assertEqual(item["status"], 0, item)
+        lines = [line for line in err.getvalue().splitlines() if "refused" in line]
+        self.assertEqual(len(lines), 1, err.getvalue())
+        for part in ("building/DecorationRecover", str(self.me["gameuid"]),
+                     str(item["errorCode"]), item["errorMsg"]):
+            self.assertIn(part, lines[0])
+
+    def test_an_allowed_command_logs_nothing(self):
+        def put(loadgame):
+            loadgame["buildings"].append({"dataid": "60", "itemid": "290001",
+                                          "iso_x": "30", "iso_y": "30"})
+        self.change(loadgame=put)
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            item = self.run_cmd("building/DecorationRecover", [("itemtype", "decoration"),
+                                                               ("dataid", 60)])
+        self.assertEqual(item["status"], 1, item)
+        self.assertNotIn("refused", err.getvalue())
 
 
 class PatchTest(DecoCase):

@@ -20,10 +20,12 @@ namespace {
 // keeps its own failure line.
 class ControlAnswer : public engine2d::CCObject {
  public:
-  explicit ControlAnswer(std::string failure) : m_failure(std::move(failure)) {}
+  ControlAnswer(std::string failure, bool relogin)
+      : m_failure(std::move(failure)), m_relogin(relogin) {}
   void onAnswer(CCHttpClient* /*client*/, CCHttpResponse* response) {
     if (response != nullptr && response->getResponseCode() == 200) {
-      CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloadGame");
+      CCSafeNotificationCenter::sharedNotificationCenter()->postNotification(
+          m_relogin ? "MReloginGame" : "MReloadGame");
     } else {
       engine2d::CCLog("developer panel: %s", m_failure.c_str());
     }
@@ -31,6 +33,7 @@ class ControlAnswer : public engine2d::CCObject {
 
  private:
   std::string m_failure;
+  bool m_relogin;
 };
 
 }  // namespace
@@ -44,8 +47,9 @@ std::string devControlOrigin() {
   return url;
 }
 
-void postDevControl(const std::string& path, const std::string& body, const std::string& failure) {
-  auto* answer = new ControlAnswer(failure);
+void postDevControl(const std::string& path, const std::string& body, const std::string& failure,
+                    bool relogin) {
+  auto* answer = new ControlAnswer(failure, relogin);
   auto* request = new CCHttpRequest();
   request->setRequestType(CCHttpRequest::kHttpPost);
   request->setUrl((devControlOrigin() + path).c_str());

@@ -47,7 +47,10 @@ void raiseFarm() {
                            ",\"login\":{\"level\":\"24\",\"exp\":\"11600\",\"coin\":\"" +
                            std::to_string(std::max(player->coin, 8000)) + "\",\"points\":\"" +
                            std::to_string(std::max(player->points, 200)) + "\"}}";
-  postDevControl("/control/player", body, "the game server changed nothing (is it the local one?)");
+  // The player's own record changed: log in again so that the HUD and the
+  // player take the server's level, coins and cash.
+  postDevControl("/control/player", body, "the game server changed nothing (is it the local one?)",
+                 true);
 }
 
 template <class View>

@@ -3,7 +3,8 @@
 // storage dialogs exist they call the game controller's entry points.
 //
 // "Select next" picks the next movable object on the stage (the one the
-// other actions work on); a new purchase is selected too.
+// other actions work on), marks its footprint and scrolls it into view; a
+// new purchase is selected too, unmarked.
 
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Map/GridPoint.h"
@@ -37,12 +39,14 @@ TKIsoEntity* g_selected = nullptr;  // retained
 TKGameController* controller() { return TKGameController::shared(); }
 TKGameIsoStageLayer* stage() { return controller()->getIsoStage(); }
 
-void select(TKIsoEntity* entity) {
+// The selection; `mark` draws its footprint grid (a purchase is selected
+// without one: it stands where it was bought and needs no mark).
+void select(TKIsoEntity* entity, bool mark = true) {
   if (g_selected != nullptr) g_selected->setIsDrawGrid(false);
   CC_SAFE_RETAIN(entity);
   CC_SAFE_RELEASE(g_selected);
   g_selected = entity;
-  if (entity != nullptr) entity->setIsDrawGrid(true);
+  if (entity != nullptr) entity->setIsDrawGrid(mark);
 }
 
 // The selection, when it is still on the stage.
@@ -111,7 +115,7 @@ bool devPanelBuy(int itemId, GridPoint* at) {
   view->setPosition(TKMap::gridToOpengl(cell.x, cell.y));
   view->retain();  // the caller's reference of the purchase
   controller()->doBuyIsoEntity(view);
-  select(view);
+  select(view, false);
   view->release();
   return true;
 }
@@ -135,6 +139,8 @@ bool devPanelSelectNext() {
     if (entity != nullptr && entity->getModel() != nullptr &&
         entity->getModel()->buildingRow != nullptr) {
       select(entity);
+      // Brought into view: a selection off screen is no selection at all.
+      CommUtil::isoScrollToPos(entity->getModel()->isoX, entity->getModel()->isoY, 0.5f);
       return true;
     }
   }

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/TKPopupManager.h"
+#include "View/Dlg/TKPopup.h"
 #include "View/Layer/TKGameUILayer.h"
 
 using engine2d::CCLabelTTF;
@@ -24,6 +28,7 @@ constexpr float kFontSize = 18.0f;
 constexpr float kMargin = 10.0f;
 
 TKDevPanelWindow* g_open = nullptr;
+int g_lastPage = 0;  // the window opens again on the page it was left on
 std::atomic<bool> g_togglePending{false};
 
 // Polls the key flag once a frame on the game thread.
@@ -79,6 +84,7 @@ void TKDevPanelWindow::installKeyWatch() {
 
 bool TKDevPanelWindow::init() {
   if (!engine2d::CCLayerColor::initWithColor(engine2d::ccc4(20, 24, 32, 220))) return false;
+  page = std::min(g_lastPage, pageCount() - 1);
   rebuild();
   return true;
 }
@@ -117,14 +123,26 @@ void TKDevPanelWindow::rebuild() {
   }
   if (entries.empty()) rows.push_back({"(no actions)", -1});
   if (page > 0) rows.push_back({kBack, -2});
-  if (page + 1 < pageCount()) rows.push_back({kNext, -3});
+  // The next page of the last page is the first: the window opens on the
+  // page it was left on, and every row stays a few presses away.
+  if (pageCount() > 1) rows.push_back({kNext, -3});
 
+  g_lastPage = page;
   const float height = kMargin * 2 + rowHeight * static_cast<float>(rows.size());
-  setContentSize(CCSize(kWidth, height));
   const CCSize win = engine2d::CCDirector::sharedDirector()->getWinSize();
-  setPosition(CCPoint(kMargin, std::max(0.0f, win.height - height - kMargin)));
+  // As wide as the longest row, within the window.
+  float width = kWidth;
+  std::vector<CCLabelTTF*> labels;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     CCLabelTTF* label = CCLabelTTF::create(rows[i].text.c_str(), "Arial", kFontSize);
+    labels.push_back(label);
+    if (label != nullptr) width = std::max(width, label->getContentSize().width + 2 * kMargin);
+  }
+  width = std::min(width, std::max(kWidth, win.width - 2 * kMargin));
+  setContentSize(CCSize(width, height));
+  setPosition(CCPoint(kMargin, std::max(0.0f, win.height - height - kMargin)));
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    CCLabelTTF* label = labels[i];
     if (label == nullptr) continue;
     label->setAnchorPoint(CCPoint(0, 0.5f));
     label->setPosition(
@@ -153,7 +171,7 @@ void TKDevPanelWindow::pressIndex(int index) {
   if (index < 0 || index >= static_cast<int>(rows.size())) return;
   const Row row = rows[index];
   if (row.entry == -2 || row.entry == -3) {
-    page += row.entry == -2 ? -1 : 1;
+    page = (page + (row.entry == -2 ? -1 : 1) + pageCount()) % pageCount();
     rebuild();
     return;
   }
@@ -178,7 +196,10 @@ bool TKDevPanelWindow::pressRow(const std::string& text) {
 }
 
 bool TKDevPanelWindow::ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent*) {
-  // Touches on the window are its own; the rest goes to the game.
+  // Touches on the window are its own; the rest goes to the game. While a
+  // modal dialog shows, the dialog has them all.
+  TKPopup* dialog = TKPopupManager::shared()->getCurrentPopup();
+  if (dialog != nullptr && dialog->isModal()) return false;
   const CCSize size = getContentSize();
   return engine2d::CCRect(0, 0, size.width, size.height)
       .containsPoint(convertTouchToNodeSpace(touch));

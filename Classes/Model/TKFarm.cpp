@@ -1,5 +1,6 @@
 #include "Model/TKFarm.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Model/TKModelRows.h"
@@ -37,8 +38,11 @@ int TKFarm::getProductTimeLeft() {
   if (productRow == nullptr) {
     return 0;
   }
-  return CommUtil::clampToInt(static_cast<long long>(growSeconds()) + plantTime -
-                              CommUtil::getCurrentTime());
+  // A plant time ahead of this clock (the server's clock ran ahead) never
+  // makes a crop take longer than its grow time.
+  const long long grow = growSeconds();
+  return CommUtil::clampToInt(
+      std::min(grow, grow + plantTime - static_cast<long long>(CommUtil::getCurrentTime())));
 }
 
 int TKFarm::getCacheKeyNum() {

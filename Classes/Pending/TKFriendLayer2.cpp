@@ -15,5 +15,6 @@ void TKFriendLayer2::hidloadLayer() { pendingFeature("friend bar"); }
 void TKFriendLayer2::showTabelView(int) { pendingFeature("friend bar"); }
 void TKFriendLayer2::unFindNearPeopleLB(bool, std::string) { pendingFeature("friend bar"); }
 bool TKFriendLayer2::getIsFriendTab() { return false; }
+void TKFriendLayer2::hide() { pendingFeature("friend bar"); }
 
 }  // namespace TillKeep

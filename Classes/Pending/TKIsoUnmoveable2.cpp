@@ -17,5 +17,6 @@ TKIsoUnmoveable2* TKIsoUnmoveable2::create() {
   return view;
 }
 void TKIsoUnmoveable2::initDataById(int) {}
+void TKIsoUnmoveable2::doLapsAction(const GridPoint&) { pendingFeature("animal zone laps"); }
 
 }  // namespace TillKeep

@@ -14,5 +14,6 @@ TKPopup* TKNewFriendMailLayer::getPopup() {
   return nullptr;
 }
 float TKNewFriendMailLayer::getPanelWidth() { return 0; }
+void TKNewFriendMailLayer::hide() { pendingFeature("friend mailbox"); }
 
 }  // namespace TillKeep

@@ -317,7 +317,14 @@ void UIUtil::updateNewProgressBar(engine2d::CCLayer* layer, float value, float m
   // A maximum of 0 or less and negative values put the marker at the start.
   float ratio = maximum > 0 ? value / maximum : 0.0f;
   ratio = std::max(0.0f, std::min(1.0f, ratio));
-  marker->setPositionX(track->getPositionX() + ratio * track->getContentSize().width);
+  const float width = track->getContentSize().width;
+  marker->setPositionX(track->getPositionX() + ratio * width);
+  // A marker anchored at its right end is a fill: it reaches back to the
+  // start of the track and no further.
+  const float ownWidth = marker->getContentSize().width;
+  if (marker->getAnchorPoint().x >= 1.0f && ownWidth > 0) {
+    marker->setScaleX(ratio * width / ownWidth);
+  }
 }
 
 void UIUtil::setButtonsVisible(int unused, bool visible) {

@@ -88,7 +88,8 @@ class UIUtil {
   static bool containsRect(const engine2d::CCRect& outer, const engine2d::CCRect& inner);
   /// Places the marker (child 1) of a two-part bar along its track (child 2)
   /// at value / maximum of the track's width (0 to 1; a maximum of 0 or less
-  /// counts as 0).
+  /// counts as 0). A marker anchored at its right end is a fill: its x scale
+  /// makes it span from the track's start to that point.
   static void updateNewProgressBar(engine2d::CCLayer* layer, float value, float maximum);
   /// Shows or hides the HUD's button groups.
   static void setButtonsVisible(int unused, bool visible);

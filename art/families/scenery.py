@@ -139,8 +139,19 @@ def flat_track(ctx, w, h):
 # --- isometric pieces (groups 3 and 4) ------------------------------------
 
 def river_piece(seed, mirror=False):
+    """A stretch of river. The scenery lays many of these overlapping along
+    the river's course, so each is plain water with a few glints and no bank
+    or rim of its own: together they read as one body of water."""
     def draw(ctx, w, h):
-        water(ctx, w / 2, h / 2, w / 2 - 10, h / 2 - 8, seed)
+        cx, cy, rx, ry = w / 2, h / 2, w / 2 - 10, h / 2 - 8
+        iso_blob(ctx, cx, cy, rx, ry, seed)
+        colour(ctx, P.WATER[0]); ctx.fill()
+        rnd = random.Random(seed)
+        for i in range(3):
+            gx = cx + (rnd.random() - 0.5) * rx
+            gy = cy + (rnd.random() - 0.5) * ry
+            ctx.new_path(); ctx.move_to(gx - 6, gy); ctx.line_to(gx + 6, gy)
+            colour(ctx, "#FFFFFF", 0.75); ctx.set_line_width(1.5); ctx.stroke()
     return draw
 
 

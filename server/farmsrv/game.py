@@ -103,6 +103,10 @@ class Game:
         for (name, raw, _), handler in zip(entries, handlers):
             item = self.run_one(state, name, raw, handler, now)
             player = state.player
+            if item["status"] == 0:
+                sys.stderr.write("farmserver: %s refused for player %s (code %s): %s\n"
+                                 % (name, player["gameuid"] if player else "-",
+                                    item.get("errorCode"), item.get("errorMsg")))
             self.store.log_command(now, player["gameuid"] if player else None, name,
                                    commands.loggable(name, raw), item["status"],
                                    item.get("errorCode"))

@@ -4,6 +4,7 @@ namespace {
 
 std::vector<gamekit::ClickTipsCall> g_shown;
 std::vector<int> g_refreshed;
+int g_closed = 0;
 
 class RecordingClickTips : public TillKeep::ClickTips {
  public:
@@ -15,6 +16,10 @@ class RecordingClickTips : public TillKeep::ClickTips {
   }
   void showMonkeyTip(TillKeep::TKIsoEntity* entity) override { g_shown.push_back({entity, -2}); }
   void refreshClickTipBtn(int itemId) override { g_refreshed.push_back(itemId); }
+  void close() override {
+    ++g_closed;
+    TillKeep::ClickTips::close();
+  }
 };
 
 }  // namespace
@@ -22,8 +27,10 @@ class RecordingClickTips : public TillKeep::ClickTips {
 namespace gamekit {
 std::vector<ClickTipsCall> clickTipsShown() { return g_shown; }
 std::vector<int> clickTipsRefreshed() { return g_refreshed; }
+int clickTipsClosed() { return g_closed; }
 void resetClickTips() {
   g_shown.clear();
+  g_closed = 0;
   g_refreshed.clear();
   if (dynamic_cast<RecordingClickTips*>(TillKeep::ClickTips::peek()) == nullptr) {
     auto* recorder = new RecordingClickTips();

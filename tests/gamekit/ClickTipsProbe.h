@@ -19,6 +19,8 @@ struct ClickTipsCall {
 };
 std::vector<ClickTipsCall> clickTipsShown();
 std::vector<int> clickTipsRefreshed();
+/// How often the menu was asked to close.
+int clickTipsClosed();
 /// Makes the recorder the menu and forgets what it noted.
 void resetClickTips();
 /// The real menu again (made on next use).

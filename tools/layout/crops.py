@@ -4,8 +4,8 @@
 into tools/layout/layouts/crops/, which ccbwriter.py makes into
 "<seed name>.ccbi" in Resources/.
 
-A layout holds the five growth looks "<seed>_1.png" .. "<seed>_5.png" of the
-sheet "Crops.plist" as sprites standing on the plot (anchor (0, 0), 30 points
+A layout holds the six looks "<seed>_0.png" (just sown) .. "<seed>_5.png" of
+the sheet "Crops.plist" as sprites standing on the plot (anchor (0, 0), 30 points
 above the crop node: the land's bottom left), and one timeline "<seed>_<n>"
 per look that shows look n and hides the others.
 
@@ -22,7 +22,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATABASE = os.path.join(HERE, "..", "..", "Resources", "database.local.xml")
 OUT_DIR = os.path.join(HERE, "layouts", "crops")
-LOOKS = range(1, 6)
+LOOKS = range(0, 6)
 GROUND = [0, 30]   # the land's bottom left in the crop node
 
 

@@ -320,7 +320,15 @@ void TKIsoFarm::onFarmLoad() {
       setCropAnimation();
     }
   }
-  if (cropAnimationManager != nullptr && cropAnimationRoot != nullptr && n > 0) {
+  // Look 0 is a picture of its own; without that picture its timeline of
+  // the growth layout draws it, as for the other looks.
+  CCSprite* sprite = nullptr;
+  if (n == 0 || cropAnimationManager == nullptr) {
+    const std::string picture = std::string(look) + ".png";
+    sprite = TKTextureController::shared()->createSpriteFromSheet(picture.c_str());
+  }
+  if (cropAnimationManager != nullptr && cropAnimationRoot != nullptr &&
+      (n > 0 || sprite == nullptr)) {
     cropAnimationManager->runAnimationsForSequenceNamed(look);
     CCSpriteBatchNode* batch = CCSpriteBatchNode::create("Crops.png", 29);
     CCArray* children = cropAnimationRoot->getChildren();
@@ -337,8 +345,6 @@ void TKIsoFarm::onFarmLoad() {
     }
   } else {
     // Look 0, or a crop without a growth layout: the look's own picture.
-    CCSprite* sprite =
-        TKTextureController::shared()->createSpriteFromSheet((std::string(look) + ".png").c_str());
     if (sprite != nullptr) {
       sprite->setAnchorPoint(CCPoint(0, 1));
       sprite->setPosition(
@@ -716,6 +722,10 @@ bool TKIsoFarm::canHarvestToSeedPackage() {
   int count = 0;
   if (visiting()) {
     if (!canThief()) {
+      // The take is refused: the menu closes and the dragged tool is
+      // dropped, so no further plot repeats the refusal.
+      if (ClickTips* menu = ClickTips::peek()) menu->close();
+      CursorController::shared()->removeCursor();
       return false;
     }
     count = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The view of a fixed building of the animal zone.
 
+#include "Util/Map/GridPoint.h"
 #include "View/Iso/TKIsoEntity.h"
 
 namespace TillKeep {
@@ -10,6 +11,9 @@ class TKIsoUnmoveable2 : public TKIsoEntity {
   static TKIsoUnmoveable2* create();
   /// Binds the view to the animal-zone building `itemId`.
   virtual void initDataById(int itemId);
+  /// The laps track (200035) hears of every touch that ends on the farm,
+  /// with the cell under it.
+  virtual void doLapsAction(const GridPoint& cell);
 };
 
 }  // namespace TillKeep

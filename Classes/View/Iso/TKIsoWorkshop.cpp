@@ -1238,6 +1238,22 @@ void TKIsoWorkshop::setHarvestProduct() {
   m_ripeShown = n > 0 && m_ripeNode->getChildrenCount() > 0;
 }
 
+bool TKIsoWorkshop::isRipePileAt(const CCPoint& world) {
+  if (!m_ripeShown || m_ripeNode == nullptr || !isVisible()) return false;
+  if (m_ripeContainNode == nullptr || !m_ripeContainNode->isVisible() ||
+      m_ripeContainNode->getParent() == nullptr) {
+    return false;
+  }
+  const CCPoint p = m_ripeNode->convertToNodeSpace(world);
+  CCArray* children = m_ripeNode->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    auto* product = static_cast<CCNode*>(children->objectAtIndex(i));
+    if (product->getTag() == kGlowTag) continue;  // the glow is only light
+    if (product->boundingBox().containsPoint(p)) return true;
+  }
+  return false;
+}
+
 void TKIsoWorkshop::shake() {
   if (m_ripeNode == nullptr || m_ripeNode->getChildrenCount() == 0) return;
   m_shakeIndex = 0;

@@ -142,6 +142,9 @@ class TKIsoWorkshop : public TKIsoEntity {
   TKBuildingDefault* getBuildingDef() const { return m_buildingDef; }
   engine2d::CCNode* getRipeNode() const { return m_ripeNode; }
   bool isRipeShown() const { return m_ripeShown; }
+  /// Whether the pile of ready products, drawn over the map, covers a point
+  /// given in world coordinates.
+  bool isRipePileAt(const engine2d::CCPoint& world);
   TKConstructCompleteAnimation* getCompleteAnim() const { return m_completeAnim; }
   TKWorkshopNode* getWorkshopNode() const { return m_workshopNode; }
   const engine2d::CCPoint& getGridPoint() const { return m_gridPoint; }

@@ -20,6 +20,8 @@
 #include "Util/Map/TKTileManager.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/Friend/TKFriendLayer2.h"
+#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -29,6 +31,8 @@
 #include "View/Iso/TKIsoPet.h"
 #include "View/Iso/TKIsoPetHouse.h"
 #include "View/Iso/TKIsoUnmoveable.h"
+#include "View/Iso/TKIsoUnmoveable2.h"
+#include "View/Iso/TKIsoWorkshop.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -52,6 +56,7 @@ const int kCursorNodeTag = 2601;
 // Map objects that only count when the finger is on their footprint.
 const int kFenceItemId = 200002;
 const int kLapsItemId = 200033;
+const int kLapsTrackItemId = 200035;
 
 CCNode* popupLayer() { return UIUtil::getContainerByTag(kPopupLayerTag); }
 
@@ -167,8 +172,9 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     return;
   }
   if (popupHolds(kFriendBarTag) || popupHolds(kFriendMailTag)) {
-    // Hiding the friend bar or the mailbox is theirs to do; the touch ends
-    // here.
+    // A touch on the farm puts the friend bar or the mailbox away.
+    if (popupHolds(kFriendBarTag)) TKFriendLayer2::shared()->hide();
+    if (popupHolds(kFriendMailTag)) TKNewFriendMailLayer::shared()->hide();
     return;
   }
   const CCPoint location = touch->getLocation();
@@ -192,6 +198,16 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     if (cell.x >= x0 + std::ceil(w / 5) && cell.x <= x0 + std::ceil(4 * w / 5) &&
         cell.y >= y0 + std::ceil(h / 5) && cell.y <= y0 + std::ceil(4 * h / 5)) {
       addSplashingWater(p, target->getZOrder());
+    }
+  }
+
+  // The laps track of the animal zone hears of every touch end.
+  CCArray* buildings = buildingLayer->getChildren();
+  for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
+    auto* laps = dynamic_cast<TKIsoUnmoveable2*>(buildings->objectAtIndex(i));
+    if (laps != nullptr && itemIdOf(laps) == kLapsTrackItemId) {
+      laps->doLapsAction(cell);
+      break;
     }
   }
 
@@ -221,6 +237,7 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     } else if (!global->isCursorDragging && target != nullptr) {
       clickHandler(target);
     }
+    if (TKFriendLayer2::getIsFriendShow()) TKFriendLayer2::shared()->hide();
   }
   UIUtil::setCursorDragging(false);
   global->isBuyingFromShop = false;
@@ -255,6 +272,16 @@ TKIsoEntity* TKGameIsoStageLayer::getAnimationObjectByPoint(const GridPoint& cel
 }
 
 TKIsoEntity* TKGameIsoStageLayer::getObjectByPoint(float x, float y) {
+  // Ready products hover over their workshop above every other object: a
+  // tap on them is for that workshop, whatever lies under them.
+  const CCPoint world = convertToWorldSpace(CCPoint(x, y));
+  CCArray* buildings = buildingLayer->getChildren();
+  for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
+    auto* workshop = dynamic_cast<TKIsoWorkshop*>(buildings->objectAtIndex(i));
+    if (workshop != nullptr && workshop->isSkinInitialized() && workshop->isRipePileAt(world)) {
+      return workshop;
+    }
+  }
   const GridPoint cell = TKMap::openGlToGrid(CCPoint(x, y));
   if (TKIsoEntity* animal = getAnimationObjectByPoint(cell)) return animal;
   if (TKIsoEntity* patch = patchAt(cell)) return patch;

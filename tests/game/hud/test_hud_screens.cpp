@@ -94,6 +94,66 @@ TEST_F(HudScreens1136, HudOverTheField) {
   std::printf("HUD screenshot: %s\n", path.c_str());
 }
 
+// The storage reminder's gold fill covers the stored share of its track and
+// never reaches outside it.
+TEST_F(HudScreens, StorageFillMatchesTheStoredShare) {
+  fieldAndPlayer();
+  showHud();
+  CCNode* bar = member("m_storageProgressBar");
+  ASSERT_NE(bar, nullptr);
+  CCNode* track = bar->getChildByTag(2);
+  ASSERT_NE(track, nullptr);
+  const CCPoint start = bar->convertToWorldSpace(track->getPosition());
+  const float width =
+      bar->convertToWorldSpace(track->getPosition() + CCPoint(track->getContentSize().width, 0)).x -
+      start.x;
+  const struct { int count, capacity; } cases[] = {{32, 100}, {100, 100}, {150, 100}, {40, 200}};
+  for (const auto& c : cases) {
+    member("m_showStorageLayer")->setVisible(false);
+    hud->showStorageLayer("crop", c.count, c.capacity);
+    drawAndSave("storage_" + std::to_string(c.count) + ".png");
+    // Gold columns along the bar's middle row, from 24 points left of the
+    // track (clear of the storage icon) to 40 points past its end.
+    const int x0 = static_cast<int>(start.x) - 24;
+    const int w = static_cast<int>(width) + 64;
+    const std::vector<uint8_t> px = testkit::readPixels(x0, static_cast<int>(start.y), w, 1);
+    int first = -1, last = -1;
+    for (int i = 0; i < w; ++i) {
+      const uint8_t r = px[4 * i], g = px[4 * i + 1], b = px[4 * i + 2];
+      if (r > 190 && g > 120 && b < 110) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    const float share = std::min(1.0f, static_cast<float>(c.count) / c.capacity);
+    ASSERT_GE(first, 0) << c.count;
+    EXPECT_NEAR(x0 + first, start.x, 2.0f) << c.count;
+    EXPECT_NEAR(x0 + last + 1, start.x + share * width, 3.0f) << c.count;
+  }
+}
+
+// The charm-ranking button shown on the own farm sits at the screen's right
+// edge below the currency bars, not out over the field.
+TEST_F(HudScreens, RankingButtonAtTheRightEdge) {
+  fieldAndPlayer();
+  showHud();
+  advance(0.1f);
+  auto box = [this](const char* name) {
+    CCNode* n = member(name);
+    CCRect r = n->boundingBox();
+    const CCPoint lo = n->getParent()->convertToWorldSpace(r.origin);
+    const CCPoint hi =
+        n->getParent()->convertToWorldSpace(r.origin + CCPoint(r.size.width, r.size.height));
+    return CCRect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  };
+  ASSERT_TRUE(member("rewardListBtn")->isVisible());
+  const CCRect star = box("rewardListBtn");
+  EXPECT_GT(star.getMaxX(), sceneWidth - 40);
+  EXPECT_LE(star.getMaxX(), sceneWidth);
+  EXPECT_LT(star.getMaxY(), box("energyAddBtn").getMinY());
+  EXPECT_GT(star.getMinY(), sceneHeight - 240);
+}
+
 TEST_F(HudScreens, LevelUpDialog) {
   fieldAndPlayer();
   showHud();

@@ -1,7 +1,7 @@
 // The crops' growth layouts as the game reads them: one "<seed>.ccbi" per
 // seed of the configuration, whose timeline "<seed>_<n>" shows look n (the
-// sheet frame "<seed>_<n>.png") and nothing else; and a plot that shows the
-// look of its crop's age through its layout.
+// sheet frame "<seed>_<n>.png", n from 0) and nothing else; and a plot that
+// shows the look of its crop's age through its layout.
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST_F(CropLayouts, EverySeedShowsOneLookPerTimeline) {
     TillKeep::TKCropAnimation layout = TillKeep::readCropAnimation(seed + ".ccbi", owner);
     ASSERT_NE(layout.root, nullptr);
     ASSERT_NE(layout.animationManager, nullptr);
-    ASSERT_EQ(layout.root->getChildrenCount(), 5u);
-    for (int n = 1; n <= 5; ++n) {
+    ASSERT_EQ(layout.root->getChildrenCount(), 6u);
+    for (int n = 0; n <= 5; ++n) {
       const std::string look = seed + "_" + std::to_string(n);
       layout.animationManager->runAnimationsForSequenceNamed(look.c_str());
       std::vector<CCSprite*> shown = visibleSprites(layout.root);
@@ -115,6 +115,59 @@ TEST_F(CropLayouts, APlotDrawsTheLookOfItsCropsAge) {
     EXPECT_TRUE(drawn);
     view->dispose();
   }
+  gamekit::resetGameController();
+  TillKeep::TKGameObjectManager::shared()->reset();
+}
+
+// Look 0 is normally its own picture; when the sheet lacks it, the plot
+// draws the layout's timeline of look 0 instead of nothing.
+TEST_F(CropLayouts, AMissingLookZeroPictureFallsBackToTheLayout) {
+  auto clock = std::make_unique<gamekit::ScopedDeviceTime>(kNow);
+  TillKeep::TKGameObjectManager::shared()->reset();
+  CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+  cache->addSpriteFramesWithFile("Crops.plist");
+  TillKeep::TKFarm* model = TillKeep::TKFarm::create();
+  model->dataId = 1;
+  model->itemId = 220001;
+  model->placeTime = 1;
+  model->isoX = 20;
+  model->isoY = 20;
+  model->buildingRow = TillKeep::TKModelRows::building(220001);
+  model->plantId = 320001;
+  model->plantTime = static_cast<int>(kNow - 30);
+  TillKeep::TKIsoFarm* view = TillKeep::TKIsoFarm::create();
+  view->initData(model);
+  model->setState();
+  view->initSkin();
+  for (int tick = 0; tick < 3; ++tick) view->onGameTick();
+  // The layout has been read; now the sheet loses the look-0 picture.
+  CCSpriteFrame* seedLook = cache->spriteFrameByName("carrot_0.png");
+  ASSERT_NE(seedLook, nullptr);
+  seedLook->retain();
+  engine2d::CCDictionary* gone = engine2d::CCDictionary::create();
+  engine2d::CCDictionary* frames = engine2d::CCDictionary::create();
+  frames->setObject(engine2d::CCDictionary::create(), "carrot_0.png");
+  gone->setObject(frames, "frames");
+  cache->removeSpriteFramesFromDictionary(gone);
+  ASSERT_EQ(cache->spriteFrameByName("carrot_0.png"), nullptr);
+  model->plantTime = static_cast<int>(kNow);  // just sown: look 0
+  model->setState();
+  for (int tick = 0; tick < 3; ++tick) view->onGameTick();
+  ASSERT_EQ(0, view->getFarmStatueCacheKey());
+  CCNode* crop = view->getSkin()->getChildByTag(1);
+  ASSERT_NE(crop, nullptr);
+  bool drawn = false;
+  CCArray* batches = crop->getChildren();
+  for (unsigned int i = 0; batches != nullptr && i < batches->count(); ++i) {
+    for (CCSprite* sprite : visibleSprites(static_cast<CCNode*>(batches->objectAtIndex(i)))) {
+      drawn = drawn || sprite->isFrameDisplayed(seedLook);
+    }
+  }
+  seedLook->release();
+  cache->removeSpriteFramesFromFile("Crops.plist");  // the whole sheet again
+  cache->addSpriteFramesWithFile("Crops.plist");
+  EXPECT_TRUE(drawn);
+  view->dispose();
   gamekit::resetGameController();
   TillKeep::TKGameObjectManager::shared()->reset();
 }

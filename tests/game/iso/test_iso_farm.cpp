@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "IsoTestEnv.h"
@@ -14,7 +16,11 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "gamekit/ClickTipsProbe.h"
+#include "gamekit/GuiProbe.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCArray;
@@ -146,6 +152,43 @@ TEST_F(IsoFarm, StorageGateAllowsExactlyTheMaximum) {
   view->getModel()->state = 1;
   me()->seedMax = crops + 1;
   EXPECT_TRUE(view->canHarvestToSeedPackage());
+  view->dispose();
+}
+
+// A take from a friend's plot that the rules refuse closes the menu and
+// drops the dragged tool, and says why once; a full storage on the own farm
+// keeps the tool and says the storage is full.
+TEST_F(IsoFarm, ARefusedTakeClosesTheMenuAndDropsTheTool) {
+  gamekit::resetClickTips();
+  gamekit::resetScrollingTexts();
+  TKIsoFarm* view = plot(1, 100);
+  me()->level = 3;  // taking starts at level 5
+  me()->visitEnergy = 10;
+  TillKeep::TKPlayer* owner = TillKeep::TKPlayer::create();
+  owner->gameuid = 4242;
+  TillKeep::TKGameController::shared()->setNeighbor(owner);
+  TillKeep::GameTool* tool = TillKeep::GameTool::create();
+  tool->target = view;
+  TillKeep::CursorController::shared()->setCurrentTool(tool);
+  view->_harvestOne();
+  EXPECT_EQ(1, gamekit::clickTipsClosed());
+  EXPECT_EQ(nullptr, TillKeep::CursorController::shared()->getCurrentTool());
+  EXPECT_EQ(1u, gamekit::scrollingTexts().size());
+  EXPECT_TRUE(view->getModel()->isReadyToHarvest());  // nothing taken
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+
+  // The own farm with a full storage: the tool stays in hand.
+  gamekit::resetClickTips();
+  gamekit::resetGui();
+  TillKeep::CursorController::shared()->setCurrentTool(tool);
+  me()->seedMax = session()->getCropItemNum();
+  view->_harvestOne();
+  EXPECT_EQ(0, gamekit::clickTipsClosed());
+  EXPECT_EQ(tool, TillKeep::CursorController::shared()->getCurrentTool());
+  const std::vector<std::string>& calls = gamekit::guiCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "showFullStorageLayer(crop)"), calls.end());
+  TillKeep::CursorController::shared()->removeCursor();
+  gamekit::useRealClickTips();
   view->dispose();
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Controller/TKGameController.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/CCSafeNotificationCenter.h"
 #include "MineWellEnv.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKWishWell.h"
@@ -47,6 +49,25 @@ TEST_F(DevPanelMineWell, OpenTheMineDigAndCollect) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/MineHarvest") == 1; }));
   gamekit::pumpFrames(20);
   EXPECT_TRUE(model->producedList->empty());
+}
+
+// Raising the farm changes the player's own record on the server: the
+// player (and so the HUD) takes the new experience and coins without a
+// restart.
+TEST_F(DevPanelMineWell, RaisingTheFarmTakesTheServersNewLevel) {
+  ASSERT_TRUE(start());
+  ASSERT_NE(player()->exp, 11600);
+  // The game controller hears the game's notifications as on the game scene.
+  TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
+  controller->registerForNotify();
+  ASSERT_TRUE(TKDevPanel::run("Mine", "Raise the farm to level 24 with coins and cash"));
+  const bool taken = gamekit::pumpUntil([&] {
+    TillKeep::TKPlayer* p = player();
+    return p != nullptr && p->exp == 11600 && p->coin >= 8000;
+  });
+  engine2d::extension::CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(
+      controller);
+  EXPECT_TRUE(taken);
 }
 
 TEST_F(DevPanelMineWell, OpenTheWellWishSpeedUpAndCollect) {

@@ -108,6 +108,7 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   ASSERT_NE(plot, nullptr);
   plot->retain();
   EXPECT_EQ(plot->getParent(), stage->getBuildingLayer());
+  EXPECT_FALSE(plot->getIsDrawGrid());  // a purchase stands unmarked
   ASSERT_TRUE(settled());
   EXPECT_EQ(plot->getModel()->dataId, 5);
   EXPECT_EQ(serverEntry(5, "iso_x"), std::to_string(plot->getModel()->isoX));

@@ -1,6 +1,7 @@
 // Taps on the stage: which object a point finds, single and double taps with
 // their 0.2 s decision, taps against drags, the empty-ground double tap that
-// zooms the map, and a shop drop on a wrong place.
+// zooms the map, the touch ends that the laps track and the friend bar hear
+// of, and a shop drop on a wrong place.
 
 #include <string>
 #include <vector>
@@ -10,8 +11,12 @@
 #include "StageTestEnv.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoUnmoveable2.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "gamekit/doubles/ServiceDialogs.h"
+#include "gamekit/doubles/TKFriendLayer2.h"
 
 using engine2d::CCPoint;
 using engine2d::CCRect;
@@ -241,6 +246,72 @@ TEST_F(Taps, TwoQuickTouchEndsOnEmptyGroundZoomOnAnObjectTheyTap) {
   tapAt(empty);
   frames(30, 0.02);
   EXPECT_FLOAT_EQ(0.6f, stage->getScale());
+}
+
+// The animal zone's laps track (200035), recording the cells it hears of.
+class LapsTrack : public TillKeep::TKIsoUnmoveable2 {
+ public:
+  static LapsTrack* make() {
+    auto* view = new LapsTrack();
+    view->init();
+    view->autorelease();
+    TillKeep::TKEntity* model = TillKeep::TKEntity::create();
+    model->itemId = 200035;
+    model->isoX = 10;
+    model->isoY = 10;
+    view->initData(model);
+    return view;
+  }
+  void doLapsAction(const GridPoint& cell) override { cells.push_back(cell); }
+  std::vector<GridPoint> cells;
+};
+
+TEST_F(Taps, TheLapsTrackHearsEveryTouchEndAndTapsPutTheFriendBarAway) {
+  gamekit::resetFriendLayer();
+  place(TapView::make("a", 40, 30, 4, 4));
+  // The track of this test is the farm's only one.
+  engine2d::CCNode* layer = stage->getBuildingLayer();
+  for (int i = static_cast<int>(layer->getChildrenCount()) - 1; i >= 0; --i) {
+    auto* other = dynamic_cast<TKIsoEntity*>(layer->getChildren()->objectAtIndex(i));
+    if (other != nullptr && other->getModel() != nullptr && other->getModel()->itemId == 200035) {
+      other->removeFromParent();
+    }
+  }
+  LapsTrack* laps = LapsTrack::make();
+  stage->getBuildingLayer()->addChild(laps);
+  tapAt(window(cellPoint(70, 70)));
+  advanceMs(1000);
+  tapAt(window(cellPoint(42, 32)), 25);  // a drag over the object
+  ASSERT_EQ(2u, laps->cells.size());
+  EXPECT_EQ(GridPoint(70, 70), laps->cells[0]);
+  EXPECT_TRUE(g_calls.empty());
+
+  // A tap while the friend bar shows taps and puts the bar away.
+  gamekit::setFriendBarShowing(true);
+  advanceMs(1000);
+  tapAt(window(cellPoint(42, 32)));
+  EXPECT_EQ(std::vector<std::string>{"a.click"}, g_calls);
+  EXPECT_EQ(std::vector<std::string>{"hide"}, gamekit::friendBarCalls());
+
+  // With the bar or the mailbox in the popup layer a touch only puts it away.
+  const struct {
+    int tag;
+    bool bar;
+  } dialogs[] = {{2401, true}, {2460, false}};
+  for (const auto& d : dialogs) {
+    gamekit::resetFriendLayer();
+    gamekit::resetServiceDialogs();
+    g_calls.clear();
+    engine2d::CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400);
+    ASSERT_NE(nullptr, popups);
+    popups->addChild(engine2d::CCNode::create(), 0, d.tag);
+    advanceMs(1000);
+    tapAt(window(cellPoint(42, 32)));
+    popups->removeChildByTag(d.tag);
+    EXPECT_TRUE(g_calls.empty()) << d.tag;
+    EXPECT_EQ(d.bar ? 1u : 0u, gamekit::friendBarCalls().size()) << d.tag;
+    EXPECT_EQ(d.bar ? 0u : 1u, gamekit::serviceDialogCalls().size()) << d.tag;
+  }
 }
 
 TEST_F(Taps, AShopDropOnAWrongPlaceSaysSo) {

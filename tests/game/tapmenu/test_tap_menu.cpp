@@ -33,6 +33,7 @@
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/TKCircleTabBar.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -441,6 +442,43 @@ TEST_F(TapMenu, TheBoardComesBackFromTheLeftEdgeByWholePoints) {
   EXPECT_GT(scrolled, 9.0f);
   EXPECT_FLOAT_EQ(scrolled, std::trunc(scrolled));
   EXPECT_GT(moved, -1.0f);
+}
+
+// A board opened for an object near the window's top goes down below the
+// HUD's level and currency bars, and its next-page button and page dots lie
+// inside its background.
+TEST_F(TapMenu, TheBoardStaysBelowTheHudBarsWithItsPageControlsInside) {
+  const float hudBottom = TillKeep::Gui::topBarsBottom();
+  ASSERT_LT(hudBottom, 700.0f) << "the HUD's top bars are on screen";
+  ToolView* view = place(ToolView::make("farmland", "Farmland"));
+  view->tools = numbered(7);
+  auto worldBox = [](CCNode* n) {
+    const CCRect b = n->boundingBox();
+    const CCPoint lo = n->getParent()->convertToWorldSpace(b.origin);
+    const CCPoint hi =
+        n->getParent()->convertToWorldSpace(b.origin + CCPoint(b.size.width, b.size.height));
+    return CCRect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  };
+  for (float y : {560.0f, 700.0f}) {
+    view->setPosition(stage->getBuildingLayer()->convertToNodeSpace(CCPoint(820, y)));
+    ClickTips* m = open(view);
+    CCNode* root = m->getDisplyObject();
+    const CCRect rect = m->getNodeRect();
+    const float top = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMaxY())).y;
+    const float bottom = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMinY())).y;
+    EXPECT_LE(top, hudBottom + 0.5f) << y;
+    EXPECT_GE(bottom, 0.0f) << y;
+    const CCRect panel = worldBox(m->getCurrentBackground());
+    const CCRect arrow = worldBox(m->getRefreshBtn());
+    EXPECT_TRUE(TillKeep::UIUtil::containsRect(panel, arrow)) << y;
+    CCArray* dots = m->getPageDotsHolder()->getChildren();
+    ASSERT_EQ(2u, dots->count());
+    for (unsigned int i = 0; i < dots->count(); ++i) {
+      CCNode* dot = static_cast<CCNode*>(dots->objectAtIndex(i));
+      EXPECT_TRUE(TillKeep::UIUtil::containsRect(panel, worldBox(dot))) << y << " dot " << i;
+    }
+    m->close();
+  }
 }
 
 TEST_F(TapMenu, SpeedUpAsksTwiceWhileCashIsConfirmed) {

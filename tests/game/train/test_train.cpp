@@ -568,6 +568,40 @@ TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
   EXPECT_EQ(session()->getTrainOrderlist()->count(), 6u);
 }
 
+// The screen thinks the window over while the server's is still open: the
+// server refuses the give-up, the train stays at the station, and the clock
+// asks again only a minute later, not on every tick.
+TEST_F(Train, ARefusedGiveUpKeepsTheTrainAndAsksAgainAMinuteLater) {
+  ASSERT_TRUE(start());
+  const int dataId = server.place(player()->gameuid, "buildings",
+                                  "{\"itemid\":\"230037\",\"iso_x\":\"20\",\"iso_y\":\"-43\","
+                                  "\"level\":\"1\",\"place_time\":\"now-5000\"}");
+  ASSERT_GT(dataId, 0);
+  ASSERT_TRUE(start());
+  ASSERT_GT(session()->trainOrderStart, 0);
+  session()->trainOrderStart -= TKIsoTrain::kOrderWindow + 10;
+  TillKeep::TKWorkshop* model = workshopModel(dataId);
+  ASSERT_NE(model, nullptr);
+  TKIsoTrain* train = shown(model);
+  train->onGameTick();
+  EXPECT_TRUE(train->isGiveUpPending());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !train->isGiveUpPending(); }));
+  EXPECT_FALSE(train->isAway());
+  EXPECT_EQ(commandsSeen("order/OrderDelete"), 1);
+  gamekit::pumpFrames(9 * 60);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(advance(5));
+    train->onGameTick();
+    gamekit::pumpFrames(5);
+  }
+  EXPECT_EQ(commandsSeen("order/OrderDelete"), 1);
+  ASSERT_TRUE(advance(40));
+  train->onGameTick();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !train->isGiveUpPending(); }));
+  EXPECT_EQ(commandsSeen("order/OrderDelete"), 2);
+  EXPECT_FALSE(train->isAway());
+}
+
 TEST_F(Train, PlayedFromTheDeveloperPanel) {
   using TillKeep::TKDevPanel;
   ASSERT_TRUE(start());

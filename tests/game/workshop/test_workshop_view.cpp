@@ -23,7 +23,9 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "Util/Map/TKMap.h"
 #include "View/Iso/TKIsoWorkshop.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
 #include "View/Widget/TKWorkshopNode.h"
 #include "WorkshopServerEnv.h"
@@ -285,6 +287,44 @@ TEST_F(IsoWorkshop, TheTickRipensTheFirstProductAndThePileShowsTheOldestInFront)
   EXPECT_FLOAT_EQ(-50, seen[1].x);
   EXPECT_FLOAT_EQ(0.8f, seen[0].scale);
   EXPECT_TRUE(v->isRipeShown());
+}
+
+// The pile hovers over the map, often above a neighbour's cells: a tap on it
+// collects from its workshop instead of selecting the neighbour.
+TEST_F(IsoWorkshop, ATapOnThePileCollectsEvenOverANeighbour) {
+  TKIsoWorkshop* v = workshop(kMill);
+  v->initSkin();
+  TKEntity::ProducingInfo info;
+  info.itemIdText = std::to_string(kSugar);
+  ripe(v).push_back(info);
+  v->getModel()->setState();
+  v->setHarvestProduct();
+  ASSERT_TRUE(v->isRipeShown());
+  CCNode* pile = v->getRipeNode();
+  CCNode* product = nullptr;
+  for (unsigned int i = 0; i < pile->getChildrenCount(); ++i) {
+    auto* c = static_cast<CCNode*>(pile->getChildren()->objectAtIndex(i));
+    if (c->getTag() != 123) product = c;
+  }
+  ASSERT_NE(nullptr, product);
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  const engine2d::CCRect box = product->boundingBox();
+  const engine2d::CCPoint at = stage->convertToNodeSpace(
+      pile->convertToWorldSpace(engine2d::CCPoint(box.getMidX(), box.getMidY())));
+  // A neighbour whose footprint lies under the pile's middle.
+  const TillKeep::GridPoint cell = TillKeep::TKMap::openGlToGrid(at);
+  TKIsoWorkshop* neighbour = workshop(kDairy);
+  neighbour->getModel()->isoX = cell.x;
+  neighbour->getModel()->isoY = cell.y;
+  neighbour->initSkin();
+  ASSERT_TRUE(neighbour->checkOver(cell.x, cell.y));
+  ASSERT_FALSE(v->checkOver(cell.x, cell.y));
+
+  EXPECT_EQ(v, stage->getObjectByPoint(at.x, at.y));
+  stage->clickHandler(stage->getObjectByPoint(at.x, at.y));
+  EXPECT_TRUE(ripe(v).empty());
+  // The harvested pile is gone: the same point finds the neighbour again.
+  EXPECT_EQ(neighbour, stage->getObjectByPoint(at.x, at.y));
 }
 
 TEST_F(IsoWorkshop, HarvestNeedsRoomInTheStorage) {

@@ -77,7 +77,9 @@ TEST_F(Production, CropPlotGrowsOnTheClock) {
                {61, TKEntity::kProducingHalfPassed, 2, 59},
                {119, TKEntity::kProducingHalfPassed, 4, 1},
                {120, TKEntity::kReadyToHarvest, 5, 0},
-               {300, TKEntity::kReadyToHarvest, 12, -180}};  // overdue: beyond 5
+               {300, TKEntity::kReadyToHarvest, 12, -180},  // overdue: beyond 5
+               // planted ahead of this clock: never more than the grow time
+               {-600, TKEntity::kProducing, 0, 120}};
   for (const auto& step : steps) {
     clock->set(kNow + step.after);
     plot->setState();
@@ -640,7 +642,7 @@ TEST_F(Production, ExtremeTimesStayInRange) {
   EXPECT_EQ(lowest, plot->getProductTimeLeft());
   EXPECT_GT(plot->getCacheKeyNum(), 5);
   plot->plantTime = highest;
-  EXPECT_EQ(120LL + highest - kNow, plot->getProductTimeLeft());
+  EXPECT_EQ(120, plot->getProductTimeLeft());  // at most the grow time
   plot->setState();
 
   TKFruit* tree = appleTree();
@@ -659,7 +661,9 @@ TEST_F(Production, ExtremeTimesStayInRange) {
 
   {
     // A crop of one second planted at the far end of the clock, seen at its
-    // near end: its picture lies far below the int range.
+    // near end: its time left is at most its grow time, so it shows look 0;
+    // planted at the near end and seen at the far end, its picture lies far
+    // above the int range.
     ScopedCatalogue catalogue(
         "<Group name=\"Item\"/><Item id=\"903\" type=\"crop\" data_type=\"seed\" "
         "grow_second=\"1\"/>");
@@ -667,7 +671,8 @@ TEST_F(Production, ExtremeTimesStayInRange) {
     fast->startProduce("903");
     fast->plantTime = highest;
     clock->set(lowest);
-    EXPECT_EQ(lowest, fast->getCacheKeyNum());
+    EXPECT_EQ(0, fast->getCacheKeyNum());
+    EXPECT_EQ(1, fast->getProductTimeLeft());
     fast->plantTime = lowest;
     clock->set(highest);
     EXPECT_EQ(highest, fast->getCacheKeyNum());

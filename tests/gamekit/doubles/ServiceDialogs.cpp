@@ -87,6 +87,7 @@ TKPopup* TKNewFriendMailLayer::getPopup() {
   return nullptr;
 }
 float TKNewFriendMailLayer::getPanelWidth() { return g_panelWidth; }
+void TKNewFriendMailLayer::hide() { g_calls.add("TKNewFriendMailLayer::hide()"); }
 
 void TKFreeGiftBoxLayer::setBuilding(TKIsoEntity* building) {
   g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") +

@@ -29,6 +29,10 @@ TKFriendLayer2* TKFriendLayer2::shared() {
 void TKFriendLayer2::refresh() { ++g_refreshes; }
 bool TKFriendLayer2::getIsFriendShow() { return g_showing; }
 void TKFriendLayer2::hidloadLayer() { g_calls.emplace_back("hidloadLayer"); }
+void TKFriendLayer2::hide() {
+  g_calls.emplace_back("hide");
+  g_showing = false;
+}
 void TKFriendLayer2::showTabelView(int tab) {
   g_calls.push_back("showTabelView(" + std::to_string(tab) + ")");
   TKGameObjectManager::shared()->getSession()->friendListTab = tab;

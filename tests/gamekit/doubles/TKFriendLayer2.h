@@ -1,8 +1,8 @@
 #pragma once
 // Test double of the friend bar: counts refreshes and records the other
 // calls as texts ("showTabelView(2)", "unFindNearPeopleLB(1,unNeartip)",
-// "hidloadLayer"); showTabelView keeps the tab in the session as the bar
-// does.
+// "hidloadLayer", "hide"); showTabelView keeps the tab in the session as the
+// bar does, and hide sets the bar as not shown.
 
 #include <string>
 #include <vector>

@@ -24,4 +24,6 @@ void TKIsoUnmoveable2::initDataById(int itemId) {
   initData(model);
 }
 
+void TKIsoUnmoveable2::doLapsAction(const GridPoint&) {}
+
 }  // namespace TillKeep

@@ -1,5 +1,6 @@
 #include "View/Dlg/ClickTips/ClickTips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "View/Dlg/ClickTips/TKCircleTabBar.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoActivityGarbage.h"
@@ -899,7 +901,13 @@ void ClickTips::updatePosition(bool scrollMap) {
   const CCRect rect = getNodeRect();
   const CCPoint shift = UIUtil::offsetOutsideWindow(root, rect);
   const float dx = shift.x;
-  const float dy = shift.y;
+  float dy = shift.y;
+  // The HUD's top bars keep the window's top strip: the board goes below
+  // them as far as the window's bottom allows.
+  const float top = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMaxY())).y - dy;
+  const float bottom = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMinY())).y - dy;
+  const float limit = Gui::topBarsBottom();
+  if (top > limit && bottom > 0) dy += std::trunc(std::min(top - limit, bottom));
   root->setVisible(true);
   if (dx == 0 && dy == 0) return;
   root->setPosition(root->getPosition() - CCPoint(dx, dy));

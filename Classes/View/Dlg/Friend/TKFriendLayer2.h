@@ -17,6 +17,8 @@ class TKFriendLayer2 : public engine2d::CCObject {
   void hidloadLayer();
   /// Whether the friend bar is on screen.
   static bool getIsFriendShow();
+  /// Closes the bar.
+  void hide();
   /// Whether the bar's friend tab is the selected one.
   bool getIsFriendTab();
   /// Shows the list of `tab` and keeps the tab in the session.

@@ -14,6 +14,8 @@ class TKNewFriendMailLayer : public engine2d::CCObject {
   virtual TKPopup* getPopup();
   /// The content width of the dialog's panel; 0 without one.
   virtual float getPanelWidth();
+  /// Closes the mailbox.
+  void hide();
 };
 
 }  // namespace TillKeep

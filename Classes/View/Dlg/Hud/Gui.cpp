@@ -354,6 +354,40 @@ bool Gui::onAssignCCBMemberVariable(CCObject* target, const char* memberName, CC
   return false;
 }
 
+namespace {
+
+// Lowers `low` to the world bottom of every drawn piece under `n`.
+void lowestDrawnY(CCNode* n, float& low) {
+  if (n == nullptr || !n->isVisible()) return;
+  const bool button = dynamic_cast<engine2d::extension::CCControlButton*>(n) != nullptr;
+  if ((button || dynamic_cast<CCSprite*>(n) != nullptr) && n->getParent() != nullptr) {
+    const CCRect box = n->boundingBox();
+    low = std::min(low, n->getParent()->convertToWorldSpace(box.origin).y);
+    if (button) return;  // its title and background lie inside its box
+  }
+  CCArray* children = n->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    lowestDrawnY(static_cast<CCNode*>(children->objectAtIndex(i)), low);
+  }
+}
+
+}  // namespace
+
+float Gui::topBarsBottom() {
+  const float height = CCDirector::sharedDirector()->getWinSize().height;
+  Gui* hud = m_pObjManager;
+  if (hud == nullptr || !hud->m_bAllGuiIsShow) return height;
+  float low = height;
+  for (const char* name : {"m_topLeftLayer", "moneyLayer"}) {
+    CCNode* group = hud->getMember(name);
+    if (group == nullptr || !group->isRunning()) continue;
+    bool shown = true;
+    for (CCNode* n = group; n != nullptr; n = n->getParent()) shown = shown && n->isVisible();
+    if (shown) lowestDrawnY(group, low);
+  }
+  return low;
+}
+
 CCNode* Gui::getMember(const std::string& name) const {
   auto it = m_members.find(name);
   return it == m_members.end() ? nullptr : it->second;

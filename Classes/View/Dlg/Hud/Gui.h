@@ -214,6 +214,10 @@ class Gui : public TKPopup {
   static void clearTargetOverrides();
 
   float getResolutionRateValue() const { return m_fResolutionRate; }
+  /// The world y of the lowest drawn part of the HUD's top bars (level,
+  /// portrait, coins, cash, energy): boards opened over the map stay below
+  /// it. The window's height while no HUD is on screen.
+  static float topBarsBottom();
   /// The node of a bound member by its layout name (null when unbound).
   engine2d::CCNode* getMember(const std::string& name) const;
   size_t getBoundMemberCount() const { return m_members.size(); }
