@@ -308,10 +308,12 @@ TEST_F(SessionAdapterTest, AnOrderReplyTheStoreCannotUseEndsThePurchase) {
     gamekit::pumpFrames(5);
     EXPECT_TRUE(bridge_.requests.empty()) << c.value << ": " << c.what;
   }
+  // The server's own order this time: the purchase reaches the store.
+  loginPlayer();
   auto* brelo = static_cast<SNSAndroidBreloChannel*>(select("brelo"));
   brelo->buy("coin_2", "600", "5000", "Coins");
-  EXPECT_TRUE(gamekit::pumpUntil(
-      [&] { return static_cast<std::size_t>(count("BreloOrderCmd")) == orders - 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !bridge_.requests.empty(); }));
+  EXPECT_EQ(bridge_.requests[0].code, "4102");
 }
 
 TEST_F(SessionAdapterTest, PellowOrdersForEveryPurchase) {
