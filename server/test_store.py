@@ -149,6 +149,38 @@ class OrderAndPayTest(StoreCase):
         self.assertEqual(refused["errorCode"], store.CODE_ORDER_PAID)
         self.assertEqual(self.balances(), (self.cash + 60, self.coins + 5000))
 
+    def test_order_state_tells_a_paid_order_from_an_open_one(self):
+        data = self.order("cash_1")
+
+        sent = [0]
+
+        def state(trade, **kw):
+            # A new envelope each time: an identical one gets the kept answer.
+            sent[0] += 1
+            kw.setdefault("now", int(time.time()) + sent[0])
+            return self.run_cmd("StoreOrderStateCmd", [("tradeId", trade)], **kw)
+
+        item = state(data["tradeId"])
+        self.assertEqual(item["data"], {"state": "open", "kind": "points", "amount": "60",
+                                        "goodsId": "cash_1", "coin": str(self.coins),
+                                        "points": str(self.cash)})
+        self.upay(data["tradeId"], "60")
+        item = state(data["tradeId"])
+        self.assertEqual((item["data"]["state"], item["data"]["points"], item["data"]["coin"]),
+                         ("paid", str(self.cash + 60), str(self.coins)))
+        # Looking up credits nothing.
+        state(data["tradeId"])
+        self.assertEqual(self.balances(), (self.cash + 60, self.coins))
+        logged = []
+        item = self.run_cmd("StoreOrderStateCmd", [("tradeId", "Tnothing")], logged)
+        self.assertEqual(item["errorCode"], store.CODE_UNKNOWN_ORDER)
+        self.assertIn("StoreOrderStateCmd refused for player %d: unknown order" % self.gameuid,
+                      logged[0])
+        login, _ = self.login(uid="dev:player2")
+        item = state(data["tradeId"], gameuid=int(login["gameuid"]),
+                     authcode=int(login["authcode"]))
+        self.assertEqual(item["errorCode"], store.CODE_UNKNOWN_ORDER, "another player's order")
+
     def test_orders_of_another_player_are_unknown(self):
         data = self.order("cash_1")
         login, _ = self.login(uid="dev:player2")
@@ -194,6 +226,22 @@ class SessionTest(StoreCase):
         item = self.run_cmd("grindelSessionCmd", [("access_token", token), ("uin", "someone")],
                             gameuid="", authcode=0)
         self.assertEqual(item["errorCode"], store.CODE_BAD_TOKEN)
+
+    def test_expired_tokens_are_deleted_as_new_ones_come(self):
+        db = self.servers[0][0].store.db
+        store._tables(db)
+        now = self.servers[0][0].clock.now()
+        db.execute("INSERT INTO store_tokens (token, device_id, created) VALUES (?, ?, ?)",
+                   ("old", "dev-device-1", now - store.TOKEN_SECONDS - 1))
+        db.execute("INSERT INTO store_tokens (token, device_id, created) VALUES (?, ?, ?)",
+                   ("recent", "dev-device-1", now - store.TOKEN_SECONDS + 60))
+        db.commit()
+        for n in range(3):
+            self.token("dev-device-%d" % n)
+        tokens = [row[0] for row in db.execute("SELECT token FROM store_tokens")]
+        self.assertNotIn("old", tokens)
+        self.assertIn("recent", tokens)
+        self.assertEqual(len(tokens), 4)
 
     def test_live_store_login_service(self):
         token = self.token("dev-device-9")

@@ -132,6 +132,12 @@ class TKGameController : public engine2d::CCObject {
   static void showLoadingScreen();
   void onReloginNewSuccess(engine2d::CCObject* result);
   void onReloginNewFail(engine2d::CCObject* result);
+  /// Claims the social-network bonus once per player
+  /// ("other/GetAwardFivePoints"); nothing when the player has it.
+  void claimSocialBonus();
+  /// The bonus claim's answers: the player's cash becomes the answer's.
+  void onSocialBonusClaimed(engine2d::CCObject* result);
+  void onSocialBonusRefused(engine2d::CCObject* result);
   static void showServerErrorPopup(const std::string& info, engine2d::CCCallFunc* okFunction,
                                    engine2d::CCCallFunc* cancelFunction, const std::string& okText,
                                    const std::string& cancelText, const std::string& type,

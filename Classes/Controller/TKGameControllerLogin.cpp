@@ -25,6 +25,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 
@@ -34,6 +35,7 @@ using engine2d::CCCallFunc;
 using engine2d::CCCallFuncO;
 using engine2d::CCDictionary;
 using engine2d::CCObject;
+using engine2d::CCString;
 using engine2d::extension::CCSafeNotificationCenter;
 using engine2d::extension::TKDevice;
 
@@ -45,7 +47,6 @@ const char* rawText(const char* key) {
 
 // The bonus of a first login with the social network: its points and the
 // command that claims them on the server agree.
-const int kSocialBonusPoints = 5;
 const char* const kSocialBonusCommand = "other/GetAwardFivePoints";
 
 // Longest automatic wait between two relogins.
@@ -192,16 +193,45 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MReloginSuccess", result);
   TKPopupManager::shared()->closePopup();
 
-  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-  if (TKUtilies::fbIsLogin() && player->socialXpGood == 0) {
-    player->updateCashAndCoin(-kSocialBonusPoints, 0);
-    player->socialXpGood = 1;
-    if (TKNetCommand* command = TKNetCommand::create()) {
-      command->setCommand(kSocialBonusCommand);
-      command->doSend();
-    }
-  }
+  if (TKUtilies::fbIsLogin()) claimSocialBonus();
   Gui::shared()->showHeadImg();
+}
+
+void TKGameController::claimSocialBonus() {
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  if (player == nullptr || player->socialXpGood != 0) return;
+  // Only the server's answer credits: the cash it names replaces the
+  // player's.
+  if (TKNetCommand* command = TKNetCommand::create()) {
+    command->setCommand(kSocialBonusCommand);
+    command->setSuccessCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKGameController::onSocialBonusClaimed), nullptr));
+    command->setFailCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKGameController::onSocialBonusRefused), nullptr));
+    command->doSend();
+  }
+}
+
+void TKGameController::onSocialBonusClaimed(CCObject* result) {
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  auto* points = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("points")) : nullptr;
+  if (player == nullptr) return;
+  player->socialXpGood = 1;
+  if (points != nullptr) player->updatePlayerData("points", points->intValue() - player->points);
+}
+
+void TKGameController::onSocialBonusRefused(CCObject* result) {
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  // A refusal means the player had the bonus; a lost answer leaves the
+  // claim to the next login.
+  if (reply != nullptr && reply->getErrorCode() > 0 && player != nullptr) {
+    player->socialXpGood = 1;
+  }
+  engine2d::CCLog("%s: not credited (%d)", kSocialBonusCommand,
+                  reply != nullptr ? reply->getErrorCode() : 0);
 }
 
 void TKGameController::loginAnswerUnusable(const char* event) {

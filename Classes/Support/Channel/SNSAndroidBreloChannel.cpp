@@ -43,12 +43,19 @@ void SNSAndroidBreloChannel::buy(std::string orderId, std::string price, std::st
 }
 
 void SNSAndroidBreloChannel::onPayOrderCmd(engine2d::CCObject* result) {
+  // Until the store is asked, the order is the adapter's: an answer it
+  // cannot use ends the purchase, and the next one may order.
   if (!channel::hasReplyData(result)) {
     engine2d::CCLog("onPayOrderCmd::::data null");
+    m_orderInProgress = false;
     return;
   }
   std::string success;
-  if (!channel::replyText(result, "status", &success) || success != "200010000") return;
+  if (!channel::replyText(result, "status", &success) || success != "200010000") {
+    engine2d::CCLog("onPayOrderCmd::::the order was not made");
+    m_orderInProgress = false;
+    return;
+  }
   std::string fields;
   for (const char* key : {"out_order_no", "api_key", "submit_time"}) {
     std::string value;
@@ -57,7 +64,10 @@ void SNSAndroidBreloChannel::onPayOrderCmd(engine2d::CCObject* result) {
   }
   std::string priceText = channel::priceText(m_price);
   std::string extraInfo;
-  if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) return;
+  if (!channel::extraInfo(m_orderId, m_amount, true, &extraInfo)) {
+    m_orderInProgress = false;
+    return;
+  }
   extraInfo += fields;
   // The extraInfo carries the order's keys: it stays out of the log.
   engine2d::CCLog("BreloPay productName:%s, point:%s", m_productName.c_str(), priceText.c_str());

@@ -33,8 +33,29 @@ void SNSAndroidSavaChannel::handle(engine2d::CCObject* message) {
   handleSessionLogin(message, {"3601"}, callfuncO_selector(SNSAndroidSavaChannel::onSessionCmd));
 }
 
+namespace {
+
+// One session check: the store user id it was sent for goes with its
+// answer, so that two logins in flight each confirm their own user.
+class SavaSessionCheck : public engine2d::CCObject {
+ public:
+  SavaSessionCheck(SNSAndroidSavaChannel* adapter, std::string storeUserId)
+      : m_adapter(adapter), m_storeUserId(std::move(storeUserId)) {
+    m_adapter->retain();
+  }
+  ~SavaSessionCheck() override { m_adapter->release(); }
+  void onAnswer(engine2d::CCObject* result) { m_adapter->confirmSession(m_storeUserId, result); }
+
+ private:
+  SNSAndroidSavaChannel* m_adapter;
+  std::string m_storeUserId;
+};
+
+}  // namespace
+
 void SNSAndroidSavaChannel::checkSession(const std::string& data,
                                          engine2d::SEL_CallFuncO callback) {
+  (void)callback;  // the one login callback: confirmSession
   // The data is the store's token: it is never logged.
   std::vector<std::string> parts = channel::split(data, ":");
   if (parts.size() < 2) return;
@@ -42,10 +63,18 @@ void SNSAndroidSavaChannel::checkSession(const std::string& data,
   m_storeUserId = parts[0];
   std::vector<std::pair<std::string, std::string>> params = {{"sava_uid", parts[0]},
                                                              {"session", parts[1]}};
-  channel::sendCommand("SavaneSessionCmd", params, this, callback);
+  auto* check = new SavaSessionCheck(this, parts[0]);
+  check->autorelease();
+  channel::sendCommand("SavaneSessionCmd", params, check,
+                       callfuncO_selector(SavaSessionCheck::onAnswer));
 }
 
 void SNSAndroidSavaChannel::onSessionCmd(engine2d::CCObject* result) {
+  confirmSession(m_storeUserId, result);
+}
+
+void SNSAndroidSavaChannel::confirmSession(const std::string& storeUserId,
+                                           engine2d::CCObject* result) {
   if (dynamic_cast<TKNetResult*>(result) == nullptr) {
     engine2d::CCLog("onSessionCmd::::result null");
     login();
@@ -63,8 +92,8 @@ void SNSAndroidSavaChannel::onSessionCmd(engine2d::CCObject* result) {
     login();
     return;
   }
-  engine2d::CCLog("onSessionCmd::::uid%s", m_storeUserId.c_str());
-  postText("channelLoginSucc", m_storeUserId);
+  engine2d::CCLog("onSessionCmd::::uid%s", storeUserId.c_str());
+  postText("channelLoginSucc", storeUserId);
 }
 
 }  // namespace TillKeep

@@ -21,10 +21,15 @@ class SNSAndroidSavaChannel : public SNSAndroidStoreChannel {
   void switchChannalAccount() override;
   void handle(engine2d::CCObject* message) override;
 
-  /// Success callback of the session command of a login.
+  /// Success callback of the session command of a login for the last
+  /// store user id sent.
   void onSessionCmd(engine2d::CCObject* result);
+  /// The answer to the session check sent for `storeUserId`: posts that id
+  /// as "channelLoginSucc" when the server confirms it, else logs in again.
+  void confirmSession(const std::string& storeUserId, engine2d::CCObject* result);
   /// Asks the store SDK to show its user centre.
   void showSavaCenter();
+  /// The store user id of the last login message.
   const std::string& getStoreUserId() const { return m_storeUserId; }
 
  private:

@@ -5,15 +5,13 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKPlayer.h"
-#include "Support/Channel/TKChannelKeys.h"
+#include "Support/Channel/SNSPaymentReport.h"
 #include "Util/CommUtil.h"
-#include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 
 using engine2d::CCArray;
-using engine2d::CCCallFuncO;
 using engine2d::CCDictionary;
 using engine2d::CCObject;
 using engine2d::CCString;
@@ -74,21 +72,6 @@ void SNSIChannel::postText(const char* name, const std::string& data) {
   NotifyUtil::shared()->postNotification(name, CCString::create(data));
 }
 
-int SNSIChannel::packageAmount(CCArray* packages, const std::string& productId) {
-  if (packages == nullptr) return 0;
-  for (unsigned int i = 0; i < packages->count(); ++i) {
-    CCObject* element = packages->objectAtIndex(i);
-    if (element == nullptr) break;
-    auto* row = dynamic_cast<CCArray*>(element);
-    if (row == nullptr || row->count() < 4) continue;
-    auto* id = dynamic_cast<CCString*>(row->objectAtIndex(3));
-    if (id == nullptr || productId != id->getCString()) continue;
-    auto* amount = dynamic_cast<CCString*>(row->objectAtIndex(1));
-    return amount ? amount->intValue() : 0;
-  }
-  return 0;
-}
-
 void SNSIChannel::handle(CCObject* message) {
   std::string kind, data;
   if (!readMessage(message, &kind, &data)) return;
@@ -123,45 +106,21 @@ std::string SNSIChannel::signingGameuid() {
 }
 
 bool SNSIChannel::reportCardPayment(const std::string& tradeId, const std::string& amount) {
-  std::string sign = TKChannelKeys::upaySign(signingGameuid(), tradeId, amount);
-  if (sign.empty()) {
-    engine2d::CCLog("UpayCmd: no key file, the payment is not reported");
-    return false;
-  }
-  TKNetCommand* command = TKNetCommand::create();
-  command->setCommand("UpayCmd");
-  command->add("tradeId", tradeId);
-  command->add("points", amount);
-  command->add("sign", sign);
-  SNSPaymentReceiver* receiver = SNSPaymentReceiver::shared();
-  command->setSuccessCallback(
-      CCCallFuncO::create(receiver, callfuncO_selector(SNSPaymentReceiver::onPaid), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(receiver, callfuncO_selector(SNSPaymentReceiver::onRefused), nullptr));
-  command->doSend();
-  return true;
+  return SNSPaymentReport::send(tradeId, amount, nullptr, nullptr) != nullptr;
 }
 
-int SNSIChannel::creditFromServerReply(CCObject* result) {
+bool SNSIChannel::applyServerBalances(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* data = reply ? reply->getResultData() : nullptr;
-  if (data == nullptr) return 0;
-  auto* kind = dynamic_cast<CCString*>(data->objectForKey("kind"));
-  auto* credited = dynamic_cast<CCString*>(data->objectForKey("credited"));
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
-  if (kind == nullptr || credited == nullptr || player == nullptr) return 0;
-  int amount = credited->intValue();
-  if (amount <= 0) return 0;
-  // updateCashAndCoin takes what is spent: a negative spend adds, without
-  // the spending sound.
-  if (kind->compare("coin") == 0) {
-    player->updateCashAndCoin(0, -amount);
-  } else if (kind->compare("points") == 0) {
-    player->updateCashAndCoin(-amount, 0);
-  } else {
-    return 0;
-  }
-  return amount;
+  if (data == nullptr || player == nullptr) return false;
+  auto* cash = dynamic_cast<CCString*>(data->objectForKey("points"));
+  auto* coins = dynamic_cast<CCString*>(data->objectForKey("coin"));
+  if (cash == nullptr && coins == nullptr) return false;
+  // The server's figures replace what the player had on screen.
+  if (cash != nullptr) player->updatePlayerData("points", cash->intValue() - player->points);
+  if (coins != nullptr) player->updatePlayerData("coin", coins->intValue() - player->coin);
+  return true;
 }
 
 SNSPaymentReceiver* SNSPaymentReceiver::shared() {
@@ -171,31 +130,22 @@ SNSPaymentReceiver* SNSPaymentReceiver::shared() {
 
 void SNSPaymentReceiver::onPaid(CCObject* result) {
   ++m_replies;
+  SNSIChannel::applyServerBalances(result);
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* data = reply ? reply->getResultData() : nullptr;
-  auto* kind = data ? dynamic_cast<CCString*>(data->objectForKey("kind")) : nullptr;
-  int amount = SNSIChannel::creditFromServerReply(result);
   auto* cash = data ? dynamic_cast<CCString*>(data->objectForKey("points")) : nullptr;
   auto* coins = data ? dynamic_cast<CCString*>(data->objectForKey("coin")) : nullptr;
   if (cash != nullptr) m_serverCash = cash->intValue();
   if (coins != nullptr) m_serverCoins = coins->intValue();
-  if (kind != nullptr && kind->compare("coin") == 0) {
-    m_coins += amount;
-  } else {
-    m_cash += amount;
-  }
   m_refusal.clear();
-  auto* credited = data ? dynamic_cast<CCString*>(data->objectForKey("credited")) : nullptr;
-  engine2d::CCLog("UpayCmd: the server credited %s %s (%d added to the player)",
-                  credited ? credited->getCString() : "0", kind ? kind->getCString() : "", amount);
+  engine2d::CCLog("UpayCmd: the server credited the order: cash %d, coins %d now", m_serverCash,
+                  m_serverCoins);
 }
 
-void SNSPaymentReceiver::onRefused(CCObject* result) {
+void SNSPaymentReceiver::onRefused(const std::string& why) {
   ++m_replies;
-  auto* reply = dynamic_cast<TKNetResult*>(result);
-  m_refusal = reply ? reply->getMessage() : "no reply";
-  if (m_refusal.empty()) m_refusal = "refused";
-  engine2d::CCLog("UpayCmd: refused: %s", m_refusal.c_str());
+  m_refusal = why.empty() ? "refused" : why;
+  engine2d::CCLog("UpayCmd: not credited: %s", m_refusal.c_str());
 }
 
 }  // namespace TillKeep

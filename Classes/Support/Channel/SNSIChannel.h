@@ -11,8 +11,9 @@
 //                   to the game server with "UpayCmd"
 //
 // Nothing is credited from a message: a store message is outside input.
-// Currency reaches the player only from the game server's reply to the
-// payment report ("UpayCmd"), which checks the order before it credits.
+// Currency reaches the player only from the game server's answer to the
+// payment report ("UpayCmd"), which checks the order before it credits; the
+// player's cash and coins become the balances of that answer.
 
 #include <initializer_list>
 #include <map>
@@ -60,25 +61,18 @@ class SNSIChannel : public SNSBase {
 
   bool isLogined() const { return m_logined; }
 
-  /// Formerly credited the first package of `packages` whose product id
-  /// (element 3) is `productId` with its amount (element 1). A package named
-  /// by a store message is not a payment the server has seen, so this only
-  /// tells which package it would be: its amount, or 0 for none.
-  static int packageAmount(engine2d::CCArray* packages, const std::string& productId);
-
-  /// Applies a payment reply of the game server ("UpayCmd"): adds its
-  /// "credited" amount to the player's coins ("kind" "coin") or cash
-  /// ("points"). Returns the amount added; 0 for a reply that credits
-  /// nothing.
-  static int creditFromServerReply(engine2d::CCObject* result);
+  /// Takes the player's cash ("points") and coins ("coin") from a payment
+  /// reply of the game server as they come. False (nothing changed) for a
+  /// reply without them.
+  static bool applyServerBalances(engine2d::CCObject* result);
 
   /// The player's game user id for sign strings: the player model's, else
   /// the session value.
   static std::string signingGameuid();
 
-  /// Sends "UpayCmd" for a card payment of `amount` (decimal text, as the
-  /// store sent it) under `tradeId`, signed with the channel pay key; the
-  /// server's reply credits. Returns false (nothing sent) without a key.
+  /// Reports a card payment of `amount` (decimal text, as the store sent
+  /// it) under `tradeId` (SNSPaymentReport); the server's answer credits.
+  /// Returns false (nothing sent) without a key.
   static bool reportCardPayment(const std::string& tradeId, const std::string& amount);
 
  protected:
@@ -99,28 +93,25 @@ class SNSIChannel : public SNSBase {
   std::map<std::string, std::string> m_values;
 };
 
-/// The receiver of the payment reply: applies it and keeps the last outcome
-/// for whoever wants to show it. One process-wide object.
+/// The record of payment reports: applies a paying answer and keeps the
+/// last outcome for whoever wants to show it. One process-wide object.
 class SNSPaymentReceiver : public engine2d::CCObject {
  public:
   static SNSPaymentReceiver* shared();
+  /// A paying answer: the player takes its balances.
   void onPaid(engine2d::CCObject* result);
-  void onRefused(engine2d::CCObject* result);
-  /// Cash and coins added by server replies since start.
-  int creditedCash() const { return m_cash; }
-  int creditedCoins() const { return m_coins; }
+  /// A report that did not (or not knowingly) credit, and why.
+  void onRefused(const std::string& why);
   /// The last refusal's message ("" after a credit).
   const std::string& lastRefusal() const { return m_refusal; }
-  /// The number of replies received (paid or refused).
+  /// The number of outcomes so far (paid or not).
   int replies() const { return m_replies; }
-  /// The player's cash and coins as the last paying reply reported them
+  /// The player's cash and coins as the last paying answer reported them
   /// (-1 before one).
   int serverCash() const { return m_serverCash; }
   int serverCoins() const { return m_serverCoins; }
 
  private:
-  int m_cash = 0;
-  int m_coins = 0;
   int m_replies = 0;
   int m_serverCash = -1;
   int m_serverCoins = -1;

@@ -1,7 +1,6 @@
 #include "Support/Channel/SNSQuellanChannel.h"
 
-#include <cctype>
-#include <cstdio>
+#include <curl/curl.h>
 
 #include "Support/Channel/SNSChannelUtil.h"
 #include "Support/SysUtilies.h"
@@ -22,16 +21,10 @@ namespace {
 // Form encoding of the token: letters, digits and "-._~" stay, every other
 // byte is %XX, so no token can add a field to the form.
 std::string formEncode(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      out += buf;
-    }
-  }
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (escaped == nullptr) return "";
+  std::string out = escaped;
+  curl_free(escaped);
   return out;
 }
 

@@ -7,11 +7,12 @@
 //   ("StoreLoginCmd"), in the form the active channel expects.
 // - A purchase request becomes an order on the game server ("StoreOrderCmd",
 //   or the order the channel's own order command made); its payment sheet is
-//   an in-game confirmation naming the price and what it buys; once the
-//   player pays, the payment goes to the game server ("UpayCmd"), which
-//   checks the sign and the order and credits, and only then the store
-//   answers "PAY". The card-payment sheet (the desktop channel) answers
-//   "UPAY" instead and leaves the report to the channel.
+//   an in-game dialog of its own (TKPaySheet) naming the price and what it
+//   buys; once the player pays, the payment goes to the game server
+//   ("UpayCmd", SNSPaymentReport), which checks the sign and the order and
+//   credits, and only then the store answers "PAY". The card-payment sheet
+//   (the desktop channel) answers "UPAY" instead and leaves the report to
+//   the channel.
 // Main thread only.
 
 #include <deque>
@@ -36,6 +37,11 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
 
   static TKLocalStore* shared();
 
+  /// What an adapter's native request `code` asks of the store in
+  /// `channel`.
+  enum class Request { Login, Purchase, SwitchAccount, Relogin, TextMessage, None };
+  static Request requestOf(const std::string& channel, const std::string& code);
+
   void request(const std::string& code, const std::string& a, const std::string& b,
                const std::string& c) override;
   void showUserView() override;
@@ -44,7 +50,8 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
                         const std::string& server, const std::string& subject,
                         const std::string& payKey, const std::string& userId) override;
 
-  /// The sheet in use (not owned); null for the confirmation dialog.
+  /// The sheet in use (not owned); null for the store's own dialog
+  /// (TKPaySheet).
   void setSheet(Sheet* sheet) { m_sheet = sheet; }
   /// Whether a purchase waits for the server or the player.
   bool isBusy() const { return m_busy; }
@@ -58,8 +65,8 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
   void onOrderRefused(engine2d::CCObject* result);
   void onSheetPay();
   void onSheetCancel();
-  void onPaid(engine2d::CCObject* result);
-  void onPayRefused(engine2d::CCObject* result);
+  /// The payment report's outcome (an SNSPaymentReport).
+  void onReported(engine2d::CCObject* report);
   void flushAnswers(float dt);
 
  private:
@@ -80,7 +87,9 @@ class TKLocalStore : public engine2d::CCObject, public TKStoreBridge {
   void startPurchase(const std::string& code, const std::string& a, const std::string& b,
                      const std::string& c);
   void askToPay();
-  void finishPurchase(bool paid, const std::string& why);
+  /// Ends the purchase; its outcome is "paid", "not paid: <why>" or, when
+  /// given, `outcome`.
+  void finishPurchase(bool paid, const std::string& why, const std::string& outcome = "");
   /// Answers on the next frame, as a store SDK does.
   void answerLater(const std::string& kind, const std::string& data);
 

@@ -145,6 +145,43 @@ bool TKIsoEntity::levelCheck_function(int level, std::string featureText) {
 
 namespace {
 
+// Item ids of the icons that fly for the credited reward keys; an icon's tag
+// is its item id plus its amount (UIUtil::flightTag).
+const int kCoinItemId = 100021;
+const int kCashItemId = 100020;
+const int kEnergyItemId = 100034;
+const int kCharmItemId = 100037;
+const int kGiftCardItemId = 100036;
+const int kEasterItemBase = 3000;
+// The entry of a reward that lists the keys already credited: one callback
+// is copied onto every icon of a reward, and each key is credited once.
+const char* const kCreditedEntry = "~credited";
+
+// Whether the reward key `key` (its icon's item `itemId`, amount `value`) is
+// credited at the arrival of `icon`, and records it when so. A key is
+// credited once: by the icon that stands for it, directly when there is no
+// icon (null), or by any arrival when no icon of it is on its way (none
+// flew, or its flight was cut short).
+bool creditNow(CCDictionary* reward, CCNode* icon, const char* key, int itemId, int value) {
+  auto* credited = dynamic_cast<CCDictionary*>(reward->objectForKey(kCreditedEntry));
+  if (credited != nullptr && credited->objectForKey(key) != nullptr) {
+    return false;
+  }
+  if (icon != nullptr) {
+    const int tag = UIUtil::flightTag(itemId, value);
+    CCNode* layer = icon->getParent();
+    if (icon->getTag() != tag && layer != nullptr && layer->getChildByTag(tag) != nullptr) {
+      return false;  // its own icon is still on its way
+    }
+  }
+  if (credited == nullptr) {
+    credited = CCDictionary::create();
+    reward->setObject(credited, kCreditedEntry);
+  }
+  credited->setObject(CCString::create("1"), key);
+  return true;
+}
+
 // The storage notice of one kind, with the count the harvest left pending.
 void showStorage(const char* kind, CCArray* pending, int current, int capacity) {
   if (pending == nullptr || pending->count() == 0) {
@@ -191,50 +228,56 @@ void TKIsoEntity::addValueForPlayer(CCNode* icon, void* data) {
       }
     }
     int value = 0;
-    if (intOf(reward, "exp", value)) {
+    if (intOf(reward, "exp", value) && creditNow(reward, icon, "exp", kExpItemId, value)) {
       me->updatePlayerData("exp", value);
-      if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-        if (CCNode* flown = loot->getChildByTag(UIUtil::flightTag(kExpItemId, value))) {
-          flown->removeFromParentAndCleanup(true);
+      if (icon == nullptr) {
+        // Credited without its flight: the exp icon still on its way goes.
+        if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
+          if (CCNode* flown = loot->getChildByTag(UIUtil::flightTag(kExpItemId, value))) {
+            flown->removeFromParentAndCleanup(true);
+          }
         }
       }
       target = "exp";
     }
-    if (intOf(reward, "coin", value)) {
+    if (intOf(reward, "coin", value) && creditNow(reward, icon, "coin", kCoinItemId, value)) {
       me->updatePlayerData("coin", value);
       target = "coin";
     }
-    if (intOf(reward, "point", value)) {
+    if (intOf(reward, "point", value) && creditNow(reward, icon, "point", kCashItemId, value)) {
       me->updatePlayerData("points", value);
       target = "point";
     }
-    if (intOf(reward, "visitEnerge", value)) {
+    if (intOf(reward, "visitEnerge", value) &&
+        creditNow(reward, icon, "visitEnerge", kEnergyItemId, value)) {
       me->updatePlayerData("visitEnerge", value);
       target = "visitEnerge";
     }
-    if (intOf(reward, "energy", value)) {
+    if (intOf(reward, "energy", value) && creditNow(reward, icon, "energy", kEnergyItemId, value)) {
       me->updatePlayerData("visitEnerge", value);
       target = "visitEnerge";
     }
-    if (intOf(reward, "charm", value)) {
+    if (intOf(reward, "charm", value) && creditNow(reward, icon, "charm", kCharmItemId, value)) {
       me->updatePlayerCharm(value);
       target = "charm";
     }
-    if (intOf(reward, "points", value)) {
+    if (intOf(reward, "points", value) && creditNow(reward, icon, "points", kCashItemId, value)) {
       me->updatePlayerData("points", value);
       target = "point";
     }
     if (intOf(reward, "football", value)) {
       target = "football";
     }
-    if (intOf(reward, "giftcard", value)) {
+    if (intOf(reward, "giftcard", value) &&
+        creditNow(reward, icon, "giftcard", kGiftCardItemId, value)) {
       me->updatePlayerData("giftCard", value);
       target = "giftcard";
     }
     if (intOf(reward, "decoration", value)) {
       target = "shop";
     }
-    if (intOf(reward, "easteractreward", value)) {
+    if (intOf(reward, "easteractreward", value) &&
+        creditNow(reward, icon, "easteractreward", kEasterItemBase, value)) {
       me->addEasterEgg(value, 1);
       target = "easteract";
     }

@@ -36,13 +36,11 @@ def log(text):
     sys.stderr.flush()
 
 
-def refuse(code, why, gameuid=None):
+def refuse(name, code, why, gameuid=None):
+    """Refuses the command `name` with `code`, saying why in the log."""
     who = "player %s" % gameuid if gameuid is not None else "a store login"
-    log("%s refused for %s: %s" % (_current_command[0], who, why))
+    log("%s refused for %s: %s" % (name, who, why))
     raise Refuse(code, why)
-
-
-_current_command = ["store"]
 
 
 def pay_sign_key(salt):
@@ -122,11 +120,14 @@ class StoreLoginCmd(Command):
 
     def check(self, state, params, rules):
         if not params["deviceId"].strip():
-            _current_command[0] = self.name
-            refuse(CODE_BAD_TOKEN, "no device id")
+            refuse(self.name, CODE_BAD_TOKEN, "no device id")
 
     def apply(self, state, params, rules, now):
         _tables(state.store.db)
+        # Expired tokens go as new ones come, so requests without a login
+        # cannot make the table grow without bound.
+        state.store.db.execute("DELETE FROM store_tokens WHERE created < ?",
+                               (now - TOKEN_SECONDS,))
         token = secrets.token_hex(16)
         state.store.db.execute("INSERT INTO store_tokens (token, device_id, created) "
                                "VALUES (?, ?, ?)", (token, params["deviceId"], now))
@@ -141,10 +142,9 @@ class SessionCommand(Command):
     secret_params = ("access_token", "token", "session")
 
     def device(self, state, params, now):
-        _current_command[0] = self.name
         device = device_of_token(state.store, params[self.token_param], now)
         if device is None:
-            refuse(CODE_BAD_TOKEN, "unknown or expired store token")
+            refuse(self.name, CODE_BAD_TOKEN, "unknown or expired store token")
         return device
 
     def check(self, state, params, rules):
@@ -168,7 +168,6 @@ class SavaneSessionCmd(SessionCommand):
     token_param = "session"
 
     def apply(self, state, params, rules, now):
-        _current_command[0] = self.name
         device = device_of_token(state.store, params["session"], now)
         if device is None or device != params["sava_uid"]:
             log("SavaneSessionCmd: the session does not belong to the store user")
@@ -202,7 +201,7 @@ class GrindelSessionCmd(SessionCommand):
     def apply(self, state, params, rules, now):
         device = self.device(state, params, now)
         if device != params["uin"]:
-            refuse(CODE_BAD_TOKEN, "the token belongs to another store user")
+            refuse(self.name, CODE_BAD_TOKEN, "the token belongs to another store user")
         return {"uid": device}
 
 
@@ -243,10 +242,9 @@ def order_reply(trade_id, package_or_order):
 
 class OrderCommand(Command):
     def package(self, state, params, rules):
-        _current_command[0] = self.name
         package = package_by_goods(rules, params["goodsId"])
         if package is None:
-            refuse(CODE_UNKNOWN_PRODUCT, "unknown product %s" % params["goodsId"][:64],
+            refuse(self.name, CODE_UNKNOWN_PRODUCT, "unknown product %s" % params["goodsId"][:64],
                    state.player["gameuid"])
         return package
 
@@ -266,21 +264,20 @@ class StoreOrderCmd(OrderCommand):
     secret_params = ("tradeId",)
 
     def check(self, state, params, rules):
-        _current_command[0] = self.name
         gameuid = state.player["gameuid"]
         if params["tradeId"]:
             order = order_of(state, params["tradeId"])
             if order is None:
-                refuse(CODE_UNKNOWN_ORDER, "unknown order", gameuid)
+                refuse(self.name, CODE_UNKNOWN_ORDER, "unknown order", gameuid)
             if order["state"] != "open":
-                refuse(CODE_ORDER_PAID, "order already paid", gameuid)
+                refuse(self.name, CODE_ORDER_PAID, "order already paid", gameuid)
             return None
         if params["goodsId"]:
             package = package_by_goods(rules, params["goodsId"])
         else:
             package = package_by_kind_amount(rules, params["kind"], params["amount"])
         if package is None:
-            refuse(CODE_UNKNOWN_PRODUCT, "unknown product %s" %
+            refuse(self.name, CODE_UNKNOWN_PRODUCT, "unknown product %s" %
                    (params["goodsId"][:64] or "%s:%d" % (params["kind"], params["amount"])),
                    gameuid)
         return None
@@ -314,6 +311,27 @@ class BreloOrderCmd(OrderCommand):
                 "api_key": secrets.token_hex(8), "submit_time": str(now)}
 
 
+@command("StoreOrderStateCmd", params={"tradeId": Param(str, max_length=64)})
+class StoreOrderStateCmd(Command):
+    """Looks an order of the player up: whether it is paid, and the player's
+    cash and coins now. The client asks when the answer to its payment
+    report was lost, to learn whether the report ran."""
+
+    secret_params = ("tradeId",)
+
+    def check(self, state, params, rules):
+        if order_of(state, params["tradeId"]) is None:
+            refuse(self.name, CODE_UNKNOWN_ORDER, "unknown order", state.player["gameuid"])
+        return None
+
+    def apply(self, state, params, rules, now):
+        order = order_of(state, params["tradeId"])
+        login = state.player["login"]
+        return {"state": order["state"], "kind": credit_kind(order["kind"]),
+                "amount": str(order["amount"]), "goodsId": order["goods_id"],
+                "coin": str(login.get("coin", "0")), "points": str(login.get("points", "0"))}
+
+
 # -- the payment report ----------------------------------------------------------
 
 @command("UpayCmd", params={"tradeId": Param(str, max_length=64),
@@ -326,25 +344,24 @@ class UpayCmd(Command):
     secret_params = ("tradeId", "sign")
 
     def check(self, state, params, rules):
-        _current_command[0] = self.name
         gameuid = state.player["gameuid"]
         salt = getattr(state.store, "salt", None)
         if not salt:
-            refuse(CODE_BAD_SIGN, "the server has no pay key", gameuid)
+            refuse(self.name, CODE_BAD_SIGN, "the server has no pay key", gameuid)
         expected = upay_sign(salt, gameuid, params["tradeId"], params["points"])
         if not hmac.compare_digest(expected, params["sign"].lower()):
-            refuse(CODE_BAD_SIGN, "wrong sign", gameuid)
+            refuse(self.name, CODE_BAD_SIGN, "wrong sign", gameuid)
         order = order_of(state, params["tradeId"])
         if order is None:
-            refuse(CODE_UNKNOWN_ORDER, "unknown order", gameuid)
+            refuse(self.name, CODE_UNKNOWN_ORDER, "unknown order", gameuid)
         if order["state"] != "open":
-            refuse(CODE_ORDER_PAID, "order already paid (replayed order id)", gameuid)
+            refuse(self.name, CODE_ORDER_PAID, "order already paid (replayed order id)", gameuid)
         if params["points"] != str(order["amount"]):
-            refuse(CODE_WRONG_AMOUNT, "amount %s differs from the order's" %
+            refuse(self.name, CODE_WRONG_AMOUNT, "amount %s differs from the order's" %
                    params["points"][:12], gameuid)
         package = package_by_goods(rules, order["goods_id"])
         if package is None or package.int("price") != order["price"]:
-            refuse(CODE_UNKNOWN_PRODUCT, "product %s is not on sale at the order's price"
+            refuse(self.name, CODE_UNKNOWN_PRODUCT, "product %s is not on sale at the order's price"
                    % order["goods_id"], gameuid)
         return None
 

@@ -11,6 +11,7 @@
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/Channel/TKLocalStore.h"
+#include "Support/Channel/TKPaySheet.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -80,6 +81,8 @@ void ChannelTest::SetUp() {
 
 void ChannelTest::TearDown() {
   channel_.reset();
+  // A payment sheet still up cancels its purchase.
+  gamekit::resetPopupManager();
   TillKeep::TKStoreBridge::install(nullptr);
   // Answers the local store still holds for the next frame go nowhere.
   gamekit::pumpFrames(2);
@@ -103,6 +106,11 @@ TillKeep::SNSIChannel* ChannelTest::useChannel(const std::string& value) {
 void ChannelTest::useServer() { useServer(gamekit::FarmServer::Options()); }
 
 void ChannelTest::useServer(const gamekit::FarmServer::Options& options) {
+  if (server_) {
+    // The network layer made for the earlier server keeps its gateway.
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+  }
   server_ = std::make_unique<gamekit::FarmServer>();
   ASSERT_TRUE(server_->start(options));
   server_->useAsGameServer("<key>quellan_login_url</key><string>" + server_->url("") +
@@ -215,6 +223,28 @@ std::string ChannelTest::lastParams(const std::string& name) const {
 
 TillKeep::TKPlayer* ChannelTest::player() {
   return TillKeep::TKGameObjectManager::shared()->getActivePlayer();
+}
+
+TillKeep::TKPaySheet* paySheet() {
+  return dynamic_cast<TillKeep::TKPaySheet*>(gamekit::currentPopup());
+}
+
+bool waitForPaySheet() {
+  return gamekit::pumpUntil([] { return paySheet() != nullptr; });
+}
+
+std::string paySheetText() { return paySheet() != nullptr ? paySheet()->getInfo() : "<no sheet>"; }
+
+bool pressPay() {
+  if (paySheet() == nullptr) return false;
+  paySheet()->onOkClick(nullptr, 0);
+  return true;
+}
+
+bool pressCancel() {
+  if (paySheet() == nullptr) return false;
+  paySheet()->onCancelClick(nullptr, 0);
+  return true;
 }
 
 std::string md5(const std::string& text) { return TillKeep::CommUtil::getMd5Digest(text); }

@@ -18,6 +18,7 @@
 #include "gamekit/FarmServer.h"
 
 namespace TillKeep {
+class TKPaySheet;
 class TKPlayer;
 }
 
@@ -72,7 +73,8 @@ class ChannelTest : public ::testing::Test {
 
   /// Selects the channel value; the platform's adapter (null for none).
   TillKeep::SNSIChannel* useChannel(const std::string& value);
-  /// Starts the local game server and points the game at it.
+  /// Starts the local game server and points the game at it (a new network
+  /// layer when an earlier server ran).
   void useServer();
   void useServer(const gamekit::FarmServer::Options& options);
   /// A store token the server issues for `deviceId` (as the local store gets
@@ -101,6 +103,15 @@ class ChannelTest : public ::testing::Test {
   std::unique_ptr<gamekit::FarmServer> server_;
   std::unique_ptr<gamekit::ScopedChannel> channel_;
 };
+
+/// The local store's payment sheet when it is the dialog on screen, else
+/// null; waiting for it; its text; pressing its buttons as the player would
+/// (false without a sheet).
+TillKeep::TKPaySheet* paySheet();
+bool waitForPaySheet();
+std::string paySheetText();
+bool pressPay();
+bool pressCancel();
 
 /// md5 in lower-case hex.
 std::string md5(const std::string& text);

@@ -81,12 +81,6 @@ TEST_F(InterfaceTest, StorePaymentMessagesCreditNothing) {
   }
   EXPECT_EQ(player()->coin, 100);
   EXPECT_EQ(player()->points, 10);
-  EXPECT_EQ(SNSIChannel::packageAmount(
-                TillKeep::TKGameObjectManager::shared()->getSession()->rechargeCoinList, "coin_2"),
-            5000);
-  EXPECT_EQ(SNSIChannel::packageAmount(
-                TillKeep::TKGameObjectManager::shared()->getSession()->rechargeCashList, "coin_2"),
-            0);
   EXPECT_TRUE(bridge_.requests.empty());
 }
 

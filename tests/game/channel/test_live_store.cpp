@@ -139,10 +139,10 @@ TEST_F(LiveStoreTest, LocalStoreLogsInAndPaysThroughTheGameServer) {
   EXPECT_EQ(notes_->notes[0].second, engine2d::extension::TKDevice::getDeviceUid());
   int cash = player()->points;
   TKPay::purchase("cash_1", "0.99", "Handful of cash", 60, "order-8");
-  ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::confirmState().hasOk; }));
-  EXPECT_EQ(gamekit::confirmState().info, "Pay 0.99 for 60 cash?");
+  ASSERT_TRUE(channeltest::waitForPaySheet());
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 cash?");
   EXPECT_EQ(player()->points, cash);
-  ASSERT_TRUE(gamekit::pressConfirmOk());
+  ASSERT_TRUE(channeltest::pressPay());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 60; }));
   EXPECT_EQ(TKLocalStore::shared()->lastOutcome(), "paid");
 }

@@ -10,10 +10,13 @@
 #include "Ext/Device/TKDevice.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSChannels.h"
+#include "Support/Channel/SNSIChannel.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Support/Channel/TKLocalStore.h"
+#include "Util/Net/TKNetController.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/ConfirmKit.h"
+#include "gamekit/PopupKit.h"
 
 using channeltest::ChannelTest;
 using engine2d::CCArray;
@@ -34,9 +37,7 @@ class LocalStoreTest : public ChannelTest {
     TKStoreBridge::install(nullptr);  // the local store
     return adapter;
   }
-  bool waitForSheet() {
-    return gamekit::pumpUntil([] { return gamekit::confirmState().hasOk; });
-  }
+  bool waitForSheet() { return channeltest::waitForPaySheet(); }
   bool waitIdle() {
     return gamekit::pumpUntil([] { return !TKLocalStore::shared()->isBusy(); });
   }
@@ -52,9 +53,9 @@ TEST_F(LocalStoreTest, DesktopPurchaseEndsWithTheCashTheServerCredited) {
   int cash = player()->points;
   dev->buy("cash_1", "99", "60", "Handful of cash");
   ASSERT_TRUE(waitForSheet());
-  EXPECT_EQ(gamekit::confirmState().info, "Pay 0.99 for 60 cash?");
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 cash?");
   EXPECT_EQ(player()->points, cash);
-  ASSERT_TRUE(gamekit::pressConfirmOk());
+  ASSERT_TRUE(channeltest::pressPay());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 60; }));
   gamekit::pumpFrames(10);
   EXPECT_EQ(player()->points, cash + 60);
@@ -66,8 +67,8 @@ TEST_F(LocalStoreTest, CancelledSheetPaysNothing) {
   int cash = player()->points;
   dev->buy("cash_2", "499", "320", "Purse of cash");
   ASSERT_TRUE(waitForSheet());
-  EXPECT_EQ(gamekit::confirmState().info, "Pay 4.99 for 320 cash?");
-  ASSERT_TRUE(gamekit::pressConfirmCancel());
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 4.99 for 320 cash?");
+  ASSERT_TRUE(channeltest::pressCancel());
   gamekit::pumpFrames(20);
   EXPECT_EQ(player()->points, cash);
   EXPECT_EQ(count("UpayCmd"), 0);
@@ -97,8 +98,8 @@ TEST_F(LocalStoreTest, StorePurchaseIsCreditedOnceByTheServersReply) {
     int cash = player()->points;
     adapter->buy(c.order, c.price, c.amount, "Package");
     ASSERT_TRUE(waitForSheet()) << c.value;
-    EXPECT_EQ(gamekit::confirmState().info, c.sheet) << c.value;
-    ASSERT_TRUE(gamekit::pressConfirmOk());
+    EXPECT_EQ(channeltest::paySheetText(), c.sheet) << c.value;
+    ASSERT_TRUE(channeltest::pressPay());
     ASSERT_TRUE(waitIdle()) << c.value;
     // The store's "PAY" answer follows on the next frame and adds nothing.
     gamekit::pumpFrames(10);
@@ -109,6 +110,29 @@ TEST_F(LocalStoreTest, StorePurchaseIsCreditedOnceByTheServersReply) {
   EXPECT_FALSE(SNSAndroidBreloChannel::shared()->isOrderInProgress());
 }
 
+TEST_F(LocalStoreTest, AnErrorDialogOverTheSheetCancelsAndTheNextPurchaseWorks) {
+  SNSIChannel* tavi = select("tavi");
+  int cash = player()->points;
+  tavi->buy("cash_1", "99", "60", "Handful of cash");
+  ASSERT_TRUE(waitForSheet());
+  // A command whose retries ran out brings up the server-error dialog.
+  TKNetController::shared()->showServerErrorPopup("server_error", "ok", nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return channeltest::paySheet() == nullptr; }));
+  EXPECT_FALSE(TKLocalStore::shared()->isBusy());
+  EXPECT_EQ(TKLocalStore::shared()->lastOutcome(), "not paid: cancelled");
+  // The error dialog keeps its own text and button.
+  EXPECT_EQ(gamekit::confirmState().type, "SERVER_ERROR");
+  EXPECT_EQ(gamekit::confirmState().info.rfind("Pay ", 0), std::string::npos);
+  ASSERT_TRUE(gamekit::pressConfirmOk());
+  tavi->buy("cash_1", "99", "60", "Handful of cash");
+  ASSERT_TRUE(waitForSheet());
+  ASSERT_TRUE(channeltest::pressPay());
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(TKLocalStore::shared()->lastOutcome(), "paid");
+  EXPECT_EQ(player()->points, cash + 60);
+  EXPECT_EQ(count("UpayCmd"), 1);
+}
+
 TEST_F(LocalStoreTest, UnknownProductMakesNoSheetAndCreditsNothing) {
   SNSIChannel* tavi = select("tavi");
   int cash = player()->points;
@@ -116,7 +140,7 @@ TEST_F(LocalStoreTest, UnknownProductMakesNoSheetAndCreditsNothing) {
   ASSERT_TRUE(waitIdle());
   gamekit::pumpFrames(10);
   // No payment sheet (the dialog shows the server's refusal instead).
-  EXPECT_EQ(gamekit::confirmState().info.rfind("Pay ", 0), std::string::npos);
+  EXPECT_EQ(channeltest::paySheet(), nullptr);
   EXPECT_EQ(player()->points, cash);
   EXPECT_EQ(TKLocalStore::shared()->lastOutcome().rfind("not paid: unknown product", 0), 0u)
       << TKLocalStore::shared()->lastOutcome();
@@ -158,6 +182,51 @@ TEST_F(LocalStoreTest, SessionLoginThroughTheLocalStore) {
 
 namespace {
 
+// The answer to the payment report goes missing after the server ran it (or
+// before): the order is looked up, and the player gets what the server
+// says, once.
+class LostPaymentAnswerTest : public ChannelTest {};
+
+TEST_F(LostPaymentAnswerTest, TheOrderIsLookedUpAndItsBalancesTaken) {
+  struct Case {
+    const char* value;
+    const char* fault;  // on the payment report
+    int credited;
+    const char* outcome;  // the local store's ("" for the card payment)
+  } cases[] = {
+      {"tavi", R"({"kind":"5xx","command":"UpayCmd","after":true})", 60, "paid"},
+      {"tavi", R"({"kind":"garbage","command":"UpayCmd","after":true})", 60, "paid"},
+      {"tavi", R"({"kind":"5xx","command":"UpayCmd"})", 0, "not paid: "},
+      {"dev", R"({"kind":"5xx","command":"UpayCmd","after":true})", 60, ""},
+  };
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  useServer(options);
+  loginPlayer();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(server_->setFaults(std::string("[") + c.fault + "]"));
+    SNSIChannel* adapter = useChannel(c.value);
+    TKStoreBridge::install(nullptr);
+    int cash = player()->points;
+    int replies = SNSPaymentReceiver::shared()->replies();
+    adapter->buy("cash_1", "99", "60", "Handful of cash");
+    ASSERT_TRUE(channeltest::waitForPaySheet()) << c.value << " " << c.fault;
+    ASSERT_TRUE(channeltest::pressPay());
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [&] { return SNSPaymentReceiver::shared()->replies() > replies; }))
+        << c.value << " " << c.fault;
+    gamekit::pumpFrames(10);
+    EXPECT_EQ(player()->points, cash + c.credited) << c.value << " " << c.fault;
+    if (*c.outcome != '\0') {
+      EXPECT_EQ(TKLocalStore::shared()->lastOutcome().rfind(c.outcome, 0), 0u)
+          << c.fault << ": " << TKLocalStore::shared()->lastOutcome();
+    }
+    EXPECT_EQ(SNSPaymentReceiver::shared()->lastRefusal().empty(), c.credited != 0)
+        << c.value << " " << c.fault;
+    gamekit::resetPopupManager();  // the network layer's error dialog
+  }
+}
+
 class LocalStoreDownTest : public ChannelTest {};
 
 TEST_F(LocalStoreDownTest, FailedStoreLoginsAreNotRetriedWithoutEnd) {
@@ -178,6 +247,31 @@ TEST_F(LocalStoreDownTest, FailedStoreLoginsAreNotRetriedWithoutEnd) {
   for (const auto& name : commandsSeen()) logins += name == "StoreLoginCmd" ? 1 : 0;
   EXPECT_EQ(logins, 4);
   EXPECT_TRUE(notes_->notes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalStoreRequests, EachCodeAsksWhatItsChannelMeans) {
+  using R = TKLocalStore::Request;
+  struct Case {
+    const char* channel;
+    const char* code;
+    R request;
+  } cases[] = {
+      {"rnx", "3503", R::SwitchAccount},  // the account switch of rnx
+      {"tavi", "3503", R::None},          // tavi's friend invitation
+      {"mabbit", "3403", R::None},        // an invitation, not a switch
+      {"brelo", "4104", R::Relogin},
+      {"dev", "1002", R::Purchase},
+      {"plix", "8888", R::TextMessage},
+      {"plix", "4502", R::None},  // no adapter sends it
+      {"plix", "02", R::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TKLocalStore::requestOf(c.channel, c.code), c.request) << c.channel << " " << c.code;
+  }
 }
 
 }  // namespace

@@ -110,6 +110,18 @@ TEST_F(SessionAdapterTest, SavaLoginOfAnotherStoreUserLogsInAgain) {
   EXPECT_TRUE(notes_->notes.empty());
 }
 
+TEST_F(SessionAdapterTest, SavaLoginsInFlightEachConfirmTheirOwnStoreUser) {
+  select("sava");
+  std::string first = storeToken("store-user-1");
+  std::string second = storeToken("store-user-2");
+  deliver("LOGIN", "store-user-1:" + first);
+  deliver("LOGIN", "store-user-2:" + second);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return notes_->notes.size() >= 2; }));
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"channelLoginSucc", "store-user-1"}, {"channelLoginSucc", "store-user-2"}};
+  EXPECT_EQ(notes_->notes, expected);
+}
+
 TEST_F(SessionAdapterTest, FailedAndMalformedLoginData) {
   struct Case {
     const char* value;
@@ -246,6 +258,59 @@ TEST_F(SessionAdapterTest, ARefusedOrderFreesTheNextOne) {
   brelo->buy("gem_5", "100", "5", "Gems");
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !brelo->isOrderInProgress(); }));
   EXPECT_TRUE(bridge_.requests.empty());
+  brelo->buy("coin_2", "600", "5000", "Coins");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !bridge_.requests.empty(); }));
+  EXPECT_EQ(bridge_.requests[0].code, "4102");
+}
+
+TEST_F(SessionAdapterTest, AnOrderReplyTheStoreCannotUseEndsThePurchase) {
+  // Each purchase's order reply is one the adapter sends nothing to the
+  // store for; after each, the next purchase orders again (Brelo keeps one
+  // order at a time).
+  struct Case {
+    const char* value;
+    const char* what;
+    const char* orderId;
+    const char* reply;  // the scripted reply to the order command
+  } cases[] = {
+      {"brelo", "refused", "coin_2",
+       R"({"json":{"response":[{"status":0,"errorCode":9202,"errorMsg":"no"}]}})"},
+      {"brelo", "wrong status", "coin_2",
+       R"({"json":{"response":[{"status":1,"data":{"status":"500"}}]}})"},
+      {"brelo", "no status", "coin_2", R"({"json":{"response":[{"status":1,"data":{}}]}})"},
+      {"brelo", "no data", "coin_2", R"({"json":{"response":[{"status":1}]}})"},
+      {"brelo", "order id without _", "coins2",
+       R"({"json":{"response":[{"status":1,"data":{"status":"200010000","out_order_no":"T1",)"
+       R"("api_key":"k","submit_time":"1"}}]}})"},
+      {"brelo", "unreadable", "coin_2", R"({"status":200,"body":"not json"})"},
+      {"pellow", "wrong status", "coin_2",
+       R"({"json":{"response":[{"status":1,"data":{"respCode":"500"}}]}})"},
+      {"pellow", "no data", "coin_2", R"({"json":{"response":[{"status":1}]}})"},
+  };
+  std::string script;
+  for (const Case& c : cases) script += (script.empty() ? "" : ",") + std::string(c.reply);
+  gamekit::FarmServer::Options options;
+  options.script = "[" + script + "]";
+  useServer(options);
+  std::size_t orders = 0;
+  for (const Case& c : cases) {
+    SNSIChannel* adapter = select(c.value);
+    auto* brelo = dynamic_cast<SNSAndroidBreloChannel*>(adapter);
+    adapter->buy(c.orderId, "600", "5000", "Coins");
+    ++orders;
+    ASSERT_TRUE(gamekit::pumpUntil([&] {
+      return static_cast<std::size_t>(count("BreloOrderCmd") + count("PellowOrderCmd")) >= orders;
+    })) << c.value << ": " << c.what;
+    if (brelo != nullptr) {
+      EXPECT_TRUE(gamekit::pumpUntil([&] { return !brelo->isOrderInProgress(); }))
+          << c.value << ": " << c.what;
+    }
+    gamekit::pumpFrames(5);
+    EXPECT_TRUE(bridge_.requests.empty()) << c.value << ": " << c.what;
+  }
+  // The server's own order this time: the purchase reaches the store.
+  loginPlayer();
+  auto* brelo = static_cast<SNSAndroidBreloChannel*>(select("brelo"));
   brelo->buy("coin_2", "600", "5000", "Coins");
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !bridge_.requests.empty(); }));
   EXPECT_EQ(bridge_.requests[0].code, "4102");

@@ -179,6 +179,36 @@ TEST_F(GameControllerTest, AServerClockMovedMeanwhileShowsFromTheNextLogin) {
               static_cast<double>(std::time(nullptr) + 7200), 5);
 }
 
+TEST_F(GameControllerTest, TheSocialBonusIsCreditedByTheServersAnswerOnly) {
+  startServer();
+  controller()->setIsFirstLoading(false);
+  NotificationCounter* done = NotificationCounter::create("MReloginSuccess");
+  controller()->relogin(true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
+  TillKeep::TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  ASSERT_EQ(player->socialXpGood, 0);
+  const int serverPoints = player->points;
+  // The screen shows another figure than the server's: the answer's wins.
+  player->points = serverPoints + 1000;
+  controller()->claimSocialBonus();
+  EXPECT_EQ(player->points, serverPoints + 1000);  // nothing before the answer
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player->points != serverPoints + 1000; }));
+  EXPECT_EQ(player->points, serverPoints + 5);
+  EXPECT_EQ(player->socialXpGood, 1);
+  // Claimed: not asked again.
+  controller()->claimSocialBonus();
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(controllertest::commandsRun(server_, "other/GetAwardFivePoints"), 1);
+  // A refused claim (the server gave it already) changes nothing.
+  player->socialXpGood = 0;
+  controller()->claimSocialBonus();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player->socialXpGood == 1; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(player->points, serverPoints + 5);
+  auto names = controllertest::commandsSent(server_);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "other/GetAwardFivePoints"), 2);
+}
+
 TEST_F(GameControllerTest, ReloginAnswersThatRefuse) {
   struct Case {
     std::string item;

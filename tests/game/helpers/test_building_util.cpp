@@ -345,6 +345,47 @@ TEST_F(Collect, HandedOverDataIsFreedOnceWhetherFlightsLandAreCutShortOrNeverSta
   }
 }
 
+TEST_F(Collect, EachRewardKeyIsCreditedOnceHoweverManyIconsFly) {
+  // The map objects' own arrival callback, copied onto every icon.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> rewards;
+    bool withPackage;
+    int exp, coin, points, energy;
+  };
+  const Case cases[] = {
+      {"exp and coins", {{"exp", "5"}, {"coin", "10"}}, false, 5, 10, 0, 0},
+      {"four keys and a package item",
+       {{"exp", "3"}, {"coin", "4"}, {"points", "2"}, {"visitEnerge", "1"}}, true, 3, 4, 2, 1},
+      // exp 6 and coin 7 fly under one tag (100028).
+      {"two icons with one tag", {{"exp", "6"}, {"coin", "7"}}, false, 6, 7, 0, 0},
+      // "point" has no icon of its own: the arrival of another credits it.
+      {"a key without an icon", {{"point", "9"}, {"coin", "1"}}, false, 0, 1, 9, 0},
+  };
+  for (const Case& c : cases) {
+    player()->exp = 100;
+    player()->coin = 50;
+    player()->points = 20;
+    player()->visitEnergy = 0;
+    CCDictionary* rewards = CCDictionary::create();
+    for (const auto& r : c.rewards) rewards->setObject(text(r.second), r.first);
+    if (c.withPackage) rewards->setObject(dict({{"320001", text("2")}}), "packageReward");
+    View* view = View::create();
+    rewards->retain();  // handed to the callback
+    BuildingUtil::buildingCollect(
+        view, rewards,
+        TillKeep::TKHandOverCall::create(
+            view, callfuncND_selector(TillKeep::TKIsoEntity::addValueForPlayer), rewards),
+        false, CCPoint(50, 50));
+    frames(150);
+    EXPECT_EQ(0u, loot()->getChildrenCount()) << c.what;
+    EXPECT_EQ(100 + c.exp, player()->exp) << c.what;
+    EXPECT_EQ(50 + c.coin, player()->coin) << c.what;
+    EXPECT_EQ(20 + c.points, player()->points) << c.what;
+    EXPECT_EQ(c.energy, player()->visitEnergy) << c.what;
+  }
+}
+
 // -- input flow and highlight ----------------------------------------------------
 
 class Input : public Collect {};
