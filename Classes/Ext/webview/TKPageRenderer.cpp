@@ -421,7 +421,11 @@ class PageScan {
         i = readTag(i + 1, &name);
         startTag(name);
         if (name == "plaintext") break;  // the rest is text
-        if (isRawText(name)) i = rawTextEnd(i, name);
+        if (isRawText(name)) {
+          const size_t end = rawTextEnd(i, name);
+          if (name == "style" && !styleWithinLimits(i, end)) m_ok = false;
+          i = end;
+        }
       } else {
         reopenFormatting();
         ++i;
@@ -460,6 +464,31 @@ class PageScan {
       }
     }
     return n;
+  }
+
+  // A style sheet's selectors are parsed by the layout library one part
+  // inside the next, each level splitting what is left again: the parts of
+  // every selector (and of every other run of the sheet between braces,
+  // semicolons and commas) are counted, and the sheet's size bounded.
+  bool styleWithinLimits(size_t from, size_t to) {
+    m_styleBytes += to - from;
+    if (m_styleBytes > TKPageRenderer::kMaxStyleBytes) return false;
+    int parts = 0;
+    bool inPart = false;
+    for (size_t k = from; k < to; ++k) {
+      const char c = m_text[k];
+      if (c == '{' || c == '}' || c == ';' || c == ',') {
+        parts = 0;
+        inPart = false;
+      } else if (isHtmlSpace(c) || c == '>' || c == '+' || c == '~' || c == '(' || c == ')' ||
+                 c == '[' || c == ']') {
+        inPart = false;
+      } else if (!inPart) {
+        inPart = true;
+        if (++parts > TKPageRenderer::kMaxSelectorParts) return false;
+      }
+    }
+    return true;
   }
 
   // Reads a tag's name (lower case) and skips its attributes, quoted values
@@ -611,6 +640,7 @@ class PageScan {
   int m_reopen[kFormattingCount] = {};
   int m_reopenTotal = 0;
   size_t m_tags = 0;
+  size_t m_styleBytes = 0;
   bool m_ok = true;
 };
 

@@ -25,6 +25,10 @@ class TKPageRenderer {
   /// Start tags in the page text, at most (the game's pages have a few
   /// dozen).
   static constexpr size_t kMaxPageTags = 2000;
+  /// Style sheet text in the page, at most, and parts (names joined by
+  /// spaces or combinators) of one selector.
+  static constexpr size_t kMaxStyleBytes = 16 * 1024;
+  static constexpr int kMaxSelectorParts = 32;
   /// Nodes (elements, texts, comments) of the parsed page, at most.
   static constexpr size_t kMaxPageNodes = 20000;
 

@@ -370,6 +370,11 @@ TEST(PageRenderer, HostilePagesAreRefusedBeforeTheyAreParsed) {
       {"bold reopened in every paragraph",
        numbered("<p><b id=", "></p>", 100) + repeat("<p>x</p>", 1500)},
       {"too many tags, flat", repeat("<p>x</p>", 3000)},
+      {"a selector of 200 parts", "<style>" + repeat("div ", 200) + "{color: red}</style>x"},
+      {"a selector of 200 children", "<style>" + repeat("a>", 200) + "b {}</style>x"},
+      {"a style sheet past its size", "<style>" + repeat("p { color: red; }\n", 1000) + "</style>"},
+      {"a style sheet left open to the end (found by fuzzing)",
+       "<style>p {}</stylead>" + repeat("<b>x y z</b>\n", 1500)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -400,6 +405,10 @@ TEST(PageRenderer, LongOrdinaryPagesStillLoad) {
       {"a script and a comment full of tags",
        "<script>" + repeat("<div>", 1000) + "</script><!--" + repeat("<span>", 100) + "--><p>x"},
       {"bold left open in a few paragraphs", repeat("<p><b>x</p>", 6) + "<p>y</p>"},
+      {"a style sheet of 300 rules",
+       "<style>" + repeat("body div.box > p a:hover, h1 + h2 ~ p { color: #123; margin: 0 1px }\n",
+                          150) +
+           "</style><p>x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
