@@ -132,11 +132,13 @@ void TKPopupManager::showInternal(TKPopup* popup) {
   m_currentPopup = popup;  // the queue's reference passes to the current popup
   popup->setScale(m_popupScale);
   popup->showPopup();
-  // A layout that did not load, or found its place in the container taken,
-  // shows nothing: such a popup would swallow every touch unseen. It is
-  // dropped and the next one shown.
+  // A layout that did not load into its container, or found its place there
+  // taken, shows nothing: such a popup would swallow every touch unseen. It
+  // is dropped and the next one shown. (Without any container, as in a game
+  // without its UI layer, the popup stays current as before.)
   CCNode* display = popup->getDisplyObject();
-  if (display == nullptr || display->getParent() == nullptr) {
+  if (popup->getParentContainer() != nullptr &&
+      (display == nullptr || display->getParent() == nullptr)) {
     CCLog("TKPopupManager: %s (%s) shows nothing; dropped", popup->getClassName().c_str(),
           popup->getCCBFileName().c_str());
     m_currentPopup = nullptr;
