@@ -144,6 +144,10 @@ void TKConfirmLayer::onNodeLoaded(CCNode*, CCNodeLoader*) {}
 
 void TKConfirmLayer::onActive() { initSkin(); }
 
+void TKConfirmLayer::onShownAgain() {
+  if (getDisplyObject() != nullptr) initSkin();
+}
+
 void TKConfirmLayer::initSkin() {
   if (okBtn != nullptr && std::fabs(m_okHomeX) <= 0.00001f) m_okHomeX = okBtn->getPositionX();
   setCloseOnKeyBackPressed(false);

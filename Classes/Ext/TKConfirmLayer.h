@@ -12,6 +12,7 @@
 //   confirm->setCancelFunction(nullptr);
 //   TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
 //
+// Filled again and shown while it is on screen, it draws the new question.
 // The type "SERVER_ERROR" (any case) shows one wide OK button and the
 // server-error picture; anything else both buttons. A button runs its action
 // at most once and clears every action, so the next question starts empty.
@@ -57,6 +58,8 @@ class TKConfirmLayer : public GameUIFactory {
 
   bool init() override;
   void onActive() override;
+  /// Asked again while on screen: draws the new texts and buttons.
+  void onShownAgain() override;
   void initialize() override;
   void purgePopup() override;
   bool onAssignCCBMemberVariable(engine2d::CCObject* target, const char* memberName,

@@ -1,5 +1,7 @@
 #include "Ext/TKPopupManager.h"
 
+#include <algorithm>
+
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Model/TKGameSession.h"
@@ -65,13 +67,20 @@ void TKPopupManager::showPopup(TKPopup* popup, bool, CCCallFuncO* onClose, CCNod
   TKGameSession* session = objects != nullptr ? objects->getSession() : nullptr;
   if (session != nullptr && session->isUserGuideStarted()) TKTAManager::shared()->removeArrow();
   if (container == nullptr) UIUtil::removeChildFromLayer(kCursorContainer, kFloatingTip);
-  if (popup == nullptr || popup == m_currentPopup) return;
-  addToQueue(popup, onClose, container, pushBack);
-  if (m_currentPopup != nullptr) {
-    m_currentPopup->close();  // its close notification shows the next one
-  } else {
-    showNext();
+  if (popup == nullptr) return;
+  const bool closing = m_currentPopup != nullptr && m_currentPopup->isClosing();
+  if (popup == m_currentPopup && !closing) {
+    popup->onShownAgain();  // already up: it draws what changed
+    return;
   }
+  addToQueue(popup, onClose, container, pushBack);
+  if (m_currentPopup == nullptr) {
+    showNext();
+  } else if (!closing) {
+    m_currentPopup->close();  // its close notification shows the next one
+  }
+  // A popup closing now (asked from its close callback) shows the next one
+  // on its own close notification.
 }
 
 void TKPopupManager::pushAndShowPopup(TKPopup* popup, bool, CCCallFuncO* onClose,
@@ -86,7 +95,7 @@ void TKPopupManager::pushAndShowPopup(TKPopup* popup, bool, CCCallFuncO* onClose
 }
 
 void TKPopupManager::closePopup() {
-  if (m_currentPopup != nullptr) m_currentPopup->close();
+  if (m_currentPopup != nullptr && !m_currentPopup->isClosing()) m_currentPopup->close();
 }
 
 void TKPopupManager::closeAll() { closePopup(); }
@@ -99,6 +108,8 @@ void TKPopupManager::addToQueue(TKPopup* popup, CCCallFuncO* onClose, CCNode* co
   if (container == nullptr) container = UIUtil::getContainerByTag(kPopupContainer);
   popup->setParentContainer(container);
   if (onClose != nullptr) popup->setOnCloseCallback(onClose);
+  // Asked for again while it waits: it keeps its place and shows once.
+  if (std::find(m_queue.begin(), m_queue.end(), popup) != m_queue.end()) return;
   if (pushBack) {
     m_queue.push_back(popup);
   } else {
@@ -121,6 +132,20 @@ void TKPopupManager::showInternal(TKPopup* popup) {
   m_currentPopup = popup;  // the queue's reference passes to the current popup
   popup->setScale(m_popupScale);
   popup->showPopup();
+  // A layout that did not load into its container, or found its place there
+  // taken, shows nothing: such a popup would swallow every touch unseen. It
+  // is dropped and the next one shown. (Without any container, as in a game
+  // without its UI layer, the popup stays current as before.)
+  CCNode* display = popup->getDisplyObject();
+  if (popup->getParentContainer() != nullptr &&
+      (display == nullptr || display->getParent() == nullptr)) {
+    CCLog("TKPopupManager: %s (%s) shows nothing; dropped", popup->getClassName().c_str(),
+          popup->getCCBFileName().c_str());
+    m_currentPopup = nullptr;
+    popup->release();
+    showNext();
+    return;
+  }
   if (popup->isModal()) {
     if (popup->getOpenEffect()) {
       setNodeOpacity(popup->getDisplyObject());

@@ -22,14 +22,18 @@ class TKPopupManager : public engine2d::CCNode {
   /// Queues `popup` (at the back, or at the front without `pushBack`) and
   /// brings it up once the current one is gone; a null container means the
   /// popup container of the UI layer. `onClose` becomes its close callback
-  /// when given. Showing the current popup again does nothing. (`modal` is
-  /// not used: a popup's modality is its own.)
+  /// when given. Showing the current popup again only tells it so
+  /// (onShownAgain), and a popup already waiting keeps its one place. While
+  /// the current popup is closing (its close callback runs) the popup is
+  /// only queued. A popup whose layout shows nothing is dropped and the
+  /// next one shown. (`modal` is not used: a popup's modality is its own.)
   void showPopup(TKPopup* popup, bool modal, engine2d::CCCallFuncO* onClose,
                  engine2d::CCNode* container, bool pushBack);
   /// Shows `popup` over the current one, which comes back after it.
   void pushAndShowPopup(TKPopup* popup, bool modal, engine2d::CCCallFuncO* onClose,
                         engine2d::CCNode* container);
-  /// Close the current popup; the next queued one then comes up.
+  /// Close the current popup; the next queued one then comes up. Nothing
+  /// while it is already closing.
   void closePopup();
   void closeAll();
 

@@ -8,6 +8,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 
 using namespace engine2d;
@@ -166,7 +167,7 @@ void TKHeadImgNode::showCellHeadImg() {
   const std::string& photo = m_player->photoIndex;
   if (session != nullptr && session->friendListTab == 2 && !photo.empty() && photo != "null") {
     const size_t colon = photo.find(':');
-    const int size = atoi(photo.substr(0, colon).c_str());
+    const int size = CommUtil::toInt(photo.substr(0, colon));
     const std::string version = colon == std::string::npos ? "" : photo.substr(colon + 1);
     startLoad(m_player->getNearHeadImgUrl(size, version),
               callfuncO_selector(TKHeadImgNode::onMyHeadImgLoaded));

@@ -29,8 +29,14 @@ class TKUrlImage : public engine2d::CCImage {
   /// A null URL runs the callback at once with no object.
   void startLoadImageAsync(const char* url, engine2d::CCCallFuncO* callback);
   /// Decodes downloaded bytes into this image: true only for a picture of
-  /// at most kMaxBodyBytes whose sides are 1 to kMaxSide pixels.
+  /// at most kMaxBodyBytes whose sides are 1 to kMaxSide pixels, the sides
+  /// checked in the header before anything is decoded.
   bool decode(const std::vector<char>& body);
+  /// The picture size a PNG, JPEG, TIFF or WebP header declares, read
+  /// without decoding; false when the bytes are none of these or the header
+  /// is cut short.
+  static bool readDeclaredSize(const std::vector<char>& body, unsigned long* width,
+                               unsigned long* height);
   /// The HTTP completion target.
   void onLoadCompleted(engine2d::extension::CCHttpClient* client,
                        engine2d::extension::CCHttpResponse* response);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -83,8 +84,15 @@ void TKUrlImageCache::doLoadCompletedCallback(const std::string& url, TKUrlImage
   CCObject* result = nullptr;
   if (image->getImageLoadStat() == TKUrlImage::kLoaded) {
     const std::string path = getCachePath(url);
+    // Written under a passing name and renamed: a write cut short (the game
+    // closed, the disk full) leaves no half file that would pass as fresh.
     // A file that cannot be written is a failure, not a path to nothing.
-    if (image->saveToFile(path.c_str(), false)) result = CCString::create(path);
+    const std::string part = path + ".part.png";
+    if (image->saveToFile(part.c_str(), false) && std::rename(part.c_str(), path.c_str()) == 0) {
+      result = CCString::create(path);
+    } else {
+      std::remove(part.c_str());
+    }
   }
   image->release();
   doLoadCompletedCallback(url, result);

@@ -11,21 +11,22 @@ using namespace engine2d;
 
 NS_CC_EXT_BEGIN
 
-namespace {
-
-int s_alerts = 0;
-
 /// The HTTP target of one page load: the request keeps it alive, the view
 /// forgets it (and it the view) when a newer load starts or the view goes.
-class PageLoader : public CCObject {
+class CCWebViewPageLoader : public CCObject {
  public:
-  PageLoader(CCWebViewImplLinux* view, int generation) : view(view), generation(generation) {}
+  CCWebViewPageLoader(CCWebViewImplLinux* view, int generation)
+      : view(view), generation(generation) {}
   void onResponse(CCHttpClient*, CCHttpResponse* response) {
     if (view != nullptr) view->onPageLoaded(generation, response);
   }
   CCWebViewImplLinux* view;
   int generation;
 };
+
+namespace {
+
+int s_alerts = 0;
 
 bool isWebUrl(const std::string& url) {
   return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
@@ -58,7 +59,7 @@ CCWebViewImplLinux* CCWebViewImplLinux::create(const Frame& frame, CCNode* host,
 
 CCWebViewImplLinux::~CCWebViewImplLinux() {
   if (m_loader != nullptr) {
-    static_cast<PageLoader*>(m_loader)->view = nullptr;
+    m_loader->view = nullptr;
     m_loader->release();
   }
   CC_SAFE_RELEASE(m_page);
@@ -67,7 +68,7 @@ CCWebViewImplLinux::~CCWebViewImplLinux() {
 void CCWebViewImplLinux::removeFromSuperview() {
   if (!m_onScreen) return;
   m_onScreen = false;
-  if (m_loader != nullptr) static_cast<PageLoader*>(m_loader)->view = nullptr;
+  if (m_loader != nullptr) m_loader->view = nullptr;
   if (m_page != nullptr && m_page->getParent() != nullptr) {
     m_page->removeFromParentAndCleanup(true);
   }
@@ -94,7 +95,7 @@ int CCWebViewImplLinux::getPageHeight() const { return m_renderer->getPageHeight
 void CCWebViewImplLinux::loadRequest(const std::string& url) {
   if (m_loading) webViewDidFailLoadWithError(kCancelledError);
   if (m_loader != nullptr) {
-    static_cast<PageLoader*>(m_loader)->view = nullptr;
+    m_loader->view = nullptr;
     m_loader->release();
     m_loader = nullptr;
   }
@@ -108,12 +109,12 @@ void CCWebViewImplLinux::loadRequest(const std::string& url) {
   }
   m_loading = true;
   webViewDidStartLoad();
-  PageLoader* loader = new PageLoader(this, m_generation);
+  CCWebViewPageLoader* loader = new CCWebViewPageLoader(this, m_generation);
   m_loader = loader;
   CCHttpRequest* request = new CCHttpRequest();
   request->setRequestType(CCHttpRequest::kHttpGet);
   request->setUrl(url.c_str());
-  request->setResponseCallback(loader, httpresponse_selector(PageLoader::onResponse));
+  request->setResponseCallback(loader, httpresponse_selector(CCWebViewPageLoader::onResponse));
   CCHttpClient::getInstance()->send(request);
   request->release();
 }
@@ -184,17 +185,16 @@ void CCWebViewImplLinux::showAlert(const char* title, const char* message, const
 
 int CCWebViewImplLinux::getAlertCount() { return s_alerts; }
 
-CCPoint CCWebViewImplLinux::framePoint(CCTouch* touch) const {
-  // Window points: the touch's view location, halved like the frame when the
-  // game runs at twice the point density.
-  CCPoint p = touch->getLocationInView();
-  if (CCDirector::sharedDirector()->getContentScaleFactor() == 2.0f) p = p / 2;
-  return p;
-}
-
-bool CCWebViewImplLinux::containsWindowPoint(const CCPoint& p) const {
-  return p.x >= m_frame.x && p.x < m_frame.x + m_frame.width && p.y >= m_frame.y &&
-         p.y < m_frame.y + m_frame.height;
+bool CCWebViewImplLinux::pagePoint(CCTouch* touch, CCPoint* pixels) const {
+  // The page sprite follows its node (a dialog's open effect, a move), so
+  // the touch is placed on it as it is now, not on the frame it was made at.
+  if (m_page == nullptr || m_pixelsWide <= 0 || m_pixelsHigh <= 0) return false;
+  const CCSize size = m_page->getContentSize();
+  if (size.width <= 0 || size.height <= 0) return false;
+  const CCPoint local = m_page->convertToNodeSpace(touch->getLocation());
+  *pixels = CCPoint(local.x * m_pixelsWide / size.width,
+                    (size.height - local.y) * m_pixelsHigh / size.height);
+  return local.x >= 0 && local.x < size.width && local.y >= 0 && local.y < size.height;
 }
 
 bool CCWebViewImplLinux::ccTouchBegan(CCTouch* touch, CCEvent*) {
@@ -202,20 +202,21 @@ bool CCWebViewImplLinux::ccTouchBegan(CCTouch* touch, CCEvent*) {
   for (CCNode* n = m_page; n != nullptr; n = n->getParent()) {
     if (!n->isVisible()) return false;
   }
-  const CCPoint p = framePoint(touch);
-  if (!containsWindowPoint(p)) return false;
-  m_touchStart = m_touchLast = p;
+  CCPoint p;
+  if (!pagePoint(touch, &p)) return false;
+  m_touchStart = touch->getLocation();
+  m_touchLast = p;
   m_touchMoved = false;
   return true;
 }
 
 void CCWebViewImplLinux::ccTouchMoved(CCTouch* touch, CCEvent*) {
-  const CCPoint p = framePoint(touch);
-  const CCPoint d = p - m_touchStart;
+  const CCPoint d = touch->getLocation() - m_touchStart;
   if (!m_touchMoved && d.x * d.x + d.y * d.y < 64) return;
   m_touchMoved = true;
-  const float frameToPixels = m_frame.height > 0 ? m_pixelsHigh / m_frame.height : 1;
-  const int dy = static_cast<int>((m_touchLast.y - p.y) * frameToPixels);
+  CCPoint p;
+  pagePoint(touch, &p);  // off the page too: the drag goes on
+  const int dy = static_cast<int>(m_touchLast.y - p.y);
   m_touchLast = p;
   const int maxScroll = std::max(0, getPageHeight() - m_pixelsHigh);
   const int scroll = std::max(0, std::min(maxScroll, m_scrollY + dy));
@@ -227,11 +228,10 @@ void CCWebViewImplLinux::ccTouchMoved(CCTouch* touch, CCEvent*) {
 
 void CCWebViewImplLinux::ccTouchEnded(CCTouch* touch, CCEvent*) {
   if (m_touchMoved || !m_interaction) return;
-  const CCPoint p = framePoint(touch);
-  const float fx = m_frame.width > 0 ? m_pixelsWide / m_frame.width : 1;
-  const float fy = m_frame.height > 0 ? m_pixelsHigh / m_frame.height : 1;
-  const std::string link = m_renderer->linkAt(static_cast<int>((p.x - m_frame.x) * fx),
-                                              static_cast<int>((p.y - m_frame.y) * fy), m_scrollY);
+  CCPoint p;
+  if (!pagePoint(touch, &p)) return;
+  const std::string link =
+      m_renderer->linkAt(static_cast<int>(p.x), static_cast<int>(p.y), m_scrollY);
   if (!link.empty()) loadRequest(link);
 }
 

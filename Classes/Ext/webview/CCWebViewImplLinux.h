@@ -4,7 +4,8 @@
 // drawn at the web view's rectangle, scrolls by finger and follows links by
 // tap. Like a native view over the game's view, it has a frame in window
 // points (origin top-left), a hidden flag and a user-interaction switch;
-// while interaction is on it takes the touches inside its frame.
+// while interaction is on it takes the touches on the painted page, which
+// moves with its node.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class TKPageRenderer;
 }
 
 NS_CC_EXT_BEGIN
+
+class CCWebViewPageLoader;
 
 class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTouchDelegate {
  public:
@@ -80,8 +83,9 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
 
  private:
   CCWebViewImplLinux() = default;
-  bool containsWindowPoint(const ::engine2d::CCPoint& windowPoint) const;
-  ::engine2d::CCPoint framePoint(::engine2d::CCTouch* touch) const;
+  /// The touch in page pixels from the painted page's top-left corner;
+  /// false when it lies off the page.
+  bool pagePoint(::engine2d::CCTouch* touch, ::engine2d::CCPoint* pixels) const;
   void repaint();
 
   Frame m_frame;
@@ -91,7 +95,7 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
   bool m_onScreen = true;
   int m_generation = 0;
   std::string m_url;
-  ::engine2d::CCObject* m_loader = nullptr;
+  CCWebViewPageLoader* m_loader = nullptr;
   ::engine2d::CCSprite* m_page = nullptr;
   ::engine2d::CCSize m_size;
   float m_pixelScale = 1;
@@ -101,8 +105,8 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
   int m_pixelsHigh = 0;
   int m_scrollY = 0;
   bool m_touchMoved = false;
-  ::engine2d::CCPoint m_touchStart;
-  ::engine2d::CCPoint m_touchLast;
+  ::engine2d::CCPoint m_touchStart;  // world points
+  ::engine2d::CCPoint m_touchLast;   // page pixels
 };
 
 NS_CC_EXT_END

@@ -1,12 +1,14 @@
 #include "Ext/webview/TKPageRenderer.h"
 
 #include <cairo.h>
+#include <gumbo.h>
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/CCCommon.h"
@@ -307,6 +309,382 @@ bool withinNesting(const litehtml::element::ptr& root) {
   return true;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool isOneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+// Elements the parser makes again inside every new block while they stay
+// open (a page of them can multiply the elements it builds).
+const char* const kFormatting[] = {"a",     "b",      "big",    "code", "em", "font", "i",
+                                   "nobr",  "s",      "small",  "strike", "strong", "tt", "u"};
+constexpr int kFormattingCount = sizeof(kFormatting) / sizeof(kFormatting[0]);
+
+int formattingIndex(const std::string& name) {
+  for (int i = 0; i < kFormattingCount; ++i) {
+    if (name == kFormatting[i]) return i;
+  }
+  return -1;
+}
+
+bool isVoid(const std::string& name) {
+  return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr",
+                        "image", "img", "input", "keygen", "link", "meta", "param", "source",
+                        "track", "wbr"});
+}
+
+// Elements an end tag of another name does not close past.
+bool isScopeMarker(const std::string& name) {
+  return isOneOf(name, {"applet", "caption", "html", "marquee", "object", "table", "td", "template",
+                        "th"});
+}
+
+// The parser's "special" elements: an end tag of an ordinary element
+// (a span, say) never closes past one of them.
+bool isSpecial(const std::string& name) {
+  return isScopeMarker(name) ||
+         isOneOf(name, {"address", "area", "article", "aside", "base", "basefont", "bgsound",
+                        "blockquote", "body", "br", "button", "center", "col", "colgroup", "dd",
+                        "details", "dir", "div", "dl", "dt", "embed", "fieldset", "figcaption",
+                        "figure", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4",
+                        "h5", "h6", "head", "header", "hgroup", "hr", "iframe", "img", "input",
+                        "li", "link", "listing", "main", "menu", "meta", "nav", "noembed",
+                        "noframes", "noscript", "ol", "p", "param", "plaintext", "pre", "script",
+                        "section", "select", "source", "style", "summary", "tbody", "textarea",
+                        "tfoot", "thead", "title", "tr", "track", "ul", "wbr", "xmp"});
+}
+
+// Start tags that close an open paragraph.
+bool closesParagraph(const std::string& name) {
+  return isOneOf(name, {"address", "article", "aside", "blockquote", "center", "details", "dialog",
+                        "dir", "div", "dl", "fieldset", "figcaption", "figure", "footer", "form",
+                        "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "li",
+                        "listing", "main", "menu", "nav", "ol", "p", "pre", "section", "summary",
+                        "ul", "dd", "dt"});
+}
+
+// Elements whose end tag closes everything opened inside them (when in
+// scope); the end tag of any other element closes nothing past a special one.
+bool closesWhatIsInside(const std::string& name) {
+  return isOneOf(name, {"address", "applet", "article", "aside", "blockquote", "button", "caption",
+                        "center", "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt",
+                        "fieldset", "figcaption", "figure", "footer", "h1", "h2", "h3", "h4", "h5",
+                        "h6", "header", "hgroup", "li", "listing", "main", "marquee", "menu", "nav",
+                        "object", "ol", "p", "pre", "section", "select", "summary", "table",
+                        "tbody", "td", "tfoot", "th", "thead", "tr", "ul"});
+}
+
+bool isRawText(const std::string& name) {
+  return isOneOf(name, {"iframe", "noembed", "noframes", "script", "style", "textarea", "title",
+                        "xmp"});
+}
+
+// One pass over the raw text, before any parsing: a linear estimate of the
+// elements the HTML parser opens and how deep they nest, after its rules for
+// end tags and for tags that close others (a paragraph by a block, a list
+// item by the next, table cells by the next row). The parser's own work
+// grows with the depth of what is open times the number of tags, and
+// formatting elements (bold, links) closed by the end of their block are
+// opened again in every block that follows: a page past the tag count, the
+// nesting limit or a few such open formatting elements is refused unread.
+class PageScan {
+ public:
+  explicit PageScan(const std::string& text) : m_text(text) {}
+
+  bool allowed() {
+    const size_t n = m_text.size();
+    size_t i = 0;
+    while (i < n && m_ok) {
+      const char c = m_text[i];
+      if (c != '<') {
+        if (!isHtmlSpace(c)) reopenFormatting();
+        ++i;
+        continue;
+      }
+      if (m_text.compare(i, 4, "<!--") == 0) {
+        i = commentEnd(i + 4);
+      } else if (i + 1 < n && (m_text[i + 1] == '!' || m_text[i + 1] == '?')) {
+        i = skipTo(i + 2, ">");
+      } else if (i + 2 < n && m_text[i + 1] == '/' && isAsciiLetter(m_text[i + 2])) {
+        std::string name;
+        i = readTag(i + 2, &name);
+        endTag(name);
+      } else if (i + 1 < n && m_text[i + 1] == '/') {
+        i = skipTo(i + 2, ">");
+      } else if (i + 1 < n && isAsciiLetter(m_text[i + 1])) {
+        std::string name;
+        i = readTag(i + 1, &name);
+        startTag(name);
+        if (name == "plaintext") break;  // the rest is text
+        if (isRawText(name)) {
+          const size_t end = rawTextEnd(i, name);
+          if (name == "style" && !styleWithinLimits(i, end)) m_ok = false;
+          i = end;
+        }
+      } else {
+        reopenFormatting();
+        ++i;
+      }
+    }
+    return m_ok;
+  }
+
+ private:
+  // Past the end of "text" from `from`, or the end of the page.
+  size_t skipTo(size_t from, const char* text) const {
+    const size_t at = m_text.find(text, from);
+    return at == std::string::npos ? m_text.size() : at + std::strlen(text);
+  }
+
+  size_t commentEnd(size_t from) const {
+    if (m_text.compare(from, 1, ">") == 0) return from + 1;
+    if (m_text.compare(from, 2, "->") == 0) return from + 2;
+    return std::min(skipTo(from, "-->"), skipTo(from, "--!>"));
+  }
+
+  // Where the text of a script (or another raw-text element) ends: at the
+  // next end tag of its name.
+  size_t rawTextEnd(size_t from, const std::string& name) const {
+    const size_t n = m_text.size();
+    for (size_t at = m_text.find("</", from); at != std::string::npos;
+         at = m_text.find("</", at + 2)) {
+      size_t k = 0;
+      while (k < name.size() && at + 2 + k < n &&
+             std::tolower(static_cast<unsigned char>(m_text[at + 2 + k])) == name[k]) {
+        ++k;
+      }
+      if (k == name.size() && at + 2 + k < n) {
+        const char after = m_text[at + 2 + k];
+        if (isHtmlSpace(after) || after == '/' || after == '>') return at;
+      }
+    }
+    return n;
+  }
+
+  // A style sheet's selectors are parsed by the layout library one part
+  // inside the next, each level splitting what is left again: the parts of
+  // every selector (and of every other run of the sheet between braces,
+  // semicolons and commas) are counted, and the sheet's size bounded.
+  bool styleWithinLimits(size_t from, size_t to) {
+    m_styleBytes += to - from;
+    if (m_styleBytes > TKPageRenderer::kMaxStyleBytes) return false;
+    int parts = 0;
+    bool inPart = false;
+    for (size_t k = from; k < to; ++k) {
+      const char c = m_text[k];
+      if (c == '{' || c == '}' || c == ';' || c == ',') {
+        parts = 0;
+        inPart = false;
+      } else if (isHtmlSpace(c) || c == '>' || c == '+' || c == '~' || c == '(' || c == ')' ||
+                 c == '[' || c == ']') {
+        inPart = false;
+      } else if (!inPart) {
+        inPart = true;
+        if (++parts > TKPageRenderer::kMaxSelectorParts) return false;
+      }
+    }
+    return true;
+  }
+
+  // Reads a tag's name (lower case) and skips its attributes, quoted values
+  // included, to just past its '>'.
+  size_t readTag(size_t from, std::string* name) const {
+    const size_t n = m_text.size();
+    size_t i = from;
+    while (i < n && !isHtmlSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>') {
+      if (name->size() < 16) {
+        *name += static_cast<char>(std::tolower(static_cast<unsigned char>(m_text[i])));
+      }
+      ++i;
+    }
+    bool afterEquals = false;
+    while (i < n) {
+      const char c = m_text[i];
+      if (c == '>') return i + 1;
+      if ((c == '"' || c == '\'') && afterEquals) {
+        const size_t close = m_text.find(c, i + 1);
+        if (close == std::string::npos) return n;
+        i = close + 1;
+        afterEquals = false;
+        continue;
+      }
+      if (c == '=') {
+        afterEquals = true;
+      } else if (!isHtmlSpace(c)) {
+        afterEquals = false;
+      }
+      ++i;
+    }
+    return n;
+  }
+
+  int depth() const { return static_cast<int>(m_open.size()) + m_reopenTotal; }
+
+  void push(const std::string& name) {
+    m_open.push_back(name);
+    if (depth() > TKPageRenderer::kMaxElementNesting) m_ok = false;
+  }
+
+  // Pops the open elements down to `index`; formatting elements closed on
+  // the way stay to be opened again.
+  void popTo(size_t index) {
+    while (m_open.size() > index) {
+      const int f = formattingIndex(m_open.back());
+      if (m_open.size() - 1 > index && f >= 0) {
+        ++m_reopen[f];
+        if (++m_reopenTotal > kMaxReopened) m_ok = false;
+      }
+      m_open.pop_back();
+    }
+  }
+
+  // Index of the nearest open element named in `names`, searched from the
+  // innermost up to (not past) an element named in `stops`; -1 when none.
+  long find(std::initializer_list<const char*> names, std::initializer_list<const char*> stops,
+            bool lowest = false) const {
+    long found = -1;
+    for (long k = static_cast<long>(m_open.size()) - 1; k >= 0; --k) {
+      if (isOneOf(m_open[k], names)) {
+        found = k;
+        if (!lowest) return found;
+        continue;
+      }
+      if (isOneOf(m_open[k], stops)) break;
+    }
+    return found;
+  }
+
+  void reopenFormatting() {
+    if (m_reopenTotal == 0) return;
+    for (int f = 0; f < kFormattingCount; ++f) {
+      for (; m_reopen[f] > 0; --m_reopen[f]) m_open.push_back(kFormatting[f]);
+    }
+    m_reopenTotal = 0;
+  }
+
+  void startTag(const std::string& name) {
+    if (++m_tags > TKPageRenderer::kMaxPageTags) {
+      m_ok = false;
+      return;
+    }
+    if (!isSpecial(name)) reopenFormatting();
+    const std::initializer_list<const char*> paragraphScope = {
+        "applet", "button", "caption", "html", "marquee", "object", "table", "td", "template", "th"};
+    if (closesParagraph(name)) {
+      const long p = find({"p"}, paragraphScope);
+      if (p >= 0) popTo(static_cast<size_t>(p));
+    }
+    long closed = -1;
+    if (name == "li") {
+      closed = find({"li"}, {"ol", "ul", "menu", "dir", "table", "td", "th", "html"});
+    } else if (name == "dd" || name == "dt") {
+      closed = find({"dd", "dt"}, {"dl", "table", "td", "th", "html"});
+    } else if (name == "td" || name == "th") {
+      closed = find({"td", "th"}, {"tr", "table", "html"});
+    } else if (name == "tr") {
+      closed = find({"tr", "td", "th"}, {"table", "html"}, true);
+    } else if (name == "thead" || name == "tbody" || name == "tfoot") {
+      closed = find({"thead", "tbody", "tfoot", "tr", "td", "th"}, {"table", "html"}, true);
+    } else if (name == "option" || name == "optgroup") {
+      closed = find(name == "option" ? std::initializer_list<const char*>{"option"}
+                                     : std::initializer_list<const char*>{"option", "optgroup"},
+                    {"select", "html"}, true);
+    } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' &&
+               !m_open.empty() && m_open.back().size() == 2 && m_open.back()[0] == 'h' &&
+               m_open.back()[1] >= '1' && m_open.back()[1] <= '6') {
+      closed = static_cast<long>(m_open.size()) - 1;
+    }
+    if (closed >= 0) popTo(static_cast<size_t>(closed));
+    if (!isVoid(name)) push(name);
+  }
+
+  void endTag(const std::string& name) {
+    if (name == "html" || name == "body" || name == "br") return;
+    const int f = formattingIndex(name);
+    if (f >= 0) {
+      // Only a well-nested one is counted closed; a misnested one is left
+      // open here (the parser moves elements around for it).
+      bool open = false;
+      for (const std::string& e : m_open) open = open || e == name;
+      if (!m_open.empty() && m_open.back() == name) {
+        m_open.pop_back();
+      } else if (!open && m_reopen[f] > 0) {
+        --m_reopen[f];
+        --m_reopenTotal;
+      }
+      return;
+    }
+    const bool throughSpecial = closesWhatIsInside(name);
+    for (long k = static_cast<long>(m_open.size()) - 1; k >= 0; --k) {
+      const std::string& e = m_open[k];
+      if (e == name) {
+        popTo(static_cast<size_t>(k));
+        return;
+      }
+      if (isScopeMarker(e) || isRawText(e) || (!throughSpecial && isSpecial(e)) ||
+          (name == "li" && (e == "ol" || e == "ul")) || (name == "p" && e == "button")) {
+        return;
+      }
+    }
+  }
+
+  static constexpr int kMaxReopened = 8;
+
+  const std::string& m_text;
+  std::vector<std::string> m_open;
+  int m_reopen[kFormattingCount] = {};
+  int m_reopenTotal = 0;
+  size_t m_tags = 0;
+  size_t m_styleBytes = 0;
+  bool m_ok = true;
+};
+
+// The tree the HTML parser builds, measured without recursion: no element
+// deeper than the element limit, no table inside more tables than the table
+// limit and no more nodes than the node limit. The layout library builds
+// its own elements from the same tree recursively, and its styling work
+// grows with depth times size.
+bool parsedShapeAllowed(const std::string& text) {
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+  if (output == nullptr) return false;
+  struct Step {
+    const GumboNode* node;
+    int depth;
+    int tables;
+  };
+  std::vector<Step> stack;
+  stack.push_back({output->root, 0, 0});
+  size_t nodes = 0;
+  bool allowed = true;
+  while (!stack.empty() && allowed) {
+    const Step step = stack.back();
+    stack.pop_back();
+    if (++nodes > TKPageRenderer::kMaxPageNodes) {
+      allowed = false;
+      break;
+    }
+    if (step.node->type != GUMBO_NODE_ELEMENT && step.node->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboElement& element = step.node->v.element;
+    const int tables = step.tables + (element.tag == GUMBO_TAG_TABLE ? 1 : 0);
+    if (step.depth > TKPageRenderer::kMaxElementNesting ||
+        tables > TKPageRenderer::kMaxTableNesting) {
+      allowed = false;
+      break;
+    }
+    for (unsigned int i = 0; i < element.children.length; ++i) {
+      stack.push_back({static_cast<const GumboNode*>(element.children.data[i]), step.depth + 1,
+                       tables});
+    }
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return allowed;
+}
+
 }  // namespace
 
 bool TKPageRenderer::load(const std::string& html, const std::string& baseUrl, int width,
@@ -324,6 +702,17 @@ bool TKPageRenderer::load(const std::string& html, const std::string& baseUrl, i
   m_impl->viewHeight = m_impl->viewWidth;
   // The parser wants a terminated text without embedded zero bytes.
   const std::string text(html.c_str());
+  // Refused before the layout library reads it: that library parses and
+  // styles recursively, and a page of deeply nested tags (a few kilobytes of
+  // them) would take minutes or overflow the stack.
+  if (!PageScan(text).allowed()) {
+    engine2d::CCLog("TKPageRenderer: page refused unread: too many tags, or nested too deep");
+    return false;
+  }
+  if (!parsedShapeAllowed(text)) {
+    engine2d::CCLog("TKPageRenderer: page refused: elements or tables nested too deep, or too many");
+    return false;
+  }
   m_impl->document = litehtml::document::createFromString(text.c_str(), m_impl.get(),
                                                           &m_impl->context);
   if (!m_impl->document) return false;

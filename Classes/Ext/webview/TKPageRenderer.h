@@ -22,6 +22,15 @@ class TKPageRenderer {
   static constexpr int kMaxTableNesting = 8;
   /// Elements inside elements, at most.
   static constexpr int kMaxElementNesting = 256;
+  /// Start tags in the page text, at most (the game's pages have a few
+  /// dozen).
+  static constexpr size_t kMaxPageTags = 2000;
+  /// Style sheet text in the page, at most, and parts (names joined by
+  /// spaces or combinators) of one selector.
+  static constexpr size_t kMaxStyleBytes = 16 * 1024;
+  static constexpr int kMaxSelectorParts = 32;
+  /// Nodes (elements, texts, comments) of the parsed page, at most.
+  static constexpr size_t kMaxPageNodes = 20000;
 
   TKPageRenderer();
   ~TKPageRenderer();
@@ -30,7 +39,8 @@ class TKPageRenderer {
 
   /// Parses `html` (relative links resolve against `baseUrl`) and lays it
   /// out `width` pixels wide at `scale` pixels per CSS pixel. False for an
-  /// empty or too large page or a bad width.
+  /// empty or too large page, a bad width, or a page past the tag, node or
+  /// nesting limits (checked before any layout).
   bool load(const std::string& html, const std::string& baseUrl, int width, float scale = 1);
   bool isLoaded() const;
   /// The laid-out page's height in pixels (0 before a load).

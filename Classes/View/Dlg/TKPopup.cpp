@@ -60,6 +60,7 @@ TKPopup::TKPopup() {
 
 TKPopup::~TKPopup() {
   CCSafeNotificationCenter::sharedNotificationCenter()->removeObserver(this, "MPopupReloadCCBI");
+  CC_SAFE_RELEASE(m_onCloseCallback);
   CC_SAFE_RELEASE(m_ownedRoot);
   CC_SAFE_RELEASE(m_pParentContainer);
 }
@@ -151,6 +152,10 @@ void TKPopup::showPopup() {
 }
 
 void TKPopup::close() {
+  // The close callback may close this popup again (directly or by showing
+  // another through the manager): that inner close does nothing.
+  if (m_closing) return;
+  m_closing = true;
   // The close notifications may free the popup (its manager lets go).
   retain();
   if (m_className == kShopClass && getParent() != nullptr) getParent()->setZOrder(2400);
@@ -183,7 +188,13 @@ void TKPopup::close() {
   }
   if (m_bModal) {
     TKAudioEngine::shared()->playEffect("PopUpClose", false);
-    if (m_onCloseCallback != nullptr) m_onCloseCallback->execute();
+    // Taken out first: it runs once, and may set a new one for the next show.
+    CCCallFuncO* callback = m_onCloseCallback;
+    m_onCloseCallback = nullptr;
+    if (callback != nullptr) {
+      callback->execute();
+      callback->release();
+    }
     cleanAll();
     CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MModelPopupClosed",
                                                                            this);
@@ -193,6 +204,7 @@ void TKPopup::close() {
     center->postNotification("MPopupClosed", this);
   }
   NotifyUtil::shared()->postNotification("HideMaskLayer");
+  m_closing = false;
   release();
 }
 
@@ -236,6 +248,7 @@ void TKPopup::onGameTick() {}
 void TKPopup::onEnterFrame() {}
 void TKPopup::onActive() {}
 void TKPopup::onClose() {}
+void TKPopup::onShownAgain() {}
 
 SEL_MenuHandler TKPopup::onResolveCCBCCMenuItemSelector(CCObject*, const char*) { return nullptr; }
 
@@ -255,7 +268,11 @@ void TKPopup::setParentContainer(CCNode* container) {
 }
 CCNode* TKPopup::getParentContainer() { return m_pParentContainer; }
 CCCallFuncO* TKPopup::getOnCloseCallback() { return m_onCloseCallback; }
-void TKPopup::setOnCloseCallback(CCCallFuncO* callback) { m_onCloseCallback = callback; }
+void TKPopup::setOnCloseCallback(CCCallFuncO* callback) {
+  CC_SAFE_RETAIN(callback);
+  CC_SAFE_RELEASE(m_onCloseCallback);
+  m_onCloseCallback = callback;
+}
 std::string TKPopup::getCCBFileName() { return m_ccbFileName; }
 void TKPopup::setCCBFileName(std::string fileName) { m_ccbFileName = std::move(fileName); }
 CCNode* TKPopup::getDisplyObject() { return m_displyObject; }

@@ -31,8 +31,11 @@ class TKPopup : public engine2d::CCLayer,
   /// onActive(), the open sound and the open notification.
   virtual void showPopup();
   /// Takes the display object away (the backdrop of a modal popup fades
-  /// out), plays the close sound and posts the close notifications.
+  /// out), plays the close sound and posts the close notifications. A close
+  /// asked for while one is under way (from the close callback) does nothing.
   virtual void close();
+  /// True from the start to the end of a close.
+  bool isClosing() const { return m_closing; }
   /// Hides the display object of a non-modal popup.
   virtual void hidePopup();
   /// showPopup(), then places the display object at `point`.
@@ -49,7 +52,7 @@ class TKPopup : public engine2d::CCLayer,
   engine2d::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(
       engine2d::CCObject* target, const char* name) override;
 
-  /// Run when a modal popup closes; not retained (the caller keeps it alive).
+  /// Run once when a modal popup closes, then dropped; held until then.
   virtual engine2d::CCCallFuncO* getOnCloseCallback();
   virtual void setOnCloseCallback(engine2d::CCCallFuncO* callback);
   virtual std::string getCCBFileName();
@@ -81,6 +84,9 @@ class TKPopup : public engine2d::CCLayer,
   virtual void onEnterFrame();
   /// Every show, after the layout exists.
   virtual void onActive();
+  /// Shown again while already on screen (the popup manager's current
+  /// popup): a dialog whose texts may have changed draws them again.
+  virtual void onShownAgain();
   /// The start of every close.
   virtual void onClose();
   /// Drops the layout: the next show loads it again.
@@ -151,6 +157,7 @@ class TKPopup : public engine2d::CCLayer,
   bool m_openEffect = true;
   bool m_allowCleanOnClose = true;
   bool m_cellOpacity = true;
+  bool m_closing = false;
 };
 
 }  // namespace TillKeep

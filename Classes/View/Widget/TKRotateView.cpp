@@ -193,7 +193,7 @@ void TKRotateView::setRotateData(const std::string& data, bool animate) {
   const std::vector<std::string> f = fields(data);
   // Short data (the server always sends thirteen fields) fills what it has.
   for (int i = 0; i < 12 && static_cast<size_t>(i) < f.size(); ++i) _addRotateCell(i, f[i].c_str());
-  m_prizeIndex = f.size() > 12 ? atoi(f[12].c_str()) : 0;
+  m_prizeIndex = prizeIndexOf(f);
   if (panel != nullptr) panel->setRotation(rotation);
 }
 
@@ -203,8 +203,7 @@ void TKRotateView::addAnimationRotateCells() {
   stopSpin();
   _clearRotateCells();
   if (CCNode* panel = getPanelChild()) panel->setRotation(0);
-  const std::vector<std::string> f = fields(m_rotateData);
-  m_prizeIndex = f.size() > 12 ? atoi(f[12].c_str()) : 0;
+  m_prizeIndex = prizeIndexOf(fields(m_rotateData));
   m_cellCounter = 0;
   schedule(schedule_selector(TKRotateView::_addAnimationRotateCell), 1.0f / 12);
 }
@@ -268,12 +267,11 @@ void TKRotateView::ccTouchMoved(CCTouch* touch, CCEvent*) {
 }
 
 void TKRotateView::ccTouchEnded(CCTouch* touch, CCEvent*) {
-  if (!isVisible() || !m_enabled) return;
+  // The finger is let go in any case: a wheel locked or hidden meanwhile
+  // must take the next touch once it is back.
   m_touches->removeObject(touch);
-  if (m_touches->count() == 0) {
-    m_dragging = false;
-    m_moved = false;
-  }
+  if (m_touches->count() == 0) clearDrag();
+  if (!isVisible() || !m_enabled) return;
   CCNode* panel = getPanelChild();
   if (panel == nullptr || m_spinning) return;
   const int now = CommUtil::millisecondNow();
@@ -291,6 +289,12 @@ void TKRotateView::ccTouchEnded(CCTouch* touch, CCEvent*) {
   if (held <= 0) return;
   const double averageSpeed = turned / (held / 1000.0);
   if (averageSpeed < 60) return;
+  if (m_prizeIndex < 0) {
+    // Without a prize cell from the server the wheel cannot end a spin
+    // anywhere honest: it stays where it was dragged.
+    CCLog("TKRotateView: no valid prize cell in the wheel data; no spin");
+    return;
+  }
 
   m_spinning = true;
   panel->setRotation(0);
@@ -310,12 +314,24 @@ void TKRotateView::ccTouchEnded(CCTouch* touch, CCEvent*) {
 }
 
 void TKRotateView::ccTouchCancelled(CCTouch* touch, CCEvent*) {
-  if (!isVisible()) return;
   m_touches->removeObject(touch);
-  if (m_touches->count() == 0) {
-    m_dragging = false;
-    m_moved = false;
+  if (m_touches->count() == 0) clearDrag();
+}
+
+void TKRotateView::clearDrag() {
+  m_dragging = false;
+  m_moved = false;
+}
+
+int TKRotateView::prizeIndexOf(const std::vector<std::string>& fields) {
+  if (fields.size() < 13) return -1;
+  const std::string& text = fields[12];
+  if (text.empty() || text.size() > 2) return -1;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
   }
+  const int index = CommUtil::toInt(text);
+  return index <= 11 ? index : -1;
 }
 
 void TKRotateView::rotatingHandler(float) {
@@ -348,6 +364,11 @@ void TKRotateView::rotateFinished() {
 
 void TKRotateView::setEnabled(bool enabled) {
   m_enabled = enabled;
+  if (!enabled) {
+    // A finger held while the wheel locks no longer turns it.
+    if (m_touches != nullptr) m_touches->removeAllObjects();
+    clearDrag();
+  }
   if (m_container == nullptr) return;
   m_container->removeChildByTag(kCoverTag, true);
   if (enabled) return;

@@ -6,6 +6,7 @@
 // "StartRotate" or "RotateFinished".
 
 #include <string>
+#include <vector>
 
 #include "engine2d.h"
 
@@ -27,8 +28,9 @@ class TKRotateView : public engine2d::CCLayer {
 
   /// The panel "rotatebg.png" and the pointer "rotatezhizhen.png".
   void addRotatePanel();
-  /// Thirteen fields: twelve "id:count" cells and the prize index. With
-  /// `animate` the cells come back one every 1/12 s.
+  /// Thirteen fields: twelve "id:count" cells and the prize index (0 to
+  /// 11). With `animate` the cells come back one every 1/12 s. Without a
+  /// valid prize index the wheel turns under a finger but never spins.
   void setRotateData(const std::string& data, bool animate);
   /// Locks (with the cover) or unlocks the wheel.
   void setEnabled(bool enabled);
@@ -47,6 +49,8 @@ class TKRotateView : public engine2d::CCLayer {
   void _addAnimationRotateCell(float dt);
   void rotatingHandler(float dt);
   void rotateFinished();
+  /// Field 13 as a prize cell 0 to 11; -1 when missing or anything else.
+  static int prizeIndexOf(const std::vector<std::string>& fields);
 
   bool ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
   void ccTouchMoved(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
@@ -56,6 +60,7 @@ class TKRotateView : public engine2d::CCLayer {
   bool isSpinning() const { return m_spinning; }
   bool isBuildingCells() const { return m_buildingCells; }
   bool isDragging() const { return m_dragging; }
+  /// The prize cell, or -1 when the data gave none in 0 to 11.
   int getPrizeIndex() const { return m_prizeIndex; }
   float getTargetAngle() const { return m_targetAngle; }
   float getRadius() const { return m_radius; }
@@ -66,6 +71,7 @@ class TKRotateView : public engine2d::CCLayer {
   engine2d::CCNode* getContainer() const { return m_container; }
 
  private:
+  void clearDrag();
   void stopSpin();
   void notify(const char* what);
 

@@ -145,6 +145,40 @@ TEST_F(Confirm, SameQuestionAgainKeepsItsDrawnLabels) {
   wide->release();
 }
 
+TEST_F(Confirm, AskedAgainWhileOnScreenShowsTheNewQuestion) {
+  // One question is up when another part of the game asks its own through
+  // the same dialog: the screen shows the new words and buttons, whose
+  // actions are the ones that run.
+  Answers* first = Answers::create();
+  Answers* second = Answers::create();
+  TKConfirmLayer* confirm = ask("normal", first);
+  confirm->setOpenEffect(false);
+  ASSERT_EQ(gamekit::currentPopup(), confirm);
+  confirm->setInfo("The farm server could not be reached.");
+  confirm->setOkTextStr("Try again");
+  confirm->setType(TKConfirmLayer::SERVER_ERROR);
+  confirm->setOkFunction(second->call(callfunc_selector(Answers::onOk)));
+  confirm->setCancelFunction(nullptr);
+  manager()->showPopup(confirm, true, nullptr, nullptr, true);
+  ASSERT_EQ(gamekit::currentPopup(), confirm);
+  EXPECT_EQ(confirm->getInfoLabel()->getString(),
+            std::string("The farm server could not be reached."));
+  EXPECT_EQ(confirm->getOkLabel()->getString(), std::string("Try again"));
+  EXPECT_FALSE(confirm->getCancelButton()->isVisible());
+  EXPECT_NE(confirm->getBackground()->getChildByTag(TKConfirmLayer::kErrorPictureTag), nullptr);
+  confirm->onOkClick(nullptr, 0);
+  EXPECT_EQ(second->ok, 1);
+  EXPECT_EQ(first->ok, 0);
+  // The same through showShared, back to a question with both buttons.
+  ask("SERVER_ERROR", nullptr);
+  TKConfirmLayer::showShared("Quit the game?", second->call(callfunc_selector(Answers::onOk)),
+                             nullptr, "Quit", "Stay", TKConfirmLayer::QUIT_GAME, nullptr, nullptr);
+  EXPECT_EQ(confirm->getInfoLabel()->getString(), std::string("Quit the game?"));
+  EXPECT_EQ(confirm->getCancelLabel()->getString(), std::string("Stay"));
+  EXPECT_TRUE(confirm->getCancelButton()->isVisible());
+  EXPECT_EQ(confirm->getBackground()->getChildByTag(TKConfirmLayer::kErrorPictureTag), nullptr);
+}
+
 TEST_F(Confirm, ScreenshotOfAServerError) {
   TKConfirmLayer* confirm = ask("SERVER_ERROR", nullptr);
   confirm->setOpenEffect(false);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "Controller/TKGameObjectManager.h"
@@ -350,4 +351,169 @@ TEST_F(Manager, ADialogGoesIntoThePopupLayerOfTheSceneShownNow) {
   FixtureDialog* second = dialog(2451);
   manager->showPopup(second, true, nullptr, nullptr, true);
   EXPECT_TRUE(isUnder(second->getDisplyObject(), fresh));
+}
+
+namespace {
+
+// Keeps the manager's current popup when asked to close: the popups behind
+// it wait in the queue until the test lets it go.
+class Stubborn : public FixtureDialog {
+ public:
+  static Stubborn* make(int tag) {
+    Stubborn* s = new Stubborn();
+    s->setCCBFileName("ui_test_dialog.ccbi");
+    s->setPopupTag(tag);
+    s->autorelease();
+    return s;
+  }
+  void close() override {}
+};
+
+// A close callback that does something to the manager: counts its runs and
+// gives up after a few, so that a callback that re-enters without end still
+// lets the test finish.
+class CloseAction : public CCObject {
+ public:
+  static CloseAction* make(std::function<void()> action) {
+    CloseAction* a = new CloseAction();
+    a->action = std::move(action);
+    a->autorelease();
+    return a;
+  }
+  void run(CCObject*) {
+    if (++runs > 5) return;
+    if (action) action();
+  }
+  CCCallFuncO* callback(CCObject* object) {
+    return CCCallFuncO::create(this, callfuncO_selector(CloseAction::run), object);
+  }
+  std::function<void()> action;
+  int runs = 0;
+};
+
+}  // namespace
+
+TEST_F(Manager, APopupWhoseLayoutDoesNotAttachIsDroppedAndTheNextShown) {
+  testkit::TouchCountingLayer* below = testkit::TouchCountingLayer::create();
+  below->setTouchPriority(10);
+  below->setTouchEnabled(true);
+  scene->addChild(below);
+  struct Case {
+    const char* what;
+    std::function<FixtureDialog*()> make;
+  } cases[] = {
+      {"layout file missing",
+       [this] {
+         FixtureDialog* d = dialog(2470);
+         d->setCCBFileName("no_such_layout.ccbi");
+         return d;
+       }},
+      {"tag taken in the container",
+       [this] {
+         popups->addChild(CCNode::create(), 0, 2471);
+         return dialog(2471);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Alone: nothing becomes current, and touches reach what lies below.
+    FixtureDialog* broken = c.make();
+    manager->showPopup(broken, true, nullptr, nullptr, true);
+    EXPECT_EQ(manager->getCurrentPopup(), nullptr);
+    EXPECT_EQ(broken->getParent(), nullptr);
+    const int before = below->touches;
+    testkit::tapAt(view, 500, 300, 1, 768);
+    EXPECT_EQ(below->touches, before + 1);
+    // Waiting behind another popup: the one after it comes up instead.
+    Stubborn* first = Stubborn::make(2460);
+    FixtureDialog* next = dialog(2461);
+    manager->showPopup(first, true, nullptr, nullptr, true);
+    manager->showPopup(c.make(), true, nullptr, nullptr, true);
+    manager->showPopup(next, true, nullptr, nullptr, true);
+    ASSERT_EQ(manager->getCurrentPopup(), first);
+    first->TKPopup::close();
+    EXPECT_EQ(manager->getCurrentPopup(), next);
+    EXPECT_EQ(next->activeCalls, 1);
+    manager->closePopup();
+    EXPECT_EQ(manager->getCurrentPopup(), nullptr);
+    pump.step(15, 1.0 / 60);
+    popups->removeChildByTag(2471, true);
+  }
+}
+
+TEST_F(Manager, ACloseCallbackThatShowsOrClosesRunsOnce) {
+  struct Case {
+    const char* what;
+    int action;  // 0 shows another popup, 1 closes through the manager, 2 closes itself
+  } cases[] = {{"shows the next dialog", 0}, {"closes the current popup", 1},
+               {"closes its own popup", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog* a = dialog(2450);
+    FixtureDialog* b = dialog(2451);
+    CloseAction* action = CloseAction::make([&] {
+      if (c.action == 0) manager->showPopup(b, true, nullptr, nullptr, true);
+      if (c.action == 1) manager->closePopup();
+      if (c.action == 2) a->close();
+    });
+    manager->showPopup(a, true, action->callback(a), nullptr, true);
+    manager->closePopup();
+    EXPECT_EQ(action->runs, 1);
+    EXPECT_EQ(a->closeCalls, 1);
+    if (c.action == 0) {
+      EXPECT_EQ(manager->getCurrentPopup(), b);
+      manager->closePopup();
+      EXPECT_EQ(b->closeCalls, 1);
+    }
+    EXPECT_EQ(manager->getCurrentPopup(), nullptr);  // nothing queued twice
+    pump.step(15, 1.0 / 60);
+  }
+}
+
+TEST_F(Manager, TheCloseCallbackIsHeldUntilItRunsAndRunsOncePerShow) {
+  FixtureDialog* a = dialog(2450);
+  CloseAction* action = CloseAction::make(nullptr);
+  action->retain();
+  CCPoolManager::sharedPoolManager()->push();
+  manager->showPopup(a, true, action->callback(a), nullptr, true);
+  CCPoolManager::sharedPoolManager()->pop();  // the caller lets its callback go
+  manager->closePopup();
+  EXPECT_EQ(action->runs, 1);
+  EXPECT_EQ(a->getOnCloseCallback(), nullptr);
+  pump.step(15, 1.0 / 60);
+  // Shown again without a callback: the old one does not run again.
+  manager->showPopup(a, true, nullptr, nullptr, true);
+  manager->closePopup();
+  EXPECT_EQ(action->runs, 1);
+  action->release();
+}
+
+TEST_F(Manager, APopupShownAgainWhileWaitingIsQueuedOnce) {
+  Stubborn* first = Stubborn::make(2460);
+  FixtureDialog* a = dialog(2450);
+  manager->showPopup(first, true, nullptr, nullptr, true);
+  manager->showPopup(a, true, nullptr, nullptr, true);
+  manager->showPopup(a, true, nullptr, nullptr, true);  // asked again meanwhile
+  first->TKPopup::close();
+  EXPECT_EQ(manager->getCurrentPopup(), a);
+  manager->closePopup();
+  EXPECT_EQ(manager->getCurrentPopup(), nullptr);
+  EXPECT_EQ(a->activeCalls, 1);
+}
+
+TEST_F(Manager, TheCurrentPopupShownAgainIsToldSo) {
+  struct Counting : public FixtureDialog {
+    void onShownAgain() override { ++shownAgain; }
+    int shownAgain = 0;
+  };
+  Counting* d = new Counting();
+  d->setCCBFileName("ui_test_dialog.ccbi");
+  d->setPopupTag(2450);
+  d->autorelease();
+  manager->showPopup(d, true, nullptr, nullptr, true);
+  EXPECT_EQ(d->shownAgain, 0);
+  manager->showPopup(d, true, nullptr, nullptr, true);
+  EXPECT_EQ(d->shownAgain, 1);
+  EXPECT_EQ(d->activeCalls, 1);  // not opened a second time
+  EXPECT_EQ(manager->getCurrentPopup(), d);
 }

@@ -252,6 +252,85 @@ TEST_F(RotateViewTest, NewDataStopsASpinWithoutFinishing) {
   EXPECT_EQ(wheel->getPrizeIndex(), 1);
 }
 
+TEST_F(RotateViewTest, WithoutAValidPrizeCellTheWheelNeverSpins) {
+  // The wheel cannot pick a prize itself: data without a prize cell 0 to 11
+  // lets the wheel be dragged, and a flick does not spin it.
+  std::string cells;
+  for (int i = 0; i < 12; ++i) cells += std::to_string(100003 + i) + ":1,";
+  const struct {
+    const char* what;
+    std::string data;
+  } cases[] = {
+      {"12", cells + "12"},         {"-1", cells + "-1"},
+      {"25", cells + "25"},         {"99999999", cells + "99999999"},
+      {"not a number", cells + "x"}, {"empty", cells},
+      {"twelve fields", cells.substr(0, cells.size() - 1)},
+  };
+  for (bool animate : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (animate ? " animated" : ""));
+      wheel->setRotateData(c.data, animate);
+      pump.step(14, 1.0 / 12 + 0.001);  // the animated build-up ends
+      panel->setRotation(0);
+      EXPECT_EQ(wheel->getPrizeIndex(), -1);
+      ASSERT_TRUE(drag(0, 5, 20, 50, 0));  // launches with a valid prize
+      EXPECT_FALSE(wheel->isSpinning());
+      EXPECT_NEAR(panel->getRotation(), 100, 0.01);
+      EXPECT_TRUE(seen().empty());
+    }
+  }
+  // Back to valid data, the same flick spins to its cell.
+  wheel->setRotateData(wheelData(11), false);
+  panel->setRotation(0);
+  ASSERT_TRUE(drag(0, 5, 20, 50, 0));
+  EXPECT_TRUE(wheel->isSpinning());
+  EXPECT_EQ(wheel->getTargetAngle(), 720 - 30 * 11 + 360 * 2);
+}
+
+TEST_F(RotateViewTest, LockedOrHiddenDuringADragTheWheelTakesTheNextTouch) {
+  // The finger is lifted (or its touch cancelled) while the wheel is locked
+  // or hidden: once back, the wheel takes a new touch, and the locked
+  // release did not spin it.
+  const struct {
+    const char* what;
+    bool hide;
+    bool cancel;
+  } cases[] = {{"locked, lifted", false, false},
+               {"locked, cancelled", false, true},
+               {"hidden, lifted", true, false},
+               {"hidden, cancelled", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->setRotation(0);
+    CCTouch* touch = touchAt(wheel, at(0));
+    ASSERT_TRUE(wheel->ccTouchBegan(touch, nullptr));
+    for (int i = 1; i <= 5; ++i) {
+      pump.clock().advance(0.05);
+      moveTouch(touch, wheel, at(20.0 * i));
+      wheel->ccTouchMoved(touch, nullptr);
+    }
+    if (c.hide) {
+      wheel->setVisible(false);
+    } else {
+      wheel->setEnabled(false);
+    }
+    if (c.cancel) {
+      wheel->ccTouchCancelled(touch, nullptr);
+    } else {
+      wheel->ccTouchEnded(touch, nullptr);
+    }
+    EXPECT_FALSE(wheel->isDragging());
+    wheel->setVisible(true);
+    wheel->setEnabled(true);
+    EXPECT_FALSE(wheel->isSpinning());
+    EXPECT_TRUE(seen().empty());
+    CCTouch* next = touchAt(wheel, at(0));
+    EXPECT_TRUE(wheel->ccTouchBegan(next, nullptr));
+    EXPECT_TRUE(wheel->isDragging());
+    wheel->ccTouchCancelled(next, nullptr);
+  }
+}
+
 TEST_F(RotateViewTest, ScreenshotMidSpin) {
   ASSERT_TRUE(drag(0, 5, 20, 50, 0));
   pump.step(40, 1.0 / 60);

@@ -201,6 +201,37 @@ TEST_F(RoundTableTest, HorizontalListMovesCellsUpAndDown) {
   }
 }
 
+TEST_F(RoundTableTest, ARadiusOfZeroIsAStraightListBothWays) {
+  // A vertical list on an arc scales its cells; with a radius of 0 (no arc:
+  // the scale once came out NaN) every cell is at full size on the line.
+  List* list = breedingList(12, 445);
+  TKRoundTableView* table = list->getTableView();
+  table->setContentOffset(CCPoint(0, 288 - 1235), false);
+  CCTableViewCell* off = cellOf(table, 4);
+  ASSERT_NE(off, nullptr);
+  ASSERT_LT(off->getScale(), 1);
+  list->setProperty(12, kCCScrollViewDirectionVertical, 130, 480, 130, 130, 0, 0.6f);
+  table = list->getTableView();
+  table->setContentOffset(CCPoint(0, 288 - 1235), false);
+  for (unsigned i : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(i);
+    CCTableViewCell* cell = cellOf(table, i);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getScale(), 1);
+    EXPECT_EQ(cell->getPositionX(), 0);
+  }
+  list->setProperty(10, kCCScrollViewDirectionHorizontal, 600, 130, 130, 130, 0, 0.5f);
+  table = list->getTableView();
+  table->setContentOffset(CCPoint(300 - 65 - 130, 0), false);
+  for (unsigned i : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(i);
+    CCTableViewCell* cell = cellOf(table, i);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getPositionY(), 0);
+    EXPECT_EQ(cell->getScale(), 1);
+  }
+}
+
 TEST_F(RoundTableTest, StopMoveBlocksDragsButNotTapsOrProgrammaticScrolls) {
   TKRoundTableView* table = breedingList()->getTableView();
   table->setStopMove(true);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <zlib.h>
+
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -26,6 +29,11 @@
 
 using namespace engine2d;
 using namespace TillKeep;
+
+// The sanitizer's allocation hooks (the tests' usual build has them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t),
+    void (*free_hook)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -53,6 +61,63 @@ void setAge(const std::string& path, long seconds) {
   struct utimbuf times;
   times.actime = times.modtime = time(nullptr) - seconds;
   utime(path.c_str(), &times);
+}
+
+/// A grey PNG of side x side pixels of one bit each, all black: a few
+/// kilobytes of file for any side.
+std::string blackOneBitPng(unsigned side) {
+  auto be32 = [](std::string& out, unsigned long v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+    be32(out, data.size());
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    be32(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
+  };
+  std::string ihdr;
+  be32(ihdr, side);
+  be32(ihdr, side);
+  ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, no interlace
+  std::string idat;
+  z_stream z{};
+  deflateInit(&z, 9);
+  const std::vector<unsigned char> row(1 + (side + 7) / 8, 0);
+  std::vector<unsigned char> out(1 << 16);
+  for (unsigned y = 0; y <= side; ++y) {
+    z.next_in = const_cast<Bytef*>(row.data());
+    z.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+    const int flush = y < side ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, flush);
+      idat.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  chunk(png, "IHDR", ihdr);
+  chunk(png, "IDAT", idat);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+// The largest single allocation made while recording, through the
+// sanitizer's allocation hooks (the tests' usual build).
+std::atomic<bool> g_recording{false};
+std::atomic<size_t> g_largest{0};
+void onMalloc(const volatile void*, size_t size) {
+  if (!g_recording.load(std::memory_order_relaxed)) return;
+  size_t seen = g_largest.load(std::memory_order_relaxed);
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void onFree(const volatile void*) {}
+bool allocationHooks() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+  return installed;
 }
 
 /// Records the objects its callbacks receive.
@@ -218,6 +283,81 @@ TEST_F(WebImageTest, FailuresGiveNullWriteNoFileAndRetryNextTime) {
     cache()->loadImageAsync(url(name), again->callback());
     ASSERT_TRUE(waitFor(again, 1));
     EXPECT_EQ(gets(name), 2u);
+  }
+}
+
+TEST_F(WebImageTest, APictureDeclaringAHugeSizeIsRefusedFromItsHeader) {
+  // 32 KB of file declaring 16384 x 16384 pixels: refused from its header,
+  // without the gigabyte its decoding would take.
+  if (!allocationHooks()) GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+  const std::string bomb = blackOneBitPng(16384);
+  ASSERT_LT(bomb.size(), 64u * 1024);
+  {
+    std::ofstream(web_ + "bomb.png", std::ios::binary) << bomb;
+  }
+  g_largest = 0;
+  g_recording = true;
+  Receiver* r = Receiver::create();
+  cache()->loadImageAsync(url("bomb.png"), r->callback());
+  const bool done = waitFor(r, 1);
+  g_recording = false;
+  ASSERT_TRUE(done);
+  EXPECT_EQ(r->results[0], "<null>");
+  EXPECT_FALSE(exists(cache()->getCachePath(url("bomb.png"))));
+  EXPECT_LT(g_largest.load(), 4u * 1024 * 1024);
+  // Within the side limit the same kind of file still loads.
+  {
+    std::ofstream(web_ + "small.png", std::ios::binary) << blackOneBitPng(TKUrlImage::kMaxSide);
+  }
+  Receiver* ok = Receiver::create();
+  cache()->loadImageAsync(url("small.png"), ok->callback());
+  ASSERT_TRUE(waitFor(ok, 1));
+  EXPECT_EQ(ok->results[0], cache()->getCachePath(url("small.png")));
+}
+
+TEST(WebImageHeader, DeclaredSizesOfEachKind) {
+  const std::string dir = gamekit::makeTempDir();
+  ASSERT_TRUE(writePicture(dir + "p.png", 37, 21, 1));
+  ASSERT_TRUE(writePicture(dir + "p.jpg", 45, 19, 1));
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto bytes = [](const std::string& text) { return std::vector<char>(text.begin(), text.end()); };
+  // A classic little-endian TIFF directory with width (LONG) and height (SHORT).
+  const std::string tiff("II*\0\x08\0\0\0\x02\0"
+                         "\x00\x01\x04\0\x01\0\0\0\x00\x50\0\0"
+                         "\x01\x01\x03\0\x01\0\0\0\x30\x00\0\0",
+                         34);
+  // A lossless WebP header: 300 x 200.
+  const unsigned long bits = (300 - 1) | ((200 - 1) << 14);
+  std::string webp("RIFF\x1a\0\0\0WEBPVP8L\x0e\0\0\0\x2f", 21);
+  for (int k = 0; k < 4; ++k) webp += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  webp += std::string(9, '\0');
+  const struct {
+    const char* what;
+    std::vector<char> body;
+    bool known;
+    unsigned long w, h;
+  } cases[] = {
+      {"png", read(dir + "p.png"), true, 37, 21},
+      {"jpeg", read(dir + "p.jpg"), true, 45, 19},
+      {"huge png", bytes(blackOneBitPng(16384)), true, 16384, 16384},
+      {"tiff", bytes(tiff), true, 0x5000, 0x30},
+      {"webp", bytes(webp), true, 300, 200},
+      {"png cut short", bytes(blackOneBitPng(8).substr(0, 20)), false, 0, 0},
+      {"jpeg without a frame", bytes(std::string("\xff\xd8\xff\xd9", 4)), false, 0, 0},
+      {"html", bytes("<html>not a picture</html>"), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsigned long w = 0;
+    unsigned long h = 0;
+    EXPECT_EQ(TKUrlImage::readDeclaredSize(c.body, &w, &h), c.known);
+    if (c.known) {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
   }
 }
 

@@ -196,6 +196,35 @@ TEST_F(WebViewTest, TappingALinkLoadsItsPage) {
   EXPECT_EQ(page->getTitle(), "Animal house");
 }
 
+TEST_F(WebViewTest, TouchesFollowThePageWhenItsNodeMoves) {
+  // The page is drawn by a child of its node: when the node moves (a
+  // dialog's open effect, or any move), the touches go where the page now is.
+  gamekit::FarmServer server;
+  ASSERT_TRUE(server.start());
+  CCWebView* web = CCWebView::create(CCPoint(40, 20), CCSize(400, 280), scene, CCPoint(0, 0));
+  CCWebViewImplLinux* page = platform(web);
+  web->loadUrl(server.url("/web/faq.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  // Window x 40 to 440 at first; 30 points further left after the move.
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(20, 150), nullptr));
+  EXPECT_TRUE(page->ccTouchBegan(touchAtWindow(430, 150), nullptr));
+  web->setPosition(CCPoint(10, 20));
+  EXPECT_TRUE(page->ccTouchBegan(touchAtWindow(20, 150), nullptr));
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(430, 150), nullptr));
+  // At half size (an open effect's start) only the smaller page takes touches.
+  web->setScale(0.5f);
+  EXPECT_TRUE(page->ccTouchBegan(touchAtWindow(20, 300 - 10), nullptr));
+  EXPECT_FALSE(page->ccTouchBegan(touchAtWindow(20, 150 - 10), nullptr));
+  web->setScale(1);
+  // A drag on the moved page still scrolls it.
+  CCTouch* touch = touchAtWindow(200, 200);
+  ASSERT_TRUE(page->ccTouchBegan(touch, nullptr));
+  touch->setTouchInfo(1, 200, 100);
+  page->ccTouchMoved(touch, nullptr);
+  EXPECT_EQ(page->getScrollY(), std::min(100, page->getPageHeight() - page->getPixelsHigh()));
+  page->ccTouchEnded(touch, nullptr);
+}
+
 TEST_F(WebViewTest, FailedLoadShowsTheAlertAndKeepsTouchesOff) {
   gamekit::FarmServer server;
   ASSERT_TRUE(server.start());
@@ -308,6 +337,87 @@ TEST(PageRenderer, PagesNestedTooDeepAreRefusedBeforeLayout) {
   EXPECT_EQ(log.count("nested too deep"), 3);
 }
 
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string numbered(const std::string& before, const std::string& after, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += before + std::to_string(i) + after;
+  return out;
+}
+
+TEST(PageRenderer, HostilePagesAreRefusedBeforeTheyAreParsed) {
+  // Pages of a few kilobytes that the layout library took minutes over, or
+  // overflowed the stack with, and tricks that hide how deep they nest:
+  // each is refused by the scan of its text, before any parser sees it.
+  const struct {
+    const char* what;
+    std::string html;
+  } cases[] = {
+      {"5,000 nested divs", repeat("<div>", 5000) + "x"},
+      {"40,000 nested spans", repeat("<span>", 40000) + "x"},
+      {"5,000 nested bold", repeat("<b>", 5000) + "x"},
+      {"1,000 nested divs, their end tags in comments", repeat("<div><!--</div>-->", 1000)},
+      {"end tags inside scripts", repeat("<div><script></div></script>", 600)},
+      {"end tags inside quoted attributes", repeat("<div title=\"></div>\">", 1000)},
+      {"end tags inside single-quoted attributes", repeat("<div title='></div>'>", 1000)},
+      {"misnested bold around blocks", repeat("<b><div></b>", 800)},
+      {"heads that never close", repeat("<head><div></head>", 500)},
+      {"forms closed around their blocks", repeat("<form><div></form>", 500)},
+      {"bold reopened in every paragraph",
+       numbered("<p><b id=", "></p>", 100) + repeat("<p>x</p>", 1500)},
+      {"too many tags, flat", repeat("<p>x</p>", 3000)},
+      {"a selector of 200 parts", "<style>" + repeat("div ", 200) + "{color: red}</style>x"},
+      {"a selector of 200 children", "<style>" + repeat("a>", 200) + "b {}</style>x"},
+      {"a style sheet past its size", "<style>" + repeat("p { color: red; }\n", 1000) + "</style>"},
+      {"a style sheet left open to the end (found by fuzzing)",
+       "<style>p {}</stylead>" + repeat("<b>x y z</b>\n", 1500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::LogSink log;
+    TKPageRenderer page;
+    EXPECT_FALSE(page.load(c.html, "http://h:1/web/faq.html", 200));
+    EXPECT_FALSE(page.isLoaded());
+    EXPECT_EQ(log.count("refused unread"), 1);
+  }
+}
+
+TEST(PageRenderer, LongOrdinaryPagesStillLoad) {
+  // What authors write: many closed paragraphs, lists and table rows whose
+  // end tags are left out, headings after headings, scripts and comments
+  // with tags in them.
+  const struct {
+    const char* what;
+    std::string html;
+  } cases[] = {
+      {"300 paragraphs with bold and links",
+       repeat("<p>Q: <b>why</b>? <a href=\"/x\">see</a></p>", 300)},
+      {"500 list items left open", "<ul>" + repeat("<li>item", 500) + "</ul>"},
+      {"200 table rows left open",
+       "<table>" + repeat("<tr><td>a<td>b", 200) + "</table>"},
+      {"definitions left open", "<dl>" + repeat("<dt>term<dd>meaning", 300) + "</dl>"},
+      {"paragraphs left open before blocks", repeat("<p>text<div>block</div>", 300)},
+      {"headings", repeat("<h2>title<h3>sub</h3>", 200)},
+      {"a script and a comment full of tags",
+       "<script>" + repeat("<div>", 1000) + "</script><!--" + repeat("<span>", 100) + "--><p>x"},
+      {"bold left open in a few paragraphs", repeat("<p><b>x</p>", 6) + "<p>y</p>"},
+      {"a style sheet of 300 rules",
+       "<style>" + repeat("body div.box > p a:hover, h1 + h2 ~ p { color: #123; margin: 0 1px }\n",
+                          150) +
+           "</style><p>x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKPageRenderer page;
+    EXPECT_TRUE(page.load(c.html, "http://h:1/web/faq.html", 200));
+    EXPECT_GT(page.getPageHeight(), 0);
+  }
+}
+
 TEST(PageRenderer, BordersOfAnyWidthPaintWithoutOverflow) {
   for (const char* width : {"2147483647px", "-2147483648px", "99999999999px", "1e30px"}) {
     const std::string html = std::string("<div style=\"border: ") + width +
@@ -326,6 +436,13 @@ TEST(PageRenderer, OddPagesLayOutAndPaint) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     TKPageRenderer page;
+    // Hostile seeds ("refused-*") are turned down unread; the others load.
+    if (entry.path().filename().string().rfind("refused-", 0) == 0) {
+      testkit::LogSink log;
+      EXPECT_FALSE(page.load(html, "http://h:1/web/faq.html", 200, 1.5f)) << entry.path();
+      EXPECT_EQ(log.count("refused unread"), 1) << entry.path();
+      continue;
+    }
     ASSERT_TRUE(page.load(html, "http://h:1/web/faq.html", 200, 1.5f)) << entry.path();
     EXPECT_GT(page.getPageHeight(), 0) << entry.path();
     EXPECT_EQ(page.paint(64, 48, 10).size(), 64u * 48 * 4);
