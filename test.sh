@@ -50,7 +50,7 @@ report() {
   if [[ -s "$CTEST_LOG" ]]; then
     echo
     echo "== slowest test programs (their processes, summed) =="
-    python3 scripts/ci-times.py tests --top 12 "$CTEST_LOG" || true
+    python3 scripts/ci-times.py tests --top 12 --build-dir "$BUILD_DIR" "$CTEST_LOG" || true
   fi
   if [[ -s "$CTEST_LOG" ]]; then
     echo

@@ -3,7 +3,8 @@
 
   ci-times.py build [--top N] BUILD_DIR...   the slowest build targets, from
                                              each folder's .ninja_log
-  ci-times.py tests [--top N] CTEST_OUTPUT   the slowest test programs, from
+  ci-times.py tests [--top N] [--build-dir DIR] CTEST_OUTPUT
+                                             the slowest test programs, from
                                              ctest's per-test lines
 
 A build target's time is the sum of its steps (compiling each of its sources,
@@ -14,8 +15,10 @@ bounds how soon the run can end.
 """
 import argparse
 import collections
+import json
 import os
 import re
+import subprocess
 import sys
 
 
@@ -87,7 +90,28 @@ def report_build(dirs, top):
 TEST_LINE = re.compile(r"^\s*\d+/\d+\s+Test\s+#\d+:\s+(\S+)\s.*?([0-9.]+)\s+sec\s*$")
 
 
-def report_tests(log, top):
+def test_programs(build_dir):
+    """Test name -> the program it runs (past a wrapper script), from ctest."""
+    if not build_dir:
+        return {}
+    try:
+        out = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"],
+                             capture_output=True, text=True, timeout=120).stdout
+        tests = json.loads(out).get("tests", [])
+    except (OSError, ValueError, subprocess.SubprocessError):
+        return {}
+    names = {}
+    for t in tests:
+        command = t.get("command") or []
+        programs = [os.path.basename(c) for c in command
+                    if os.path.basename(c).startswith(("test_", "fuzz_"))]
+        if programs:
+            names[t["name"]] = programs[0]
+    return names
+
+
+def report_tests(log, top, build_dir=None):
+    known = test_programs(build_dir)
     programs = collections.defaultdict(lambda: [0.0, 0.0, 0])
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -96,8 +120,8 @@ def report_tests(log, top):
                 continue
             name, secs = m.group(1), float(m.group(2))
             # Shards are program/N; a program with a process per case has
-            # program.Suite.Case entries (gtest_discover_tests).
-            prog = re.split(r"[/.]", name, 1)[0]
+            # an entry per case, Suite.Case, mapped through ctest's list.
+            prog = known.get(name) or re.split(r"[/.]", name, 1)[0]
             p = programs[prog]
             p[0] += secs
             p[1] = max(p[1], secs)
@@ -116,12 +140,13 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("what", choices=["build", "tests"])
     ap.add_argument("--top", type=int, default=10)
+    ap.add_argument("--build-dir", help="ctest's build folder, to map tests to programs")
     ap.add_argument("paths", nargs="+")
     a = ap.parse_args()
     if a.what == "build":
         report_build(a.paths, a.top)
     else:
-        report_tests(a.paths[0], a.top)
+        report_tests(a.paths[0], a.top, a.build_dir)
     return 0
 
 
