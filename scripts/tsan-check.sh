@@ -38,7 +38,7 @@ if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
 cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=ON \
+  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
