@@ -1,27 +1,57 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the Debug configuration with AddressSanitizer,
 # UndefinedBehaviorSanitizer and -Werror, and runs every test. Ends with the
-# time each phase took and the test summary.
+# time each phase took (wall clock and processor time), the slowest build
+# targets and test programs, and the test summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
+# Processor time (user + system, seconds) of this shell's finished children:
+# what every command a phase ran cost, whatever the number of cores.
+# child_cpu [PID] (default: this script's shell).
+child_cpu() {
+  local stat
+  stat=$(</proc/"${1:-$$}"/stat)
+  stat=${stat##*) }
+  local -a f
+  read -ra f <<<"$stat"
+  # Fields 16 and 17 of the file (cutime, cstime), in clock ticks.
+  echo $(((f[13] + f[14]) / $(getconf CLK_TCK)))
+}
 PHASES=()
 phase() {
   local name=$1
   shift
-  local start=$SECONDS
-  "$@"
-  PHASES+=("$(printf '%-34s %5d s' "$name" $((SECONDS - start)))")
+  local start=$SECONDS cpu rc=0
+  cpu=$(child_cpu)
+  "$@" || rc=$?
+  PHASES+=("$(printf '%-34s %6d s %7d s' "$name" $((SECONDS - start)) $(($(child_cpu) - cpu)))")
+  return "$rc"
 }
 CTEST_LOG=$(mktemp)
 report() {
   local rc=$?
   echo
-  echo "== phase times =="
+  echo "== phase times (wall clock, processor time of user + system) =="
   local p
   for p in "${PHASES[@]}"; do echo "  $p"; done
-  printf '  %-34s %5d s\n' "total" "$SECONDS"
+  printf '  %-34s %6d s %7d s\n' "total" "$SECONDS" "$(child_cpu)"
+  # Where the time went, for whoever makes the run slower or faster next.
+  local dirs=() d
+  for d in "$BUILD_DIR" "$TSAN_BUILD_DIR"; do
+    [[ -f "$d/.ninja_log" ]] && dirs+=("$d")
+  done
+  if ((${#dirs[@]} > 0)); then
+    echo
+    echo "== slowest build targets (compile and link steps, summed) =="
+    python3 scripts/ci-times.py build --top 12 "${dirs[@]}" || true
+  fi
+  if [[ -s "$CTEST_LOG" ]]; then
+    echo
+    echo "== slowest test programs (their processes, summed) =="
+    python3 scripts/ci-times.py tests --top 12 --build-dir "$BUILD_DIR" "$CTEST_LOG" || true
+  fi
   if [[ -s "$CTEST_LOG" ]]; then
     echo
     # The test summary closes the output.
@@ -40,10 +70,12 @@ if [[ ${#FARM_CCACHE_ARGS[@]} -gt 0 && "${FARM_CCACHE_ARGS[0]}" == -D* ]]; then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build/test}
+export TSAN_BUILD_DIR=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 JOBS=$(nproc)
+# Ninja (its log gives each step's time), shared game libraries, line
+# tables: see scripts/configure-test.sh.
 configure() {
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-    -DFARM_SANITIZE=ON -DFARM_WERROR=ON -DFARM_BUILD_TESTS=ON "${FARM_CCACHE_ARGS[@]}" >/dev/null
+  ./scripts/configure-test.sh "$BUILD_DIR" >/dev/null
 }
 phase "configure (ASan/UBSan)" configure
 phase "build (ASan/UBSan)" cmake --build "$BUILD_DIR" -j "$JOBS"
@@ -69,25 +101,62 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 
+# The phases below need nothing from each other and leave cores idle on their
+# own (tests wait for servers and sockets; a build has a serial tail), so
+# they run side by side: the ThreadSanitizer build and run and the server's
+# tests in the background, their output kept in a log that is shown when
+# ctest is done (in full if they failed).
+BG_DIR=$(mktemp -d)
+# background_phase NAME LOG COMMAND...: the phase's table line goes to LOG.line
+# and its exit status to LOG.rc.
+background_phase() {
+  local name=$1 log=$2
+  shift 2
+  (
+    set +e
+    start=$SECONDS
+    me=$BASHPID
+    "$@" >"$log" 2>&1
+    rc=$?
+    printf '%-34s %6d s %7d s' "$name" $((SECONDS - start)) "$(child_cpu "$me")" >"$log.line"
+    echo "$rc" >"$log.rc"
+  ) &
+}
 # The worker threads, once more under ThreadSanitizer (its own build).
-phase "ThreadSanitizer (build + run)" ./scripts/tsan-check.sh
-
-if [[ -x scripts/fuzz-replay.sh ]]; then
-  phase "fuzz corpora (clang build + replay)" ./scripts/fuzz-replay.sh
-fi
-
+background_phase "ThreadSanitizer (build + run) *" "$BG_DIR/tsan" ./scripts/tsan-check.sh
 # The local game server's own tests.
-phase "local game server tests" python3 -m unittest discover -s server -p 'test_*.py'
+background_phase "local game server tests *" "$BG_DIR/server" \
+  python3 -m unittest discover -s server -p 'test_*.py'
+
+# ctest's summary closes the output.
+run_ctest() {
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 | tee "$CTEST_LOG"
+  return "${PIPESTATUS[0]}"
+}
+ctest_rc=0
+phase "ctest *" run_ctest || ctest_rc=$?
+wait
+bg_failed=0
+for job in tsan server; do
+  log=$BG_DIR/$job
+  rc=$(cat "$log.rc" 2>/dev/null || echo 1)
+  echo
+  if [[ "$rc" == 0 ]]; then
+    echo "== $job: passed (last lines) =="
+    tail -n 6 "$log"
+  else
+    echo "== $job: FAILED =="
+    cat "$log"
+    bg_failed=1
+  fi
+  [[ -f "$log.line" ]] && PHASES+=("$(cat "$log.line")")
+done
+rm -rf "$BG_DIR"
+PHASES+=("(* these ran side by side)")
 
 if [[ ${#FARM_CCACHE_ARGS[@]} -gt 0 && "${FARM_CCACHE_ARGS[0]}" == -D* ]]; then
   echo "compiler cache: $(ccache --print-stats 2>/dev/null | awk -F'\t' '
     $1=="direct_cache_hit"||$1=="preprocessed_cache_hit"{h+=$2}
     $1=="cache_miss"{m+=$2} END{printf "%d hits, %d misses", h, m}')"
 fi
-
-# The main test run goes last so that its summary closes the output.
-run_ctest() {
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 | tee "$CTEST_LOG"
-  return "${PIPESTATUS[0]}"
-}
-phase "ctest" run_ctest
+((ctest_rc == 0 && bg_failed == 0))

@@ -3,7 +3,8 @@
 # and UndefinedBehaviorSanitizer, in build/fuzz) and runs each target once
 # over its committed seed corpus in fuzz/corpus/<target>/. No fuzzing happens
 # here: it is a quick regression check that fails on any crash, leak or
-# sanitizer report. For real fuzzing use scripts/fuzz.sh.
+# sanitizer report. For real fuzzing use scripts/fuzz.sh. (./test.sh replays
+# the corpora from its own build instead: the fuzz_replay_* tests.)
 #
 # Each target runs under a 512 MB memory limit (FUZZ_RSS_LIMIT_MB), which is
 # also the largest single allocation allowed.

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git ccache
-  clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git ccache
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev
   libtinyxml2-dev libminizip-dev uthash-dev libglm-dev

@@ -30,8 +30,16 @@ targets=("$NETWORK")
 
 # shellcheck source=ccache-env.sh
 source "$ROOT/scripts/ccache-env.sh"
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON "${FARM_CCACHE_ARGS[@]}" >/dev/null
+# Ninja for a new build folder; shared libraries, so that each program's
+# link is only its own objects; line tables for debug information (reports
+# keep their files and lines). As scripts/configure-test.sh.
+generator=()
+if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+fi
+cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
+  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen
