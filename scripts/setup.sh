@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   rapidjson-dev libsndfile1-dev libsdl2-mixer-dev libnotify-dev libglib2.0-dev
-  liblitehtml-dev libcairo2-dev
+  liblitehtml-dev libgumbo-dev libcairo2-dev
   fonts-wqy-microhei fonts-comfortaa python3 python3-cairo
   xvfb xauth
   webp libjpeg-turbo-progs libtiff-tools
