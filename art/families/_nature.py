@@ -109,6 +109,11 @@ def water(ctx, cx, cy, rx, ry, seed, bank=True):
     fill_stroke(ctx, P.WATER[0], P.WATER[2], 1.4)
     iso_blob(ctx, cx + rx * 0.08, cy + ry * 0.12, rx * 0.8, ry * 0.72, seed + 1)
     colour(ctx, P.WATER[2], 0.25); ctx.fill()
+    glints(ctx, cx, cy, rx, ry, seed)
+
+
+def glints(ctx, cx, cy, rx, ry, seed):
+    """Three short white strokes of light on water, placed by the seed."""
     rnd = random.Random(seed)
     for i in range(3):
         gx = cx + (rnd.random() - 0.5) * rx

@@ -15,7 +15,7 @@ import palette as P
 from palette import darker, lighter, mix
 from paint import (circle, colour, ellipse, fill_stroke, foot, poly, rounded_rect,
                    shadow_ellipse, lift, iso_box)
-from _nature import flower, iso_blob, oak, pine, stone, tuft, water
+from _nature import flower, glints, iso_blob, oak, pine, stone, tuft, water
 
 FAMILY = "scenery"
 SHEET = "newbg"
@@ -146,12 +146,7 @@ def river_piece(seed, mirror=False):
         cx, cy, rx, ry = w / 2, h / 2, w / 2 - 10, h / 2 - 8
         iso_blob(ctx, cx, cy, rx, ry, seed)
         colour(ctx, P.WATER[0]); ctx.fill()
-        rnd = random.Random(seed)
-        for i in range(3):
-            gx = cx + (rnd.random() - 0.5) * rx
-            gy = cy + (rnd.random() - 0.5) * ry
-            ctx.new_path(); ctx.move_to(gx - 6, gy); ctx.line_to(gx + 6, gy)
-            colour(ctx, "#FFFFFF", 0.75); ctx.set_line_width(1.5); ctx.stroke()
+        glints(ctx, cx, cy, rx, ry, seed)
     return draw
 
 
