@@ -19,6 +19,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/ShopUtil.h"
 #include "Util/TKLayerUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
@@ -516,6 +517,10 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   if (!controller()->canMoveCheck(buildingLayer, entity, cell)) {
     floatingMessage("putInRightPlace");
     if (ShopUI* shop = ShopUI::shared()) {
+      // A special tree not placed is the one the offer gives next time.
+      const int tree = entity->getModel() != nullptr ? entity->getModel()->itemId : 0;
+      if (tree >= 210008 && tree <= 210010) shop->setlastSpecialTree(tree);
+      if (tree >= 210012 && tree <= 210014) shop->setlastSpecialForest(tree);
       TKPopupManager::shared()->showPopup(shop, false, nullptr, nullptr, true);
     }
     entity->clearTiles();
@@ -525,6 +530,14 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   }
   entity->retain();
   entity->removeFromParentAndCleanup(false);
+  if (ShopUtil::shared()->checkCanBuy(entity) != 1) {
+    // Not paid for now: the payment check holds the object while it offers
+    // the shortfall, and finishes the purchase when the offer is taken.
+    isTint = isRedTint = false;
+    entity->release();
+    return true;
+  }
+  ShopUtil::shared()->setIsoEntity(nullptr);
   dobuyEntityAct(entity);  // releases it
   return true;
 }

@@ -312,4 +312,14 @@ std::string ServerMoveTest::serverLogin(const std::string& key) {
              server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " + key);
 }
 
+void ServerMoveTest::setServerLogin(const std::string& key, const std::string& value) {
+  run("python3 -c \"import json,sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+      "l=json.loads(db.execute('SELECT login FROM players WHERE gameuid=?',"
+      "(int(sys.argv[2]),)).fetchone()[0]); l[sys.argv[3]]=sys.argv[4]; "
+      "db.execute('UPDATE players SET login=? WHERE gameuid=?', (json.dumps(l), int(sys.argv[2]))); "
+      "db.commit()\" '" +
+      server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " + key + " " +
+      value);
+}
+
 }  // namespace movetest
