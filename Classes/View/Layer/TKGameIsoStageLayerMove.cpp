@@ -18,6 +18,7 @@
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/ShopUtil.h"
 #include "Util/TKLayerUtil.h"
@@ -502,6 +503,8 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   isBuy = false;
   isEdgeScrolling = false;
   UIUtil::setCursorDragging(false);
+  // The drag out of the shop is over: the shop takes its touches again.
+  TKGlobalData::shared()->isBuyingFromShop = false;
   node->setVisible(true);
   auto* entity = dynamic_cast<TKIsoEntity*>(node);
   if (entity == nullptr) {

@@ -324,6 +324,29 @@ TEST_F(ShopDialog, PackageOffersAreBoughtOnceAtTheServersPriceARefusalIsUndone) 
   EXPECT_FALSE(ShopItem::isBuyAlready(kAxePack));
 }
 
+TEST_F(ShopDialog, ALiftedObjectDroppedOnTheFarmIsBoughtAndTheShopTakesTouchesAgain) {
+  open(5);
+  const int fenceAt = indexOf(shop->getCurListEx(), kFence);
+  cellAt(fenceAt)->takeAt(fenceAt);
+  ASSERT_TRUE(TillKeep::TKGlobalData::shared()->isBuyingFromShop);
+  frames(30);  // the shop slides away
+  const int coins = player()->coin;
+  const engine2d::CCPoint target = windowPointOfCell(5, 5);
+  touchDown(target.x, target.y);
+  touchMove(target.x + 2, target.y);
+  touchMove(target.x, target.y);
+  touchUp(target.x, target.y);
+  frames(2);
+  EXPECT_EQ(player()->coin, coins - 20);
+  // The drag is over: a touch on the shop is the shop's again.
+  EXPECT_FALSE(TillKeep::TKGlobalData::shared()->isBuyingFromShop);
+  ASSERT_TRUE(settled());
+  const auto buys = sent("building/Buy");
+  ASSERT_EQ(buys.size(), 1u) << commandLog();
+  EXPECT_EQ(buys[0][0], (std::pair<std::string, std::string>("itemid", "290001")));
+  EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 20));
+}
+
 TEST_F(ShopDialog, DISABLED_ADecorationDraggedFromItsCellToTheFarmIsBought) {
   open(5);
   const int fenceAt = indexOf(shop->getCurListEx(), kFence);

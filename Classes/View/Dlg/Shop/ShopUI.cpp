@@ -202,7 +202,7 @@ void ShopUI::initialize() {
     }
   }
   hideTabBadges();
-  refreshItemData();
+  buildLists();
 }
 
 void ShopUI::onActive() {
