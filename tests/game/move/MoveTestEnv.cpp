@@ -21,6 +21,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTileManager.h"
 #include "Util/UIUtil.h"
+#include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetCommand.h"
@@ -192,6 +193,9 @@ std::string run(const std::string& command) {
 }  // namespace
 
 void ServerMoveTest::SetUp() {
+  // A world load drops unused textures while the shop (shown by purchases)
+  // draws from sheets an earlier case loaded: kept for these cases.
+  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true);
   MoveTest::SetUp();
   // The views the scene's world build placed point at rows of the
   // configuration read below again.
@@ -219,6 +223,7 @@ void ServerMoveTest::TearDown() {
   TillKeep::TKGameObjectManager::shared()->reset();
   server.stop();
   MoveTest::TearDown();
+  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(false);
 }
 
 bool ServerMoveTest::login(const std::string& uid) {

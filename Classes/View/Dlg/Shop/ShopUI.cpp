@@ -426,6 +426,8 @@ void ShopUI::onReloadCCB() {
 
 void ShopUI::onEnter() {
   GameUIFactory::onEnter();
+  // The shop tells its touches from the farm's while it is on the screen.
+  setTouchEnabled(true);
   m_isShopShow = true;
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MShopOpened", this);
 }
@@ -434,6 +436,7 @@ void ShopUI::onExit() {
   if (m_tabTips[0] != nullptr) m_tabTips[0]->setVisible(false);
   if (m_tipNums[0] != nullptr) m_tipNums[0]->setVisible(false);
   m_isShopShow = false;
+  setTouchEnabled(false);
   GameUIFactory::onExit();
   CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MShopClosed", this);
 }
