@@ -1,5 +1,6 @@
 #include "View/Dlg/Shop/ShopItem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -354,7 +355,9 @@ void ShopItem::drawCell(int index) {
   m_packageItem = !content.empty() ? content[0].first : 0;
   m_packageCount = !content.empty() ? content[0].second : 0;
   m_packageCoins = content.size() > 1 ? content[1].second : 0;
-  m_coinPrice = p->getBuyableItemCoinPrice(m_itemId);
+  // Goods (seeds, tools, materials) cost their row's coins a unit.
+  m_coinPrice = TKModelRows::item(m_itemId) != nullptr ? std::max(0, row->coin_cost)
+                                                       : p->getBuyableItemCoinPrice(m_itemId);
   m_limit = s->getShopItemLimitById(m_itemId);
   m_nextLevel = m_nextCount = 0;
   updateByStepby();
