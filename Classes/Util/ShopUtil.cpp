@@ -240,7 +240,6 @@ int ShopUtil::checkMaterials(const std::string& needs) {
     cash += missing * (row != nullptr ? std::max(0, row->cash_cost) : 0);
   }
   if (shortage->count() == 0) return 1;
-  shortage->retain();  // released by buyNeedSourceBack after a purchase
   TKWarnLayer::shared()->show(
       shortage, cash,
       CCCallFuncO::create(this, callfuncO_selector(ShopUtil::buyNeedSourceBack), shortage),
@@ -255,7 +254,6 @@ void ShopUtil::offerCoins(int price, int coins) {
   CCDictionary* record = CCDictionary::create();
   record->setObject(CCString::createWithFormat("%d", missing), "coin");
   record->setObject(CCString::createWithFormat("%d", cash), "point");
-  record->retain();  // released by coinToCashBack after a purchase
   CCDictionary* shortage = CCDictionary::create();
   shortage->setObject(CCString::createWithFormat("%d", missing), kCoinItem);
   TKWarnLayer::shared()->show(
@@ -297,7 +295,6 @@ void ShopUtil::buyNeedSourceBack(CCObject* object) {
       CCCallFuncO::create(purchase, callfuncO_selector(ShortfallPurchase::onRefused), nullptr));
   command->doSend();
   doBuyAct();
-  shortage->release();
 }
 
 void ShopUtil::coinToCashBack(CCObject* answer) {
@@ -340,7 +337,6 @@ void ShopUtil::coinToCashBack(CCObject* answer) {
   command->doSend();
   p->updateCashAndCoin(cash, -coins);
   doBuyAct();
-  record->release();
 }
 
 void ShopUtil::doBuyAct() {

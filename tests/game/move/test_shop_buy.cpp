@@ -171,7 +171,6 @@ TEST_F(ShopBuy, MaterialOfferBuysTheShortfallAtTheServersPrice) {
   // Confirmed: the package holds the shortfall at once, 3 cash are gone.
   engine2d::CCDictionary* shortage = engine2d::CCDictionary::create();
   shortage->setObject(engine2d::CCString::create("3"), "100705");
-  shortage->retain();  // as the offer holds it
   ShopUtil::shared()->buyNeedSourceBack(shortage);
   EXPECT_EQ(session()->getItemCountInPackageById(kCane), cane + 3);
   EXPECT_EQ(player()->points, cash - 3);
@@ -192,7 +191,6 @@ TEST_F(ShopBuy, CoinOfferSendsTheMissingCoinsAndFinishesThePlacement) {
   engine2d::CCDictionary* record = engine2d::CCDictionary::create();
   record->setObject(engine2d::CCString::create("15"), "coin");
   record->setObject(engine2d::CCString::create("1"), "point");
-  record->retain();
   ShopUtil::shared()->coinToCashBack(record);
   // Applied at once: 1 cash for 15 coins, then the fence's 20 coins.
   EXPECT_EQ(player()->points, 24);
@@ -217,7 +215,6 @@ TEST_F(ShopBuy, ACoinOfferTheServerRefusesLeavesPursesAndMapAsTheServerHasThem) 
   engine2d::CCDictionary* record = engine2d::CCDictionary::create();
   record->setObject(engine2d::CCString::create("15"), "coin");
   record->setObject(engine2d::CCString::create("1"), "point");
-  record->retain();
   const unsigned int models = player()->entityList->count();
   ShopUtil::shared()->coinToCashBack(record);
   ASSERT_TRUE(settled());
