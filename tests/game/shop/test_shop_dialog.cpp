@@ -21,7 +21,7 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
-#include "MoveTestEnv.h"
+#include "../move/MoveTestEnv.h"
 #include "Util/Conf/TKDBBaseDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
