@@ -1,6 +1,7 @@
-// The developer panel's actions for buying, placing, moving, turning and
-// storing map objects, and for visiting neighbours: until the shop and the
-// storage dialogs exist they call the game controller's entry points.
+// The developer panel's actions for moving, turning and storing map objects,
+// and for visiting neighbours: until the storage dialog exists they call the
+// game controller's entry points. (Objects are bought in the shop; the
+// purchase helper stays for tests that place objects without it.)
 //
 // "Select next" picks the next movable object on the stage (the one the
 // other actions work on), marks its footprint and scrolls it into view; a
@@ -184,21 +185,6 @@ bool devPanelStore() {
 }
 
 void addDevPanelMoveEntries() {
-  // What the shop sells (a row with a price), decorations first.
-  const auto* rows = TKDatabaseDefault::shared()->rowsOfGroup(TKBuildingDefault::kGroupName);
-  for (bool decorations : {true, false}) {
-    for (std::size_t i = 0; rows != nullptr && i < rows->size(); ++i) {
-      auto* row = dynamic_cast<TKBuildingDefault*>((*rows)[i]);
-      if (row == nullptr || row->in_store < 0 || (row->type == "decoration") != decorations) {
-        continue;
-      }
-      if (row->coin_cost <= 0 && row->cash_cost <= 0 && row->ticket_cost.empty()) continue;
-      const int id = TKModelRows::idOf(row);
-      const std::string name = row->type + " " + std::to_string(id) + " " + row->name;
-      TKDevPanel::addEntry(decorations ? "Buy decoration" : "Buy", name,
-                           [id] { devPanelBuy(id, nullptr); });
-    }
-  }
   TKDevPanel::addEntry("Move", "Select next object", [] { devPanelSelectNext(); });
   TKDevPanel::addEntry("Move", "Lift the selected object (then tap to place)", [] {
     if (stage() != nullptr && selected() != nullptr) stage()->liftForMove(selected());

@@ -273,6 +273,52 @@ def build(db):
     U("connecting_board.png", 200, 64, P_(panel))
     U("connecting_icon.png", 48, 48, progress_ring)
     U("connecting_flag.png", 40, 40, flag)
+    # the shop: tab buttons and their icons, cell badges
+    U("shopTabBtn_normal.png", 128, 56, P_(tab, False))
+    U("shopTabBtn_selected.png", 128, 56, P_(tab, True))
+    def sprout(c, w, h):
+        c.new_path(); c.move_to(w / 2, h - 10); c.line_to(w / 2, h * 0.45)
+        colour(c, P.LEAF[2]); c.set_line_width(3); c.stroke()
+        leaf(c, w / 2, h * 0.5, 16, -2.4, P.LEAF); leaf(c, w / 2, h * 0.55, 16, -0.7, P.LEAF)
+        rounded_rect(c, w * 0.2, h - 14, w * 0.6, 8, 3); fill_stroke(c, P.SOIL[0], P.SOIL[2], 2)
+    def sack(c, w, h):
+        poly(c, [(w * 0.3, h * 0.3), (w * 0.7, h * 0.3), (w * 0.82, h - 8), (w * 0.18, h - 8)])
+        fill_stroke(c, P.WHEAT[1], P.WOOD[2], 2.5)
+        c.new_path(); c.move_to(w * 0.3, h * 0.36); c.line_to(w * 0.7, h * 0.36)
+        colour(c, P.WOOD[2]); c.set_line_width(2.5); c.stroke()
+    def axe(c, w, h):
+        c.new_path(); c.move_to(w * 0.3, h - 8); c.line_to(w * 0.62, h * 0.22)
+        colour(c, P.WOOD[2]); c.set_line_width(5); c.stroke()
+        poly(c, [(w * 0.55, h * 0.12), (w * 0.82, h * 0.22), (w * 0.74, h * 0.46), (w * 0.52, h * 0.3)])
+        fill_stroke(c, P.STONE[1], P.STONE[2], 2)
+    def flower(c, w, h):
+        for i in range(5):
+            a = i * 2 * math.pi / 5
+            circle(c, w / 2 + math.cos(a) * 9, h / 2 + math.sin(a) * 9, 7); fill_stroke(c, P.PINK[0], P.PINK[2], 1.5)
+        circle(c, w / 2, h / 2, 6); fill_stroke(c, P.WHEAT[0], P.WHEAT[2], 1.5)
+    def gift(c, w, h):
+        rounded_rect(c, w * 0.2, h * 0.4, w * 0.6, h * 0.45, 3); fill_stroke(c, P.ROOF[0], P.ROOF[2], 2)
+        rounded_rect(c, w * 0.15, h * 0.3, w * 0.7, h * 0.14, 3); fill_stroke(c, P.ROOF[1], P.ROOF[2], 2)
+        c.rectangle(w * 0.45, h * 0.3, w * 0.1, h * 0.55); colour(c, P.WHEAT[0]); c.fill()
+    tab_icons = {"shop_tab1.png": sprout, "shop_tab2.png": lambda c, w, h: heart(c, w / 2, h / 2, 28, P.PINK),
+                 "shop_tab3.png": sack, "shop_tab4.png": axe, "shop_tab5.png": flower,
+                 "shop_tab6.png": lambda c, w, h: gear_icon(c, w / 2, h / 2, 15),
+                 "shop_tab7.png": gift}
+    for name, draw in sorted(tab_icons.items()):
+        U(name, 48, 48, draw)
+    def tag(fill, label, size):
+        def d(c, w, h):
+            pill(c, 2, 2, w - 4, h - 4); fill_stroke(c, fill[0], darker(fill[2], 0.2), 2)
+            text(c, label, w / 2, h * 0.7, size, fill="#FFFFFF", outline=darker(fill[2], 0.3))
+        return d
+    U("saleOffImg.png", 72, 32, tag(P.RED, "SALE", 16))
+    U("hotShopItem.png", 72, 32, tag(P.WARN_ORANGE, "HOT", 16))
+    U("shopSaleImg.png", 56, 28, tag(P.ROOF, "%", 16))
+    U("shopBadge.png", 36, 36, lambda c, w, h: badge(c, w / 2, h / 2, 15, P.RED))
+    U("shopLock.png", 40, 44, lambda c, w, h: lock(c, w / 2, h / 2 + 4, 36))
+    U("shopInfo.png", 32, 32, lambda c, w, h: (badge(c, w / 2, h / 2, 13, P.CASH),
+                                               text(c, "i", w / 2, h * 0.72, 18, fill="#FFFFFF")))
+    U("shopCellDisabled.png", 64, 64, P_(panel, fill="#D7CCC8", border="#8D6E63"))
     # HUD
     H("hudPlate.png", 48, 32, P_(plate))
     H("hudPlateLevel.png", 56, 56, lambda c, w, h: (gold_star(c, w / 2, h / 2 + 2, 26, True)))

@@ -1,6 +1,7 @@
 #include "gamekit/PopupKit.h"
 
 #include "Ext/TKPopupManager.h"
+#include "View/Dlg/Shop/ShopUI.h"
 
 namespace gamekit {
 
@@ -16,6 +17,16 @@ int resetPopupManager() {
     manager->closePopup();
     ++closed;
     if (manager->getCurrentPopup() == current) break;
+  }
+  // The shop lives as long as the program and keeps its layout between
+  // showings; a test's layout (its pictures from that test's textures) must
+  // not reach the next test.
+  if (TillKeep::ShopUI::hasShared()) {
+    // Its own root: the container may hold other nodes under the shop's tag.
+    if (engine2d::CCNode* root = TillKeep::ShopUI::shared()->getDisplyObject()) {
+      root->removeFromParentAndCleanup(true);
+    }
+    TillKeep::ShopUI::shared()->onReloadCCB();
   }
   return closed;
 }

@@ -13,8 +13,8 @@ namespace gamekit {
 
 /// The popup the manager shows now (null for none).
 TillKeep::TKPopup* currentPopup();
-/// Closes the current popup until none is shown and none waits; returns
-/// how many popups were closed.
+/// Closes the current popup until none is shown and none waits, and drops
+/// the shop's kept layout; returns how many popups were closed.
 int resetPopupManager();
 
 }  // namespace gamekit

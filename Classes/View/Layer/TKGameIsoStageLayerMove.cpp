@@ -18,12 +18,13 @@
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "Util/Map/TKMap.h"
+#include "Util/ShopUtil.h"
 #include "Util/TKLayerUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Shop/ShopUI.h"
-#include "View/Dlg/Shop/ShopUtil.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
@@ -543,6 +544,8 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   isBuy = false;
   isEdgeScrolling = false;
   UIUtil::setCursorDragging(false);
+  // The drag out of the shop is over: the shop takes its touches again.
+  TKGlobalData::shared()->isBuyingFromShop = false;
   node->setVisible(true);
   auto* entity = dynamic_cast<TKIsoEntity*>(node);
   GridPoint cell = cellUnder(touch->getLocation());
@@ -569,6 +572,10 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   if (!controller()->canMoveCheck(buildingLayer, entity, cell)) {
     floatingMessage("putInRightPlace");
     if (ShopUI* shop = ShopUI::shared()) {
+      // A special tree not placed is the one the offer gives next time.
+      const int tree = entity->getModel() != nullptr ? entity->getModel()->itemId : 0;
+      if (tree >= 210008 && tree <= 210010) shop->setlastSpecialTree(tree);
+      if (tree >= 210012 && tree <= 210014) shop->setlastSpecialForest(tree);
       TKPopupManager::shared()->showPopup(shop, false, nullptr, nullptr, true);
     }
     entity->clearTiles();
@@ -582,17 +589,14 @@ bool TKGameIsoStageLayer::shopDragEnded(CCTouch* touch) {
   }
   entity->retain();
   entity->removeFromParentAndCleanup(false);
-  if (!ShopUtil::checkCanBuy(entity)) {
-    // Not affordable: nothing is bought and nothing stays on the map.
-    entity->clearTiles();
-    if (auto* piece = dynamic_cast<TKIsoDecoration*>(entity); piece != nullptr && isLinked(piece)) {
-      links()->deleteIsoEntity(piece);
-      links()->endRefreshIso(piece, false);
-    }
-    entity->release();
+  if (ShopUtil::shared()->checkCanBuy(entity) != 1) {
+    // Not paid for now: the payment check holds the object while it offers
+    // the shortfall, and finishes the purchase when the offer is taken.
     isTint = isRedTint = false;
+    entity->release();
     return true;
   }
+  ShopUtil::shared()->setIsoEntity(nullptr);
   dobuyEntityAct(entity);  // releases it
   return true;
 }

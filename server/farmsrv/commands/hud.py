@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, train
+from . import Command, Param, Refuse, command, shop, train
 from ..farm import to_int as _int
 
 EXP_CAP = 5924371
@@ -224,12 +224,26 @@ class DailyMissionCmd(Command):
 
 
 @command("other/ActivityBase", params={
-    "activitykey": Param(str, choices=("GrownFundActivity",)),
-    "action": Param(str, choices=("getUserActivityData",))})
+    "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity")),
+    "action": Param(str, choices=("getUserActivityData", "buyPackage")),
+    "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
-    """The growth fund of the player's record."""
+    """The growth fund of the player's record; the shop's package offers
+    ("PackageBuyActivity" "buyPackage") are the shop module's."""
+
+    def _package(self, params):
+        package = params["activitykey"] == "PackageBuyActivity"
+        if package != (params["action"] == "buyPackage"):
+            raise Refuse(shop.CODE_NO_OFFER, "no such activity action")
+        return package
+
+    def check(self, state, params, rules):
+        if self._package(params):
+            shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._package(params):
+            return shop.apply_package(state, params, rules, now)
         fund = _loadgame(state).get("GFActivity")
         if not isinstance(fund, dict):
             return {}

@@ -19,7 +19,7 @@
 #include "View/Widget/TKShowScrollingText.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/GameSceneKit.h"
 
 namespace {

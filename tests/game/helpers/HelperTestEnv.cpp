@@ -9,7 +9,7 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/GuiProbe.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWorldCupController.h"
 #include "testkit/GLTestEnv.h"

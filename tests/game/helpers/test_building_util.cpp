@@ -21,7 +21,7 @@
 #include "View/Widget/TKSkeletonNode.h"
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/GuiProbe.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWorldCupController.h"
 

@@ -14,7 +14,7 @@
 #include "Util/NotifyUtil.h"
 #include "extensions.h"
 #include "gamekit/GuiProbe.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "Ext/TKTextureController.h"
 #include "Controller/TKGameController.h"

@@ -19,6 +19,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
@@ -153,9 +154,10 @@ TEST_F(GuiButtonTest, ShopOpensOnTabZeroOverFiveBadgesAndSlidesIn) {
   ASSERT_NE(panel, nullptr);
   panel->setContentSize(CCSize(1024, 400));
   panel->setPosition(CCPointZero);
+  TillKeep::ShopUI::shared()->scrollToItem(3, 0, false);
   static_cast<CCLabelTTF*>(member("shopTipNum"))->setString("5");
   press("onShopBtn");
-  EXPECT_FALSE(called("ShopUI::setTabIndex(0)"));
+  EXPECT_EQ(TillKeep::ShopUI::shared()->getTabIndex(), 3);
   EXPECT_NEAR(panel->getPositionY(), -200, 0.01);
   auto* backdrop = dynamic_cast<CCLayerColor*>(panel->getChildByTag(111));
   ASSERT_NE(backdrop, nullptr);
@@ -173,7 +175,7 @@ TEST_F(GuiButtonTest, ShopOpensOnTabZeroOverFiveBadgesAndSlidesIn) {
   gamekit::resetPopupManager();
   static_cast<CCLabelTTF*>(member("shopTipNum"))->setString("6");
   press("onShopBtn");
-  EXPECT_TRUE(called("ShopUI::setTabIndex(0)"));
+  EXPECT_EQ(TillKeep::ShopUI::shared()->getTabIndex(), 0);
   EXPECT_EQ(panel->getChildrenCount(), 1u);  // the backdrop is made anew, not added twice
 }
 

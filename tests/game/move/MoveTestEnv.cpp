@@ -21,6 +21,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTileManager.h"
 #include "Util/UIUtil.h"
+#include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetCommand.h"
@@ -192,6 +193,9 @@ std::string run(const std::string& command) {
 }  // namespace
 
 void ServerMoveTest::SetUp() {
+  // A world load drops unused textures while the shop (shown by purchases)
+  // draws from sheets an earlier case loaded: kept for these cases.
+  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true);
   MoveTest::SetUp();
   // The views the scene's world build placed point at rows of the
   // configuration read below again.
@@ -219,6 +223,7 @@ void ServerMoveTest::TearDown() {
   TillKeep::TKGameObjectManager::shared()->reset();
   server.stop();
   MoveTest::TearDown();
+  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(false);
 }
 
 bool ServerMoveTest::login(const std::string& uid) {
@@ -310,6 +315,16 @@ std::string ServerMoveTest::serverLogin(const std::string& key) {
              "l=json.loads(db.execute('SELECT login FROM players WHERE gameuid=?',"
              "(int(sys.argv[2]),)).fetchone()[0]); print(l.get(sys.argv[3],''))\" '" +
              server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " + key);
+}
+
+void ServerMoveTest::setServerLogin(const std::string& key, const std::string& value) {
+  run("python3 -c \"import json,sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+      "l=json.loads(db.execute('SELECT login FROM players WHERE gameuid=?',"
+      "(int(sys.argv[2]),)).fetchone()[0]); l[sys.argv[3]]=sys.argv[4]; "
+      "db.execute('UPDATE players SET login=? WHERE gameuid=?', (json.dumps(l), int(sys.argv[2]))); "
+      "db.commit()\" '" +
+      server.dataDir() + "farmserver.sqlite3' " + std::to_string(gameuid) + " " + key + " " +
+      value);
 }
 
 }  // namespace movetest

@@ -87,6 +87,8 @@ class ServerMoveTest : public MoveTest, protected gamekit::ServerFarmEnv {
   void setServerEntry(int dataid, const std::string& key, const std::string& value);
   /// The server's value of a login key ("coin", "points").
   std::string serverLogin(const std::string& key);
+  /// Sets a login key ("coin", "points", "level") as the server keeps it.
+  void setServerLogin(const std::string& key, const std::string& value);
 
   int gameuid = 0;
 };

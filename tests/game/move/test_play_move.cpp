@@ -92,18 +92,19 @@ class PlayMove : public ServerMoveTest {
 TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   TillKeep::TKDevPanel::clear();
   shot("farm");
-  // The window lists the groups and the shop's items.
+  // The window lists the groups; the shop, not the panel, sells objects.
   ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
   const auto rows = TKDevPanelWindow::current()->rowTexts();
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], "[Buy decoration]");
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "[Buy decoration]"), rows.end());
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "[Buy]"), rows.end());
   shot("panel");
   TKDevPanelWindow::toggle();
   EXPECT_EQ(TKDevPanelWindow::current(), nullptr);
 
   // Buy a crop plot: it stands at once, the server gives it data id 4.
   const int coins = player()->coin;
-  ASSERT_TRUE(press("farmland 220001 farm plot"));
+  ASSERT_TRUE(TillKeep::devPanelBuy(220001, nullptr));
   TillKeep::TKIsoEntity* plot = TillKeep::devPanelSelected();
   ASSERT_NE(plot, nullptr);
   plot->retain();
@@ -137,7 +138,7 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   // A purchase the server refuses (locked at this level) is taken back.
   const int before = player()->coin;
   const unsigned int onStage = stage->getBuildingLayer()->getChildrenCount();
-  ASSERT_TRUE(press("decoration 290005 garden gnome"));
+  ASSERT_TRUE(TillKeep::devPanelBuy(290005, nullptr));
   EXPECT_EQ(stage->getBuildingLayer()->getChildrenCount(), onStage + 1);
   ASSERT_TRUE(settled());
   EXPECT_EQ(stage->getBuildingLayer()->getChildrenCount(), onStage);

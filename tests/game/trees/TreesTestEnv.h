@@ -12,7 +12,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"

@@ -17,7 +17,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/WarnProbe.h"
 
 using engine2d::CCArray;

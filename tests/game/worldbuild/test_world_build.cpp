@@ -45,7 +45,7 @@
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKGiftController.h"
-#include "gamekit/doubles/ShopUI.h"
+#include "gamekit/ShopProbe.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "gamekit/doubles/WorldDoubles.h"

@@ -20,7 +20,6 @@
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
-#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/Storage/StorageLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -133,8 +132,6 @@ TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool fromGui) {
   record(std::string("TKRechargeLayer::setisOpenInGui(") + (fromGui ? "1" : "0") + ")");
   return this;
 }
-
-void ShopUI::setTabIndex(int tab) { record("ShopUI::setTabIndex(" + std::to_string(tab) + ")"); }
 
 bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
 
