@@ -102,7 +102,8 @@ class Purchase : public CCObject {
         }
       }
     }
-    if (arch != nullptr && archId != 0) {
+    if (archId != 0) {
+      // The arch locks again, whether or not its view is on the stage.
       TKExpandArchManager* arches = TKExpandArchManager::shared();
       std::string ids = arches->getUnlockBuildId();
       const std::string mark = "," + std::to_string(archId);
@@ -111,8 +112,10 @@ class Purchase : public CCObject {
         ids.erase(at, mark.size());
         arches->setUnlockBuildId(ids);
       }
-      arch->setAnimationName(TKIsoExpandArch::kLockedImage);
-      arch->initSkin();
+      if (arch != nullptr) {
+        arch->setAnimationName(TKIsoExpandArch::kLockedImage);
+        arch->initSkin();
+      }
     }
   }
 

@@ -300,8 +300,10 @@ void ShopUtil::buyNeedSourceBack(CCObject* object) {
 void ShopUtil::coinToCashBack(CCObject* answer) {
   if (auto* text = dynamic_cast<CCString*>(answer)) {
     if (std::string(text->getCString()) != "cancel") return;
+    // Declined: the held object gives its cells back; a joining piece also
+    // leaves its neighbours' joins.
+    if (m_isoEntity != nullptr) m_isoEntity->clearTiles();
     if (m_isoEntity != nullptr && m_isoEntity->isLinkIso()) {
-      m_isoEntity->clearTiles();
       if (auto* piece = dynamic_cast<TKIsoDecoration*>(m_isoEntity)) {
         TKIsoDecLinkController::shared()->deleteIsoEntity(piece);
       }

@@ -2,6 +2,7 @@
 // dialog through the popup manager (recording doubles until the features
 // land), the shop's slide-in, the visiting bar and following a friend, the
 // ten-day offer's button, the guard timer and the gift-box pig.
+#include "gamekit/doubles/DialogOver.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -437,7 +438,7 @@ TEST_F(GuiButtonTest, ReminderButtonsOpenTheirPages) {
 
 TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
   auto* bubble = new TillKeep::TKIntroduceLayer();
-  bubble->setCCBFileName("ui_test_dialog.ccbi");
+  bubble->setCCBFileName(gamekit::testDialogLayout());
   bubble->setPopupTag(2440);
   TillKeep::TKPopupManager::shared()->showPopup(bubble, true, nullptr, nullptr, true);
   bubble->release();  // the manager keeps it while it shows

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Util/ShopUtil.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevPanelMove.h"
@@ -300,6 +301,8 @@ TEST_F(BuyServer, AShopItemThePlayerCannotPayIsNotBought) {
   touchDown(at.x, at.y);
   touchMove(at.x, at.y);
   touchUp(at.x, at.y);
+  // The shop offers the missing coins for cash; the player declines.
+  TillKeep::ShopUtil::shared()->coinToCashBack(engine2d::CCString::create("cancel"));
   EXPECT_EQ(item->getParent(), nullptr);
   EXPECT_EQ(player()->coin, 19);
   EXPECT_EQ(controller()->getBuyingEntityArr()->count(), 0u);

@@ -1,3 +1,4 @@
+#include "gamekit/doubles/DialogOver.h"
 #include "gamekit/doubles/DecoDialogs.h"
 
 #include "Controller/PetManger.h"
@@ -22,7 +23,7 @@ template <class T>
 T* dialog(const char* className, int tag) {
   static T* s_dialog = [&] {
     T* d = new T();
-    d->setCCBFileName("ui_test_dialog.ccbi");
+    d->setCCBFileName(gamekit::testDialogLayout());
     d->setClassName(className);
     d->setPopupTag(tag);
     return d;

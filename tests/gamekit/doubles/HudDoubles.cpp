@@ -1,3 +1,4 @@
+#include "gamekit/doubles/DialogOver.h"
 #include "gamekit/doubles/HudDoubles.h"
 
 #include "Controller/TKActivityManager.h"
@@ -39,7 +40,7 @@ template <class T>
 T* dialog(const char* name, int tag) {
   static T* s_dialog = [name, tag] {
     T* d = new T();
-    d->setCCBFileName("ui_test_dialog.ccbi");
+    d->setCCBFileName(gamekit::testDialogLayout());
     d->setClassName(name);
     d->setPopupTag(tag);
     return d;

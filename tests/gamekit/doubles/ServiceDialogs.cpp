@@ -1,3 +1,4 @@
+#include "gamekit/doubles/DialogOver.h"
 #include "gamekit/doubles/ServiceDialogs.h"
 
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
@@ -35,7 +36,7 @@ TKPopup* TradePopup::getPopup() {
   g_calls.add("TradePopup::getPopup()");
   static GameUIFactory* s_popup = [] {
     auto* popup = new GameUIFactory();
-    popup->setCCBFileName("ui_test_dialog.ccbi");
+    popup->setCCBFileName(gamekit::testDialogLayout());
     popup->setClassName("TradePopup");
     popup->setPopupTag(2452);
     return popup;

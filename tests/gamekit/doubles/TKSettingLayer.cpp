@@ -1,3 +1,4 @@
+#include "gamekit/doubles/DialogOver.h"
 #include "gamekit/doubles/TKSettingLayer.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace TillKeep {
 TKSettingLayer* TKSettingLayer::shared() {
   static TKSettingLayer* s_layer = [] {
     TKSettingLayer* layer = new TKSettingLayer();
-    layer->setCCBFileName("ui_test_dialog.ccbi");
+    layer->setCCBFileName(gamekit::testDialogLayout());
     layer->setClassName("TKSettingLayer");
     layer->setPopupTag(2420);
     return layer;
