@@ -465,7 +465,7 @@ void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* data) {
   harvest->release();
 }
 
-void TKIsoPastureAnimal::addHarvestExp(CCNode* /*node*/, void* data) {
+void TKIsoPastureAnimal::addHarvestExp(CCNode* icon, void* data) {
   auto* harvest = static_cast<Harvest*>(data);
   if (harvest == nullptr) return;
   if (!harvest->refused && player() != nullptr) {
@@ -473,8 +473,9 @@ void TKIsoPastureAnimal::addHarvestExp(CCNode* /*node*/, void* data) {
     CCDictionary* reward = CCDictionary::create();
     reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
     reward->retain();  // handed to addValueForPlayer
-    addValueForPlayer(this, reward);
+    addValueForPlayer(icon, reward);  // lands the flown icon
   }
+  if (harvest->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
   harvest->release();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -435,8 +436,13 @@ TEST_F(PastureServer, FeedToolFeedsWhileFoodLastsWithoutACashOffer) {
 // a new login shows.
 class PastureTwoCommands : public PastureServer {
  protected:
+  void SetUp() override {
+    PastureServer::SetUp();
+    loot = std::make_unique<treestest::EnteredLootLayer>();
+  }
   void TearDown() override {
     if (shown != nullptr) shown->removeFromParentAndCleanup(true);
+    loot.reset();
     TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);
     PastureServer::TearDown();
   }
@@ -473,7 +479,9 @@ class PastureTwoCommands : public PastureServer {
   std::string figures() {
     gamekit::pumpFrames(300);
     TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);  // states on the server's clock
-    TKIsoPastureAnimal* cow = animalsOf(shown)[0];
+    const std::vector<TKIsoPastureAnimal*> animals = animalsOf(shown);
+    if (animals.empty()) return std::string("animals=0\n");
+    TKIsoPastureAnimal* cow = animals[0];
     const int product = TillKeep::CommUtil::toInt(cow->getAnimalRow()->outputVec[0]);
     const int state = cow->getState();
     return gamekit::figure("food", treestest::session()->getItemCountInPackageById(kFood)) +
@@ -488,6 +496,7 @@ class PastureTwoCommands : public PastureServer {
   }
 
   static constexpr int kFood = 340002;
+  std::unique_ptr<treestest::EnteredLootLayer> loot;
   TKIsoPasture* shown = nullptr;
   int dataId = 0;
   int syncedDelta = 0;
@@ -543,6 +552,14 @@ TEST_P(PastureTwoCommandsCase, TheScreenShowsWhatTheServerKept) {
       two.first = [cow] { cow->showHarvestProgressBar(); };
       two.second = [cow] { cow->buyNeedSourceBack(); };
       break;
+    case 5:  // ready on both clocks
+      cow = fedCow();
+      ASSERT_NE(nullptr, cow);
+      ASSERT_TRUE(server.advanceClock(1900));
+      clientAhead(1900);
+      two.first = [cow] { cow->showHarvestProgressBar(); };
+      two.second = [cow] { cow->buyNeedSourceBack(); };
+      break;
     default:
       FAIL() << "no such case";
   }
@@ -555,7 +572,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoOnAnAnimal{"FeedKeptAtTheServersTimeSpeedUpRefused", 1},
                       TwoOnAnAnimal{"FeedKeptSpeedUpKeptAtTheServersPrice", 2},
                       TwoOnAnAnimal{"FeedKeptSpeedUpDroppedUnsent", 3},
-                      TwoOnAnAnimal{"HarvestRefusedThenTheFeedAfterItRefused", 4}),
+                      TwoOnAnAnimal{"HarvestRefusedThenTheFeedAfterItRefused", 4},
+                      TwoOnAnAnimal{"HarvestKeptItsYieldAndExperienceThenFeedKept", 5}),
     [](const ::testing::TestParamInfo<TwoOnAnAnimal>& info) {
       return std::string(info.param.name);
     });
