@@ -27,6 +27,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
@@ -313,15 +314,16 @@ void TKIsoActivityGarbage::onFingerOver() {
     }
     case 5: {
       if (model->helpedState != 0) return;
-      undoHelpedState = model->helpedState;
       model->helpedState = 1;
       initBrand();
       TKNetCommand* command = TKNetCommand::create();
       command->setCommand("MushroomCmd");
       command->add("action", "askForHelp");
       command->add("dataid", model->dataId);
-      command->setFailCallback(CCCallFuncO::create(
-          this, callfuncO_selector(TKIsoActivityGarbage::onCommandRefused), nullptr));
+      TKCommandUndo* undo = TKCommandUndo::create();
+      undo->keep(this);
+      undo->onRefused = [this](TKNetResult*) { undoAskForHelp(); };
+      undo->attachTo(command);
       command->doSend();
       break;
     }
@@ -354,49 +356,41 @@ void TKIsoActivityGarbage::doDestroyGarbageAction(int useCash) {
   command->add("useCash", useCash);
   command->add("dataid", model->dataId);
   if (visiting() && session() != nullptr) session()->updateNeedHelpFrind(neighbourUid());
-  undoHelpedState = -2;  // a cut
-  undoItemFromPackage = useCash == 0;
-  command->setSuccessCallback(CCCallFuncO::create(
-      this, callfuncO_selector(TKIsoActivityGarbage::onMerchantsBackPlant), nullptr));
-  command->setFailCallback(CCCallFuncO::create(
-      this, callfuncO_selector(TKIsoActivityGarbage::onCommandRefused), nullptr));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);  // kept while the command is answered
+  const bool itemFromPackage = useCash == 0;
+  undo->onRefused = [this, itemFromPackage](TKNetResult*) { undoCut(itemFromPackage); };
+  undo->onReply = [this](TKNetResult* result) { onMerchantsBackPlant(result); };
+  undo->attachTo(command);
   command->doSend();
-  retain();  // kept while the command is answered
   showDestroyProgressBar();
 }
 
 void TKIsoActivityGarbage::onMerchantsBackPlant(CCObject* /*result*/) {
   if (session() != nullptr) session()->publicMerchants(830001);
-  if (undoHelpedState == -2) {
-    undoHelpedState = -1;
-    release();
-  }
 }
 
-void TKIsoActivityGarbage::onCommandRefused(CCObject* /*result*/) {
+void TKIsoActivityGarbage::undoAskForHelp() {
   TKActivityGarbages* model = getGarbage();
-  if (undoHelpedState == -2) {
-    undoHelpedState = -1;
-    // A refused cut: when the tree still stands it comes back; its item
-    // returns to the package.
-    if (model != nullptr && session() != nullptr && undoItemFromPackage) {
-      session()->updatePackageItemCountById(model->getInputId(), 1);
-    }
-    if (isDestroying) {
-      isDestroying = false;
-      if (destroyAnimation != nullptr) {
-        destroyAnimation->removeFromParentAndCleanup(true);
-        destroyAnimation = nullptr;
-      }
-      if (m_skin != nullptr) m_skin->setVisible(true);
-    }
-    release();
-    return;
+  if (model == nullptr || model->helpedState != 1) return;
+  model->helpedState = 0;
+  readyToUpdateBrand();
+}
+
+void TKIsoActivityGarbage::undoCut(bool itemFromPackage) {
+  // A refused cut: when the tree still stands it comes back; its item
+  // returns to the package.
+  TKActivityGarbages* model = getGarbage();
+  if (model != nullptr && session() != nullptr && itemFromPackage) {
+    session()->updatePackageItemCountById(model->getInputId(), 1);
   }
-  if (model != nullptr && undoHelpedState >= 0) {
-    model->helpedState = undoHelpedState;
-    undoHelpedState = -1;
-    readyToUpdateBrand();
+  if (isDestroying) {
+    isDestroying = false;
+    if (destroyAnimation != nullptr) {
+      destroyAnimation->removeFromParentAndCleanup(true);
+      destroyAnimation = nullptr;
+    }
+    if (m_skin != nullptr) m_skin->setVisible(true);
   }
 }
 

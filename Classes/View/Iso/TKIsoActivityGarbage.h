@@ -50,8 +50,6 @@ class TKIsoActivityGarbage : public TKIsoEntity {
   void clearDisplayObject();
   void onMerchantsBackPlant(engine2d::CCObject* result);
   void swayActionCallback();
-  /// A refused command: the tree comes back as the server kept it.
-  void onCommandRefused(engine2d::CCObject* result);
 
   engine2d::CCNode* getBrandLayer() { return brandLayer; }
   bool getIsSwaying() const { return isSwaying; }
@@ -67,8 +65,11 @@ class TKIsoActivityGarbage : public TKIsoEntity {
   bool isDestroying = false;
   TKStandaloneProgressAnimation* destroyAnimation = nullptr;
   TKHeadImgNode* friendHeadNode = nullptr;
-  int undoHelpedState = -1;
-  bool undoItemFromPackage = false;
+
+ private:
+  // Each command's own undo, run by its fail callback.
+  void undoAskForHelp();
+  void undoCut(bool itemFromPackage);
 };
 
 }  // namespace TillKeep

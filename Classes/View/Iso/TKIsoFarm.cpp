@@ -945,7 +945,7 @@ void TKIsoFarm::showNextAni(float /*dt*/) {
   harvest->release();
 }
 
-void TKIsoFarm::addHarvestExp(CCNode* /*node*/, void* data) {
+void TKIsoFarm::addHarvestExp(CCNode* icon, void* data) {
   auto* harvest = static_cast<Harvest*>(data);
   if (harvest == nullptr) {
     return;
@@ -955,8 +955,9 @@ void TKIsoFarm::addHarvestExp(CCNode* /*node*/, void* data) {
     CCDictionary* reward = CCDictionary::create();
     reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
     reward->retain();  // handed to addValueForPlayer
-    addValueForPlayer(this, reward);
+    addValueForPlayer(icon, reward);  // lands the flown icon
   }
+  if (harvest->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
   harvest->release();
 }
 

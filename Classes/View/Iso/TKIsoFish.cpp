@@ -5,7 +5,9 @@
 #include "Controller/TKFishController.h"
 #include "Model/TKFishpond.h"
 #include "Model/TKModelRows.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
 #include "View/Iso/TKIsoFishpond.h"
 #include "View/Widget/TKFishNode.h"
 
@@ -238,13 +240,14 @@ void TKIsoFish::fishMoveWaitForDie() {
   command->add("fid", species);
   command->add("bid", bait);
   if (pond != nullptr) {
-    pond->noteCatchSent();
+    const int plantTime = pond->noteCatchSent();
     // The server decides the catch; the pond takes its answer or undoes the
     // cool-down when it refuses.
-    command->setSuccessCallback(engine2d::CCCallFuncO::create(
-        pond, callfuncO_selector(TKIsoFishpond::onCatchAnswered), nullptr));
-    command->setFailCallback(engine2d::CCCallFuncO::create(
-        pond, callfuncO_selector(TKIsoFishpond::onCatchRefused), nullptr));
+    TKCommandUndo* undo = TKCommandUndo::create();
+    undo->keep(pond);
+    undo->onReply = [pond](TKNetResult* result) { pond->onCatchAnswered(result); };
+    undo->onRefused = [pond, plantTime](TKNetResult*) { pond->onCatchRefused(plantTime); };
+    undo->attachTo(command);
   }
   command->doSend();
   if (bodyNode != nullptr) {

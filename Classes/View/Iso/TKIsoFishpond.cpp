@@ -16,6 +16,7 @@
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
@@ -241,9 +242,9 @@ CCObject* TKIsoFishpond::getCurProduct() {
 void TKIsoFishpond::speedUpProducing(int cash) {
   TKFishpond* pond = getModel();
   if (pond == nullptr || pond->getIslock()) return;
-  undoCalmPlantTime = pond->plantTime;
-  undoCash = cash;
+  const int before = pond->plantTime;
   pond->plantTime -= getTotalTime();
+  const int sped = pond->plantTime;
   if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
   BuildingUtil::buildingInput(
       this, CCArray::create(CCString::create("100020:" + std::to_string(cash)), nullptr),
@@ -254,27 +255,30 @@ void TKIsoFishpond::speedUpProducing(int cash) {
   command->add("action", "calmDown");
   command->add("tid", TKModelRows::idOf(pond->buildingRow));
   command->add("cost_p", cash);
-  command->setSuccessCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKIsoFishpond::speedUpCallBack), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKIsoFishpond::onCalmDownRefused), nullptr));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->onRefused = [this, before, sped, cash](TKNetResult*) {
+    undoCalmDown(before, sped, cash);
+  };
+  undo->onReply = [this, cash](TKNetResult* result) { onCalmDownReply(cash, result); };
+  undo->attachTo(command);
   command->doSend();
 }
 
-void TKIsoFishpond::speedUpCallBack(CCObject* result) {
-  // The server's cash and the pond's new start are the true ones.
+void TKIsoFishpond::onCalmDownReply(int cash, CCObject* result) {
+  // The price the server charged and the pond's new start are the true ones.
   CCDictionary* data = resultData(result);
-  TKPlayer* me = player();
-  if (me != nullptr) me->points = intOf(data, "points", me->points);
+  const int price = std::max(0, intOf(data, "cost_p", cash));
+  if (price != cash && player() != nullptr) player()->updateCashAndCoin(price - cash, 0);
   auto* ponds = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("fishpond")) : nullptr;
   if (ponds != nullptr && onOwnFarm()) TKFishController::shared()->setFishpondText(ponds);
 }
 
-void TKIsoFishpond::onCalmDownRefused(CCObject*) {
+void TKIsoFishpond::undoCalmDown(int before, int sped, int cash) {
+  if (cash != 0 && player() != nullptr) player()->updateCashAndCoin(-cash, 0);
+  // The pond rests again unless another command changed its start since.
   TKFishpond* pond = getModel();
-  if (pond != nullptr) pond->plantTime = undoCalmPlantTime;
-  if (player() != nullptr) player()->updateCashAndCoin(-undoCash, 0);
-  undoCash = 0;
+  if (pond != nullptr && pond->plantTime == sped) pond->plantTime = before;
 }
 
 void TKIsoFishpond::unlockFishPond() {
@@ -286,11 +290,11 @@ void TKIsoFishpond::unlockFishPond() {
   initSkin();
 }
 
-void TKIsoFishpond::noteCatchSent() {
+int TKIsoFishpond::noteCatchSent() {
   TKFishpond* pond = getModel();
-  undoCatchPlantTime = pond != nullptr ? pond->plantTime : 0;
   catchSwitched = false;
   catchRefused = false;
+  return pond != nullptr ? pond->plantTime : 0;
 }
 
 void TKIsoFishpond::switchScence() {
@@ -328,11 +332,11 @@ void TKIsoFishpond::onCatchAnswered(CCObject* result) {
   }
 }
 
-void TKIsoFishpond::onCatchRefused(CCObject*) {
+void TKIsoFishpond::onCatchRefused(int plantTime) {
   // No catch: the pond does not rest and is stocked again.
   TKFishpond* pond = getModel();
   if (pond == nullptr) return;
-  pond->plantTime = undoCatchPlantTime;
+  pond->plantTime = plantTime;
   if (!catchSwitched) {
     catchRefused = true;  // the caught fish is still on show
   } else if (isSkinInitialized()) {

@@ -68,17 +68,20 @@ class TKIsoFishpond : public TKIsoEntity {
   /// The middle of the water and its reach at angle `theta`.
   engine2d::CCPoint getWaterCentre();
   float getWaterReach(float theta);
-  void speedUpCallBack(engine2d::CCObject* result);
+  /// The calm-down's reply: the server's price and the pond's start.
+  void onCalmDownReply(int cash, engine2d::CCObject* result);
   /// Opens the pond (no cool-down) and stocks it.
   void unlockFishPond();
   /// Starts the cool-down after a catch.
   void switchScence();
   /// The caught fish reported its catch: a refusal gives back this start.
-  void noteCatchSent();
+  int noteCatchSent();
   /// The caught fish's report: the server's answer or its refusal.
   void onCatchAnswered(engine2d::CCObject* result);
-  void onCatchRefused(engine2d::CCObject* result);
-  void onCalmDownRefused(engine2d::CCObject* result);
+  void onCatchRefused(int plantTime);
+  /// A refused calm-down: its cash back; the rest from `before` again when
+  /// the pond still starts at `sped`.
+  void undoCalmDown(int before, int sped, int cash);
 
   // -- fishing -----------------------------------------------------------------
   void allFishEscape();
@@ -127,10 +130,6 @@ class TKIsoFishpond : public TKIsoEntity {
   bool caught = false;
   RingColour ringColour = kRingRed;
   bool updating = false;
-  // What a refused command gives back.
-  int undoCalmPlantTime = 0;
-  int undoCash = 0;
-  int undoCatchPlantTime = 0;
   bool catchSwitched = true;
   bool catchRefused = false;
 };

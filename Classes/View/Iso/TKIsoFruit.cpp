@@ -26,6 +26,7 @@
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
@@ -115,7 +116,97 @@ void sendCommand(TKNetCommand* command, CCObject* target, SEL_CallFuncO success,
   command->doSend();
 }
 
+// The reply's whole-number field, or `fallback` when it has none.
+int replied(TKNetResult* result, const char* key, int fallback) {
+  CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+  if (data == nullptr || data->objectForKey(key) == nullptr) return fallback;
+  return data->valueForKey(key)->intValue();
+}
+
+// The harvest marks with `slot` set to `mark`; unpicked marks at the end
+// are left out, as the server leaves them.
+std::string withMark(const std::string& marks, int slot, const std::string& mark) {
+  std::vector<std::string> list;
+  CommUtil::splitStr(marks, ",", list);
+  if (list.size() <= static_cast<size_t>(slot)) list.resize(slot + 1, "0");
+  list[slot] = mark;
+  while (!list.empty() && (list.back() == "0" || list.back().empty())) list.pop_back();
+  std::string joined;
+  for (size_t i = 0; i < list.size(); ++i) joined += (i > 0 ? "," : "") + list[i];
+  return joined;
+}
+
 }  // namespace
+
+// One cycle of the tree, from its start (a planting, the last pick of the
+// cycle before, a revival) to its last pick, shared by the commands that act
+// on it.
+class TKIsoFruit::Cycle : public CCObject {
+ public:
+  static Cycle* create(int plantTime) {
+    auto* cycle = new Cycle();
+    cycle->plantTime = plantTime;
+    cycle->autorelease();
+    return cycle;
+  }
+  ~Cycle() override { CC_SAFE_RELEASE(next); }
+  // Its start as the server keeps it (a speed-up on the screen only changes
+  // the start shown).
+  int plantTime = 0;
+  // The cycle the screen started when a pick took its last fruit, and the
+  // tree as it was shown just before.
+  Cycle* next = nullptr;
+  int endPlantTime = 0;
+  std::string endMarks;
+  int endState = 0;
+  // A speed-up of it was refused after its last pick.
+  bool unsped = false;
+};
+
+class TKIsoFruit::Pick : public CCObject {
+ public:
+  static Pick* create(Cycle* cycle) {
+    auto* pick = new Pick();
+    pick->cycle = cycle;
+    CC_SAFE_RETAIN(cycle);
+    pick->autorelease();
+    return pick;
+  }
+  ~Pick() override { CC_SAFE_RELEASE(cycle); }
+  Cycle* cycle = nullptr;
+  int slot = 0;
+  int item = 0;          // the fruit's item
+  int count = 0;         // units the package gained on screen
+  int exp = 0;           // experience its flight credits (own farm)
+  bool friendFarm = false;
+  bool endedCycle = false;
+  bool refused = false;
+  bool expCredited = false;
+};
+
+// A revival shown on the screen: the tree as it was before.
+class TKIsoFruit::Revival : public CCObject {
+ public:
+  static Revival* create(Cycle* before, Cycle* started) {
+    auto* revival = new Revival();
+    revival->before = before;
+    CC_SAFE_RETAIN(before);
+    revival->started = started;
+    CC_SAFE_RETAIN(started);
+    revival->autorelease();
+    return revival;
+  }
+  ~Revival() override {
+    CC_SAFE_RELEASE(before);
+    CC_SAFE_RELEASE(started);
+  }
+  Cycle* before = nullptr;
+  Cycle* started = nullptr;
+  int plantTime = 0;
+  std::string marks;
+  int helpedState = 0;
+  int state = 0;
+};
 
 TKIsoFruit* TKIsoFruit::create() {
   auto* view = new TKIsoFruit();
@@ -140,7 +231,30 @@ TKIsoFruit::TKIsoFruit() {
   addChild(brandLayer);
 }
 
-TKIsoFruit::~TKIsoFruit() { CC_SAFE_RELEASE(friendHeadNode); }
+TKIsoFruit::~TKIsoFruit() {
+  CC_SAFE_RELEASE(m_cycle);
+  CC_SAFE_RELEASE(friendHeadNode);
+}
+
+void TKIsoFruit::setCycle(Cycle* cycle) {
+  CC_SAFE_RETAIN(cycle);
+  CC_SAFE_RELEASE(m_cycle);
+  m_cycle = cycle;
+}
+
+TKIsoFruit::Cycle* TKIsoFruit::currentCycle() {
+  TKFruit* fruit = getFruit();
+  if (m_cycle == nullptr && fruit != nullptr) setCycle(Cycle::create(fruit->plantTime));
+  return m_cycle;
+}
+
+void TKIsoFruit::redraw() {
+  TKFruit* fruit = getFruit();
+  if (fruit == nullptr) return;
+  CC_SAFE_RELEASE_NULL(fruit->hangingFruit);
+  fruit->setTreeState();
+  if (getParent() != nullptr || m_skin != nullptr) refresh();
+}
 
 bool TKIsoFruit::init() {
   if (TKIsoEntity::init()) {
@@ -532,14 +646,17 @@ void TKIsoFruit::onFingerOver() {
   }
   if (kind == kReliveKind) {
     if (m_model->helpedState != 0) return;
-    keepUndo();
     m_model->helpedState = 1;
     initBrand();
     TKNetCommand* command = TKNetCommand::create();
     command->setCommand("building/FruitReqRevive");
     command->add("itemtype", m_model->buildingRow != nullptr ? m_model->buildingRow->type : "");
     command->add("dataid", m_model->dataId);
-    sendCommand(command, this, nullptr, callfuncO_selector(TKIsoFruit::onCommandRefused));
+    TKCommandUndo* undo = TKCommandUndo::create();
+    undo->keep(this);
+    undo->onRefused = [this](TKNetResult*) { undoRevivalAsked(); };
+    undo->attachTo(command);
+    command->doSend();
     return;
   }
   if (kind == kDestroyKind) {
@@ -559,37 +676,27 @@ void TKIsoFruit::onFingerOver() {
   }
 }
 
-void TKIsoFruit::keepUndo() {
-  undo = Undo();
-  undo.valid = true;
-  if (TKFruit* fruit = getFruit()) {
-    undo.plantTime = fruit->plantTime;
-    undo.harvestCnt = fruit->harvestCnt;
-    undo.harvestState = fruit->harvestState;
-    undo.helpedState = fruit->helpedState;
-    undo.state = fruit->state;
-  }
-}
-
 void TKIsoFruit::pickFruit(int slot) {
   TKFruit* fruit = getFruit();
   TKGameSession* s = session();
   TKBuildingDefault* row = fruit->buildingRow;
-  keepUndo();
+  Cycle* cycle = currentCycle();
+  Pick* pick = Pick::create(cycle);
+  pick->slot = slot;
+  pick->friendFarm = visiting();
+  pick->item = row != nullptr ? toInt(row->output_id) : 0;
+  pick->exp = row != nullptr && !pick->friendFarm ? row->output_exp : 0;
   TKNetCommand* command = TKNetCommand::create();
   const std::string type = row != nullptr ? row->type : "";
-  if (!visiting()) {
+  if (!pick->friendFarm) {
     command->setCommand("building/FruitHarvest");
     command->add("packageStr", s->packageToStr());
     command->add("itemtype", type);
     command->add("dataid", fruit->dataId);
     command->add("itemindex", slot);
-    sendCommand(command, this, callfuncO_selector(TKIsoFruit::harvestCallBack),
-                callfuncO_selector(TKIsoFruit::onCommandRefused));
   } else {
     fruit->state += 1;
     player()->updatePlayerData("visitEnerge", -1);
-    undo.energy = 1;
     flyInput("100034:1");
     command->setCommand("building/FruitFriendHarvest");
     command->add("packageStr", s->packageToStr());
@@ -597,27 +704,109 @@ void TKIsoFruit::pickFruit(int slot) {
     command->add("dataid", fruit->dataId);
     command->add("itemindex", slot);
     command->add("friendGameUid", neighbourUid());
-    sendCommand(command, this, callfuncO_selector(TKIsoFruit::onMerchantsBack),
-                callfuncO_selector(TKIsoFruit::onCommandRefused));
   }
   fruitLayer->removeChildByTag(slot, true);
   while (fruitLayer->getChildByTag(slot) != nullptr) fruitLayer->removeChildByTag(slot, true);
+  // Shown before it is sent: a command that cannot be sent fails at once.
   // The flight of the reward credits the picked fruit to the package.
-  undo.packageItem = row != nullptr ? toInt(row->output_id) : 0;
-  undo.packageDelta = 1;
   showHarvestProgressBar();
+  if (pick->item != 0) pick->count = 1;
+  if (pick->exp > 0 && getParent() != nullptr) {
+    // The experience is credited when its flight lands, unless the pick was
+    // refused by then.
+    CCDictionary* exp = CCDictionary::create();
+    exp->setObject(CCString::create(std::to_string(pick->exp)), "exp");
+    pick->retain();  // handed to addPickExp
+    BuildingUtil::buildingCollect(
+        this, exp, TKHandOverCall::create(this, callfuncND_selector(TKIsoFruit::addPickExp), pick),
+        true, CCPoint(0, 0));
+  }
   // The picked slot is marked in the harvest list as the server marks it, so
   // that a refusal of a later pick rebuilds the hanging fruit correctly.
-  std::vector<std::string> marks;
-  CommUtil::splitStr(fruit->harvestState, ",", marks);
-  if (marks.size() <= static_cast<size_t>(slot)) marks.resize(slot + 1, "0");
-  marks[slot] = "1";
-  std::string joined;
-  for (size_t i = 0; i < marks.size(); ++i) joined += (i > 0 ? "," : "") + marks[i];
-  fruit->harvestState = joined;
+  const int shownPlantTime = fruit->plantTime;
+  const int shownState = fruit->state;
+  fruit->harvestState = withMark(fruit->harvestState, slot, "1");
+  const std::string marks = fruit->harvestState;
   if (fruit->harvestFruit(slot)) {
+    // The last fruit: the screen starts the next cycle.
+    pick->endedCycle = true;
+    cycle->endPlantTime = shownPlantTime;
+    cycle->endMarks = marks;
+    cycle->endState = shownState;
+    Cycle* next = Cycle::create(fruit->plantTime);
+    CC_SAFE_RETAIN(next);
+    CC_SAFE_RELEASE(cycle->next);
+    cycle->next = next;
+    setCycle(next);
     refresh();
   }
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(pick);
+  undo->onRefused = [this, pick](TKNetResult*) { undoPick(pick); };
+  undo->onReply = [this, pick](TKNetResult* result) { onPickReply(pick, result); };
+  undo->attachTo(command);
+  command->doSend();
+}
+
+void TKIsoFruit::undoPick(Pick* pick) {
+  pick->refused = true;
+  TKFruit* fruit = getFruit();
+  if (pick->count != 0 && session() != nullptr) {
+    session()->updatePackageItemCountById(pick->item, -pick->count);
+  }
+  pick->count = 0;
+  if (pick->expCredited && player() != nullptr) {
+    player()->updatePlayerData("exp", -pick->exp);
+    pick->expCredited = false;
+  }
+  if (pick->friendFarm && player() != nullptr) player()->updatePlayerData("visitEnerge", 1);
+  if (fruit == nullptr) return;
+  fruit->harvestCnt = std::max(0, fruit->harvestCnt - 1);
+  Cycle* cycle = pick->cycle;
+  if (m_cycle != cycle && cycle->next != nullptr && m_cycle == cycle->next) {
+    // The cycle the screen started after this one's last pick is still
+    // shown: the server still has this one.
+    fruit->plantTime = cycle->unsped ? cycle->plantTime : cycle->endPlantTime;
+    fruit->harvestState = cycle->endMarks;
+    fruit->state = cycle->endState;
+    cycle->unsped = false;
+    setCycle(cycle);
+    CC_SAFE_RELEASE_NULL(cycle->next);
+  }
+  if (m_cycle == cycle) {
+    fruit->harvestState = withMark(fruit->harvestState, pick->slot, "0");
+    if (pick->friendFarm && fruit->state > 0) fruit->state -= 1;
+  }
+  redraw();
+}
+
+void TKIsoFruit::onPickReply(Pick* pick, TKNetResult* result) {
+  if (!pick->friendFarm) harvestCallBack(result);
+  // The next cycle starts at the server's time.
+  const int started = replied(result, "plant_time", 0);
+  Cycle* next = pick->cycle->next;
+  if (!pick->endedCycle || started <= 0 || next == nullptr) return;
+  TKFruit* fruit = getFruit();
+  if (m_cycle == next && fruit != nullptr && fruit->plantTime == next->plantTime) {
+    fruit->plantTime = started;
+    fruit->setTreeState();
+  }
+  next->plantTime = started;
+}
+
+void TKIsoFruit::addPickExp(CCNode* icon, void* data) {
+  auto* pick = static_cast<Pick*>(data);
+  if (pick == nullptr) return;
+  if (!pick->refused && player() != nullptr) {
+    pick->expCredited = true;
+    CCDictionary* reward = CCDictionary::create();
+    reward->setObject(CCString::create(std::to_string(pick->exp)), "exp");
+    reward->retain();  // handed to addValueForPlayer
+    addValueForPlayer(icon, reward);  // lands the flown icon
+  }
+  if (pick->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
+  pick->release();
 }
 
 void TKIsoFruit::showHarvestProgressBar() {
@@ -628,9 +817,6 @@ void TKIsoFruit::showHarvestProgressBar() {
   CCDictionary* fruitReward = CCDictionary::create();
   fruitReward->setObject(items, "packageReward");
   flyReward(fruitReward);
-  CCDictionary* exp = CCDictionary::create();
-  exp->setObject(CCString::create(std::to_string(row->output_exp)), "exp");
-  flyReward(exp);
 }
 
 void TKIsoFruit::harvestCallBack(CCObject* result) {
@@ -652,23 +838,60 @@ void TKIsoFruit::onMerchantsBack(CCObject* /*result*/) {
 
 void TKIsoFruit::speedUpProducing(int cash) {
   if (m_model == nullptr || m_model->getBuildState() == TKEntity::kReadyToHarvest) return;
-  keepUndo();
-  undo.cash = cash;
-  speedtoHarvest(cash);
   if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
   flyInput("100020:" + std::to_string(cash));
+  speedtoHarvest(cash);
 }
 
 void TKIsoFruit::speedtoHarvest(int cash) {
   TKFruit* fruit = getFruit();
   if (fruit == nullptr) return;
+  Cycle* cycle = currentCycle();
   fruit->speedUp();
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/FruitSpeedUp");
   command->add("speed_cash", cash);
   command->add("itemtype", fruit->buildingRow != nullptr ? fruit->buildingRow->type : "");
   command->add("dataid", fruit->dataId);
-  sendCommand(command, this, nullptr, callfuncO_selector(TKIsoFruit::onCommandRefused));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(cycle);
+  undo->onRefused = [this, cycle, cash](TKNetResult*) { undoSpeedUp(cycle, cash); };
+  undo->onReply = [this, cycle, cash](TKNetResult* result) {
+    onSpeedUpReply(cycle, cash, result);
+  };
+  undo->attachTo(command);
+  command->doSend();
+}
+
+void TKIsoFruit::undoSpeedUp(Cycle* cycle, int cash) {
+  if (cash != 0 && player() != nullptr) player()->updateCashAndCoin(-cash, 0);
+  TKFruit* fruit = getFruit();
+  if (fruit == nullptr || cycle == nullptr) return;
+  if (m_cycle == cycle) {
+    // Still growing on the server: it grows from its own start again.
+    fruit->plantTime = cycle->plantTime;
+    redraw();
+  } else {
+    // Its last pick is on its way: a refused pick brings it back so.
+    cycle->unsped = true;
+  }
+}
+
+void TKIsoFruit::onSpeedUpReply(Cycle* cycle, int cash, TKNetResult* result) {
+  // The server took its own price: nothing when the tree was ripe there
+  // already, less when its clock is ahead of this screen's.
+  const int price = std::max(0, replied(result, "speed_cash", cash));
+  if (price != cash && player() != nullptr) player()->updateCashAndCoin(price - cash, 0);
+  const int started = replied(result, "plant_time", 0);
+  if (cycle == nullptr || started <= 0) return;
+  TKFruit* fruit = getFruit();
+  if (m_cycle == cycle && fruit != nullptr) {
+    fruit->plantTime = started;
+    fruit->setTreeState();
+  }
+  cycle->plantTime = started;
+  if (cycle->next != nullptr) cycle->endPlantTime = started;
 }
 
 // -- ticks, tips, times -----------------------------------------------------------
@@ -760,15 +983,12 @@ void TKIsoFruit::initBrand() {
 void TKIsoFruit::friendHelpTree() {
   TKFruit* fruit = getFruit();
   if (fruit == nullptr) return;
-  keepUndo();
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/FruitRevive");
   command->add("frienduid", neighbourUid());
   command->add("itemtype", fruit->buildingRow != nullptr ? fruit->buildingRow->type : "");
   command->add("dataid", fruit->dataId);
-  sendCommand(command, this, callfuncO_selector(TKIsoFruit::onMerchantsBackPlant),
-              callfuncO_selector(TKIsoFruit::onCommandRefused));
-  fruit->relive();
+  sendRevival(command);
   if (session() != nullptr) session()->updateNeedHelpFrind(neighbourUid());
   refresh();
 }
@@ -780,13 +1000,11 @@ void TKIsoFruit::onMerchantsBackPlant(CCObject* /*result*/) {
 void TKIsoFruit::treeRelive() {
   TKFruit* fruit = getFruit();
   if (fruit == nullptr) return;
-  keepUndo();
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/FruitAcceptRevive");
   command->add("itemtype", fruit->buildingRow != nullptr ? fruit->buildingRow->type : "");
   command->add("dataid", fruit->dataId);
-  sendCommand(command, this, nullptr, callfuncO_selector(TKIsoFruit::onCommandRefused));
-  fruit->relive();
+  sendRevival(command);
   treeThank();
   refresh();
 }
@@ -892,27 +1110,58 @@ void TKIsoFruit::buyNeedSourceBack() {
   destroytree(1);
 }
 
-void TKIsoFruit::onCommandRefused(CCObject* /*result*/) {
+void TKIsoFruit::sendRevival(TKNetCommand* command) {
   TKFruit* fruit = getFruit();
-  if (fruit == nullptr || !undo.valid) return;
-  undo.valid = false;
-  fruit->plantTime = undo.plantTime;
-  fruit->harvestCnt = undo.harvestCnt;
-  fruit->harvestState = undo.harvestState;
-  fruit->helpedState = undo.helpedState;
-  fruit->state = undo.state;
-  CC_SAFE_RELEASE_NULL(fruit->hangingFruit);
-  if (undo.packageItem != 0 && undo.packageDelta != 0 && session() != nullptr) {
-    session()->updatePackageItemCountById(undo.packageItem, -undo.packageDelta);
+  Cycle* before = currentCycle();
+  Revival* revival = Revival::create(before, Cycle::create(0));
+  revival->plantTime = fruit->plantTime;
+  revival->marks = fruit->harvestState;
+  revival->helpedState = fruit->helpedState;
+  revival->state = fruit->state;
+  fruit->relive();
+  revival->started->plantTime = fruit->plantTime;
+  setCycle(revival->started);
+  const bool friendFarm = command->getCommand() == "building/FruitRevive";
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(revival);
+  undo->onRefused = [this, revival](TKNetResult*) { undoRevival(revival); };
+  undo->onReply = [this, revival, friendFarm](TKNetResult* result) {
+    if (friendFarm) onMerchantsBackPlant(result);
+    onRevivalReply(revival, result);
+  };
+  undo->attachTo(command);
+  command->doSend();
+}
+
+void TKIsoFruit::undoRevivalAsked() {
+  if (m_model == nullptr || m_model->helpedState != 1) return;
+  m_model->helpedState = 0;
+  initBrand();
+}
+
+void TKIsoFruit::undoRevival(Revival* revival) {
+  TKFruit* fruit = getFruit();
+  if (fruit == nullptr || m_cycle != revival->started) return;
+  // The tree is withered again, as the server keeps it.
+  fruit->plantTime = revival->plantTime;
+  fruit->harvestState = revival->marks;
+  fruit->helpedState = revival->helpedState;
+  fruit->state = revival->state;
+  setCycle(revival->before);
+  redraw();
+}
+
+void TKIsoFruit::onRevivalReply(Revival* revival, TKNetResult* result) {
+  const int started = replied(result, "plant_time", 0);
+  if (started <= 0) return;
+  TKFruit* fruit = getFruit();
+  if (m_cycle == revival->started && fruit != nullptr &&
+      fruit->plantTime == revival->started->plantTime) {
+    fruit->plantTime = started;
+    fruit->setTreeState();
   }
-  if (undo.energy != 0 && player() != nullptr) {
-    player()->updatePlayerData("visitEnerge", undo.energy);
-  }
-  if (undo.cash != 0 && player() != nullptr) {
-    player()->updateCashAndCoin(-undo.cash, 0);
-  }
-  fruit->setTreeState();
-  refresh();
+  revival->started->plantTime = started;
 }
 
 // -- flights ----------------------------------------------------------------------

@@ -16,6 +16,8 @@
 namespace TillKeep {
 
 class TKFruit;
+class TKNetCommand;
+class TKNetResult;
 class TKFruitNode;
 class TKHeadImgNode;
 class TKStandaloneProgressAnimation;
@@ -83,9 +85,6 @@ class TKIsoFruit : public TKIsoEntity {
   /// A refused felling: the item returns and the tree stands again.
   void onDestroyRefused(engine2d::CCObject* result);
 
-  /// A refused pick, steal, speed-up, revival or felling: the tree goes back
-  /// to what the server kept.
-  void onCommandRefused(engine2d::CCObject* result);
 
   engine2d::CCNode* getFruitLayer() { return fruitLayer; }
   engine2d::CCNode* getRootNode() { return rootNode; }
@@ -104,8 +103,6 @@ class TKIsoFruit : public TKIsoEntity {
   void pickFruit(int slot);
   void flyInput(const std::string& entry);
   void flyReward(engine2d::CCDictionary* reward);
-  // Remembers the model as it is before an optimistic command.
-  void keepUndo();
 
   engine2d::CCNode* fruitLayer = nullptr;
   engine2d::CCNode* rootNode = nullptr;
@@ -121,18 +118,30 @@ class TKIsoFruit : public TKIsoEntity {
   enum Felling { kNotFelling, kFellingWithPackageItem, kFellingBought };
   Felling felling = kNotFelling;
 
-  struct Undo {
-    bool valid = false;
-    int plantTime = 0;
-    int harvestCnt = 0;
-    std::string harvestState;
-    int helpedState = 0;
-    int state = 0;
-    int cash = 0;
-    int packageItem = 0;  // an item taken out of the package
-    int packageDelta = 0;  // what the command added to the package
-    int energy = 0;
-  } undo;
+
+ private:
+  class Cycle;
+  class Pick;
+  class Revival;
+  // The cycle the tree shows, made for a tree the screen did not start.
+  Cycle* currentCycle();
+  void setCycle(Cycle* cycle);
+  // Starts a revival on the screen and sends `command` with its undo.
+  void sendRevival(TKNetCommand* command);
+  void addPickExp(engine2d::CCNode* node, void* data);
+  // Each command's own undo, run by its fail callback, and its reply.
+  void undoPick(Pick* pick);
+  void onPickReply(Pick* pick, TKNetResult* result);
+  void undoSpeedUp(Cycle* cycle, int cash);
+  void onSpeedUpReply(Cycle* cycle, int cash, TKNetResult* result);
+  void undoRevivalAsked();
+  void undoRevival(Revival* revival);
+  void onRevivalReply(Revival* revival, TKNetResult* result);
+  // Shows the model again after an undo.
+  void redraw();
+
+  // The cycle the commands act on; shared with the commands on their way.
+  Cycle* m_cycle = nullptr;
 };
 
 }  // namespace TillKeep

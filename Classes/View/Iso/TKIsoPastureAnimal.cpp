@@ -20,7 +20,9 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Hud/Gui.h"
@@ -48,13 +50,52 @@ GameTool* heldTool() {
 }
 int now() { return CommUtil::secondNow(); }
 
-void send(TKNetCommand* command, CCObject* target, SEL_CallFuncO success, SEL_CallFuncO fail) {
-  if (success != nullptr) command->setSuccessCallback(CCCallFuncO::create(target, success, nullptr));
-  if (fail != nullptr) command->setFailCallback(CCCallFuncO::create(target, fail, nullptr));
-  command->doSend();
+// The reply's whole-number field, or `fallback` when it has none.
+int replied(TKNetResult* result, const char* key, int fallback) {
+  CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+  if (data == nullptr || data->objectForKey(key) == nullptr) return fallback;
+  return data->valueForKey(key)->intValue();
 }
 
 }  // namespace
+
+// One feeding of the animal, from its feed to its harvest, shared by the
+// commands that act on it.
+class TKIsoPastureAnimal::Feeding : public CCObject {
+ public:
+  static Feeding* create(int feedTime) {
+    auto* feeding = new Feeding();
+    feeding->feedTime = feedTime;
+    feeding->autorelease();
+    return feeding;
+  }
+  // Its feed time as the server keeps it (a speed-up on the screen only
+  // changes the time shown).
+  int feedTime = 0;
+  // Its feed was refused: the server never had it.
+  bool refused = false;
+  // A speed-up of it was refused while its harvest was on its way.
+  bool unsped = false;
+};
+
+class TKIsoPastureAnimal::Harvest : public CCObject {
+ public:
+  static Harvest* create(Feeding* feeding) {
+    auto* harvest = new Harvest();
+    harvest->feeding = feeding;
+    CC_SAFE_RETAIN(feeding);
+    harvest->autorelease();
+    return harvest;
+  }
+  ~Harvest() override { CC_SAFE_RELEASE(feeding); }
+  Feeding* feeding = nullptr;
+  int shownFeedTime = 0;  // the feed time shown when it was harvested
+  int count = 0;          // units the package gained on screen
+  int exp = 0;            // experience its effect flies (own farm)
+  bool friendFarm = false;
+  bool refused = false;
+  bool expCredited = false;
+};
 
 TKIsoPastureAnimal* TKIsoPastureAnimal::create() {
   auto* view = new TKIsoPastureAnimal();
@@ -67,7 +108,30 @@ TKIsoPastureAnimal* TKIsoPastureAnimal::create() {
   return view;
 }
 
-TKIsoPastureAnimal::~TKIsoPastureAnimal() { delete m_hitRect; }
+TKIsoPastureAnimal::~TKIsoPastureAnimal() {
+  CC_SAFE_RELEASE(m_feeding);
+  delete m_hitRect;
+}
+
+void TKIsoPastureAnimal::setFeeding(Feeding* feeding) {
+  CC_SAFE_RETAIN(feeding);
+  CC_SAFE_RELEASE(m_feeding);
+  m_feeding = feeding;
+}
+
+TKIsoPastureAnimal::Feeding* TKIsoPastureAnimal::currentFeeding() {
+  if (m_feedTime == 0) {
+    setFeeding(nullptr);
+  } else if (m_feeding == nullptr) {
+    setFeeding(Feeding::create(m_feedTime));
+  }
+  return m_feeding;
+}
+
+void TKIsoPastureAnimal::setFeedTime(int feedTime) {
+  m_feedTime = feedTime;
+  setFeeding(feedTime != 0 ? Feeding::create(feedTime) : nullptr);
+}
 
 bool TKIsoPastureAnimal::init() {
   // A plain node: the animal claims no tiles and has no deferred skin.
@@ -88,7 +152,7 @@ void TKIsoPastureAnimal::initData(int itemIndex, int itemId, int feedTime, TKEnt
   m_model = model;
   m_itemIndex = itemIndex;
   m_animalItemId = itemId;
-  m_feedTime = feedTime;
+  setFeedTime(feedTime);
   m_animalRow = TKModelRows::animal(itemId);
   m_productRow = m_animalRow != nullptr && !m_animalRow->outputVec.empty()
                      ? TKModelRows::item(m_animalRow->outputVec[0])
@@ -181,13 +245,13 @@ void TKIsoPastureAnimal::onFingerOver() {
 
 // -- feeding ------------------------------------------------------------------------
 
-void TKIsoPastureAnimal::doFeed(bool useCash) {
+void TKIsoPastureAnimal::doFeed(bool useCash, int price) {
   if (m_animalRow == nullptr) return;
   const int food = m_animalRow->input_id;
   flyInput(std::to_string(food) + ":1");
-  m_undoFeedTime = m_feedTime;
-  m_undoFoodFromPackage = !useCash;
-  m_feedTime = now();
+  Feeding* feeding = Feeding::create(now());
+  setFeeding(feeding);
+  m_feedTime = feeding->feedTime;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/PastureFeed");
   command->add("packageStr", session() != nullptr ? session()->packageToStr() : "");
@@ -201,9 +265,18 @@ void TKIsoPastureAnimal::doFeed(bool useCash) {
     command->add("guideKey1", key);
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create(key));
   }
-  send(command, this, callfuncO_selector(TKIsoPastureAnimal::_netCB1),
-       callfuncO_selector(TKIsoPastureAnimal::onFeedRefused));
+  // Shown before it is sent: a command that cannot be sent fails at once.
   if (!useCash && session() != nullptr) session()->updatePackageItemCountById(food, -1);
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(feeding);
+  const int charged = useCash ? price : 0;
+  undo->onRefused = [this, feeding, useCash, charged](TKNetResult*) {
+    undoFeed(feeding, useCash, charged);
+  };
+  undo->onReply = [this, feeding](TKNetResult* result) { onFeedReply(feeding, result); };
+  undo->attachTo(command);
+  command->doSend();
   TKEntity* pastureModel = m_pasture != nullptr ? m_pasture->getModel() : nullptr;
   if (pastureModel != nullptr && pastureModel->buildingRow != nullptr &&
       !pastureModel->buildingRow->feed_sound.empty()) {
@@ -241,20 +314,31 @@ void TKIsoPastureAnimal::_doFeedUseCashSuc(CCObject* /*sender*/) {
     return;
   }
   player()->updateCashAndCoin(price, 0);
-  m_undoCash = price;
-  doFeed(true);
+  doFeed(true, price);
 }
 
-void TKIsoPastureAnimal::onFeedRefused(CCObject* /*result*/) {
-  if (m_animalRow == nullptr) return;
-  m_feedTime = m_undoFeedTime;
-  if (m_undoFoodFromPackage && session() != nullptr) {
+void TKIsoPastureAnimal::undoFeed(Feeding* feeding, bool useCash, int price) {
+  // The server never had this feeding: its food or cash goes back, and a
+  // harvest of it refused later does not bring it back.
+  feeding->refused = true;
+  if (m_animalRow != nullptr && !useCash && session() != nullptr) {
     session()->updatePackageItemCountById(m_animalRow->input_id, 1);
-  } else if (m_undoCash > 0 && player() != nullptr) {
-    player()->updateCashAndCoin(-m_undoCash, 0);
+  } else if (useCash && price > 0 && player() != nullptr) {
+    player()->updateCashAndCoin(-price, 0);
   }
-  m_undoCash = 0;
-  m_undoFoodFromPackage = false;
+  if (m_feeding == feeding) {
+    setFeeding(nullptr);
+    m_feedTime = 0;
+  }
+}
+
+void TKIsoPastureAnimal::onFeedReply(Feeding* feeding, TKNetResult* result) {
+  // The animal grows from the server's feed time; a speed-up shown since
+  // keeps its own time.
+  const int fed = replied(result, "feed_time", 0);
+  if (fed <= 0) return;
+  if (m_feeding == feeding && m_feedTime == feeding->feedTime) m_feedTime = fed;
+  feeding->feedTime = fed;
 }
 
 // -- harvesting ---------------------------------------------------------------------
@@ -281,24 +365,36 @@ bool TKIsoPastureAnimal::canHarvest() {
 }
 
 void TKIsoPastureAnimal::showHarvestProgressBar() {
-  doHarvest();
-  m_undoFeedTime = m_feedTime;
+  Harvest* harvest = Harvest::create(currentFeeding());
+  harvest->shownFeedTime = m_feedTime;
+  harvest->friendFarm = visiting();
+  if (m_animalRow != nullptr && !harvest->friendFarm) harvest->exp = m_animalRow->output_exp;
+  sendHarvest(harvest);
+  setFeeding(nullptr);
   m_feedTime = 0;
+  harvest->retain();  // handed to onFinishedHarvest
   if (m_spineNode != nullptr &&
       m_spineNode->init(m_animalItemId, kHarvesting, 0.0f, false,
                         CCCallFuncND::create(
                             this, callfuncND_selector(TKIsoPastureAnimal::onFinishedHarvest),
-                            nullptr))) {
+                            harvest))) {
     return;
   }
   // Without a skeleton the product flies at once.
-  onFinishedHarvest(this, nullptr);
+  onFinishedHarvest(this, harvest);
 }
 
 void TKIsoPastureAnimal::doHarvest() {
+  Harvest* harvest = Harvest::create(currentFeeding());
+  harvest->shownFeedTime = m_feedTime;
+  harvest->friendFarm = visiting();
+  sendHarvest(harvest);
+}
+
+void TKIsoPastureAnimal::sendHarvest(Harvest* harvest) {
   if (m_animalRow == nullptr) return;
   TKNetCommand* command = TKNetCommand::create();
-  const bool friendFarm = visiting();
+  const bool friendFarm = harvest->friendFarm;
   command->setCommand(friendFarm ? "building/PastureFriendHarvest" : "building/PastureHarvest");
   command->add("packageStr", session() != nullptr ? session()->packageToStr() : "");
   command->add("itemid", m_animalRow->id);
@@ -309,57 +405,99 @@ void TKIsoPastureAnimal::doHarvest() {
   if (friendFarm) {
     TKPlayer* owner = TKGameController::shared()->getNeighbor();
     command->add("friendGameUid", owner != nullptr ? owner->gameuid : 0);
-    send(command, this, callfuncO_selector(TKIsoPastureAnimal::_netCB6),
-         callfuncO_selector(TKIsoPastureAnimal::onHarvestRefused));
+  } else {
+    if (session() != nullptr && session()->useGuide1 != 0) command->add("newbieCdTime", 20);
+    if (needSpeSolve()) {
+      const std::string key = "Harvest" + std::to_string(m_animalRow->id);
+      command->add("guideKey1", key);
+      NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create(key));
+    }
+  }
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(harvest);
+  undo->onRefused = [this, harvest](TKNetResult*) { undoHarvest(harvest); };
+  undo->onReply = [this, harvest](TKNetResult* result) { onHarvestReply(harvest, result); };
+  undo->attachTo(command);
+  command->doSend();
+}
+
+void TKIsoPastureAnimal::onHarvestReply(Harvest* harvest, TKNetResult* result) {
+  if (!harvest->friendFarm && m_pasture != nullptr) m_pasture->harvestCallBack(result);
+}
+
+void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* data) {
+  auto* harvest = static_cast<Harvest*>(data);
+  if (harvest == nullptr) return;
+  if (harvest->refused || m_productRow == nullptr || m_animalRow == nullptr) {
+    harvest->release();  // refused meanwhile: nothing flies
     return;
   }
-  if (session() != nullptr && session()->useGuide1 != 0) command->add("newbieCdTime", 20);
-  if (needSpeSolve()) {
-    const std::string key = "Harvest" + std::to_string(m_animalRow->id);
-    command->add("guideKey1", key);
-    NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create(key));
-  }
-  send(command, this, callfuncO_selector(TKIsoPastureAnimal::_netCB5),
-       callfuncO_selector(TKIsoPastureAnimal::onHarvestRefused));
-}
-
-void TKIsoPastureAnimal::_netCB5(CCObject* result) {
-  if (m_pasture != nullptr) m_pasture->harvestCallBack(result);
-}
-
-void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* /*data*/) {
-  if (m_productRow == nullptr || m_animalRow == nullptr) return;
   TKIsoEntity* from = m_pasture != nullptr ? static_cast<TKIsoEntity*>(m_pasture) : this;
+  // The product counts on the screen as the server counts it: the owner
+  // takes the animal's yield, a friend one unit.
+  int count = 1;
+  if (!harvest->friendFarm && m_animalRow->outputVec.size() > 1) {
+    count = std::max(1, CommUtil::toInt(m_animalRow->outputVec[1]));
+  }
   CCDictionary* items = CCDictionary::create();
-  items->setObject(CCString::create("1"), std::to_string(m_productRow->id));
+  items->setObject(CCString::create(std::to_string(count)), std::to_string(m_productRow->id));
   CCDictionary* reward = CCDictionary::create();
   reward->setObject(items, "packageReward");
-  m_undoProductCount = 1;
+  harvest->count = count;
   reward->retain();
   BuildingUtil::buildingCollect(
       this, reward,
       TKHandOverCall::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
       true, CCPoint(0, 0));
-  if (!visiting() && m_animalRow->output_exp > 0) {
+  if (harvest->exp > 0 && getParent() != nullptr) {
+    // The experience is credited when the flight lands, unless the harvest
+    // was refused by then.
     CCDictionary* exp = CCDictionary::create();
-    exp->setObject(CCString::create(std::to_string(m_animalRow->output_exp)), "exp");
-    exp->retain();
+    exp->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
     BuildingUtil::buildingCollect(
         this, exp,
-        TKHandOverCall::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), exp),
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoPastureAnimal::addHarvestExp),
+                               harvest),
         true, CCPoint(0, 0));
+    return;  // the reference goes with the flight
   }
+  harvest->release();
 }
 
-void TKIsoPastureAnimal::onHarvestRefused(CCObject* /*result*/) {
-  // The product stays with the animal: it is ready again and the package
-  // gives the credited product back.
-  if (m_feedTime == 0) m_feedTime = m_undoFeedTime;
-  if (m_undoProductCount > 0 && m_productRow != nullptr && session() != nullptr) {
-    session()->updatePackageItemCountById(m_productRow->id, -m_undoProductCount);
+void TKIsoPastureAnimal::addHarvestExp(CCNode* icon, void* data) {
+  auto* harvest = static_cast<Harvest*>(data);
+  if (harvest == nullptr) return;
+  if (!harvest->refused && player() != nullptr) {
+    harvest->expCredited = true;
+    CCDictionary* reward = CCDictionary::create();
+    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
+    reward->retain();  // handed to addValueForPlayer
+    addValueForPlayer(icon, reward);  // lands the flown icon
   }
-  m_undoProductCount = 0;
-  if (visiting() && player() != nullptr) player()->updatePlayerData("visitEnerge", 1);
+  if (harvest->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
+  harvest->release();
+}
+
+void TKIsoPastureAnimal::undoHarvest(Harvest* harvest) {
+  harvest->refused = true;
+  if (harvest->count > 0 && m_productRow != nullptr && session() != nullptr) {
+    session()->updatePackageItemCountById(m_productRow->id, -harvest->count);
+  }
+  harvest->count = 0;
+  if (harvest->expCredited && player() != nullptr) {
+    player()->updatePlayerData("exp", -harvest->exp);
+    harvest->expCredited = false;
+  }
+  if (harvest->friendFarm && player() != nullptr) player()->updatePlayerData("visitEnerge", 1);
+  Feeding* feeding = harvest->feeding;
+  if (feeding == nullptr || feeding->refused) return;  // a feeding the server never had
+  // The server still has the product on the animal: it stands ready (or
+  // growing) again, in place of a feeding shown since (whose own feed the
+  // server refuses).
+  setFeeding(feeding);
+  m_feedTime = feeding->unsped ? feeding->feedTime : harvest->shownFeedTime;
+  feeding->unsped = false;
 }
 
 // -- speed-up -----------------------------------------------------------------------
@@ -383,8 +521,7 @@ void TKIsoPastureAnimal::speedUpProducing(int cash) {
       m_model->isoY = cell.y;
     }
   }
-  m_undoFeedTime = m_feedTime;
-  m_undoCash = cash;
+  Feeding* feeding = currentFeeding();
   m_feedTime = CommUtil::clampToInt(static_cast<long long>(now()) - m_growSeconds - 20);
   if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
   flyInput("100020:" + std::to_string(cash));
@@ -398,7 +535,16 @@ void TKIsoPastureAnimal::speedUpProducing(int cash) {
   command->add("itemtype", "pasture");
   const bool guide = needSpeSolve();
   if (guide) command->add("guideKey1", "Speed" + std::to_string(m_animalRow->id));
-  send(command, this, nullptr, callfuncO_selector(TKIsoPastureAnimal::onSpeedUpRefused));
+  const int spedTime = m_feedTime;
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(feeding);
+  undo->onRefused = [this, feeding, cash](TKNetResult*) { undoSpeedUp(feeding, cash); };
+  undo->onReply = [this, feeding, cash, spedTime](TKNetResult* result) {
+    onSpeedUpReply(feeding, cash, spedTime, result);
+  };
+  undo->attachTo(command);
+  command->doSend();
   if (guide) {
     newbieAction();
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("Speed10002"));
@@ -406,10 +552,25 @@ void TKIsoPastureAnimal::speedUpProducing(int cash) {
   }
 }
 
-void TKIsoPastureAnimal::onSpeedUpRefused(CCObject* /*result*/) {
-  m_feedTime = m_undoFeedTime;
-  if (m_undoCash > 0 && player() != nullptr) player()->updateCashAndCoin(-m_undoCash, 0);
-  m_undoCash = 0;
+void TKIsoPastureAnimal::undoSpeedUp(Feeding* feeding, int cash) {
+  if (cash > 0 && player() != nullptr) player()->updateCashAndCoin(-cash, 0);
+  if (feeding == nullptr || feeding->refused) return;
+  if (m_feeding == feeding) {
+    // Still growing on the server: it grows from its own time again.
+    m_feedTime = feeding->feedTime;
+  } else {
+    // Its harvest is on its way: a refused harvest brings it back so.
+    feeding->unsped = true;
+  }
+}
+
+void TKIsoPastureAnimal::onSpeedUpReply(Feeding* feeding, int cash, int spedTime,
+                                        TKNetResult* result) {
+  // The server took its own price: nothing when the animal was ready there
+  // already, less when its clock is ahead of this screen's.
+  const int price = std::max(0, replied(result, "speed_cash", cash));
+  if (price != cash && player() != nullptr) player()->updateCashAndCoin(price - cash, 0);
+  if (feeding != nullptr && price > 0) feeding->feedTime = spedTime;
 }
 
 void TKIsoPastureAnimal::newbieAction() {

@@ -2,8 +2,9 @@
 // The view of one animal in a pasture: hungry, growing or ready, shown by
 // its skeleton; fed and harvested while the feed or harvest tool is dragged
 // over it, sped up with cash, and walking between the pasture's free stand
-// points while it grows. A refused command puts the animal back as the
-// server kept it.
+// points while it grows. Each feed, harvest and speed-up carries its own
+// undo: a refused command puts back what that command changed alone, and a
+// reply's figures (feed time, price charged) replace the screen's guess.
 
 #include "View/Iso/TKIsoEntity.h"
 
@@ -13,6 +14,8 @@ class TKAnimalDefault;
 class TKItemDefault;
 class TKIsoPasture;
 class TKSpineNode;
+
+class TKNetResult;
 
 class TKIsoPastureAnimal : public TKIsoEntity {
  public:
@@ -49,7 +52,8 @@ class TKIsoPastureAnimal : public TKIsoEntity {
   void showHarvestProgressBar();
   void doHarvest();
   void onFinishedHarvest(engine2d::CCNode* node, void* data);
-  void doFeed(bool useCash);
+  /// Feeds the animal; `price` the cash the screen took for bought food.
+  void doFeed(bool useCash, int price = 0);
   void _doFeedUseCash();
   void _doFeedUseCashSuc(engine2d::CCObject* sender);
   void _doFeedUseCashFail(engine2d::CCObject* /*sender*/) {}
@@ -60,16 +64,6 @@ class TKIsoPastureAnimal : public TKIsoEntity {
   void walkCallBack();
   void newbieAction();
 
-  void _netCB1(engine2d::CCObject*) {}
-  void _netCB2(engine2d::CCObject*) {}
-  void _netCB3(engine2d::CCObject*) {}
-  void _netCB4(engine2d::CCObject*) {}
-  void _netCB5(engine2d::CCObject* result);
-  void _netCB6(engine2d::CCObject*) {}
-  /// Refusals of the feed, harvest and speed-up commands.
-  void onFeedRefused(engine2d::CCObject* result);
-  void onHarvestRefused(engine2d::CCObject* result);
-  void onSpeedUpRefused(engine2d::CCObject* result);
 
   int getPastureDataId() const { return m_pastureDataId; }
   void setPastureDataId(int dataId) { m_pastureDataId = dataId; }
@@ -78,7 +72,7 @@ class TKIsoPastureAnimal : public TKIsoEntity {
   int getItemIndex() const { return m_itemIndex; }
   int getAnimalItemId() const { return m_animalItemId; }
   int getFeedTime() const { return m_feedTime; }
-  void setFeedTime(int feedTime) { m_feedTime = feedTime; }
+  void setFeedTime(int feedTime);
   int getGrowSeconds() const { return m_growSeconds; }
   TKSpineNode* getSpineNode() { return m_spineNode; }
   TKAnimalDefault* getAnimalRow() { return m_animalRow; }
@@ -111,11 +105,26 @@ class TKIsoPastureAnimal : public TKIsoEntity {
   bool m_isWalking = false;
   engine2d::CCPoint m_destPoint;
   bool m_guideSpeedUp = false;
-  // What the last optimistic command changed, to undo on a refusal.
-  int m_undoFeedTime = 0;
-  int m_undoCash = 0;
-  bool m_undoFoodFromPackage = false;
-  int m_undoProductCount = 0;
+
+ private:
+  class Feeding;
+  class Harvest;
+  // The feeding the animal shows (null when hungry), made for a feed time
+  // the screen did not feed itself.
+  Feeding* currentFeeding();
+  void setFeeding(Feeding* feeding);
+  void sendHarvest(Harvest* harvest);
+  void addHarvestExp(engine2d::CCNode* node, void* data);
+  // Each command's own undo, run by its fail callback, and its reply.
+  void undoFeed(Feeding* feeding, bool useCash, int price);
+  void onFeedReply(Feeding* feeding, TKNetResult* result);
+  void undoHarvest(Harvest* harvest);
+  void onHarvestReply(Harvest* harvest, TKNetResult* result);
+  void undoSpeedUp(Feeding* feeding, int cash);
+  void onSpeedUpReply(Feeding* feeding, int cash, int spedTime, TKNetResult* result);
+
+  // The feeding the commands act on; shared with the commands on their way.
+  Feeding* m_feeding = nullptr;
 };
 
 }  // namespace TillKeep

@@ -7,7 +7,9 @@
 #include "Controller/TKFishController.h"
 #include "Dev/TKDevPanel.h"
 #include "game/fish/FishTestEnv.h"
+#include "Util/CommUtil.h"
 #include "game/workshop/WorkshopServerEnv.h"
+#include "gamekit/TwoCommands.h"
 
 using engine2d::CCPoint;
 using TillKeep::TKFishController;
@@ -172,6 +174,40 @@ TEST_F(FishServerTest, CalmingDownTakesTheCashOrGivesItBackWhenRefused) {
 }  // namespace
 
 namespace {
+
+// Two calm-downs of one resting pond before either is answered: the server
+// keeps the first and refuses the second (the pond rests no longer). The
+// refused one gives back its own cash alone, the kept one costs what the
+// server charged.
+TEST_F(FishServerTest, TwoCalmDownsTheSecondRefused) {
+  ASSERT_TRUE(login());
+  TKIsoFishpond* pond = placeOwnPonds();
+  ASSERT_NE(pond, nullptr);
+  ASSERT_NE(catchOne(pond), nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
+  const int rest = pond->getTotalTime();
+  bool reloaded = false;
+  gamekit::TwoCommands two;
+  two.first = [pond] { pond->speedUpProducing(9); };
+  two.second = [pond] { pond->speedUpProducing(9); };
+  two.screen = [&] {
+    int resting = reloaded ? -1 : (pond->getLeftTime() > 0 ? 1 : 0);
+    if (reloaded) {
+      auto* text = dynamic_cast<engine2d::CCString*>(loadGameData()->objectForKey("fishpond"));
+      for (const auto& entry :
+           TKFishController::parseFishpond(text != nullptr ? text->getCString() : "")) {
+        if (entry.first == 280011) {
+          resting = entry.second + rest > TillKeep::CommUtil::getCurrentTime() ? 1 : 0;
+        }
+      }
+    }
+    return gamekit::figure("cash", player()->points) + gamekit::figure("resting", resting);
+  };
+  two.reload = [&] { return reloaded = login(); };
+  EXPECT_TRUE(gamekit::screenMatchesServer(two));
+}
 
 TEST_F(FishServerTest, PlayedFromTheDeveloperPanel) {
   using TillKeep::TKDevPanel;

@@ -197,6 +197,24 @@ TEST_F(CropCommands, ARefusedHarvestCreditsNoExperience) {
   EXPECT_EQ(exp, player()->exp);
 }
 
+// A kept harvest credits its experience when the flight lands, and the plot
+// stays on the stage.
+TEST_F(CropCommands, AKeptHarvestCreditsItsExperienceAndThePlotStays) {
+  ASSERT_TRUE(login());
+  TKIsoFarm* v = view();
+  planted(v);
+  const int exp = player()->exp;
+  ASSERT_TRUE(server.advanceClock(kGrow + 60));
+  clientAhead(kGrow + 60);
+  const int sent = commandsSeen("building/FarmlandHarvest");
+  harvestNow(v);
+  ASSERT_TRUE(
+      gamekit::pumpUntil([&] { return commandsSeen("building/FarmlandHarvest") == sent + 1; }));
+  gamekit::pumpFrames(300);
+  EXPECT_EQ(exp + 2, player()->exp);
+  EXPECT_EQ(gamekit::isoStage(), v->getParent());
+}
+
 // A refused seed's reminder goes with it: the next seed asks for one again.
 TEST_F(CropCommands, ARefusedPlantWithdrawsItsReminder) {
   ASSERT_TRUE(login());

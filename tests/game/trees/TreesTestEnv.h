@@ -26,6 +26,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/Net/TKSigningKey.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
@@ -72,6 +73,34 @@ inline TillKeep::TKPlayer* player() {
 inline TillKeep::TKGameSession* session() {
   return TillKeep::TKGameObjectManager::shared()->getSession();
 }
+
+/// The loot layer (where the flights to the HUD fly) entered for the
+/// object's life: the scene does not run here, and a flight on a layer not
+/// running never lands.
+class EnteredLootLayer {
+ public:
+  EnteredLootLayer() {
+    m_loot = TillKeep::UIUtil::getContainerByTag(kLootLayer);
+    if (m_loot != nullptr && !m_loot->isRunning()) {
+      m_loot->retain();  // the scene may be made anew meanwhile
+      m_loot->onEnter();
+    } else {
+      m_loot = nullptr;
+    }
+  }
+  ~EnteredLootLayer() {
+    if (m_loot == nullptr) return;
+    m_loot->removeAllChildrenWithCleanup(true);
+    if (m_loot->isRunning()) m_loot->onExit();
+    m_loot->release();
+  }
+  EnteredLootLayer(const EnteredLootLayer&) = delete;
+  EnteredLootLayer& operator=(const EnteredLootLayer&) = delete;
+
+ private:
+  static constexpr int kLootLayer = 2500;
+  engine2d::CCNode* m_loot = nullptr;
+};
 
 class TreesTest : public ::testing::Test {
  protected:

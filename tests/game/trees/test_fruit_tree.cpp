@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Model/TKFruit.h"
 #include "Model/TKModelRows.h"
 #include "TreesTestEnv.h"
+#include "Util/Conf/TKGlobalDefine.h"
+#include "gamekit/TwoCommands.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
@@ -411,5 +414,135 @@ TEST_F(FruitTreeServer, RefusedFellingPutsTheTreeAndTheAxeBack) {
   EXPECT_NE(nullptr, tree->getParent());
   tree->removeFromParentAndCleanup(true);
 }
+
+// Two commands for one tree before either is answered, one of them failing
+// or answered with the server's own figures: afterwards the screen shows what
+// a new login shows.
+class FruitTwoCommands : public FruitTreeServer,
+                         public ::testing::WithParamInterface<std::pair<const char*, int>> {
+ protected:
+  void SetUp() override {
+    FruitTreeServer::SetUp();
+    loot = std::make_unique<treestest::EnteredLootLayer>();
+  }
+  void TearDown() override {
+    if (shown != nullptr) shown->removeFromParentAndCleanup(true);
+    loot.reset();
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);
+    FruitTreeServer::TearDown();
+  }
+  TKIsoFruit* tree(const std::string& fields) {
+    syncedDelta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
+    shown = placeTree(fields);
+    if (shown != nullptr) dataId = shown->getModel()->dataId;
+    return shown;
+  }
+  // The tree as the screen's clock shows it now.
+  static void redraw(TKIsoFruit* t) {
+    static_cast<TKFruit*>(t->getModel())->setTreeState();
+    t->refresh();
+  }
+  bool reload() {
+    shown->removeFromParentAndCleanup(true);
+    shown = nullptr;
+    if (!login()) return false;
+    TKFruit* model = entity<TKFruit>(dataId);
+    if (model == nullptr) return false;
+    shown = treeOf(model);
+    gamekit::isoStage()->addChild(shown);
+    return true;
+  }
+  std::string figures() {
+    gamekit::pumpFrames(300);
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);  // on the server's clock
+    auto* fruit = static_cast<TKFruit*>(shown->getModel());
+    redraw(shown);
+    return gamekit::figure("apples", treestest::session()->getItemCountInPackageById(kFruit)) +
+           gamekit::figure("cash", treestest::player()->points) +
+           gamekit::figure("exp", treestest::player()->exp) +
+           gamekit::figure("harvests", fruit->harvestCnt) +
+           gamekit::figure("plantTime", fruit->plantTime) +
+           gamekit::figure("hanging", shown->getFruitLayer()->getChildrenCount()) +
+           "marks=" + fruit->harvestState + "\n";
+  }
+  void clientAhead(int seconds) {
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta - seconds);
+  }
+  void noCash() {
+    ASSERT_TRUE(server.setPlayer(gameuid(), "{\"points\":0}"));
+    treestest::player()->points = 0;
+  }
+
+  static constexpr int kFruit = 100101;
+  std::unique_ptr<treestest::EnteredLootLayer> loot;
+  TKIsoFruit* shown = nullptr;
+  int dataId = 0;
+  int syncedDelta = 0;
+};
+
+TEST_P(FruitTwoCommands, TheScreenShowsWhatTheServerKept) {
+  ASSERT_TRUE(login());
+  gamekit::TwoCommands two;
+  two.screen = [&] { return figures(); };
+  two.reload = [&] { return reload(); };
+  TKIsoFruit* t = nullptr;
+  auto pickSlot = [this](TKIsoFruit* on, int slot) {
+    return [this, on, slot] {
+      redraw(on);
+      pick(on, slot);
+    };
+  };
+  switch (GetParam().second) {
+    case 0:  // no cash on the server; the tree is growing there
+      t = tree("\"plant_time\":\"now-100\",\"harvest_cnt\":\"0\"");
+      ASSERT_NE(nullptr, t);
+      noCash();
+      two.first = [t] { t->speedUpProducing(5); };
+      two.second = pickSlot(t, 0);
+      break;
+    case 1:  // ripe only on the screen's clock
+      t = tree("\"plant_time\":\"now-100\",\"harvest_cnt\":\"0\"");
+      ASSERT_NE(nullptr, t);
+      clientAhead(4000);
+      two.first = pickSlot(t, 0);
+      two.second = pickSlot(t, 1);
+      break;
+    case 2:  // the last pick restarts the cycle; no cash on the server
+      t = tree("\"plant_time\":\"now-4000\",\"harvest_cnt\":\"0\",\"harvest_state\":\"1\"");
+      ASSERT_NE(nullptr, t);
+      clientAhead(30);
+      noCash();
+      two.first = pickSlot(t, 1);
+      two.second = [t] { t->speedUpProducing(5); };
+      break;
+    case 3:  // the offer is above the price
+      t = tree("\"plant_time\":\"now-3000\",\"harvest_cnt\":\"0\"");
+      ASSERT_NE(nullptr, t);
+      two.first = [t] { t->speedUpProducing(20); };
+      two.second = pickSlot(t, 0);
+      break;
+    case 4:
+      t = tree("\"plant_time\":\"now-100\",\"harvest_cnt\":\"0\"");
+      ASSERT_NE(nullptr, t);
+      two.first = [t] { t->speedUpProducing(20); };
+      two.second = pickSlot(t, 0);
+      two.dropSecond = true;
+      break;
+    default:
+      FAIL() << "no such case";
+  }
+  EXPECT_TRUE(gamekit::screenMatchesServer(two));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, FruitTwoCommands,
+    ::testing::Values(std::make_pair("SpeedUpRefusedThenThePickAfterItRefused", 0),
+                      std::make_pair("PickRefusedThenTheLastPickRefused", 1),
+                      std::make_pair("LastPickKeptAtTheServersTimeSpeedUpRefused", 2),
+                      std::make_pair("SpeedUpKeptAtTheServersPricePickKept", 3),
+                      std::make_pair("SpeedUpKeptPickDroppedUnsent", 4)),
+    [](const ::testing::TestParamInfo<std::pair<const char*, int>>& info) {
+      return std::string(info.param.first);
+    });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Model/TKActivityGarbages.h"
 #include "Model/TKModelRows.h"
 #include "TreesTestEnv.h"
+#include "gamekit/TwoCommands.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
@@ -188,6 +189,59 @@ TEST_F(MushroomServer, OwnerCollectsATreeAFriendCut) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("MushroomCmd") == 1; }));
   EXPECT_EQ((std::vector<std::string>{"action", "dataid"}), paramsOf("MushroomCmd"));
   tree->release();
+}
+
+// Two commands for one tree before either is answered, one failing:
+// afterwards the screen shows what a new login shows.
+class MushroomTwoCommands : public MushroomServer {
+ protected:
+  void TearDown() override {
+    if (tree != nullptr) {
+      tree->removeFromParentAndCleanup(true);
+      tree->release();
+    }
+    MushroomServer::TearDown();
+  }
+  // The tree as the screen shows it: its help state, -1 when it is gone.
+  std::string shown() {
+    gamekit::pumpFrames(120);
+    const bool standing =
+        tree->getParent() != nullptr && !tree->getIsDestroying() && tree->getModel() != nullptr;
+    return gamekit::figure("helped", standing ? tree->getModel()->helpedState : -1);
+  }
+  // The tree as a new login loads it.
+  std::string loaded() {
+    int helped = -1;
+    auto* trees = dynamic_cast<engine2d::CCDictionary*>(loadGameData()->objectForKey("activityGarbages"));
+    engine2d::CCDictElement* element = nullptr;
+    CCDICT_FOREACH(trees, element) {
+      auto* entry = dynamic_cast<engine2d::CCDictionary*>(element->getObject());
+      if (entry != nullptr && entry->valueForKey("dataid")->intValue() == 501) {
+        helped = entry->valueForKey("helped_state")->intValue();
+      }
+    }
+    return gamekit::figure("helped", helped);
+  }
+
+  TKIsoActivityGarbage* tree = nullptr;
+};
+
+TEST_F(MushroomTwoCommands, AskingForHelpRefusedThenTheCutRefused) {
+  ASSERT_TRUE(login());
+  tree = placeTree(0);
+  ASSERT_NE(nullptr, tree);
+  tree->retain();
+  bool reloaded = false;
+  gamekit::TwoCommands two;
+  // The seed farm's player is level 3 on the server: both are refused.
+  two.first = [this] {
+    treestest::HeldTool held(5, tree);
+    tree->onFingerOver();
+  };
+  two.second = [this] { tree->buyNeedSourceBack(); };
+  two.screen = [&] { return reloaded ? loaded() : shown(); };
+  two.reload = [&] { return reloaded = login(); };
+  EXPECT_TRUE(gamekit::screenMatchesServer(two));
 }
 
 }  // namespace

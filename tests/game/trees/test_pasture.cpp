@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
 #include "gamekit/ShopProbe.h"
+#include "gamekit/TwoCommands.h"
 #include "gamekit/WarnProbe.h"
+#include "Util/Conf/TKGlobalDefine.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -428,5 +431,151 @@ TEST_F(PastureServer, FeedToolFeedsWhileFoodLastsWithoutACashOffer) {
   pasture->removeFromParentAndCleanup(true);
 }
 
+// Two commands for one animal before either is answered, one of them failing
+// or answered with the server's own figures: afterwards the screen shows what
+// a new login shows.
+class PastureTwoCommands : public PastureServer {
+ protected:
+  void SetUp() override {
+    PastureServer::SetUp();
+    loot = std::make_unique<treestest::EnteredLootLayer>();
+  }
+  void TearDown() override {
+    if (shown != nullptr) shown->removeFromParentAndCleanup(true);
+    loot.reset();
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);
+    PastureServer::TearDown();
+  }
+  // A pasture with one hungry cow, fed for cash and agreed by the server.
+  TKIsoPastureAnimal* fedCow() {
+    syncedDelta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
+    shown = placePasture("10002:0");
+    if (shown == nullptr) return nullptr;
+    dataId = shown->getModel()->dataId;
+    TKIsoPastureAnimal* cow = animalsOf(shown)[0];
+    const int sent = commandsSeen("building/PastureFeed");
+    cow->buyNeedSourceBack();
+    EXPECT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureFeed") == sent + 1; }));
+    gamekit::pumpFrames(30);
+    return cow;
+  }
+  TKIsoPastureAnimal* hungryCow() {
+    syncedDelta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
+    shown = placePasture("10002:0");
+    if (shown == nullptr) return nullptr;
+    dataId = shown->getModel()->dataId;
+    return animalsOf(shown)[0];
+  }
+  bool reload() {
+    if (!login()) return false;
+    shown->removeFromParentAndCleanup(true);
+    shown = nullptr;
+    TKPasture* model = entity<TKPasture>(dataId);
+    if (model == nullptr) return false;
+    shown = pastureOf(model);
+    return true;
+  }
+  // The package, the purse and the cow as the screen shows them.
+  std::string figures() {
+    gamekit::pumpFrames(300);
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta);  // states on the server's clock
+    const std::vector<TKIsoPastureAnimal*> animals = animalsOf(shown);
+    if (animals.empty()) return std::string("animals=0\n");
+    TKIsoPastureAnimal* cow = animals[0];
+    const int product = TillKeep::CommUtil::toInt(cow->getAnimalRow()->outputVec[0]);
+    const int state = cow->getState();
+    return gamekit::figure("food", treestest::session()->getItemCountInPackageById(kFood)) +
+           gamekit::figure("product", treestest::session()->getItemCountInPackageById(product)) +
+           gamekit::figure("cash", treestest::player()->points) +
+           gamekit::figure("exp", treestest::player()->exp) + gamekit::figure("state", state) +
+           gamekit::figure("feedTime", state == 1 ? cow->getFeedTime() : 0);
+  }
+  // The client's clock `seconds` ahead of the server's.
+  void clientAhead(int seconds) {
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(syncedDelta - seconds);
+  }
+
+  static constexpr int kFood = 340002;
+  std::unique_ptr<treestest::EnteredLootLayer> loot;
+  TKIsoPasture* shown = nullptr;
+  int dataId = 0;
+  int syncedDelta = 0;
+};
+
+struct TwoOnAnAnimal {
+  const char* name;
+  int which;
+};
+
+class PastureTwoCommandsCase : public PastureTwoCommands,
+                               public ::testing::WithParamInterface<TwoOnAnAnimal> {};
+
+TEST_P(PastureTwoCommandsCase, TheScreenShowsWhatTheServerKept) {
+  ASSERT_TRUE(login());
+  gamekit::TwoCommands two;
+  two.screen = [&] { return figures(); };
+  two.reload = [&] { return reload(); };
+  TKIsoPastureAnimal* cow = nullptr;
+  switch (GetParam().which) {
+    case 0:  // no cash on the server; the cow is not ready there
+      cow = fedCow();
+      ASSERT_NE(nullptr, cow);
+      ASSERT_TRUE(server.setPlayer(gameuid(), "{\"points\":0}"));
+      treestest::player()->points = 0;
+      two.first = [cow] { cow->speedUpProducing(3); };
+      two.second = [cow] { cow->showHarvestProgressBar(); };
+      break;
+    case 1:  // the screen's clock runs ahead; the offer is below the price
+      cow = hungryCow();
+      ASSERT_NE(nullptr, cow);
+      clientAhead(30);
+      two.first = [cow] { cow->buyNeedSourceBack(); };
+      two.second = [cow] { cow->speedUpProducing(1); };
+      break;
+    case 2:  // the offer is above the price
+      cow = hungryCow();
+      ASSERT_NE(nullptr, cow);
+      two.first = [cow] { cow->buyNeedSourceBack(); };
+      two.second = [cow] { cow->speedUpProducing(5); };
+      break;
+    case 3:
+      cow = hungryCow();
+      ASSERT_NE(nullptr, cow);
+      two.first = [cow] { cow->buyNeedSourceBack(); };
+      two.second = [cow] { cow->speedUpProducing(3); };
+      two.dropSecond = true;
+      break;
+    case 4:  // ready only on the screen's clock
+      cow = fedCow();
+      ASSERT_NE(nullptr, cow);
+      clientAhead(1900);
+      two.first = [cow] { cow->showHarvestProgressBar(); };
+      two.second = [cow] { cow->buyNeedSourceBack(); };
+      break;
+    case 5:  // ready on both clocks
+      cow = fedCow();
+      ASSERT_NE(nullptr, cow);
+      ASSERT_TRUE(server.advanceClock(1900));
+      clientAhead(1900);
+      two.first = [cow] { cow->showHarvestProgressBar(); };
+      two.second = [cow] { cow->buyNeedSourceBack(); };
+      break;
+    default:
+      FAIL() << "no such case";
+  }
+  EXPECT_TRUE(gamekit::screenMatchesServer(two));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animal, PastureTwoCommandsCase,
+    ::testing::Values(TwoOnAnAnimal{"SpeedUpRefusedThenTheHarvestAfterItRefused", 0},
+                      TwoOnAnAnimal{"FeedKeptAtTheServersTimeSpeedUpRefused", 1},
+                      TwoOnAnAnimal{"FeedKeptSpeedUpKeptAtTheServersPrice", 2},
+                      TwoOnAnAnimal{"FeedKeptSpeedUpDroppedUnsent", 3},
+                      TwoOnAnAnimal{"HarvestRefusedThenTheFeedAfterItRefused", 4},
+                      TwoOnAnAnimal{"HarvestKeptItsYieldAndExperienceThenFeedKept", 5}),
+    [](const ::testing::TestParamInfo<TwoOnAnAnimal>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
