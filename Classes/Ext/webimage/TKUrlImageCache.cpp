@@ -87,7 +87,9 @@ void TKUrlImageCache::doLoadCompletedCallback(const std::string& url, TKUrlImage
     // Written under a passing name and renamed: a write cut short (the game
     // closed, the disk full) leaves no half file that would pass as fresh.
     // A file that cannot be written is a failure, not a path to nothing.
-    const std::string part = path + ".part.png";
+    // (The passing name keeps the picture's ending: the writer picks the
+    // format by it.)
+    const std::string part = path.substr(0, path.size() - 4) + ".part" + path.substr(path.size() - 4);
     if (image->saveToFile(part.c_str(), false) && std::rename(part.c_str(), path.c_str()) == 0) {
       result = CCString::create(path);
     } else {

@@ -254,9 +254,9 @@ TEST_F(DemoConfigTest, EveryIdTheGameNamesIsThere) {
   }
 }
 
-TEST_F(DemoConfigTest, LevelsOneToSixtyWithRisingThresholds) {
+TEST_F(DemoConfigTest, LevelsOneToSixtyFiveWithRisingThresholds) {
   TKDatabaseDefault* db = TKDatabaseDefault::shared();
-  ASSERT_EQ(db->m_levelRows.size(), 60u);
+  ASSERT_EQ(db->m_levelRows.size(), 65u);
   int previousExp = 0, previousCharm = 0;
   for (size_t i = 0; i < db->m_levelRows.size(); ++i) {
     auto* level = static_cast<TKLevelDefault*>(db->m_levelRows[i]);
