@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine2d::CCDictionary* item = engine2d::CCDictionary::create();
     item->setObject(reply, "data");
     pond->onCatchAnswered(TKNetResult::create(0, item));
-    pond->speedUpCallBack(TKNetResult::create(0, item));
+    pond->onCalmDownReply(5, TKNetResult::create(0, item));
     pond->dispose();
   }
   TKFishController::shared()->reset();
