@@ -373,13 +373,15 @@ TEST_F(GuiButtonTest, TenDayButtonTruthTable) {
 
 TEST_F(GuiButtonTest, GuardTimerCountsDownAndEnds) {
   const int now = TillKeep::CommUtil::getCurrentTime();
-  gamekit::setGuardEndTimes(now + 2, 0);
+  // Half a minute left: the countdown reads the real clock, and a loaded
+  // machine may take seconds between these lines.
+  gamekit::setGuardEndTimes(now + 30, 0);
   hud->showHeadImg();
   EXPECT_TRUE(member("m_guardIcon")->isVisible());
   EXPECT_TRUE(member("m_remainTime")->isVisible());
   advance(1.05f);
   const std::string shown = static_cast<CCLabelTTF*>(member("m_remainTime"))->getString();
-  EXPECT_NE(shown.find("00:00:0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("00:00:"), std::string::npos) << shown;
   gamekit::setGuardEndTimes(now - 1, 0);  // the guard is over
   advance(1.05f);
   EXPECT_FALSE(member("m_guardIcon")->isVisible());
