@@ -370,8 +370,10 @@ TEST_F(PastureServer, ABoughtAnimalJoinsThePastureAndTheServerCountsIt) {
 
 TEST_F(PastureServer, SpeedUpPriceAndSpeedUp) {
   ASSERT_TRUE(login());
+  // The table's seconds do not tick away; "now" is read after the device
+  // clock is held, so it carries the same server offset the prices use.
+  gamekit::ScopedDeviceTime clock(TillKeep::CommUtil::getCurrentTime());
   const long long kNow = TillKeep::CommUtil::getCurrentTime();
-  gamekit::ScopedDeviceTime clock(kNow);  // the table's seconds do not tick away
   // (the optimistic changes are checked before the server's answers arrive)
   TKIsoPasture* pasture = placePasture("10002:0");
   TKIsoPastureAnimal* cow = animalsOf(pasture)[0];
