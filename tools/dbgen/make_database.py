@@ -75,6 +75,11 @@ SERVER_GROUPS = [
     # The wishing well's settings the load-game answer hands the game
     # ("wishingWellCfg") and the well's commands check.
     ('WishingWell', 'building openItems wishingItems wishingTimes gridPoints cdTime upgradeCoin'),
+    # The treasure chests the server puts on the farms: the candidates a
+    # chest's three possible rewards are drawn from ("id:count" entries), on
+    # the own farm or on the friends' farms the player visits, and the
+    # chance (percent) that opening a chest costs cash.
+    ('ChestReward', 'chest farm rewards paid_percent'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

@@ -5,6 +5,7 @@ import secrets
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
+from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
@@ -42,6 +43,7 @@ class LoginNew(Command):
         state.player = player
         if state.monkey_visits:
             visit_on_load(player, rules, now)
+        refill_on_load(player, rules, now)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -57,6 +59,7 @@ class LoadGame(Command):
     def apply(self, state, params, rules, now):
         if state.monkey_visits:
             visit_on_load(state.player, rules, now)
+        refill_on_load(state.player, rules, now)
         return with_settings(state.player["loadgame"], rules)
 
 
