@@ -9,7 +9,7 @@
 #include "Model/TKPlayerChest.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
-#include "View/Dlg/Chest/TKChestNotFindLayer.h"
+#include "View/Dlg/ChestNotFind/TKChestNotFindLayer.h"
 #include "View/Iso/TKIsoChest.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 

@@ -384,6 +384,15 @@ def build(db):
     U("fishRode1.png", 64, 64, tool(rod))
     U("taviad.png", 24, 32, bobber)
     U("GlobalActivityBoard_carOrder.png", 96, 96, board_truck)
+    # the light rays behind an opened chest's reward
+    def rays(c, w, h):
+        for i in range(12):
+            a = i * math.pi / 6
+            c.new_path(); c.move_to(w / 2, h / 2)
+            c.arc(w / 2, h / 2, w / 2 - 2, a - math.pi / 24, a + math.pi / 24); c.close_path()
+            colour(c, lighter(P.COIN[0], 0.4), 0.55); c.fill()
+        circle(c, w / 2, h / 2, w * 0.18); colour(c, "#FFFFFF", 0.5); c.fill()
+    U("chestRainbow.png", 192, 192, rays)
     return out
 
 

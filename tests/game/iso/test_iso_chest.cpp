@@ -17,6 +17,8 @@
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKTileManager.h"
+#include "View/Dlg/Chest/CashChestUI.h"
+#include "View/Dlg/ChestNotFind/TKChestNotFindLayer.h"
 #include "View/Iso/TKIsoChest.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKChestNode.h"
@@ -48,6 +50,34 @@ int calls(const char* call) {
   return static_cast<int>(std::count(all.begin(), all.end(), std::string(call)));
 }
 
+// The chest dialog back to its first state: no chest, free, no dog.
+void resetChestDialog() {
+  TillKeep::CashChestUI* dialog = TillKeep::CashChestUI::shared();
+  dialog->show(nullptr, nullptr);
+  dialog->setPaid(false);
+  dialog->setDogFound(0);
+}
+
+// Closes the chest dialog the way a player short of cash for a paid chest
+// does: the chest stays and nothing goes to the server.
+void dismissChestDialog() {
+  TillKeep::CashChestUI* dialog = TillKeep::CashChestUI::shared();
+  TillKeep::TKPlayer* me = TillKeep::TKGameObjectManager::shared()->getActivePlayer();
+  const int cash = me->points;
+  dialog->setPaid(true);
+  me->points = 0;
+  dialog->onBuyBtn(nullptr, 0);
+  me->points = cash;
+  gamekit::resetPopupManager();
+}
+
+// Ends the chest dialog as it would: its callback `done` with `result`.
+void finishChestDialog(engine2d::CCCallFuncO* done, engine2d::CCObject* result) {
+  done->setObject(result);
+  done->execute();
+  done->release();
+}
+
 CCDictionary* record(std::initializer_list<std::pair<const char*, const char*>> values) {
   CCDictionary* dict = CCDictionary::create();
   for (const auto& [key, value] : values) dict->setObject(CCString::create(value), key);
@@ -60,14 +90,14 @@ class Chest : public isotest::IsoTest {
     IsoTest::SetUp();
     TillKeep::TKGameObjectManager::shared()->reset();
     TKChestManager::shared()->reset();
-    gamekit::resetChestDialogs();
+    resetChestDialog();
     gamekit::featureCalls().clear();
     TillKeep::TKTileManager::shared()->disposeGrid();
     me()->level = 5;
   }
   void TearDown() override {
     gamekit::resetPopupManager();
-    gamekit::resetChestDialogs();
+    resetChestDialog();
     TKIsoChest::setRandomSource(nullptr);
     TKChestManager::shared()->reset();
     TillKeep::TKTileManager::shared()->disposeGrid();
@@ -212,11 +242,17 @@ TEST_F(Chest, TapOpensTheDialogOnceWithThePaidFlag) {
   TKIsoChest* chest = place(record({{"item", "1:1,2:2,3:3,0"}, {"free", "0"}}));
   ASSERT_NE(chest, nullptr);
   chest->onClick();
+  TillKeep::CashChestUI* dialog = TillKeep::CashChestUI::shared();
+  dialog->show(nullptr, nullptr);
   chest->onClick();  // the dialog is open: nothing
-  ASSERT_EQ(gamekit::chestDialogShows().size(), 1u);
-  EXPECT_EQ(gamekit::chestDialogShows()[0].chest, chest);
-  EXPECT_TRUE(gamekit::chestDialogShows()[0].paid);
-  EXPECT_EQ(gamekit::currentPopup(), TillKeep::CashChestUI::shared());
+  EXPECT_EQ(dialog->getChest(), nullptr);
+  EXPECT_EQ(gamekit::currentPopup(), dialog);
+  chest->setIsClicked(false);
+  chest->onClick();
+  EXPECT_EQ(dialog->getChest(), chest);
+  EXPECT_TRUE(dialog->isPaid());
+  EXPECT_NE(dialog->getCallback(), nullptr);
+  dismissChestDialog();
 }
 
 TEST_F(Chest, FirstShakeShowsTheDogThenShakesOpenTheChest) {
@@ -225,16 +261,22 @@ TEST_F(Chest, FirstShakeShowsTheDogThenShakesOpenTheChest) {
   ASSERT_NE(chest, nullptr);
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKHerdingDogLayer::shared());
-  EXPECT_TRUE(gamekit::chestDialogShows().empty());
+  EXPECT_EQ(TillKeep::CashChestUI::shared()->getChest(), nullptr);
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsShaked(), 1);
   EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
   gamekit::resetPopupManager();
 
   TKChestManager::shared()->shakeOnclick();
-  ASSERT_EQ(gamekit::chestDialogShows().size(), 1u);
-  EXPECT_EQ(gamekit::chestDialogShows()[0].dogFound, 1);
-  EXPECT_FALSE(gamekit::chestDialogShows()[0].paid);
+  TillKeep::CashChestUI* dialog = TillKeep::CashChestUI::shared();
+  EXPECT_EQ(gamekit::currentPopup(), dialog);
+  EXPECT_EQ(dialog->getChest(), chest);
+  EXPECT_FALSE(dialog->isPaid());
+  // The dog was drawn once and the flag went back.
+  EXPECT_TRUE(dialog->member("herdingDog")->isVisible());
+  EXPECT_EQ(dialog->member("dogLayer")->getChildrenCount(), 1u);
+  EXPECT_EQ(dialog->getDogFound(), 0);
   EXPECT_EQ(calls("PetManger::pushAnimals"), 2);
+  dismissChestDialog();
 }
 
 TEST_F(Chest, ShakeWithoutAChestShowsTheNotice) {
@@ -257,12 +299,17 @@ TEST_F(Chest, DialogOutcomes) {
   } cases[] = {{"closed", -1, false}, {"discarded", 0, false}, {"opened", 1, true}};
   for (const Case& c : cases) {
     gamekit::resetPopupManager();
-    gamekit::resetChestDialogs();
+    resetChestDialog();
     TKChestManager::shared()->reset();
     TKIsoChest* chest = place(record({{"item", "1:1,2:2,3:3,0"}}));
     ASSERT_NE(chest, nullptr) << c.name;
     chest->onClick();
-    gamekit::finishChestDialog(c.outcome < 0 ? nullptr : CCBool::create(c.outcome == 1));
+    // The chest's callback, kept: a closed dialog may be given up.
+    engine2d::CCCallFuncO* done = TillKeep::CashChestUI::shared()->getCallback();
+    ASSERT_NE(done, nullptr) << c.name;
+    done->retain();
+    dismissChestDialog();
+    finishChestDialog(done, c.outcome < 0 ? nullptr : CCBool::create(c.outcome == 1));
     // The closing animation runs to its end.
     TillKeep::TKChestNode* node = chest->getChestNode();
     ASSERT_NE(node, nullptr);

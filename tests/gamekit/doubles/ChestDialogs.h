@@ -1,24 +1,5 @@
 #pragma once
-// Test doubles of the chest dialog, the no-chest notice and the herding-dog
-// dialog: popups over the test layout "ui_test_dialog.ccbi" that record what
-// the chest told the chest dialog (the chest, the paid flag, the dog flag)
-// and keep its completion callback so that a test can end the dialog with
-// any outcome.
+// Test double of the herding-dog dialog: a popup over the test layout
+// "ui_test_dialog.ccbi".
 
-#include "View/Dlg/Chest/CashChestUI.h"
-#include "View/Dlg/Chest/TKChestNotFindLayer.h"
 #include "View/Dlg/HerdingDog/TKHerdingDogLayer.h"
-
-namespace gamekit {
-struct ChestDialogShow {
-  TillKeep::TKIsoEntity* chest = nullptr;
-  bool paid = false;
-  int dogFound = 0;
-};
-/// The chest dialog's shows since the last reset, in order.
-const std::vector<ChestDialogShow>& chestDialogShows();
-/// Ends the chest dialog: runs its completion callback with `result`
-/// (null, or a boolean object) and forgets it.
-void finishChestDialog(engine2d::CCObject* result);
-void resetChestDialogs();
-}  // namespace gamekit

@@ -5,6 +5,7 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -18,6 +19,7 @@
 #include "View/Dlg/Shop/ShopItem.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
+#include "View/Dlg/Ticket/TKTicketLayer.h"
 
 namespace TillKeep {
 
@@ -216,8 +218,12 @@ void ShopUI::onActive() {
   if (m_tabIndex == 6 && p != nullptr) p->isNewDay = 0;
   if (m_listView != nullptr) setCellOpacity(true);
   if (p != nullptr && p->level >= kTicketLevel && ticketBtn != nullptr) {
-    // The ticket dialog is not part of the game yet: its button stays hidden.
-    ticketBtn->setVisible(false);
+    // The ticket stall's button takes the size of the red ticket.
+    if (CCSpriteFrame* ticket =
+            TKTextureController::shared()->createSpriteFrameTryFromSheet("100028.png")) {
+      ticketBtn->setPreferredSize(ticket->getOriginalSize());
+    }
+    ticketBtn->setVisible(true);
   }
   if (getParent() != nullptr) getParent()->setZOrder(getZOrder() - 1);
   updateTabButtons();
@@ -367,7 +373,9 @@ void ShopUI::selectTab(int tab) {
   }
 }
 
-void ShopUI::onTicketBtn(CCObject*, unsigned int) {}
+void ShopUI::onTicketBtn(CCObject*, unsigned int) {
+  TKPopupManager::shared()->showPopup(TKTicketLayer::shared(), true, nullptr, nullptr, true);
+}
 
 void ShopUI::onShopBtn(CCObject*, unsigned int) { hide(); }
 
