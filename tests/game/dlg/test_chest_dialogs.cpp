@@ -6,6 +6,7 @@
 // reveal go to the test output folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +95,9 @@ class ChestDialogs : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     ASSERT_NE(at, std::string::npos) << "the seed farm's chest line changed";
     seed.replace(at, std::string(kSeedBox).size(), "\"boxData\": " + box);
     std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
-    const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/chest_seed.json";
+    // One file per process: the program's shards run side by side.
+    const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/chest_seed_" +
+                             std::to_string(::getpid()) + ".json";
     std::ofstream(path) << seed;
     gamekit::FarmServer::Options options;
     options.control = true;
@@ -228,7 +231,8 @@ TEST_F(ChestDialogs, APaidChestTakesExactlyTheLastThreeCash) {
   ASSERT_TRUE(answered());
   EXPECT_NE(lastBodyWith("reward/RewardBoxCmd").find(
                 R"("rewardItem":"100021:60","rewardIndex":"2","useCash":1)"),
-            std::string::npos);
+            std::string::npos)
+      << lastBodyWith("reward/RewardBoxCmd");
   EXPECT_EQ(player()->points, 0);
   ChestUI::shared()->onClickBtn(nullptr, 0);
   // The coins fly to the HUD and count when they land.

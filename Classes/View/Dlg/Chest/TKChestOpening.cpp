@@ -112,11 +112,13 @@ void TKChestOpening::onReply(CCObject* result) {
   release();
 }
 
-void TKChestOpening::onRefused(CCObject*) {
+void TKChestOpening::onRefused(CCObject* result) {
   if (m_answered || m_refused) return;
   retain();
   m_refused = true;
-  engine2d::CCLog("chest opening refused: %d cash given back", m_cashCharged);
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  engine2d::CCLog("chest opening refused (%d): %d cash given back",
+                  reply != nullptr ? static_cast<int>(reply->getErrorCode()) : 0, m_cashCharged);
   if (m_cashCharged != 0) {
     if (TKPlayer* p = TKGameObjectManager::shared()->getActivePlayer()) {
       p->updateCashAndCoin(-m_cashCharged, 0);
