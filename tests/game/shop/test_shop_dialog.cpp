@@ -32,6 +32,7 @@
 #include "View/Dlg/Shop/ShopItem.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
+#include "View/Dlg/Ticket/TKTicketLayer.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/WarnProbe.h"
@@ -158,6 +159,22 @@ TEST_F(ShopDialog, TabListsFollowTheConfigurationOffersAndStoredDecorations) {
   player()->displayDecoration(kRetired);
   shop->refreshItemData();
   EXPECT_EQ(indexOf(shop->getTabList(5), kRetired), -1);
+}
+
+TEST_F(ShopDialog, TheTicketButtonShowsFromLevelFourteenAndOpensTheStall) {
+  player()->level = 13;
+  open(0);
+  ASSERT_NE(shop->getTicketBtn(), nullptr);
+  EXPECT_FALSE(shop->getTicketBtn()->isVisible());
+  gamekit::resetPopupManager();
+  frames(30);
+  player()->level = 14;
+  open(0);
+  EXPECT_TRUE(shop->getTicketBtn()->isVisible());
+  EXPECT_EQ(shop->getTicketBtn()->getPreferredSize().width, 64);  // the red ticket's size
+  shop->onTicketBtn(nullptr, 0);
+  frames(20);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKTicketLayer::shared());
 }
 
 TEST_F(ShopDialog, TheFirstUnlockedObjectOfATabIsPointedAtOncePerLevel) {

@@ -72,6 +72,8 @@ class ShopUI : public GameUIFactory {
   const std::vector<TKDBBaseDefault*>& getTabList(int tab) const { return m_tabLists[tab]; }
   /// The list view (null before the first showing).
   TKTableViewExt<ShopItem>* getListView() const { return m_listView; }
+  /// The ticket stall's button (shown from level 14).
+  engine2d::extension::CCControlButton* getTicketBtn() const { return ticketBtn; }
   /// The tab buttons, badges and badge numbers by tab (null when unbound).
   engine2d::extension::CCControlButton* getTabButton(int tab) const { return m_tabBtns[tab]; }
   engine2d::CCSprite* getTabBadge(int tab) const { return m_tabTips[tab]; }
