@@ -187,6 +187,7 @@ TEST_F(ChestDialogs, AFreeChestIsOpenedAndTheRevealCreditsWhatTheServerPaid) {
   // Nothing is credited before the collect, and the closing chest stays.
   EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots);
   reveal->onClickBtn(nullptr, 0);
+  EXPECT_GT(floating->getChildrenCount(), 0u);  // the carrots fly
   EXPECT_EQ(session()->getItemCountInPackageById(kCarrot), carrots + 5);
   EXPECT_EQ(session()->getItemCountInPackageById(kBlueTicket), tickets);
   EXPECT_EQ(player()->points, cash);
@@ -325,6 +326,21 @@ TEST_F(ChestDialogs, OnAFriendsFarmTheFriendsChestIsOpenedThere) {
       << lastBodyWith("reward/RewardBoxCmd");
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->coin == coins + 30; }));
   EXPECT_EQ(player()->points, cash);
+}
+
+TEST_F(ChestDialogs, ChestGoodsAreNeitherFlownNorCredited) {
+  start(R"({"item": "100023:1,100021:5,100021:6,0", "free": "1"})");
+  const int goods = session()->getItemCountInPackageById(100023);
+  const int coins = player()->coin;
+  open(false)->onBuyBtn(nullptr, 0);
+  EXPECT_EQ(ChestUI::shared()->getItemId(), "100023");
+  ASSERT_TRUE(answered());
+  ChestUI::shared()->onClickBtn(nullptr, 0);
+  EXPECT_EQ(floating->getChildrenCount(), 0u);  // nothing flies
+  EXPECT_EQ(outcomes->seen, (std::vector<std::string>{"true", "none"}));
+  gamekit::pumpFrames(30);
+  EXPECT_EQ(session()->getItemCountInPackageById(100023), goods);
+  EXPECT_EQ(player()->coin, coins);
 }
 
 TEST_F(ChestDialogs, TheNoChestNoticeSaysSo) {
