@@ -195,6 +195,8 @@ class PatchTest(DecoCase):
         self.give({100007: 3, 100008: 2, 100009: 2})
         item = self.buy()
         self.assertEqual(item["status"], 1, item)
+        # The coins taken, which the client follows.
+        self.assertEqual((item["data"]["cost"], item["data"]["coin"]), ("500", "100"))
         self.assertEqual([self.count(i) for i in (100007, 100008, 100009)], [1, 0, 0])
         self.assertEqual(self.stored()[0]["coin"], "100")
         self.assertEqual(self.cleared(), [OPEN_PATCH])
@@ -216,6 +218,25 @@ class PatchTest(DecoCase):
             self.assertEqual(self.buy()["errorCode"], 9505)
         self.assertEqual(self.cleared(), [])
 
+
+    def test_every_patch_row_names_three_priced_materials_and_coins(self):
+        # The expansion dialog reads a patch's price as three materials with
+        # their counts and the coins; each material it may buy needs a cash
+        # price. Checked on the configuration the game reads.
+        rules = self.server.rules
+        patches = [r for r in rules.rows("Garbage") if r.get("type") == "LockedSpace"]
+        self.assertTrue(patches)
+        for row in patches:
+            with self.subTest(row=row.id):
+                pieces = [p for p in row.get("input_id").replace(":", ",").split(",") if p]
+                self.assertEqual(len(pieces), 8, pieces)
+                self.assertEqual(pieces[6], "coin")
+                materials, coins = expansion.price(row)
+                self.assertEqual(len(materials), 3)
+                self.assertGreater(coins, 0)
+                for item, need in materials:
+                    self.assertGreater(need, 0)
+                    self.assertGreaterEqual(rules.row(item, "Item").int("cash_cost", 0), 1, item)
 
     def test_a_patch_touches_farm_land_by_the_land_rectangle(self):
         # (patch origin, size): whether one of its sides lies on farm land
@@ -248,6 +269,9 @@ class StorageTest(DecoCase):
         item = self.upgrade()
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(item["data"]["data"], "100004:5,100005:5,100006:5")
+        # The figures the client takes over its own.
+        self.assertEqual((item["data"]["cost"], item["data"]["seed_max"]), ("0", "125"))
+        self.assertEqual(item["data"]["used"], {"100004": "4", "100005": "4", "100006": "4"})
         login, _ = self.stored()
         self.assertEqual(login["seed_max"], "125")
         self.assertEqual(login["seedMaterial"], item["data"]["data"])
@@ -260,6 +284,8 @@ class StorageTest(DecoCase):
         self.assertEqual(self.upgrade("machine", points=5)["errorCode"], 9508)
         item = self.upgrade("machine", points=9)
         self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["cost"], "6")
+        self.assertEqual(item["data"]["used"], {"100007": "4", "100008": "4", "100009": "1"})
         login, _ = self.stored()
         self.assertEqual((login["points"], login["material_max"]), ("19", "125"))
 
@@ -279,6 +305,16 @@ class StorageTest(DecoCase):
                 else:
                     self.assertEqual(item["errorCode"], 9506)
                     self.assertEqual(login["seed_max"], "750")
+
+    def test_every_storage_material_has_a_cash_price(self):
+        # The storage dialog prices a missing material at its item row's
+        # "cash_cost", as the server does: every material of a step has one.
+        for kind, (_, _, materials) in expansion.STORAGE.items():
+            for item in materials:
+                with self.subTest(kind=kind, item=item):
+                    row = self.server.rules.row(item, "Item")
+                    self.assertIsNotNone(row)
+                    self.assertGreaterEqual(row.int("cash_cost", 0), 1)
 
     def test_the_login_answers_the_next_requirements(self):
         cases = [("100", "725", "100004:4,100005:4,100006:4", "100007:29,100008:29,100009:29"),

@@ -18,7 +18,6 @@ namespace TillKeep {
 class TKPlayer;
 class TKIsoEntity;
 class TKGameIsoStageLayer;
-class TKisoExpaned;
 class TKGameUILayer;
 class TKViewport;
 class TKIsoEntity;
@@ -230,15 +229,9 @@ class TKGameController : public engine2d::CCObject {
   /// in the game ("TKChestManager::loadRewardBox"); tools and tests follow the world's
   /// changes through it. Null for none.
   static void setWorldStepListener(void (*listener)(const char* step));
-  // -- decorations, storage and land expansion --------------------------------------
-  // What the expansion, storage and arch dialogs do once the player agreed;
-  // each pays on the screen at once and undoes it when the server refuses.
-  /// Buys the patch with its materials and coins and opens the land; false
-  /// (nothing done) when the package or the purse is short.
-  bool expandLand(TKisoExpaned* patch);
-  /// Raises the storage of barn `itemId` by one step, paying missing
-  /// materials in cash; false when at the largest or the cash is short.
-  bool upgradeStorage(int itemId);
+  // -- expansion arches --------------------------------------------------------------
+  // What the arch dialog does once the player agreed; it pays on the screen
+  // at once and undoes it when the server refuses.
   /// Buys and opens expansion arch `itemId` for its cash; false when it is
   /// open already or the cash is short.
   bool unlockExpandArch(int itemId);

@@ -1,6 +1,5 @@
-// Developer-panel actions of decorations, storage and land expansion: what
-// the storage, expansion and arch dialogs will offer, and clearing an
-// obstacle without dragging its tool.
+// Developer-panel actions of decorations: what the arch dialog will offer,
+// and clearing an obstacle without dragging its tool.
 
 #include <functional>
 #include <string>
@@ -10,9 +9,7 @@
 #include "Dev/TKDevPanel.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
-#include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoGarbage.h"
-#include "View/Iso/TKisoExpaned.h"
 #include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 
@@ -42,16 +39,6 @@ void eachOnStage(const std::function<bool(T*)>& visit) {
   }
 }
 
-void unlockNextPatch() {
-  eachOnStage<TKisoExpaned>([](TKisoExpaned* patch) {
-    TKGarbages* model = patch->getGarbageModel();
-    if (model == nullptr || model->isLock == 1 || !patch->checkCanExpaned()) {
-      return false;
-    }
-    return TKGameController::shared()->expandLand(patch);
-  });
-}
-
 void clearAnObstacle() {
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   eachOnStage<TKIsoGarbage>([session](TKIsoGarbage* obstacle) {
@@ -69,13 +56,6 @@ void clearAnObstacle() {
 }  // namespace
 
 void addDevPanelDecoEntries() {
-  TKDevPanel::addEntry("Decorations", "Upgrade the seed barn", [] {
-    TKGameController::shared()->upgradeStorage(TKIsoDecoration::kSeedBarn);
-  });
-  TKDevPanel::addEntry("Decorations", "Upgrade the material barn", [] {
-    TKGameController::shared()->upgradeStorage(TKIsoDecoration::kMaterialBarn);
-  });
-  TKDevPanel::addEntry("Decorations", "Unlock the next land patch", unlockNextPatch);
   TKDevPanel::addEntry("Decorations", "Clear an obstacle with its tool", clearAnObstacle);
   for (int id : TKExpandArchManager::kArchIds) {
     TKDevPanel::addEntry("Decorations", "Unlock arch " + std::to_string(id),

@@ -154,6 +154,31 @@ int ShopUtil::shortageCash(CCDictionary* shortage) {
   return total;
 }
 
+int ShopUtil::replyAmount(CCDictionary* data, const char* key) {
+  engine2d::CCObject* value = data != nullptr ? data->objectForKey(key) : nullptr;
+  long long amount = -1;
+  if (auto* text = dynamic_cast<CCString*>(value)) {
+    const std::string digits = text->getCString();
+    if (!digits.empty() && digits.size() <= 9 &&
+        digits.find_first_not_of("0123456789") == std::string::npos) {
+      amount = std::atoll(digits.c_str());
+    }
+  } else if (auto* number = dynamic_cast<engine2d::CCInteger*>(value)) {
+    amount = number->getValue();
+  }
+  return amount >= 0 && amount <= kMostCharged ? static_cast<int>(amount) : -1;
+}
+
+void ShopUtil::followPurchaseReply(int cashCharged, CCDictionary* data) {
+  auto* cost = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("cost")) : nullptr;
+  TKPlayer* p = player();
+  if (cost == nullptr || p == nullptr) return;
+  const int cash = replyAmount(cost, "points");
+  const int coins = replyAmount(cost, "coin");
+  if (cash < 0 || coins < 0) return;
+  if (cash != cashCharged || coins != 0) p->updateCashAndCoin(cash - cashCharged, coins);
+}
+
 void ShopUtil::floatingMessage(const char* key) {
   TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText(key),
                               engine2d::CCPoint(0, 0), 3.0f, engine2d::ccBLACK, 32.0f);

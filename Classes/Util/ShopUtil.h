@@ -58,6 +58,14 @@ class ShopUtil : public engine2d::CCObject {
   static std::vector<std::pair<int, int>> parseNeeds(const std::string& text);
   /// The sum of count x the item's cash price over the shortage dictionary.
   static int shortageCash(engine2d::CCDictionary* shortage);
+  /// The answer to goods bought for `cashCharged` cash on the screen: when
+  /// the server's "cost" ({"points", "coin"}) differs, the purse follows it.
+  /// Figures outside 0 to kMostCharged are not taken.
+  static void followPurchaseReply(int cashCharged, engine2d::CCDictionary* data);
+  /// A reply's amount under `key` (a number or its text) when it lies
+  /// between 0 and kMostCharged; -1 otherwise.
+  static int replyAmount(engine2d::CCDictionary* data, const char* key);
+  static constexpr int kMostCharged = 10000000;
 
  private:
   ShopUtil() = default;

@@ -13,7 +13,8 @@ A barn's capacity ("seed_max" for the seed barn, type "crop";
 step up to 750. A step takes max / 25 of each of three materials (100004
 to 100006 for seeds, 100007 to 100009 for materials); the missing ones are
 paid in cash at their item row's "cash_cost" (the client's price may be
-higher, never lower). The answer's "data" is the next step's requirement."""
+higher, never lower). The answer's "data" is the next step's requirement;
+"cost" is the cash charged and "used" what was taken of each material."""
 
 from . import Command, Param, Refuse, command
 from .decorations import add, cleared, count, level, mark_cleared, placement
@@ -112,7 +113,8 @@ class GarbageLockedSpaceDestroy(Command):
         login = state.player["login"]
         login["coin"] = str(_int(login.get("coin")) - coins)
         mark_cleared(state.player, params["dataid"])
-        return {"dataid": str(params["dataid"]), "coin": login["coin"]}
+        # "cost": the coins taken, which the client takes over its own.
+        return {"dataid": str(params["dataid"]), "coin": login["coin"], "cost": str(coins)}
 
 
 def requirement(capacity, materials):
@@ -169,5 +171,8 @@ class StorageUpgrade(Command):
         login[key] = str(capacity + STEP)
         login[text_key] = requirement(capacity + STEP, materials)
         # The game's protocol layer hands on dictionaries only: the text goes
-        # under "data" inside one.
-        return {"data": login[text_key]}
+        # under "data" inside one. "cost" (the cash charged), "used" (the
+        # count of each material taken) and the new capacity are the figures
+        # the client takes over its own.
+        return {"data": login[text_key], "cost": str(cash), key: login[key],
+                "used": {str(item): str(n) for item, n in used}}

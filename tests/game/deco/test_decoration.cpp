@@ -7,6 +7,7 @@
 #include "DecoTestEnv.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Widget/TKBuildingSpineNode.h"
 #include "View/Widget/TKDecorationNode.h"
@@ -195,17 +196,22 @@ TEST_F(Decorations, MaterialBarnPilesFollowTheFill) {
 
 TEST_F(Decorations, BarnTapsOpenTheStorageOnTheirPage) {
   TKIsoDecoration* seed = place(TKIsoDecoration::kSeedBarn, 20, 40);
+  using TillKeep::StorageLayer;
+  StorageLayer::shared()->setUpgradeLayer();  // left from an earlier opening
   seed->onClick();
   EXPECT_EQ("StorageLayer", popupClass());
-  EXPECT_TRUE(logged("StorageLayer::setSeedStorage"));
-  EXPECT_TRUE(logged("StorageLayer::setNormalLayer"));
-  EXPECT_TRUE(logged("StorageLayer::setBuilding(barn)"));
+  EXPECT_EQ(StorageLayer::kSeedStorage, StorageLayer::shared()->getStorageType());
+  EXPECT_EQ(StorageLayer::kListPage, StorageLayer::shared()->getLayerType());
+  EXPECT_EQ(seed, StorageLayer::shared()->getBuilding());
+  // (A closed dialog may be freed: each check asks for the dialog anew.)
   gamekit::resetPopupManager();
-  gamekit::resetFeatureManagers();
   TKIsoDecoration* material = place(TKIsoDecoration::kMaterialBarn, 26, 40);
   material->onClick();
-  EXPECT_TRUE(logged("StorageLayer::setMaterialStorage"));
-  EXPECT_FALSE(logged("StorageLayer::setSeedStorage"));
+  EXPECT_EQ("StorageLayer", popupClass());
+  EXPECT_EQ(StorageLayer::kMaterialStorage, StorageLayer::shared()->getStorageType());
+  EXPECT_EQ(material, StorageLayer::shared()->getBuilding());
+  gamekit::resetPopupManager();
+  if (StorageLayer::hasShared()) StorageLayer::shared()->purgePopup();
 }
 
 TEST_F(Decorations, WinnowerBubbleAndLevelLookRefreshApart) {

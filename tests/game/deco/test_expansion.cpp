@@ -7,6 +7,7 @@
 #include "Controller/TKGameController.h"
 #include "DecoTestEnv.h"
 #include "Ext/TKLocalization.h"
+#include "View/Dlg/EnlargeHome/EnlargeHome.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Iso/TKisoExWall.h"
@@ -148,8 +149,10 @@ TEST_F(Expansion, WhichTapsOpenThePurchase) {
   me()->level = 18;
   open->onClick();
   EXPECT_EQ("EnlargeHome", popupClass());
-  EXPECT_TRUE(logged("EnlargeHome::initData(patch)"));
+  EXPECT_EQ(open, TillKeep::EnlargeHome::shared()->getPatch());
   gamekit::resetPopupManager();
+  EXPECT_EQ(nullptr, TillKeep::EnlargeHome::shared()->getPatch());
+  TillKeep::EnlargeHome::shared()->purgePopup();
 
   // A locked patch says so, whatever the level.
   TKisoExpaned* locked = patch(40, 30, 2, 2, 1);

@@ -6,8 +6,6 @@
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
-#include "View/Dlg/EnlargeHome/EnlargeHome.h"
-#include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
@@ -55,13 +53,6 @@ void resetDecoDialogs() {
 }  // namespace gamekit
 
 namespace TillKeep {
-
-// The storage dialog's double is in HudDoubles.cpp.
-
-EnlargeHome* EnlargeHome::shared() { return dialog<EnlargeHome>("EnlargeHome", 2442); }
-void EnlargeHome::initData(TKisoExpaned* patch) {
-  note(std::string("EnlargeHome::initData(") + (patch != nullptr ? "patch" : "null") + ")");
-}
 
 TKBuyExpandArchUI* TKBuyExpandArchUI::shared() {
   return dialog<TKBuyExpandArchUI>("TKBuyExpandArchUI", 2443);

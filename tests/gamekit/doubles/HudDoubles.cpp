@@ -21,7 +21,6 @@
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
-#include "View/Dlg/Storage/StorageLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
@@ -99,28 +98,6 @@ TKCharmRankLayer* TKCharmRankLayer::shared() {
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
 }
-StorageLayer* StorageLayer::shared() { return dialog<StorageLayer>("StorageLayer", 2438); }
-StorageLayer* StorageLayer::setSeedStorage() {
-  record("StorageLayer::setSeedStorage");
-  return this;
-}
-StorageLayer* StorageLayer::setMaterialStorage() {
-  record("StorageLayer::setMaterialStorage");
-  return this;
-}
-StorageLayer* StorageLayer::setNormalLayer() {
-  record("StorageLayer::setNormalLayer");
-  return this;
-}
-StorageLayer* StorageLayer::setUpgradeLayer() {
-  record("StorageLayer::setUpgradeLayer");
-  return this;
-}
-StorageLayer* StorageLayer::setBuilding(TKIsoEntity* building) {
-  record(std::string("StorageLayer::setBuilding(") + (building != nullptr ? "barn" : "null") + ")");
-  return this;
-}
-
 TKRechargeLayer* TKRechargeLayer::setShowCoin() {
   record("TKRechargeLayer::setShowCoin");
   return this;

@@ -1,0 +1,123 @@
+// The storage dialog (its list and its upgrade page) and the land-expansion
+// dialog drawn by the engine from the game's layouts, written as
+// screenshots for review.
+
+#include <cstdio>
+#include <string>
+
+#include "../deco/DecoTestEnv.h"
+#include "Ext/TKPopupManager.h"
+#include "Util/Conf/TKPlayerGarbageItemDefault.h"
+#include "View/Dlg/EnlargeHome/EnlargeHome.h"
+#include "View/Dlg/Storage/StorageLayer.h"
+#include "View/Iso/TKisoExpaned.h"
+#include "gamekit/GameSceneKit.h"
+#include "gamekit/PopupKit.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLTestEnv.h"
+#include "testkit/Pixels.h"
+
+using engine2d::CCNode;
+using TillKeep::EnlargeHome;
+using TillKeep::StorageLayer;
+using TillKeep::TKIsoDecoration;
+
+namespace {
+
+using namespace decotest;
+
+class DialogScreens : public DecoTest {
+ protected:
+  void SetUp() override {
+    DecoTest::SetUp();
+    view = testkit::ensureGLView(960, 640);
+    ASSERT_TRUE(view->isOpenGLReady());
+    view->setDesignResolutionSize(960, 640, engine2d::kResolutionExactFit);
+    director = engine2d::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(engine2d::kCCDirectorProjection2D);
+    scene = engine2d::CCScene::create();
+    scene->addChild(engine2d::CCLayerColor::create(engine2d::ccc4(120, 170, 90, 255)));
+    popups = CCNode::create();
+    scene->addChild(popups, 5);
+    gamekit::setContainer(2400, popups);
+    gamekit::resetPopupManager();
+  }
+  void TearDown() override {
+    gamekit::resetPopupManager();
+    if (StorageLayer::hasShared()) {
+      StorageLayer::shared()->setBuilding(nullptr);
+      StorageLayer::shared()->purgePopup();
+    }
+    if (EnlargeHome::hasShared()) EnlargeHome::shared()->purgePopup();
+    gamekit::resetContainers();
+    director->end();
+    pump.step();
+    DecoTest::TearDown();
+  }
+  // The popup manager of this program took its size before the window
+  // existed: the dialog is fitted to the window here.
+  void fit(TillKeep::TKPopup* dialog) {
+    const float scale = 960.0f / 1024.0f;
+    dialog->setScale(scale);
+    dialog->setPosition(engine2d::CCPoint(0, (640 - 768 * scale) / 2));
+  }
+  std::string shoot(const char* tag) {
+    if (director->getRunningScene() == nullptr) director->runWithScene(scene);
+    pump.step(30);
+    const std::string path = testkit::dumpFramebuffer(tag);
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
+
+  testkit::FramePump pump;
+  engine2d::CCEGLView* view = nullptr;
+  engine2d::CCDirector* director = nullptr;
+  engine2d::CCScene* scene = nullptr;
+  CCNode* popups = nullptr;
+};
+
+TEST_F(DialogScreens, TheStorageListAndItsUpgradePage) {
+  me()->seedMax = 100;
+  for (int id : {100001, 100003, 100704, 100705, 320001}) {
+    session()->updatePackageItemCountById(id, id % 7 + 3);
+  }
+  session()->updatePackageItemCountById(100004, 5);
+  session()->updatePackageItemCountById(100005, 1);
+  session()->seedMaterial = StorageLayer::requirementFor(StorageLayer::kSeedStorage, 100);
+  StorageLayer* dialog = StorageLayer::shared()->setSeedStorage()->setNormalLayer();
+  dialog->setOpenEffect(false);  // drawn where it rests
+  TillKeep::TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+  ASSERT_EQ(dialog, gamekit::currentPopup());
+  EXPECT_EQ(2u, dialog->getItemRows()->count());
+  fit(dialog);
+  EXPECT_FALSE(shoot("storage-list").empty());
+  dialog->onStoragebtn(nullptr, 0);
+  EXPECT_EQ(StorageLayer::kUpgradePage, dialog->getLayerType());
+  EXPECT_FALSE(shoot("storage-upgrade").empty());
+}
+
+TEST_F(DialogScreens, TheLandExpansionPrice) {
+  me()->coin = 2000;
+  session()->updatePackageItemCountById(100007, 2);
+  session()->updatePackageItemCountById(100008, 1);
+  auto* row = dynamic_cast<TillKeep::TKPlayerGarbageItemDefault*>(
+      TillKeep::TKDatabaseDefault::shared()->objectForKey(650011));  // patch 111
+  ASSERT_NE(nullptr, row);
+  TillKeep::TKGarbages* land = TillKeep::TKGarbages::create();
+  land->setData(row);
+  TillKeep::TKisoExpaned* patch = TillKeep::TKisoExpaned::create();
+  patch->initData(land);
+  patch->initSkin();
+  holder->addChild(patch);
+  EnlargeHome* dialog = EnlargeHome::shared();
+  dialog->setOpenEffect(false);  // drawn where it rests
+  TillKeep::TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+  dialog->initData(patch);
+  ASSERT_EQ(dialog, gamekit::currentPopup());
+  EXPECT_EQ(patch, dialog->getPatch());
+  fit(dialog);
+  EXPECT_FALSE(shoot("land-expansion").empty());
+}
+
+}  // namespace
