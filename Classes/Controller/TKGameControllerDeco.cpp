@@ -10,10 +10,12 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
 #include "Model/TKPlayer.h"
+#include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -21,6 +23,7 @@
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
+#include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKisoExpaned.h"
@@ -70,6 +73,12 @@ class Purchase : public CCObject {
   }
 
   void onPatchDone(CCObject*) { floatText("enlarge_success"); }
+  // The server's data id for the arch and the cash it charged.
+  void onArchDone(CCObject* response) {
+    auto* result = dynamic_cast<TKNetResult*>(response);
+    TKBuyExpandArchUI::takeBuyReply(arch != nullptr ? arch->getModel() : nullptr,
+                                    result != nullptr ? result->getResultData() : nullptr, cash);
+  }
   void onStorageDone(CCObject* response) {
     auto* result = dynamic_cast<TKNetResult*>(response);
     // The answer's "data" holds the next step's requirement.
@@ -266,9 +275,18 @@ bool TKGameController::unlockExpandArch(int itemId) {
   purchase->cash = cash;
   purchase->archId = itemId;
   me->updateCashAndCoin(cash, 0);
+  if (arch != nullptr && arch->getParent() != nullptr) {
+    // The cash sinks into the arch.
+    CCArray* inputs = CCArray::create(CCString::create("100020:" + std::to_string(cash)), nullptr);
+    inputs->retain();  // handed to buildInputBack, which lets it go
+    BuildingUtil::buildingInput(
+        arch, inputs,
+        TKHandOverCall::create(arch, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
+  }
+  // Created after the payment: its purse figures are the ones after it.
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/Buy");
-  command->add("itemid", itemId);
+  command->add("itemid", std::to_string(itemId));
   command->add("itemtype", row->type);
   command->add("iso_x",
                arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoX : 0);
@@ -281,7 +299,7 @@ bool TKGameController::unlockExpandArch(int itemId) {
     arch->doBuy();
     arch->initSkin();
   }
-  send(command, purchase, nullptr);
+  send(command, purchase, callfuncO_selector(Purchase::onArchDone));
   return true;
 }
 

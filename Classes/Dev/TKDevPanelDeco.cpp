@@ -1,6 +1,6 @@
 // Developer-panel actions of decorations, storage and land expansion: what
-// the storage, expansion and arch dialogs will offer, and clearing an
-// obstacle without dragging its tool.
+// the storage and expansion dialogs will offer, and clearing an obstacle
+// without dragging its tool.
 
 #include <functional>
 #include <string>
@@ -13,7 +13,6 @@
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoGarbage.h"
 #include "View/Iso/TKisoExpaned.h"
-#include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 using namespace engine2d;
@@ -77,10 +76,6 @@ void addDevPanelDecoEntries() {
   });
   TKDevPanel::addEntry("Decorations", "Unlock the next land patch", unlockNextPatch);
   TKDevPanel::addEntry("Decorations", "Clear an obstacle with its tool", clearAnObstacle);
-  for (int id : TKExpandArchManager::kArchIds) {
-    TKDevPanel::addEntry("Decorations", "Unlock arch " + std::to_string(id),
-                         [id] { TKGameController::shared()->unlockExpandArch(id); });
-  }
 }
 
 }  // namespace TillKeep

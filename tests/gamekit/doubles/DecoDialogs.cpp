@@ -5,7 +5,6 @@
 #include "Controller/TKWinnowerController.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
-#include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
 #include "View/Dlg/EnlargeHome/EnlargeHome.h"
 #include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
@@ -61,13 +60,6 @@ namespace TillKeep {
 EnlargeHome* EnlargeHome::shared() { return dialog<EnlargeHome>("EnlargeHome", 2442); }
 void EnlargeHome::initData(TKisoExpaned* patch) {
   note(std::string("EnlargeHome::initData(") + (patch != nullptr ? "patch" : "null") + ")");
-}
-
-TKBuyExpandArchUI* TKBuyExpandArchUI::shared() {
-  return dialog<TKBuyExpandArchUI>("TKBuyExpandArchUI", 2443);
-}
-void TKBuyExpandArchUI::setItemID(int itemId) {
-  note("TKBuyExpandArchUI::setItemID(" + std::to_string(itemId) + ")");
 }
 
 TKWFriendSelectUI* TKWFriendSelectUI::shared() {

@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles of what the decorations, obstacles and expansion hand work to
-// before it exists: the storage, expansion, arch and winnower dialogs (modal
+// before it exists: the storage, expansion and winnower dialogs (modal
 // popups over the test layout "ui_test_dialog.ccbi"), the feature guide's
 // arrow, the winnower's state and the animals called to play. Every call is
 // recorded in the feature log ("StorageLayer::setSeedStorage",
