@@ -296,6 +296,8 @@ class SelfClosingDialog : public FixtureDialog {
     auto* dialog = new SelfClosingDialog();
     dialog->setCCBFileName("ui_test_dialog.ccbi");
     dialog->setPopupTag(2450);
+    // (not modal: its layout goes at once, with no backdrop fading out)
+    dialog->setModal(false);
     dialog->autorelease();
     return dialog;
   }
@@ -308,6 +310,7 @@ class SelfClosingDialog : public FixtureDialog {
 TEST_F(Manager, ADialogThatClosesItselfAsItShowsIsLetGoOnce) {
   SelfClosingDialog* closing = SelfClosingDialog::create();
   closing->retain();
+  const unsigned int held = closing->retainCount();
   FixtureDialog* next = dialog(2451);
   manager->showPopup(closing, true, nullptr, nullptr, true);
   manager->showPopup(next, true, nullptr, nullptr, true);
@@ -316,8 +319,7 @@ TEST_F(Manager, ADialogThatClosesItselfAsItShowsIsLetGoOnce) {
   EXPECT_EQ(manager->getCurrentPopup(), next);
   // (its notifications hold it until the queue delivers them)
   CCNotificationQueueTS::shared()->postNotifications(0);
-  pump.step(20, 1.0 / 60);
-  EXPECT_EQ(1u, closing->retainCount());  // the test's own
+  EXPECT_EQ(held, closing->retainCount());
   closing->release();
 }
 
