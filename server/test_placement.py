@@ -279,6 +279,7 @@ class ArchTest(PlacementCase):
         arch = next(b for b in loadgame["buildings"] if b["itemid"] == "240005")
         self.assertEqual((arch["dataid"], arch["iso_x"], arch["iso_y"]),
                          (reply["data"]["dataid"], "30", "46"))
+        self.assertEqual(reply["data"]["cash_cost"], str(row.int("cash_cost")))
         self.assertEqual(self.unlock().get("errorCode"), placement.CODE_ONE_ONLY)
 
     def test_refusals_change_nothing(self):

@@ -6,10 +6,14 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Model/TKPlayer.h"
+#include "Util/BuildingUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
+#include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -70,6 +74,12 @@ void send(TKNetCommand* command, Purchase* purchase, SEL_CallFuncO done) {
   }
   command->setFailCallback(
       CCCallFuncO::create(purchase, callfuncO_selector(Purchase::onRefused), nullptr));
+  // The server's data id for the arch and the cash it charged.
+  void onArchDone(CCObject* response) {
+    auto* result = dynamic_cast<TKNetResult*>(response);
+    TKBuyExpandArchUI::takeBuyReply(arch != nullptr ? arch->getModel() : nullptr,
+                                    result != nullptr ? result->getResultData() : nullptr, cash);
+  }
   command->doSend();
 }
 
@@ -97,9 +107,18 @@ bool TKGameController::unlockExpandArch(int itemId) {
   purchase->cash = cash;
   purchase->archId = itemId;
   me->updateCashAndCoin(cash, 0);
+  if (arch != nullptr && arch->getParent() != nullptr) {
+    // The cash sinks into the arch.
+    CCArray* inputs = CCArray::create(CCString::create("100020:" + std::to_string(cash)), nullptr);
+    inputs->retain();  // handed to buildInputBack, which lets it go
+    BuildingUtil::buildingInput(
+        arch, inputs,
+        TKHandOverCall::create(arch, callfuncND_selector(TKIsoEntity::buildInputBack), inputs));
+  }
+  // Created after the payment: its purse figures are the ones after it.
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/Buy");
-  command->add("itemid", itemId);
+  command->add("itemid", std::to_string(itemId));
   command->add("itemtype", row->type);
   command->add("iso_x",
                arch != nullptr && arch->getModel() != nullptr ? arch->getModel()->isoX : 0);
@@ -112,7 +131,7 @@ bool TKGameController::unlockExpandArch(int itemId) {
     arch->doBuy();
     arch->initSkin();
   }
-  send(command, purchase, nullptr);
+  send(command, purchase, callfuncO_selector(Purchase::onArchDone));
   return true;
 }
 

@@ -1,5 +1,5 @@
-// Developer-panel actions of decorations: what the arch dialog will offer,
-// and clearing an obstacle without dragging its tool.
+// Developer-panel actions of decorations: clearing an obstacle without
+// dragging its tool.
 
 #include <functional>
 #include <string>
@@ -10,7 +10,6 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKGarbages.h"
 #include "View/Iso/TKIsoGarbage.h"
-#include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 using namespace engine2d;
@@ -57,10 +56,6 @@ void clearAnObstacle() {
 
 void addDevPanelDecoEntries() {
   TKDevPanel::addEntry("Decorations", "Clear an obstacle with its tool", clearAnObstacle);
-  for (int id : TKExpandArchManager::kArchIds) {
-    TKDevPanel::addEntry("Decorations", "Unlock arch " + std::to_string(id),
-                         [id] { TKGameController::shared()->unlockExpandArch(id); });
-  }
 }
 
 }  // namespace TillKeep

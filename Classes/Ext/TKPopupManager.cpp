@@ -132,6 +132,9 @@ void TKPopupManager::showInternal(TKPopup* popup) {
   m_currentPopup = popup;  // the queue's reference passes to the current popup
   popup->setScale(m_popupScale);
   popup->showPopup();
+  // A popup that closed itself as it showed was let go by its close, which
+  // brought the next one up.
+  if (m_currentPopup != popup) return;
   // A layout that did not load into its container, or found its place there
   // taken, shows nothing: such a popup would swallow every touch unseen. It
   // is dropped and the next one shown. (Without any container, as in a game

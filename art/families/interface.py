@@ -393,6 +393,11 @@ def build(db):
             colour(c, lighter(P.COIN[0], 0.4), 0.55); c.fill()
         circle(c, w / 2, h / 2, w * 0.18); colour(c, "#FFFFFF", 0.5); c.fill()
     U("chestRainbow.png", 192, 192, rays)
+    # workshop stars: what each stage's bonus is and what it applies to
+    U("naozhong.png", 64, 64, alarm_clock)
+    U("workshopDouble.png", 64, 64, lambda c, w, h: (badge(c, w / 2, h / 2, 27, P.WARN_ORANGE),
+                                                      text(c, "x2", w / 2, h * 0.64, 26, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
+    U("ordercar.png", 96, 64, order_truck)
     return out
 
 
@@ -440,3 +445,27 @@ def board_truck(ctx, w, h):
     rounded_rect(ctx, 58, 31, 14, 13, 3); fill_stroke(ctx, P.CASH[0], P.CASH[2], 1.5)
     for x in (32, 64):
         circle(ctx, x, 46, 4.5); fill_stroke(ctx, "#455A64", "#263238", 1.2)
+
+
+def alarm_clock(ctx, w, h):
+    """A round alarm clock with two bells: production time."""
+    cx, cy = w / 2, h / 2 + 3
+    for dx in (-15, 15):
+        circle(ctx, cx + dx, cy - 21, 8); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 2)
+    circle(ctx, cx, cy, 24); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 2.5)
+    circle(ctx, cx, cy, 18); fill_stroke(ctx, "#FFFFFF", "#A1887F", 1.5)
+    ctx.new_path(); ctx.move_to(cx, cy); ctx.line_to(cx, cy - 12); ctx.move_to(cx, cy); ctx.line_to(cx + 9, cy + 4)
+    colour(ctx, P.UI_BROWN); ctx.set_line_width(3); ctx.stroke()
+    for dx in (-14, 14):
+        ctx.new_path(); ctx.move_to(cx + dx * 0.8, cy + 20); ctx.line_to(cx + dx, cy + 27)
+        colour(ctx, P.ROOF[2]); ctx.set_line_width(3); ctx.stroke()
+
+
+def order_truck(ctx, w, h):
+    """The order truck seen from the side: coins for orders."""
+    rounded_rect(ctx, 6, 14, w * 0.56, h * 0.5, 5); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
+    rounded_rect(ctx, w * 0.62, 22, w * 0.3, h * 0.42, 6); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 2)
+    rounded_rect(ctx, w * 0.68, 27, w * 0.16, h * 0.16, 3); fill_stroke(ctx, "#E3F2FD", "#90A4AE", 1.5)
+    for x in (w * 0.2, w * 0.46, w * 0.8):
+        circle(ctx, x, h * 0.8, 7); fill_stroke(ctx, "#455A64", "#263238", 1.5)
+        circle(ctx, x, h * 0.8, 2.5); colour(ctx, "#B0BEC5"); ctx.fill()

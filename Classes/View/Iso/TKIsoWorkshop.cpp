@@ -267,16 +267,7 @@ void TKIsoWorkshop::initSkin() {
     const CCPoint at = getPosition();
     setDisplayContentRect(CCRect(at.x, at.y, (m_rightCorner - m_leftCorner).x - 32, height));
     setContentPositionOffset(m_leftCorner.x - at.x + 16, m_bottomCorner.y - at.y + height, true);
-    if (canUpgrade() && !visiting()) {
-      CCSprite* badge =
-          TKTextureController::shared()->createSpriteTryFromSheet("workshop_canUp.png");
-      if (badge != nullptr) {
-        badge->setPosition(CCPoint(20, 20));
-        m_workshopNode->addChild(badge, m_workshopNode->getZOrder() + 1, kBadgeTag);
-      }
-    } else {
-      m_workshopNode->removeChildByTag(kBadgeTag, true);
-    }
+    updateUpgradeMark();
     playBuildAnimation();
     m_ripeNode = CCNode::create();
     m_ripeNode->setAnchorPoint(CCPoint(0, 1));
@@ -362,6 +353,21 @@ void TKIsoWorkshop::playBuildAnimation() {
     showSkeleton(crown ? kWorkingCrown : kWorking, true);
   } else {
     showSkeleton(crown ? kCloseCrown : kClose, false);
+  }
+}
+
+void TKIsoWorkshop::updateUpgradeMark() {
+  if (m_workshopNode == nullptr) return;
+  const bool shown = m_workshopNode->getChildByTag(kBadgeTag) != nullptr;
+  if (canUpgrade() && !visiting()) {
+    if (shown) return;
+    CCSprite* badge = TKTextureController::shared()->createSpriteTryFromSheet("workshop_canUp.png");
+    if (badge != nullptr) {
+      badge->setPosition(CCPoint(20, 20));
+      m_workshopNode->addChild(badge, m_workshopNode->getZOrder() + 1, kBadgeTag);
+    }
+  } else {
+    m_workshopNode->removeChildByTag(kBadgeTag, true);
   }
 }
 

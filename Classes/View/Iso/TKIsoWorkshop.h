@@ -78,6 +78,10 @@ class TKIsoWorkshop : public TKIsoEntity {
 
   // -- look --------------------------------------------------------------------
   bool canUpgrade();
+  /// Shows the upgrade mark (tag 666 on the built skin) while canUpgrade()
+  /// holds on the own farm, removes it otherwise.
+  void updateUpgradeMark();
+  static constexpr int kUpgradeMarkTag = 666;
   /// "Working" while products are queued, else "Close" (crown variants from
   /// upgrade level 3).
   void playBuildAnimation();

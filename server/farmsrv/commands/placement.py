@@ -320,8 +320,11 @@ class BuildingBuy(Command):
         if row.get("type") == "workshop":
             entry["grids"] = str(row.int("input_max", 0))
         _buildings(player).append(entry)
-        return {"dataid": str(dataid), "place_time": str(now), "coin": login["coin"],
-                "points": login["points"]}
+        reply = {"dataid": str(dataid), "place_time": str(now), "coin": login["coin"],
+                 "points": login["points"]}
+        if row.id in ARCHES:
+            reply["cash_cost"] = str(cash)
+        return reply
 
 
 def _movable(entry, rules):

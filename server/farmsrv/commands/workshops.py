@@ -14,9 +14,16 @@ workshop stood idle). Products that have ended are ripe; they always form
 the front of the list.
 
 A product is addressed by "itemindex", its position in the work list when
-the command is sent, together with its item id; both must agree."""
+the command is sent, together with its item id; both must agree.
+
+Stars: "lv" is also the workshop's star count, up to 5. Every workshop of an
+item id shares it (the star is bought for the item id), so all of them rise
+together. The next star costs the entry of the row's "gear_cost" at the
+current count, in gears (item 100041); with "useCash" the gears that are
+missing are paid at 5 cash each and the gears held are used as well."""
 
 import math
+import re
 
 from . import Command, Param, Refuse, command
 from ..farm import (add_to_package as _add, map_object, package_count as _count,
@@ -36,6 +43,8 @@ CODE_PRICE = 9471          # the offered price is below the price at the clock
 CODE_NOT_MAKING = 9472     # that product is not the one being made
 CODE_MAX_GRIDS = 9473      # the queue has all its slots
 CODE_NO_VIP = 9474         # no free VIP speed-up for this player
+CODE_NO_GEARS = 9475       # the package lacks gears for the next star (and no cash was offered)
+CODE_TOP_STAR = 9476       # no further star: five already, or no gear price for the next
 
 MINE = 230025
 RIPE_LIMIT = 7
@@ -362,3 +371,73 @@ class WorkshopBuyGrids(Command):
         entity["grids"] = str(_int(entity.get("grids")) + 1)
         return {"dataid": str(params["dataid"]), "grids": entity["grids"],
                 "points": state.player["login"]["points"], "cash_cost": str(price)}
+
+
+GEAR = 100041
+GEAR_CASH = 5
+MAX_STARS = 5
+
+
+def gear_costs(row):
+    """The gears of each star stage, from the row's "gear_cost" (numbers
+    split on any of " ,:_|")."""
+    return [_int(v) for v in re.split(r"[ ,:_|]", str(row.get("gear_cost") or "")) if v.strip()]
+
+
+def gears_for_next(row, stars):
+    """Gears the star after `stars` costs; 0 when there is none to buy."""
+    costs = gear_costs(row)
+    if stars < 0 or stars >= MAX_STARS or stars >= len(costs):
+        return 0
+    return max(0, costs[stars])
+
+
+def _stars_of(player, itemid, rules):
+    """(every workshop of the item id, whether one of them is built, their
+    star count, their row)."""
+    row = rules.row(itemid, "Building")
+    if row is None or row.get("type") != "workshop":
+        return [], False, 0, None
+    kind = [e for e in player["loadgame"].get("buildings", [])
+            if str(e.get("itemid")) == str(row.id)]
+    stars = max([_int(e.get("lv")) for e in kind] + [0])
+    return kind, any(_built(e) for e in kind), stars, row
+
+
+@command("building/WorkshopLevelUp", params={
+    "points": Param(int, required=False, default=0, min=0), "itemid": Param(int, min=1),
+    "useCash": Param(int, required=False, default=0, min=0, max=1)})
+class WorkshopLevelUp(Command):
+    """The next star of a workshop kind, for gears or (the missing ones) for
+    cash; the client's "points" may be higher than the price, never lower."""
+
+    def _price(self, player, params, rules):
+        kind, built, stars, row = _stars_of(player, params["itemid"], rules)
+        if not built:
+            raise Refuse(CODE_NO_WORKSHOP, "no such workshop built")
+        need = gears_for_next(row, stars)
+        if need <= 0:
+            raise Refuse(CODE_TOP_STAR, "no further star")
+        held = _count(player, GEAR)
+        missing = max(0, need - held)
+        if missing and not params["useCash"]:
+            raise Refuse(CODE_NO_GEARS, "%d gears are missing" % missing)
+        cash = missing * GEAR_CASH if params["useCash"] else 0
+        if params["points"] < cash:
+            raise Refuse(CODE_PRICE, "the price is %d" % cash)
+        if _cash(player) < cash:
+            raise Refuse(CODE_NO_CASH, "not enough cash")
+        return kind, stars, min(need, held), cash
+
+    def check(self, state, params, rules):
+        self._price(state.player, params, rules)
+
+    def apply(self, state, params, rules, now):
+        player = state.player
+        kind, stars, gears, cash = self._price(player, params, rules)
+        _pay(player, cash)
+        left = _add(player, GEAR, -gears) if gears else _count(player, GEAR)
+        for entity in kind:
+            entity["lv"] = str(stars + 1)
+        return {"itemid": str(params["itemid"]), "lv": str(stars + 1), "gears_used": str(gears),
+                "gears": str(left), "cash_cost": str(cash), "points": player["login"]["points"]}

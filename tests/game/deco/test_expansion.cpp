@@ -7,6 +7,7 @@
 #include "Controller/TKGameController.h"
 #include "DecoTestEnv.h"
 #include "Ext/TKLocalization.h"
+#include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
 #include "View/Dlg/EnlargeHome/EnlargeHome.h"
 #include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoPet.h"
@@ -228,7 +229,7 @@ TEST_F(Expansion, ArchTapsAndTheBoat) {
   me()->level = 15;
   boat->onClick();
   EXPECT_EQ("TKBuyExpandArchUI", popupClass());
-  EXPECT_TRUE(logged("TKBuyExpandArchUI::setItemID(240007)"));
+  EXPECT_EQ(240007, TillKeep::TKBuyExpandArchUI::shared()->getItemID());
   gamekit::resetPopupManager();
 
   // No boat rides while the boat arch is locked.

@@ -289,6 +289,40 @@ TEST_F(Manager, DialogsAreFreedWhenTheyClose) {
   EXPECT_EQ(manager->getChildrenCount(), 0u);
 }
 
+// A dialog that finds nothing to show and closes itself as it shows.
+class SelfClosingDialog : public FixtureDialog {
+ public:
+  static SelfClosingDialog* create() {
+    auto* dialog = new SelfClosingDialog();
+    dialog->setCCBFileName("ui_test_dialog.ccbi");
+    dialog->setPopupTag(2450);
+    // (not modal: its layout goes at once, with no backdrop fading out)
+    dialog->setModal(false);
+    dialog->autorelease();
+    return dialog;
+  }
+  void onActive() override {
+    FixtureDialog::onActive();
+    close();
+  }
+};
+
+TEST_F(Manager, ADialogThatClosesItselfAsItShowsIsLetGoOnce) {
+  SelfClosingDialog* closing = SelfClosingDialog::create();
+  closing->retain();
+  const unsigned int held = closing->retainCount();
+  FixtureDialog* next = dialog(2451);
+  manager->showPopup(closing, true, nullptr, nullptr, true);
+  manager->showPopup(next, true, nullptr, nullptr, true);
+  EXPECT_EQ(1, closing->activeCalls);
+  // the next one is up; the closed one is the caller's again, no less
+  EXPECT_EQ(manager->getCurrentPopup(), next);
+  // (its notifications hold it until the queue delivers them)
+  CCNotificationQueueTS::shared()->postNotifications(0);
+  EXPECT_EQ(held, closing->retainCount());
+  closing->release();
+}
+
 TEST_F(Manager, OnASmallScreenTheSameDialogShowsAgainAfterFreeingItsLayout) {
   TKGlobalData::shared()->smallScreen = true;
   FixtureDialog* d = dialog();

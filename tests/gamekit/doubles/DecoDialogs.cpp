@@ -5,7 +5,6 @@
 #include "Controller/TKWinnowerController.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
-#include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
@@ -53,13 +52,6 @@ void resetDecoDialogs() {
 }  // namespace gamekit
 
 namespace TillKeep {
-
-TKBuyExpandArchUI* TKBuyExpandArchUI::shared() {
-  return dialog<TKBuyExpandArchUI>("TKBuyExpandArchUI", 2443);
-}
-void TKBuyExpandArchUI::setItemID(int itemId) {
-  note("TKBuyExpandArchUI::setItemID(" + std::to_string(itemId) + ")");
-}
 
 TKWFriendSelectUI* TKWFriendSelectUI::shared() {
   return dialog<TKWFriendSelectUI>("TKWFriendSelectUI", 2444);

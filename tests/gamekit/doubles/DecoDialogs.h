@@ -1,10 +1,9 @@
 #pragma once
 // Test doubles of what the decorations, obstacles and expansion hand work to
-// before it exists: the arch and winnower dialogs (modal popups over the
-// test layout "ui_test_dialog.ccbi"), the feature guide's arrow, the
-// winnower's state and the animals called to play. Every call is recorded
-// in the feature log ("TKBuyExpandArchUI::setItemID(240007)",
-// "TKIsoPet::runToPlay(230200,7)", ...).
+// before it exists: the winnower dialog (a modal popup over the test layout
+// "ui_test_dialog.ccbi"), the feature guide's arrow, the winnower's state and
+// the animals called to play. Every call is recorded in the feature log
+// ("TKIsoPet::runToPlay(230200,7)", ...).
 
 #include <string>
 

@@ -20,7 +20,9 @@
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Dlg/WorkshopUpgrade2Layer/TKWorkshopUpgradeDlg2.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoWorkshop.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 using namespace engine2d;
@@ -334,7 +336,11 @@ void TKWorkshopPanel::_onConfirmCashLayer() {
 }
 
 void TKWorkshopPanel::_onUpgradeInfoClick(CCObject* /*sender*/, unsigned int /*event*/) {
-  if (m_openUpgrade && m_entity != nullptr) m_openUpgrade(m_entity);
+  auto* workshop = dynamic_cast<TKIsoWorkshop*>(m_entity);
+  if (workshop == nullptr) return;
+  TKWorkshopUpgradeDlg2* dialog = TKWorkshopUpgradeDlg2::shared();
+  dialog->setIso(workshop);
+  TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
 }
 
 }  // namespace TillKeep

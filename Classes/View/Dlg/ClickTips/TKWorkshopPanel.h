@@ -66,14 +66,12 @@ class TKWorkshopPanel : public engine2d::CCObject {
   void initLevelStar();
   void _onbuyCellButtonClick(engine2d::CCObject* sender, unsigned int event);
   void _onConfirmCashLayer();
+  /// Opens the workshop's star dialog.
   void _onUpgradeInfoClick(engine2d::CCObject* sender, unsigned int event);
 
   /// Called after a purchase or a queue change so the menu redraws its
   /// status bar.
   void setStatusBarRefresher(std::function<void()> refresh) { m_refreshStatus = refresh; }
-  /// Opens the upgrade dialog for the workshop (until that dialog exists,
-  /// the menu leaves it unset and the button does nothing).
-  void setUpgradeOpener(std::function<void(TKIsoEntity*)> open) { m_openUpgrade = open; }
 
   TKIsoEntity* getEntity() const { return m_entity; }
   engine2d::CCArray* getCellSprites() const { return m_cellSprites; }
@@ -97,7 +95,6 @@ class TKWorkshopPanel : public engine2d::CCObject {
   bool m_cellDragOver = false;
   bool m_cursorCellFilled = false;
   std::function<void()> m_refreshStatus;
-  std::function<void(TKIsoEntity*)> m_openUpgrade;
 };
 
 }  // namespace TillKeep
