@@ -97,7 +97,7 @@ bool FarmServer::launch(int port) {
   std::string portFile = dataDir_ + "port";
   std::remove(portFile.c_str());
   std::vector<std::string> args = {
-      "python3",          std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
+      FARM_PYTHON3,       std::string(FARM_SOURCE_DIR) + "/server/farmserver.py",
       "--data-dir",       dataDir_,
       "--port",           std::to_string(port),
       "--port-file",      portFile,
@@ -161,7 +161,7 @@ bool FarmServer::launch(int port) {
   posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&files, 1, 2);
   pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, "python3", &files, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, FARM_PYTHON3, &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return false;
   pid_ = pid;

@@ -14,8 +14,11 @@ const char* sourceDir();
 const char* testDataDir();
 /// The folder tests write their output (screenshots, scratch files) into.
 const char* testOutputDir();
+/// The Python interpreter's own program (not a launcher script on the PATH).
+const char* python3();
 }  // namespace farmpaths
 
 #define FARM_SOURCE_DIR (::farmpaths::sourceDir())
 #define FARM_TEST_DATA_DIR (::farmpaths::testDataDir())
 #define FARM_TEST_OUTPUT_DIR (::farmpaths::testOutputDir())
+#define FARM_PYTHON3 (::farmpaths::python3())

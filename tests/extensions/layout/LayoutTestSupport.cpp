@@ -107,7 +107,7 @@ class WriterProcess {
       close(in[1]);
       close(back[0]);
       close(back[1]);
-      execlp("python3", "python3", kWriter.c_str(), "serve", static_cast<char*>(nullptr));
+      execl(FARM_PYTHON3, "python3", kWriter.c_str(), "serve", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(in[0]);
