@@ -40,6 +40,12 @@ class Purchase : public CCObject {
     arch = view;
   }
 
+  // The server's data id for the arch and the cash it charged.
+  void onArchDone(CCObject* response) {
+    auto* result = dynamic_cast<TKNetResult*>(response);
+    TKBuyExpandArchUI::takeBuyReply(arch != nullptr ? arch->getModel() : nullptr,
+                                    result != nullptr ? result->getResultData() : nullptr, cash);
+  }
   void onRefused(CCObject*) {
     TKPlayer* me = player();
     if (me == nullptr) {
@@ -74,12 +80,6 @@ void send(TKNetCommand* command, Purchase* purchase, SEL_CallFuncO done) {
   }
   command->setFailCallback(
       CCCallFuncO::create(purchase, callfuncO_selector(Purchase::onRefused), nullptr));
-  // The server's data id for the arch and the cash it charged.
-  void onArchDone(CCObject* response) {
-    auto* result = dynamic_cast<TKNetResult*>(response);
-    TKBuyExpandArchUI::takeBuyReply(arch != nullptr ? arch->getModel() : nullptr,
-                                    result != nullptr ? result->getResultData() : nullptr, cash);
-  }
   command->doSend();
 }
 
