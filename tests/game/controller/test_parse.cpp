@@ -10,6 +10,7 @@
 #include "Controller/TKFishController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGuardController.h"
 #include "ControllerTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -134,7 +135,7 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
   const char* record =
       R"({"zooRate":{"a":"1"},"zooUpdate":"5","zooPlayers":{"albumPlayers":{}},)"
       R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{},)"
-      R"("fishpond":"280012:7","friendAntiStealTime":{},"zoos":{"0":{"m":"1"}}})";
+      R"("fishpond":"280012:7","friendAntiStealTime":{"int_a":"2000003600"},"zoos":{"0":{"m":"1"}}})";
   struct Case {
     bool visiting;
     int isNew;
@@ -170,8 +171,9 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
             (std::vector<std::string>{
                 "PetManger::initRate(dict)", "PetManger::initUpdate(dict)",
                 "TKGameController::addPlayerMapObjects(player)",
-                "TKWinnowerController::start(dict)",
-                "TKGuardController::parseUserGuardData(dict)", "PetManger::parseMateData(dict)"}));
+                "TKWinnowerController::start(dict)", "PetManger::parseMateData(dict)"}));
+  // The guard dog keeps the record's end.
+  EXPECT_EQ(TillKeep::TKGuardController::shared()->getMyGuardEndTime(), 2000003600);
   // The fishponds keep the record's pond text.
   ASSERT_NE(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
   EXPECT_STREQ(TillKeep::TKFishController::shared()->getFishpondText()->getCString(), "280012:7");
@@ -183,6 +185,7 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
   EXPECT_EQ(gamekit::withoutWorldSteps(gamekit::featureCalls().calls()),
             std::vector<std::string>{"TKGameController::addPlayerMapObjects(player)"});
   EXPECT_EQ(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
+  EXPECT_EQ(TillKeep::TKGuardController::shared()->getMyGuardEndTime(), 0);
   TillKeep::TKFishController::shared()->reset();
   gamekit::resetFeatureManagers();
   controller()->parseLoadGameSuccessData(nullptr);

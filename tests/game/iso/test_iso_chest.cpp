@@ -17,6 +17,7 @@
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKTileManager.h"
+#include "View/Dlg/HerdingDog/TKHerdingDogLayer.h"
 #include "View/Iso/TKIsoChest.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKChestNode.h"

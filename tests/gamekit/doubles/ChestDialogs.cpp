@@ -51,9 +51,4 @@ TKChestNotFindLayer* TKChestNotFindLayer::shared() {
   return s_notice;
 }
 
-TKHerdingDogLayer* TKHerdingDogLayer::shared() {
-  static TKHerdingDogLayer* s_dialog = dialogOver<TKHerdingDogLayer>("TKHerdingDogLayer", 2454);
-  return s_dialog;
-}
-
 }  // namespace TillKeep

@@ -1,13 +1,11 @@
 #pragma once
-// Test doubles of the chest dialog, the no-chest notice and the herding-dog
-// dialog: popups over the test layout "ui_test_dialog.ccbi" that record what
-// the chest told the chest dialog (the chest, the paid flag, the dog flag)
-// and keep its completion callback so that a test can end the dialog with
-// any outcome.
+// Test doubles of the chest dialog and the no-chest notice: popups over the
+// test layout "ui_test_dialog.ccbi" that record what the chest told the
+// chest dialog (the chest, the paid flag, the dog flag) and keep its
+// completion callback so that a test can end the dialog with any outcome.
 
 #include "View/Dlg/Chest/CashChestUI.h"
 #include "View/Dlg/Chest/TKChestNotFindLayer.h"
-#include "View/Dlg/HerdingDog/TKHerdingDogLayer.h"
 
 namespace gamekit {
 struct ChestDialogShow {
