@@ -253,6 +253,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   addPlayerActivityGarbage(player);
   addUnmoveableBuilding();
   if (!friendFarm && game != nullptr && game->sevenDayGet == 7) {
+    worldStep("PetManger::addHerdingdog");
     PetManger::shared()->addHerdingdog();
   }
   worldStep("TKChestManager::loadRewardBox");

@@ -1,5 +1,5 @@
-// Stand-ins until the zoo animals, their breeding and the herding dog land:
-// no zoo animal or dog is made, and a mating never starts.
+// Stand-ins until the zoo animals and their breeding land: no zoo animal is
+// made, and a mating never starts.
 
 #include "Controller/PetManger.h"
 #include "Pending/PendingFeature.h"
@@ -11,7 +11,6 @@ TKIsoNewAnimal* PetManger::addNewAnimal(const std::string&, int, TKPetBuilding*,
   pendingFeature("zoo animals");
   return nullptr;
 }
-void PetManger::addHerdingdog() { pendingFeature("herding dog"); }
 void PetManger::runCompleteCallBack() { pendingFeature("breeding"); }
 
 }  // namespace TillKeep

@@ -1,5 +1,5 @@
-// Recording doubles of the animal manager's parts that the zoo animals, the
-// breeding and the herding dog build.
+// Recording doubles of the animal manager's parts that the zoo animals and
+// the breeding build.
 
 #include "Controller/PetManger.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -11,7 +11,6 @@ TKIsoNewAnimal* PetManger::addNewAnimal(const std::string& animalString, int, TK
   gamekit::featureCalls().add("PetManger::addNewAnimal(" + animalString + ")");
   return nullptr;
 }
-void PetManger::addHerdingdog() { gamekit::featureCalls().add("PetManger::addHerdingdog"); }
 void PetManger::runCompleteCallBack() {
   gamekit::featureCalls().add("PetManger::runCompleteCallBack");
 }
