@@ -260,8 +260,18 @@ void PetManger::sendFeed(CCArray* feed, const std::vector<FeedEntry>& feeders) {
 void PetManger::readFeedReply(CCDictionary* data, std::vector<FeedAnswer>& answers) {
   if (data == nullptr) return;
   auto read = [&answers](CCObject* list, bool fed) {
-    auto* entries = dynamic_cast<CCArray*>(list);
-    for (unsigned int i = 0; entries != nullptr && i < entries->count(); ++i) {
+    // A reply's list arrives as an array or as a dictionary "0", "1", ...
+    CCArray* entries = CCArray::create();
+    if (auto* array = dynamic_cast<CCArray*>(list)) {
+      entries->addObjectsFromArray(array);
+    } else if (auto* dict = dynamic_cast<CCDictionary*>(list)) {
+      CCArray* keys = dict->allKeys();
+      for (unsigned int k = 0; keys != nullptr && k < keys->count(); ++k) {
+        auto* key = static_cast<CCString*>(keys->objectAtIndex(k));
+        entries->addObject(dict->objectForKey(key->getCString()));
+      }
+    }
+    for (unsigned int i = 0; i < entries->count(); ++i) {
       auto* e = dynamic_cast<CCDictionary*>(entries->objectAtIndex(i));
       auto* dataId = e != nullptr ? dynamic_cast<CCString*>(e->objectForKey("dataid")) : nullptr;
       auto* index = e != nullptr ? dynamic_cast<CCString*>(e->objectForKey("pet_index")) : nullptr;

@@ -10,10 +10,10 @@ namespace TillKeep {
 class TKIsoBow : public engine2d::CCNode {
  public:
   // States: no picture yet, empty, filled, reserved by a pet on its way.
-  static const int kNone = -1;
-  static const int kEmpty = 0;
-  static const int kFilled = 1;
-  static const int kReserved = 2;
+  static constexpr int kNone = -1;
+  static constexpr int kEmpty = 0;
+  static constexpr int kFilled = 1;
+  static constexpr int kReserved = 2;
 
   static TKIsoBow* create();
   bool init() override;

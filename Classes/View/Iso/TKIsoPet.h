@@ -43,8 +43,8 @@ class TKIsoPet : public TKIsoEntity {
   static const std::string RUNOUT;        ///< "runout"
 
   // Speeds in stage points per second.
-  static const int kWalkSpeed = 75;
-  static const int kRunSpeed = 150;
+  static constexpr int kWalkSpeed = 75;
+  static constexpr int kRunSpeed = 150;
 
   static TKIsoPet* create();
   ~TKIsoPet() override;

@@ -19,10 +19,10 @@ class TKPetBuilding;
 class TKIsoPetHouse : public TKIsoEntity {
  public:
   // The bowl events the walking pets send.
-  static const int kBowlHidden = 1;    ///< a pet started eating
-  static const int kBowlFilled = 2;
-  static const int kBowlEaten = 3;     ///< a pet has eaten: empty again
-  static const int kBowlReserved = 4;  ///< a pet is walking to it
+  static constexpr int kBowlHidden = 1;    ///< a pet started eating
+  static constexpr int kBowlFilled = 2;
+  static constexpr int kBowlEaten = 3;     ///< a pet has eaten: empty again
+  static constexpr int kBowlReserved = 4;  ///< a pet is walking to it
 
   static TKIsoPetHouse* create();
 

@@ -21,6 +21,7 @@
 #include "View/Iso/TKIsoChest.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKChestNode.h"
+#include "gamekit/ZooCallProbe.h"
 #include "gamekit/CallLog.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ChestDialogs.h"
@@ -42,11 +43,6 @@ std::vector<std::string> texts(CCArray* list) {
     out.push_back(static_cast<CCString*>(list->objectAtIndex(i))->getCString());
   }
   return out;
-}
-
-int calls(const char* call) {
-  const auto& all = gamekit::featureCalls().calls();
-  return static_cast<int>(std::count(all.begin(), all.end(), std::string(call)));
 }
 
 CCDictionary* record(std::initializer_list<std::pair<const char*, const char*>> values) {
@@ -222,32 +218,34 @@ TEST_F(Chest, TapOpensTheDialogOnceWithThePaidFlag) {
 
 TEST_F(Chest, FirstShakeShowsTheDogThenShakesOpenTheChest) {
   TillKeep::TKStaticData::shared()->setIsShaked(0);
+  gamekit::ZooCallProbe zoo;
   TKIsoChest* chest = place(record({{"item", "1:1,2:2,3:3,0"}, {"free", "1"}}));
   ASSERT_NE(chest, nullptr);
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKHerdingDogLayer::shared());
   EXPECT_TRUE(gamekit::chestDialogShows().empty());
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsShaked(), 1);
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
   gamekit::resetPopupManager();
 
   TKChestManager::shared()->shakeOnclick();
   ASSERT_EQ(gamekit::chestDialogShows().size(), 1u);
   EXPECT_EQ(gamekit::chestDialogShows()[0].dogFound, 1);
   EXPECT_FALSE(gamekit::chestDialogShows()[0].paid);
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 2);
+  EXPECT_EQ(zoo.calls(), 2);
 }
 
 TEST_F(Chest, ShakeWithoutAChestShowsTheNotice) {
+  gamekit::ZooCallProbe zoo;
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKChestNotFindLayer::shared());
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
   gamekit::resetPopupManager();
   // On a friend's farm the animals stay.
   gamekit::ScopedNeighbor visiting(TillKeep::TKPlayer::create());
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKChestNotFindLayer::shared());
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
 }
 
 TEST_F(Chest, DialogOutcomes) {
