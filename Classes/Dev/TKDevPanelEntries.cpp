@@ -14,6 +14,7 @@ void addDevPanelMonkeyEntries();
 void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
+void addDevPanelGuardEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -25,6 +26,7 @@ void addDevPanelEntries() {
   addDevPanelTrainEntries();
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
+  addDevPanelGuardEntries();
 }
 
 }  // namespace TillKeep

@@ -17,6 +17,7 @@ USAGE = """\
   python3 server/farmserver.py control --port N clock [advance SECONDS]
   python3 server/farmserver.py control --port N faults [clear | FAULT ...]
   python3 server/farmserver.py control --port N monkey GAMEUID [DATAID]
+  python3 server/farmserver.py control --port N dog GAMEUID
 """
 
 
@@ -39,11 +40,11 @@ def _verify(argv):
 
 
 def _control(argv):
-    """Moves the clock, sets faults or brings a monkey (a server started with
-    --control)."""
+    """Moves the clock, sets faults, brings a monkey or gives the herding dog
+    (a server started with --control)."""
     parser = argparse.ArgumentParser(prog="farmserver.py control")
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("what", choices=("clock", "faults", "monkey"))
+    parser.add_argument("what", choices=("clock", "faults", "monkey", "dog"))
     parser.add_argument("args", nargs="*")
     args = parser.parse_args(argv)
     body = None
@@ -61,6 +62,10 @@ def _control(argv):
         body = {"gameuid": int(args.args[0])}
         if len(args.args) == 2:
             body["dataid"] = int(args.args[1])
+    elif args.what == "dog" and args.args:
+        if len(args.args) != 1:
+            parser.error("dog takes: GAMEUID")
+        body = {"gameuid": int(args.args[0])}
     conn = http.client.HTTPConnection(HOST, args.port, timeout=10)
     try:
         if body is None:

@@ -348,6 +348,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._place(command)
             elif path == "/control/monkey":
                 reply = self._monkey(command)
+            elif path == "/control/dog":
+                reply = self._dog(command)
             elif path == "/control/player":
                 reply = self._player(command)
             elif path == "/control/faults":
@@ -397,6 +399,25 @@ class FarmHandler(BaseHTTPRequestHandler):
             store.save_player(player)
         return {"dataid": entry["dataid"]}
 
+
+    def _dog(self, command):
+        """POST {"gameuid"}: gives a player the herding dog, as collecting the
+        seven-day login rewards does (the seven-day record's "get" reaches 7);
+        the record. GET tells what it takes."""
+        if command is None:
+            return {"takes": ["gameuid"]}
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            record = player["loadgame"].get("LoginSevenDayActivity")
+            if not isinstance(record, dict):
+                record = {"lastday": "0", "today": "1"}
+                player["loadgame"]["LoginSevenDayActivity"] = record
+            record["get"] = "7"
+            store.save_player(player)
+        return {"LoginSevenDayActivity": record}
 
     def _monkey(self, command):
         """POST {"gameuid"[, "dataid"]}: a monkey comes to a player's farm and

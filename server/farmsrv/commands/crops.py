@@ -8,7 +8,7 @@ game time it was planted and "state" how many times friends took from it."""
 
 import math
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, guard
 from .pests import random_reward
 from ..farm import (add_to_package as _add, map_object, package_count as _count,
                     storage_total, to_int as _int)
@@ -198,6 +198,7 @@ class FarmlandFriendHarvest(Command):
 
     def apply(self, state, params, rules, now):
         friend = self._friend(state, params)
+        guard.refuse_if_guarded(friend, now)
         plot, seed = self._plot(friend, params, rules, now)
         plot["state"] = str(_int(plot.get("state")) + 1)
         state.store.save_player(friend)

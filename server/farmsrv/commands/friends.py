@@ -7,6 +7,7 @@ The neighbours are ordinary players of the store, made the first time any of
 these commands runs; friends can take from their crops as from any farm."""
 
 from . import Command, Param, Refuse, command
+from .guard import RECORD as GUARD_RECORD, friend_record as _guard_record
 from .session import WORLD_KEYS
 
 CODE_NO_FARM = 9541        # no such farm, or the player's own
@@ -140,5 +141,6 @@ class GetFriendInfo(Command):
         for key in WORLD_KEYS + VISIT_KEYS:
             if key in loadgame:
                 data[key] = loadgame[key]
+        data[GUARD_RECORD] = _guard_record(loadgame)
         data["isVip"] = str(friend["login"].get("isvip", "0"))
         return data

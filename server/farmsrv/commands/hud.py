@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, shop, train
+from . import Command, Param, Refuse, command, guard, shop, train
 from ..farm import to_int as _int
 
 EXP_CAP = 5924371
@@ -224,12 +224,14 @@ class DailyMissionCmd(Command):
 
 
 @command("other/ActivityBase", params={
-    "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity")),
-    "action": Param(str, choices=("getUserActivityData", "buyPackage")),
+    "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
+                                       "AntiStealActivity")),
+    "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime")),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record; the shop's package offers
-    ("PackageBuyActivity" "buyPackage") are the shop module's."""
+    ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
+    ("AntiStealActivity" "buyAntiStealTime") the guard module's."""
 
     def _package(self, params):
         package = params["activitykey"] == "PackageBuyActivity"
@@ -237,11 +239,21 @@ class ActivityBaseCmd(Command):
             raise Refuse(shop.CODE_NO_OFFER, "no such activity action")
         return package
 
+    def _guard(self, params):
+        bought = params["activitykey"] == "AntiStealActivity"
+        if bought != (params["action"] == "buyAntiStealTime"):
+            raise Refuse(guard.CODE_NO_PACKAGE, "no such activity action")
+        return bought
+
     def check(self, state, params, rules):
-        if self._package(params):
+        if self._guard(params):
+            guard.check_purchase(state, params, rules)
+        elif self._package(params):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._guard(params):
+            return guard.apply_purchase(state, params, rules, now)
         if self._package(params):
             return shop.apply_package(state, params, rules, now)
         fund = _loadgame(state).get("GFActivity")

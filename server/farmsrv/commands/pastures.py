@@ -8,7 +8,7 @@ while a friend has stolen the animal's product."""
 
 import math
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, guard
 from ..farm import map_object, storage_total
 from .crops import _add, _count, _int, _level, _pay_speed_up
 
@@ -254,6 +254,7 @@ class PastureFriendHarvest(Command):
 
     def apply(self, state, params, rules, now):
         friend, pasture, animals, animal_row = self._load(state, params, rules)
+        guard.refuse_if_guarded(friend, now)
         parts = animals[params["itemindex"]]
         if now < _feed_time(parts) + _grow(friend, animal_row):
             raise Refuse(CODE_NOT_READY, "the animal is still producing")

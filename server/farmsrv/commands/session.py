@@ -7,6 +7,7 @@ from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
+from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
 
@@ -16,9 +17,10 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
-    (the wishing well's)."""
+    (the wishing well's, the guard dog's packages with the farm's guard)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
+    answer[GUARD_RECORD] = _guard_record(loadgame)
     return answer
 
 

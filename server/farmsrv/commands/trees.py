@@ -13,7 +13,7 @@ friend ("helped_uid"), 3 revived."""
 
 import math
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, guard
 from ..farm import map_object
 from .crops import _add, _count, _crop_total, _int, _level, _pay_speed_up
 
@@ -187,6 +187,7 @@ class FruitFriendHarvest(Command):
 
     def apply(self, state, params, rules, now):
         friend, tree, row = self._tree(state, params, rules)
+        guard.refuse_if_guarded(friend, now)
         if not ripe(tree, row, now):
             raise Refuse(CODE_NOT_RIPE, "the fruit is not ripe")
         _set_mark(tree, params["itemindex"], "2")

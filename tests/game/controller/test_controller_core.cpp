@@ -26,6 +26,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "gamekit/ZooCallProbe.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
@@ -263,11 +264,12 @@ TEST_F(GameControllerTest, EverySecondShakeOpensTheChestOnlyOnTheSeventhDay) {
   EXPECT_EQ(controller()->getShakeToggle(), 0);
   session->sevenDayGet = 7;
   std::vector<int> opened;
+  gamekit::ZooCallProbe zoo;
   for (int i = 0; i < 4; ++i) {
-    gamekit::featureCalls().clear();
+    const int before = zoo.calls();
     controller()->shakeChest(nullptr);
     // No chest on the farm: the chest manager calls the zoo animals home.
-    opened.push_back(count(gamekit::featureCalls().calls(), "PetManger::pushAnimals"));
+    opened.push_back(zoo.calls() - before);
   }
   EXPECT_EQ(opened, (std::vector<int>{0, 1, 0, 1}));
 }

@@ -381,7 +381,10 @@ TEST_F(GuiButtonTest, GuardTimerCountsDownAndEnds) {
   EXPECT_TRUE(member("m_remainTime")->isVisible());
   advance(1.05f);
   const std::string shown = static_cast<CCLabelTTF*>(member("m_remainTime"))->getString();
-  EXPECT_NE(shown.find("00:00:"), std::string::npos) << shown;
+  // Below an hour: minutes and seconds only ("00:29").
+  ASSERT_GE(shown.size(), 6u);
+  EXPECT_EQ(shown.substr(shown.size() - 5, 3), "00:") << shown;
+  EXPECT_NE(shown[shown.size() - 6], ':') << shown;
   gamekit::setGuardEndTimes(now - 1, 0);  // the guard is over
   advance(1.05f);
   EXPECT_FALSE(member("m_guardIcon")->isVisible());

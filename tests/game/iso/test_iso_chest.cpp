@@ -19,12 +19,13 @@
 #include "Util/Map/TKTileManager.h"
 #include "View/Dlg/Chest/CashChestUI.h"
 #include "View/Dlg/ChestNotFind/TKChestNotFindLayer.h"
+#include "View/Dlg/HerdingDog/TKHerdingDogLayer.h"
 #include "View/Iso/TKIsoChest.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKChestNode.h"
+#include "gamekit/ZooCallProbe.h"
 #include "gamekit/CallLog.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/ChestDialogs.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 using engine2d::CCArray;
@@ -43,11 +44,6 @@ std::vector<std::string> texts(CCArray* list) {
     out.push_back(static_cast<CCString*>(list->objectAtIndex(i))->getCString());
   }
   return out;
-}
-
-int calls(const char* call) {
-  const auto& all = gamekit::featureCalls().calls();
-  return static_cast<int>(std::count(all.begin(), all.end(), std::string(call)));
 }
 
 // The chest dialog back to its first state: no chest, free, no dog.
@@ -257,13 +253,14 @@ TEST_F(Chest, TapOpensTheDialogOnceWithThePaidFlag) {
 
 TEST_F(Chest, FirstShakeShowsTheDogThenShakesOpenTheChest) {
   TillKeep::TKStaticData::shared()->setIsShaked(0);
+  gamekit::ZooCallProbe zoo;
   TKIsoChest* chest = place(record({{"item", "1:1,2:2,3:3,0"}, {"free", "1"}}));
   ASSERT_NE(chest, nullptr);
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKHerdingDogLayer::shared());
   EXPECT_EQ(TillKeep::CashChestUI::shared()->getChest(), nullptr);
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsShaked(), 1);
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
   gamekit::resetPopupManager();
 
   TKChestManager::shared()->shakeOnclick();
@@ -275,20 +272,21 @@ TEST_F(Chest, FirstShakeShowsTheDogThenShakesOpenTheChest) {
   EXPECT_TRUE(dialog->member("herdingDog")->isVisible());
   EXPECT_EQ(dialog->member("dogLayer")->getChildrenCount(), 1u);
   EXPECT_EQ(dialog->getDogFound(), 0);
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 2);
+  EXPECT_EQ(zoo.calls(), 2);
   dismissChestDialog();
 }
 
 TEST_F(Chest, ShakeWithoutAChestShowsTheNotice) {
+  gamekit::ZooCallProbe zoo;
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKChestNotFindLayer::shared());
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
   gamekit::resetPopupManager();
   // On a friend's farm the animals stay.
   gamekit::ScopedNeighbor visiting(TillKeep::TKPlayer::create());
   TKChestManager::shared()->shakeOnclick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKChestNotFindLayer::shared());
-  EXPECT_EQ(calls("PetManger::pushAnimals"), 1);
+  EXPECT_EQ(zoo.calls(), 1);
 }
 
 TEST_F(Chest, DialogOutcomes) {

@@ -9,12 +9,14 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGuardController.h"
 #include "Controller/TKHitAnimalMananger.h"
 #include "View/Iso/TKIsoHitAnimal.h"
 #include "Ext/TKLocalization.h"
 #include "IsoTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/GuiProbe.h"
@@ -76,8 +78,26 @@ TEST_F(IsoRules, CanThiefRefusesWithOneMessageInOrder) {
   };
   const std::vector<Case> cases = {
       {"allowed", [](IsoRules*, TKEntity*) {}, "", true},
-      {"guard dog", [](IsoRules*, TKEntity*) { gamekit::g_friendGuarding = true; },
+      {"guard dog",
+       [](IsoRules*, TKEntity*) {
+         // The visit answer's record: the friend's guard runs another hour.
+         CCDictionary* record = CCDictionary::create();
+         record->setObject(
+             CCString::create(std::to_string(TillKeep::CommUtil::getCurrentTime() + 3600)),
+             "int_a");
+         record->setObject(CCString::create("1"), "antiStealEnable");
+         TillKeep::TKGuardController::shared()->parseFriendGuardData(record);
+       },
        text("No_Steal_Hint"), false},
+      {"guard over",
+       [](IsoRules*, TKEntity*) {
+         CCDictionary* record = CCDictionary::create();
+         record->setObject(
+             CCString::create(std::to_string(TillKeep::CommUtil::getCurrentTime() - 1)), "int_a");
+         record->setObject(CCString::create("1"), "antiStealEnable");
+         TillKeep::TKGuardController::shared()->parseFriendGuardData(record);
+       },
+       "", true},
       {"non-player farm",
        [](IsoRules* t, TKEntity*) { t->friendPlayer->gameuid = TKPlayer::kNpcGameuid; }, "", false},
       {"level 4", [](IsoRules* t, TKEntity*) { t->me()->level = 4; }, text("thiefLevel", "5"),

@@ -28,7 +28,6 @@ T* single() {
 
 namespace gamekit {
 CallLog& featureCalls() { return g_log; }
-bool g_friendGuarding = false;
 engine2d::CCDictionary* g_nextPaper = nullptr;
 void resetFeatureManagers() {
   CC_SAFE_RELEASE_NULL(g_nextPaper);
@@ -42,7 +41,7 @@ void resetFeatureManagers() {
   trains->setisAdded(false);
   trains->setstation(nullptr);
   trains->settrain(nullptr);
-  g_friendGuarding = false;
+  TillKeep::TKGuardController::shared()->reset();
   g_friendLimit = 200;
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
   paper->coinTime = 0;
@@ -74,14 +73,6 @@ void TKWinnowerController::start(engine2d::CCDictionary* data) {
 }
 void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
   g_log.add("TKWinnowerController::onFBConnectResultNotified");
-}
-TKGuardController* TKGuardController::shared() { return single<TKGuardController>(); }
-void TKGuardController::parseUserGuardData(engine2d::CCDictionary* data) {
-  g_log.add("TKGuardController::parseUserGuardData", data);
-}
-bool TKGuardController::isFriendGuardingState() { return gamekit::g_friendGuarding; }
-void TKGuardController::parseFriendGuardData(engine2d::CCDictionary* data) {
-  g_log.add("TKGuardController::parseFriendGuardData", data);
 }
 
 Newspaper* Newspaper::shared() { return single<Newspaper>(); }

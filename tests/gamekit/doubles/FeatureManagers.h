@@ -20,11 +20,9 @@ namespace gamekit {
 
 /// Every recorded call since the last reset.
 CallLog& featureCalls();
-/// Empties the log, the newspaper's values, the viewport flags and the
-/// friend-picker limit (200).
+/// Empties the log, the newspaper's values, the viewport flags, the guard
+/// dog's records and the friend-picker limit (200).
 void resetFeatureManagers();
-/// What the guard double answers for the visited friend (reset: false).
-extern bool g_friendGuarding;
 /// The newspaper list the double keeps from setNextNewsPaperList (reset:
 /// none).
 extern engine2d::CCDictionary* g_nextPaper;

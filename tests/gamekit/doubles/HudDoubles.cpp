@@ -1,6 +1,8 @@
 #include "gamekit/doubles/DialogOver.h"
 #include "gamekit/doubles/HudDoubles.h"
 
+#include <string>
+
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKCharmRankController.h"
 #include "Controller/TKChestManager.h"
@@ -25,8 +27,6 @@
 
 namespace {
 engine2d::CCDictionary* g_tenDay = nullptr;
-int g_ownGuardEnd = 0;
-int g_friendGuardEnd = 0;
 int g_rankStamp = 0;
 bool g_friendTab = false;
 bool g_firstTruck = false;
@@ -56,8 +56,13 @@ void setTenDayOffer(engine2d::CCDictionary* offer) {
   g_tenDay = offer;
 }
 void setGuardEndTimes(int own, int friendEnd) {
-  g_ownGuardEnd = own;
-  g_friendGuardEnd = friendEnd;
+  // The real guard controller, fed records as the login and a visit do.
+  TillKeep::TKGuardController* guard = TillKeep::TKGuardController::shared();
+  engine2d::CCDictionary* record = engine2d::CCDictionary::create();
+  record->setObject(engine2d::CCString::create(std::to_string(own)), "int_a");
+  guard->parseUserGuardData(record);
+  record->setObject(engine2d::CCString::create(std::to_string(friendEnd)), "int_a");
+  guard->parseFriendGuardData(record);
 }
 void setCharmRankStamp(int seconds) { g_rankStamp = seconds; }
 void setCharmRankRecord(engine2d::CCDictionary* record) {
@@ -129,15 +134,5 @@ void TKTAManager::setneedShowLevelUp(bool need) {
 
 void TKTutorialManager::start() { record("TKTutorialManager::start"); }
 
-int TKGuardController::getMyGuardEndTime() { return g_ownGuardEnd; }
-int TKGuardController::getFriendGuardEndTime() { return g_friendGuardEnd; }
-bool TKGuardController::isGuardState(int endTime) { return CommUtil::getCurrentTime() < endTime; }
-std::string TKGuardController::getRemianTimeToSecond(int endTime) {
-  const int left = endTime - CommUtil::getCurrentTime();
-  if (left <= 0) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
-  return text;
-}
 
 }  // namespace TillKeep

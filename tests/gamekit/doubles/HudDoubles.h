@@ -3,7 +3,7 @@
 // features exist: the offer, gift-box, ranking, storage and seven-day
 // dialogs (popups over the test layout "ui_test_dialog.ccbi"), and the HUD's
 // calls on the recharge dialog, the shop, the friend bar, the charm ranking,
-// the activity manager and the guard dog. Every call is recorded in the
+// the activity manager. Every call is recorded in the
 // feature managers' log (gamekit::featureCalls(): "TKLimitDlg::shared",
 // "TKRechargeLayer::setTabIndex(2)", ...); the answers are what the test sets.
 
@@ -17,7 +17,8 @@ namespace gamekit {
 
 /// The ten-day offer the activity manager answers (retained; null: none).
 void setTenDayOffer(engine2d::CCDictionary* offer);
-/// Guard end times (server seconds) the guard controller answers.
+/// Guard end times (server seconds) of the guard controller's own and
+/// friend records.
 void setGuardEndTimes(int own, int friendEnd);
 /// The charm ranking's request stamp and the friend bar's selected tab.
 void setCharmRankStamp(int seconds);
