@@ -75,6 +75,9 @@ SERVER_GROUPS = [
     # The wishing well's settings the load-game answer hands the game
     # ("wishingWellCfg") and the well's commands check.
     ('WishingWell', 'building openItems wishingItems wishingTimes gridPoints cdTime upgradeCoin'),
+    # The animal house's storage levels: the materials a level-up from
+    # `level` takes (level + 1 of each), handed to the game as "zooUpdate".
+    ('ZooLevel', 'level materials'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}
