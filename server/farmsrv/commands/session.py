@@ -8,6 +8,7 @@ from ..farm import to_int as _int
 from .expansion import STORAGE, requirement
 from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
+from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
 WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond", "garbages",
               "activityGarbages", "guideInfo", "guideInfo1", "useGuide1")
@@ -15,9 +16,10 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
-    (the wishing well's)."""
+    (the wishing well's, the animal house's level-up materials)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
+    answer["zooUpdate"] = _zoo_levels(rules)
     return answer
 
 
@@ -42,6 +44,7 @@ class LoginNew(Command):
         state.player = player
         if state.monkey_visits:
             visit_on_load(player, rules, now)
+        ensure_house(player, rules)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -57,6 +60,7 @@ class LoadGame(Command):
     def apply(self, state, params, rules, now):
         if state.monkey_visits:
             visit_on_load(state.player, rules, now)
+        ensure_house(state.player, rules)
         return with_settings(state.player["loadgame"], rules)
 
 
