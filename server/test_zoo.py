@@ -233,6 +233,13 @@ class CareTest(ZooCase):
         self.assertEqual(self.produce(cash=1)["status"], 1)
         self.assertEqual(self.login_values()["points"], 0)
 
+    def test_a_product_is_ready_once_the_wait_since_the_last_harvest_is_over(self):
+        now = self.clock()
+        self.put([[PIG, now - 10, now - GROW + 100, CARE, 0, 1, 0]])
+        self.refused(self.collect(), zoo.CODE_NOT_READY)
+        self.advance(101)
+        self.assertEqual(self.collect()["status"], 1)
+
     def test_a_full_storage_keeps_the_product(self):
         long_ago = self.clock() - 2 * GROW
         self.put([[PIG, long_ago + 10, long_ago, CARE, 0, 1, 0]])

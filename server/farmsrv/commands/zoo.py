@@ -311,6 +311,8 @@ def _product(row):
 def apply_harvest(state, params, rules, now):
     player = state.player
     house, animals, animal, row = load(player, params, rules)
+    if waiting(animal, row, now) > 0:
+        raise Refuse(CODE_NOT_READY, "the product is not ready yet")
     login = player["login"]
     data = {"dataid": str(params["dataid"]), "itemindex": str(params["itemindex"])}
     product = _product(row)
