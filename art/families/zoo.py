@@ -41,7 +41,7 @@ VARIANTS = {
     "Rainbowalpaca": ("#F8BBD0", "rainbow"),
     "BayHorse": (None, None), "PonyHorse": ("#BCAAA4", None), "Hanoverian": ("#6D4C41", None),
     "DappleHorse": ("#CFD8DC", "spots"), "Stallion": ("#3E2723", "star"),
-    "Unicorn": ("#FAFAFA", "horn"), "BloodBMW": ("#8E2F2C", "crown"),
+    "UnicornHorse": ("#FAFAFA", "horn"), "BloodBMW": ("#8E2F2C", "crown"),
 }
 
 
