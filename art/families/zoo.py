@@ -5,8 +5,10 @@ whose "map_item_id" is the animal house, files named after the row's
 (Empty_1..3 at rest, Empty_Click_1..3 on a tap); the mating and petting
 effects (skeleton "Mating": Mate_Doing, Caress); the animal zone's pieces:
 railing pieces, the door open and closed, the achievement boards' higher
-looks, the bell and mate-house skeletons, the mating tip, the eating bowl
-and the breeding result's gift box."""
+looks, the bell and mate-house skeletons, the pool's water and its four
+decorations, the bubbles and their icons, the eating bowl and the breeding
+result's gift box. (The laps toy and the swimming ripples are animations of
+the fish family's "Swimming" skeleton.)"""
 import math
 
 import palette as P
@@ -397,7 +399,79 @@ def gift_lid(ctx, w, h):
         ellipse(ctx, w / 2 + side * 12, h * 0.2, 12, 7, side * 0.4); fill_stroke(ctx, P.GOLD[0], P.GOLD[2], 1.5)
 
 
+# -- the pool ------------------------------------
+
+POOL_TILES = 15
+POOL_W, POOL_H = POOL_TILES * 64, POOL_TILES * 32
+
+
+def pool_water(ctx, w, h):
+    """The pool: a 15 x 15 tile basin, its front corner at the bottom centre
+    of the picture, with a stone rim and a little beach at the back."""
+    t, r, b, l = foot(POOL_TILES, POOL_TILES, (w / 2.0, 0.0))
+    poly(ctx, [t, r, b, l]); fill_stroke(ctx, P.STONE[1], P.STONE[2], 2)
+    inner = [(t[0], t[1] + 14), (r[0] - 28, r[1]), (b[0], b[1] - 14), (l[0] + 28, l[1])]
+    poly(ctx, inner); fill_stroke(ctx, P.WATER[0], P.WATER[2], 2)
+    ring = [(t[0], t[1] + 40), (r[0] - 80, r[1]), (b[0], b[1] - 40), (l[0] + 80, l[1])]
+    poly(ctx, ring); colour(ctx, P.WATER[1], 0.45); ctx.fill()
+    for i in range(14):
+        u, v = 0.12 + (i * 0.37) % 0.76, 0.12 + (i * 0.59) % 0.76
+        x = t[0] + u * (r[0] - t[0]) + v * (l[0] - t[0])
+        y = t[1] + u * (r[1] - t[1]) + v * (l[1] - t[1])
+        ellipse(ctx, x, y, 16, 4); colour(ctx, "#FFFFFF", 0.35); ctx.fill()
+
+
+def pool_piece(kind):
+    def draw(ctx, w, h):
+        cx, cy = w / 2, h - 10
+        if kind == 1:       # reeds
+            for dx, hh in ((-10, 40), (-2, 52), (8, 44), (14, 34)):
+                ctx.new_path(); ctx.move_to(cx + dx, cy); ctx.curve_to(cx + dx, cy - hh / 2, cx + dx + 4,
+                                                                   cy - hh * 0.8, cx + dx + 2, cy - hh)
+                colour(ctx, P.LEAF[2]); ctx.set_line_width(3); ctx.stroke()
+                ellipse(ctx, cx + dx + 2, cy - hh + 6, 3, 7); colour(ctx, P.WOOD[2]); ctx.fill()
+        elif kind == 2:     # rocks
+            for dx, rr in ((-12, 12), (8, 15), (20, 9)):
+                ellipse(ctx, cx + dx, cy - rr * 0.6, rr, rr * 0.7); fill_stroke(ctx, P.STONE[0], P.STONE[2], 1.5)
+        elif kind == 3:     # lily pads
+            for dx, dy in ((-14, -4), (10, -10), (2, 4)):
+                ellipse(ctx, cx + dx, cy + dy - 6, 12, 6); fill_stroke(ctx, P.LEAF[0], P.LEAF[2], 1.2)
+            circle(ctx, cx + 10, cy - 14, 4); colour(ctx, P.PINK[2]); ctx.fill()
+        else:               # a ring buoy
+            ellipse(ctx, cx, cy - 12, 22, 11); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.5)
+            ellipse(ctx, cx, cy - 12, 11, 5); colour(ctx, P.WATER[0]); ctx.fill()
+            for a in (0.6, 2.2, 3.8, 5.3):
+                ellipse(ctx, cx + math.cos(a) * 16, cy - 12 + math.sin(a) * 8, 4, 3); colour(ctx, "#FFFFFF"); ctx.fill()
+    return draw
+
+
+def tip_bubble(ctx, w, h):
+    rounded_rect(ctx, 2, 2, w - 4, h - 12, 12)
+    fill_stroke(ctx, P.UI_CREAM, P.UI_BROWN, 2)
+    poly(ctx, [(w / 2 - 7, h - 11), (w / 2 + 7, h - 11), (w / 2, h - 2)])
+    fill_stroke(ctx, P.UI_CREAM, P.UI_BROWN, 2)
+    ctx.rectangle(w / 2 - 6, h - 14, 12, 4); colour(ctx, P.UI_CREAM); ctx.fill()
+
+
+def pool_icon(ctx, w, h):
+    poly(ctx, [(w / 2, 4), (w - 10, h * 0.6), (w / 2, h - 4), (10, h * 0.6)])
+    ctx.new_path(); ctx.move_to(w / 2, 4)
+    ctx.curve_to(w - 4, h * 0.5, w - 8, h - 4, w / 2, h - 4)
+    ctx.curve_to(8, h - 4, 4, h * 0.5, w / 2, 4)
+    fill_stroke(ctx, P.WATER[0], P.WATER[2], 2)
+    ellipse(ctx, w * 0.4, h * 0.6, 5, 8, -0.3); colour(ctx, "#FFFFFF", 0.7); ctx.fill()
+
+
+def boat_cap(ctx, w, h):
+    poly(ctx, [(6, h * 0.55), (w - 6, h * 0.55), (w - 14, h - 8), (14, h - 8)])
+    fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 2)
+    ctx.rectangle(w / 2 - 2, 8, 4, h * 0.5); colour(ctx, P.WOOD[2]); ctx.fill()
+    poly(ctx, [(w / 2 + 2, 10), (w - 12, h * 0.45), (w / 2 + 2, h * 0.48)])
+    fill_stroke(ctx, "#FFFFFF", P.STONE[2], 1.5)
+
+
 BOARDS = {"200027": "pig", "200028": "rabbit", "200029": "alpaca", "200030": "horse"}
+POOL = "200033"
 
 
 def build(db):
@@ -434,4 +508,12 @@ def build(db):
     mate = buildings.get("200034")
     if mate is not None:
         out += decoration_skeleton(mate["name"], 192, 160, mate_house_look, {})
+    pool = buildings.get(POOL)
+    if pool is not None:
+        out.append(kit.Image(pool["name"] + "_1_SW.png", POOL_W, POOL_H, pool_water))
+        for n in (1, 2, 3, 4):
+            out.append(kit.Image("%s%d.png" % (pool["name"], n), 64, 64, pool_piece(n), SHEET))
+    out += [kit.Image("newanimalMatingTip1.png", 56, 60, tip_bubble, SHEET),
+            kit.Image("poolIcon.png", 40, 44, pool_icon, SHEET),
+            kit.Image("boatCap.png", 48, 44, boat_cap, SHEET)]
     return out
