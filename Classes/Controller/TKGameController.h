@@ -230,6 +230,8 @@ class TKGameController : public engine2d::CCObject {
   /// in the game ("TKChestManager::loadRewardBox"); tools and tests follow the world's
   /// changes through it. Null for none.
   static void setWorldStepListener(void (*listener)(const char* step));
+  /// Tells the listener of a step (nothing without one).
+  static void reportWorldStep(const char* step);
   // -- decorations, storage and land expansion --------------------------------------
   // What the expansion, storage and arch dialogs do once the player agreed;
   // each pays on the screen at once and undoes it when the server refuses.

@@ -128,6 +128,7 @@ void TKGameController::showLoadingScreen() {
 void TKGameController::relogin(bool showLoading) {
   if (showLoading) showLoadingScreen();
   _clearCurData();
+  reportWorldStep("PetManger::clearMyPetData");
   PetManger::shared()->clearMyPetData();
   TKGameObjectManager::shared()->reset();
   TKNetDefault::setIntValueForKey("authcode", 0);

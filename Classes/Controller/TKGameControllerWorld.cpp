@@ -137,6 +137,8 @@ void TKGameController::setWorldStepListener(void (*listener)(const char* step)) 
   g_worldStepListener = listener;
 }
 
+void TKGameController::reportWorldStep(const char* step) { worldStep(step); }
+
 void TKGameController::addToIsoStageLayer(TKIsoEntity* view, int tag, bool render) {
   if (m_isoStage == nullptr || view == nullptr) return;
   m_isoStage->addIsoObject(view, TKGameIsoStageLayer::kBuildingTag, tag, render);
@@ -282,6 +284,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   worldStep("TKMonkeyManager::start");
   TKMonkeyManager::shared()->start();
   TKActivityManager::shared()->start();
+  worldStep("PetManger::start");
   PetManger::shared()->start();
   if (!friendFarm) TKPeddlersManager::shared()->start();
   if (!friendFarm && game != nullptr && game->useGuide1 != 0) {
@@ -402,6 +405,7 @@ void TKGameController::loadWorld(bool showLoading, bool reopen) {
                         : (reopen ? "loadWorld(0,1)" : "loadWorld(0,0)"));
   showLoadingScreen();
   _clearCurData();
+  worldStep("PetManger::clearMyPetData");
   PetManger::shared()->clearMyPetData();
   doLoadWorld(engine2d::CCCallFuncO::create(
                   this, callfuncO_selector(TKGameController::doLoadWorldSuccess), nullptr),
@@ -479,6 +483,7 @@ void TKGameController::_clearCurData() {
 }
 
 void TKGameController::_stopManagers() {
+  worldStep("PetManger::stop");
   PetManger::shared()->stop();
   worldStep("TKNpcManager::stop");
   TKNpcManager::shared()->stop();

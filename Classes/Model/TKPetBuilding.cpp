@@ -24,6 +24,17 @@ void TKPetBuilding::setData(CCDictionary* dict) {
   setPet3(pet3);
 }
 
+void TKPetBuilding::clearPet(int slot) {
+  if (petSlots->objectForKey(static_cast<long>(slot)) == nullptr) {
+    return;
+  }
+  petSlots->removeObjectForKey(static_cast<long>(slot));
+  --petCount;
+  if (slot == 1) pet1.clear();
+  if (slot == 2) pet2.clear();
+  if (slot == 3) pet3.clear();
+}
+
 void TKPetBuilding::setPet(int slot, const std::string& text) {
   if (text.empty()) {
     return;

@@ -20,6 +20,8 @@ class TKPetBuilding : public TKEntity {
   void setPet1(const std::string& text) { setPet(1, text); }
   void setPet2(const std::string& text) { setPet(2, text); }
   void setPet3(const std::string& text) { setPet(3, text); }
+  /// Empties slot 1 (2, 3).
+  void clearPet(int slot);
 
   int bowlCount = 0;
   int houseLevel = 0;

@@ -1,24 +1,17 @@
-// Stand-in until the real class lands.
+// Stand-ins until the zoo animals, their breeding and the herding dog land:
+// no zoo animal or dog is made, and a mating never starts.
 
 #include "Controller/PetManger.h"
 #include "Pending/PendingFeature.h"
 
 namespace TillKeep {
 
-PetManger* PetManger::shared() {
-  static PetManger* s_instance = new PetManger();
-  return s_instance;
+TKIsoNewAnimal* PetManger::addNewAnimal(const std::string&, int, TKPetBuilding*, bool, bool,
+                                        bool) {
+  pendingFeature("zoo animals");
+  return nullptr;
 }
-TKIsoNewAnimalHouse* PetManger::getIsoNewAnimalHouse() { return nullptr; }
-void PetManger::clearMyPetData() { pendingFeature("pets"); }
-void PetManger::initRate(engine2d::CCObject*) { pendingFeature("pets"); }
-void PetManger::initUpdate(engine2d::CCObject*) { pendingFeature("pets"); }
-void PetManger::parseMateData(engine2d::CCDictionary*) { pendingFeature("pets"); }
-void PetManger::pushAnimals() { pendingFeature("pets"); }
-void PetManger::start() { pendingFeature("pets"); }
-void PetManger::stop() {}
-void PetManger::addHerdingdog() { pendingFeature("pets"); }
-engine2d::CCArray* PetManger::getCanPlayPetArray(const std::string&, bool) { return nullptr; }
-engine2d::CCArray* PetManger::getCanPlayBoatArr() { return nullptr; }
+void PetManger::addHerdingdog() { pendingFeature("herding dog"); }
+void PetManger::runCompleteCallBack() { pendingFeature("breeding"); }
 
 }  // namespace TillKeep

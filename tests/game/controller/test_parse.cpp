@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/PetManger.h"
 #include "Controller/TKFishController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
@@ -132,9 +133,9 @@ TEST_F(GameControllerTest, EnergyReminderWhenThreeOrLessOfTheLevelsMaximum) {
 
 TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirst) {
   const char* record =
-      R"({"zooRate":{"a":"1"},"zooUpdate":"5","zooPlayers":{"albumPlayers":{}},)"
+      R"({"zooRate":{"a":"1"},"zooUpdate":{"3":"100042,100043"},"zooPlayers":{"albumPlayers":{}},)"
       R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{},)"
-      R"("fishpond":"280012:7","friendAntiStealTime":{},"zoos":{"0":{"m":"1"}}})";
+      R"("fishpond":"280012:7","friendAntiStealTime":{},"zoos":{"0":{"friend":"7:10020","children":"10020:10021","get_twin":"2"}}})";
   struct Case {
     bool visiting;
     int isNew;
@@ -168,10 +169,22 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
   EXPECT_EQ(TKLocalNotification::shared()->getNotifyCount("notifytip01"), asked);
   EXPECT_EQ(gamekit::withoutWorldSteps(gamekit::featureCalls().calls()),
             (std::vector<std::string>{
-                "PetManger::initRate(dict)", "PetManger::initUpdate(dict)",
                 "TKGameController::addPlayerMapObjects(player)",
                 "TKWinnowerController::start(dict)",
-                "TKGuardController::parseUserGuardData(dict)", "PetManger::parseMateData(dict)"}));
+                "TKGuardController::parseUserGuardData(dict)"}));
+  // The zoo's rates, level-up materials and mating data reach the animal manager.
+  TillKeep::PetManger* pets = TillKeep::PetManger::shared();
+  ASSERT_NE(pets->getRateData(), nullptr);
+  EXPECT_STREQ(pets->getRateData()->valueForKey("a")->getCString(), "1");
+  EXPECT_EQ(pets->getLevelupMaterial(3), "100042,100043");
+  EXPECT_EQ(pets->getLevelupMaterial(4), "");
+  EXPECT_EQ(pets->getFriendMateId(), "10020");
+  EXPECT_EQ(pets->getChildrenData(), "10020:10021");
+  EXPECT_EQ(pets->getGet_twin(), 2);
+  pets->setFriendMateId("");
+  pets->parseMateData(engine2d::CCDictionary::create());
+  EXPECT_EQ(pets->getChildrenData(), "");
+  EXPECT_EQ(pets->getGet_twin(), 0);
   // The fishponds keep the record's pond text.
   ASSERT_NE(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
   EXPECT_STREQ(TillKeep::TKFishController::shared()->getFishpondText()->getCString(), "280012:7");

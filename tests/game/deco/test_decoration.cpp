@@ -21,6 +21,10 @@ namespace {
 
 using namespace decotest;
 
+// A pig and a rabbit of the zoo.
+const int kPigId = 10020;
+const int kRabbitId = 10021;
+
 bool logged(const std::string& call) {
   const auto& calls = gamekit::featureCalls().calls();
   return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -110,15 +114,20 @@ TEST_F(Decorations, APigPlayDecorationBouncesAndCallsAPigEvenOnAFriendsFarm) {
   view->initData(model);
   view->initSkin();
   holder->addChild(view);
-  TillKeep::TKIsoPet* pig = TillKeep::TKIsoPet::create();
-  gamekit::setPlayingAnimals(engine2d::CCArray::create(pig, nullptr));
+  // Pigs inside the rail and outside it; a rabbit inside it.
+  TillKeep::TKIsoPet* pig = gamekit::playingAnimal(kPigId, 20, 72);
+  TillKeep::TKIsoPet* outsidePig = gamekit::playingAnimal(kPigId, 20, 40);
+  TillKeep::TKIsoPet* rabbit = gamekit::playingAnimal(kRabbitId, 21, 72);
+  gamekit::setPlayingAnimals(engine2d::CCArray::create(outsidePig, rabbit, pig, nullptr));
   TillKeep::TKPlayer* other = TillKeep::TKPlayer::create();
   gamekit::ScopedNeighbor visit(other);
   view->onClick();
   EXPECT_EQ(1u, view->numberOfRunningActions());
-  // (20, 70) lies inside the animal rail: the pigs inside it are asked.
-  EXPECT_TRUE(logged("PetManger::getCanPlayPetArray(pig,0)"));
-  EXPECT_TRUE(logged("TKIsoPet::runToPlay(290099,88)"));
+  // (20, 70) lies inside the animal rail: the pig inside it comes to play,
+  // the one outside and the rabbit stay.
+  EXPECT_EQ(1, std::count(gamekit::featureCalls().calls().begin(),
+                          gamekit::featureCalls().calls().end(), "TKIsoPet::runToPlay(290099,88)"));
+  gamekit::setPlayingAnimals(nullptr);
 }
 
 TEST_F(Decorations, ClickDecorationsShareOneCounter) {

@@ -229,11 +229,12 @@ TEST_F(Expansion, ArchTapsAndTheBoat) {
   gamekit::resetPopupManager();
 
   // No boat rides while the boat arch is locked.
-  TillKeep::TKIsoPet* animal = TillKeep::TKIsoPet::create();
+  const std::string ride = "TKIsoPet::runToBoatPlay(240007," + std::to_string(model->dataId) + ")";
+  TillKeep::TKIsoPet* animal = gamekit::playingAnimal(10020, 30, 80);
   gamekit::setPlayingAnimals(engine2d::CCArray::create(animal, nullptr));
   boat->setBoatCountdown(0);
   for (int i = 0; i < 3; ++i) boat->onGameTick();
-  EXPECT_FALSE(logged("PetManger::getCanPlayBoatArr"));
+  EXPECT_FALSE(logged(ride));
 
   // Bought: its own picture; a tap and the countdown call the animals.
   TKExpandArchManager::shared()->setUnlockBuildId(",240007");
@@ -241,14 +242,15 @@ TEST_F(Expansion, ArchTapsAndTheBoat) {
   boat->initSkin();
   EXPECT_EQ("Boat_pier.png", boat->getAnimationName());
   boat->onClick();
-  EXPECT_TRUE(logged("TKIsoPet::runToBoatPlay(240007," + std::to_string(model->dataId) + ")"));
+  EXPECT_TRUE(logged(ride));
   gamekit::resetFeatureManagers();
   boat->setBoatCountdown(1);
   boat->onGameTick();
-  EXPECT_FALSE(logged("PetManger::getCanPlayBoatArr"));
+  EXPECT_FALSE(logged(ride));
   boat->onGameTick();
-  EXPECT_TRUE(logged("PetManger::getCanPlayBoatArr"));
+  EXPECT_TRUE(logged(ride));
   EXPECT_GE(boat->getBoatCountdown(), 20);
+  gamekit::setPlayingAnimals(nullptr);
 }
 
 }  // namespace

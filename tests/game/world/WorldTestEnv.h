@@ -13,7 +13,6 @@
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/PetManger.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 
 namespace worldtest {
@@ -27,7 +26,6 @@ class WorldTest : public ::testing::Test {
     gamekit::useGameResources();
     gamekit::resetGameController();
     gamekit::resetViewCalls();
-    gamekit::setIsoNewAnimalHouse(nullptr);
     TillKeep::TKGameObjectManager::shared()->reset();
     clock = std::make_unique<gamekit::ScopedDeviceTime>(kNow);
   }

@@ -12,6 +12,7 @@
 #include "Model/TKPetBuilding.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "WorldTestEnv.h"
+#include "gamekit/GameSceneKit.h"
 
 using namespace TillKeep;
 using engine2d::CCString;
@@ -76,10 +77,12 @@ TEST_F(Animals, PetBoundFromItsText) {
 }
 
 TEST_F(Animals, HerdingDogNeverProduces) {
+  // The dog lives in the zoo-animal house on the stage.
   TKNewAnimalHouse* house = TKNewAnimalHouse::create();
+  house->itemId = 220051;
   TKIsoNewAnimalHouse* view = TKIsoNewAnimalHouse::create();
   view->initData(house);
-  gamekit::setIsoNewAnimalHouse(view);
+  gamekit::isoStage()->getBuildingLayer()->addChild(view);
   TKHerdingDog* dog = TKHerdingDog::create();
   dog->setNewAnimal();
   EXPECT_EQ(10033, dog->itemId);
@@ -87,7 +90,7 @@ TEST_F(Animals, HerdingDogNeverProduces) {
   dog->hasProduct = true;
   EXPECT_EQ(32767, dog->getRemainHarvestTime());
   EXPECT_FALSE(dog->isHarvestable());
-  gamekit::setIsoNewAnimalHouse(nullptr);
+  view->removeFromParentAndCleanup(true);
 
   TKHerdingDog* alone = TKHerdingDog::create();
   alone->setNewAnimal();

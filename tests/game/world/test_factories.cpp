@@ -25,6 +25,7 @@
 #include "View/Iso/TKIsoFruit.h"
 #include "View/Iso/TKIsoGarbage.h"
 #include "View/Iso/TKIsoPasture.h"
+#include "View/Iso/TKIsoPetHouse.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
@@ -101,7 +102,8 @@ TEST_F(Factories, ViewsByType) {
                         dynamic_cast<TillKeep::TKIsoFruit*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoPasture*>(view) != nullptr ||
                         dynamic_cast<TillKeep::TKIsoActivityGarbage*>(view) != nullptr ||
-                        dynamic_cast<TillKeep::TKIsoFishpond*>(view) != nullptr;
+                        dynamic_cast<TillKeep::TKIsoFishpond*>(view) != nullptr ||
+                        dynamic_cast<TillKeep::TKIsoPetHouse*>(view) != nullptr;
       EXPECT_TRUE(real) << v.type;
       EXPECT_EQ(v.made, view->getClassName()) << v.type;
     } else {
@@ -158,10 +160,13 @@ TEST_F(Factories, AnimalAndPetViews) {
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().x);
   EXPECT_FLOAT_EQ(0.0f, animal->getAnchorPoint().y);
 
+  // The pet's cursor: a fresh pet of that kind, standing.
   TKIsoEntity* pet = player->createTKIsoPetByItemId(10013);
   ASSERT_NE(nullptr, pet);
-  EXPECT_EQ(10013, gamekit::viewCalls().cursorItemId);
-  EXPECT_EQ("", pet->getClassName());
+  EXPECT_EQ("TKIsoPet", pet->getClassName());
+  ASSERT_NE(nullptr, pet->getModel());
+  EXPECT_EQ(10013, pet->getModel()->itemId);
+  EXPECT_TRUE(pet->isSkinInitialized());
 }
 
 TEST_F(Factories, OneModelFromAServerEntry) {

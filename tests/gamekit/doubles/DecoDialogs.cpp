@@ -3,6 +3,7 @@
 
 #include "Controller/PetManger.h"
 #include "Controller/TKWinnowerController.h"
+#include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "View/Dlg/BuyExpandArch/TKBuyExpandArchUI.h"
@@ -17,7 +18,6 @@
 namespace {
 
 gamekit::WinnowerState g_winnower;
-engine2d::CCArray* g_animals = nullptr;
 
 template <class T>
 T* dialog(const char* className, int tag) {
@@ -34,16 +34,49 @@ T* dialog(const char* className, int tag) {
 
 void note(const std::string& call) { gamekit::featureCalls().add(call); }
 
+// A zoo animal that records the calls to play.
+class PlayingAnimal : public TillKeep::TKIsoPet {
+ public:
+  static PlayingAnimal* create(int itemId, int x, int y) {
+    auto* view = new PlayingAnimal();
+    view->init();
+    view->autorelease();
+    TillKeep::TKNewAnimal* model = TillKeep::TKNewAnimal::create();
+    model->setanimalItem(itemId);
+    model->isoX = x;
+    model->isoY = y;
+    model->retain();
+    view->m_model = model;
+    return view;
+  }
+  void runToPlay(const std::string& itemId, int dataId) override {
+    note("TKIsoPet::runToPlay(" + itemId + "," + std::to_string(dataId) + ")");
+  }
+  void runToBoatPlay(const std::string& itemId, int dataId) override {
+    note("TKIsoPet::runToBoatPlay(" + itemId + "," + std::to_string(dataId) + ")");
+  }
+};
+
 }  // namespace
 
 namespace gamekit {
 
 WinnowerState& winnowerState() { return g_winnower; }
 
+TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y) {
+  return PlayingAnimal::create(itemId, x, y);
+}
+
 void setPlayingAnimals(engine2d::CCArray* animals) {
-  CC_SAFE_RETAIN(animals);
-  CC_SAFE_RELEASE(g_animals);
-  g_animals = animals;
+  TillKeep::PetManger* manager = TillKeep::PetManger::shared();
+  manager->stop();
+  manager->clearMyPetData();
+  for (unsigned int i = 0; animals != nullptr && i < animals->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoPet*>(animals->objectAtIndex(i));
+    if (view == nullptr || view->getModel() == nullptr) continue;
+    manager->getAnimalList()->addObject(view);
+    manager->getMyPetData()->addObject(view->getModel());
+  }
 }
 
 void resetDecoDialogs() {
@@ -99,21 +132,5 @@ bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
 std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }
 int TKWinnowerController::getLevel() { return g_winnower.level; }
 bool TKWinnowerController::getStrA() { return g_winnower.strA; }
-
-engine2d::CCArray* PetManger::getCanPlayPetArray(const std::string& kind, bool outsideRail) {
-  note("PetManger::getCanPlayPetArray(" + kind + "," + (outsideRail ? "1" : "0") + ")");
-  return g_animals;
-}
-engine2d::CCArray* PetManger::getCanPlayBoatArr() {
-  note("PetManger::getCanPlayBoatArr");
-  return g_animals;
-}
-
-void TKIsoPet::runToPlay(const std::string& itemId, int dataId) {
-  note("TKIsoPet::runToPlay(" + itemId + "," + std::to_string(dataId) + ")");
-}
-void TKIsoPet::runToBoatPlay(const std::string& itemId, int dataId) {
-  note("TKIsoPet::runToBoatPlay(" + itemId + "," + std::to_string(dataId) + ")");
-}
 
 }  // namespace TillKeep

@@ -10,6 +10,10 @@
 
 #include "engine2d.h"
 
+namespace TillKeep {
+class TKIsoPet;
+}
+
 namespace gamekit {
 
 struct WinnowerState {
@@ -20,7 +24,10 @@ struct WinnowerState {
 };
 /// What the winnower double answers.
 WinnowerState& winnowerState();
-/// The animals the pet manager double offers to play (retained; null: none).
+/// A roaming zoo animal of `itemId` at cell (x, y) that records the calls to
+/// play ("TKIsoPet::runToPlay(230200,7)").
+TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y);
+/// The animal manager's own animals become these (null: none).
 void setPlayingAnimals(engine2d::CCArray* animals);
 /// Closes the dialogs shown, empties the winnower state and the animals.
 void resetDecoDialogs();

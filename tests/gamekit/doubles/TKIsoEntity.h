@@ -14,7 +14,6 @@ struct ViewCalls {
   std::vector<const TillKeep::TKIsoEntity*> frames;      // RecordingViews given onEnterFrame
   std::vector<const TillKeep::TKIsoEntity*> ticks;       // RecordingViews given onGameTick
   std::vector<const TillKeep::TKIsoEntity*> fingerOver;  // RecordingViews given onFingerOver
-  int cursorItemId = 0;                                    // last TKIsoPet::initCursor
 };
 ViewCalls& viewCalls();
 void resetViewCalls();
