@@ -54,9 +54,16 @@ void say(const std::string& text) {
   TKShowScrollingText::create(text.c_str(), CCPoint(0, 0), 3.0f, engine2d::ccBLACK, 32.0f);
 }
 
-int intOf(CCDictionary* d, const char* key, int fallback) {
+// A whole number of up to nine digits under `key`, else `fallback`.
+int figureOf(CCDictionary* d, const char* key, int fallback) {
   auto* s = d != nullptr ? dynamic_cast<CCString*>(d->objectForKey(key)) : nullptr;
-  return s != nullptr ? CommUtil::toInt(s->getCString()) : fallback;
+  if (s == nullptr) return fallback;
+  const std::string text = s->getCString();
+  if (text.empty() || text.size() > 9) return fallback;
+  for (char c : text) {
+    if (c < '0' || c > '9') return fallback;
+  }
+  return CommUtil::toInt(text);
 }
 
 CCDictionary* replyData(TKNetResult* result) {
@@ -285,14 +292,21 @@ void TKIsoNewAnimalHouse::connectServeAddAnimal(int itemId, int character) {
     CCDictionary* d = replyData(result);
     if (d == nullptr || player() == nullptr) return;
     // What the server charged counts.
-    const int paidCash = intOf(d, "s_points", cash);
-    const int paidCoins = intOf(d, "s_coin", coins);
+    int paidCash = cash;
+    int paidCoins = coins;
+    paidFigures(d, cash, coins, paidCash, paidCoins);
     if (paidCash != cash || paidCoins != coins) {
       player()->updateCashAndCoin(paidCash - cash, paidCoins - coins);
     }
   };
   undo->attachTo(command);
   command->doSend();
+}
+
+void TKIsoNewAnimalHouse::paidFigures(CCDictionary* data, int cash, int coins, int& paidCash,
+                                      int& paidCoins) {
+  paidCash = figureOf(data, "s_points", cash);
+  paidCoins = figureOf(data, "s_coin", coins);
 }
 
 void TKIsoNewAnimalHouse::undoAddAnimal(int index, int cash, int coins) {

@@ -41,6 +41,12 @@ class TKIsoNewAnimalHouse : public TKIsoPetHouse {
   /// Buys animal `itemId` with temperament `character` for this house; the
   /// animal goes again when the server refuses.
   void connectServeAddAnimal(int itemId, int character);
+  /// The figures the server charged for an animal the screen priced at
+  /// `cash` and `coins`: its reply data's "s_points" and "s_coin"; a figure
+  /// that is missing or not a whole number of up to nine digits leaves the
+  /// screen's.
+  static void paidFigures(engine2d::CCDictionary* data, int cash, int coins, int& paidCash,
+                          int& paidCoins);
   /// True from ten animals over the capacity, or from 33 animals.
   bool isFull();
   /// The picture level: 1 below level 4, 2 for 4 to 6, 3 above.

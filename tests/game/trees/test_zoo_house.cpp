@@ -180,6 +180,25 @@ TEST_F(ZooHouse, PaceAndRadiusDraws) {
   EXPECT_EQ(5, TKIsoNewAnimal::roamLimit(123, 5, 5));
 }
 
+TEST_F(ZooHouse, ThePurchaseReplysFiguresCountWhenTheyAreWholeNumbers) {
+  struct {
+    const char* points;
+    const char* coin;
+    int cash;
+    int coins;
+  } cases[] = {{"3", "900", 3, 900},        {"0", "0", 0, 0},        {nullptr, nullptr, 7, 1000},
+               {"-5", "abc", 7, 1000},      {"", "1e3", 7, 1000},    {"1234567890", "12", 7, 12}};
+  for (const auto& c : cases) {
+    engine2d::CCDictionary* data = engine2d::CCDictionary::create();
+    if (c.points != nullptr) data->setObject(CCString::create(c.points), "s_points");
+    if (c.coin != nullptr) data->setObject(CCString::create(c.coin), "s_coin");
+    int cash = -1, coins = -1;
+    TKIsoNewAnimalHouse::paidFigures(data, 7, 1000, cash, coins);
+    EXPECT_EQ(c.cash, cash) << (c.points != nullptr ? c.points : "none");
+    EXPECT_EQ(c.coins, coins) << (c.coin != nullptr ? c.coin : "none");
+  }
+}
+
 // -- against the local game server ----------------------------------------------------
 
 class ZooServer : public treestest::ServerTest {
