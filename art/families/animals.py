@@ -2,8 +2,8 @@
 named after the Animal row's "name"), with the five looks the pasture plays:
 "Hungry" (a bubble asking for its feed), "Grow" (idle breathing), "Harvest"
 (a bubble showing the product), "Walk" (hopping steps) and "Harvesting" (a
-squash and the product popping out). Pets (rows with "pet" 1) are left to
-their own feature."""
+squash and the product popping out). Pets (rows with "pet" 1) and the zoo's
+animals (the animal house's) are left to their own families."""
 import cairo
 
 import palette as P
@@ -80,7 +80,8 @@ def build(db):
     items = {r["id"]: r for r in db.rows("Item")}
     out, seen = [], set()
     for row in db.rows("Animal"):
-        if row.get("pet") == "1" or row["name"] in seen:
+        # Pets and the zoo's animals have families of their own.
+        if row.get("pet") == "1" or row.get("map_item_id") == "220051" or row["name"] in seen:
             continue
         seen.add(row["name"])
         product = items.get(row.get("output", "").split(":")[0])

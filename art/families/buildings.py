@@ -667,8 +667,9 @@ def construct(ctx, W, H, fw, fh, done):
 def build(db):
     out = []
     for row in db.rows("Building"):
-        # The train is drawn by its skeleton only (workshops family).
-        if row.get("type") == "farmland" or str(row.get("id")) == "230037":
+        # The train is drawn by its skeleton only (workshops family), the
+        # zoo's pool by the zoo family.
+        if row.get("type") == "farmland" or str(row.get("id")) in ("230037", "200033"):
             continue
         out.append(building_image(row))
         if row.get("type") == "pasture":

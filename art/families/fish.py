@@ -5,7 +5,9 @@
   Dog          the fish out of the water, played at half size: "Walk" (swims
                in place), "Run" (leaps out and back with a splash), "Idle"
                (caught: held up, flapping)
-  Swimming     the fish of a resting pond: "Laps" swims round a small ring
+  Swimming     the fish of a resting pond: "Laps" swims round a small ring;
+               also the zoo's laps toy and the ripples under a swimming
+               zoo animal ("<Big|Little><Breed>_Swimming" and "_Float")
 
 The body and the tail hang on their own bones so the tail can beat."""
 import palette as P
@@ -113,8 +115,33 @@ def swimming():
     laps["ring"] = {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}, {"time": 2, "angle": 180},
                                {"time": 3, "angle": 270}, {"time": 4, "angle": 360}]}
     laps["root"] = {"scale": [{"time": 0, "x": 1.4, "y": 0.7}]}
-    parts = [("body", 40, 20, fish_body(tones)), ("tail", 16, 16, fish_tail(tones))]
-    return skeleton_files("Swimming", parts, bones, slots, skin, {"Laps": {"bones": laps}})
+    parts = [("body", 40, 20, fish_body(tones)), ("tail", 16, 16, fish_tail(tones)),
+             ("ripple", 120, 40, ripple)]
+    anims = {"Laps": {"bones": laps}}
+    # The zoo's animals swim with the same skeleton: rings of ripples under
+    # a grown or young animal of each breed ("BigPig_Swimming",
+    # "LittleHorse_Float"), the fish hidden.
+    slots.insert(0, {"name": "ripple", "bone": "ripple"})
+    bones.append({"name": "ripple", "parent": "root"})
+    skin["ripple"] = {"ripple": {"width": 120, "height": 40, "y": 4}}
+    for size, scale in (("Big", 1.0), ("Little", 0.7)):
+        for breed, width in (("Pig", 1.0), ("Rabbit", 0.8), ("Alpaca", 1.05), ("Horse", 1.25)):
+            k = scale * width
+            for look, period in (("Swimming", 0.8), ("Float", 1.6)):
+                anims["%s%s_%s" % (size, breed, look)] = {
+                    "slots": {"body": {"attachment": [{"time": 0, "name": None}]},
+                              "tail": {"attachment": [{"time": 0, "name": None}]},
+                              "ripple": {"attachment": [{"time": 0, "name": "ripple"}]}},
+                    "bones": {"ripple": {"scale": [{"time": 0, "x": k, "y": k},
+                                                   {"time": period / 2, "x": k * 1.12, "y": k * 1.08},
+                                                   {"time": period, "x": k, "y": k}]}}}
+    return skeleton_files("Swimming", parts, bones, slots, skin, anims)
+
+
+def ripple(ctx, w, h):
+    for i, a in enumerate((0.6, 0.35)):
+        ellipse(ctx, w / 2, h / 2, w / 2 - 2 - i * 16, h / 2 - 2 - i * 6)
+        colour(ctx, "#FFFFFF", a); ctx.set_line_width(3); ctx.stroke()
 
 
 def build(db):

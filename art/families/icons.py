@@ -19,10 +19,11 @@ from paint import (ball, circle, colour, ellipse, fill_stroke, leaf, pill, poly,
 from _produce import produce_icon
 from _animals import animal
 import buildings as B
+import zoo
 
 FAMILY = "item icons"
 USES_DATABASE = True
-USES_FAMILIES = ["buildings"]
+USES_FAMILIES = ["buildings", "zoo"]
 S = 64
 
 # name: (silhouette, tones, accent)
@@ -375,6 +376,11 @@ def build(db):
                 breed = row["name"]
             if breed == "pet":
                 breed = row["name"]
+            if row.get("map_item_id") == zoo.HOUSE:
+                # A zoo animal wears its kind's colours and mark.
+                out.append(kit.Image(name, S, S, lambda c, w, h, n=row["name"], b=breed:
+                                     zoo.zoo_animal(c, w / 2 + 4, h - 8, 50, n, b), "items"))
+                continue
             out.append(kit.Image(name, S, S, lambda c, w, h, b=breed: animal(c, w / 2 + 4, h - 8, 50, b), "items"))
         elif group == "Building" and row.get("type") == "farmland":
             import _plot

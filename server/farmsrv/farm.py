@@ -56,14 +56,14 @@ def map_object(player, list_name, dataid, rules, kind):
 
 
 # The farm's lists of map objects that carry a data id of the farm's own.
-OBJECT_LISTS = ("buildings", "pasture", "activityGarbages")
+OBJECT_LISTS = ("buildings", "pasture", "activityGarbages", "zoos")
 OBJECT_ENTRIES = ("wishingWell",)
 
 
 def next_dataid(player):
     """The data id of the farm's next new object: one above every data id its
-    buildings, pastures, event trees and wishing well carry, so no two
-    objects share one."""
+    buildings, pastures, event trees, animal house and wishing well carry,
+    so no two objects share one."""
     loadgame = player["loadgame"]
     entries = [e for key in OBJECT_LISTS for e in (loadgame.get(key) or [])
                if isinstance(loadgame.get(key), list)]

@@ -80,6 +80,9 @@ SERVER_GROUPS = [
     # the own farm or on the friends' farms the player visits, and the
     # chance (percent) that opening a chest costs cash.
     ('ChestReward', 'chest farm rewards paid_percent'),
+    # The animal house's storage levels: the materials a level-up from
+    # `level` takes (level + 1 of each), handed to the game as "zooUpdate".
+    ('ZooLevel', 'level materials'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

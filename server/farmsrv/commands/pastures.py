@@ -4,12 +4,16 @@ harvest, a visiting friend's steal and finishing a production for cash.
 
 A pasture is an entry of the farm's "pasture" list; its "feed_info" lists
 its animals in order, each "itemid:feed time" (0 hungry), with ":1" added
-while a friend has stolen the animal's product."""
+while a friend has stolen the animal's product.
+
+The animal house's animals are bought, harvested and sped up through the
+same commands with "itemtype" "zoo"; zoo.py holds those rules."""
 
 import math
 
-from . import Command, Param, Refuse, command, guard
+from . import Command, Param, Refuse, command, guard, zoo
 from ..farm import map_object, storage_total
+from ..protocol import CODE_BAD_PARAMS
 from .crops import _add, _count, _int, _level, _pay_speed_up
 
 CODE_NO_PASTURE = 9521     # no such pasture
@@ -127,12 +131,19 @@ def _load(player, params, rules):
 
 @command("building/PastureAdd", params={
     "itemid": Param(int, min=1), "upgradestr": Param(str, required=False, default=""),
-    "itemtype": Param(str, choices=("pasture",)), "dataid": Param(int),
-    "s_coin": Param(int, min=0), "guideKey1": Param(str, required=False, default="",
-                                                    max_length=64),
+    "itemtype": Param(str, choices=("pasture", "zoo")), "dataid": Param(int),
+    # A pasture's purchase names the price it showed; the animal house's
+    # names the new animal's temperament instead.
+    "s_coin": Param(int, required=False, default=-1, min=0),
+    "character": Param(int, required=False, default=0),
+    "guideKey1": Param(str, required=False, default="", max_length=64),
     "newbieGuide": Param(str, required=False, default="", max_length=64)})
 class PastureAdd(Command):
     def check(self, state, params, rules):
+        if params["itemtype"] == "zoo":
+            return zoo.check_add(state, params, rules)
+        if params["s_coin"] < 0:
+            return (CODE_BAD_PARAMS, "s_coin is missing")
         pasture, row = _pasture(state.player, params["dataid"], rules)
         if pasture is None:
             raise Refuse(CODE_NO_PASTURE, "no such pasture")
@@ -148,6 +159,8 @@ class PastureAdd(Command):
             raise Refuse(CODE_NO_COINS, "not enough coins")
 
     def apply(self, state, params, rules, now):
+        if params["itemtype"] == "zoo":
+            return zoo.apply_add(state, params, rules, now)
         pasture, _ = _pasture(state.player, params["dataid"], rules)
         animal_row = rules.row(params["itemid"], "Animal")
         price = animal_price(state.player, animal_row)
@@ -200,11 +213,14 @@ class PastureFeed(Command):
 
 
 @command("building/PastureHarvest", params=dict(
-    ANIMAL_PARAMS, state=Param(int, required=False, default=1),
+    ANIMAL_PARAMS, itemtype=Param(str, choices=("pasture", "zoo")),
+    state=Param(int, required=False, default=1),
     newbieCdTime=Param(int, required=False, default=0),
     guideKey1=Param(str, required=False, default="", max_length=64)))
 class PastureHarvest(Command):
     def check(self, state, params, rules):
+        if params["itemtype"] == "zoo":
+            return zoo.check_harvest(state, params, rules)
         _, animals, animal_row = _load(state.player, params, rules)
         if _feed_time(animals[params["itemindex"]]) == 0:
             raise Refuse(CODE_NOT_READY, "the animal is hungry")
@@ -212,6 +228,8 @@ class PastureHarvest(Command):
         _storage(state.player, rules, count)
 
     def apply(self, state, params, rules, now):
+        if params["itemtype"] == "zoo":
+            return zoo.apply_harvest(state, params, rules, now)
         pasture, animals, animal_row = _load(state.player, params, rules)
         parts = animals[params["itemindex"]]
         # The guide's short production is the server's rule, not the
@@ -281,15 +299,19 @@ def speed_price(player, parts, animal_row, now):
 @command("building/PastureSpeedUp", params={
     "speed_cash": Param(int, min=0), "cashCost": Param(int, min=0),
     "itemid": Param(int, min=1), "itemindex": Param(int, min=0), "dataid": Param(int),
-    "itemtype": Param(str, choices=("pasture",)),
+    "itemtype": Param(str, choices=("pasture", "zoo")),
     "guideKey1": Param(str, required=False, default="", max_length=64)})
 class PastureSpeedUp(Command):
     def check(self, state, params, rules):
+        if params["itemtype"] == "zoo":
+            return zoo.check_speed_up(state, params, rules)
         _, animals, _ = _load(state.player, params, rules)
         if _feed_time(animals[params["itemindex"]]) == 0:
             raise Refuse(CODE_NOT_PRODUCING, "the animal is hungry")
 
     def apply(self, state, params, rules, now):
+        if params["itemtype"] == "zoo":
+            return zoo.apply_speed_up(state, params, rules, now)
         pasture, animals, animal_row = _load(state.player, params, rules)
         parts = animals[params["itemindex"]]
         grow = _grow(state.player, animal_row)

@@ -10,6 +10,7 @@ from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
+from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
 WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond", "garbages",
               "activityGarbages", "guideInfo", "guideInfo1", "useGuide1")
@@ -17,10 +18,12 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
-    (the wishing well's, the guard dog's packages with the farm's guard)."""
+    (the wishing well's, the guard dog's packages with the farm's guard, the
+    animal house's level-up materials)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
+    answer["zooUpdate"] = _zoo_levels(rules)
     return answer
 
 
@@ -46,6 +49,7 @@ class LoginNew(Command):
         if state.monkey_visits:
             visit_on_load(player, rules, now)
         refill_on_load(player, rules, now)
+        ensure_house(player, rules)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -62,6 +66,7 @@ class LoadGame(Command):
         if state.monkey_visits:
             visit_on_load(state.player, rules, now)
         refill_on_load(state.player, rules, now)
+        ensure_house(state.player, rules)
         return with_settings(state.player["loadgame"], rules)
 
 

@@ -1,16 +1,10 @@
-// Recording doubles of the animal manager's parts that the zoo animals and
-// the breeding build.
+// Recording double of the animal manager's part that the breeding builds.
 
 #include "Controller/PetManger.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace TillKeep {
 
-TKIsoNewAnimal* PetManger::addNewAnimal(const std::string& animalString, int, TKPetBuilding*, bool,
-                                        bool, bool) {
-  gamekit::featureCalls().add("PetManger::addNewAnimal(" + animalString + ")");
-  return nullptr;
-}
 void PetManger::runCompleteCallBack() {
   gamekit::featureCalls().add("PetManger::runCompleteCallBack");
 }
