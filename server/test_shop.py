@@ -21,6 +21,9 @@ WORM = 370001           # material, 5 coins, level 3
 WHEAT_PACK = 615001     # 6 cash (of 10): 20 wheat and 500 coins
 AXE_PACK = 615002       # 8 cash: 5 axes
 ROSE_ARCH = 290009      # an offer-tab decoration, not a package
+SPECIAL_TREE = 210011   # 20 cash, level 8: gives 210008, 210009 or 210010
+SPECIAL_FOREST = 210015  # 30 cash, level 15: gives 210012, 210013 or 210014
+APPLE_TREE = 270001
 
 
 def obj(pairs):
@@ -51,6 +54,21 @@ class ConfigurationTest(unittest.TestCase):
         self.assertEqual(shop.offer_price(pack), 6)
         self.assertEqual(shop.offer_content(pack), (WHEAT, 20, 500))
         self.assertEqual(shop.offer_content(rules.row(AXE_PACK)), (AXE, 5, 0))
+
+    def test_every_good_the_shop_lists_has_a_price_the_server_sells_it_at(self):
+        # The shop lists a row on the tab of its "in_store" (0 to 5); a good
+        # listed there is bought with BuyItemCommand, which sells only goods
+        # with a price. Goods without one (the mine's ores) are not listed.
+        rules = rules_mod.load()
+        player = {"login": {"level": str(rules.max_level())}}
+        listed = [row for row in rules.rows("Item") if 0 <= row.int("in_store", -1) <= 5]
+        self.assertIn(WHEAT, [row.id for row in listed])
+        for row in listed:
+            with self.subTest(item=row.id):
+                cash, coins = shop.goods_price(rules, player, [(row.id, 1)], cash_only=False)
+                self.assertGreaterEqual(cash + coins, 1)
+        for ore in (390011, 390012, 390013, 390014):
+            self.assertEqual(rules.row(ore, "Item").int("in_store", -1), -1)
 
     def test_coin_offer_cash_rounds_to_the_nearest_and_costs_at_least_one(self):
         for coins, rate, cash in [(40, 100, 1), (149, 100, 1), (150, 100, 2), (250, 100, 3),
@@ -204,6 +222,91 @@ class PackageOfferTest(ShopCase):
         item = self.buy(WHEAT_PACK)
         self.assertEqual((item["status"], item["errorCode"]), (0, shop.CODE_NO_OFFER), item)
         self.assertEqual(self.purses(), (25, 1200))
+
+
+class SpecialTreeDrawTest(unittest.TestCase):
+    def test_the_offers_of_the_configuration(self):
+        rules = rules_mod.load()
+        self.assertEqual(shop.special_trees(rules.row(SPECIAL_TREE)), [210008, 210009, 210010])
+        self.assertEqual(shop.special_trees(rules.row(SPECIAL_FOREST)), [210012, 210013, 210014])
+        self.assertEqual(shop.special_trees(rules.row(APPLE_TREE)), [])
+        for offer in (SPECIAL_TREE, SPECIAL_FOREST):
+            self.assertEqual(rules.row(offer).int("cash_cost"), 20 if offer == SPECIAL_TREE else 30)
+            for tree in shop.special_trees(rules.row(offer)):
+                with self.subTest(tree=tree):
+                    row = rules.row(tree, "Building")
+                    self.assertEqual(row.get("type"), "fruit")
+                    self.assertEqual(row.int("in_store", -1), -1)  # only through its offer
+                    self.assertEqual(rules.footprint(tree), rules.footprint(offer))
+
+    def test_weights_pick_the_position(self):
+        # Each weight in order is taken from the draw; the first position
+        # where it falls below 1 wins.
+        cases = [([50, 30, 20], 60, 1), ([50, 30, 20], 0, 0), ([50, 30, 20], 50, 0),
+                 ([50, 30, 20], 51, 1), ([50, 30, 20], 99, 2), ([100], 99, 0),
+                 ([30, 30], 99, 2), (None, 99, 0), ([], 5, 0)]
+        for weights, r, position in cases:
+            with self.subTest(weights=weights, r=r):
+                self.assertEqual(shop.tree_position(weights, r), position)
+
+
+class SpecialTreeTest(ShopCase):
+    def buy_tree(self, tree, offer=SPECIAL_TREE, x=0, y=0):
+        params = [("itemid", tree), ("s_coin", 0), ("itemtype", "fruit"), ("iso_x", x),
+                  ("iso_y", y), ("buytype", 0), ("dataid", -1)]
+        if offer:
+            params.insert(0, ("magicFruitId", offer))
+        return self.run_cmd("building/Buy", params)
+
+    def tree_at(self, dataid):
+        _, loadgame = self.stored()
+        return next(b["itemid"] for b in loadgame["buildings"] if b["dataid"] == str(dataid))
+
+    def test_the_server_draws_the_tree_and_charges_the_offer(self):
+        # All weight on the first tree: the tree the client shows is not taken.
+        self.edit(login={"level": "8", "points": "25"},
+                  loadgame={"treeRate": {"0": "100", "1": "0", "2": "0"}})
+        item = self.buy_tree(210010)
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["itemid"], "210008")
+        self.assertEqual(self.tree_at(item["data"]["dataid"]), "210008")
+        self.assertEqual(self.purses(), (5, 1200))
+        self.assertEqual(item["data"]["points"], "5")
+
+    def test_without_weights_the_first_tree_past_them_the_last(self):
+        self.edit(login={"level": "15", "points": "100"})
+        first = self.buy_tree(210009, x=0, y=0)
+        self.assertEqual(first["data"]["itemid"], "210008")
+        # Weights summing to 0: every draw walks past them, onto the last tree.
+        self.edit(loadgame={"treeRate": {"0": "0", "1": "0"}})
+        last = self.buy_tree(210012, offer=SPECIAL_FOREST, x=4, y=0)
+        self.assertEqual(last["data"]["itemid"], "210014")
+        self.assertEqual(self.purses(), (50, 1200))
+
+    def test_draws_follow_the_weights(self):
+        self.edit(login={"level": "8", "points": "2000"},
+                  loadgame={"treeRate": {"0": "50", "1": "50", "2": "0"}})
+        drawn = set()
+        for i in range(24):
+            item = self.buy_tree(210008, x=-30 + (i % 6) * 3, y=-30 + (i // 6) * 3)
+            self.assertEqual(item["status"], 1, item)
+            drawn.add(item["data"]["itemid"])
+        self.assertEqual(drawn, {"210008", "210009"})
+
+    def test_refusals(self):
+        cases = [("a special tree without its offer", 210008, None, {}, 9421),
+                 ("a tree of the other offer", 210012, SPECIAL_TREE, {}, 9421),
+                 ("an offer that gives no trees", APPLE_TREE, APPLE_TREE, {}, 9421),
+                 ("below the offer's level", 210008, SPECIAL_TREE, {"level": "7"}, 9422),
+                 ("short of cash", 210008, SPECIAL_TREE, {"points": "19"}, 9424)]
+        for label, tree, offer, login, code in cases:
+            with self.subTest(label):
+                self.edit(login=dict({"level": "8", "points": "25"}, **login))
+                _, before = self.stored()
+                item = self.buy_tree(tree, offer=offer)
+                self.assertEqual((item["status"], item["errorCode"]), (0, code), item)
+                _, after = self.stored()
+                self.assertEqual(len(after["buildings"]), len(before["buildings"]))
 
 
 if __name__ == "__main__":

@@ -127,6 +127,15 @@ void BuyRequest::onReply(CCObject* result) {
   if (data->objectForKey("place_time") != nullptr) {
     model->placeTime = data->valueForKey("place_time")->intValue();
   }
+  // The server draws a special tree: the tree it placed replaces the one
+  // the offer showed.
+  const int drawn = data->valueForKey("itemid")->intValue();
+  TKBuildingDefault* drawnRow = drawn > 0 ? TKModelRows::building(drawn) : nullptr;
+  const bool redrawn = drawnRow != nullptr && drawn != model->itemId;
+  if (redrawn) {
+    model->itemId = drawn;
+    model->buildingRow = drawnRow;
+  }
   TKBuildingDefault* row = model->buildingRow;
   if (row != nullptr && row->type == "workshop") model->grids = row->input_max;
   if (row != nullptr && row->type == "zoo") {
@@ -138,6 +147,7 @@ void BuyRequest::onReply(CCObject* result) {
   setPending(view, false);
   if (view->getParent() == nullptr) return;  // the world was cleared meanwhile
   if (auto* workshop = dynamic_cast<TKIsoWorkshop*>(view)) workshop->initSkin();
+  if (redrawn) view->initSkin();
   // The server knows the object where it was dropped; a move or a turn made
   // while the reply was on its way goes out now, with the real data id.
   controller->setMoveOrigin(view, boughtAt);

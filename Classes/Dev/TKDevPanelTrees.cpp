@@ -1,25 +1,15 @@
 // Developer panel actions for fruit trees, pastures and mushroom trees. Until
 // the shop can buy them, an action puts the object on the farm of the local
 // game server (its control request, which the local play script allows) and
-// reloads the farm; adding a cow goes through the pasture's own drop, as a
-// cow bought in the shop would.
+// reloads the farm. Animals come from the shop, dragged into their pasture.
 
 #include <string>
 
-#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
-#include "Model/TKPastureAnimal.h"
 #include "Model/TKPlayer.h"
-#include "View/Iso/TKIsoPasture.h"
-#include "View/Iso/TKIsoPastureAnimal.h"
-#include "View/Layer/IsoStage/TKLayerBuilding.h"
-#include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
-
-using engine2d::CCArray;
-using engine2d::CCObject;
 
 namespace TillKeep {
 
@@ -41,16 +31,6 @@ void place(const std::string& list, const std::string& fields) {
   postDevControl("/control/place", body, "the game server placed nothing (is it the local one?)");
 }
 
-TKIsoPasture* firstPasture() {
-  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
-  engine2d::CCNode* layer = stage != nullptr ? stage->getBuildingLayer() : nullptr;
-  CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
-  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-    if (auto* pasture = dynamic_cast<TKIsoPasture*>(children->objectAtIndex(i))) return pasture;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void addDevPanelTreesEntries() {
@@ -67,18 +47,6 @@ void addDevPanelTreesEntries() {
   });
   TKDevPanel::addEntry("Pastures", "Build a cow pasture with two cows", [] {
     place("pasture", "\"itemid\":\"250001\",\"feed_info\":\"10002:0,10002:0\"");
-  });
-  TKDevPanel::addEntry("Pastures", "Add a cow to the first pasture", [] {
-    TKIsoPasture* pasture = firstPasture();
-    if (pasture == nullptr) return;
-    // The animal the shop hands to the pasture it is dropped on.
-    const int kind = pasture->getAnimalItemId();
-    TKPastureAnimal* model = TKPastureAnimal::create();
-    model->setanimalItem(kind);
-    TKIsoPastureAnimal* cow = TKIsoPastureAnimal::create();
-    cow->initData(0, kind, 0, model);
-    cow->setAnchorPoint(engine2d::CCPoint(0, 0));
-    pasture->doToolUpAction(cow);
   });
   TKDevPanel::addEntry("Event trees", "Grow a mushroom tree", [] {
     place("activityGarbages", "\"dataid\":\"501\",\"helped_state\":\"0\"");

@@ -598,8 +598,16 @@ void TKIsoPasture::connectServeAddAnimal() {
   }
 }
 
-void TKIsoPasture::onAddAniamlBack(CCObject* /*result*/) {
+void TKIsoPasture::onAddAniamlBack(CCObject* result) {
+  const int price = m_pendingAddCoins.empty() ? 0 : m_pendingAddCoins.front();
   if (!m_pendingAddCoins.empty()) m_pendingAddCoins.erase(m_pendingAddCoins.begin());
+  // The server's price ("s_coin") wins over the one taken at the drop.
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  auto* charged = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("s_coin")) : nullptr;
+  if (charged != nullptr && charged->intValue() != price && player() != nullptr) {
+    player()->updateCashAndCoin(0, charged->intValue() - price);
+  }
 }
 
 void TKIsoPasture::onAddAnimalRefused(CCObject* /*result*/) {

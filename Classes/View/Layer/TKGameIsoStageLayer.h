@@ -279,6 +279,9 @@ class TKGameIsoStageLayer : public TKLayer {
   engine2d::CCPoint edgeScrollOffset;
 
  private:
+  /// The payment check of a shop animal dropped on `target`; when it
+  /// passes, the target takes the animal.
+  void buyAnimalInto(TKIsoEntity* target, engine2d::CCNode* node);
   void tickChildren(bool everyFrame);
   /// The land-expansion patch over a cell that is not farm land, or null.
   TKIsoEntity* patchAt(const GridPoint& cell);

@@ -18,6 +18,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
+#include "Util/ShopUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
@@ -387,12 +388,23 @@ void TKGameIsoStageLayer::dobuyAnimalAct(TKIsoEntity* target, CCNode* node) {
   if (target != nullptr && node != nullptr) target->doToolUpAction(node);
 }
 
+void TKGameIsoStageLayer::buyAnimalInto(TKIsoEntity* target, CCNode* node) {
+  // The payment check holds the receiving object and the animal while it
+  // offers a shortfall, and finishes the purchase when the offer is taken.
+  ShopUtil* shop = ShopUtil::shared();
+  if (shop->checkCanBuy(target, node) != 1) return;
+  shop->setIsoEntity(nullptr);
+  shop->setNode(nullptr);
+  shop->setIsAnimalBuy(false);
+  dobuyAnimalAct(target, node);
+}
+
 void TKGameIsoStageLayer::doToolUpAction(GridPoint cell, CCNode* node) {
   CCArray* children = buildingLayer->getChildren();
   for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
     auto* entity = dynamic_cast<TKIsoEntity*>(children->objectAtIndex(i));
     if (entity == nullptr || !entity->checkOver(cell.x, cell.y)) continue;
-    if (dynamic_cast<TKIsoPastureAnimal*>(node) != nullptr) dobuyAnimalAct(entity, node);
+    if (dynamic_cast<TKIsoPastureAnimal*>(node) != nullptr) buyAnimalInto(entity, node);
     return;
   }
   auto* pet = dynamic_cast<TKIsoPet*>(node);
@@ -408,7 +420,7 @@ void TKGameIsoStageLayer::doToolUpAction(GridPoint cell, CCNode* node) {
       if (tile != nullptr && tile->getisWalkable()) {
         isPetDropped = true;
         petDropGrid = cell;
-        dobuyAnimalAct(house, node);
+        buyAnimalInto(house, node);
       }
       return;
     }

@@ -29,6 +29,7 @@ CCTextureAtlas::CCTextureAtlas()
     : m_pIndices(nullptr),
       m_uVAO(0),
       m_pBuffersVBO{0, 0},
+      m_uBuffersGeneration(0),
       m_bDirty(false),
       m_uTotalQuads(0),
       m_uCapacity(0),
@@ -39,14 +40,26 @@ CCTextureAtlas::CCTextureAtlas()
 CCTextureAtlas::~CCTextureAtlas() {
   free(m_pQuads);
   free(m_pIndices);
-  if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
-    glDeleteBuffers(2, m_pBuffersVBO);
-  }
-  if (m_uVAO != 0 && ccGLFunctions().deleteVertexArraysOES != nullptr) {
-    ccGLFunctions().deleteVertexArraysOES(1, &m_uVAO);
-    ccGLBindVAO(0);
-  }
+  releaseBuffers();
   CC_SAFE_RELEASE(m_pTexture);
+}
+
+bool CCTextureAtlas::buffersCurrent() const {
+  return m_uBuffersGeneration == ccGLContextGeneration();
+}
+
+void CCTextureAtlas::releaseBuffers() {
+  if (buffersCurrent()) {
+    if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
+      glDeleteBuffers(2, m_pBuffersVBO);
+    }
+    if (m_uVAO != 0 && ccGLFunctions().deleteVertexArraysOES != nullptr) {
+      ccGLFunctions().deleteVertexArraysOES(1, &m_uVAO);
+      ccGLBindVAO(0);
+    }
+  }
+  m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+  m_uVAO = 0;
 }
 
 CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -137,15 +150,8 @@ void CCTextureAtlas::setupVBOandVAO() {
   ccGLResolveExtensions();
   const ccGLFunctionTable& gl = ccGLFunctions();
   // A second initialisation replaces the GL objects of the first.
-  if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
-    glDeleteBuffers(2, m_pBuffersVBO);
-    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-  }
-  if (m_uVAO != 0 && gl.deleteVertexArraysOES != nullptr) {
-    gl.deleteVertexArraysOES(1, &m_uVAO);
-    m_uVAO = 0;
-    ccGLBindVAO(0);
-  }
+  releaseBuffers();
+  m_uBuffersGeneration = ccGLContextGeneration();
   if (gl.genVertexArraysOES != nullptr) {
     gl.genVertexArraysOES(1, &m_uVAO);
     ccGLBindVAO(m_uVAO);
@@ -176,6 +182,11 @@ void CCTextureAtlas::setupVBOandVAO() {
 }
 
 void CCTextureAtlas::mapBuffers() {
+  if (!buffersCurrent()) {
+    // Made in a context that has ended: made anew from client memory.
+    setupVBOandVAO();
+    return;
+  }
   ccGLBindVAO(0);
   glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uCapacity * kQuadBytes), m_pQuads,
@@ -309,6 +320,11 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
     return;
   }
   ccGLBindTexture2D(m_pTexture->getName());
+  if (!buffersCurrent()) {
+    // The buffers went with the context that made them: made anew here.
+    setupVBOandVAO();
+    m_bDirty = true;
+  }
 
   // The upload covers every quad the draw reads, from slot 0.
   const unsigned int needed = start + n;

@@ -76,10 +76,18 @@ class CCTextureAtlas : public CCObject {
   void setupVBOandVAO();
   /// Re-specifies both buffers from client memory (after a resize).
   void mapBuffers();
+  /// Deletes the buffers and the vertex array object, unless they belonged
+  /// to a context that has ended since (their names may now be another
+  /// atlas's); either way the atlas holds none afterwards.
+  void releaseBuffers();
+  /// Whether the buffers were made in the current context.
+  bool buffersCurrent() const;
 
   GLushort* m_pIndices;
   GLuint m_uVAO;
   GLuint m_pBuffersVBO[2];
+  /// ccGLContextGeneration() when the buffers were made.
+  unsigned int m_uBuffersGeneration;
   bool m_bDirty;
   unsigned int m_uTotalQuads;
   unsigned int m_uCapacity;

@@ -9,6 +9,7 @@ exchanged while "direction" is "1". The rules of where an object may stand
 are the ones the game applies while dragging."""
 
 from . import Command, Param, Refuse, command, train
+from .shop import draw_special_tree, special_trees
 from .decorations import cleared
 from .mine import MINE, MINE_X, MINE_Y
 from .wishwell import WELL, WELL_X, WELL_Y
@@ -237,6 +238,18 @@ class BuildingBuy(Command):
             raise Refuse(CODE_NO_ROW, "not a building of that kind")
         return row
 
+    @staticmethod
+    def _offer(params, rules, row):
+        """The special-tree offer a purchase names with "magicFruitId" (None
+        without one): the tree the client shows must be one the offer gives,
+        and the offer is what the shop sells and prices."""
+        if params["magicFruitId"] == 0 or params["buytype"] == 1:
+            return None
+        offer = rules.row(params["magicFruitId"], "Building")
+        if row.id not in special_trees(offer):
+            raise Refuse(CODE_NO_ROW, "not a tree of that special-tree offer")
+        return offer
+
     def check(self, state, params, rules):
         player = state.player
         row = self._row(params, rules)
@@ -256,13 +269,20 @@ class BuildingBuy(Command):
             raise Refuse(CODE_ONE_ONLY, "the farm has a mine")
         if params["dataid"] not in (-1, 0):
             raise Refuse(CODE_BAD_ID, "a new object gets its data id from the server")
-        if row.int("in_store", -1) < 0:
+        # A special tree is sold, locked and priced as the offer that gives
+        # it; which tree the player gets is drawn on apply.
+        offer = self._offer(params, rules, row)
+        sold = row if offer is None else offer
+        if offer is not None and any(footprint(tree, "0", rules) != (w, h)
+                                     for tree in special_trees(offer)):
+            raise Refuse(CODE_NO_ROW, "the offer's trees differ in size")
+        if sold.int("in_store", -1) < 0:
             raise Refuse(CODE_NO_ROW, "the shop does not sell it")
-        if row.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
+        if sold.int("unlock_level", 1) > _int(player["login"].get("level"), 1):
             raise Refuse(CODE_LOCKED, "the object is locked")
         if train.is_train(row):
             train.check_repair(player, params["iso_x"], params["iso_y"])
-        coins, cash, mats = _price(player, row)
+        coins, cash, mats = _price(player, sold)
         if _int(player["login"].get("coin")) < coins:
             raise Refuse(CODE_NO_COINS, "not enough coins")
         if _int(player["login"].get("points")) < cash:
@@ -302,7 +322,8 @@ class BuildingBuy(Command):
                 entry["state"] = "0"
             return {"dataid": str(entry["dataid"]), "place_time": str(entry.get("place_time", now)),
                     "coin": login.get("coin", "0"), "points": login.get("points", "0")}
-        coins, cash, mats = _price(player, row)
+        offer = self._offer(params, rules, row)
+        coins, cash, mats = _price(player, row if offer is None else offer)
         if row.id in ARCHES:
             coins, cash, mats = 0, max(0, row.int("cash_cost", 0)), []
         login["coin"] = str(_int(login.get("coin")) - coins)
@@ -310,6 +331,9 @@ class BuildingBuy(Command):
         for item, count in mats:
             add_to_package(player, item, -count)  # checked: the package holds them
         dataid = next_dataid(player)
+        if offer is not None:
+            # The client's tree is a preview: the server's draw is placed.
+            row = rules.row(draw_special_tree(player, offer, dataid), "Building")
         x, y = (MINE_X, MINE_Y) if row.id == MINE else (params["iso_x"], params["iso_y"])
         entry = {"dataid": str(dataid), "itemid": str(row.id), "gameuid": str(player["gameuid"]),
                  "iso_x": str(x), "iso_y": str(y),
@@ -324,6 +348,8 @@ class BuildingBuy(Command):
                  "points": login["points"]}
         if row.id in ARCHES:
             reply["cash_cost"] = str(cash)
+        if offer is not None:
+            reply["itemid"] = str(row.id)
         return reply
 
 

@@ -2,11 +2,15 @@
 ("BuyItemCommand"), coins bought with cash when a price is short
 ("BuySouceByCash" "lackCoinBuy"), and the package offers of the shop's
 offer tab ("other/ActivityBase" "PackageBuyActivity", handed over by the
-level module's handler of that command).
+level module's handler of that command). Also the draw of the special-tree
+offers, which "building/Buy" places: the offer names the trees it can give
+("outputTree"), the server draws which one the player gets.
 
 Every price is the configuration's: the counts the client names are what it
 buys, never what it pays; the reply carries the figures the client takes
 over its own (cash and coins after the purchase, what was charged)."""
+
+import random
 
 from . import Command, Param, Refuse, command
 from ..farm import add_to_package, package_count, to_int as _int
@@ -220,3 +224,46 @@ def apply_package(state, params, rules, now):
                   "items": {str(item_id): str(package_count(player, item_id))},
                   "shopBuyNum": str(sum(1 for v in offers.values() if str(v) == "1"))})
     return reply
+
+
+# -- special-tree offers (placed by "building/Buy" with "magicFruitId") ------
+
+def special_trees(offer):
+    """The tree ids a special-tree offer can give, in order; [] when the row
+    is no such offer."""
+    if offer is None or offer.int("isspecialFruit", 0) != 1:
+        return []
+    return [_int(t) for t in str(offer.get("outputTree") or "").split(",") if _int(t) > 0]
+
+
+def tree_weights(player):
+    """The farm's special-tree weights (load-game "treeRate", percentages in
+    order), or None when the farm has none."""
+    rates = player["loadgame"].get("treeRate")
+    if isinstance(rates, dict):
+        return [_int(v) for v in rates.values()]
+    if isinstance(rates, list):
+        return [_int(v) for v in rates]
+    return None
+
+
+def tree_position(weights, r):
+    """The position a draw `r` (0 to 99) gives: each weight in order is taken
+    from r, and the first position where r falls below 1 wins; past the last
+    weight, the position after it; without weights, the first."""
+    if weights is None:
+        return 0
+    for position, weight in enumerate(weights):
+        r -= weight
+        if r < 1:
+            return position
+    return len(weights)
+
+
+def draw_special_tree(player, offer, dataid):
+    """The tree the offer gives the farm's object `dataid`: drawn here, by a
+    generator seeded by the farm and the object, with the farm's weights; a
+    position past the list gives its last tree."""
+    trees = special_trees(offer)
+    r = random.Random("special-tree:%s:%s" % (player.get("gameuid"), dataid)).randrange(100)
+    return trees[min(tree_position(tree_weights(player), r), len(trees) - 1)]

@@ -1,6 +1,7 @@
 // A view ended and made again: what the engine kept of the first view's GL
-// context (shader programs, textures) is neither used nor deleted in the new
-// one, so the new context sees no error and keeps its own objects.
+// context (shader programs, textures, the buffers of texture atlases) is
+// neither used nor deleted in the new one, so the new context sees no error
+// and keeps its own objects.
 
 #include <GLES2/gl2.h>
 
@@ -15,6 +16,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "testkit/GLTestEnv.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 
 using namespace engine2d;
 
@@ -27,6 +29,18 @@ CCTexture2D* solidTexture() {
       texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSize(4, 4)));
   return texture;
 }
+
+// An atlas whose buffer names the test can see.
+class AtlasProbe : public CCTextureAtlas {
+ public:
+  static AtlasProbe* make(CCTexture2D* texture) {
+    auto* atlas = new AtlasProbe();
+    EXPECT_TRUE(atlas->initWithTexture(texture, 4));
+    return atlas;
+  }
+  GLuint vertexBuffer() const { return m_pBuffersVBO[0]; }
+  GLuint indexBuffer() const { return m_pBuffersVBO[1]; }
+};
 
 class ViewRemake : public ::testing::Test {
  protected:
@@ -73,6 +87,34 @@ TEST_F(ViewRemake, AnOldTextureReleasedLaterLeavesTheNewContextsTextures) {
   EXPECT_EQ(glIsTexture(fresh->getName()), GL_TRUE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   fresh->release();
+}
+
+TEST_F(ViewRemake, AnOldAtlasLeavesTheNewContextsBuffersAndOneKeptMakesItsOwnAgain) {
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* oldTexture = solidTexture();
+  AtlasProbe* released = AtlasProbe::make(oldTexture);
+  AtlasProbe* kept = AtlasProbe::make(oldTexture);  // a dialog kept across views
+  testkit::ensureGLView(480, 320)->end();
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* texture = solidTexture();
+  AtlasProbe* fresh = AtlasProbe::make(texture);
+  ASSERT_EQ(glIsBuffer(fresh->vertexBuffer()), GL_TRUE);
+  // The old atlases' names, if the same, are the new atlas's now.
+  released->release();
+  EXPECT_EQ(glIsBuffer(fresh->vertexBuffer()), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(fresh->indexBuffer()), GL_TRUE);
+  // The kept atlas grows: it makes buffers of its own in this context
+  // instead of writing into the new atlas's.
+  ASSERT_TRUE(kept->resizeCapacity(8));
+  EXPECT_EQ(glIsBuffer(kept->vertexBuffer()), GL_TRUE);
+  EXPECT_NE(kept->vertexBuffer(), fresh->vertexBuffer());
+  EXPECT_NE(kept->indexBuffer(), fresh->indexBuffer());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  kept->release();
+  EXPECT_EQ(glIsBuffer(fresh->vertexBuffer()), GL_TRUE);
+  fresh->release();
+  texture->release();
+  oldTexture->release();
 }
 
 }  // namespace

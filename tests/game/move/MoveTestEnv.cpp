@@ -21,7 +21,6 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTileManager.h"
 #include "Util/UIUtil.h"
-#include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetCommand.h"
@@ -78,7 +77,6 @@ void MoveTest::start(int w, int h) {
   gamekit::useGameResources();
   gamekit::resetGameController();
   gamekit::resetViewCalls();
-  gamekit::resetPopupManager();
   gamekit::resetConfirmLayer();
   TillKeep::TKTileManager::shared()->disposeGrid();
   view = testkit::ensureGLView(w, h);
@@ -89,6 +87,9 @@ void MoveTest::start(int w, int h) {
   director = engine2d::CCDirector::sharedDirector();
   director->setOpenGLView(view);
   director->setProjection(engine2d::kCCDirectorProjection2D);
+  // After the view: the popup manager, made on first use, scales popups to
+  // the window it finds then.
+  gamekit::resetPopupManager();
   gamekit::gameSceneLayer();
   game = TillKeep::TKGameScene::create();
   ASSERT_NE(nullptr, game);
@@ -193,9 +194,6 @@ std::string run(const std::string& command) {
 }  // namespace
 
 void ServerMoveTest::SetUp() {
-  // A world load drops unused textures while the shop (shown by purchases)
-  // draws from sheets an earlier case loaded: kept for these cases.
-  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true);
   MoveTest::SetUp();
   // The views the scene's world build placed point at rows of the
   // configuration read below again.
@@ -223,7 +221,6 @@ void ServerMoveTest::TearDown() {
   TillKeep::TKGameObjectManager::shared()->reset();
   server.stop();
   MoveTest::TearDown();
-  TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(false);
 }
 
 bool ServerMoveTest::login(const std::string& uid) {

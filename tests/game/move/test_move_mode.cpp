@@ -162,8 +162,8 @@ TEST_F(MoveMode, DragThenDropOnAFreeSpotOrBackFromATakenOne) {
   EXPECT_EQ(stage->getMoveStartRect().x, 2);
   EXPECT_TRUE(stage->getIsMoveMode());
 
-  // A touch off the object ends move mode where it stands.
-  const CCPoint away = windowPointOfCell(1, 1);
+  // A touch off the object (and off its menu) ends move mode where it stands.
+  const CCPoint away = windowPointOfCell(12, 12);
   touchDown(away.x, away.y);
   EXPECT_FALSE(stage->getIsMoveMode());
   touchUp(away.x, away.y);

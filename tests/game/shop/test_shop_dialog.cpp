@@ -1,8 +1,10 @@
 // The shop dialog against the local game server and the game's own
 // configuration: its tab lists, the unlock reminder, what a cell shows, the
-// take (lift, tap, locked, limits, animal houses), the package offers, and a
-// purchase by touch from the cell to the farm. The shop is drawn into a
-// picture for a look (test output folder).
+// take (lift, tap, locked, limits, animal houses), the package offers and
+// their flown rewards, the special tree the server draws, animals dragged
+// into their pasture, the shop shown again after unused pictures were
+// dropped, and purchases by touch from the cell to the farm. The shop is
+// drawn into a picture for a look (test output folder).
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,12 @@
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
+#include "Model/TKPasture.h"
 #include "Model/TKPlayer.h"
 #include "../move/MoveTestEnv.h"
 #include "Util/Conf/TKDBBaseDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKItemDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
@@ -34,9 +38,10 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Dlg/Ticket/TKTicketLayer.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoPasture.h"
+#include "View/Iso/TKIsoPastureAnimal.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/WarnProbe.h"
-#include "shaders/ccGLStateCache.h"
 #include "testkit/Pixels.h"
 
 using TillKeep::ShopItem;
@@ -55,6 +60,9 @@ const int kBakery = 230012;     // workshop, 150 coins
 const int kChicken = 10010;     // needs the chicken coop 250002
 const int kWheat = 100003;      // 1 coin
 const int kRetired = 230072;    // a decoration the shop does not sell
+const int kCow = 10002;         // 600 coins; 800 from level 10 with three owned
+const int kCowPasture = 250001;
+const int kChickenCoop = 250002;
 
 std::string text(const char* key) {
   return TillKeep::TKLocalization::sharedLocalization()->getRawText(key);
@@ -79,9 +87,6 @@ int indexOf(const std::vector<TKDBBaseDefault*>& rows, int id) {
 class ShopDialog : public ServerMoveTest {
  protected:
   void SetUp() override {
-    // The world load below drops unused textures; the shop's layout reads
-    // its frames from the sheets the earlier cases loaded.
-    TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true);
     ServerMoveTest::SetUp();
     ASSERT_TRUE(login("dev:shop-dialog"));
     shop = ShopUI::shared();
@@ -100,13 +105,10 @@ class ShopDialog : public ServerMoveTest {
     stage->setIsBuy(false);
     TillKeep::TKGameController::shared()->setMagicFruitId(0);
     ServerMoveTest::TearDown();
-    TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(false);
   }
   // Shows the shop on `tab` (as the HUD's button does) and lets it settle.
   void open(int tab, int itemId = 0) {
     shop->scrollToItem(tab, itemId, false);
-    // Earlier cases of this program left vertex arrays behind.
-    engine2d::ccGLInvalidateStateCache();
     TillKeep::TKPopupManager::shared()->showPopup(shop, false, nullptr, nullptr, true);
     frames(20);
   }
@@ -156,6 +158,15 @@ TEST_F(ShopDialog, TabListsFollowTheConfigurationOffersAndStoredDecorations) {
   }
   EXPECT_NE(indexOf(shop->getTabList(2), kBakery), -1);
   EXPECT_NE(indexOf(shop->getTabList(0), kWheat), -1);
+  // Goods are listed only with a price: the mine's ores are not sold.
+  for (int tab = 0; tab < 6; ++tab) {
+    for (TKDBBaseDefault* row : shop->getTabList(tab)) {
+      TillKeep::TKItemDefault* good = TillKeep::TKModelRows::item(row->id);
+      if (good == nullptr) continue;
+      EXPECT_GE(std::max(good->coin_cost, good->cash_cost), 1) << row->id << " on tab " << tab;
+    }
+  }
+  EXPECT_EQ(indexOf(shop->getTabList(0), 390012), -1);  // iron ore
   player()->displayDecoration(kRetired);
   shop->refreshItemData();
   EXPECT_EQ(indexOf(shop->getTabList(5), kRetired), -1);
@@ -341,6 +352,41 @@ TEST_F(ShopDialog, PackageOffersAreBoughtOnceAtTheServersPriceARefusalIsUndone) 
   EXPECT_FALSE(ShopItem::isBuyAlready(kAxePack));
 }
 
+TEST_F(ShopDialog, TheShopShowsAgainAfterAFarmLoadDroppedThePicturesNothingShowed) {
+  open(5);
+  frames(60);  // the cells' entry animation ends
+  engine2d::CCNode* layout = shop->getDisplyObject();
+  const std::vector<uint8_t> before = testkit::readPixels(0, 0, width, height);
+  shop->hide();
+  frames(30);  // it slides away and closes, keeping its layout
+  ASSERT_EQ(layout->getParent(), nullptr);
+  // A farm load drops the pictures and frames nothing on the screen uses.
+  TillKeep::TKTextureController::shared()->removeUnusedTextureCache();
+  frames(2);
+  open(5);
+  ASSERT_EQ(shop->getDisplyObject(), layout);  // the same layout, shown again
+  frames(60);
+  const std::vector<uint8_t> after = testkit::readPixels(0, 0, width, height);
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    differing += std::abs(static_cast<int>(after[i]) - static_cast<int>(before[i])) > 8 ? 1 : 0;
+  }
+  EXPECT_LT(differing, after.size() / 200) << testkit::dumpFramebuffer("shop-shown-again");
+}
+
+TEST_F(ShopDialog, FlownPackageIconsGoWhenTheyLand) {
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  const unsigned int before = loot->getChildrenCount();
+  open(6);
+  cellAt(1)->takeAt(1);  // 20 wheat and 500 coins fly to the HUD
+  EXPECT_EQ(loot->getChildrenCount(), before + 2);
+  frames(180);
+  EXPECT_EQ(loot->getChildrenCount(), before);
+  ASSERT_TRUE(settled());
+}
+
 TEST_F(ShopDialog, ALiftedObjectDroppedOnTheFarmIsBoughtAndTheShopTakesTouchesAgain) {
   open(5);
   const int fenceAt = indexOf(shop->getCurListEx(), kFence);
@@ -364,9 +410,7 @@ TEST_F(ShopDialog, ALiftedObjectDroppedOnTheFarmIsBoughtAndTheShopTakesTouchesAg
   EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 20));
 }
 
-// Disabled: in the test scene the touch still reaches the stage as the shop's not (the game
-// window keeps the shop open, checked by hand); the test kit's touch routing needs a look.
-TEST_F(ShopDialog, DISABLED_ScrollingTheListFromALockedCellKeepsTheShopOpen) {
+TEST_F(ShopDialog, ScrollingTheListFromALockedCellKeepsTheShopOpen) {
   open(2);
   const auto& workshops = shop->getCurListEx();
   int lockedIndex = -1;
@@ -389,9 +433,7 @@ TEST_F(ShopDialog, DISABLED_ScrollingTheListFromALockedCellKeepsTheShopOpen) {
   EXPECT_TRUE(ShopUI::getIsShopShow());
 }
 
-// Disabled: the touches of this case do not reach the cell's button in the test scene (the
-// lift works in the game window and through takeAt above).
-TEST_F(ShopDialog, DISABLED_ADecorationDraggedFromItsCellToTheFarmIsBought) {
+TEST_F(ShopDialog, ADecorationDraggedFromItsCellToTheFarmIsBought) {
   open(5);
   const int fenceAt = indexOf(shop->getCurListEx(), kFence);
   shop->getListView()->scrollToTargetPositon(fenceAt, false, 0);
@@ -427,6 +469,153 @@ TEST_F(ShopDialog, DISABLED_ADecorationDraggedFromItsCellToTheFarmIsBought) {
   EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 20));
   const std::string farmShot = testkit::dumpFramebuffer("shop-fence-placed");
   EXPECT_FALSE(farmShot.empty());
+}
+
+TEST_F(ShopDialog, TheServerDrawsTheSpecialTreeTheShopShowedAPreviewOf) {
+  setServerLogin("level", "8");
+  setServerLogin("points", "25");
+  player()->level = 8;
+  player()->points = 25;
+  // The screen's weights favour the second tree; the server's farm has
+  // none, so it gives the first.
+  engine2d::CCDictionary* weights = engine2d::CCDictionary::create();
+  weights->setObject(engine2d::CCString::create("0"), "0");
+  weights->setObject(engine2d::CCString::create("100"), "1");
+  session()->settreeRate(weights);
+  std::srand(7);
+  open(0);
+  const int at = indexOf(shop->getCurListEx(), 210011);
+  ASSERT_GE(at, 0);
+  cellAt(at)->takeAt(at);
+  auto* tree = dynamic_cast<TillKeep::TKIsoEntity*>(
+      TillKeep::UIUtil::getContainerByTag(1500)->getChildByTag(1501));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->getModel()->itemId, 210009);
+  frames(30);
+  const engine2d::CCPoint target = windowPointOfCell(5, 5);
+  touchDown(target.x, target.y);
+  touchMove(target.x + 2, target.y);
+  touchMove(target.x, target.y);
+  touchUp(target.x, target.y);
+  frames(2);
+  EXPECT_EQ(player()->points, 5);  // the offer's price
+  ASSERT_TRUE(settled());
+  const auto buys = sent("building/Buy");
+  ASSERT_EQ(buys.size(), 1u) << commandLog();
+  EXPECT_EQ(buys[0][0], (std::pair<std::string, std::string>("magicFruitId", "210011")));
+  EXPECT_EQ(buys[0][1], (std::pair<std::string, std::string>("itemid", "210009")));
+  EXPECT_EQ(tree->getModel()->itemId, 210008);
+  EXPECT_EQ(tree->getModel()->buildingRow, TillKeep::TKModelRows::building(210008));
+  EXPECT_EQ(serverEntry(tree->getModel()->dataId, "itemid"), "210008");
+  EXPECT_EQ(serverLogin("points"), "5");
+  session()->settreeRate(nullptr);
+}
+
+// -- animals: dragged from the shop into their pasture ------------------------------
+
+class ShopAnimals : public ShopDialog {
+ protected:
+  // A pasture of `itemId` with `feedInfo` on the server's farm around the
+  // cells the drops use ((5, 5) lies inside it), and its view on the stage.
+  TillKeep::TKIsoPasture* pasture(int itemId, const std::string& feedInfo) {
+    const int id = server.place(gameuid, "pasture",
+                                "{\"itemid\":\"" + std::to_string(itemId) +
+                                    "\",\"iso_x\":\"4\",\"iso_y\":\"4\",\"feed_info\":\"" +
+                                    feedInfo + "\"}");
+    EXPECT_GT(id, 0);
+    if (!login("dev:shop-dialog")) return nullptr;
+    auto* model = gamekit::farmModel<TillKeep::TKPasture>(id);
+    EXPECT_NE(model, nullptr);
+    if (model == nullptr) return nullptr;
+    TillKeep::TKIsoPasture* view = TillKeep::TKIsoPasture::create();
+    view->initData(model);
+    view->initSkin();
+    place(view);
+    return view;
+  }
+  // Lifts the animal's cell of tab 1 and drops what it gives on cell (5, 5).
+  void dragIntoPasture(int animalId) {
+    open(1);
+    const int at = indexOf(shop->getCurListEx(), animalId);
+    ASSERT_GE(at, 0);
+    cellAt(at)->takeAt(at);
+    engine2d::CCNode* dragged = TillKeep::UIUtil::getContainerByTag(1500)->getChildByTag(1501);
+    ASSERT_NE(dynamic_cast<TillKeep::TKIsoPastureAnimal*>(dragged), nullptr);
+    frames(30);  // the shop slides away
+    const engine2d::CCPoint target = windowPointOfCell(5, 5);
+    touchDown(target.x, target.y);
+    touchMove(target.x + 2, target.y);
+    touchMove(target.x, target.y);
+    touchUp(target.x, target.y);  // no frame yet: the server has not answered
+  }
+};
+
+TEST_F(ShopAnimals, ACowDraggedIntoItsPastureIsBoughtAtTheServersPrice) {
+  // The screen believes in level 20, where a fourth cow costs 800; the
+  // server's farm is level 6, where it costs 600.
+  setServerLogin("level", "6");
+  TillKeep::TKIsoPasture* cows = pasture(kCowPasture, "10002:0,10002:0,10002:0");
+  ASSERT_NE(cows, nullptr);
+  player()->level = 20;
+  ASSERT_EQ(player()->getBuyableItemCoinPrice(kCow), 800);
+  const int coins = player()->coin;
+  dragIntoPasture(kCow);
+  EXPECT_EQ(cows->getAnimalCount(), 4);
+  EXPECT_EQ(player()->coin, coins - 800);  // at once, the screen's price
+  ASSERT_TRUE(settled());
+  const auto adds = sent("building/PastureAdd");
+  ASSERT_EQ(adds.size(), 1u) << commandLog();
+  EXPECT_EQ(adds[0][0], (std::pair<std::string, std::string>("itemid", "10002")));
+  EXPECT_EQ(cows->getAnimalCount(), 4);
+  EXPECT_EQ(cows->getModel()->feedInfo, "10002:0,10002:0,10002:0,10002:0");
+  EXPECT_EQ(player()->coin, coins - 600);
+  EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 600));
+}
+
+TEST_F(ShopAnimals, ARefusedAnimalLeavesThePastureAndItsCoinsComeBack) {
+  TillKeep::TKIsoPasture* coop = pasture(kChickenCoop, "");
+  ASSERT_NE(coop, nullptr);
+  setServerLogin("coin", "0");  // spent elsewhere meanwhile
+  const int coins = player()->coin;
+  dragIntoPasture(kChicken);
+  EXPECT_EQ(coop->getAnimalCount(), 1);
+  EXPECT_EQ(player()->coin, coins - 150);
+  ASSERT_TRUE(settled());
+  gamekit::resetPopupManager();  // the server's error message
+  EXPECT_EQ(commandsSeen("building/PastureAdd"), 1);
+  EXPECT_EQ(coop->getAnimalCount(), 0);
+  EXPECT_EQ(coop->getModel()->feedInfo, "");
+  EXPECT_EQ(player()->coin, coins);
+}
+
+TEST_F(ShopAnimals, AnAnimalShortOfCoinsWaitsForTheCoinOfferThenJoins) {
+  TillKeep::TKIsoPasture* coop = pasture(kChickenCoop, "");
+  ASSERT_NE(coop, nullptr);
+  player()->coin = 100;
+  player()->points = 5;
+  setServerLogin("coin", "100");
+  setServerLogin("points", "5");
+  dragIntoPasture(kChicken);
+  // Not paid for yet: the offer of the 50 missing coins holds the animal.
+  EXPECT_EQ(coop->getAnimalCount(), 0);
+  ASSERT_EQ(gamekit::warnShows().size(), 1u);
+  EXPECT_EQ(gamekit::warnShows()[0].at("100021"), "50");
+  EXPECT_TRUE(TillKeep::ShopUtil::shared()->getIsAnimalBuy());
+  EXPECT_EQ(TillKeep::ShopUtil::shared()->getIsoEntity(), coop);
+  engine2d::CCDictionary* record = engine2d::CCDictionary::create();
+  record->setObject(engine2d::CCString::create("50"), "coin");
+  record->setObject(engine2d::CCString::create("1"), "point");
+  TillKeep::ShopUtil::shared()->coinToCashBack(record);
+  EXPECT_EQ(coop->getAnimalCount(), 1);
+  EXPECT_EQ(TillKeep::ShopUtil::shared()->getNode(), nullptr);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("BuySouceByCash"), 1);
+  EXPECT_EQ(commandsSeen("building/PastureAdd"), 1);
+  EXPECT_EQ(coop->getAnimalCount(), 1);
+  EXPECT_EQ(player()->points, 4);
+  EXPECT_EQ(player()->coin, 0);
+  EXPECT_EQ(serverLogin("coin"), "0");
+  EXPECT_EQ(serverLogin("points"), "4");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -26,6 +27,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/ShopUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/SpeTree/TKSpeTreePop.h"
@@ -848,7 +850,15 @@ void ShopItem::dobuySpecialItem() {
   for (const auto& reward : rewards) {
     CCDictionary* flown = s->createRewardDict(reward.first, reward.second);
     if (flown == nullptr) continue;
-    BuildingUtil::buildingCollect(nullptr, flown, nullptr, false, start);
+    const int id = std::atoi(reward.first.c_str());
+    const bool ticket = id == 100026 || id == 100027 || id == 100028 || id == 100030 ||
+                        id == 100041;
+    CCString* target = CCString::create(id == 100021 ? "coin" : ticket ? "ticket" : "storage");
+    target->retain();  // handed to the landing
+    BuildingUtil::buildingCollect(
+        nullptr, flown,
+        TKHandOverCall::create(this, callfuncND_selector(ShopItem::packageBuyFunc), target),
+        false, start);
   }
   if (m_packageItem == 100021) {
     purchase->coinsGained += m_packageCount;
@@ -876,6 +886,15 @@ void ShopItem::dobuySpecialItem() {
   purchase->cashCharged = m_packagePrice;
   if (ShopUI::hasShared()) ShopUI::shared()->hide();
   TKAudioEngine::shared()->playEffect("ShopItemSelect", false);
+}
+
+void ShopItem::packageBuyFunc(CCNode* icon, void* data) {
+  auto* target = static_cast<CCString*>(data);
+  if (icon != nullptr) icon->removeFromParentAndCleanup(true);
+  if (target != nullptr) {
+    Gui::shared()->doTargetAction(target->getCString());
+    target->release();
+  }
 }
 
 void ShopItem::buyGoods() {

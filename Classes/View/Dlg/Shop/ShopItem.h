@@ -58,6 +58,10 @@ class ShopItem : public TKCellBase {
   static int calBuyNum();
   /// Buys one unit of the good of the cell into the package.
   void buyGoods();
+  /// A flown package reward landed on the HUD: the icon goes and the HUD's
+  /// target (`data`, a retained text) bumps. The reward itself was credited
+  /// with the purchase.
+  void packageBuyFunc(engine2d::CCNode* icon, void* data);
 
   /// Takes the row at `index` of the selected tab, as a lift would.
   void takeAt(int index);
