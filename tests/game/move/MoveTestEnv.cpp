@@ -194,7 +194,11 @@ std::string run(const std::string& command) {
 
 void ServerMoveTest::SetUp() {
   // A world load drops unused textures while the shop (shown by purchases)
-  // draws from sheets an earlier case loaded: kept for these cases.
+  // draws from sheets an earlier case loaded: kept for these cases. The
+  // game's resources come first: a texture controller made here reads the
+  // frame index of the sheets from them (a stale index finds no picture of
+  // the farm's objects in the sheets).
+  gamekit::useGameResources();
   TillKeep::TKTextureController::shared()->setKeepsUnusedTextures(true);
   MoveTest::SetUp();
   // The views the scene's world build placed point at rows of the
