@@ -34,11 +34,18 @@ CCTextureAtlas::CCTextureAtlas()
       m_uCapacity(0),
       m_pTexture(nullptr),
       m_pQuads(nullptr),
-      m_uUploadedQuads(0) {}
+      m_uUploadedQuads(0),
+      m_uGLGeneration(0) {}
 
 CCTextureAtlas::~CCTextureAtlas() {
   free(m_pQuads);
   free(m_pIndices);
+  // The GL objects of an ended context went with it: their names are not
+  // ours now.
+  if (m_uGLGeneration != ccGLContextGeneration()) {
+    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+    m_uVAO = 0;
+  }
   if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
     glDeleteBuffers(2, m_pBuffersVBO);
   }
@@ -136,7 +143,13 @@ void CCTextureAtlas::setupVBOandVAO() {
   // Vertex array objects only when the driver's extension string has them.
   ccGLResolveExtensions();
   const ccGLFunctionTable& gl = ccGLFunctions();
-  // A second initialisation replaces the GL objects of the first.
+  // A second initialisation replaces the GL objects of the first (those of
+  // an ended context are gone already).
+  if (m_uGLGeneration != ccGLContextGeneration()) {
+    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+    m_uVAO = 0;
+  }
+  m_uGLGeneration = ccGLContextGeneration();
   if (m_pBuffersVBO[0] != 0 || m_pBuffersVBO[1] != 0) {
     glDeleteBuffers(2, m_pBuffersVBO);
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
@@ -176,6 +189,10 @@ void CCTextureAtlas::setupVBOandVAO() {
 }
 
 void CCTextureAtlas::mapBuffers() {
+  if (m_uGLGeneration != ccGLContextGeneration()) {
+    setupVBOandVAO();
+    return;
+  }
   ccGLBindVAO(0);
   glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uCapacity * kQuadBytes), m_pQuads,
@@ -309,6 +326,9 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
     return;
   }
   ccGLBindTexture2D(m_pTexture->getName());
+  // Kept past the end of the context it was made in: its buffers and vertex
+  // array object are made again in this one (with every quad).
+  if (m_uGLGeneration != ccGLContextGeneration()) setupVBOandVAO();
 
   // The upload covers every quad the draw reads, from slot 0.
   const unsigned int needed = start + n;

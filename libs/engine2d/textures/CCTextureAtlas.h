@@ -87,6 +87,9 @@ class CCTextureAtlas : public CCObject {
   ccV3F_C4B_T2F_Quad* m_pQuads;
   // Quads the vertex buffer holds since the last upload.
   unsigned int m_uUploadedQuads;
+  // The GL context generation the buffers and the vertex array object
+  // belong to: an atlas kept past the end of its context makes them anew.
+  unsigned int m_uGLGeneration;
 
  private:
   CCTextureAtlas(const CCTextureAtlas&);

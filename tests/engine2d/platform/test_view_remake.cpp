@@ -15,6 +15,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "testkit/GLTestEnv.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 
 using namespace engine2d;
 
@@ -26,6 +27,21 @@ CCTexture2D* solidTexture() {
   EXPECT_TRUE(
       texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSize(4, 4)));
   return texture;
+}
+
+// An atlas whose GL names the test reads.
+class ProbeAtlas : public CCTextureAtlas {
+ public:
+  GLuint vertexBuffer() const { return m_pBuffersVBO[0]; }
+  GLuint indexBuffer() const { return m_pBuffersVBO[1]; }
+};
+
+ProbeAtlas* probeAtlas(CCTexture2D* texture) {
+  auto* atlas = new ProbeAtlas();
+  EXPECT_TRUE(atlas->initWithTexture(texture, 4));
+  ccV3F_C4B_T2F_Quad quad = {};
+  atlas->updateQuad(&quad, 0);
+  return atlas;
 }
 
 class ViewRemake : public ::testing::Test {
@@ -73,6 +89,36 @@ TEST_F(ViewRemake, AnOldTextureReleasedLaterLeavesTheNewContextsTextures) {
   EXPECT_EQ(glIsTexture(fresh->getName()), GL_TRUE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   fresh->release();
+}
+
+TEST_F(ViewRemake, AnAtlasKeptIntoANewContextMakesItsBuffersThereAndFreesNoneOfItsNeighbours) {
+  // A dialog's atlas outlives the view its game scene was drawn in; the
+  // next view's context hands out the same buffer names to its own atlases.
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* oldTexture = solidTexture();
+  ProbeAtlas* kept = probeAtlas(oldTexture);
+  testkit::ensureGLView(480, 320)->end();
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* texture = solidTexture();
+  ProbeAtlas* fresh = probeAtlas(texture);
+  ASSERT_EQ(glIsBuffer(fresh->indexBuffer()), GL_TRUE);
+
+  CCGLProgram* program =
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+  ASSERT_NE(program, nullptr);
+  program->use();
+  kept->setTexture(texture);
+  kept->drawQuads();  // with buffers of this context, not the fresh atlas's
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(glIsBuffer(kept->indexBuffer()), GL_TRUE);
+  EXPECT_NE(kept->indexBuffer(), fresh->indexBuffer());
+  EXPECT_NE(kept->vertexBuffer(), fresh->vertexBuffer());
+  kept->release();
+  EXPECT_EQ(glIsBuffer(fresh->indexBuffer()), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(fresh->vertexBuffer()), GL_TRUE);
+  fresh->release();
+  oldTexture->release();
+  texture->release();
 }
 
 }  // namespace

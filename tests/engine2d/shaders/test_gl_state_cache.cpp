@@ -226,6 +226,26 @@ TEST_F(StateCacheTest, ClientArraysLeaveAnyBoundVertexArrayObject) {
   deleteVertexArrays(1, &vao);
 }
 
+TEST_F(StateCacheTest, AfterInvalidationAnUnbindOfTheVertexArrayObjectReachesGL) {
+  // Invalidated with an object still bound (a test's scene drew last), the
+  // cache must not believe none is bound: buffer bindings made "outside any
+  // object" would land in that object and break its later draws.
+  auto genVertexArrays =
+      reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
+  auto deleteVertexArrays = reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(
+      eglGetProcAddress("glDeleteVertexArraysOES"));
+  ASSERT_NE(nullptr, genVertexArrays);
+  GLuint vao = 0;
+  genVertexArrays(1, &vao);
+  ccGLBindVAO(vao);
+  ccGLInvalidateStateCache();
+  ccGLBindVAO(0);
+  GLint bound = -1;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &bound);
+  EXPECT_EQ(0, bound);
+  deleteVertexArrays(1, &vao);
+}
+
 TEST_F(StateCacheTest, InvalidationResetsEveryEntryAndTheMatrixStacks) {
   const GLuint t = newTexture();
   const GLuint program =
