@@ -18,7 +18,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Pages past this size are passed over. The game's help pages are a few
+// kilobytes; laying out one of tens of kilobytes under the sanitizers takes
+// tens of milliseconds, which held a campaign to a few runs a second. What
+// the reader refuses by size, tag count or style sheet length, its own
+// tests check.
+constexpr size_t kMaxFuzzedPage = 4096;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxFuzzedPage) return 0;
   const std::string html(reinterpret_cast<const char*>(data), size);
   TillKeep::TKPageRenderer page;
   if (!page.load(html, "http://127.0.0.1:8765/web/faq.html", 160)) return 0;

@@ -6,7 +6,6 @@
 // back and takes the object off the stage (a stored decoration goes back to
 // storage).
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "Util/ShopUtil.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
@@ -55,25 +55,6 @@ constexpr GLubyte kPendingOpacity = 150;
 
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
-
-// "a:b,c:d" as (id, count) pairs; parts without both numbers are skipped.
-std::vector<std::pair<int, int>> materialPairs(const std::string& text) {
-  std::vector<std::pair<int, int>> pairs;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(start, end - start);
-    const std::size_t colon = part.find(':');
-    if (colon != std::string::npos) {
-      const int id = std::atoi(part.substr(0, colon).c_str());
-      const int count = std::atoi(part.substr(colon + 1).c_str());
-      if (id > 0) pairs.emplace_back(id, count);
-    }
-    start = end + 1;
-  }
-  return pairs;
-}
 
 void setPending(TKIsoEntity* view, bool pending) {
   if (auto* skin = dynamic_cast<engine2d::CCNodeRGBA*>(view->getSkin())) {
@@ -254,7 +235,7 @@ void TKGameController::doBuyIsoEntity(TKIsoEntity* entity) {
     // A new object: the price leaves the purse now.
     const std::string tickets = row != nullptr ? row->ticket_cost : std::string();
     if (!tickets.empty()) {
-      for (const auto& material : materialPairs(tickets)) {
+      for (const auto& material : ShopUtil::parseNeeds(tickets)) {
         s->updatePackageItemCountById(material.first, -material.second);
         prices->addObject(
             CCString::createWithFormat("%d:%d", material.first, material.second));
@@ -385,7 +366,7 @@ void TKGameController::doBuyAnimal(int itemId, TKIsoEntity* building) {
     if (cash > 0) prices->addObject(CCString::createWithFormat("%d:%d", kCashId, cash));
     if (coins > 0) prices->addObject(CCString::createWithFormat("%d:%d", kCoinId, coins));
   } else {
-    for (const auto& material : materialPairs(row->ticket_cost)) {
+    for (const auto& material : ShopUtil::parseNeeds(row->ticket_cost)) {
       s->updatePackageItemCountById(material.first, -material.second);
       prices->addObject(CCString::createWithFormat("%d:%d", material.first, material.second));
     }

@@ -11,12 +11,13 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Net/TKNetCommand.h"
-#include "Util/Net/TKNetResult.h"
+#include "Util/ShopPurchase.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoDecoration.h"
@@ -54,48 +55,6 @@ int textInt(CCDictionary* dict, const char* key) {
   return text != nullptr ? text->intValue() : 0;
 }
 
-// A shortfall bought from the shop: what the client applied at once, so
-// that a refusal undoes exactly that and a reply that charged otherwise is
-// followed.
-class ShortfallPurchase : public CCObject {
- public:
-  static ShortfallPurchase* create() {
-    auto* purchase = new ShortfallPurchase();
-    purchase->autorelease();
-    return purchase;
-  }
-  void onReply(CCObject* result) {
-    auto* reply = dynamic_cast<TKNetResult*>(result);
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
-    TKPlayer* p = player();
-    if (data == nullptr || p == nullptr) return;
-    // The server's price: "cost" is a number of cash, or an object of the
-    // cash and coins taken.
-    int cash = cashCharged;
-    int coins = -coinsGained;
-    if (auto* cost = dynamic_cast<CCDictionary*>(data->objectForKey("cost"))) {
-      cash = textInt(cost, "points");
-      coins = textInt(cost, "coin");
-    } else if (data->objectForKey("cost") != nullptr) {
-      cash = data->valueForKey("cost")->intValue();
-    }
-    if (cash != cashCharged || coins != -coinsGained) {
-      p->updateCashAndCoin(cash - cashCharged, coins + coinsGained);
-    }
-  }
-  void onRefused(CCObject*) {
-    engine2d::CCLog("shop purchase refused: undone");
-    if (TKGameSession* s = session()) {
-      for (const auto& item : items) s->updatePackageItemCountById(item.first, -item.second);
-    }
-    if (TKPlayer* p = player()) p->updateCashAndCoin(-cashCharged, coinsGained);
-  }
-
-  int cashCharged = 0;
-  int coinsGained = 0;
-  std::vector<std::pair<int, int>> items;
-};
-
 }  // namespace
 
 ShopUtil* ShopUtil::shared() {
@@ -126,8 +85,9 @@ std::vector<std::pair<int, int>> ShopUtil::parseNeeds(const std::string& text) {
     const std::string part = text.substr(start, end - start);
     const std::size_t colon = part.find(':');
     if (colon != std::string::npos) {
-      const int id = std::atoi(part.substr(0, colon).c_str());
-      const int count = std::atoi(part.substr(colon + 1).c_str());
+      // Numbers past the int range are held at its ends.
+      const int id = CommUtil::toInt(part.substr(0, colon));
+      const int count = CommUtil::toInt(part.substr(colon + 1));
       if (id > 0) needs.emplace_back(id, count);
     }
     start = end + 1;
@@ -300,7 +260,7 @@ void ShopUtil::buyNeedSourceBack(CCObject* object) {
     openRecharge();
     return;
   }
-  ShortfallPurchase* purchase = ShortfallPurchase::create();
+  ShopPurchase* purchase = ShopPurchase::create();
   CCDictElement* element = nullptr;
   CCDICT_FOREACH(shortage, element) {
     auto* count = dynamic_cast<CCString*>(element->getObject());
@@ -308,16 +268,14 @@ void ShopUtil::buyNeedSourceBack(CCObject* object) {
     const int id = std::atoi(element->getStrKey());
     s->updatePackageItemCountById(id, count->intValue());
     purchase->items.emplace_back(id, count->intValue());
+    if (purchase->itemId == 0) purchase->itemId = id;
   }
   p->updateCashAndCoin(total, 0);
   purchase->cashCharged = total;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("BuyItemCommand");
   command->add("items", shortage);
-  command->setSuccessCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(ShortfallPurchase::onReply), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(ShortfallPurchase::onRefused), nullptr));
+  purchase->attachTo(command);
   command->doSend();
   doBuyAct();
 }
@@ -348,19 +306,17 @@ void ShopUtil::coinToCashBack(CCObject* answer) {
     openRecharge();
     return;
   }
-  ShortfallPurchase* purchase = ShortfallPurchase::create();
+  ShopPurchase* purchase = ShopPurchase::create();
+  purchase->itemId = std::atoi(kCoinItem);
   purchase->cashCharged = cash;
-  purchase->coinsGained = coins;
+  purchase->coinsCharged = -coins;
   CCDictionary* source = CCDictionary::create();
   source->setObject(CCString::create("lackCoinBuy"), "type");
   source->setObject(CCString::createWithFormat("%d", coins), "num");
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("BuySouceByCash");
   command->add("source", source);
-  command->setSuccessCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(ShortfallPurchase::onReply), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(ShortfallPurchase::onRefused), nullptr));
+  purchase->attachTo(command);
   command->doSend();
   p->updateCashAndCoin(cash, -coins);
   doBuyAct();

@@ -54,7 +54,7 @@ class ShopUtil : public engine2d::CCObject {
   /// nearest whole number, halves away from zero, at least 1.
   static int coinOfferCash(int coinsMissing, int cashToCoin);
   /// "id:count,id:count" as pairs, in order; entries without ":" or with an
-  /// id below 1 are left out.
+  /// id below 1 are left out, numbers past the int range held at its ends.
   static std::vector<std::pair<int, int>> parseNeeds(const std::string& text);
   /// The sum of count x the item's cash price over the shortage dictionary.
   static int shortageCash(engine2d::CCDictionary* shortage);

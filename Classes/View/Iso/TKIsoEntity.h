@@ -15,6 +15,7 @@
 namespace TillKeep {
 
 class TKEntity;
+class TKFlownCredit;
 
 class TKIsoEntity : public TKIsoSprite {
  public:
@@ -71,6 +72,14 @@ class TKIsoEntity : public TKIsoSprite {
   virtual void rotate();
   /// Credits a reward that has flown from this object to the HUD.
   virtual void addValueForPlayer(engine2d::CCNode* icon, void* data);
+  /// Flies the experience and cash of `credit` from this object to the
+  /// HUD; each counts when its icon lands, unless the command that earned
+  /// it was refused by then.
+  void flyCredit(TKFlownCredit* credit);
+  /// The landing of a flyCredit flight (`data`: the credit).
+  void landCredit(engine2d::CCNode* icon, void* data);
+  /// True once addValueForPlayer credited `key` of `reward`.
+  static bool isRewardCredited(engine2d::CCDictionary* reward, const char* key);
   /// Continues an input flight when its icon arrives.
   virtual void buildInputBack(engine2d::CCNode* icon, void* data);
   virtual void setIsOverMyContent(bool over) { isOverMyContentFlag = over; }

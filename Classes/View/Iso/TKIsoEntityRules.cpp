@@ -23,6 +23,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoFruit.h"
@@ -287,6 +288,34 @@ void TKIsoEntity::addValueForPlayer(CCNode* icon, void* data) {
     icon->removeFromParentAndCleanup(true);
   }
   Gui::shared()->doTargetAction(target);
+}
+
+bool TKIsoEntity::isRewardCredited(CCDictionary* reward, const char* key) {
+  auto* credited =
+      reward != nullptr ? dynamic_cast<CCDictionary*>(reward->objectForKey(kCreditedEntry))
+                        : nullptr;
+  return credited != nullptr && credited->objectForKey(key) != nullptr;
+}
+
+void TKIsoEntity::flyCredit(TKFlownCredit* credit) {
+  if (credit == nullptr || credit->refused || credit->figures()->count() == 0) return;
+  credit->retain();  // handed to landCredit
+  BuildingUtil::buildingCollect(
+      this, credit->figures(),
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::landCredit), credit), true,
+      CCPoint(0, 0));
+}
+
+void TKIsoEntity::landCredit(CCNode* icon, void* data) {
+  auto* credit = static_cast<TKFlownCredit*>(data);
+  if (credit == nullptr) return;
+  if (!credit->refused) {
+    credit->figures()->retain();  // handed to addValueForPlayer
+    addValueForPlayer(icon, credit->figures());  // lands the icon
+  } else if (icon != nullptr) {
+    icon->removeFromParentAndCleanup(true);
+  }
+  credit->release();
 }
 
 void TKIsoEntity::buildInputBack(CCNode* /*icon*/, void* data) {

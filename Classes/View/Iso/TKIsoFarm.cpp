@@ -33,6 +33,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Widget/TKCropHarvestNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -65,7 +66,7 @@ class TKIsoFarm::Crop : public CCObject {
   bool unsped = false;
 };
 
-class TKIsoFarm::Harvest : public CCObject {
+class TKIsoFarm::Harvest : public TKFlownCredit {
  public:
   static Harvest* create(Crop* crop, TKItemDefault* row) {
     auto* harvest = new Harvest();
@@ -84,10 +85,8 @@ class TKIsoFarm::Harvest : public CCObject {
   TKItemDefault* row = nullptr;
   int plantTime = 0;      // the crop's time shown when it was taken
   int count = 0;          // units the package gained on screen
-  int exp = 0;            // experience its effect flies (own farm)
+  // Its experience (own farm) flies after the effect.
   bool friendFarm = false;
-  bool refused = false;
-  bool expCredited = false;
 };
 
 namespace {
@@ -927,37 +926,11 @@ void TKIsoFarm::onFinishedHarvest() {
 
 void TKIsoFarm::showNextAni(float /*dt*/) {
   Harvest* harvest = m_effect;
-  m_effect = nullptr;  // this reference goes with the flight, or here
+  m_effect = nullptr;  // this reference goes here; a flight keeps its own
   if (harvest == nullptr) {
     return;
   }
-  if (!harvest->friendFarm && !harvest->refused && harvest->exp > 0 && getParent() != nullptr) {
-    // The experience is credited when the flight lands, unless the harvest
-    // was refused by then.
-    CCDictionary* reward = CCDictionary::create();
-    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
-    BuildingUtil::buildingCollect(
-        this, reward,
-        TKHandOverCall::create(this, callfuncND_selector(TKIsoFarm::addHarvestExp), harvest),
-        false, CCPoint(0, 0));
-    return;
-  }
-  harvest->release();
-}
-
-void TKIsoFarm::addHarvestExp(CCNode* icon, void* data) {
-  auto* harvest = static_cast<Harvest*>(data);
-  if (harvest == nullptr) {
-    return;
-  }
-  if (!harvest->refused && player() != nullptr) {
-    harvest->expCredited = true;
-    CCDictionary* reward = CCDictionary::create();
-    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
-    reward->retain();  // handed to addValueForPlayer
-    addValueForPlayer(icon, reward);  // lands the flown icon
-  }
-  if (harvest->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
+  if (!harvest->friendFarm && getParent() != nullptr) flyCredit(harvest);
   harvest->release();
 }
 
@@ -1001,7 +974,7 @@ void TKIsoFarm::undoPlant(Crop* crop, int seedsTaken) {
 }
 
 void TKIsoFarm::undoHarvest(Harvest* harvest) {
-  harvest->refused = true;
+  harvest->refuse();  // its experience, if it landed, goes back
   Crop* crop = harvest->crop;
   if (session() != nullptr && crop != nullptr && harvest->count != 0) {
     session()->updatePackageItemCountById(crop->seedId, -harvest->count);
@@ -1009,10 +982,6 @@ void TKIsoFarm::undoHarvest(Harvest* harvest) {
   harvest->count = 0;
   if (harvest->friendFarm && player() != nullptr) {
     player()->updatePlayerData("visitEnerge", 1);
-  }
-  if (harvest->expCredited && player() != nullptr) {
-    player()->updatePlayerData("exp", -harvest->exp);
-    harvest->expCredited = false;
   }
   TKFarm* farm = getFarm();
   if (farm == nullptr || crop == nullptr || crop->refused) {

@@ -117,7 +117,6 @@ class TKIsoFarm : public TKIsoEntity {
   // crop stands there.
   void takePlantTime(Crop* crop, TKNetResult* result, bool onThePlot);
   // The end of the experience flight of a harvest (data: the Harvest).
-  void addHarvestExp(engine2d::CCNode* node, void* data);
   // The input flight of `entries` and the flight of `reward` to the HUD.
   void flyInput(engine2d::CCArray* entries);
   void flyReward(engine2d::CCDictionary* reward);

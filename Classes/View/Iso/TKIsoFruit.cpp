@@ -34,6 +34,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKFruitNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -163,7 +164,7 @@ class TKIsoFruit::Cycle : public CCObject {
   bool unsped = false;
 };
 
-class TKIsoFruit::Pick : public CCObject {
+class TKIsoFruit::Pick : public TKFlownCredit {
  public:
   static Pick* create(Cycle* cycle) {
     auto* pick = new Pick();
@@ -177,11 +178,8 @@ class TKIsoFruit::Pick : public CCObject {
   int slot = 0;
   int item = 0;          // the fruit's item
   int count = 0;         // units the package gained on screen
-  int exp = 0;           // experience its flight credits (own farm)
   bool friendFarm = false;
   bool endedCycle = false;
-  bool refused = false;
-  bool expCredited = false;
 };
 
 // A revival shown on the screen: the tree as it was before.
@@ -711,16 +709,7 @@ void TKIsoFruit::pickFruit(int slot) {
   // The flight of the reward credits the picked fruit to the package.
   showHarvestProgressBar();
   if (pick->item != 0) pick->count = 1;
-  if (pick->exp > 0 && getParent() != nullptr) {
-    // The experience is credited when its flight lands, unless the pick was
-    // refused by then.
-    CCDictionary* exp = CCDictionary::create();
-    exp->setObject(CCString::create(std::to_string(pick->exp)), "exp");
-    pick->retain();  // handed to addPickExp
-    BuildingUtil::buildingCollect(
-        this, exp, TKHandOverCall::create(this, callfuncND_selector(TKIsoFruit::addPickExp), pick),
-        true, CCPoint(0, 0));
-  }
+  if (getParent() != nullptr) flyCredit(pick);  // its experience (own farm)
   // The picked slot is marked in the harvest list as the server marks it, so
   // that a refusal of a later pick rebuilds the hanging fruit correctly.
   const int shownPlantTime = fruit->plantTime;
@@ -750,16 +739,12 @@ void TKIsoFruit::pickFruit(int slot) {
 }
 
 void TKIsoFruit::undoPick(Pick* pick) {
-  pick->refused = true;
+  pick->refuse();  // its experience, if it landed, goes back
   TKFruit* fruit = getFruit();
   if (pick->count != 0 && session() != nullptr) {
     session()->updatePackageItemCountById(pick->item, -pick->count);
   }
   pick->count = 0;
-  if (pick->expCredited && player() != nullptr) {
-    player()->updatePlayerData("exp", -pick->exp);
-    pick->expCredited = false;
-  }
   if (pick->friendFarm && player() != nullptr) player()->updatePlayerData("visitEnerge", 1);
   if (fruit == nullptr) return;
   fruit->harvestCnt = std::max(0, fruit->harvestCnt - 1);
@@ -793,20 +778,6 @@ void TKIsoFruit::onPickReply(Pick* pick, TKNetResult* result) {
     fruit->setTreeState();
   }
   next->plantTime = started;
-}
-
-void TKIsoFruit::addPickExp(CCNode* icon, void* data) {
-  auto* pick = static_cast<Pick*>(data);
-  if (pick == nullptr) return;
-  if (!pick->refused && player() != nullptr) {
-    pick->expCredited = true;
-    CCDictionary* reward = CCDictionary::create();
-    reward->setObject(CCString::create(std::to_string(pick->exp)), "exp");
-    reward->retain();  // handed to addValueForPlayer
-    addValueForPlayer(icon, reward);  // lands the flown icon
-  }
-  if (pick->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
-  pick->release();
 }
 
 void TKIsoFruit::showHarvestProgressBar() {

@@ -128,7 +128,6 @@ class TKIsoFruit : public TKIsoEntity {
   void setCycle(Cycle* cycle);
   // Starts a revival on the screen and sends `command` with its undo.
   void sendRevival(TKNetCommand* command);
-  void addPickExp(engine2d::CCNode* node, void* data);
   // Each command's own undo, run by its fail callback, and its reply.
   void undoPick(Pick* pick);
   void onPickReply(Pick* pick, TKNetResult* result);

@@ -19,6 +19,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Map/TKMap.h"
+#include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
@@ -26,6 +27,7 @@
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Widget/TKShowScrollingText.h"
 
 using namespace engine2d;
@@ -453,51 +455,46 @@ void TKIsoMine::checkCollect() {
   const TKEntity::ProducingInfo ore = m_model->producedList->front();
   m_model->producedList->erase(m_model->producedList->begin());
   TKItemDefault* row = TKModelRows::item(ore.itemIdText);
-  OreUndo undo;
-  undo.ore = ore;
+  // A gem pays cash, other ores go to the package; either gives its
+  // experience. Cash and experience count when their flight lands.
+  TKFlownCredit* credit = TKFlownCredit::create();
+  int count = 0;
   CCDictionary* reward = CCDictionary::create();
   if (row != nullptr && row->make_num_onetime == 0) {
-    undo.points = std::max(0, row->number);
-    reward->setObject(CCString::createWithFormat("%d", undo.points), "points");
+    credit->points = std::max(0, row->number);
   } else {
-    undo.count = row != nullptr ? std::max(1, row->make_num_onetime) : 1;
+    count = row != nullptr ? std::max(1, row->make_num_onetime) : 1;
     CCDictionary* items = CCDictionary::create();
-    items->setObject(CCString::createWithFormat("%d", undo.count), ore.itemIdText);
+    items->setObject(CCString::createWithFormat("%d", count), ore.itemIdText);
     reward->setObject(items, "packageReward");
   }
-  undo.exp = row != nullptr ? std::max(0, row->output_exp) : 0;
-  CCDictionary* expReward = CCDictionary::create();
-  expReward->setObject(CCString::createWithFormat("%d", undo.exp), "exp");
-  m_oreUndo.push_back(undo);
+  credit->exp = row != nullptr ? std::max(0, row->output_exp) : 0;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/MineHarvest");
   command->add("packageStr", session() != nullptr ? session()->packageToStr() : std::string());
   command->add("itemid", ore.itemIdText);
   command->add("dataid", m_model->dataId);
   command->add("itemtype", m_buildingDef != nullptr ? m_buildingDef->type : std::string());
-  sendCommand(command, callfuncO_selector(TKIsoMine::onOreHarvested),
-              callfuncO_selector(TKIsoMine::onOreHarvestRefused));
-  collectProduct(reward, expReward);
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->keep(credit);
+  undo->onReply = [this](TKNetResult* result) { harvestCallBack(result); };
+  undo->onRefused = [this, ore, count, credit](TKNetResult*) {
+    undoOreHarvest(ore, count, credit);
+  };
+  undo->attachTo(command);
+  command->doSend();
+  collectProduct(reward, credit);
 }
 
-void TKIsoMine::onOreHarvested(CCObject* response) {
-  if (!m_oreUndo.empty()) m_oreUndo.erase(m_oreUndo.begin());
-  harvestCallBack(response);
-}
-
-void TKIsoMine::onOreHarvestRefused(CCObject* /*response*/) {
-  if (m_oreUndo.empty() || m_model == nullptr) return;
-  const OreUndo undo = m_oreUndo.front();
-  m_oreUndo.erase(m_oreUndo.begin());
-  // The ore waits on the mine again, and what it gave goes back.
-  m_model->producedList->insert(m_model->producedList->begin(), undo.ore);
-  if (undo.count > 0 && session() != nullptr) {
-    session()->updatePackageItemCountById(undo.ore.itemIdText, -undo.count);
+void TKIsoMine::undoOreHarvest(const TKEntity::ProducingInfo& ore, int count,
+                               TKFlownCredit* credit) {
+  credit->refuse();
+  if (count > 0 && session() != nullptr) {
+    session()->updatePackageItemCountById(ore.itemIdText, -count);
   }
-  if (player() != nullptr) {
-    if (undo.points > 0) player()->updateCashAndCoin(undo.points, 0);
-    if (undo.exp > 0) player()->updatePlayerData("exp", -undo.exp);
-  }
+  if (m_model == nullptr) return;
+  m_model->producedList->insert(m_model->producedList->begin(), ore);
   setHarvestProduct();
   m_model->setState();
 }

@@ -64,8 +64,6 @@ class TKIsoMine : public TKIsoWorkshop {
   /// Refusals: the screen goes back to what the server kept.
   void onBuyRefused(engine2d::CCObject* response);
   void onExcavationRefused(engine2d::CCObject* response);
-  void onOreHarvestRefused(engine2d::CCObject* response);
-  void onOreHarvested(engine2d::CCObject* response);
 
   int getMineState() const { return mineState; }
   bool getIsUnlocking() const { return isUnlocking; }
@@ -90,13 +88,10 @@ class TKIsoMine : public TKIsoWorkshop {
     int cash = 0;
   };
   std::vector<DigUndo> m_digUndo;
-  struct OreUndo {
-    TKEntity::ProducingInfo ore;
-    int points = 0;
-    int count = 0;
-    int exp = 0;
-  };
-  std::vector<OreUndo> m_oreUndo;
+  /// A refused ore harvest: the ore waits on the mine again and what it
+  /// gave goes back (`count` units of it from the package, the credit's
+  /// figures once they landed).
+  void undoOreHarvest(const TKEntity::ProducingInfo& ore, int count, TKFlownCredit* credit);
   bool friendFarmShowsMine();
 };
 

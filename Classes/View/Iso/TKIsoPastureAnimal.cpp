@@ -27,6 +27,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "View/Widget/TKSpineNode.h"
@@ -78,7 +79,7 @@ class TKIsoPastureAnimal::Feeding : public CCObject {
   bool unsped = false;
 };
 
-class TKIsoPastureAnimal::Harvest : public CCObject {
+class TKIsoPastureAnimal::Harvest : public TKFlownCredit {
  public:
   static Harvest* create(Feeding* feeding) {
     auto* harvest = new Harvest();
@@ -91,10 +92,8 @@ class TKIsoPastureAnimal::Harvest : public CCObject {
   Feeding* feeding = nullptr;
   int shownFeedTime = 0;  // the feed time shown when it was harvested
   int count = 0;          // units the package gained on screen
-  int exp = 0;            // experience its effect flies (own farm)
+  // Its experience flies with the product.
   bool friendFarm = false;
-  bool refused = false;
-  bool expCredited = false;
 };
 
 TKIsoPastureAnimal* TKIsoPastureAnimal::create() {
@@ -450,45 +449,16 @@ void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* data) {
       this, reward,
       TKHandOverCall::create(from, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
       true, CCPoint(0, 0));
-  if (harvest->exp > 0 && getParent() != nullptr) {
-    // The experience is credited when the flight lands, unless the harvest
-    // was refused by then.
-    CCDictionary* exp = CCDictionary::create();
-    exp->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
-    BuildingUtil::buildingCollect(
-        this, exp,
-        TKHandOverCall::create(this, callfuncND_selector(TKIsoPastureAnimal::addHarvestExp),
-                               harvest),
-        true, CCPoint(0, 0));
-    return;  // the reference goes with the flight
-  }
-  harvest->release();
-}
-
-void TKIsoPastureAnimal::addHarvestExp(CCNode* icon, void* data) {
-  auto* harvest = static_cast<Harvest*>(data);
-  if (harvest == nullptr) return;
-  if (!harvest->refused && player() != nullptr) {
-    harvest->expCredited = true;
-    CCDictionary* reward = CCDictionary::create();
-    reward->setObject(CCString::create(std::to_string(harvest->exp)), "exp");
-    reward->retain();  // handed to addValueForPlayer
-    addValueForPlayer(icon, reward);  // lands the flown icon
-  }
-  if (harvest->refused && icon != nullptr) icon->removeFromParentAndCleanup(true);
+  if (getParent() != nullptr) flyCredit(harvest);
   harvest->release();
 }
 
 void TKIsoPastureAnimal::undoHarvest(Harvest* harvest) {
-  harvest->refused = true;
+  harvest->refuse();  // its experience, if it landed, goes back
   if (harvest->count > 0 && m_productRow != nullptr && session() != nullptr) {
     session()->updatePackageItemCountById(m_productRow->id, -harvest->count);
   }
   harvest->count = 0;
-  if (harvest->expCredited && player() != nullptr) {
-    player()->updatePlayerData("exp", -harvest->exp);
-    harvest->expCredited = false;
-  }
   if (harvest->friendFarm && player() != nullptr) player()->updatePlayerData("visitEnerge", 1);
   Feeding* feeding = harvest->feeding;
   if (feeding == nullptr || feeding->refused) return;  // a feeding the server never had

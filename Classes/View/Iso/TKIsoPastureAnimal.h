@@ -114,7 +114,6 @@ class TKIsoPastureAnimal : public TKIsoEntity {
   Feeding* currentFeeding();
   void setFeeding(Feeding* feeding);
   void sendHarvest(Harvest* harvest);
-  void addHarvestExp(engine2d::CCNode* node, void* data);
   // Each command's own undo, run by its fail callback, and its reply.
   void undoFeed(Feeding* feeding, bool useCash, int price);
   void onFeedReply(Feeding* feeding, TKNetResult* result);

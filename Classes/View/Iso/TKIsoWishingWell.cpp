@@ -556,7 +556,7 @@ void TKIsoWishingWell::checkCollect() {
   command->add("dataid", m_model->dataId);
   sendWell(command, callfuncO_selector(TKIsoWishingWell::havestCallBack),
            callfuncO_selector(TKIsoWishingWell::onWellHarvestRefused), undo);
-  collectReward(reward, nullptr);
+  collectReward(reward);
   setHarvestProduct();
   m_model->setState();
 }

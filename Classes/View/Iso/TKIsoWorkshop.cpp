@@ -34,6 +34,7 @@
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -161,6 +162,7 @@ TKIsoWorkshop::~TKIsoWorkshop() {
     m_ripeContainNode->removeFromParentAndCleanup(true);
     m_ripeContainNode->release();
   }
+  CC_SAFE_RELEASE(m_buildCredit);
 }
 
 bool TKIsoWorkshop::init() {
@@ -563,11 +565,13 @@ void TKIsoWorkshop::doConstructCompleteAction(bool trainLook, TKConstructComplet
     command->add("guideKey1", "WorkshopBuild230013");
     postGuide("WorkshopBuild230013");
   }
-  m_buildExp = m_buildingDef != nullptr ? std::max(0, m_buildingDef->output_exp) : 0;
+  TKFlownCredit* credit = TKFlownCredit::create();
+  credit->exp = m_buildingDef != nullptr ? std::max(0, m_buildingDef->output_exp) : 0;
+  CC_SAFE_RETAIN(credit);
+  CC_SAFE_RELEASE(m_buildCredit);
+  m_buildCredit = credit;
   sendCommand(command, nullptr, callfuncO_selector(TKIsoWorkshop::onBuildRefused));
-  CCDictionary* exp = CCDictionary::create();
-  exp->setObject(CCString::createWithFormat("%d", m_buildExp), "exp");
-  collectReward(nullptr, exp);
+  flyCredit(credit);
   const int state = trainLook ? 3 : 1;  // "Train_ConstructComplete" : "ConstructComplete"
   if (anim == nullptr) {
     m_finishedShowPending = false;
@@ -604,8 +608,8 @@ void TKIsoWorkshop::onBuildRefused(CCObject* /*response*/) {
   // Still under construction on the server: back to the scaffolding, and
   // the experience goes again.
   m_model->level = 0;
-  if (player() != nullptr && m_buildExp > 0) player()->updatePlayerData("exp", -m_buildExp);
-  m_buildExp = 0;
+  if (m_buildCredit != nullptr) m_buildCredit->refuse();
+  CC_SAFE_RELEASE_NULL(m_buildCredit);
   m_model->setState();
   m_skinName = (m_model->getBuildState() == TKEntity::kConstructionComplete
                     ? "Machine_ConstructComplete_1_SW"
@@ -1347,13 +1351,12 @@ void TKIsoWorkshop::checkCollect() {
   m_queueTouched = true;
   TKItemDefault* row = TKModelRows::item(product.itemIdText);
   const int yield = row != nullptr ? std::max(1, row->make_num_onetime) : 1;
-  const int exp = row != nullptr ? std::max(0, row->output_exp) : 0;
+  TKFlownCredit* credit = TKFlownCredit::create();
+  credit->exp = row != nullptr ? std::max(0, row->output_exp) : 0;
   CCDictionary* items = CCDictionary::create();
   items->setObject(CCString::createWithFormat("%d", yield), product.itemIdText);
   CCDictionary* reward = CCDictionary::create();
   reward->setObject(items, "packageReward");
-  CCDictionary* expReward = CCDictionary::create();
-  expReward->setObject(CCString::createWithFormat("%d", exp), "exp");
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/WorkshopHarvest");
   command->add("packageStr", session()->packageToStr());
@@ -1369,29 +1372,30 @@ void TKIsoWorkshop::checkCollect() {
   }
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(this);
+  undo->keep(credit);
   undo->onReply = [this](TKNetResult* result) { harvestCallBack(result); };
-  undo->onRefused = [this, product, yield, exp](TKNetResult*) { undoHarvest(product, yield, exp); };
+  undo->onRefused = [this, product, yield, credit](TKNetResult*) {
+    undoHarvest(product, yield, credit);
+  };
   undo->attachTo(command);
   command->doSend();
-  collectProduct(reward, expReward);
+  collectProduct(reward, credit);
 }
 
-void TKIsoWorkshop::collectProduct(CCDictionary* reward, CCDictionary* expReward) {
+void TKIsoWorkshop::collectProduct(CCDictionary* reward, TKFlownCredit* credit) {
   setHarvestProduct();
-  collectReward(reward, expReward);
+  collectReward(reward);
+  flyCredit(credit);
   if (m_model != nullptr) m_model->setState();
 }
 
-void TKIsoWorkshop::collectReward(CCDictionary* reward, CCDictionary* expReward) {
-  CCDictionary* both[] = {reward, expReward};
-  for (CCDictionary* dict : both) {
-    if (dict == nullptr || dict->count() == 0) continue;
-    dict->retain();  // handed to addValueForPlayer
-    BuildingUtil::buildingCollect(
-        this, dict,
-        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), dict),
-        true, CCPoint(0, 0));
-  }
+void TKIsoWorkshop::collectReward(CCDictionary* reward) {
+  if (reward == nullptr || reward->count() == 0) return;
+  reward->retain();  // handed to addValueForPlayer
+  BuildingUtil::buildingCollect(
+      this, reward,
+      TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), reward),
+      true, CCPoint(0, 0));
 }
 
 void TKIsoWorkshop::doubleRewardBack(CCNode* node, void* data) { addValueForPlayer(node, data); }
@@ -1427,10 +1431,11 @@ void TKIsoWorkshop::harvestCallBack(CCObject* response) {
   }
 }
 
-void TKIsoWorkshop::undoHarvest(const TKEntity::ProducingInfo& product, int count, int exp) {
-  // What it gave goes back.
+void TKIsoWorkshop::undoHarvest(const TKEntity::ProducingInfo& product, int count,
+                                TKFlownCredit* credit) {
+  // What it gave goes back (its experience once landed).
   if (session() != nullptr) session()->updatePackageItemCountById(product.itemIdText, -count);
-  if (player() != nullptr && exp > 0) player()->updatePlayerData("exp", -exp);
+  credit->refuse();
   if (m_model == nullptr || m_model->producedList == nullptr) return;
   if (m_refusedProducts.erase(product.extra) > 0) return;  // never made on the server
   auto unripe = m_unripened.find(product.extra);

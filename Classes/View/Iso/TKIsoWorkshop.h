@@ -21,6 +21,7 @@ class TKBuildingDefault;
 class TKCommandUndo;
 class TKConstructCompleteAnimation;
 class TKDBBaseDefault;
+class TKFlownCredit;
 class TKItemDefault;
 class TKNetResult;
 class TKWorkshop;
@@ -107,8 +108,10 @@ class TKIsoWorkshop : public TKIsoEntity {
   bool isFull();
   bool isRipeFull();
   bool canHarvest();
-  void collectProduct(engine2d::CCDictionary* reward, engine2d::CCDictionary* expReward);
-  void collectReward(engine2d::CCDictionary* reward, engine2d::CCDictionary* expReward);
+  /// Takes the front product off the pile on the screen: `reward` (the
+  /// package's share) and `credit` (experience, cash) fly to the HUD.
+  void collectProduct(engine2d::CCDictionary* reward, TKFlownCredit* credit);
+  void collectReward(engine2d::CCDictionary* reward);
   void doubleRewardBack(engine2d::CCNode* node, void* data);
   /// A drag tool is held and it came from this view.
   bool fitTool();
@@ -214,14 +217,15 @@ class TKIsoWorkshop : public TKIsoEntity {
   int endOf(const TKEntity::ProducingInfo& info);
   void forgetSpeedUp(TKCommandUndo* undo);
   void undoAdd(int serial, const std::vector<std::pair<int, int>>& taken);
-  void undoHarvest(const TKEntity::ProducingInfo& product, int count, int exp);
+  void undoHarvest(const TKEntity::ProducingInfo& product, int count, TKFlownCredit* credit);
   void undoSpeedUp(int serial, int start, int cash);
   void undoBuildSpeedUp(int placeTime, int cash);
   // The reply's "speed_cash": the screen charged `charged`.
   void takeSpeedUpPrice(int charged, TKNetResult* result);
   // Puts `product` at the front of the queue at its own start.
   void requeue(TKEntity::ProducingInfo product);
-  int m_buildExp = 0;
+  // The construction's experience, its flight and its refusal (retained).
+  TKFlownCredit* m_buildCredit = nullptr;
   // The time factor the model's work list was read with, and whether the
   // queue changed here since (then the list read at load is stale).
   float m_parsedRate = 1.0f;

@@ -22,7 +22,9 @@ int64_t s_eBlendingDest = kUnknown;
 int64_t s_uCurrentBoundTexture[kCCMaxActiveTexture] = {
     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
-GLuint s_uVAO = 0;
+// The bound vertex array object; unknown after an invalidation, when the
+// driver may still have any bound (the next bind, of 0 too, reaches it).
+int64_t s_uVAO = 0;
 bool s_bVertexAttribPosition = false;
 bool s_bVertexAttribColor = false;
 bool s_bVertexAttribTexCoords = false;
@@ -72,7 +74,7 @@ void ccGLInvalidateStateCache() {
   for (int64_t& bound : s_uCurrentBoundTexture) {
     bound = kUnknown;
   }
-  s_uVAO = 0;
+  s_uVAO = kUnknown;
   s_bVertexAttribPosition = false;
   s_bVertexAttribColor = false;
   s_bVertexAttribTexCoords = false;
@@ -142,7 +144,7 @@ void ccGLDeleteTexture(GLuint textureId) {
 }
 
 void ccGLBindVAO(GLuint vaoId) {
-  if (s_uVAO != vaoId) {
+  if (s_uVAO != static_cast<int64_t>(vaoId)) {
     s_uVAO = vaoId;
     ccGLFunctions().bindVertexArrayOES(vaoId);
   }

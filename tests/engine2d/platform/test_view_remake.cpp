@@ -117,4 +117,37 @@ TEST_F(ViewRemake, AnOldAtlasLeavesTheNewContextsBuffersAndOneKeptMakesItsOwnAga
   oldTexture->release();
 }
 
+TEST_F(ViewRemake, AnAtlasKeptIntoANewContextDrawsWithBuffersOfItsOwnThereAndFreesNoneOfItsNeighbours) {
+  // A dialog's atlas outlives the view its game scene was drawn in; the
+  // next view's context hands out the same buffer names to its own atlases.
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* oldTexture = solidTexture();
+  AtlasProbe* kept = AtlasProbe::make(oldTexture);
+  ccV3F_C4B_T2F_Quad quad = {};
+  kept->updateQuad(&quad, 0);
+  testkit::ensureGLView(480, 320)->end();
+  testkit::ensureGLView(480, 320);
+  CCTexture2D* texture = solidTexture();
+  AtlasProbe* fresh = AtlasProbe::make(texture);
+  fresh->updateQuad(&quad, 0);
+  ASSERT_EQ(glIsBuffer(fresh->indexBuffer()), GL_TRUE);
+
+  CCGLProgram* program =
+      CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+  ASSERT_NE(program, nullptr);
+  program->use();
+  kept->setTexture(texture);
+  kept->drawQuads();  // with buffers of this context, not the fresh atlas's
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(glIsBuffer(kept->indexBuffer()), GL_TRUE);
+  EXPECT_NE(kept->indexBuffer(), fresh->indexBuffer());
+  EXPECT_NE(kept->vertexBuffer(), fresh->vertexBuffer());
+  kept->release();
+  EXPECT_EQ(glIsBuffer(fresh->indexBuffer()), GL_TRUE);
+  EXPECT_EQ(glIsBuffer(fresh->vertexBuffer()), GL_TRUE);
+  fresh->release();
+  oldTexture->release();
+  texture->release();
+}
+
 }  // namespace

@@ -22,9 +22,25 @@ namespace {
 class StateCacheTest : public testkit::GLViewFixture {
  protected:
   void TearDown() override {
+    if (!vertexArrays_.empty()) {
+      auto deleteVertexArrays = reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(
+          eglGetProcAddress("glDeleteVertexArraysOES"));
+      deleteVertexArrays(static_cast<GLsizei>(vertexArrays_.size()), vertexArrays_.data());
+    }
     for (GLuint t : textures_) glDeleteTextures(1, &t);
     glActiveTexture(GL_TEXTURE0);
     ccGLInvalidateStateCache();
+  }
+  // A vertex array object of the extension (0 without it), deleted after
+  // the case.
+  GLuint newVertexArray() {
+    auto genVertexArrays =
+        reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
+    if (genVertexArrays == nullptr) return 0;
+    GLuint vao = 0;
+    genVertexArrays(1, &vao);
+    vertexArrays_.push_back(vao);
+    return vao;
   }
   GLuint newTexture() {
     GLuint t = 0;
@@ -44,6 +60,7 @@ class StateCacheTest : public testkit::GLViewFixture {
 
  private:
   std::vector<GLuint> textures_;
+  std::vector<GLuint> vertexArrays_;
 };
 
 }  // namespace
@@ -200,13 +217,8 @@ TEST_F(StateCacheTest, AttributeArraysToggleOnlyWhenTheirFlagChanges) {
 }
 
 TEST_F(StateCacheTest, ClientArraysLeaveAnyBoundVertexArrayObject) {
-  auto genVertexArrays =
-      reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
-  auto deleteVertexArrays = reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(
-      eglGetProcAddress("glDeleteVertexArraysOES"));
-  ASSERT_NE(nullptr, genVertexArrays);
-  GLuint vao = 0;
-  genVertexArrays(1, &vao);
+  const GLuint vao = newVertexArray();
+  ASSERT_NE(0u, vao);
 
   testkit::GLCallCounter gl;
   ccGLBindVAO(vao);
@@ -223,7 +235,20 @@ TEST_F(StateCacheTest, ClientArraysLeaveAnyBoundVertexArrayObject) {
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
   EXPECT_EQ(2, gl.count("glBindVertexArrayOES")) << "no VAO bound: nothing to leave";
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_None);
-  deleteVertexArrays(1, &vao);
+}
+
+TEST_F(StateCacheTest, AfterInvalidationAnUnbindOfTheVertexArrayObjectReachesGL) {
+  // Invalidated with an object still bound (a test's scene drew last), the
+  // cache must not believe none is bound: buffer bindings made "outside any
+  // object" would land in that object and break its later draws.
+  const GLuint vao = newVertexArray();
+  ASSERT_NE(0u, vao);
+  ccGLBindVAO(vao);
+  ccGLInvalidateStateCache();
+  ccGLBindVAO(0);
+  GLint bound = -1;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &bound);
+  EXPECT_EQ(0, bound);
 }
 
 TEST_F(StateCacheTest, InvalidationResetsEveryEntryAndTheMatrixStacks) {

@@ -9,6 +9,7 @@
 #include "Model/TKPlayer.h"
 #include "Model/TKWorkshop.h"
 #include "Util/CommUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Iso/TKIsoMine.h"
 #include "gamekit/WarnProbe.h"
@@ -210,6 +211,36 @@ TEST_F(Mine, AGemPaysCashAndARefusedHarvestPutsTheOreBack) {
   EXPECT_EQ(player()->points, cash + 2);
   EXPECT_EQ(player()->exp, exp + 10);
   EXPECT_EQ(count(390011), coal);
+}
+
+TEST_F(Mine, ARefusedHarvestWhoseFlightNeverLandedTakesNothingBack) {
+  ASSERT_TRUE(start());
+  TKIsoMine* mine = builtMine("390011:100,390011:100");
+  ASSERT_NE(mine, nullptr);
+  TillKeep::TKEntity* model = mine->getModel();
+  ASSERT_EQ(model->producedList->size(), 2u);
+  // The screen takes the coal for an ore the server does not have there:
+  // iron (4 experience to the package's share) or a gem (2 cash, 10
+  // experience). Its flights to the HUD never land (cut short, as leaving
+  // the farm does; a scene without a loot layer starts none), so nothing
+  // was ever credited.
+  for (const char* shown : {"390012", "390014"}) {
+    SCOPED_TRACE(shown);
+    ASSERT_TRUE(advance(1));
+    model->producedList->front().itemIdText = shown;
+    const int exp = player()->exp;
+    const int cash = player()->points;
+    mine->onClick();
+    ASSERT_EQ(model->producedList->size(), 1u);
+    if (engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500)) {
+      loot->removeAllChildrenWithCleanup(true);
+    }
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return model->producedList->size() == 2u; }));
+    gamekit::pumpFrames(20);
+    EXPECT_EQ(model->producedList->front().itemIdText, shown);
+    EXPECT_EQ(player()->exp, exp);
+    EXPECT_EQ(player()->points, cash);
+  }
 }
 
 TEST_F(Mine, WithoutTheToolTheWarningBuysItAndTheDigIsPaidInCash) {

@@ -10,6 +10,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKInputController.h"
+#include "Dev/TKDevPanelMove.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
@@ -194,6 +195,10 @@ std::string run(const std::string& command) {
 }  // namespace
 
 void ServerMoveTest::SetUp() {
+  // The game's resources come first: a texture controller made here reads
+  // the frame index of the sheets from them (a stale index finds no picture
+  // of the farm's objects in the sheets).
+  gamekit::useGameResources();
   MoveTest::SetUp();
   // The views the scene's world build placed point at rows of the
   // configuration read below again.
@@ -236,6 +241,21 @@ bool ServerMoveTest::login(const std::string& uid) {
   }
   claimController();
   return ok;
+}
+
+TillKeep::TKIsoEntity* ServerMoveTest::buy(int itemId, int x, int y) {
+  TillKeep::TKIsoEntity* view = TillKeep::devPanelMakeView(itemId);
+  if (view == nullptr) return nullptr;
+  view->setPosition(TillKeep::TKMap::gridToOpengl(x, y));
+  view->retain();
+  TillKeep::TKGameController::shared()->doBuyIsoEntity(view);
+  view->release();
+  return view;
+}
+
+bool ServerMoveTest::answered() {
+  return gamekit::pumpUntil(
+      [] { return TillKeep::TKGameController::shared()->getBuyingEntityArr()->count() == 0; });
 }
 
 std::vector<ServerMoveTest::Params> ServerMoveTest::sent(const std::string& name) {

@@ -71,6 +71,11 @@ class ServerMoveTest : public MoveTest, protected gamekit::ServerFarmEnv {
   void TearDown() override;
   /// Logs `uid` in and loads its farm into the models; false on failure.
   bool login(const std::string& uid);
+  /// Buys `itemId` onto cell (x, y) as the shop's drop does, shown at once;
+  /// null for an item the panel cannot make.
+  TillKeep::TKIsoEntity* buy(int itemId, int x, int y);
+  /// Pumps frames until every purchase sent has its answer; false on time-out.
+  bool answered();
   /// The parameters (name and value as text, in order, after the
   /// protocol's own) of every command of that name the server read.
   using Params = std::vector<std::pair<std::string, std::string>>;

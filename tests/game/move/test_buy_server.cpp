@@ -47,20 +47,6 @@ class BuyServer : public ServerMoveTest {
     ServerMoveTest::SetUp();
     ASSERT_TRUE(login("dev:move-player"));
   }
-  // Buys `itemId` onto (x, y) as the shop's drop does.
-  TKIsoEntity* buy(int itemId, int x, int y) {
-    TKIsoEntity* view = TillKeep::devPanelMakeView(itemId);
-    if (view == nullptr) return nullptr;
-    view->setPosition(TillKeep::TKMap::gridToOpengl(x, y));
-    view->retain();
-    controller()->doBuyIsoEntity(view);
-    view->release();
-    return view;
-  }
-  bool answered() {
-    return gamekit::pumpUntil(
-        [&] { return controller()->getBuyingEntityArr()->count() == 0; });
-  }
   void moveTo(TKIsoEntity* view, int x, int y) {
     TillKeep::TKEntity* model = view->getModel();
     controller()->setMoveOrigin(view, GridPoint(model->isoX, model->isoY));

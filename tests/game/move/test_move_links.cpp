@@ -14,11 +14,14 @@
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/PopupKit.h"
 
 using engine2d::CCPoint;
+using TillKeep::ShopUI;
 using TillKeep::TKGameController;
 using TillKeep::TKGameIsoStageLayer;
 using TillKeep::TKIsoDecoration;
@@ -40,11 +43,14 @@ class MoveLinks : public ServerMoveTest {
     ASSERT_TRUE(login("dev:links-player"));
   }
   // Drags a fence out of the shop and drops it on (x, y); the purchase
-  // answered.
+  // answered, and the shop it opened again put away.
   TKIsoDecoration* drop(int x, int y) {
     auto* piece = dynamic_cast<TKIsoDecoration*>(TillKeep::devPanelMakeView(kFence));
     EXPECT_NE(piece, nullptr);
     if (piece == nullptr) return nullptr;
+    // The shop's take puts the shop away while the piece is dragged; an open
+    // shop would have the drop's touches.
+    putShopAway();
     stage->getMovableLayer()->addChild(piece, TKGameIsoStageLayer::kShopDragTag,
                                        TKGameIsoStageLayer::kShopDragTag);
     stage->setIsBuy(true);
@@ -54,14 +60,18 @@ class MoveLinks : public ServerMoveTest {
     touchUp(at.x, at.y);
     EXPECT_TRUE(gamekit::pumpUntil(
         [&] { return TKGameController::shared()->getBuyingEntityArr()->count() == 0; }));
+    putShopAway();  // the player closes the shop the purchase opened again
     return piece;
+  }
+  // Closes the shop as its close button does, when it is shown.
+  void putShopAway() {
+    if (!ShopUI::hasShared() || gamekit::currentPopup() != ShopUI::shared()) return;
+    ShopUI::shared()->hide();
+    EXPECT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() != ShopUI::shared(); }));
   }
 };
 
-// Off until the second fence of a row dropped from the shop is bought again:
-// since the shop's own buy check came in, the middle piece's drop sends no
-// purchase in this scene.
-TEST_F(MoveLinks, DISABLED_LiftingFreesTheJoinsAndDroppingElsewhereJoinsTheNewNeighbour) {
+TEST_F(MoveLinks, LiftingFreesTheJoinsAndDroppingElsewhereJoinsTheNewNeighbour) {
   TKIsoDecoration* a = drop(2, 5);
   TKIsoDecoration* b = drop(5, 5);
   TKIsoDecoration* c = drop(8, 5);
@@ -101,7 +111,7 @@ TEST_F(MoveLinks, DISABLED_LiftingFreesTheJoinsAndDroppingElsewhereJoinsTheNewNe
       << commandLog();
 }
 
-TEST_F(MoveLinks, DISABLED_APieceDroppedBackOnATakenSpotTakesItsJoinsBack) {
+TEST_F(MoveLinks, APieceDroppedBackOnATakenSpotTakesItsJoinsBack) {
   TKIsoDecoration* a = drop(0, 20);
   TKIsoDecoration* b = drop(3, 20);
   ASSERT_TRUE(a != nullptr && b != nullptr);

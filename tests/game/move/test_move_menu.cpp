@@ -8,11 +8,9 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "Dev/TKDevPanelMove.h"
 #include "Model/TKEntity.h"
 #include "Model/TKPlayer.h"
 #include "MoveTestEnv.h"
-#include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
 #include "Util/Map/TKTileManager.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
@@ -32,7 +30,6 @@ namespace {
 
 const int kRoseArch = 290009;  // 2x1, 8 cash
 
-TKGameController* controller() { return TKGameController::shared(); }
 TillKeep::TKPlayer* player() { return TillKeep::TKGameObjectManager::shared()->getActivePlayer(); }
 
 class MoveMenu : public ServerMoveTest {
@@ -41,17 +38,6 @@ class MoveMenu : public ServerMoveTest {
     ServerMoveTest::SetUp();
     ASSERT_TRUE(login("dev:menu-player"));
     gamekit::useRealClickTips();  // the menu itself, not the recorder
-  }
-  TKIsoEntity* buy(int itemId, int x, int y) {
-    TKIsoEntity* view = TillKeep::devPanelMakeView(itemId);
-    if (view == nullptr) return nullptr;
-    view->setPosition(TillKeep::TKMap::gridToOpengl(x, y));
-    view->retain();
-    controller()->doBuyIsoEntity(view);
-    view->release();
-    EXPECT_TRUE(gamekit::pumpUntil(
-        [&] { return controller()->getBuyingEntityArr()->count() == 0; }));
-    return view;
   }
   // Lifts `view` as a long press does; the menu opens over it.
   ClickTips* lift(TKIsoEntity* view) {
@@ -80,6 +66,7 @@ class MoveMenu : public ServerMoveTest {
 
 TEST_F(MoveMenu, TheRotateButtonTurnsTheObjectAndTheServerKeepsIt) {
   TKIsoEntity* arch = buy(kRoseArch, 10, 10);
+  ASSERT_TRUE(answered());
   ASSERT_EQ(arch->getModel()->dataId, 5);
   ClickTips* menu = lift(arch);
   ASSERT_NE(menu, nullptr);
@@ -95,6 +82,7 @@ TEST_F(MoveMenu, TheRotateButtonTurnsTheObjectAndTheServerKeepsIt) {
 
 TEST_F(MoveMenu, ThePutBackButtonStoresTheDecorationAndEndsTheMove) {
   TKIsoEntity* arch = buy(kRoseArch, 10, 10);
+  ASSERT_TRUE(answered());
   const int stored = player()->getDecorationInOwnCount(kRoseArch);
   arch->retain();
   ClickTips* menu = lift(arch);

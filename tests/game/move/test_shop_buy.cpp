@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,6 +57,8 @@ TEST(ShopNeeds, PairsInOrderMalformedOnesLeftOut) {
   EXPECT_EQ(ShopUtil::parseNeeds("100026:3,100030:1"), (Needs{{100026, 3}, {100030, 1}}));
   EXPECT_EQ(ShopUtil::parseNeeds(""), Needs{});
   EXPECT_EQ(ShopUtil::parseNeeds("100026,abc:2,100030:1,"), (Needs{{100030, 1}}));
+  EXPECT_EQ(ShopUtil::parseNeeds("100026:99999999999,100030:-99999999999"),
+            (Needs{{100026, INT_MAX}, {100030, INT_MIN}}));
 }
 
 class ShopBuy : public ServerMoveTest {

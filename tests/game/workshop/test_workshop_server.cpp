@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "Controller/CursorController.h"
@@ -227,9 +228,13 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
 
 // Two commands on the sugar mill before either is answered, one failing:
 // the screen then shows what a new login shows.
+enum class MillStep { kSpeedUp, kAdd, kBuyCell };
 struct TwoOnTheMill {
   const char* name;
-  int which;
+  int queued;  // products added and answered before the two
+  int cash;    // on the server and the screen; -1: as the farm has it
+  MillStep first, second;
+  bool dropSecond;  // the second command is dropped unsent
 };
 
 class WorkshopTwoCommands : public WorkshopServer,
@@ -273,56 +278,42 @@ TEST_P(WorkshopTwoCommands, TheScreenShowsWhatTheServerKept) {
   gamekit::TwoCommands two;
   two.screen = [&] { return figures(); };
   two.reload = [&] { return start(); };
-  auto speedUp = [&] { view->speedUpProducing(5); };  // the server's price is 1
-  switch (GetParam().which) {
-    case 0:
-      queued(2);
-      cashBoth(0);
-      two.first = speedUp;
-      two.second = speedUp;
-      break;
-    case 1:
-      queued(2);
-      cashBoth(1);
-      two.first = speedUp;
-      two.second = speedUp;
-      break;
-    case 2:
-      queued(1);
-      cashBoth(0);
-      two.first = speedUp;
-      two.second = [&] { dropSugar(); };
-      break;
-    case 3:
-      queued(1);
-      two.first = speedUp;
-      two.second = [&] { dropSugar(); };
-      two.dropSecond = true;
-      break;
-    case 4:
-      cashBoth(0);
-      two.first = [&] { buyCell(); };
-      two.second = [&] { buyCell(); };
-      break;
-    case 5:
-      cashBoth(6);  // the first cell's price
-      two.first = [&] { buyCell(); };
-      two.second = [&] { buyCell(); };
-      break;
-    default:
-      FAIL() << "no such case";
-  }
+  const TwoOnTheMill& c = GetParam();
+  if (c.queued > 0) queued(c.queued);
+  if (c.cash >= 0) cashBoth(c.cash);
+  auto step = [&](MillStep which) -> std::function<void()> {
+    switch (which) {
+      case MillStep::kSpeedUp:
+        return [&] { view->speedUpProducing(5); };  // the server's price is 1
+      case MillStep::kAdd:
+        return [&] { dropSugar(); };
+      case MillStep::kBuyCell:
+        return [&] { buyCell(); };
+    }
+    return nullptr;
+  };
+  two.first = step(c.first);
+  two.second = step(c.second);
+  two.dropSecond = c.dropSecond;
   EXPECT_TRUE(gamekit::screenMatchesServer(two));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mill, WorkshopTwoCommands,
-    ::testing::Values(TwoOnTheMill{"TwoSpeedUpsTheFirstRefused", 0},
-                      TwoOnTheMill{"TwoSpeedUpsTheSecondRefused", 1},
-                      TwoOnTheMill{"ASpeedUpRefusedWhileTheAddAfterItIsKept", 2},
-                      TwoOnTheMill{"ASpeedUpKeptTheAddAfterItDroppedUnsent", 3},
-                      TwoOnTheMill{"TwoCellPurchasesTheFirstRefused", 4},
-                      TwoOnTheMill{"TwoCellPurchasesTheSecondRefused", 5}),
+    ::testing::Values(
+        TwoOnTheMill{"TwoSpeedUpsTheFirstRefused", 2, 0, MillStep::kSpeedUp, MillStep::kSpeedUp,
+                     false},
+        TwoOnTheMill{"TwoSpeedUpsTheSecondRefused", 2, 1, MillStep::kSpeedUp, MillStep::kSpeedUp,
+                     false},
+        TwoOnTheMill{"ASpeedUpRefusedWhileTheAddAfterItIsKept", 1, 0, MillStep::kSpeedUp,
+                     MillStep::kAdd, false},
+        TwoOnTheMill{"ASpeedUpKeptTheAddAfterItDroppedUnsent", 1, -1, MillStep::kSpeedUp,
+                     MillStep::kAdd, true},
+        TwoOnTheMill{"TwoCellPurchasesTheFirstRefused", 0, 0, MillStep::kBuyCell,
+                     MillStep::kBuyCell, false},
+        // 6: the first cell's price
+        TwoOnTheMill{"TwoCellPurchasesTheSecondRefused", 0, 6, MillStep::kBuyCell,
+                     MillStep::kBuyCell, false}),
     [](const ::testing::TestParamInfo<TwoOnTheMill>& info) { return std::string(info.param.name); });
 
 }  // namespace

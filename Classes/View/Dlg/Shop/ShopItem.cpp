@@ -24,7 +24,7 @@
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Conf/TKLevelDefault.h"
 #include "Util/Net/TKNetCommand.h"
-#include "Util/Net/TKNetResult.h"
+#include "Util/ShopPurchase.h"
 #include "Util/ShopUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
@@ -83,52 +83,6 @@ bool guideTeaches(int itemId) {
   const std::vector<std::string> parts = split(TKTAConfig::shared()->getActionState("ShopUI"), ",");
   return parts.size() == 2 && std::atoi(parts[0].c_str()) == itemId;
 }
-
-// A reply to a purchase of goods or of a package: a refusal takes back
-// exactly what was applied at once; the reply's price wins over the local.
-class GoodsPurchase : public CCObject {
- public:
-  static GoodsPurchase* create() {
-    auto* purchase = new GoodsPurchase();
-    purchase->autorelease();
-    return purchase;
-  }
-  void onReply(CCObject* result) {
-    auto* reply = dynamic_cast<TKNetResult*>(result);
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
-    TKPlayer* p = player();
-    if (data == nullptr || p == nullptr) return;
-    int cash = cashCharged;
-    int coins = coinsCharged;
-    if (auto* cost = dynamic_cast<CCDictionary*>(data->objectForKey("cost"))) {
-      cash = cost->valueForKey("points")->intValue();
-      coins = cost->valueForKey("coin")->intValue();
-    } else if (data->objectForKey("cost") != nullptr) {
-      cash = data->valueForKey("cost")->intValue();
-    }
-    if (cash != cashCharged || coins != coinsCharged) {
-      p->updateCashAndCoin(cash - cashCharged, coins - coinsCharged);
-    }
-  }
-  void onRefused(CCObject*) {
-    CCLog("shop purchase of %d refused: undone", itemId);
-    TKGameSession* s = session();
-    if (s != nullptr && goodsCount != 0) s->updatePackageItemCountById(goodsId, -goodsCount);
-    if (TKPlayer* p = player()) p->updateCashAndCoin(-cashCharged, -coinsCharged + coinsGained);
-    if (offerId != 0 && s != nullptr && s->packageBuyItems != nullptr) {
-      s->packageBuyItems->setObject(CCString::create("0"), std::to_string(offerId));
-      if (ShopUI::hasShared()) ShopUI::shared()->refreshItemData();
-    }
-  }
-
-  int itemId = 0;
-  int offerId = 0;
-  int goodsId = 0;
-  int goodsCount = 0;
-  int cashCharged = 0;
-  int coinsCharged = 0;
-  int coinsGained = 0;
-};
 
 }  // namespace
 
@@ -841,7 +795,7 @@ void ShopItem::dobuySpecialItem() {
   // The rewards fly to the HUD; the purchase is applied now and undone if
   // the server refuses it.
   CCPoint start = convertToWorldSpace(CCPoint(ShopUI::kCellWidth / 2.0f, ShopUI::kCellHeight / 2.0f));
-  GoodsPurchase* purchase = GoodsPurchase::create();
+  ShopPurchase* purchase = ShopPurchase::create();
   purchase->itemId = m_chosenId;
   purchase->offerId = m_chosenId;
   std::vector<std::pair<std::string, int>> rewards;
@@ -860,15 +814,15 @@ void ShopItem::dobuySpecialItem() {
         TKHandOverCall::create(this, callfuncND_selector(ShopItem::packageBuyFunc), target),
         false, start);
   }
+  int coinsGiven = m_packageCoins;
   if (m_packageItem == 100021) {
-    purchase->coinsGained += m_packageCount;
+    coinsGiven += m_packageCount;
   } else if (m_packageItem > 0) {
     s->updatePackageItemCountById(m_packageItem, m_packageCount);
-    purchase->goodsId = m_packageItem;
-    purchase->goodsCount = m_packageCount;
+    purchase->items.emplace_back(m_packageItem, m_packageCount);
   }
-  purchase->coinsGained += m_packageCoins;
-  if (purchase->coinsGained != 0) p->updateCashAndCoin(0, -purchase->coinsGained);
+  purchase->coinsCharged = -coinsGiven;
+  if (coinsGiven != 0) p->updateCashAndCoin(0, -coinsGiven);
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("other/ActivityBase");
   command->add("activitykey", "PackageBuyActivity");
@@ -877,10 +831,7 @@ void ShopItem::dobuySpecialItem() {
   CCDictionary* params = CCDictionary::create();
   params->setObject(CCString::createWithFormat("%d", m_chosenId), "packid");
   command->add("activityParams", params);
-  command->setSuccessCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(GoodsPurchase::onReply), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(GoodsPurchase::onRefused), nullptr));
+  purchase->attachTo(command);
   command->doSend();
   p->updatePlayerData("points", -m_packagePrice);
   purchase->cashCharged = m_packagePrice;
@@ -916,10 +867,9 @@ void ShopItem::buyGoods() {
     floating(text("coinNotEnough"), ccBLACK, 32.0f);
     return;
   }
-  GoodsPurchase* purchase = GoodsPurchase::create();
+  ShopPurchase* purchase = ShopPurchase::create();
   purchase->itemId = m_chosenId;
-  purchase->goodsId = m_chosenId;
-  purchase->goodsCount = 1;
+  purchase->items.emplace_back(m_chosenId, 1);
   purchase->cashCharged = cash;
   purchase->coinsCharged = coins;
   p->updateCashAndCoin(cash, coins);
@@ -928,10 +878,7 @@ void ShopItem::buyGoods() {
   command->setCommand("BuyItemCommand");
   command->add("itemId", m_chosenId);
   command->add("itemAccount", 1);
-  command->setSuccessCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(GoodsPurchase::onReply), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(purchase, callfuncO_selector(GoodsPurchase::onRefused), nullptr));
+  purchase->attachTo(command);
   command->doSend();
   TKAudioEngine::shared()->playEffect("ShopItemSelect", false);
   if (ShopUI::hasShared() && ShopUI::shared()->getListView() != nullptr) drawCell(m_index);

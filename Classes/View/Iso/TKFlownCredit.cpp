@@ -1,0 +1,45 @@
+#include "View/Iso/TKFlownCredit.h"
+
+#include <string>
+
+#include "Controller/TKGameObjectManager.h"
+#include "Model/TKPlayer.h"
+#include "View/Iso/TKIsoEntity.h"
+
+using engine2d::CCDictionary;
+using engine2d::CCString;
+
+namespace TillKeep {
+
+TKFlownCredit* TKFlownCredit::create() {
+  auto* credit = new TKFlownCredit();
+  credit->autorelease();
+  return credit;
+}
+
+TKFlownCredit::~TKFlownCredit() { CC_SAFE_RELEASE(m_figures); }
+
+CCDictionary* TKFlownCredit::figures() {
+  if (m_figures == nullptr) {
+    m_figures = CCDictionary::create();
+    m_figures->retain();
+    if (exp > 0) m_figures->setObject(CCString::create(std::to_string(exp)), "exp");
+    if (points > 0) m_figures->setObject(CCString::create(std::to_string(points)), "points");
+  }
+  return m_figures;
+}
+
+void TKFlownCredit::refuse() {
+  if (refused) return;
+  refused = true;
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  if (m_figures == nullptr || player == nullptr) return;
+  for (const char* key : {"exp", "points"}) {
+    auto* value = dynamic_cast<CCString*>(m_figures->objectForKey(key));
+    if (value != nullptr && TKIsoEntity::isRewardCredited(m_figures, key)) {
+      player->updatePlayerData(key, -value->intValue());
+    }
+  }
+}
+
+}  // namespace TillKeep
