@@ -881,44 +881,38 @@ void TKIsoPet::harvestCallBack(CCObject* response) {
 
 // -- places of play -------------------------------------------------------------
 
-TKIsoDecoration* TKIsoPet::getInteractionBuilding() {
-  TKGameIsoStageLayer* st = stage();
+namespace {
+
+// The stage's entity of class T with the play's item id and data id: the one
+// the player is moving first, then the placed ones.
+template <class T, class DataId>
+T* playEntity(TKGameIsoStageLayer* st, const std::string& itemId, DataId dataId) {
   if (st == nullptr) return nullptr;
   TKIsoEntity* moving = st->getMovingEntity();
   if (moving != nullptr && moving->getModel() != nullptr &&
-      std::to_string(moving->getModel()->itemId) == interactionDecId &&
-      moving->getModel()->dataId == interactionDecDataId) {
-    return dynamic_cast<TKIsoDecoration*>(moving);
+      std::to_string(moving->getModel()->itemId) == itemId &&
+      moving->getModel()->dataId == dataId) {
+    return dynamic_cast<T*>(moving);
   }
-  CCArray* found = st->getEntitiesByItemId(interactionDecId);
+  CCArray* found = st->getEntitiesByItemId(itemId);
   for (unsigned int i = 0; found != nullptr && i < found->count(); ++i) {
-    auto* dec = dynamic_cast<TKIsoDecoration*>(found->objectAtIndex(i));
-    if (dec != nullptr && dec->getModel() != nullptr &&
-        dec->getModel()->dataId == interactionDecDataId) {
-      return dec;
+    auto* entity = dynamic_cast<T*>(found->objectAtIndex(i));
+    if (entity != nullptr && entity->getModel() != nullptr &&
+        entity->getModel()->dataId == dataId) {
+      return entity;
     }
   }
   return nullptr;
 }
 
+}  // namespace
+
+TKIsoDecoration* TKIsoPet::getInteractionBuilding() {
+  return playEntity<TKIsoDecoration>(stage(), interactionDecId, interactionDecDataId);
+}
+
 TKIsoExpandArch* TKIsoPet::getBoatIsoBuilding() {
-  TKGameIsoStageLayer* st = stage();
-  if (st == nullptr) return nullptr;
-  TKIsoEntity* moving = st->getMovingEntity();
-  if (moving != nullptr && moving->getModel() != nullptr &&
-      std::to_string(moving->getModel()->itemId) == interactionDecId &&
-      moving->getModel()->dataId == interactionDecDataId) {
-    return dynamic_cast<TKIsoExpandArch*>(moving);
-  }
-  CCArray* found = st->getEntitiesByItemId(interactionDecId);
-  for (unsigned int i = 0; found != nullptr && i < found->count(); ++i) {
-    auto* arch = dynamic_cast<TKIsoExpandArch*>(found->objectAtIndex(i));
-    if (arch != nullptr && arch->getModel() != nullptr &&
-        arch->getModel()->dataId == interactionDecDataId) {
-      return arch;
-    }
-  }
-  return nullptr;
+  return playEntity<TKIsoExpandArch>(stage(), interactionDecId, interactionDecDataId);
 }
 
 TKIsoUnmoveable2* TKIsoPet::getPoolBuilding() {
