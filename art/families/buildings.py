@@ -89,6 +89,14 @@ LOOKS = {
     "topiary": (P.LEAF, P.LEAF, "none", 0, "topiary"),
     "rose arch": (P.WHITE, P.BERRY, "none", 0, "rose arch"),
     "heart fountain": (P.STONE, P.WATER, "none", 0, "heart fountain"),
+    "big letter box": (P.COIN, P.ROOF, "none", 0, "mailbox"),
+    "medium letter box": (P.GO_GREEN, P.ROOF, "none", 0, "mailbox"),
+    "little letter box": (P.PINK, P.ROOF, "none", 0, "mailbox"),
+    "vip box statue": (P.COIN, P.STONE, "none", 0, "statue"),
+    "fireworks": (P.ROOF, P.COIN, "none", 0, "fireworks"),
+    "bird house": (P.WOOD, P.ROOF, "none", 0, "birdhouse"),
+    "mischief scarecrow": (P.WHEAT, P.WOOD, "none", 0, "scarecrow"),
+    "back fence": (P.WOOD, P.WOOD, "none", 0, "back fence"),
 }
 # Obstacles named after a wild tree kind show the scenery's tree of that name.
 TREE_KINDS = ("BigNormalTree", "BigPinTree", "SmallNormalTree", "SmallPinTree")
@@ -378,12 +386,31 @@ def small(ctx, name, cx, cy, s, body, roof):
             colour(ctx, "#FFFFFF"); ctx.fill()
         for i, c in enumerate((P.TOMATO, P.WHEAT, P.GO_GREEN)):
             ball(ctx, cx - 12 + i * 12, cy - 26, 5, c, 1)
-    elif name in ("red fence",):
+    elif name in ("red fence", "back fence"):
+        tone = P.ROOF if name == "red fence" else body
         for dx in (-14, 0, 14):
-            ctx.rectangle(cx + dx - 2.5, cy - 26 + abs(dx) * 0.2, 5, 24); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.2)
+            ctx.rectangle(cx + dx - 2.5, cy - 26 + abs(dx) * 0.2, 5, 24); fill_stroke(ctx, tone[0], tone[2], 1.2)
         for y in (-20, -10):
             ctx.new_path(); ctx.move_to(cx - 18, cy + y + 4); ctx.line_to(cx + 18, cy + y - 4)
-            colour(ctx, P.ROOF[2]); ctx.set_line_width(4); ctx.stroke()
+            colour(ctx, tone[2]); ctx.set_line_width(4); ctx.stroke()
+    elif name == "statue":
+        iso_box(ctx, 0.7, 0.7, 12, (cx, cy - 12), P.STONE)
+        rounded_rect(ctx, cx - 10, cy - 40, 20, 18, 3); fill_stroke(ctx, body[0], body[2], 1.5)
+        ctx.rectangle(cx - 2, cy - 40, 4, 18); colour(ctx, P.ROOF[0]); ctx.fill()
+        poly(ctx, [(cx - 10, cy - 42), (cx - 6, cy - 52), (cx - 2, cy - 44), (cx + 2, cy - 54), (cx + 6, cy - 44),
+                   (cx + 10, cy - 52), (cx + 10, cy - 42)]); fill_stroke(ctx, body[0], body[2], 1.2)
+    elif name == "fireworks":
+        iso_box(ctx, 0.7, 0.5, 12, (cx, cy - 12), P.WOOD)
+        for i, c in enumerate((P.ROOF, P.CASH, P.GO_GREEN)):
+            x = cx - 9 + i * 9
+            ctx.rectangle(x - 3, cy - 44 + (i % 2) * 6, 6, 22); fill_stroke(ctx, c[0], c[2], 1.2)
+            poly(ctx, [(x - 4, cy - 44 + (i % 2) * 6), (x + 4, cy - 44 + (i % 2) * 6), (x, cy - 52 + (i % 2) * 6)])
+            fill_stroke(ctx, P.COIN[0], P.COIN[2], 1)
+    elif name == "birdhouse":
+        ctx.rectangle(cx - 2, cy - 34, 4, 34); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+        ctx.rectangle(cx - 10, cy - 52, 20, 18); fill_stroke(ctx, body[1], body[2], 1.5)
+        circle(ctx, cx, cy - 44, 3.5); colour(ctx, "#4E342E"); ctx.fill()
+        poly(ctx, [(cx - 14, cy - 52), (cx + 14, cy - 52), (cx, cy - 64)]); fill_stroke(ctx, roof[0], roof[2], 1.5)
     elif name in ("bird bath", "heart fountain"):
         ctx.rectangle(cx - 4, cy - 20, 8, 20); fill_stroke(ctx, P.STONE[0], P.STONE[2], 1.2)
         ellipse(ctx, cx, cy - 22, 16, 7); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.4)
