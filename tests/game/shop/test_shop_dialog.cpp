@@ -183,6 +183,9 @@ TEST_F(ShopDialog, TheTicketButtonShowsFromLevelFourteenAndOpensTheStall) {
   open(0);
   EXPECT_TRUE(shop->getTicketBtn()->isVisible());
   EXPECT_EQ(shop->getTicketBtn()->getPreferredSize().width, 64);  // the red ticket's size
+  // It stands clear of the panel that holds the cells.
+  ASSERT_NE(shop->getShopBg(), nullptr);
+  EXPECT_FALSE(shop->getTicketBtn()->boundingBox().intersectsRect(shop->getShopBg()->boundingBox()));
   shop->onTicketBtn(nullptr, 0);
   frames(20);
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKTicketLayer::shared());

@@ -74,6 +74,7 @@ class ShopUI : public GameUIFactory {
   TKTableViewExt<ShopItem>* getListView() const { return m_listView; }
   /// The ticket stall's button (shown from level 14).
   engine2d::extension::CCControlButton* getTicketBtn() const { return ticketBtn; }
+  engine2d::extension::CCScale9Sprite* getShopBg() const { return shopBg; }
   /// The tab buttons, badges and badge numbers by tab (null when unbound).
   engine2d::extension::CCControlButton* getTabButton(int tab) const { return m_tabBtns[tab]; }
   engine2d::CCSprite* getTabBadge(int tab) const { return m_tabTips[tab]; }
