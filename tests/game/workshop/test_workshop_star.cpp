@@ -15,6 +15,7 @@
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
+#include "Ext/Shader/TKShaderCache.h"
 #include "Ext/TKTextureController.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
@@ -26,6 +27,7 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
+#include "shaders/CCShaderCache.h"
 
 using engine2d::CCLabelTTF;
 using engine2d::CCNode;
@@ -225,6 +227,8 @@ TEST_F(WorkshopStar, ARefusedStarIsTakenBackExactly) {
 
 TEST_F(WorkshopStar, WhatTheDialogShows) {
   ASSERT_TRUE(start());
+  // the game's grey and plain sprite programs, as the game registers them at start
+  TillKeep::TKShaderCache::shared()->loadAllShader();
   engine2d::CCSpriteFrame* fullFrame =
       TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet(
           "upgradeStar_full.png");
@@ -268,6 +272,21 @@ TEST_F(WorkshopStar, WhatTheDialogShows) {
       lit += star->isFrameDisplayed(fullFrame) ? 1 : 0;
     }
     EXPECT_EQ(c.lv, lit);
+    // a stage not reached yet is greyed: its pictures draw with the disabled shader
+    engine2d::CCGLProgram* grey =
+        engine2d::CCShaderCache::sharedShaderCache()->programForKey("TKShaderDisableNodeRGBA");
+    ASSERT_NE(nullptr, grey);
+    int shaded = 0;
+    for (int panel = 0; panel < 5; ++panel) {
+      for (int tag = 2; tag <= 4; ++tag) {
+        auto* sprite = dynamic_cast<engine2d::CCNodeRGBA*>(dialog->getPanelLayer(panel)->getChildByTag(tag));
+        if (sprite == nullptr) continue;
+        ++shaded;
+        EXPECT_EQ(panel >= c.lv, sprite->getShaderProgram() == grey)
+            << "panel " << panel << " tag " << tag;
+      }
+    }
+    EXPECT_GE(shaded, 10);
     gamekit::resetPopupManager();
   }
 }
