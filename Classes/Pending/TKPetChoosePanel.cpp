@@ -26,4 +26,8 @@ int TKPetChoosePanel::getusedItemCount() {
 
 void TKPetChoosePanel::onDoAddRate(int, bool) { notBuiltYet(); }
 
+void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray*) { notBuiltYet(); }
+
+void TKPetChoosePanel::setUserType(const std::string&) { notBuiltYet(); }
+
 }  // namespace TillKeep
