@@ -15,14 +15,17 @@
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
+#include "Support/TKLocalNotification.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Widget/TKPetNode.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "gamekit/ControllerState.h"
 #include "gamekit/doubles/TKPetChoosePanel.h"
 
 using engine2d::CCArray;
@@ -174,6 +177,28 @@ TEST_F(ZooCareServer, ACaressCostsEnergyAndTheServerKeepsIt) {
   EXPECT_EQ(energy - 2, treestest::player()->visitEnergy);
   EXPECT_EQ(1, pig->getNewAnimal()->caressCount);
   EXPECT_EQ("10020:0:1:1:0:1:0", kept(0));
+}
+
+TEST_F(ZooCareServer, TheTutorialsCaressIsCountedByTheTutorial) {
+  farmWith(kHungry);
+  struct Seen : engine2d::CCObject {
+    std::vector<std::string> notices;
+    void note(engine2d::CCObject* text) {
+      if (auto* s = dynamic_cast<CCString*>(text)) notices.push_back(s->getCString());
+    }
+  } seen;
+  TillKeep::NotifyUtil::shared()->addObserver(
+      &seen, callfuncO_selector(Seen::note), "NEW_TUTORIALNOTIFY", nullptr);
+  treestest::session()->useGuide1 = 1;
+  animalAt(0)->onDoubleClick();
+  treestest::session()->useGuide1 = 0;
+  TillKeep::NotifyUtil::shared()->removeAllObservers(&seen);
+  EXPECT_EQ((std::vector<std::string>{"ZooCare"}), seen.notices);
+  answered("ZooCmd");
+  EXPECT_EQ((std::vector<std::string>{"itemindex", "itemtype", "itemid", "dataid", "action",
+                                      "guideKey1"}),
+            paramsOf("ZooCmd"));
+  EXPECT_EQ(1, animalAt(0)->getNewAnimal()->caressCount);
 }
 
 TEST_F(ZooCareServer, ARefusedCaressGivesTheEnergyBackAndOnlyItsPetting) {
@@ -367,6 +392,23 @@ TEST_F(ZooCareServer, ASoldAnimalLeavesAndItsCoinsLand) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return treestest::player()->coin == coins + 400; }));
   EXPECT_EQ("10020:0:1:3:0:2:0", kept(0));
   EXPECT_EQ("", kept(1));
+}
+
+TEST_F(ZooCareServer, FlownCoinsAreCreditedOnLandingAndTakenBackWhenRefusedLater) {
+  farmWith(kHungry);
+  treestest::EnteredLootLayer loot;
+  TillKeep::TKFlownCredit* credit = TillKeep::TKFlownCredit::create();
+  credit->coins = 10;
+  credit->exp = 3;
+  const int coins = treestest::player()->coin;
+  const int exp = treestest::player()->exp;
+  animalAt(0)->flyCredit(credit);
+  EXPECT_EQ(coins, treestest::player()->coin);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return treestest::player()->coin == coins + 10; }));
+  EXPECT_EQ(exp + 3, treestest::player()->exp);
+  credit->refuse();
+  EXPECT_EQ(coins, treestest::player()->coin);
+  EXPECT_EQ(exp, treestest::player()->exp);
 }
 
 TEST_F(ZooCareServer, ARefusedSaleBringsTheAnimalBackToItsPlace) {
@@ -699,6 +741,74 @@ TEST_F(ZooCareView, TheDoorSendsRoamersOutAndCallsTheOutsideOnesIn) {
   }
   TKIsoNewAnimal::getTargetTime(0.0f, "brave", &x, &y);
   EXPECT_EQ(15, x);
+}
+
+TEST_F(ZooCareView, OnAFriendsFarmTheVisitorOnlyLooks) {
+  gamekit::ScopedNeighbor visit(TillKeep::TKPlayer::create());
+  // A free animal, one waiting at the mate house, and a dirty one.
+  houseWith({"10020:0:1:0:0:1:0", "10020:0:1:5:0:2:1", "10020:0:1:5:5:3:0"});
+  TKIsoNewAnimal* free = animalAt(0);
+  TKIsoNewAnimal* waiting = animalAt(1);
+  TKIsoNewAnimal* dirty = animalAt(2);
+  ASSERT_TRUE(free != nullptr && waiting != nullptr && dirty != nullptr);
+  // Bubbles only for the one in the mate house, and no button to take it out.
+  EXPECT_EQ(nullptr, free->getChildByTag(TKIsoNewAnimal::kHungryBubbleTag));
+  EXPECT_NE(nullptr, waiting->getChildByTag(TKIsoNewAnimal::kHungryBubbleTag));
+  EXPECT_NE(nullptr, waiting->getChildByTag(TKIsoNewAnimal::kMateBubbleTag));
+  EXPECT_EQ(nullptr, waiting->getChildByTag(TKIsoNewAnimal::kLeaveMateHouseTag));
+  // No tools, no status, a tap and a double tap do nothing.
+  EXPECT_EQ(0u, static_cast<CCArray*>(free->currentActionTools()->objectAtIndex(0))->count());
+  EXPECT_EQ(0u, free->getStatusTips()->count());
+  const int energy = treestest::player()->visitEnergy;
+  free->setStateText(TKIsoPet::RUNFREE);
+  free->onClick();
+  free->onDoubleClick();
+  EXPECT_EQ(TKIsoPet::RUNFREE, free->getStateText());
+  EXPECT_FALSE(free->isTipOpen());
+  EXPECT_EQ(0, free->getNewAnimal()->caressCount);
+  EXPECT_EQ(energy, treestest::player()->visitEnergy);
+  // The pool does not bathe a friend's animal.
+  dirty->beClean();
+  EXPECT_TRUE(dirty->getNewAnimal()->getIsDirty());
+  EXPECT_NE(nullptr, dirty->getChildByTag(TKIsoNewAnimal::kDirtTag));
+  // A collected newborn puts the pair back to waiting there.
+  waiting->setInRut(3);
+  TillKeep::NotifyUtil::shared()->postNotification("inrut_1_leave");
+  EXPECT_EQ(1, waiting->getNewAnimal()->mateState);
+}
+
+TEST_F(ZooCareView, AFriendsAnimalTellsWhoseItIsAndLeavesWhenItsVisitEnds) {
+  const long long now = 2000000000;
+  houseWith({});
+  TKIsoNewAnimal* guest = nullptr;
+  {
+    gamekit::ScopedDeviceTime clock(now);
+    guest = PetManger::shared()->addNewAnimal("2000000060:3007:10020:0:0:0:0:", 0,
+                                              house_->getHouseModel(), true, false, false);
+    ASSERT_NE(nullptr, guest);
+    ASSERT_TRUE(guest->getNewAnimal()->getIsFAni());
+    guest->onClick();
+    EXPECT_EQ(TillKeep::TKLocalization::sharedLocalization()->getTextEx(
+                  "Animal_house_animal_tip", "3007", textOf("PinkPig").c_str()),
+              shownText());
+    EXPECT_FALSE(guest->isTipOpen());
+    guest->onGameTick();
+    EXPECT_NE(TKIsoPet::GOHOME, guest->getStateText());
+  }
+  gamekit::ScopedDeviceTime later(now + 60);
+  guest->onGameTick();
+  EXPECT_EQ(TKIsoPet::GOHOME, guest->getStateText());
+}
+
+TEST_F(ZooCareView, AHungerNoticeIsScheduledOnlyForALongWait) {
+  gamekit::ScopedDeviceTime clock(2000000000);
+  TillKeep::TKLocalNotification* notes = TillKeep::TKLocalNotification::shared();
+  const int before = notes->getSendCount();
+  // Hungry in 6200 s, in 200 s, and now.
+  houseWith({"10020:1999999000:1999999000:0:0:1:0", "10020:1999993000:1999993000:0:0:1:0",
+             kHungry});
+  ASSERT_EQ(3, zooViews());
+  EXPECT_EQ(before + 1, notes->getSendCount());
 }
 
 }  // namespace
