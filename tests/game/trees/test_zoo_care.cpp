@@ -281,6 +281,30 @@ TEST_F(ZooCareServer, FoodBoughtWithCashFeedsThePigWhoseHarvestFliesAndIsKept) {
   EXPECT_EQ(exp + 6, treestest::player()->exp);
 }
 
+TEST_F(ZooCareServer, TheBowlStandsByBreedAndTheGentlemanEatsWithoutOne) {
+  farmWith("10020:0:1:0:0:1:0,10021:0:1:0:0:1:0,10022:0:1:0:0:1:0,10023:0:1:0:0:1:0,"
+           "10030:0:1:0:0:1:0");
+  const struct {
+    int index;
+    bool bowl;
+    float x, y;
+  } cases[] = {{0, true, -50, -40}, {1, true, -50, -32}, {2, true, -76, -32},
+               {3, true, -70, -32}, {4, false, 0, 0}};
+  for (const auto& c : cases) {
+    TKIsoNewAnimal* animal = animalAt(c.index);
+    ASSERT_NE(nullptr, animal) << c.index;
+    animal->buyNeedSourceBack();
+    EXPECT_EQ(TKIsoPet::EAT, animal->getStateText()) << c.index;
+    CCNode* bowl = animal->getChildByTag(TKIsoNewAnimal::kBowlTag);
+    ASSERT_EQ(c.bowl, bowl != nullptr) << c.index;
+    if (bowl == nullptr) continue;
+    EXPECT_EQ(c.x, bowl->getPositionX()) << c.index;
+    EXPECT_EQ(c.y, bowl->getPositionY()) << c.index;
+    EXPECT_EQ(-1.0f, bowl->getScaleX()) << c.index;
+  }
+  answered("ZooCmd", 5);
+}
+
 TEST_F(ZooCareServer, ARefusedMealFromThePackageGivesTheFoodBackAndLeavesThePigHungry) {
   // The screen believes in food the server's package does not hold.
   farmWith(kHungry);
