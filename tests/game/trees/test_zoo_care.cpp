@@ -20,6 +20,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
@@ -213,6 +214,26 @@ TEST_F(ZooCareServer, ARefusedCaressGivesTheEnergyBackAndOnlyItsPetting) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return treestest::player()->visitEnergy == energy; }));
   EXPECT_EQ(energy, treestest::player()->visitEnergy);
   EXPECT_EQ(3, pig->getNewAnimal()->caressCount);
+}
+
+TEST_F(ZooCareServer, TheLastCaressWithTheToolOpensTheMenuAgainWithTheMateTool) {
+  farmWith("10020:0:1:4:0:1:0");
+  TKIsoNewAnimal* pig = animalAt(0);
+  ASSERT_NE(nullptr, pig);
+  pig->setStateText(TKIsoPet::RUNFREE);
+  pig->onClick();
+  ASSERT_TRUE(pig->isTipOpen());
+  {
+    treestest::HeldTool caress(17, pig);
+    pig->onFingerOver();
+  }
+  EXPECT_TRUE(pig->getNewAnimal()->isFullCaress());
+  // The menu closed and opened again for it: the animal still waits.
+  EXPECT_EQ(pig, TillKeep::ClickTips::shared()->getEntity());
+  EXPECT_TRUE(pig->isTipOpen());
+  EXPECT_EQ(TKIsoPet::WAITCLICK, pig->getStateText());
+  answered("ZooCmd");
+  EXPECT_EQ(5, pig->getNewAnimal()->caressCount);
 }
 
 TEST_F(ZooCareServer, CaressRefusalsOnTheScreenSendNothing) {
