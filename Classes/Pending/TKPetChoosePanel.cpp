@@ -26,7 +26,10 @@ int TKPetChoosePanel::getusedItemCount() {
 
 void TKPetChoosePanel::onDoAddRate(int, bool) { notBuiltYet(); }
 
-void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray*) { notBuiltYet(); }
+void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray*, float,
+                                  const engine2d::CCPoint&) {
+  notBuiltYet();
+}
 
 void TKPetChoosePanel::setUserType(const std::string&) { notBuiltYet(); }
 

@@ -127,6 +127,9 @@ class TKIsoNewAnimal : public TKIsoPet {
   void moveOut();
   /// The breeding entry: refused with a message, or the breeding dialog.
   void showChoosePanel();
+  /// The breeding dialog with `candidates` ("Home" or "Friend"); the map
+  /// zooms towards the mate house.
+  void openMatePanel(engine2d::CCArray* candidates, const std::string& userType);
   /// Whether a caress now costs 1 energy (the animal-mate activity) or 2.
   static int caressCost();
 

@@ -18,6 +18,7 @@
 #include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKTextureController.h"
+#include "Ext/TKViewport.h"
 #include "Ext/webimage/TKHeadImgNode.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
@@ -36,6 +37,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Hud/Gui.h"
@@ -59,6 +61,7 @@ const int kActEat = 4;
 const int kActCaress = 9;
 const int kEnergyIcon = 100034;
 const int kCashIcon = 100020;
+const int kMateHouseItem = 200034;
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
@@ -694,15 +697,32 @@ void TKIsoNewAnimal::showChoosePanel() {
     refuse(text("newanimal_waitBreedMessage"));
     return;
   }
-  // The breeding dialog: the mate house's animals hide while it is open.
-  TKPetChoosePanel* panel = TKPetChoosePanel::shared();
-  panel->setPetData(this, candidates);
-  panel->setUserType(friendFarm ? "Friend" : "Home");
-  NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(0));
+  openMatePanel(candidates, friendFarm ? "Friend" : "Home");
   if (!friendFarm) {
     if (TKGameIsoStageLayer* st = stage()) st->forceStopMoveEntity();
     keepTipOpen = false;
   }
+}
+
+void TKIsoNewAnimal::openMatePanel(CCArray* candidates, const std::string& userType) {
+  TKGameIsoStageLayer* st = stage();
+  CCPoint focus(0, 0);
+  CCArray* mateHouses = st != nullptr ? st->getEntitiesByItemId(kMateHouseItem) : nullptr;
+  if (mateHouses != nullptr && mateHouses->count() > 0) {
+    auto* house = static_cast<CCNode*>(mateHouses->objectAtIndex(0));
+    focus = st->convertToWorldSpace(house->getPosition());
+  }
+  TKViewport* viewport = TKGameController::shared()->getMapViewport();
+  TKPetChoosePanel* panel = TKPetChoosePanel::shared();
+  panel->setPetData(this, candidates, viewport != nullptr ? viewport->getCurZoomScale() : 1.0f,
+                    st != nullptr ? st->getPosition() : CCPoint(0, 0));
+  panel->setUserType(userType);
+  if (viewport != nullptr) {
+    viewport->setForceStopScroll(false);
+    viewport->doAutoZoom2(focus, UIUtil::getResolutionRate(true), 0.8f, 0.9f);
+  }
+  // The animal waiting alone at the mate house hides while it is open.
+  NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(0));
 }
 
 }  // namespace TillKeep

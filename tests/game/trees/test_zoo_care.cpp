@@ -816,6 +816,10 @@ TEST_F(ZooCareView, OnAFriendsFarmTheVisitorOnlyLooks) {
   dirty->beClean();
   EXPECT_TRUE(dirty->getNewAnimal()->getIsDirty());
   EXPECT_NE(nullptr, dirty->getChildByTag(TKIsoNewAnimal::kDirtTag));
+  // Breeding with no animal of the visitor's own to pair: refused.
+  waiting->showChoosePanel();
+  EXPECT_EQ(textOf("mating_error_tip"), shownText());
+  EXPECT_EQ("", gamekit::panelUserType());
   // A collected newborn puts the pair back to waiting there.
   waiting->setInRut(3);
   TillKeep::NotifyUtil::shared()->postNotification("inrut_1_leave");

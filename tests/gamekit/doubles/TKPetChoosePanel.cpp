@@ -35,7 +35,8 @@ void TKPetChoosePanel::onDoAddRate(int rateSlot, bool buy) {
   ++g_used;
 }
 
-void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray* candidates) {
+void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray* candidates, float,
+                                  const engine2d::CCPoint&) {
   g_candidates = candidates != nullptr ? static_cast<int>(candidates->count()) : 0;
 }
 
