@@ -157,6 +157,8 @@ class TKIsoNewAnimal::Feeding : public Change {
   int food = 0;
   /// Refused: the server never fed the animal.
   bool fedRefused = false;
+  /// Its product was collected on screen (the set times are the harvest's).
+  bool harvested = false;
 };
 
 // One harvest: the product counted into the package, the experience and
@@ -423,11 +425,18 @@ void TKIsoNewAnimal::undoEat(Feeding* feeding) {
     player()->updateCashAndCoin(-feeding->cash, 0);
   }
   feeding->cash = 0;
-  if (lastFeeding != feeding) return;
-  // The server never fed it: hungry as before, whatever was shown since
-  // (a harvest of this meal is refused as well).
+  const bool current = lastFeeding == feeding;
+  if (!current && !feeding->harvested) return;
+  // The server never fed it: hungry as before, also when its product was
+  // collected on screen meanwhile (that harvest is refused as well), unless
+  // a later command changed the animal again.
   TKNewAnimal* animal = getNewAnimal();
-  if (animal != nullptr) feeding->restoreTimes(animal);
+  if (animal != nullptr &&
+      (current || (animal->feedTime == feeding->setFeedTime &&
+                   animal->collectTime == feeding->setCollectTime))) {
+    feeding->restoreTimes(animal);
+  }
+  if (!current) return;
   if (state == EAT || state == READYHARVEST) {
     if (CCNode* bowl = getChildByTag(kBowlTag)) bowl->removeFromParentAndCleanup(true);
     stop(false);
@@ -475,6 +484,11 @@ void TKIsoNewAnimal::doNewHarvestCommand() {
   harvest->exp = std::max(0, row->output_exp);
   harvest->coins = std::max(0, row->output_coin);
   if (shown) flyCredit(harvest);
+  if (lastFeeding != nullptr) {
+    lastFeeding->harvested = true;
+    lastFeeding->setFeedTime = harvest->setFeedTime;
+    lastFeeding->setCollectTime = harvest->setCollectTime;
+  }
   CC_SAFE_RELEASE_NULL(lastFeeding);
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/PastureHarvest");

@@ -346,6 +346,30 @@ TEST_F(ZooCareServer, ARefusedMealFromThePackageGivesTheFoodBackAndLeavesThePigH
   EXPECT_EQ(kHungry, kept(0));
 }
 
+TEST_F(ZooCareServer, AMealRefusedAfterItsHarvestLeavesThePigHungry) {
+  farmWith(kHungry);
+  treestest::EnteredLootLayer loot;
+  TKIsoNewAnimal* pig = animalAt(0);
+  ASSERT_NE(nullptr, pig);
+  treestest::session()->updatePackageItemCountById(kFood, 1);
+  const int products = treestest::session()->getItemCountInPackageById(kProduct);
+  {
+    treestest::HeldTool feed(20, pig);
+    pig->onFingerOver();
+  }
+  // Eaten, asleep and collected before the server answers the meal.
+  pig->sleep(nullptr);
+  pig->onClick();
+  EXPECT_FALSE(pig->getNewAnimal()->isFeedable());
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return treestest::session()->getItemCountInPackageById(kFood) == 1 &&
+           treestest::session()->getItemCountInPackageById(kProduct) == products;
+  }));
+  gamekit::pumpFrames(30);
+  EXPECT_TRUE(pig->getNewAnimal()->isFeedable());
+  EXPECT_NE(TKIsoPet::READYHARVEST, pig->getStateText());
+}
+
 TEST_F(ZooCareServer, ARefusedHarvestTakesTheProductAndItsFiguresBack) {
   // The screen shows a product the server does not have.
   farmWith(kHungry);
