@@ -261,6 +261,8 @@ TEST_F(ZooCareServer, CaressRefusalsOnTheScreenSendNothing) {
 
 TEST_F(ZooCareServer, FoodBoughtWithCashFeedsThePigWhoseHarvestFliesAndIsKept) {
   farmWith(kHungry);
+  // The server's clock runs ahead of the screen's: its times count.
+  ASSERT_TRUE(server.advanceClock(500));
   treestest::EnteredLootLayer loot;
   TKIsoNewAnimal* pig = animalAt(0);
   ASSERT_NE(nullptr, pig);
@@ -292,12 +294,16 @@ TEST_F(ZooCareServer, FoodBoughtWithCashFeedsThePigWhoseHarvestFliesAndIsKept) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return treestest::player()->coin == coins + 10; }));
   EXPECT_EQ(exp + 6, treestest::player()->exp);
   EXPECT_EQ(products + 1, treestest::session()->getItemCountInPackageById(kProduct));
-  // The server fed and collected: the pig waits again, the product is kept.
+  // The server fed and collected: the pig waits again from the server's
+  // times, the product is kept.
+  const int fed = pig->getNewAnimal()->feedTime;
+  const int collected = pig->getNewAnimal()->collectTime;
   const std::string record = kept(0);
   std::vector<std::string> fields;
   TillKeep::CommUtil::splitStr(record, ":", fields);
   ASSERT_EQ(7u, fields.size()) << record;
-  EXPECT_GT(TillKeep::CommUtil::toInt(fields[2]), 1) << record;
+  EXPECT_EQ(std::to_string(fed), fields[1]) << record;
+  EXPECT_EQ(std::to_string(collected), fields[2]) << record;
   EXPECT_EQ(products + 1, treestest::session()->getItemCountInPackageById(kProduct));
   EXPECT_EQ(exp + 6, treestest::player()->exp);
 }
