@@ -2,7 +2,11 @@
 // A zoo animal of the animal house: a walking animal that wears its age
 // ("Big_" grown, "Little_" young) on every animation, roams around its house
 // at the pace and within the radius of its temperament, runs home when
-// called and offers the tap menu its care tools and production status.
+// called and offers the tap menu its care tools and production status. It
+// blinks a bubble when hungry or ready to mate, shows flies while dirty,
+// waits or mates at the mate house, and is caressed, fed, harvested, sped
+// up, sold and bathed; the server decides each of these, and a refusal
+// undoes exactly the refused one.
 
 #include <functional>
 #include <string>
@@ -130,7 +134,7 @@ class TKIsoNewAnimal : public TKIsoPet {
   /// The breeding dialog with `candidates` ("Home" or "Friend"); the map
   /// zooms towards the mate house.
   void openMatePanel(engine2d::CCArray* candidates, const std::string& userType);
-  /// Whether a caress now costs 1 energy (the animal-mate activity) or 2.
+  /// The visit energy a caress costs (what the server charges).
   static int caressCost();
 
   int getRoamRadiusMin() const { return roamRadiusMin; }

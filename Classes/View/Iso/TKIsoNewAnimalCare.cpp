@@ -185,8 +185,8 @@ TKIsoNewAnimal::~TKIsoNewAnimal() {
 }
 
 int TKIsoNewAnimal::caressCost() {
-  // The animal-mate activity halves a caress; no such activity is run by
-  // this game's server, so a caress costs what the server charges: 2.
+  // The server charges 2 for every caress; a reply naming another charge
+  // is believed (see doCareless).
   return 2;
 }
 
