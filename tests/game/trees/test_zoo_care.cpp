@@ -106,6 +106,19 @@ bool visible(TKIsoNewAnimal* view, int tag) {
   return mark != nullptr && mark->isVisible();
 }
 
+// The texts posted to the tutorial while the object lives.
+struct TutorialNotices : engine2d::CCObject {
+  TutorialNotices() {
+    TillKeep::NotifyUtil::shared()->addObserver(
+        this, callfuncO_selector(TutorialNotices::note), "NEW_TUTORIALNOTIFY", nullptr);
+  }
+  ~TutorialNotices() override { TillKeep::NotifyUtil::shared()->removeAllObservers(this); }
+  void note(engine2d::CCObject* text) {
+    if (auto* s = dynamic_cast<CCString*>(text)) notices.push_back(s->getCString());
+  }
+  std::vector<std::string> notices;
+};
+
 // -- against the local game server ----------------------------------------------------
 
 class ZooCareServer : public treestest::ServerTest {
@@ -182,18 +195,10 @@ TEST_F(ZooCareServer, ACaressCostsEnergyAndTheServerKeepsIt) {
 
 TEST_F(ZooCareServer, TheTutorialsCaressIsCountedByTheTutorial) {
   farmWith(kHungry);
-  struct Seen : engine2d::CCObject {
-    std::vector<std::string> notices;
-    void note(engine2d::CCObject* text) {
-      if (auto* s = dynamic_cast<CCString*>(text)) notices.push_back(s->getCString());
-    }
-  } seen;
-  TillKeep::NotifyUtil::shared()->addObserver(
-      &seen, callfuncO_selector(Seen::note), "NEW_TUTORIALNOTIFY", nullptr);
+  TutorialNotices seen;
   treestest::session()->useGuide1 = 1;
   animalAt(0)->onDoubleClick();
   treestest::session()->useGuide1 = 0;
-  TillKeep::NotifyUtil::shared()->removeAllObservers(&seen);
   EXPECT_EQ((std::vector<std::string>{"ZooCare"}), seen.notices);
   answered("ZooCmd");
   EXPECT_EQ((std::vector<std::string>{"itemindex", "itemtype", "itemid", "dataid", "action",
@@ -723,14 +728,23 @@ TEST_F(ZooCareView, TapsByStateAndTheMenusClose) {
   TKIsoNewAnimal* pig = animalAt(0);
   ASSERT_NE(nullptr, pig);
   // Eating or playing: nothing, also no tutorial notice.
-  treestest::session()->useGuide1 = 1;
-  for (const std::string& busy : {TKIsoPet::EAT, TKIsoPet::RUNTOSWIM}) {
-    pig->setStateText(busy);
+  {
+    TutorialNotices seen;
+    treestest::session()->useGuide1 = 1;
+    for (const std::string& busy : {TKIsoPet::EAT, TKIsoPet::RUNTOSWIM}) {
+      pig->setStateText(busy);
+      pig->onClick();
+      EXPECT_EQ(busy, pig->getStateText());
+      EXPECT_FALSE(pig->isTipOpen());
+    }
+    EXPECT_TRUE(seen.notices.empty());
+    // A roaming one tells the tutorial it was tapped.
+    pig->setStateText(TKIsoPet::RUNFREE);
     pig->onClick();
-    EXPECT_EQ(busy, pig->getStateText());
-    EXPECT_FALSE(pig->isTipOpen());
+    EXPECT_EQ((std::vector<std::string>{"clickAniaml"}), seen.notices);
+    treestest::session()->useGuide1 = 0;
+    TillKeep::NotifyUtil::shared()->postNotification("tipclose");
   }
-  treestest::session()->useGuide1 = 0;
   pig->setStateText(TKIsoPet::RUNFREE);
   pig->onClick();
   EXPECT_EQ(TKIsoPet::WAITCLICK, pig->getStateText());
