@@ -173,6 +173,8 @@ class CareTest(ZooCase):
         item = self.act("doCaress")
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.login_values()["visit_energy"], 10 - zoo.CARESS_ENERGY)
+        # The reply names what the petting cost: the screen takes it over its own.
+        self.assertEqual(item["data"]["s_energy"], str(zoo.CARESS_ENERGY))
         self.assertEqual(self.animals()[0][zoo.CARESS], CARE)
         self.refused(self.act("doCaress"), zoo.CODE_CARESSED)
         self.put([self.grown(caress=0)])
@@ -203,6 +205,7 @@ class CareTest(ZooCase):
         item = self.produce()
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.count(FOOD), 1)
+        self.assertEqual(item["data"]["s_points"], "0")
         fed = self.animals()[0]
         # The first meal makes it grown; its product is ready at once.
         self.assertTrue(zoo.grown(fed) and zoo.has_product(fed))
@@ -230,8 +233,10 @@ class CareTest(ZooCase):
         self.edit(login={"points": str(price - 1)})
         self.refused(self.produce(cash=1), zoo.CODE_NO_CASH)
         self.edit(login={"points": str(price)})
-        self.assertEqual(self.produce(cash=1)["status"], 1)
+        item = self.produce(cash=1)
+        self.assertEqual(item["status"], 1)
         self.assertEqual(self.login_values()["points"], 0)
+        self.assertEqual(item["data"]["s_points"], str(price))
 
     def test_a_product_is_ready_once_the_wait_since_the_last_harvest_is_over(self):
         now = self.clock()

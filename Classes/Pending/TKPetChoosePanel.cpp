@@ -26,4 +26,11 @@ int TKPetChoosePanel::getusedItemCount() {
 
 void TKPetChoosePanel::onDoAddRate(int, bool) { notBuiltYet(); }
 
+void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray*, float,
+                                  const engine2d::CCPoint&) {
+  notBuiltYet();
+}
+
+void TKPetChoosePanel::setUserType(const std::string&) { notBuiltYet(); }
+
 }  // namespace TillKeep

@@ -445,6 +445,20 @@ def pool_piece(kind):
     return draw
 
 
+def leave_button(ctx, w, h):
+    """The round red button over an animal waiting at the mate house: a
+    white cross takes it out."""
+    r = min(w, h) / 2 - 2
+    circle(ctx, w / 2, h / 2, r); fill_stroke(ctx, P.RED[0], P.RED[2], 2)
+    circle(ctx, w / 2 - r * 0.2, h / 2 - r * 0.25, r * 0.45); colour(ctx, "#FFFFFF", 0.25); ctx.fill()
+    d = r * 0.45
+    ctx.set_line_width(5)
+    ctx.set_line_cap(1)
+    ctx.move_to(w / 2 - d, h / 2 - d); ctx.line_to(w / 2 + d, h / 2 + d)
+    ctx.move_to(w / 2 + d, h / 2 - d); ctx.line_to(w / 2 - d, h / 2 + d)
+    colour(ctx, "#FFFFFF"); ctx.stroke()
+
+
 def tip_bubble(ctx, w, h):
     rounded_rect(ctx, 2, 2, w - 4, h - 12, 12)
     fill_stroke(ctx, P.UI_CREAM, P.UI_BROWN, 2)
@@ -513,6 +527,7 @@ def build(db):
         out.append(kit.Image(pool["name"] + "_1_SW.png", POOL_W, POOL_H, pool_water))
         for n in (1, 2, 3, 4):
             out.append(kit.Image("%s%d.png" % (pool["name"], n), 64, 64, pool_piece(n), SHEET))
+    out += [kit.Image("frienddelete.png", 40, 40, leave_button, SHEET)]
     out += [kit.Image("newanimalMatingTip1.png", 56, 60, tip_bubble, SHEET),
             kit.Image("poolIcon.png", 40, 44, pool_icon, SHEET),
             kit.Image("boatCap.png", 48, 44, boat_cap, SHEET)]

@@ -25,6 +25,7 @@ CCDictionary* TKFlownCredit::figures() {
     m_figures->retain();
     if (exp > 0) m_figures->setObject(CCString::create(std::to_string(exp)), "exp");
     if (points > 0) m_figures->setObject(CCString::create(std::to_string(points)), "points");
+    if (coins > 0) m_figures->setObject(CCString::create(std::to_string(coins)), "coin");
   }
   return m_figures;
 }
@@ -34,7 +35,7 @@ void TKFlownCredit::refuse() {
   refused = true;
   TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
   if (m_figures == nullptr || player == nullptr) return;
-  for (const char* key : {"exp", "points"}) {
+  for (const char* key : {"exp", "points", "coin"}) {
     auto* value = dynamic_cast<CCString*>(m_figures->objectForKey(key));
     if (value != nullptr && TKIsoEntity::isRewardCredited(m_figures, key)) {
       player->updatePlayerData(key, -value->intValue());

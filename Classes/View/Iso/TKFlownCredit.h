@@ -22,13 +22,15 @@ class TKFlownCredit : public engine2d::CCObject {
   /// The figures flown (credited at the landing); those below 1 fly not.
   int exp = 0;
   int points = 0;
+  int coins = 0;
   /// Set by refuse(): a landing from now on credits nothing.
   bool refused = false;
 
   /// The command was refused: takes back what its flight credited and
   /// keeps a later landing from crediting. Once only.
   void refuse();
-  /// The reward of the flight: {"exp": n, "points": n}, made on first use;
+  /// The reward of the flight: {"exp": n, "points": n, "coin": n}, made on
+  /// first use;
   /// it records which figures its landing credited. Empty when there is
   /// nothing to fly.
   engine2d::CCDictionary* figures();

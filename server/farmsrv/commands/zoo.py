@@ -421,7 +421,8 @@ class Caress:
         login["visit_energy"] = str(_int(login.get("visit_energy")) - CARESS_ENERGY)
         animal[CARESS] += 1
         write_animals(house, animals)
-        return {"visit_energy": login["visit_energy"], "record": record(animal)}
+        return {"visit_energy": login["visit_energy"], "s_energy": str(CARESS_ENERGY),
+                "record": record(animal)}
 
 
 def _food(row, rules):
@@ -451,17 +452,19 @@ class Produce:
         if waiting(animal, row, now) > 0:
             raise Refuse(CODE_NOT_HUNGRY, "the animal is not hungry yet")
         food, food_row = _food(row, rules)
+        paid = 0
         if params["use_cash"] == 0:
             add_to_package(player, food, -1)
         else:
-            _pay_cash(player, food_row.int("cash_cost"))
+            paid = food_row.int("cash_cost")
+            _pay_cash(player, paid)
         animal[FEED] = now
         if animal[COLLECT] <= 0:
             animal[COLLECT] = now - grow(row)
         write_animals(house, animals)
         return {"dataid": str(params["dataid"]), "itemindex": str(params["itemindex"]),
                 "count": str(package_count(player, food)), "points": str(_points(player)),
-                "record": record(animal)}
+                "s_points": str(paid), "record": record(animal)}
 
 
 @zoo_action("doSale", ANIMAL)

@@ -3,6 +3,8 @@
 namespace {
 int g_used = 0;
 std::vector<std::pair<int, bool>> g_raises;
+std::string g_userType;
+int g_candidates = -1;
 }  // namespace
 
 namespace gamekit {
@@ -11,7 +13,11 @@ const std::vector<std::pair<int, bool>>& rateRaises() { return g_raises; }
 void resetPetChoosePanel() {
   g_used = 0;
   g_raises.clear();
+  g_userType.clear();
+  g_candidates = -1;
 }
+const std::string& panelUserType() { return g_userType; }
+int panelCandidates() { return g_candidates; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -28,5 +34,12 @@ void TKPetChoosePanel::onDoAddRate(int rateSlot, bool buy) {
   g_raises.emplace_back(rateSlot, buy);
   ++g_used;
 }
+
+void TKPetChoosePanel::setPetData(TKIsoNewAnimal*, engine2d::CCArray* candidates, float,
+                                  const engine2d::CCPoint&) {
+  g_candidates = candidates != nullptr ? static_cast<int>(candidates->count()) : 0;
+}
+
+void TKPetChoosePanel::setUserType(const std::string& userType) { g_userType = userType; }
 
 }  // namespace TillKeep

@@ -1,9 +1,13 @@
 #pragma once
 // The breeding dialog, as far as its rate panel calls it.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
+
+class TKIsoNewAnimal;
 
 class TKPetChoosePanel : public engine2d::CCObject {
  public:
@@ -14,6 +18,12 @@ class TKPetChoosePanel : public engine2d::CCObject {
   /// One rate step on the rate slot (101 to 106); with `buy` the stone is
   /// paid in cash first.
   virtual void onDoAddRate(int rateSlot, bool buy);
+  /// Opens for `animal` with the partners it may choose from; the map's
+  /// zoom and the stage's position when it opened (restored on close).
+  virtual void setPetData(TKIsoNewAnimal* animal, engine2d::CCArray* candidates, float zoom,
+                          const engine2d::CCPoint& stagePosition);
+  /// "Home" on the own farm, "Friend" on a friend's.
+  virtual void setUserType(const std::string& userType);
 };
 
 }  // namespace TillKeep
