@@ -359,6 +359,11 @@ class PlaceTest(FarmCase):
         first = self.place("pasture", {"itemid": COW_PASTURE})
         second = self.place("buildings", {"itemid": APPLE})
         self.assertEqual(second, first + 1)
+        # An animal house with its animals, as a breeding test needs it.
+        house = self.place("zoos", {"itemid": 220051, "feed_info": "10020:1:2:5:0:1"})
+        zoos = self.stored()[1]["zoos"]
+        self.assertEqual([(z["dataid"], z["feed_info"]) for z in zoos if z["itemid"] == "220051"],
+                         [(str(house), "10020:1:2:5:0:1")])
 
 
 if __name__ == "__main__":

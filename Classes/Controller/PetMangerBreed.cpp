@@ -131,6 +131,7 @@ struct AnimalBefore {
   int caress = 0;
   int mates = 0;
   bool dirty = false;
+  int swims = 0;
   int mateState = 0;
   int isoX = 0;
   int isoY = 0;
@@ -151,6 +152,7 @@ AnimalBefore remember(TKIsoPet* view, TKNewAnimal* model) {
     b.caress = model->caressCount;
     b.mates = model->mateCount;
     b.dirty = model->isDirty;
+    b.swims = model->swimTimes;
     b.mateState = model->mateState;
     b.isoX = model->isoX;
     b.isoY = model->isoY;
@@ -172,6 +174,7 @@ void putBack(const AnimalBefore& b) {
   b.model->caressCount = b.caress;
   b.model->mateCount = b.mates;
   b.model->isDirty = b.dirty;
+  b.model->swimTimes = b.swims;
   b.model->isFMateAni = b.friendMate;
   b.model->isFAni = b.friendAnimal;
   b.model->endTime = b.endTime;

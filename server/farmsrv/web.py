@@ -369,7 +369,7 @@ class FarmHandler(BaseHTTPRequestHandler):
         self._send(200, json.dumps(reply).encode("utf-8"))
 
 
-    PLACE_LISTS = ("buildings", "pasture", "activityGarbages")
+    PLACE_LISTS = ("buildings", "pasture", "activityGarbages", "zoos")
 
     def _place(self, command):
         """POST {"gameuid", "list", "entry"}: puts a map object on a player's
