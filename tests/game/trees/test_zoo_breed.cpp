@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Controller/PetManger.h"
+#include "Dev/TKDevPanel.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
@@ -18,10 +19,12 @@
 #include "Util/CommUtil.h"
 #include "Util/NotifyUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Iso/TKIsoPet.h"
+#include "gamekit/doubles/TKRechargeLayer.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCArray;
@@ -257,6 +260,23 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   EXPECT_EQ("3", fields(kept[1])[6]);
 }
 
+TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndShowsTheirYoung) {
+  farmWith(std::string("10020:1000:2000:2:0:1,") + kReadyPig + "," + kReadyPig);
+  PetManger* manager = PetManger::shared();
+  // Nothing waits yet: the panel stays shut.
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Collect the newborns"));
+  EXPECT_EQ(nullptr, gamekit::currentPopup());
+  // The first pig was not petted fully: the second mates with the third.
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Mate two animals"));
+  ASSERT_TRUE(manager->getIsMating());
+  EXPECT_EQ(animal(1), manager->getpet1());
+  EXPECT_EQ(animal(2), manager->getpet2());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+  ASSERT_TRUE(manager->hasMate());
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Collect the newborns"));
+  EXPECT_EQ(TKPetMateResultPanel::current(), gamekit::currentPopup());
+}
+
 TEST_F(BreedServer, ARefusedMatingLeavesTheAnimalsCashAndRateItemsAsTheyWere) {
   // The server's partner was never petted; the screen believes it was.
   farmWith(std::string(kReadyPig) + ",10020:1000:2000:0:0:2");
@@ -356,6 +376,60 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
   EXPECT_EQ(fields(kept[2])[5], fields(local)[5]);
   EXPECT_EQ("0", fields(kept[0])[6]);
   EXPECT_EQ("0", fields(kept[1])[6]);
+}
+
+TEST_F(BreedServer, TheTwinIsOfferedAtItsPriceAndBoughtWithTheServersCharge) {
+  // Young "10020:10024" wait (the second offers its twin for 4 cash); the
+  // parents are at the mate house.
+  ASSERT_TRUE(login());
+  ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"points":3,"coin":50000})"));
+  ASSERT_GT(server.place(gameuid(), "zoos",
+                         R"({"itemid":220051,"iso_x":13,"iso_y":81,"level":1,)"
+                         R"("feed_info":"10020:1000:2000:0:1:1:2,10020:1000:2000:0:0:1:3",)"
+                         R"("friend":"","children":"10020:10024","get_twin":"0"})"),
+            0);
+  showHouse();
+  PetManger* manager = PetManger::shared();
+  manager->setChildrenData("10020:10024");
+  TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
+  auto offer = [&] {
+    TillKeep::TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
+    ASSERT_EQ(panel, gamekit::currentPopup());
+    panel->onclickOneHandler(nullptr, 0);
+    panel->onfreePushHanderClick(nullptr, 0);
+    ASSERT_EQ(1, panel->getChooseState());
+    ASSERT_TRUE(panel->getCashLayer()->isVisible());
+    EXPECT_FALSE(panel->getOkLayer()->isVisible());
+    EXPECT_STREQ("4", panel->getPointLabel()->getString());
+  };
+  // Three cash: the recharge dialog instead, nothing sent or charged.
+  offer();
+  const int openings = gamekit::rechargeCashOpenings();
+  panel->onBuyTwinClick(panel->getDoubleButton(), 0);
+  EXPECT_EQ(openings + 1, gamekit::rechargeCashOpenings());
+  EXPECT_EQ(3, treestest::player()->points);
+  EXPECT_TRUE(manager->hasMate());
+  gamekit::resetPopupManager();
+  // Ten cash: the twin is bought; both young join with one temperament.
+  treestest::player()->points = 10;
+  ASSERT_TRUE(server.setPlayer(gameuid(), R"({"points":10})"));
+  offer();
+  panel->onBuyTwinClick(panel->getDoubleButton(), 0);
+  EXPECT_EQ(6, treestest::player()->points);
+  EXPECT_EQ(4, house->getHouseModel()->getAnimalCount());
+  EXPECT_FALSE(manager->hasMate());
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+  const std::string body = lastBodyWith("doBorn");
+  EXPECT_NE(std::string::npos, body.find("\"getTwin\":2")) << body;
+  gamekit::pumpFrames(5);
+  EXPECT_EQ(6, treestest::player()->points);
+  const std::vector<std::string> kept = serverRecords();
+  ASSERT_EQ(4u, kept.size());
+  EXPECT_EQ("10020", fields(kept[2])[0]);
+  EXPECT_EQ("10024", fields(kept[3])[0]);
+  EXPECT_EQ(fields(kept[2])[5], fields(kept[3])[5]);
+  EXPECT_EQ(6, treestest::player()->points);  // the server charged the same
 }
 
 TEST_F(BreedServer, ARefusedCollectionTakesTheYoungBackAndTheyStillWait) {
