@@ -87,6 +87,10 @@ class Heard : public CCObject {
 
 class Breeding : public treestest::TreesTest {
  protected:
+  void SetUp() override {
+    treestest::TreesTest::SetUp();
+    gamekit::resetScrollingTexts();
+  }
   void TearDown() override {
     releaseAnimals();
     gamekit::resetScrollingTexts();
