@@ -247,6 +247,7 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
   if (asking == nullptr || partner == nullptr || isMating) return;
   const bool friendFarm = visiting();
   const AnimalBefore askingBefore = remember(animal, asking);
+  AnimalBefore partnerBefore = remember(nullptr, partner);
   const std::string friendMateBefore = friendMateId;
   const int twinBefore = get_twin;
   const bool dirtyBefore = mateIsDirty;
@@ -292,7 +293,9 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
     // The partner left the farm meanwhile: no mating.
     if (partnerView == nullptr) return;
   }
-  const AnimalBefore partnerBefore = remember(madeView ? nullptr : partnerView, partner);
+  // A view made for this mating goes again on a refusal; one that was on
+  // the farm is put back.
+  if (!madeView) partnerBefore = remember(partnerView, partner);
 
   if (!friendPartner) {
     placeForMating(partnerView, 3);

@@ -137,6 +137,7 @@ TEST_F(Breeding, TheEndOfACycleForgetsTheYoungAndTheVisitingMate) {
 class BreedServer : public treestest::ServerTest {
  protected:
   void TearDown() override {
+    TillKeep::TKGameController::shared()->setNeighbor(nullptr);
     gamekit::resetPopupManager();
     if (TKPetMateResultPanel::current() != nullptr) TKPetMateResultPanel::shared()->purgePopup();
     if (house != nullptr) house->removeFromParentAndCleanup(true);
@@ -320,6 +321,109 @@ TEST_F(BreedServer, ARefusedMatingLeavesTheAnimalsCashAndRateItemsAsTheyWere) {
   EXPECT_EQ(nullptr, manager->getpet2());
   EXPECT_EQ(0, manager->getGet_twin());
   EXPECT_FALSE(manager->hasMate());
+}
+
+// The text of object `key` ("animal1", "animal2") in a request body.
+std::string objectIn(const std::string& body, const std::string& key) {
+  const size_t at = body.find("\"" + key + "\":{");
+  if (at == std::string::npos) return "";
+  return body.substr(at, body.find('}', at) - at + 1);
+}
+
+TEST_F(BreedServer, OnAFriendsFarmTheOwnAnimalComesAlongAndGoesAgainWhenRefused) {
+  farmWith(kReadyPig);
+  const int ownHouse = house->getHouseModel()->dataId;
+  TKNewAnimal* own = animal(0)->getNewAnimal();
+  ASSERT_NE(nullptr, own);
+  const int myUid = gameuid();
+  // A friend's farm (one the server does not know) with a pig ready to mate.
+  TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
+  friendPlayer->gameuid = 4242;
+  TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
+  PetManger* manager = PetManger::shared();
+  TKNewAnimalHouse* friendHouse = TKNewAnimalHouse::create();
+  friendHouse->itemId = kHouse;
+  friendHouse->dataId = 77;
+  friendHouse->buildingRow = TillKeep::TKModelRows::building(kHouse);
+  TKIsoNewAnimal* friendsPig = manager->addNewAnimal(kReadyPig, 0, friendHouse, false, false, false);
+  ASSERT_NE(nullptr, friendsPig);
+  const unsigned int views = manager->getAnimalList()->count();
+
+  manager->breed2(friendsPig, own, 0, "", 0, 0, false, 0);
+  ASSERT_TRUE(manager->getIsMating());
+  // The own pig came along: a view of its own, a friend's animal here for
+  // four hours; only its caresses reset; it mates as the partner.
+  EXPECT_EQ(views + 1, manager->getAnimalList()->count());
+  EXPECT_TRUE(own->getIsFAni());
+  EXPECT_TRUE(own->getIsFMateAni());
+  EXPECT_EQ(myUid, own->getFgameuid());
+  EXPECT_EQ(0, own->caressCount);
+  EXPECT_EQ(3, own->mateState);
+  EXPECT_EQ(5, friendsPig->getNewAnimal()->caressCount);
+  EXPECT_EQ("10020", manager->getFriendMateId());
+
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+  const std::string body = lastBodyWith("doMate");
+  const std::string first = objectIn(body, "animal1");
+  const std::string second = objectIn(body, "animal2");
+  EXPECT_NE(std::string::npos, first.find("\"dataid\":" + std::to_string(ownHouse))) << body;
+  EXPECT_EQ(std::string::npos, first.find("fgameuid")) << body;
+  EXPECT_NE(std::string::npos, second.find("\"dataid\":77")) << body;
+  EXPECT_NE(std::string::npos, second.find("\"fgameuid\":4242")) << body;
+  EXPECT_NE(std::string::npos,
+            body.find("\"dataid\":" + std::to_string(ownHouse) + ",\"fgameuid\":4242"))
+      << body;
+  // No such friend: refused, the own pig goes home as it was.
+  EXPECT_EQ(views, manager->getAnimalList()->count());
+  EXPECT_FALSE(own->getIsFAni());
+  EXPECT_FALSE(own->getIsFMateAni());
+  EXPECT_EQ(0, own->getFgameuid());
+  EXPECT_EQ(5, own->caressCount);
+  EXPECT_EQ(0, own->mateState);
+  EXPECT_EQ(0, friendsPig->getNewAnimal()->mateCount);
+  EXPECT_EQ(0, friendsPig->getNewAnimal()->mateState);
+  EXPECT_EQ("", manager->getFriendMateId());
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+}
+
+TEST_F(BreedServer, AFriendsAnimalVisitsForMatingAndLeavesWhenRefused) {
+  farmWith(kReadyPig);
+  TKIsoNewAnimal* asking = animal(0);
+  ASSERT_NE(nullptr, asking);
+  // A friend's pig from the friends' list (a farm the server does not know).
+  TKNewAnimal* visitor = TKNewAnimal::create();
+  visitor->setanimalItem(kPig);
+  visitor->itemId = kPig;
+  visitor->dataId = 3;
+  visitor->caressCount = 5;
+  visitor->setHomeDataId(88);
+  visitor->setFgameuid(4242);
+  visitor->setIsFAni(true);
+  PetManger* manager = PetManger::shared();
+  const unsigned int views = manager->getAnimalList()->count();
+  manager->breed2(asking, visitor, 0, "", 0, 0, true, 0);
+  ASSERT_TRUE(manager->getIsMating());
+  // It walks in as the visiting mate; only the own pig's caresses reset.
+  EXPECT_EQ(views + 1, manager->getAnimalList()->count());
+  ASSERT_NE(nullptr, dynamic_cast<TKIsoPet*>(manager->getpet2()));
+  EXPECT_TRUE(manager->getpet2()->getanimalItem() != nullptr);
+  EXPECT_EQ("10020", manager->getFriendMateId());
+  EXPECT_EQ(0, asking->getNewAnimal()->caressCount);
+  EXPECT_EQ(5, visitor->caressCount);
+
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+  const std::string body = lastBodyWith("doMate");
+  const std::string second = objectIn(body, "animal2");
+  EXPECT_NE(std::string::npos, second.find("\"dataid\":88")) << body;
+  EXPECT_NE(std::string::npos, second.find("\"itemindex\":3")) << body;
+  EXPECT_NE(std::string::npos, second.find("\"fgameuid\":4242")) << body;
+  EXPECT_EQ(std::string::npos, objectIn(body, "animal1").find("fgameuid")) << body;
+  // Refused: the visitor leaves, the own pig is as it was.
+  EXPECT_EQ(views, manager->getAnimalList()->count());
+  EXPECT_EQ("", manager->getFriendMateId());
+  EXPECT_EQ(5, asking->getNewAnimal()->caressCount);
+  EXPECT_EQ(0, asking->getNewAnimal()->mateState);
+  EXPECT_EQ(nullptr, manager->getpet2());
 }
 
 TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
