@@ -132,6 +132,25 @@ TEST_F(Breeding, TheEndOfACycleForgetsTheYoungAndTheVisitingMate) {
   EXPECT_EQ(2, heard.times);
 }
 
+TEST_F(Breeding, MoveModeHoldsAZooAnimalStillWithItsMark) {
+  TKNewAnimalHouse* model = houseModel(1, 1);
+  TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
+  house->initData(model);
+  house->initSkin();
+  CCArray* views = PetManger::shared()->getAnimalList();
+  ASSERT_EQ(1u, views->count());
+  auto* pig = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(0));
+  ASSERT_NE(nullptr, pig);
+  PetManger::shared()->setMoveableState(pig);
+  EXPECT_EQ(TKIsoPet::MOVING_STATE, pig->getStateText());
+  EXPECT_FALSE(pig->getCanMove());
+  EXPECT_NE(nullptr, pig->getChildByTag(100));
+  PetManger::shared()->cancelMoveableState(pig);
+  EXPECT_EQ(TKIsoPet::RUNFREE, pig->getStateText());
+  EXPECT_TRUE(pig->getCanMove());
+  EXPECT_EQ(nullptr, pig->getChildByTag(100));
+}
+
 // -- against the local game server ----------------------------------------------------
 
 class BreedServer : public treestest::ServerTest {
@@ -280,6 +299,34 @@ TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndShowsTheirYoung) {
   ASSERT_TRUE(manager->hasMate());
   ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Collect the newborns"));
   EXPECT_EQ(TKPetMateResultPanel::current(), gamekit::currentPopup());
+}
+
+TEST_F(BreedServer, TheTutorialsMatingIsFreeUpToLevelFive) {
+  farmWith(std::string(kReadyPig) + "," + kReadyPig);
+  PetManger* manager = PetManger::shared();
+  struct {
+    bool tutorial;
+    int level;
+    int sPoints;
+    bool freeGuide;
+  } cases[] = {{false, 3, 0, false}, {true, 5, 0, true}, {true, 6, 0, false}, {true, 3, 5, false}};
+  int sent = 0;
+  for (const auto& c : cases) {
+    treestest::session()->useGuide1 = c.tutorial ? 1 : 0;
+    treestest::player()->level = c.level;
+    TillKeep::TKStaticData::shared()->setNewMateGuide(false);
+    manager->breed2(animal(0), animal(1)->getNewAnimal(), 0, "", 0, c.sPoints, false, 0);
+    ASSERT_TRUE(manager->getIsMating());
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+    ASSERT_EQ(++sent, commandsSeen("ZooCmd"));
+    const std::string body = lastBodyWith("doMate");
+    EXPECT_EQ(c.freeGuide, body.find("\"freeGuide\":1") != std::string::npos) << body;
+    EXPECT_EQ(c.tutorial, body.find("\"guideKey1\":\"ZooMate\"") != std::string::npos)
+        << body;
+    // The tutorial's mating also ends the one-time mating guide.
+    EXPECT_EQ(c.tutorial, TillKeep::TKStaticData::shared()->getNewMateGuide()) << c.level;
+  }
+  treestest::session()->useGuide1 = 0;
 }
 
 TEST_F(BreedServer, ARefusedMatingLeavesTheAnimalsCashAndRateItemsAsTheyWere) {
@@ -538,6 +585,45 @@ TEST_F(BreedServer, TheTwinIsOfferedAtItsPriceAndBoughtWithTheServersCharge) {
   EXPECT_EQ("10024", fields(kept[3])[0]);
   EXPECT_EQ(fields(kept[2])[5], fields(kept[3])[5]);
   EXPECT_EQ(6, treestest::player()->points);  // the server charged the same
+}
+
+TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
+  ASSERT_TRUE(login());
+  ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"points":0,"coin":50000})"));
+  ASSERT_GT(server.place(gameuid(), "zoos",
+                         R"({"itemid":220051,"iso_x":13,"iso_y":81,"level":1,)"
+                         R"("feed_info":"10020:1000:2000:0:1:1:2,10020:1000:2000:0:0:1:3",)"
+                         R"("friend":"","children":"10028:10020","get_twin":"2"})"),
+            0);
+  showHouse();
+  PetManger* manager = PetManger::shared();
+  manager->setChildrenData("10028:10020");
+  manager->setGet_twin(2);
+  TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
+  TillKeep::TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
+  ASSERT_EQ(panel, gamekit::currentPopup());
+  // Both boxes spin; the collect group shows once both are open.
+  EXPECT_FALSE(panel->isBoxOneOpened());
+  EXPECT_FALSE(panel->isBoxTwoOpened());
+  EXPECT_TRUE(panel->getRainbow(1)->isVisible());
+  EXPECT_TRUE(panel->getRainbow(2)->isVisible());
+  EXPECT_GT(panel->getRainbow(2)->numberOfRunningActions(), 0u);
+  panel->onclickTwoHandler(nullptr, 0);
+  EXPECT_FALSE(panel->getOkLayer()->isVisible());
+  panel->onclickOneHandler(nullptr, 0);
+  EXPECT_TRUE(panel->getOkLayer()->isVisible());
+  EXPECT_EQ(0.0f, panel->getOkLayer()->getPositionX());
+  panel->onfreePushHanderClick(nullptr, 0);
+  EXPECT_EQ(4, house->getHouseModel()->getAnimalCount());
+  EXPECT_FALSE(manager->hasMate());
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+  // Nothing was bought here: "getTwin" 0, and the server gives both.
+  EXPECT_NE(std::string::npos, lastBodyWith("doBorn").find("\"getTwin\":0"));
+  const std::vector<std::string> kept = serverRecords();
+  ASSERT_EQ(4u, kept.size());
+  EXPECT_EQ("10028", fields(kept[2])[0]);
+  EXPECT_EQ("10020", fields(kept[3])[0]);
 }
 
 TEST_F(BreedServer, ARefusedCollectionTakesTheYoungBackAndTheyStillWait) {
