@@ -359,11 +359,18 @@ class PlaceTest(FarmCase):
         first = self.place("pasture", {"itemid": COW_PASTURE})
         second = self.place("buildings", {"itemid": APPLE})
         self.assertEqual(second, first + 1)
-        # An animal house with its animals, as a breeding test needs it.
-        house = self.place("zoos", {"itemid": 220051, "feed_info": "10020:1:2:5:0:1"})
-        zoos = self.stored()[1]["zoos"]
-        self.assertEqual([(z["dataid"], z["feed_info"]) for z in zoos if z["itemid"] == "220051"],
-                         [(str(house), "10020:1:2:5:0:1")])
+
+    def test_a_placed_animal_house_is_the_farms_with_its_animals(self):
+        # A farm below the house's level gets it with ready animals: the
+        # zoo tests start from there.
+        dataid = self.place("zoos", {"itemid": 220051, "iso_x": 13, "iso_y": 81, "level": 1,
+                                     "feed_info": "10020:2:1:0:0:1:0", "children": "",
+                                     "get_twin": 0, "friend": ""})
+        self.update(lambda login, _: login.__setitem__("level", "20"))
+        item = self.run_cmd("LoadGame", [])
+        zoos = item["data"]["zoos"]
+        self.assertEqual([(z["dataid"], z["feed_info"]) for z in zoos],
+                         [(str(dataid), "10020:2:1:0:0:1:0")])
 
 
 if __name__ == "__main__":
