@@ -94,9 +94,9 @@ void playIdle(TKIsoPet* view) {
   }
 }
 
-// Marks a zoo animal as mating at the mate house: 2 the asking animal (drawn
-// facing its partner), 3 the partner; 0 sends it back to roaming beside the
-// mate house.
+// Places a zoo animal by its in-rut state at the mate house: 1 waiting
+// alone, 2 mating as the asking animal (drawn facing its partner), 3 as the
+// partner; 0 sends it back to roaming beside the mate house.
 void placeForMating(TKIsoPet* view, int mateState) {
   TKNewAnimal* model = zooModelOf(view);
   if (model == nullptr) return;
@@ -113,13 +113,19 @@ void placeForMating(TKIsoPet* view, int mateState) {
   view->setStateText(TKIsoPet::INRUT);
   playIdle(view);
   if (!anchored) return;
-  const bool asking = mateState == 2;
-  if (TKPetNode* skin = view->getSkinNode()) {
-    skin->setVisible(true);
-    skin->setScaleX(asking ? -1.0f : 1.0f);
+  int dx = 0, dy = 0;
+  if (mateState == 1) {
+    dx = 4;
+    dy = 4;
+  } else if (mateState == 2 || mateState == 3) {
+    dx = mateState == 2 ? 5 : 3;
+    dy = mateState == 2 ? 3 : 5;
+    if (TKPetNode* skin = view->getSkinNode()) {
+      skin->setVisible(true);
+      skin->setScaleX(mateState == 2 ? -1.0f : 1.0f);
+    }
   }
-  view->setPosition(asking ? TKMap::gridToOpengl(gx + 5, gy + 3)
-                           : TKMap::gridToOpengl(gx + 3, gy + 5));
+  view->setPosition(TKMap::gridToOpengl(gx + dx, gy + dy));
   model->isoX = gx;
   model->isoY = gy;
 }

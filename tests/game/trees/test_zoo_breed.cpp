@@ -330,8 +330,9 @@ TEST_F(BreedServer, TheTutorialsMatingIsFreeUpToLevelFive) {
 }
 
 TEST_F(BreedServer, ARefusedMatingLeavesTheAnimalsCashAndRateItemsAsTheyWere) {
-  // The server's partner was never petted; the screen believes it was.
-  farmWith(std::string(kReadyPig) + ",10020:1000:2000:0:0:2");
+  // The asking pig waits at the mate house; the server's partner was never
+  // petted, the screen believes it was.
+  farmWith("10020:1000:2000:5:0:1:1,10020:1000:2000:0:0:2");
   TKIsoNewAnimal* asking = animal(0);
   TKIsoNewAnimal* partnerView = animal(1);
   ASSERT_NE(nullptr, asking);
@@ -357,10 +358,13 @@ TEST_F(BreedServer, ARefusedMatingLeavesTheAnimalsCashAndRateItemsAsTheyWere) {
   for (TKNewAnimal* model : {asking->getNewAnimal(), partner}) {
     EXPECT_EQ(5, model->caressCount);
     EXPECT_EQ(0, model->mateCount);
-    EXPECT_EQ(0, model->mateState);
     EXPECT_FALSE(model->getIsDirty());
   }
-  EXPECT_EQ(TKIsoPet::RUNFREE, asking->getStateText());
+  // Back where each was: the asking pig waiting at the mate house, the
+  // partner roaming where it stood.
+  EXPECT_EQ(1, asking->getNewAnimal()->mateState);
+  EXPECT_EQ(0, partner->mateState);
+  EXPECT_EQ(TKIsoPet::INRUT, asking->getStateText());
   EXPECT_EQ(TKIsoPet::RUNFREE, partnerView->getStateText());
   EXPECT_EQ(partnerAt.x, partnerView->getPosition().x);
   EXPECT_EQ(partnerAt.y, partnerView->getPosition().y);
