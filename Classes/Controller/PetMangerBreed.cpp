@@ -229,7 +229,8 @@ CCDictionary* replyData(TKNetResult* result) {
 // A whole number of up to nine digits under `key`, else `fallback`.
 int wholeNumberAt(CCDictionary* d, const char* key, int fallback) {
   CCObject* value = d != nullptr ? d->objectForKey(key) : nullptr;
-  if (auto* n = dynamic_cast<CCInteger*>(value)) return n->getValue() >= 0 ? n->getValue() : fallback;
+  if (auto* n = dynamic_cast<CCInteger*>(value))
+    return n->getValue() >= 0 ? n->getValue() : fallback;
   auto* s = dynamic_cast<CCString*>(value);
   if (s == nullptr) return fallback;
   const std::string text = s->getCString();
@@ -349,25 +350,25 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
     CCDictionary* data = replyData(result);
     // What the server charged counts.
     const int charged = wholeNumberAt(data, "s_points", sPoints);
-    if (charged != sPoints && player() != nullptr) player()->updateCashAndCoin(charged - sPoints, 0);
+    if (charged != sPoints && player() != nullptr)
+      player()->updateCashAndCoin(charged - sPoints, 0);
     onMerchantsBack(result);
   };
-  mateCompleteCallBack2(animal, partner, getTwin, addRate, sPoints, friendPartner, takeBathe,
-                        undo);
+  mateCompleteCallBack2(animal, partner, getTwin, addRate, sPoints, friendPartner, takeBathe, undo);
   runCompleteCallBack();
   NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(0));
 }
 
 void PetManger::mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin,
-                                      const std::string& addRate, int sPoints,
-                                      bool friendPartner, int takeBathe) {
+                                      const std::string& addRate, int sPoints, bool friendPartner,
+                                      int takeBathe) {
   mateCompleteCallBack2(animal, partner, getTwin, addRate, sPoints, friendPartner, takeBathe,
                         nullptr);
 }
 
 void PetManger::mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin,
-                                      const std::string& addRate, int sPoints,
-                                      bool friendPartner, int takeBathe, TKCommandUndo* undo) {
+                                      const std::string& addRate, int sPoints, bool friendPartner,
+                                      int takeBathe, TKCommandUndo* undo) {
   TKNewAnimal* asking = zooModelOf(animal);
   if (asking == nullptr || partner == nullptr) return;
   const bool friendFarm = visiting();
@@ -389,8 +390,8 @@ void PetManger::mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partn
   first->setObject(CCInteger::create(asking->itemId), "itemid");
   if (friendFarm) first->setObject(CCInteger::create(visitedUid()), "fgameuid");
   CCDictionary* other = CCDictionary::create();
-  other->setObject(
-      CCInteger::create(friendPartner ? partner->getHomeDataId() : houseIdOf(second)), "dataid");
+  other->setObject(CCInteger::create(friendPartner ? partner->getHomeDataId() : houseIdOf(second)),
+                   "dataid");
   other->setObject(CCInteger::create(partner->dataId), "itemindex");
   other->setObject(CCInteger::create(second->itemId), "itemid");
   if (friendPartner) other->setObject(CCInteger::create(partner->getFgameuid()), "fgameuid");
@@ -464,10 +465,9 @@ void PetManger::runCompleteCallBack() {
   engine2d::CCNode* layer = UIUtil::getContainerByTag(kAnimationLayerTag);
   if (layer == nullptr) return;
   mateNode->removeFromParentAndCleanup(true);
-  mateNode->setScreenAnimtions(
-      "Mating", "Mate_Doing", false,
-      engine2d::CCCallFuncO::create(this, callfuncO_selector(PetManger::mateCompleteBack),
-                                    nullptr));
+  mateNode->setScreenAnimtions("Mating", "Mate_Doing", false,
+                               engine2d::CCCallFuncO::create(
+                                   this, callfuncO_selector(PetManger::mateCompleteBack), nullptr));
   mateNode->setPosition(TKMap::gridToOpengl(partner->isoX + 2, partner->isoY + 1));
   layer->addChild(mateNode);
 }

@@ -23,8 +23,8 @@ void addDevPanelZooEntries() {
       engine2d::CCArray* partners =
           pets->getMatablePetArray(TKModelRows::breedOf(animal->animalRow), animal->getPetId());
       if (partners->count() == 0) continue;
-      pets->breed2(view, static_cast<TKNewAnimal*>(partners->objectAtIndex(0)), 0, "", 0, 0,
-                   false, 0);
+      pets->breed2(view, static_cast<TKNewAnimal*>(partners->objectAtIndex(0)), 0, "", 0, 0, false,
+                   0);
       return;
     }
     engine2d::CCLog("developer panel: no two zoo animals may mate");

@@ -68,8 +68,8 @@ TEST_F(MateResult, TheLayoutBindsEveryPartAndShowsTheBoxes) {
 class TutorialHeard : public engine2d::CCObject {
  public:
   TutorialHeard() {
-    TillKeep::NotifyUtil::shared()->addObserver(
-        this, callfuncO_selector(TutorialHeard::heard), "NEW_TUTORIALNOTIFY", nullptr);
+    TillKeep::NotifyUtil::shared()->addObserver(this, callfuncO_selector(TutorialHeard::heard),
+                                                "NEW_TUTORIALNOTIFY", nullptr);
   }
   ~TutorialHeard() override { TillKeep::NotifyUtil::shared()->removeAllObservers(this); }
   void heard(engine2d::CCObject* text) {

@@ -17,8 +17,8 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
-#include "Util/NotifyUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "Util/NotifyUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
@@ -41,7 +41,7 @@ using TillKeep::TKPetMateResultPanel;
 namespace {
 
 const int kHouse = 220051;
-const int kPig = 10020;        // cares 5 times; a pair of pigs gives 10020, 10024 or 10028
+const int kPig = 10020;  // cares 5 times; a pair of pigs gives 10020, 10024 or 10028
 const int kRateItem = 100042;
 const char* const kReadyPig = "10020:1000:2000:5:0:1";  // grown, petted fully, clean
 
@@ -107,8 +107,8 @@ TEST_F(Breeding, AHouseIsFullByItsCapacityOrByTheRewardRoom) {
     int animals;
     bool fullForYoung;
     bool fullForRewards;
-  } cases[] = {{1, 8, false, false},  {1, 9, true, false},   {1, 18, true, false},
-               {1, 19, true, true},   {10, 32, false, false}, {10, 33, true, true}};
+  } cases[] = {{1, 8, false, false}, {1, 9, true, false},    {1, 18, true, false},
+               {1, 19, true, true},  {10, 32, false, false}, {10, 33, true, true}};
   for (const auto& c : cases) {
     manager->setAniHome(houseModel(c.level, c.animals));
     gamekit::resetScrollingTexts();
@@ -259,9 +259,9 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   // The request's parameters in their order, the house's data id for both.
   const std::string body = lastBodyWith("doMate");
   std::vector<size_t> at;
-  for (const char* key : {"\"animal1\"", "\"animal2\"", "\"action\"", "\"takeBathe\"",
-                          "\"useCash\"", "\"addRate\"", "\"getTwin\"", "\"s_points\"",
-                          "\"fgameuid\":0"}) {
+  for (const char* key :
+       {"\"animal1\"", "\"animal2\"", "\"action\"", "\"takeBathe\"", "\"useCash\"", "\"addRate\"",
+        "\"getTwin\"", "\"s_points\"", "\"fgameuid\":0"}) {
     at.push_back(body.find(key));
     EXPECT_NE(std::string::npos, at.back()) << key << " in " << body;
   }
@@ -321,8 +321,7 @@ TEST_F(BreedServer, TheTutorialsMatingIsFreeUpToLevelFive) {
     ASSERT_EQ(++sent, commandsSeen("ZooCmd"));
     const std::string body = lastBodyWith("doMate");
     EXPECT_EQ(c.freeGuide, body.find("\"freeGuide\":1") != std::string::npos) << body;
-    EXPECT_EQ(c.tutorial, body.find("\"guideKey1\":\"ZooMate\"") != std::string::npos)
-        << body;
+    EXPECT_EQ(c.tutorial, body.find("\"guideKey1\":\"ZooMate\"") != std::string::npos) << body;
     // The tutorial's mating also ends the one-time mating guide.
     EXPECT_EQ(c.tutorial, TillKeep::TKStaticData::shared()->getNewMateGuide()) << c.level;
   }
@@ -396,7 +395,8 @@ TEST_F(BreedServer, OnAFriendsFarmTheOwnAnimalComesAlongAndGoesAgainWhenRefused)
   friendHouse->itemId = kHouse;
   friendHouse->dataId = 77;
   friendHouse->buildingRow = TillKeep::TKModelRows::building(kHouse);
-  TKIsoNewAnimal* friendsPig = manager->addNewAnimal(kReadyPig, 0, friendHouse, false, false, false);
+  TKIsoNewAnimal* friendsPig =
+      manager->addNewAnimal(kReadyPig, 0, friendHouse, false, false, false);
   ASSERT_NE(nullptr, friendsPig);
   const unsigned int views = manager->getAnimalList()->count();
 
@@ -502,8 +502,8 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
   EXPECT_FALSE(panel->getRightLayer()->isVisible());
 
   panel->onfreePushHanderClick(nullptr, 0);
-  const TillKeep::TKAnimalDefault* second = TillKeep::TKModelRows::animal(
-      TillKeep::CommUtil::toInt(young[1]));
+  const TillKeep::TKAnimalDefault* second =
+      TillKeep::TKModelRows::animal(TillKeep::CommUtil::toInt(young[1]));
   ASSERT_NE(nullptr, second);
   if (second->mate_level >= 2) {
     // The twin is offered at its price; the player declines.

@@ -310,8 +310,7 @@ void TKPetMateResultPanel::onBuyTwinClick(CCObject* sender, unsigned int) {
   auto* button = dynamic_cast<TKConfirmButton*>(sender);
   if (TKConfirmCashLayer::needConfirm() && (button == nullptr || !button->getCanhandle())) return;
   if (button != nullptr) button->resetState(0);
-  const int price =
-      m_pointLabel != nullptr ? std::max(0, std::atoi(m_pointLabel->getString())) : 0;
+  const int price = m_pointLabel != nullptr ? std::max(0, std::atoi(m_pointLabel->getString())) : 0;
   TKPlayer* me = player();
   if (me == nullptr) return;
   if (me->points < price) {
@@ -355,7 +354,8 @@ void TKPetMateResultPanel::doGetResultcmd() {
 
   // What a refusal puts back.
   TKNewAnimalHouse* target = nullptr;
-  if (houseView != nullptr) target = friendFarm ? manager->getAniHome() : houseView->getHouseModel();
+  if (houseView != nullptr)
+    target = friendFarm ? manager->getAniHome() : houseView->getHouseModel();
   const int countBefore = target != nullptr ? target->getAnimalCount() : 0;
   const std::string childrenBefore = manager->getChildrenData();
   const std::string friendMateBefore = manager->getFriendMateId();
