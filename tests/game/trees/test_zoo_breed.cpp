@@ -630,6 +630,51 @@ TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
   EXPECT_EQ("10020", fields(kept[3])[0]);
 }
 
+TEST_F(BreedServer, YoungCollectedOnAFriendsFarmGoToTheOwnHouse) {
+  // A mating of the player's pig on a friend's farm left young waiting.
+  ASSERT_TRUE(login());
+  ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"points":0,"coin":50000})"));
+  ASSERT_GT(server.place(gameuid(), "zoos",
+                         R"({"itemid":220051,"iso_x":13,"iso_y":81,"level":1,)"
+                         R"("feed_info":"10020:1000:2000:0:1:1:2",)"
+                         R"("friend":"4242:10020","children":"10024:10020","get_twin":"0"})"),
+            0);
+  showHouse();
+  TKNewAnimalHouse* own = house->getHouseModel();
+  PetManger* manager = PetManger::shared();
+  ASSERT_EQ(own, manager->getAniHome());
+  manager->setChildrenData("10024:10020");
+  // The friend's farm, with its own animal house on the stage.
+  TillKeep::TKPlayer* friendPlayer = TillKeep::TKPlayer::create();
+  friendPlayer->gameuid = 4242;
+  TillKeep::TKGameController::shared()->setNeighbor(friendPlayer);
+  house->removeFromParentAndCleanup(true);
+  TKNewAnimalHouse* theirs = TKNewAnimalHouse::create();
+  theirs->itemId = kHouse;
+  theirs->dataId = 77;
+  theirs->buildingRow = TillKeep::TKModelRows::building(kHouse);
+  house = TKIsoNewAnimalHouse::create();
+  house->initData(theirs);
+  house->initSkin();
+  gamekit::isoStage()->addIsoObject(house, TillKeep::TKGameIsoStageLayer::kBuildingTag, 77, false);
+
+  TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
+  TillKeep::TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
+  ASSERT_EQ(panel, gamekit::currentPopup());
+  panel->onNoNeedHandlerClick(nullptr, 0);
+  // The young joins the player's own house, not the friend's.
+  EXPECT_EQ(2, own->getAnimalCount());
+  EXPECT_EQ(0, theirs->getAnimalCount());
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+  EXPECT_NE(std::string::npos,
+            lastBodyWith("doBorn").find("\"dataid\":" + std::to_string(own->dataId)));
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+  const std::vector<std::string> kept = serverRecords();
+  ASSERT_EQ(2u, kept.size());
+  EXPECT_EQ("10024", fields(kept[1])[0]);
+}
+
 TEST_F(BreedServer, ARefusedCollectionTakesTheYoungBackAndTheyStillWait) {
   farmWith(kReadyPig);
   PetManger* manager = PetManger::shared();
