@@ -19,6 +19,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
 #include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
@@ -282,6 +283,24 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   EXPECT_EQ("1", fields(kept[0])[4]);
   EXPECT_EQ("2", fields(kept[0])[6]);
   EXPECT_EQ("3", fields(kept[1])[6]);
+}
+
+TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
+  farmWith(std::string(kReadyPig) + "," + kReadyPig);
+  engine2d::CCNode* effects = TillKeep::UIUtil::getContainerByTag(1400);
+  ASSERT_NE(nullptr, effects);
+  // The scene does not run here: the effects layer is entered for the case.
+  const bool entered = !effects->isRunning();
+  if (entered) effects->onEnter();
+  const unsigned int before = effects->getChildrenCount();
+  Heard heard;
+  PetManger::shared()->breed2(animal(0), animal(1)->getNewAnimal(), 0, "", 0, 0, false, 0);
+  EXPECT_EQ(before + 1, effects->getChildrenCount());
+  // When it ends it goes and the mate house refreshes.
+  const bool ended = gamekit::pumpUntil([&] { return effects->getChildrenCount() == before; });
+  if (entered) effects->onExit();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(1, heard.times);
 }
 
 TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndShowsTheirYoung) {
