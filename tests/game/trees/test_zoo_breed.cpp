@@ -25,6 +25,7 @@
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Iso/TKIsoPet.h"
+#include "View/Widget/TKPetNode.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
@@ -292,12 +293,17 @@ TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
   // The scene does not run here: the effects layer is entered for the case.
   const bool entered = !effects->isRunning();
   if (entered) effects->onEnter();
-  const unsigned int before = effects->getChildrenCount();
   Heard heard;
   PetManger::shared()->breed2(animal(0), animal(1)->getNewAnimal(), 0, "", 0, 0, false, 0);
-  EXPECT_EQ(before + 1, effects->getChildrenCount());
+  // The effect is the layer's newest child.
+  engine2d::CCArray* children = effects->getChildren();
+  ASSERT_NE(nullptr, children);
+  auto* effect = dynamic_cast<TillKeep::TKPetNode*>(children->lastObject());
+  ASSERT_NE(nullptr, effect);
+  effect->retain();
   // When it ends it goes and the mate house refreshes.
-  const bool ended = gamekit::pumpUntil([&] { return effects->getChildrenCount() == before; });
+  const bool ended = gamekit::pumpUntil([&] { return effect->getParent() == nullptr; });
+  effect->release();
   if (entered) effects->onExit();
   ASSERT_TRUE(ended);
   EXPECT_EQ(1, heard.times);
