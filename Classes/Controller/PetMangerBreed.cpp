@@ -271,7 +271,10 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
     }
     partner->setIsFAni(true);
     TKIsoNewAnimal* view = TKIsoNewAnimal::create();
-    if (view == nullptr) return;
+    if (view == nullptr) {
+      putBack(partnerBefore);
+      return;
+    }
     view->initData(partner);
     view->initSkin();
     TKPlayer* friendPlayer = TKGameController::shared()->getNeighbor();
