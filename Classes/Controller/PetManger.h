@@ -20,6 +20,7 @@
 namespace TillKeep {
 
 class TKAnimalRateDefault;
+class TKCommandUndo;
 class TKIsoNewAnimal;
 class TKIsoNewAnimalHouse;
 class TKIsoPet;
@@ -166,6 +167,14 @@ class PetManger : public engine2d::CCObject {
   void cancelMoveableState(TKIsoNewAnimal* animal);
 
   // -- breeding ----------------------------------------------------------------
+  /// Mates `animal` with `partner` (a friend's animal visiting when
+  /// `friendPartner`): both are marked as mating, the request goes out and
+  /// the mating animation plays. isMating holds until the server answers; a
+  /// refusal puts both animals, friendMateId, get_twin and mateIsDirty back
+  /// and returns the `sPoints` cash and the rate items of `addRate` that the
+  /// caller charged for it. While a mating waits for its answer, or when the
+  /// own partner has left the farm, nothing starts (isMating stays false):
+  /// charge only when getIsMating() is true after the call.
   void breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin,
               const std::string& addRate, int reserved, int sPoints, bool friendPartner,
               int takeBathe);
@@ -206,6 +215,11 @@ class PetManger : public engine2d::CCObject {
   /// Tells the server which pets eat; a pet the server did not feed goes
   /// hungry again.
   void sendFeed(engine2d::CCArray* feed, const std::vector<FeedEntry>& feeders);
+  /// The mate request with `undo` as its answer's handlers (null: the
+  /// answer only sets the young).
+  void mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin,
+                             const std::string& addRate, int sPoints, bool friendPartner,
+                             int takeBathe, TKCommandUndo* undo);
 
   bool isMating = false;
   bool needRecord = false;

@@ -399,6 +399,12 @@ def gift_lid(ctx, w, h):
         ellipse(ctx, w / 2 + side * 12, h * 0.2, 12, 7, side * 0.4); fill_stroke(ctx, P.GOLD[0], P.GOLD[2], 1.5)
 
 
+def move_ring(ctx, w, h):
+    """The ground mark under a zoo animal the player is moving."""
+    ellipse(ctx, w / 2, h / 2, w / 2 - 3, h / 2 - 3); fill_stroke(ctx, P.LEAF[0], P.LEAF[2], 3)
+    ellipse(ctx, w / 2, h / 2, w / 2 - 12, h / 2 - 8); colour(ctx, "#FFFFFF", 0.35); ctx.fill()
+
+
 # -- the pool ------------------------------------
 
 POOL_TILES = 15
@@ -504,7 +510,8 @@ def build(db):
             kit.Image("newanimalMatingTip.png", 48, 52, mating_tip, SHEET),
             kit.Image("aniEatBow.png", 56, 32, eat_bowl, SHEET),
             kit.Image("Rainbow.png", 160, 160, rainbow, SHEET),
-            kit.Image("gai.png", 96, 96, gift_lid, SHEET)]
+            kit.Image("gai.png", 96, 96, gift_lid, SHEET),
+            kit.Image("aniMoveBg.png", 112, 56, move_ring, SHEET)]
     buildings = {r["id"]: r for r in db.rows("Building")}
     for board, breed in sorted(BOARDS.items()):
         row = buildings.get(board)

@@ -1,0 +1,42 @@
+// Developer panel actions for breeding, until the breeding dialog and the
+// mate house offer them: the first zoo animal that may mate is mated with
+// its first partner, and the young waiting are shown in the result panel.
+
+#include "Controller/PetManger.h"
+#include "Dev/TKDevPanel.h"
+#include "Ext/TKPopupManager.h"
+#include "Model/TKModelRows.h"
+#include "Model/TKNewAnimal.h"
+#include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
+#include "View/Iso/TKIsoNewAnimal.h"
+
+namespace TillKeep {
+
+void addDevPanelZooEntries() {
+  TKDevPanel::addEntry("Zoo", "Mate two animals", [] {
+    PetManger* pets = PetManger::shared();
+    engine2d::CCArray* views = pets->getMyPetArray();
+    for (unsigned int i = 0; i < views->count(); ++i) {
+      auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i));
+      TKNewAnimal* animal = view != nullptr ? view->getNewAnimal() : nullptr;
+      if (animal == nullptr || !animal->canBreed()) continue;
+      engine2d::CCArray* partners =
+          pets->getMatablePetArray(TKModelRows::breedOf(animal->animalRow), animal->getPetId());
+      if (partners->count() == 0) continue;
+      pets->breed2(view, static_cast<TKNewAnimal*>(partners->objectAtIndex(0)), 0, "", 0, 0, false,
+                   0);
+      return;
+    }
+    engine2d::CCLog("developer panel: no two zoo animals may mate");
+  });
+  TKDevPanel::addEntry("Zoo", "Collect the newborns", [] {
+    if (!PetManger::shared()->hasMate()) {
+      engine2d::CCLog("developer panel: no newborns wait");
+      return;
+    }
+    TKPopupManager::shared()->showPopup(TKPetMateResultPanel::shared(), true, nullptr, nullptr,
+                                        true);
+  });
+}
+
+}  // namespace TillKeep
