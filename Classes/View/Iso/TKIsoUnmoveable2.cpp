@@ -536,7 +536,10 @@ void TKIsoUnmoveable2::onFingerOver() {
 
 void TKIsoUnmoveable2::mateHouseCommand(TKNewAnimal* animal, const char* action) {
   TKNewAnimalHouse* house = animal->getNewHouse();
+  // The animal goes into rut (or out of it) at once.
   const int before = animal->mateState;
+  const int after = std::string(action) == "moveIn" ? 1 : 0;
+  animal->mateState = after;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("ZooCmd");
   command->add("itemindex", animal->dataId);
@@ -546,8 +549,7 @@ void TKIsoUnmoveable2::mateHouseCommand(TKNewAnimal* animal, const char* action)
   command->add("itemid", animal->itemId);
   command->add("dataid", house != nullptr ? house->dataId : 0);
   command->add("action", action);
-  // The state was changed at once; a refusal puts back what this command changed.
-  const int after = std::string(action) == "moveIn" ? 1 : 0;
+  // A refusal puts back what this command changed.
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(animal);
   undo->onRefused = [animal, before, after](TKNetResult*) {
@@ -571,11 +573,8 @@ void TKIsoUnmoveable2::onMateHouseOver() {
   for (unsigned int i = 0; i < inRut->count(); ++i) {
     auto* view = dynamic_cast<TKIsoNewAnimal*>(inRut->objectAtIndex(i));
     TKNewAnimal* animal = view != nullptr ? view->getNewAnimal() : nullptr;
-    if (animal == nullptr) continue;
-    animal->mateState = 0;
-    mateHouseCommand(animal, "moveOut");
+    if (animal != nullptr) mateHouseCommand(animal, "moveOut");
   }
-  dragged->getNewAnimal()->mateState = 1;
   mateHouseCommand(dragged->getNewAnimal(), "moveIn");
   CursorController::shared()->removeCursor();
 }
