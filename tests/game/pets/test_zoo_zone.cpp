@@ -403,7 +403,7 @@ TEST_F(ZooZone, ThePoolSendsTheLeastSwumAnimalAndWaitsWhileItIsBusy) {
 
 // -- mate house -------------------------------------------------------------------
 
-TEST_F(ZooZone, DroppingAnAnimalOnTheMateHouseSwapsTheOneInRut) {
+TEST_F(ZooZone, TheMateHouseOffersItsAnimalsAndRefusesAPlayingOne) {
   TKIsoUnmoveable2* mate = building(TKIsoUnmoveable2::kMateHouse);
   TKIsoNewAnimal* waiting = pig(30, 80, 1);
   TKIsoNewAnimal* dropped = pig(32, 82, 2);
@@ -427,10 +427,7 @@ TEST_F(ZooZone, DroppingAnAnimalOnTheMateHouseSwapsTheOneInRut) {
   EXPECT_EQ(waiting->getNewAnimal()->mateState, 1);
   EXPECT_EQ(dropped->getNewAnimal()->mateState, 0);
   EXPECT_NE(TillKeep::CursorController::shared()->getCurrentTool(), nullptr);
-  dropped->setStateText(TKIsoPet::RUNFREE);
-  mate->onFingerOver();
-  EXPECT_EQ(waiting->getNewAnimal()->mateState, 0);
-  EXPECT_EQ(dropped->getNewAnimal()->mateState, 1);
+  // The swap itself and the server's answer: test_zoo_mate_house.
 }
 
 // -- play -------------------------------------------------------------------------

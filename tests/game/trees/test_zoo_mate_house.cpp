@@ -1,7 +1,11 @@
 // The mate house against the local game server: an animal dropped on it
-// goes into rut at once, and a refusal of the server takes exactly that back.
+// goes into rut at once and the one waiting there leaves; a refusal of the
+// server takes back exactly what its command changed.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "Controller/CursorController.h"
 #include "Controller/PetManger.h"
@@ -43,19 +47,20 @@ class MateHouseServer : public treestest::ServerTest {
     treestest::ServerTest::TearDown();
   }
 
-  TKIsoNewAnimal* onlyZooAnimal() {
+  std::vector<TKIsoNewAnimal*> zooAnimals() {
+    std::vector<TKIsoNewAnimal*> out;
     CCArray* views = PetManger::shared()->getAnimalList();
     for (unsigned int i = 0; i < views->count(); ++i) {
-      if (auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i))) return view;
+      if (auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i))) out.push_back(view);
     }
-    return nullptr;
+    return out;
   }
 
   TKIsoNewAnimalHouse* house = nullptr;
   TKIsoUnmoveable2* mateHouse = nullptr;
 };
 
-TEST_F(MateHouseServer, ARefusedMoveInTakesTheRutBack) {
+TEST_F(MateHouseServer, ADropSwapsTheAnimalInRutAndRefusalsPutBothBack) {
   // A young pig bought on a level-14 farm: the server will not let it mate.
   ASSERT_TRUE(login());
   ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"coin":50000})"));
@@ -70,14 +75,19 @@ TEST_F(MateHouseServer, ARefusedMoveInTakesTheRutBack) {
   house->initData(model);
   house->initSkin();
   gamekit::isoStage()->addChild(house);
-  TKIsoPet* copy = TKIsoPet::create();
-  copy->initCursor(kPig);
-  house->doToolUpAction(copy);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureAdd") == 1; }));
+  for (int i = 0; i < 2; ++i) {
+    TKIsoPet* copy = TKIsoPet::create();
+    copy->initCursor(kPig);
+    house->doToolUpAction(copy);
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureAdd") == i + 1; }));
+  }
   gamekit::pumpFrames(10);
-  TKIsoNewAnimal* pig = onlyZooAnimal();
-  ASSERT_NE(nullptr, pig);
-  ASSERT_NE(nullptr, pig->getNewAnimal());
+  std::vector<TKIsoNewAnimal*> pigs = zooAnimals();
+  ASSERT_EQ(2u, pigs.size());
+  TKIsoNewAnimal* waiting = pigs[0];
+  TKIsoNewAnimal* pig = pigs[1];
+  // The screen believes the first waits in the mate house; the server does not.
+  waiting->getNewAnimal()->mateState = 1;
 
   mateHouse = TKIsoUnmoveable2::create();
   mateHouse->initDataById(TKIsoUnmoveable2::kMateHouse);
@@ -91,11 +101,18 @@ TEST_F(MateHouseServer, ARefusedMoveInTakesTheRutBack) {
   TillKeep::CursorController::shared()->setCurrentTool(tool);
   engine2d::CCPoolManager::sharedPoolManager()->pop();
   mateHouse->onFingerOver();
-  EXPECT_EQ(1, pig->getNewAnimal()->mateState);  // shown at once
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ZooCmd") == 1; }));
+  // Shown at once: the one waiting leaves, the dropped one goes in.
+  EXPECT_EQ(0, waiting->getNewAnimal()->mateState);
+  EXPECT_EQ(1, pig->getNewAnimal()->mateState);
+  EXPECT_EQ(nullptr, TillKeep::CursorController::shared()->getCurrentTool());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ZooCmd") == 2; }));
   EXPECT_EQ((std::vector<std::string>{"itemindex", "itemtype", "itemid", "dataid", "action"}),
             paramsOf("ZooCmd"));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return pig->getNewAnimal()->mateState == 0; }));
+  // Both refused (the first was never in, the young one may not mate): each
+  // animal has what it had before the drop.
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return pig->getNewAnimal()->mateState == 0 && waiting->getNewAnimal()->mateState == 1;
+  }));
 }
 
 }  // namespace
