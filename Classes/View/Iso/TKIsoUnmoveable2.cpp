@@ -173,6 +173,8 @@ void TKIsoUnmoveable2::initSkin() {
                         "ANIMALACHICHANGE", nullptr);
   }
   if (id == kDoor) {
+    // A door left open stays passable after a restart.
+    if (isDoorOpen()) clearTiles();
     initDoorSkin();
     centre->removeObserver(this, "ANIMALDOORSKIN");
     centre->addObserver(this, callfuncO_selector(TKIsoUnmoveable2::refreshDoorState),

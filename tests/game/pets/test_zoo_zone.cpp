@@ -206,6 +206,16 @@ TEST_F(ZooZone, TheDoorTogglesItsStateAndItsTiles) {
   EXPECT_EQ(clicks.count, 2);
 }
 
+TEST_F(ZooZone, ADoorLeftOpenLetsTheAnimalsThroughAfterARestart) {
+  TillKeep::TKStaticData::shared()->setInt("ANIMALDOOR_STATE", 1);
+  TKIsoUnmoveable2* door = building(TKIsoUnmoveable2::kDoor);
+  ASSERT_NE(door->getModel(), nullptr);
+  const int x = door->getModel()->isoX, y = door->getModel()->isoY;
+  EXPECT_EQ(TillKeep::TKTileManager::shared()->getTile(x, y, 1)->getOwner(), nullptr);
+  door->onClick();  // closing takes the tiles again
+  EXPECT_EQ(TillKeep::TKTileManager::shared()->getTile(x, y, 1)->getOwner(), door);
+}
+
 TEST_F(ZooZone, TheBellCallsTheAnimalsOnceAndOpensTheDoor) {
   gamekit::ZooCallProbe zoo;
   TKIsoUnmoveable2* door = building(TKIsoUnmoveable2::kDoor);
