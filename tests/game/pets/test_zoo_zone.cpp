@@ -19,6 +19,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoUnmoveable2.h"
 #include "game/iso/IsoTestEnv.h"
@@ -517,6 +518,42 @@ TEST_F(ZooZone, OnlyARoamingAnimalGoesToPlayAndWithoutABoatItRoamsOn) {
   EXPECT_EQ(animal->getChildByTag(999), nullptr);
   EXPECT_EQ(animal->getBoatEndGridx(), 25);
   EXPECT_EQ(animal->getBoatEndGridy(), 113);
+}
+
+TEST_F(ZooZone, ADecorationIsBusyWhileAnAnimalBouncesOnIt) {
+  TillKeep::TKEntity* model = isotest::model(40, 90, isotest::buildingRow(2, 2));
+  model->itemId = 231000;
+  model->dataId = 7;
+  TillKeep::TKIsoDecoration* deco = TillKeep::TKIsoDecoration::create();
+  deco->initData(model);
+  gamekit::isoStage()->addIsoObject(deco, TillKeep::TKGameIsoStageLayer::kBuildingTag, 7, false);
+  TKIsoNewAnimal* animal = pig(36, 86, 1);
+  animal->runToPlay("231000", 7);
+  EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNTOPLAY);
+  ASSERT_EQ(animal->getInteractionBuilding(), deco);
+  // Arrived: two bounces (1 % 15 + 1), each high (r1 = 2: 80 x 2 + 170) and
+  // turning the positive way (r2 odd).
+  animal->stop(false);
+  draws.queued = {1, 2, 1, 2, 1, 2, 1};
+  draws.fallback = 0;
+  animal->startInteractionJump();
+  EXPECT_TRUE(deco->getIsDoingInteraction());
+  const CCPoint p = TKMap::gridToOpengl(41, 91);
+  float highest = -1000;
+  float turned = 0;
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    run(animal, 1.0f / 60.0f);
+    if (animal->getStateText() != TKIsoPet::RUNTOPLAY) break;
+    highest = std::max(highest, animal->getPositionY() - p.y);
+    turned = std::max(turned, animal->getRotation());
+  }
+  EXPECT_NEAR(highest, 330.0f, 1.0f);
+  EXPECT_NEAR(turned, 360.0f, 0.5f);
+  run(animal, 2.0f);
+  // Landed beside it, roaming again, the decoration free for the next one.
+  EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNFREE);
+  EXPECT_FALSE(deco->getIsDoingInteraction());
+  deco->removeFromParentAndCleanup(true);
 }
 
 // -- the guide's animal -----------------------------------------------------------
