@@ -20,6 +20,7 @@
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoDecoration.h"
+#include "View/Iso/TKIsoExpandArch.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoUnmoveable2.h"
 #include "game/iso/IsoTestEnv.h"
@@ -554,6 +555,35 @@ TEST_F(ZooZone, ADecorationIsBusyWhileAnAnimalBouncesOnIt) {
   EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNFREE);
   EXPECT_FALSE(deco->getIsDoingInteraction());
   deco->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ZooZone, TheBoatRocksItsAnimalAndIsFreeAgainAfterTheJumpAshore) {
+  TillKeep::TKEntity* model = isotest::model(20, 110, isotest::buildingRow(4, 4));
+  model->itemId = 230090;
+  model->dataId = 3;
+  TillKeep::TKIsoExpandArch* boat = TillKeep::TKIsoExpandArch::create();
+  boat->initData(model);
+  gamekit::isoStage()->addIsoObject(boat, TillKeep::TKGameIsoStageLayer::kBuildingTag, 3, false);
+  TKIsoNewAnimal* animal = pig(30, 104, 1);
+  animal->runToBoatPlay("230090", 3);
+  EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNTOBOAT);
+  ASSERT_EQ(animal->getBoatIsoBuilding(), boat);
+  EXPECT_EQ(animal->getBoatEndGridx(), 27);
+  EXPECT_EQ(animal->getBoatEndGridy(), 104);
+  // On board: three rocks (2 % 6 + 1), each the same four arcs of 0.8 s.
+  animal->stop(false);
+  draws.queued = {2};
+  draws.fallback = 0;
+  animal->startJumpToBoat();
+  EXPECT_TRUE(boat->getIsDoingInteraction());
+  run(animal, 0.8f + 3 * 3.2f - 0.1f);
+  EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNTOBOAT);
+  EXPECT_TRUE(boat->getIsDoingInteraction());
+  // The jump ashore (0.6 s with r % 3 = 0), then roaming.
+  run(animal, 1.0f);
+  EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNFREE);
+  EXPECT_FALSE(boat->getIsDoingInteraction());
+  boat->removeFromParentAndCleanup(true);
 }
 
 // -- the guide's animal -----------------------------------------------------------
