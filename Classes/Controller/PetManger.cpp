@@ -24,6 +24,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoDecoration.h"
+#include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Iso/TKIsoPetHouse.h"
@@ -632,7 +633,22 @@ int PetManger::getAnimalPropertyType() {
   return static_cast<int>(static_cast<float>(std::rand()) * (1.0f / 2147483648.0f) * 5.0f + 1.0f);
 }
 
-TKIsoNewAnimal* PetManger::getTApet() { return taPet; }
+TKIsoNewAnimal* PetManger::getTApet() {
+  if (taPet != nullptr) return taPet;
+  // The guide's animal is a zoo animal: pets and the dog are passed over.
+  for (unsigned int i = 0; animalList != nullptr && i < animalList->count(); ++i) {
+    auto* animal = dynamic_cast<TKIsoNewAnimal*>(animalList->objectAtIndex(i));
+    if (animal == nullptr) continue;
+    // Held for the guide: resting in place until the player taps it.
+    if (animal->getStateText() != TKIsoPet::MATEING) {
+      animal->stop(false);
+      animal->setStateText(TKIsoPet::WAITCLICK);
+      animal->runFree(5);
+    }
+    return animal;
+  }
+  return nullptr;
+}
 
 // -- load-game data -------------------------------------------------------------
 

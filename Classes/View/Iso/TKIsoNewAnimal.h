@@ -45,6 +45,43 @@ class TKIsoNewAnimal : public TKIsoPet {
   /// Stands beside the house (the guide's animal).
   void setFixedPos();
 
+  // -- play at the pool, on the boat and on a decoration (own file) -------------
+  /// Each only while roaming: the animal runs there with a bubble showing
+  /// where it goes; on arrival it jumps in, plays and jumps back out.
+  void runToSwim() override;
+  void runToPlay(const std::string& decId, int decDataId) override;
+  void runToBoatPlay(const std::string& decId, int decDataId) override;
+  /// The bubble: 0 decoration, 1 pool, 2 boat.
+  void addActionTip(int kind) override;
+  void removeActionTip() override;
+  /// Where an animal leaves the boat (a fixed point without a boat).
+  int getBoatEndGridx();
+  int getBoatEndGridy();
+  void startSwim() override;
+  /// One swim or float step; the steps left are the object's value.
+  void goSwim(engine2d::CCObject* steps) override;
+  void playSplashWater(engine2d::CCObject* entering);
+  void setGridOnThePool();
+  void addSplashingWater();
+  void removeSplashingWater(engine2d::CCObject* node);
+  void setSwimState(const std::string& name);
+  void endSwim() override;
+  void startJumpToBoat() override;
+  void setGridOnBoat();
+  void playBoatShakeAni(engine2d::CCObject* rocks) override;
+  void endBoatPlay() override;
+  void startInteractionJump() override;
+  void setGridOnTheDec();
+  void playInteractionJump(engine2d::CCObject* bounces) override;
+  void endInteractionJump() override;
+  /// A swim target in the pool at (px, py) of size (pw, ph) other than
+  /// `here`, from the draws of `next`; false when the pool has none.
+  static bool swimTarget(int px, int py, int pw, int ph, const GridPoint& here,
+                         const std::function<int()>& next, GridPoint& out);
+  // Care steps the play uses (the bath in the pool).
+  void hideUnNeededTip();
+  void beClean();
+
   /// The model as a zoo animal, or null.
   TKNewAnimal* getNewAnimal();
   /// The largest distance a roaming target may have from the house: a draw

@@ -146,6 +146,8 @@ void TKIsoPet::setRandomSource(std::function<int()> source) {
   }
 }
 
+int TKIsoPet::nextRandom() { return randomSource()(); }
+
 TKIsoPet::TKIsoPet() : state(RUNFREE), astar(TKAstar::shared()) {}
 
 TKIsoPet::~TKIsoPet() {

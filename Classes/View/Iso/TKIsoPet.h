@@ -54,6 +54,8 @@ class TKIsoPet : public TKIsoEntity {
   /// The source of the random draws (rand()-like, 0 to 2^31 - 1); null
   /// restores rand().
   static void setRandomSource(std::function<int()> source);
+  /// The next draw of that source (the zoo's play and buildings use it too).
+  static int nextRandom();
 
   // -- overrides of the map-object view ----------------------------------------
   bool init() override;

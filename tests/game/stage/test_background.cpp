@@ -72,9 +72,12 @@ TEST_F(Scenery, SizeGroupsAndDrawingOrder) {
     ASSERT_NE(nullptr, bg->getBatch(g));
     EXPECT_EQ(sizes[g - 1], bg->getBatch(g)->getChildrenCount()) << g;
   }
-  // Ground, then groups 1, 4, 2, 3.
+  // Ground, then groups 1, 4, 2, 3; then the animal zone's pool water, which
+  // lies under every map object.
   engine2d::CCArray* children = bg->getChildren();
-  ASSERT_EQ(5u, children->count());
+  ASSERT_EQ(6u, children->count());
+  auto* water = static_cast<engine2d::CCNode*>(children->objectAtIndex(5));
+  EXPECT_NE(nullptr, water->getChildByTag(200033));
   EXPECT_NE(nullptr, dynamic_cast<engine2d::CCSprite*>(children->objectAtIndex(0)));
   EXPECT_EQ(bg->getBatch(1), children->objectAtIndex(1));
   EXPECT_EQ(bg->getBatch(4), children->objectAtIndex(2));

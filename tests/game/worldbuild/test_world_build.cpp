@@ -333,7 +333,10 @@ TEST_F(WorldBuild, ServiceBuildingsByLevelFarmAndGifts) {
     EXPECT_EQ(shown(200019), c.daily);
     EXPECT_TRUE(shown(200006));
     EXPECT_TRUE(shown(200036));
-    EXPECT_EQ(gamekit::worldDoubles().animalZoneIds.size(), 13u);
+    for (int id : {200022, 200023, 200025, 200026, 200027, 200028, 200029, 200030, 200031,
+                   200032, 200033, 200034, 200035}) {
+      EXPECT_TRUE(shown(id)) << id;
+    }
     // The order building and the station go to their managers.
     auto* order = static_cast<CCNode*>(TillKeep::TKNpcManager::shared()->getorderBuilding());
     auto* station = static_cast<CCNode*>(TillKeep::TKTrainManager::shared()->getstation());

@@ -28,7 +28,6 @@ struct WorldDoubles {
   int workshopTotalTime = 0;
   /// Item ids given to initDataById of fixed buildings, in order.
   std::vector<int> unmoveableIds;
-  std::vector<int> animalZoneIds;
 };
 WorldDoubles& worldDoubles();
 /// Also clears the mine manager's flags and its locked mine.
