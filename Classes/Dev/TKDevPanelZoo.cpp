@@ -1,13 +1,10 @@
-// Developer panel actions for breeding, until the breeding dialog and the
-// mate house offer them: the first zoo animal that may mate is mated with
-// its first partner, and the young waiting are shown in the result panel.
+// Developer panel action for breeding, until the breeding dialog offers it:
+// the first zoo animal that may mate is mated with its first partner.
 
 #include "Controller/PetManger.h"
 #include "Dev/TKDevPanel.h"
-#include "Ext/TKPopupManager.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
-#include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 
 namespace TillKeep {
@@ -28,14 +25,6 @@ void addDevPanelZooEntries() {
       return;
     }
     engine2d::CCLog("developer panel: no two zoo animals may mate");
-  });
-  TKDevPanel::addEntry("Zoo", "Collect the newborns", [] {
-    if (!PetManger::shared()->hasMate()) {
-      engine2d::CCLog("developer panel: no newborns wait");
-      return;
-    }
-    TKPopupManager::shared()->showPopup(TKPetMateResultPanel::shared(), true, nullptr, nullptr,
-                                        true);
   });
 }
 

@@ -78,10 +78,6 @@ class TKIsoNewAnimal : public TKIsoPet {
   /// `here`, from the draws of `next`; false when the pool has none.
   static bool swimTarget(int px, int py, int pw, int ph, const GridPoint& here,
                          const std::function<int()>& next, GridPoint& out);
-  // Care steps the play uses (the bath in the pool).
-  void hideUnNeededTip();
-  void beClean();
-
   /// The model as a zoo animal, or null.
   TKNewAnimal* getNewAnimal();
   /// The largest distance a roaming target may have from the house: a draw

@@ -19,7 +19,6 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKUnmoveable.h"
 #include "NewTutorial/TKTANewManager.h"
-#include "Pending/PendingFeature.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAchievementDefault.h"
 #include "Util/Conf/TKAnimalDefault.h"
@@ -32,6 +31,7 @@
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoPet.h"
@@ -479,11 +479,17 @@ void TKIsoUnmoveable2::onPlayerDataUpdate(CCObject* /*object*/) {
 }
 
 void TKIsoUnmoveable2::showMateResult() {
-  // The breeding result panel opens here once it is built.
-  pendingFeature("breeding result panel");
-  if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {
-    viewport->setForceStopScroll(false);
+  TKViewport* viewport = TKGameController::shared()->getMapViewport();
+  // The window's centre in the stage's own coordinates.
+  CCPoint centre(0, 0);
+  if (CCNode* stageLayer = getParent() != nullptr ? getParent()->getParent() : nullptr) {
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    centre = stageLayer->convertToNodeSpace(CCPoint(win.width / 2, win.height / 2));
   }
+  TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
+  panel->setViewData(viewport != nullptr ? viewport->getCurZoomScale() : 1.0f, centre);
+  TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
+  if (viewport != nullptr) viewport->setForceStopScroll(false);
 }
 
 void TKIsoUnmoveable2::onMateHouseClick() {
@@ -494,7 +500,9 @@ void TKIsoUnmoveable2::onMateHouseClick() {
       if (manager->hasMate()) {
         floatingText("mating_error_tip");
       } else {
-        pendingFeature("mating with a friend's animal");
+        if (auto* animal = dynamic_cast<TKIsoNewAnimal*>(inRut->objectAtIndex(0))) {
+          animal->onMateHouseClick();
+        }
       }
     } else if (manager->hasMateInFriendHome()) {
       showMateResult();

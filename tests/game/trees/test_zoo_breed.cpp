@@ -25,6 +25,8 @@
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Iso/TKIsoPet.h"
+#include "View/Iso/TKIsoUnmoveable2.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKPetNode.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
@@ -309,12 +311,18 @@ TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
   EXPECT_EQ(1, heard.times);
 }
 
-TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndShowsTheirYoung) {
+TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndTheMateHouseShowsTheirYoung) {
   farmWith(std::string("10020:1000:2000:2:0:1,") + kReadyPig + "," + kReadyPig);
   PetManger* manager = PetManger::shared();
-  // Nothing waits yet: the panel stays shut.
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Collect the newborns"));
-  EXPECT_EQ(nullptr, gamekit::currentPopup());
+  TillKeep::TKIsoUnmoveable2* mateHouse = TillKeep::TKIsoUnmoveable2::create();
+  mateHouse->initDataById(TillKeep::TKIsoUnmoveable2::kMateHouse);
+  mateHouse->initSkin();
+  gamekit::isoStage()->addIsoObject(mateHouse, TillKeep::TKGameIsoStageLayer::kBuildingTag,
+                                    TillKeep::TKIsoUnmoveable2::kMateHouse, false);
+  // Nothing waits yet: a tap on the mate house opens no result.
+  mateHouse->onClick();
+  EXPECT_NE(TKPetMateResultPanel::current(), gamekit::currentPopup());
+  gamekit::resetPopupManager();
   // The first pig was not petted fully: the second mates with the third.
   ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Mate two animals"));
   ASSERT_TRUE(manager->getIsMating());
@@ -322,7 +330,9 @@ TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndShowsTheirYoung) {
   EXPECT_EQ(animal(2), manager->getpet2());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
   ASSERT_TRUE(manager->hasMate());
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Collect the newborns"));
+  // The young wait: the mate house's tap shows them.
+  mateHouse->onClick();
+  ASSERT_NE(nullptr, TKPetMateResultPanel::current());
   EXPECT_EQ(TKPetMateResultPanel::current(), gamekit::currentPopup());
 }
 
