@@ -185,10 +185,14 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   for (int i = 1; i <= 11; ++i) {
     TKUserOrder* order = TKUserOrder::create();
     order->dataId = i;
+    order->orderInput = "999999:1";
     session()->orderList->addObject(order);
   }
-  gamekit::setOrderState(1, true, false);
-  gamekit::setOrderState(2, false, true);
+  auto* first = static_cast<TKUserOrder*>(session()->orderList->objectAtIndex(0));
+  first->orderInput.clear();  // asks nothing: ready
+  auto* second = static_cast<TKUserOrder*>(session()->orderList->objectAtIndex(1));
+  second->orderInput.clear();  // deleted, waiting for its next order
+  second->coolTime = CommUtil::getCurrentTime() + 900;
   player()->level = 2;
   EXPECT_EQ(building(200003)->getBubbleNode()->getChildrenCount(), 0u) << "below level 3";
   player()->level = 3;
@@ -291,8 +295,11 @@ TEST_F(ServiceBuildings, OrderCarCollectsAWaitingTruckRewardInsteadOfOpening) {
   manager()->addTruck();
   manager()->gettruckRewardData()->orderOutput = "coin:5";
   manager()->setcanGetReward(true);
+  testkit::LogSink log;
   car->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"OrderUtil::getOrderReward()"});
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "collected, not opened";
+  // The truck asked the server for its reward (no server here: unsent).
+  EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
 }
 
 TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Util/Map/TKMap.h"
+#include "testkit/LogSink.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "VisitorTestEnv.h"
@@ -91,11 +92,14 @@ TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   truck->onClick();
   EXPECT_TRUE(gamekit::visitorDialogCalls().empty());
   EXPECT_TRUE(manager()->getcanGetReward());
-  // With the reward: collected, the flag cleared.
+  // With the reward: the truck collects it.
   manager()->gettruckRewardData()->orderOutput = "coin:15";
+  testkit::LogSink log;
   truck->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"OrderUtil::getOrderReward()"});
-  EXPECT_FALSE(manager()->getcanGetReward());
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "collected, not opened";
+  // The truck asked the server for its reward (no server here: unsent,
+  // so the reward stays to collect).
+  EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
   // Below level 4 nothing opens.
   gamekit::resetVisitorDialogs();
   player()->level = 3;

@@ -8,7 +8,6 @@
 
 namespace {
 gamekit::CallLog g_calls;
-std::map<int, std::pair<bool, bool>> g_states;
 engine2d::CCDictionary* g_added = nullptr;
 }  // namespace
 
@@ -16,10 +15,8 @@ namespace gamekit {
 const std::vector<std::string>& visitorDialogCalls() { return g_calls.calls(); }
 void resetVisitorDialogs() {
   g_calls.clear();
-  g_states.clear();
   if (g_added != nullptr) g_added->removeAllObjects();
 }
-void setOrderState(int dataId, bool ready, bool cooling) { g_states[dataId] = {ready, cooling}; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -56,19 +53,5 @@ engine2d::CCDictionary* OrderCarLayer::getAddNewSuc() {
   }
   return g_added;
 }
-
-void OrderUtil::getOrderReward() { g_calls.add("OrderUtil::getOrderReward()"); }
-bool OrderUtil::isOrderReady(TKUserOrder* order) {
-  auto it = g_states.find(order != nullptr ? order->dataId : -1);
-  return it != g_states.end() && it->second.first;
-}
-bool OrderUtil::isCoolOrder(TKUserOrder* order) {
-  auto it = g_states.find(order != nullptr ? order->dataId : -1);
-  return it != g_states.end() && it->second.second;
-}
-void OrderUtil::doCompleteAction(engine2d::CCCallFuncO*, int useCash) {
-  g_calls.add("OrderUtil::doCompleteAction(" + std::to_string(useCash) + ")");
-}
-void OrderUtil::finishBack(engine2d::CCObject*) { g_calls.add("OrderUtil::finishBack()"); }
 
 }  // namespace TillKeep
