@@ -1,8 +1,8 @@
-// Developer panel actions of the farm's visitors and the order truck, for
-// playing them by hand until the order dialogs exist: bring the visitors,
-// the order visitor or the truck, serve or send away the order visitor,
-// deliver the first truck order and send the truck (the truck's tap
-// collects its reward), bring the postman with a gift, bring the banker.
+// Developer panel actions of the farm's visitors and the order truck: bring
+// the visitors, the order visitor or the truck (tapping the order visitor
+// opens her buy request), deliver the first truck order and send the truck
+// (the truck's tap collects its reward), bring the postman with a gift,
+// bring the banker.
 
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
@@ -10,7 +10,6 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Util/OrderUtil.h"
-#include "View/Iso/TKIsoPlayerNpc.h"
 #include "engine2d.h"
 
 using namespace engine2d;
@@ -51,19 +50,6 @@ void addDevPanelVisitorsEntries() {
     TKNpcManager::shared()->addNpc(true, false);
   });
   TKDevPanel::addEntry("Visitors", "Bring the truck", [] { TKNpcManager::shared()->addTruck(); });
-  TKDevPanel::addEntry("Visitors", "Serve the order visitor", [] {
-    TKIsoPlayerNpc* npc = TKNpcManager::shared()->getOrderNpc();
-    if (npc == nullptr || npc->getParent() == nullptr || npc->getIsMoving()) {
-      CCLog("dev panel: no order visitor is waiting");
-      return;
-    }
-    npc->completeOrderAction(1);  // what the package lacks is paid in cash
-  });
-  TKDevPanel::addEntry("Visitors", "Send the order visitor away", [] {
-    TKIsoPlayerNpc* npc = TKNpcManager::shared()->getOrderNpc();
-    if (npc == nullptr || npc->getParent() == nullptr || npc->getIsMoving()) return;
-    npc->deleteOrderAction();
-  });
   TKDevPanel::addEntry("Visitors", "Deliver a truck order and send the truck", [] {
     TKNpcManager* npcs = TKNpcManager::shared();
     TKUserOrder* order = firstTruckOrder();

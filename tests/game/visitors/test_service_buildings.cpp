@@ -300,6 +300,7 @@ TEST_F(ServiceBuildings, OrderCarCollectsAWaitingTruckRewardInsteadOfOpening) {
   EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "collected, not opened";
   // The truck asked the server for its reward (no server here: unsent).
   EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
+  landFlights();  // the coins' flight ends here, not in a later case
 }
 
 TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {

@@ -100,6 +100,7 @@ TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   // The truck asked the server for its reward (no server here: unsent,
   // so the reward stays to collect).
   EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
+  landFlights();  // the coins' flight ends here, not in a later case
   // Below level 4 nothing opens.
   gamekit::resetVisitorDialogs();
   player()->level = 3;

@@ -21,14 +21,6 @@ void resetVisitorDialogs() {
 
 namespace TillKeep {
 
-TKNpcOrderLayer* TKNpcOrderLayer::shared() {
-  static TKNpcOrderLayer* s_instance = new TKNpcOrderLayer();
-  return s_instance;
-}
-void TKNpcOrderLayer::show(TKIsoPlayerNpc* npc) {
-  g_calls.add(std::string("TKNpcOrderLayer::show(") + (npc != nullptr ? "npc" : "null") + ")");
-}
-
 void TKGrowthFundLayer::show(TKIsoPlayerNpc* banker) {
   g_calls.add(std::string("TKGrowthFundLayer::show(") + (banker != nullptr ? "npc" : "null") + ")");
 }

@@ -8,7 +8,6 @@
 
 #include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
-#include "View/Dlg/Order/TKNpcOrderLayer.h"
 
 namespace gamekit {
 const std::vector<std::string>& visitorDialogCalls();
