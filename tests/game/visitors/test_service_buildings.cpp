@@ -22,6 +22,7 @@
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
+#include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -201,7 +202,7 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   ASSERT_EQ(car->getBubbleNode()->getChildrenCount(), 9u);
   EXPECT_TRUE(static_cast<CCNode*>(icons->objectAtIndex(0))->isVisible());
   EXPECT_FALSE(static_cast<CCNode*>(icons->objectAtIndex(1))->isVisible()) << "cooling down";
-  EXPECT_NE(OrderCarLayer::getAddNewSuc()->objectForKey("2"), nullptr);
+  EXPECT_NE(OrderCarLayer::shared()->getAddNewSuc()->objectForKey("2"), nullptr);
   // A refresh by the row name rebuilds the icons, not adds to them.
   NotifyUtil::shared()->postNotification(rowName(200003).c_str());
   EXPECT_EQ(car->getBubbleNode()->getChildrenCount(), 9u);
@@ -289,9 +290,9 @@ TEST_F(ServiceBuildings, OrderCarCollectsAWaitingTruckRewardInsteadOfOpening) {
   ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   TKIsoUnmoveable* car = building(200003);
   car->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::setbuilding(building)"});
-  gamekit::resetVisitorDialogs();
+  EXPECT_EQ(gamekit::currentPopup(), OrderCarLayer::shared()) << "the truck orders";
+  EXPECT_EQ(OrderCarLayer::shared()->getbuilding(), car);
+  gamekit::resetPopupManager();
   manager()->addTruck();
   manager()->gettruckRewardData()->orderOutput = "coin:5";
   manager()->setcanGetReward(true);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Ext/TKPopupManager.h"
 #include "Util/Map/TKMap.h"
+#include "View/Dlg/Order/OrderCarLayer.h"
+#include "gamekit/PopupKit.h"
 #include "testkit/LogSink.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
@@ -53,6 +56,17 @@ TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
   EXPECT_TRUE(manager()->hasTruck());
   const GridPoint home = TKMap::openGlToGrid(truck->getPosition());
   EXPECT_EQ(home, GridPoint(37, 25));
+  // The order dialog shown once keeps its layout; its deliver button is off
+  // while the truck is away.
+  OrderCarLayer::shared()->purgePopup();  // made anew in this test's scene
+  OrderCarLayer::shared()->setOpenEffect(false);
+  TKPopupManager::shared()->showPopup(OrderCarLayer::shared(), true, nullptr, nullptr, true);
+  ASSERT_EQ(gamekit::currentPopup(), OrderCarLayer::shared());
+  ASSERT_NE(OrderCarLayer::shared()->getDisplyObject(), nullptr) << "its layout";
+  gamekit::resetPopupManager();
+  auto* deliver = dynamic_cast<engine2d::extension::CCControlButton*>(OrderCarLayer::shared()->member("carbtn"));
+  ASSERT_NE(deliver, nullptr);
+  OrderCarLayer::shared()->updateSendBtnEnable(false);
 
   manager()->truckLeave();
   EXPECT_TRUE(manager()->getisLeaving());
@@ -70,8 +84,7 @@ TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
   EXPECT_FALSE(truck->getIsMoving());
   EXPECT_TRUE(manager()->getcanGetReward());
   EXPECT_EQ(TKMap::openGlToGrid(truck->getPosition()), home);
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::updateSendBtnEnable(true)"});
+  EXPECT_TRUE(deliver->isEnabled()) << "the truck is back";
   EXPECT_TRUE(manager()->hasTruck());
   manager()->stop();
 }
@@ -84,9 +97,9 @@ TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   ASSERT_NE(truck, nullptr);
   // Empty truck: the truck-order dialog for the order car.
   truck->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::setbuilding(null)"});
-  gamekit::resetVisitorDialogs();
+  EXPECT_EQ(gamekit::currentPopup(), OrderCarLayer::shared());
+  EXPECT_EQ(OrderCarLayer::shared()->getbuilding(), nullptr) << "no order car placed";
+  gamekit::resetPopupManager();
   // Reward flag without a reward: nothing.
   manager()->setcanGetReward(true);
   truck->onClick();
