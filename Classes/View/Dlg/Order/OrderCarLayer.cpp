@@ -41,10 +41,6 @@ OrderCarLayer* OrderCarLayer::m_pObjManager = nullptr;
 
 namespace {
 
-// Slots touched this run of the game: until the first touch, every opening
-// shows the first-opening hint instead of the item list.
-int g_orderTapCount = 0;
-
 const float kSlotX[3] = {165, 328, 493};
 const float kSlotY[3] = {550, 410, 270};
 const float kBgY[3] = {490, 350, 210};
@@ -99,6 +95,11 @@ std::string readText(CCDictionary* data, const char* key) {
 }
 
 }  // namespace
+
+int& OrderCarLayer::orderTapCount() {
+  static int count = 0;
+  return count;
+}
 
 OrderCarLayer* OrderCarLayer::shared() {
   if (m_pObjManager == nullptr) {
@@ -277,7 +278,7 @@ void OrderCarLayer::onActive() {
   if (m_slotCount > 0) {
     m_slotCount = std::min(m_slotCount, kSlots);
     orderOutput();
-    if (g_orderTapCount != 0) {
+    if (orderTapCount() != 0) {
       orderInput();
     } else {
       for (CCNode* node : {static_cast<CCNode*>(animationLayer), formbg,
@@ -293,7 +294,7 @@ void OrderCarLayer::onActive() {
     }
   } else {
     mHideWaitPanel();
-    if (g_orderTapCount == 0 && waitDetailsLabel != nullptr) {
+    if (orderTapCount() == 0 && waitDetailsLabel != nullptr) {
       show(waitDetailsLabel, true);
       waitDetailsLabel->setString(text("orderCarfirstOpen"));
     }
@@ -582,7 +583,7 @@ bool OrderCarLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
   view.slot->runAction(CCScaleTo::create(0.15f, 0.8f));
   view.touched = true;
   view.pressedInside = true;
-  ++g_orderTapCount;
+  ++orderTapCount();
   return true;
 }
 

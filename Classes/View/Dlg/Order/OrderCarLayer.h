@@ -103,6 +103,10 @@ class OrderCarLayer : public GameUIFactory {
   /// The cash that ends a wait with `rest` seconds left (at least 1).
   static int speedUpPrice(int rest);
 
+  /// Slot touches of this run of the game; while 0, every opening shows the
+  /// first-opening hint instead of the item list.
+  static int& orderTapCount();
+
   int getSelectedIndex() const { return m_selected; }
   int getSlotCount() const { return m_slotCount; }
   const std::vector<OrderType>& getSlotViews() const { return m_views; }
