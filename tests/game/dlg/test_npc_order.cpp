@@ -137,6 +137,8 @@ TEST_F(NpcOrder, WaitAndATapBesideThePanelCloseAndANewShowReadsThePackageAgain) 
   setCount("100003", 2);  // bought meanwhile
   open();
   EXPECT_STREQ(label("mygoodsnumlabel")->getString(), "2");
+  pump.step(20, 1.0 / 60);
+  screenshot("visitor_buy_request.png", 1024, 768);
   const ccColor3B colour = label("mygoodsnumlabel")->getColor();
   EXPECT_EQ(colour.g, 255);
   press("controlbtn3");

@@ -150,6 +150,8 @@ TEST_F(OrderCar, SlotsAndTheFirstOpeningHint) {
   EXPECT_EQ(dialog->getInputLayer()->getChildrenCount(), pieces.size());
   EXPECT_TRUE(member("carbtn")->isVisible());
   EXPECT_FALSE(member("waitDetailsLabel")->isVisible());
+  pump.step(20, 1.0 / 60);
+  screenshot("truck_orders.png", 1024, 768);
 }
 
 TEST_F(OrderCar, DeliveryBringsTheSlotsNextOrderAShortageGoesToTheShortageDialog) {
