@@ -8,12 +8,14 @@
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKItemTipController.h"
 #include "Controller/TKNpcManager.h"
 #include "DlgTestEnv.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "View/Widget/TKItemTipNode.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetController.h"
@@ -103,10 +105,13 @@ class OrderCar : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
   }
   // A tap on slot `index` (touch down and up on it).
   void tapSlot(int index) {
-    OrderCarLayer* dialog = OrderCarLayer::shared();
-    CCSprite* view = dialog->getSlotViews().at(index).slot;
+    CCSprite* view = OrderCarLayer::shared()->getSlotViews().at(index).slot;
     const CCRect box = view->boundingBox();
-    const CCPoint at = view->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY()));
+    tapAt(view->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY())));
+  }
+  // A touch down and up at a point of the world (y up).
+  void tapAt(const CCPoint& at) {
+    OrderCarLayer* dialog = OrderCarLayer::shared();
     CCTouch* touch = new CCTouch();
     const CCSize size = CCDirector::sharedDirector()->getWinSize();
     touch->setTouchInfo(1, at.x, size.height - at.y);
@@ -150,6 +155,15 @@ TEST_F(OrderCar, SlotsAndTheFirstOpeningHint) {
   EXPECT_EQ(dialog->getInputLayer()->getChildrenCount(), pieces.size());
   EXPECT_TRUE(member("carbtn")->isVisible());
   EXPECT_FALSE(member("waitDetailsLabel")->isVisible());
+  // The same item tapped twice shows its tip, then takes it away.
+  auto* item = static_cast<CCNode*>(dialog->getInputLayer()->getChildren()->objectAtIndex(0));
+  tapAt(item->getParent()->convertToWorldSpace(item->getPosition()));
+  EXPECT_EQ(dialog->getTooltipTag(), 1);
+  ASSERT_NE(TillKeep::TKItemTipController::shared()->getCurrentTip(), nullptr);
+  EXPECT_TRUE(TillKeep::TKItemTipController::shared()->getCurrentTip()->isVisible());
+  tapAt(item->getParent()->convertToWorldSpace(item->getPosition()));
+  EXPECT_EQ(dialog->getTooltipTag(), -1);
+  EXPECT_FALSE(TillKeep::TKItemTipController::shared()->getCurrentTip()->isVisible());
   pump.step(20, 1.0 / 60);
   screenshot("truck_orders.png", 1024, 768);
 }

@@ -8,6 +8,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGlobalActivityController.h"
+#include "Controller/TKItemTipController.h"
 #include "Controller/TKNpcManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKLocalization.h"
@@ -300,6 +301,7 @@ void OrderCarLayer::onActive() {
     }
   }
   if (closedbtn != nullptr) closedbtn->setEnabled(true);
+  hideTip();
 }
 
 void OrderCarLayer::onClose() {}
@@ -437,6 +439,7 @@ void OrderCarLayer::onAddAnimation(int kind) {
 
 void OrderCarLayer::orderInput() {
   if (m_inputLayer == nullptr) return;
+  m_touchedItem = nullptr;
   m_inputLayer->removeAllChildrenWithCleanup(true);
   TKUserOrder* order = selectedOrder();
   if (order == nullptr || order->orderInput.empty()) {
@@ -462,20 +465,20 @@ void OrderCarLayer::orderInput() {
     button->setTag(static_cast<int>(j) + 1);
     m_inputLayer->addChild(button);
     CCSprite* icon = frameSprite(parts[0] + ".png");
-    icon->setPosition(CCPoint(45, 45));
+    icon->setPosition(CCPoint(45, 52));
     button->addChild(icon);
     const int need = std::atoi(parts[1].c_str());
     const int held = s != nullptr ? s->getItemCountInPackageById(parts[0]) : 0;
     CCLabelTTF* needed = rewardLabel("/ " + std::to_string(need));
     needed->setScale(0.75f);
     needed->setAnchorPoint(CCPoint(0, 0.5f));
-    needed->setPosition(CCPoint(45, 35));
+    needed->setPosition(CCPoint(45, 14));
     button->addChild(needed);
     CCLabelTTF* have = CCLabelTTF::create(std::to_string(held).c_str(), "SecOrigBB.ttf", 25,
                                           CCSize(60, 40), kCCTextAlignmentRight);
     have->setScale(0.75f);
     have->setAnchorPoint(CCPoint(1, 0.5f));
-    have->setPosition(CCPoint(42, 35));
+    have->setPosition(CCPoint(42, 14));
     button->addChild(have);
     if (s != nullptr && s->packageItemIsEnough(parts[0], need)) {
       CCSprite* check = frameSprite("checkMark.png");
@@ -569,8 +572,48 @@ int OrderCarLayer::slotAt(const CCPoint& world) {
   return -1;
 }
 
+CCNode* OrderCarLayer::itemAt(const CCPoint& world) {
+  if (m_inputLayer == nullptr || m_inputLayer->getChildren() == nullptr) return nullptr;
+  const CCPoint local = m_inputLayer->convertToNodeSpace(world);
+  for (unsigned int i = 0; i < m_inputLayer->getChildrenCount(); ++i) {
+    auto* item = dynamic_cast<CCNode*>(m_inputLayer->getChildren()->objectAtIndex(i));
+    if (item != nullptr && item->boundingBox().containsPoint(local)) return item;
+  }
+  return nullptr;
+}
+
+void OrderCarLayer::hideTip() {
+  if (CCNode* root = getDisplyObject()) TKItemTipController::shared()->disableItemTip(root);
+  m_tipTag = -1;
+}
+
+void OrderCarLayer::onInputBtn(CCNode* sender) {
+  CCNode* root = getDisplyObject();
+  TKUserOrder* order = selectedOrder();
+  if (sender == nullptr || root == nullptr || order == nullptr) return;
+  if (sender->getTag() == m_tipTag) {
+    hideTip();
+    return;
+  }
+  std::vector<std::string> pieces;
+  CommUtil::splitStr(order->orderInput, ",", pieces);
+  const int piece = sender->getTag() - 1;
+  if (piece < 0 || piece >= static_cast<int>(pieces.size())) return;
+  m_tipTag = sender->getTag();
+  const float s = root->getScale();
+  const CCPoint at = sender->getParent()->convertToWorldSpace(sender->getPosition()) +
+                     CCPoint(-10 * s, 150 * s);
+  TKItemTipController::shared()->addItemTip(root, at,
+                                            pieces[piece].substr(0, pieces[piece].find(':')), false);
+}
+
 bool OrderCarLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
   if (touch == nullptr) return true;
+  // A touch on an item is the item's (its tip toggles when it ends there);
+  // any other touch first takes a shown tip away.
+  m_touchedItem = itemAt(touch->getLocation());
+  if (m_touchedItem != nullptr) return true;
+  hideTip();
   const int hit = slotAt(touch->getLocation());
   if (hit < 0) return true;
   m_selected = hit;
@@ -605,6 +648,12 @@ void OrderCarLayer::ccTouchMoved(CCTouch* touch, CCEvent*) {
 void OrderCarLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
   m_pressed = -1;
   if (touch == nullptr) return;
+  if (m_touchedItem != nullptr) {
+    CCNode* item = m_touchedItem;
+    m_touchedItem = nullptr;
+    if (itemAt(touch->getLocation()) == item) onInputBtn(item);
+    return;
+  }
   const int hit = slotAt(touch->getLocation());
   if (hit < 0 || !m_views[hit].touched) return;
   m_views[hit].slot->setZOrder(0);
@@ -615,6 +664,7 @@ void OrderCarLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
 
 void OrderCarLayer::selectSlot(int index) {
   m_selected = index;
+  m_touchedItem = nullptr;
   if (m_inputLayer != nullptr) m_inputLayer->removeAllChildrenWithCleanup(true);
   if (animationLayer != nullptr) animationLayer->removeAllChildrenWithCleanup(true);
   TKUserOrder* order = selectedOrder();
@@ -699,6 +749,7 @@ void OrderCarLayer::onTrashClick(CCObject*, unsigned int) {
     slot->removeAllChildrenWithCleanup(true);
     slot->setDisplayFrame(TKTextureController::shared()->createSpriteFrameTryFromSheet("clock.png"));
   }
+  m_touchedItem = nullptr;
   if (m_inputLayer != nullptr) m_inputLayer->removeAllChildrenWithCleanup(true);
   if (animationLayer != nullptr) animationLayer->removeAllChildrenWithCleanup(true);
   mShowWaitPanel();

@@ -77,6 +77,11 @@ class OrderCarLayer : public GameUIFactory {
   void onClosedClick(engine2d::CCObject* sender, unsigned int event);
   void onFootballClick(engine2d::CCObject* sender, unsigned int event);
 
+  /// An item of the list was tapped (tag: its place + 1): its tip shows, or
+  /// goes when it was showing.
+  void onInputBtn(engine2d::CCNode* sender);
+  int getTooltipTag() const { return m_tipTag; }
+
   /// Pays the speed-up of the selected slot and asks for its order.
   void _onConfirmCashLayer();
   /// Asks the server for the next order of the slot.
@@ -124,6 +129,8 @@ class OrderCarLayer : public GameUIFactory {
   void onAddAnimation(int kind);
   void updateSendBtnTwink();
   int slotAt(const engine2d::CCPoint& world);
+  engine2d::CCNode* itemAt(const engine2d::CCPoint& world);
+  void hideTip();
   void applyArrival(TKUserOrder* order, engine2d::CCDictionary* data, bool withVisitor);
 
   TKIsoEntity* building = nullptr;  // not owned
@@ -131,6 +138,8 @@ class OrderCarLayer : public GameUIFactory {
   int m_selected = 0;
   int m_slotCount = 0;
   int m_pressed = -1;
+  int m_tipTag = -1;
+  engine2d::CCNode* m_touchedItem = nullptr;  // an item button under the touch
   std::vector<OrderType> m_views;
   engine2d::CCLayer* m_inputLayer = nullptr;  // retained
   engine2d::CCSprite* m_vipBadge = nullptr;   // retained
