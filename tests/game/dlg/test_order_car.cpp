@@ -269,6 +269,36 @@ TEST_F(OrderCar, SpeedUpPaysTheServerAndARefusedOneIsRefunded) {
   gamekit::resetPopupManager();  // the server's error notice
 }
 
+TEST_F(OrderCar, TenOrdersDrawNineSlotsAndAWaitingSlotOnlyItsClock) {
+  for (int id = 5; id <= 10; ++id) {
+    TKUserOrder* extra = TKUserOrder::create();
+    extra->dataId = id;
+    extra->orderType = 1;
+    extra->orderInput = "100001:1";
+    extra->orderOutput = "coin:10,exp:2";
+    session()->orderList->addObject(extra);
+  }
+  slot(4)->orderInput.clear();
+  slot(4)->orderOutput.clear();
+  slot(4)->coolTime = TillKeep::CommUtil::getCurrentTime() + 500;
+  OrderCarLayer* dialog = open();
+  EXPECT_EQ(dialog->getSlotCount(), 9);
+  ASSERT_EQ(dialog->getSlotViews().size(), 9u);
+  CCNode* root = dialog->getDisplyObject();
+  EXPECT_NE(root->getChildByTag(OrderCarLayer::kSlotTag + 8), nullptr);
+  EXPECT_EQ(root->getChildByTag(OrderCarLayer::kSlotTag + 9), nullptr) << "no tenth place";
+  const auto& waiting = dialog->getSlotViews()[4];
+  EXPECT_EQ(waiting.coin, nullptr);
+  EXPECT_EQ(waiting.slot->getChildrenCount(), 0u) << "only the clock";
+  EXPECT_NE(dialog->getSlotViews()[5].coin, nullptr);
+  EXPECT_EQ(std::string(dialog->getSlotViews()[5].coin->getString()), "10");
+  // Tapping the waiting slot shows the wait and its price.
+  tapSlot(4);
+  EXPECT_TRUE(member("energybtn")->isVisible());
+  EXPECT_FALSE(member("carbtn")->isVisible());
+  EXPECT_EQ(labelOf("diamondLabel"), "x2");
+}
+
 TEST_F(OrderCar, PricesAndWaits) {
   for (auto c : {std::pair<int, int>{301, 2}, {300, 1}, {1, 1}, {0, 1}, {-5, 1}, {900, 3}}) {
     EXPECT_EQ(OrderCarLayer::speedUpPrice(c.first), c.second) << c.first;
