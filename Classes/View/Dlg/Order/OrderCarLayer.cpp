@@ -365,7 +365,10 @@ void OrderCarLayer::drawSlot(int i, TKUserOrder* order) {
     const bool extraShown = order->orderType != 1 && order->orderType != 6;
     view.extra->setVisible(extraShown);
     extraIcon->setVisible(extraShown);
-    if (i == 0) showRewards(order);
+    if (i == 0) {
+      showRewards(order);
+      if (orderTapCount() != 0) mpublicAction(slot);
+    }
   }
   if (itemEnough(i, false)) {
     view.check = frameSprite("checkMark.png");
@@ -662,6 +665,23 @@ void OrderCarLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
   selectSlot(m_selected);
 }
 
+void OrderCarLayer::mpublicAction(CCNode* node) {
+  if (node == nullptr) return;
+  node->stopAllActions();
+  node->setScale(0.8f);
+  node->setRotation(0);
+  CCActionInterval* grow = CCSequence::create(CCScaleBy::create(0.15f, 1.25f),
+                                              CCScaleBy::create(0.13f, 0.9f), nullptr);
+  CCActionInterval* back = grow->reverse();
+  const float d = std::rand() % 2 == 1 ? -1.0f : 1.0f;
+  CCActionInterval* turn = CCSequence::create(
+      CCRotateBy::create(0.3f, 10 * d), CCDelayTime::create(0.3f), CCRotateBy::create(0.3f, -10 * d),
+      CCRotateBy::create(0.2f, -3 * d), CCDelayTime::create(0.2f), CCRotateBy::create(0.3f, 3 * d),
+      nullptr);
+  CCActionInterval* scale = back != nullptr ? CCSequence::create(grow, back, nullptr) : grow;
+  node->runAction(CCSpawn::create(scale, turn, nullptr));
+}
+
 void OrderCarLayer::selectSlot(int index) {
   m_selected = index;
   m_touchedItem = nullptr;
@@ -675,11 +695,13 @@ void OrderCarLayer::selectSlot(int index) {
     mHideWaitPanel();
     show(m_cashSp, cash);
     show(m_cashLb, cash);
+    if (index < static_cast<int>(m_views.size())) mpublicAction(m_views[index].slot);
     if (m_updateOrderBtn != nullptr) m_updateOrderBtn->resetState(1.0f);
     orderInput();
     updateSendBtnTwink();
   } else {
     mShowWaitPanel();
+    if (index < static_cast<int>(m_views.size())) mpublicAction(m_views[index].slot);
     const int rest = order->coolTime - CommUtil::getCurrentTime();
     if (timeLabel != nullptr) timeLabel->setString(CommUtil::getClockTimeString2(std::max(0, rest)).c_str());
     if (diamondLabel != nullptr) {

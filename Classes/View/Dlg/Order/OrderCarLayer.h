@@ -95,6 +95,8 @@ class OrderCarLayer : public GameUIFactory {
   void mShowWaitPanel();
   void mHideWaitPanel();
   void selectSlot(int index);
+  /// The slot's wobble when it is chosen.
+  void mpublicAction(engine2d::CCNode* node);
 
   /// The selected order (null when the list has none at that index).
   TKUserOrder* selectedOrder();
