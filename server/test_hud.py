@@ -172,7 +172,10 @@ class LevelOpeningsTest(HudCase):
             "trainOrderStart": "1700000000"})
         item = self.run_cmd("order/GetOrderDataCmd", [("action", "truck"), ("level", 6)])
         self.assertEqual(item["status"], 1, item)
-        self.assertEqual(item["data"]["orderlist"], {"0": {"dataid": "1", "order_type": "1"}})
+        # The record's order stands; the other slots of level 18 are made.
+        orders = item["data"]["orderlist"]
+        self.assertEqual(orders["0"], {"dataid": "1", "order_type": "1"})
+        self.assertEqual(sorted(int(o["dataid"]) for o in orders.values()), list(range(1, 10)))
         item = self.run_cmd("other/ActivityBase", [("activitykey", "GrownFundActivity"),
                                                    ("action", "getUserActivityData")])
         gf = item["data"]["GrownFundActivity"]["data"]["GFActivity"]

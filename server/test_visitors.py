@@ -95,33 +95,6 @@ class TruckRewardTest(VisitorCase):
         self.assertEqual((again["status"], again["errorCode"]), (0, 9142))
 
 
-class TruckDeliveryTest(VisitorCase):
-    def test_delivery_parks_the_reward_on_the_truck_until_collected(self):
-        truck_order = dict(order(5, item="100001", count=2, output="coin:40,exp:6"),
-                           order_type="1")
-        self.edit(loadgame={"orderlist": [truck_order]})
-        login = self.player()["login"]
-        barley = self.count("100001")
-        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 5),
-                                                  ("use_cash", 0)])
-        self.assertEqual(item["status"], 1, item)
-        self.assertEqual(self.count("100001"), barley - 2)
-        self.assertEqual(self.player()["login"]["coin"], login["coin"], "not paid yet")
-        ids = sorted(o["dataid"] for o in self.player()["loadgame"]["orderlist"])
-        self.assertEqual(ids, ["6", "99"])
-        # A second delivery waits until the truck is emptied.
-        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 6),
-                                                  ("use_cash", 1)])
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9146))
-        # The pending reward is not an order to deliver.
-        item = self.run_cmd("order/OrderFinish", [("ordertype", 1), ("itemindex", 99),
-                                                  ("use_cash", 1)])
-        self.assertEqual((item["status"], item["errorCode"]), (0, 9140))
-        item = self.run_cmd("order/OrderGetReward", [("ordertype", 1)])
-        self.assertEqual(item["status"], 1, item)
-        self.assertEqual(int(self.player()["login"]["coin"]), int(login["coin"]) + 40)
-
-
 class GiftAndVipTest(VisitorCase):
     def test_gift_pays_the_stored_gift_not_the_clients_text(self):
         self.edit(loadgame={"giftCardReward": {"100001": "3"}})

@@ -398,7 +398,36 @@ def build(db):
     U("workshopDouble.png", 64, 64, lambda c, w, h: (badge(c, w / 2, h / 2, 27, P.WARN_ORANGE),
                                                       text(c, "x2", w / 2, h * 0.64, 26, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
     U("ordercar.png", 96, 64, order_truck)
+    # the truck order board: an order card per kind of order, the card of a
+    # slot waiting for its next order, the ticket and double-reward marks
+    for kind, tones in enumerate((P.GO_GREEN, P.WHEAT, P.CASH, P.WOOD, P.COIN, P.BERRY, P.ROOF), 1):
+        U("order%d.png" % kind, 150, 130, P_(order_card, tones))
+    U("clock.png", 150, 130, order_wait_card)
+    U("randomTicket.png", 32, 24, ticket_mark)
+    U("doubleRewardTip.png", 48, 32, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.RED[0], P.RED[2], 2),
+                                                      text(c, "x2", w / 2, h * 0.72, 18, fill="#FFFFFF", outline=P.RED[2])))
     return out
+
+
+def order_card(ctx, w, h, tones):
+    """A pinned paper order with a header in the colour of its kind."""
+    rounded_rect(ctx, 4, 6, w - 8, h - 10, 8); fill_stroke(ctx, P.UI_CREAM, P.UI_BROWN, 2.5)
+    rounded_rect(ctx, 8, 10, w - 16, 18, 5); fill_stroke(ctx, tones[0], tones[2], 1.5)
+    ball(ctx, w / 2, 12, 6, P.ROOF, 1.5)
+
+
+def order_wait_card(ctx, w, h):
+    """The card of a slot waiting for its next order: a clock on it."""
+    order_card(ctx, w, h, P.DISABLED)
+    ctx.save(); ctx.translate(w / 2 - 32, h / 2 - 26); alarm_clock(ctx, 64, 64); ctx.restore()
+
+
+def ticket_mark(ctx, w, h):
+    """A small ticket with notched ends."""
+    rounded_rect(ctx, 2, 3, w - 4, h - 6, 3); fill_stroke(ctx, P.WARN_ORANGE[0], P.WARN_ORANGE[2], 1.5)
+    for x in (2, w - 2):
+        circle(ctx, x, h / 2, 3.5); colour(ctx, "#FFFFFF"); ctx.fill()
+    text(ctx, "?", w / 2, h * 0.72, 13, fill="#FFFFFF", outline=P.WARN_ORANGE[2])
 
 
 def splat(ctx, w, h):

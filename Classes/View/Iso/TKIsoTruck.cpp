@@ -308,7 +308,7 @@ void TKIsoTruck::onBackTrunFunc() { play(5, true); }
 void TKIsoTruck::onLastBackComplete() {
   play(3, true);
   manager()->setisLeaving(false);
-  OrderCarLayer::updateSendBtnEnable(true);
+  OrderCarLayer::shared()->updateSendBtnEnable(true);
   if (guideRunning()) tutorial("TruckBack");
   IsMoving = false;
   if (CCNode* layer = buildingLayer()) TKLayerUtil::shared()->renderScene(layer);

@@ -402,7 +402,7 @@ void TKIsoUnmoveable::orderCarBubbles() {
     const bool cooling = OrderUtil::isCoolOrder(order);
     sprite->setVisible(!cooling);
     if (cooling) {
-      if (CCDictionary* added = OrderCarLayer::getAddNewSuc()) {
+      if (CCDictionary* added = OrderCarLayer::shared()->getAddNewSuc()) {
         added->setObject(CCInteger::create(order->dataId),
                          CCString::createWithFormat("%d", order->dataId)->getCString());
       }
@@ -684,7 +684,7 @@ void TKIsoUnmoveable::onGameTick() {
     NotifyUtil::shared()->postNotification(m_model->buildingRow->name.c_str());
     TKGameController::shared()->setMarketFlag(false);
   }
-  if (id == kOrderCar && !visiting()) OrderCarLayer::onGameTick();
+  if (id == kOrderCar && !visiting()) OrderCarLayer::shared()->onGameTick();
   if (id == kFreeGiftBox) changeGiftBoxState();
   if (id == kMailbox) clickMailBox();
   if (id == kNewsStand && m_newsPollReady &&

@@ -7,6 +7,8 @@ configuration the game reads (Level and Achievement rows)."""
 import re
 
 from . import Command, Param, Refuse, command, guard, shop, train
+from . import orders as truck_orders
+from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
 
 EXP_CAP = 5924371
@@ -199,10 +201,11 @@ class GetOrderDataCmd(Command):
             raise Refuse(CODE_LEVEL_NOT_REACHED, "the level is not reached")
 
     def apply(self, state, params, rules, now):
-        orders = _loadgame(state).get("orderlist")
-        if isinstance(orders, list):
-            orders = {str(i): order for i, order in enumerate(orders)}
-        return {"orderlist": orders if isinstance(orders, dict) else {}}
+        truck_orders.ensure_orders(state.player, rules, now)
+        found = _loadgame(state).get("orderlist")
+        if isinstance(found, list):
+            found = {str(i): order for i, order in enumerate(found)}
+        return {"orderlist": found if isinstance(found, dict) else {}}
 
 
 @command("LotteryCmd", params={"action": Param(str, choices=("getLotteryData",))})
@@ -266,27 +269,38 @@ class ActivityBaseCmd(Command):
                                      "needData": Param(int, min=0, max=10),
                                      "isInit": Param(int, min=0, max=1)})
 class GeneratorNewDataCmd(Command):
-    """The first truck orders at level 4: the orders of the player's record
-    stand; the request is refused before level 4."""
+    """The first truck orders at level 4: the slots the record lacks are
+    filled (orders.py); the request is refused before level 4."""
 
     def check(self, state, params, rules):
         if _level(state) < 4:
             raise Refuse(CODE_LEVEL_NOT_REACHED, "the truck orders open at level 4")
 
     def apply(self, state, params, rules, now):
+        truck_orders.ensure_orders(state.player, rules, now)
         return {}
 
 
-@command("order/OrderAddNew", params={"ordertype": Param(int, choices=(4,))})
+@command("order/OrderAddNew", params=dict(truck_orders.TRUCK_PARAMS, ordertype=Param(int, min=1, max=7),
+                                          itemindex=Param(int, required=False, default=0,
+                                                          min=0)))
 class OrderAddNewCmd(Command):
-    """The train's orders at level 18, as the player's record holds them (the
-    first ones are made when it holds none)."""
+    """A truck slot's next order after its refill wait (orders.py); the
+    train's orders (ordertype 4 without the truck's counts) at level 18, as
+    the player's record holds them (the first ones are made when it holds
+    none)."""
 
     def check(self, state, params, rules):
+        if truck_orders.is_truck(params):
+            return truck_orders.check_add_new(state, params, rules)
+        if params["ordertype"] != train.TRAIN_ORDER_TYPE:
+            raise Refuse(CODE_BAD_PARAMS, "not a train order")
         if _level(state) < 18:
             raise Refuse(CODE_LEVEL_NOT_REACHED, "the train opens at level 18")
 
     def apply(self, state, params, rules, now):
+        if truck_orders.is_truck(params):
+            return truck_orders.apply_add_new(state, params, rules, now)
         train.first_train(state, rules, now)
         loadgame = _loadgame(state)
         orders = loadgame.get("trainOrderlist")

@@ -8,6 +8,7 @@ Every amount comes from the player's stored records and the configuration
 the game reads (Item rows): the client's words only pick the record."""
 
 from . import Command, Param, Refuse, command, train
+from . import orders as truck_orders
 from ..farm import to_int as _int
 
 CASH_ITEM = 100020
@@ -25,7 +26,6 @@ CODE_NOTHING_PENDING = 9142
 CODE_NOT_ENOUGH_CASH = 9143
 CODE_NOT_VIP = 9144
 CODE_ALREADY_USED = 9145
-CODE_TRUCK_FULL = 9146
 
 
 def _pairs(text):
@@ -75,27 +75,10 @@ def _visitor_orders(loadgame):
     return orders
 
 
-TRUCK_ORDER_TYPE = 1
-
-
-def _truck_orders(loadgame):
-    orders = loadgame.get("orderlist")
-    if not isinstance(orders, list):
-        orders = loadgame["orderlist"] = []
-    return orders
-
-
 def _orders_for(loadgame, ordertype):
-    """Truck orders (type 1) live in "orderlist", the visitor's in
-    "npcOrderlist"."""
-    return _truck_orders(loadgame) if ordertype == TRUCK_ORDER_TYPE else _visitor_orders(loadgame)
-
-
-def _truck_reward(loadgame):
-    for order in _truck_orders(loadgame):
-        if _int(order.get("dataid")) == TRUCK_REWARD_ORDER:
-            return order
-    return None
+    """The visitor's orders live in "npcOrderlist" (the truck's are
+    orders.py's)."""
+    return _visitor_orders(loadgame)
 
 
 def _find(orders, dataid, ordertype=None):
@@ -134,18 +117,23 @@ def _next_order(state, rules, previous, now):
     }
 
 
-ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, min=0)}
+ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, min=0),
+                # The order board's own (truck orders, see orders.py).
+                "order_input": truck_orders.TRUCK_PARAMS["order_input"],
+                "ore_order_count": truck_orders.TRUCK_PARAMS["ore_order_count"],
+                "points_order_count": truck_orders.TRUCK_PARAMS["points_order_count"]}
 
 
 @command("order/OrderFinish", params=dict(ORDER_PARAMS, use_cash=Param(int, required=False,
                                                                          default=0, min=0, max=1)))
 class OrderFinish(Command):
-    """An order is delivered: its item leaves the package (what is missing
-    is paid in cash when use_cash is 1) and the next order is answered. A
-    visitor's order pays at once; a truck order's reward rides on the truck
-    (data id 99) until it is collected."""
+    """The visitor's order is delivered: its item leaves the package (what
+    is missing is paid in cash when use_cash is 1), the reward is paid and
+    the next order is answered. Truck orders are orders.py's."""
 
     def check(self, state, params, rules):
+        if truck_orders.is_truck(params):
+            return truck_orders.check_finish(state, params, rules)
         loadgame = state.player["loadgame"]
         if params["itemindex"] == TRUCK_REWARD_ORDER:
             raise Refuse(CODE_NO_ORDER, "no such order")
@@ -153,8 +141,6 @@ class OrderFinish(Command):
                       params["ordertype"])
         if order is None:
             raise Refuse(CODE_NO_ORDER, "no such order")
-        if params["ordertype"] == TRUCK_ORDER_TYPE and _truck_reward(loadgame) is not None:
-            raise Refuse(CODE_TRUCK_FULL, "the truck still carries a reward")
         for item_id, need in _pairs(order.get("order_input"))[:1]:
             missing = max(0, need - _count(loadgame, item_id))
             if missing and not params["use_cash"]:
@@ -164,8 +150,9 @@ class OrderFinish(Command):
                 raise Refuse(CODE_NOT_ENOUGH_CASH, "not enough cash for the missing items")
 
     def apply(self, state, params, rules, now):
+        if truck_orders.is_truck(params):
+            return truck_orders.apply_finish(state, params, rules, now)
         loadgame, login = state.player["loadgame"], state.player["login"]
-        truck = params["ordertype"] == TRUCK_ORDER_TYPE
         orders = _orders_for(loadgame, params["ordertype"])
         order = _find(orders, params["itemindex"], params["ordertype"])
         if _int(order.get("cool_time")) > now:
@@ -177,13 +164,8 @@ class OrderFinish(Command):
                 _credit(login, "points", -_order_cash(rules, item_id, missing))
             _add_item(loadgame, item_id, -min(need, have))
         nxt = _next_order(state, rules, order, now)
-        if truck:
-            # The reward rides on the truck until "order/OrderGetReward".
-            orders.append({"dataid": str(TRUCK_REWARD_ORDER), "order_type": str(TRUCK_ORDER_TYPE),
-                           "order_output": order.get("order_output", "")})
-        else:
-            for key, value in _pairs(order.get("order_output")):
-                _credit(login, key, value)
+        for key, value in _pairs(order.get("order_output")):
+            _credit(login, key, value)
         orders[orders.index(order)] = nxt
         return nxt
 
@@ -195,6 +177,8 @@ class OrderDelete(Command):
     orders (ordertype 4) are given up by the train's rules."""
 
     def check(self, state, params, rules):
+        if truck_orders.is_truck(params):
+            return truck_orders.check_delete(state, params, rules)
         if params["ordertype"] == train.TRAIN_ORDER_TYPE:
             return train.check_give_up(state, params)
         if params["itemindex"] == TRUCK_REWARD_ORDER or _find(
@@ -203,6 +187,8 @@ class OrderDelete(Command):
             raise Refuse(CODE_NO_ORDER, "no such order")
 
     def apply(self, state, params, rules, now):
+        if truck_orders.is_truck(params):
+            return truck_orders.apply_delete(state, params, rules, now)
         if params["ordertype"] == train.TRAIN_ORDER_TYPE:
             return train.give_up(state, params, rules, now)
         orders = _orders_for(state.player["loadgame"], params["ordertype"])

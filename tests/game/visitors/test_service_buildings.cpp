@@ -22,6 +22,7 @@
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
+#include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -185,10 +186,14 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   for (int i = 1; i <= 11; ++i) {
     TKUserOrder* order = TKUserOrder::create();
     order->dataId = i;
+    order->orderInput = "999999:1";
     session()->orderList->addObject(order);
   }
-  gamekit::setOrderState(1, true, false);
-  gamekit::setOrderState(2, false, true);
+  auto* first = static_cast<TKUserOrder*>(session()->orderList->objectAtIndex(0));
+  first->orderInput.clear();  // asks nothing: ready
+  auto* second = static_cast<TKUserOrder*>(session()->orderList->objectAtIndex(1));
+  second->orderInput.clear();  // deleted, waiting for its next order
+  second->coolTime = CommUtil::getCurrentTime() + 900;
   player()->level = 2;
   EXPECT_EQ(building(200003)->getBubbleNode()->getChildrenCount(), 0u) << "below level 3";
   player()->level = 3;
@@ -197,7 +202,7 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   ASSERT_EQ(car->getBubbleNode()->getChildrenCount(), 9u);
   EXPECT_TRUE(static_cast<CCNode*>(icons->objectAtIndex(0))->isVisible());
   EXPECT_FALSE(static_cast<CCNode*>(icons->objectAtIndex(1))->isVisible()) << "cooling down";
-  EXPECT_NE(OrderCarLayer::getAddNewSuc()->objectForKey("2"), nullptr);
+  EXPECT_NE(OrderCarLayer::shared()->getAddNewSuc()->objectForKey("2"), nullptr);
   // A refresh by the row name rebuilds the icons, not adds to them.
   NotifyUtil::shared()->postNotification(rowName(200003).c_str());
   EXPECT_EQ(car->getBubbleNode()->getChildrenCount(), 9u);
@@ -285,14 +290,18 @@ TEST_F(ServiceBuildings, OrderCarCollectsAWaitingTruckRewardInsteadOfOpening) {
   ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   TKIsoUnmoveable* car = building(200003);
   car->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::setbuilding(building)"});
-  gamekit::resetVisitorDialogs();
+  EXPECT_EQ(gamekit::currentPopup(), OrderCarLayer::shared()) << "the truck orders";
+  EXPECT_EQ(OrderCarLayer::shared()->getbuilding(), car);
+  gamekit::resetPopupManager();
   manager()->addTruck();
   manager()->gettruckRewardData()->orderOutput = "coin:5";
   manager()->setcanGetReward(true);
+  testkit::LogSink log;
   car->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"OrderUtil::getOrderReward()"});
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "collected, not opened";
+  // The truck asked the server for its reward (no server here: unsent).
+  EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
+  landFlights();  // the coins' flight ends here, not in a later case
 }
 
 TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {

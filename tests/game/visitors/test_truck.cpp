@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Ext/TKPopupManager.h"
 #include "Util/Map/TKMap.h"
+#include "View/Dlg/Order/OrderCarLayer.h"
+#include "gamekit/PopupKit.h"
+#include "testkit/LogSink.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "VisitorTestEnv.h"
@@ -52,6 +56,17 @@ TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
   EXPECT_TRUE(manager()->hasTruck());
   const GridPoint home = TKMap::openGlToGrid(truck->getPosition());
   EXPECT_EQ(home, GridPoint(37, 25));
+  // The order dialog shown once keeps its layout; its deliver button is off
+  // while the truck is away.
+  OrderCarLayer::shared()->purgePopup();  // made anew in this test's scene
+  OrderCarLayer::shared()->setOpenEffect(false);
+  TKPopupManager::shared()->showPopup(OrderCarLayer::shared(), true, nullptr, nullptr, true);
+  ASSERT_EQ(gamekit::currentPopup(), OrderCarLayer::shared());
+  ASSERT_NE(OrderCarLayer::shared()->getDisplyObject(), nullptr) << "its layout";
+  gamekit::resetPopupManager();
+  auto* deliver = dynamic_cast<engine2d::extension::CCControlButton*>(OrderCarLayer::shared()->member("carbtn"));
+  ASSERT_NE(deliver, nullptr);
+  OrderCarLayer::shared()->updateSendBtnEnable(false);
 
   manager()->truckLeave();
   EXPECT_TRUE(manager()->getisLeaving());
@@ -69,8 +84,7 @@ TEST_F(Truck, DeliveryTripTakesTwentyTwoSeconds) {
   EXPECT_FALSE(truck->getIsMoving());
   EXPECT_TRUE(manager()->getcanGetReward());
   EXPECT_EQ(TKMap::openGlToGrid(truck->getPosition()), home);
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::updateSendBtnEnable(true)"});
+  EXPECT_TRUE(deliver->isEnabled()) << "the truck is back";
   EXPECT_TRUE(manager()->hasTruck());
   manager()->stop();
 }
@@ -83,19 +97,23 @@ TEST_F(Truck, TapCollectsAPendingRewardOrOpensTheOrders) {
   ASSERT_NE(truck, nullptr);
   // Empty truck: the truck-order dialog for the order car.
   truck->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"OrderCarLayer::setbuilding(null)"});
-  gamekit::resetVisitorDialogs();
+  EXPECT_EQ(gamekit::currentPopup(), OrderCarLayer::shared());
+  EXPECT_EQ(OrderCarLayer::shared()->getbuilding(), nullptr) << "no order car placed";
+  gamekit::resetPopupManager();
   // Reward flag without a reward: nothing.
   manager()->setcanGetReward(true);
   truck->onClick();
   EXPECT_TRUE(gamekit::visitorDialogCalls().empty());
   EXPECT_TRUE(manager()->getcanGetReward());
-  // With the reward: collected, the flag cleared.
+  // With the reward: the truck collects it.
   manager()->gettruckRewardData()->orderOutput = "coin:15";
+  testkit::LogSink log;
   truck->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"OrderUtil::getOrderReward()"});
-  EXPECT_FALSE(manager()->getcanGetReward());
+  EXPECT_TRUE(gamekit::visitorDialogCalls().empty()) << "collected, not opened";
+  // The truck asked the server for its reward (no server here: unsent,
+  // so the reward stays to collect).
+  EXPECT_TRUE(log.contains("order/OrderGetReward not sent")) << "the truck collects";
+  landFlights();  // the coins' flight ends here, not in a later case
   // Below level 4 nothing opens.
   gamekit::resetVisitorDialogs();
   player()->level = 3;

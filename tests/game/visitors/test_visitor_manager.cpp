@@ -13,8 +13,10 @@
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Order/TKNpcOrderLayer.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "VisitorTestEnv.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ServiceDialogs.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/VisitorDialogs.h"
@@ -149,7 +151,9 @@ TEST_F(Visitors, ArrivalTakesThirtyEightSecondsAndTapsWaitForIt) {
   EXPECT_FALSE(girl->getIsMoving());
   EXPECT_EQ(cellOf(girl), GridPoint(30, 30));
   girl->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(), std::vector<std::string>{"TKNpcOrderLayer::show(npc)"});
+  EXPECT_EQ(gamekit::currentPopup(), TKNpcOrderLayer::shared()) << "her buy request";
+  EXPECT_EQ(TKNpcOrderLayer::shared()->getbuilding(), girl);
+  gamekit::resetPopupManager();
 }
 
 TEST_F(Visitors, RefusedVisitorLeavesAtOnceAndIsGoneAfterTwentyEightSeconds) {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "Controller/TKGameController.h"
-#include "Dev/TKDevPanel.h"
 #include "Model/Vip/TKGameVip.h"
 #include "Model/Vip/TKVipFuncData.h"
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
+#include "Util/OrderUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
@@ -100,23 +100,35 @@ TEST_F(VisitorServer, CompletedOrderBringsTheNextOrderAfterFiveMinutes) {
   manager()->stop();
 }
 
-TEST_F(VisitorServer, DevPanelDeliversATruckOrderAndCollectsItsReward) {
+class TruckReply : public engine2d::CCObject {
+ public:
+  void got(engine2d::CCObject* reply) { OrderUtil::finishBack(reply); }
+};
+
+TEST_F(VisitorServer, DeliveredTruckOrderRidesOffAndTheTruckTapCollectsIt) {
   ASSERT_TRUE(login());
   ASSERT_NE(session()->orderList, nullptr);
   ASSERT_GT(session()->orderList->count(), 0u);
   player()->level = 6;
+  ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"level\":6}"));
   manager()->start();
   ASSERT_TRUE(manager()->hasTruck());
-  ASSERT_TRUE(TKDevPanel::run("Visitors", "Deliver a truck order and send the truck"));
+  // What the order dialog's deliver button does.
+  auto* replies = new TruckReply();  // the callback keeps it
+  replies->autorelease();
+  OrderUtil::selectTab = dynamic_cast<TKUserOrder*>(session()->orderList->objectAtIndex(0));
+  OrderUtil::doCompleteAction(
+      engine2d::CCCallFuncO::create(replies, callfuncO_selector(TruckReply::got), nullptr), 0);
+  manager()->truckLeave();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return manager()->getisLeaving(); }));
   EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "coin:40,exp:6");
-  EXPECT_EQ(commandsSeen("order/OrderFinish"), 1);
-  // Back from the trip (22 s on the scheduler), the reward is collected.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderFinish") == 1; }));
+  // Back from the trip (22 s on the scheduler), a tap on the truck collects.
   run(22.5f);
   EXPECT_FALSE(manager()->getisLeaving());
   ASSERT_TRUE(manager()->getcanGetReward());
   const int coins = player()->coin;
-  ASSERT_TRUE(TKDevPanel::run("Visitors", "Collect the truck's reward"));
+  truckOnStage()->onClick();
   landFlights();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderGetReward") == 1; }));
   gamekit::pumpFrames(20);
@@ -129,7 +141,7 @@ TEST_F(VisitorServer, DevPanelDeliversATruckOrderAndCollectsItsReward) {
     }
   }
   EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
-
+  OrderUtil::selectTab = nullptr;
   manager()->stop();
 }
 

@@ -105,8 +105,9 @@ TEST_F(VisitorScreens, ServiceBuildingsWithTheirBubbles) {
   for (int i = 1; i <= 6; ++i) {
     TKUserOrder* order = TKUserOrder::create();
     order->dataId = i;
+    // Odd slots ready (nothing asked), even ones asking for what no package holds.
+    if (i % 2 == 0) order->orderInput = "999999:1";
     session()->orderList->addObject(order);
-    gamekit::setOrderState(i, i % 2 == 1, false);
   }
   session()->vip->getUserData()->vipEndTime = CommUtil::getCurrentTime() + 3600;
   TKVipFuncData* points = TKVipFuncData::create();
