@@ -138,7 +138,8 @@ ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, m
 
 
 @command("order/OrderFinish", params=dict(ORDER_PARAMS, use_cash=Param(int, required=False,
-                                                                         default=0, min=0, max=1)))
+                                                                         default=0, min=0, max=1),
+                                          friendUid=Param(int, required=False, default=0)))
 class OrderFinish(Command):
     """An order is delivered: its item leaves the package (what is missing
     is paid in cash when use_cash is 1) and the next order is answered. A
@@ -146,6 +147,8 @@ class OrderFinish(Command):
     (data id 99) until it is collected."""
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return  # the train's rules check on its clock
         loadgame = state.player["loadgame"]
         if params["itemindex"] == TRUCK_REWARD_ORDER:
             raise Refuse(CODE_NO_ORDER, "no such order")
@@ -164,6 +167,8 @@ class OrderFinish(Command):
                 raise Refuse(CODE_NOT_ENOUGH_CASH, "not enough cash for the missing items")
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.load(state, params, rules, now)
         loadgame, login = state.player["loadgame"], state.player["login"]
         truck = params["ordertype"] == TRUCK_ORDER_TYPE
         orders = _orders_for(loadgame, params["ordertype"])
@@ -212,7 +217,8 @@ class OrderDelete(Command):
         return nxt
 
 
-@command("order/OrderGetReward", params={"ordertype": Param(int, choices=(1,)),
+@command("order/OrderGetReward", params={"ordertype": Param(int, choices=(
+                                             1, train.TRAIN_ORDER_TYPE)),
                                          "useBuff": Param(int, required=False, default=0),
                                          "guideKey1": Param(str, required=False, default="",
                                                             max_length=64)})
@@ -230,10 +236,14 @@ class OrderGetReward(Command):
         return orders, None
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return  # the train's rules check on its clock
         if self._pending(state)[1] is None:
             raise Refuse(CODE_NOTHING_PENDING, "the truck carries no reward")
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.send_off(state, params, rules, now)
         orders, order = self._pending(state)
         reward = {}
         for key, value in _pairs(order.get("order_output")):
