@@ -275,10 +275,11 @@ TEST_F(Train, TapRules) {
   player()->level = 18;
 
   // Without order data, nothing.
-  gamekit::trainOrders().hasOrderData = false;
+  const std::string reward = session()->trainOrderReward;
+  session()->trainOrderReward.clear();
   train->onClick();
   EXPECT_FALSE(gamekit::confirmState().hasOk);
-  gamekit::trainOrders().hasOrderData = true;
+  session()->trainOrderReward = reward;
 
   // One coin short: the shortfall is offered, no question.
   player()->coin = 15999;
@@ -493,7 +494,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
 
 TEST_F(Train, ATrainAwayAtLoadStartsHiddenBeyondTheFarm) {
   ASSERT_TRUE(start());
-  gamekit::trainOrders().trainLeaving = true;
+  session()->trainOrderStart = TillKeep::CommUtil::getCurrentTime() + 600;
   TKIsoTrain* train = shown(trainModel(1, 1000));
   EXPECT_TRUE(train->isAway());
   EXPECT_FALSE(train->isMoving());
@@ -536,7 +537,7 @@ TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
     EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
   }
   // The next train's orders, away until its start an hour ahead.
-  EXPECT_EQ(session()->getTrainOrderlist()->count(), 6u);
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
   EXPECT_FALSE(train->isFull());
   const int next = session()->trainOrderStart;
   EXPECT_NEAR(next, TillKeep::CommUtil::getCurrentTime() + 3600, 5);
@@ -565,7 +566,7 @@ TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   ASSERT_TRUE(start());
   EXPECT_EQ(session()->trainOrderStart, next);
-  EXPECT_EQ(session()->getTrainOrderlist()->count(), 6u);
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
 }
 
 // The screen thinks the window over while the server's is still open: the

@@ -6,18 +6,14 @@ TrainOrders& trainOrders() {
   static TrainOrders orders;
   return orders;
 }
-void resetTrainOrders() { trainOrders() = TrainOrders(); }
+void resetTrainOrders() {
+  trainOrders() = TrainOrders();
+  TillKeep::TKTrainOrderUtil::shared()->reset();
+}
 
 }  // namespace gamekit
 
 namespace TillKeep {
-
-TKTrainOrderUtil* TKTrainOrderUtil::shared() {
-  static TKTrainOrderUtil* s_instance = new TKTrainOrderUtil();
-  return s_instance;
-}
-bool TKTrainOrderUtil::hasOrderData() { return gamekit::trainOrders().hasOrderData; }
-bool TKTrainOrderUtil::isTrainLeaving() { return gamekit::trainOrders().trainLeaving; }
 
 TKTrainOrderLayer* TKTrainOrderLayer::shared() {
   static TKTrainOrderLayer* s_instance = new TKTrainOrderLayer();

@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles of the train-order rules and dialog: the answers tests set,
-// and the dialog's openings.
+// Test double of the train-order dialog: its openings. resetTrainOrders
+// also forgets the real cargo rules' pending loads.
 
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
@@ -8,8 +8,6 @@
 namespace gamekit {
 
 struct TrainOrders {
-  bool hasOrderData = true;
-  bool trainLeaving = false;
   /// initData calls of the train-order dialog.
   int dialogOpenings = 0;
   TillKeep::TKIsoEntity* station = nullptr;
