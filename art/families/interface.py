@@ -398,6 +398,27 @@ def build(db):
     U("workshopDouble.png", 64, 64, lambda c, w, h: (badge(c, w / 2, h / 2, 27, P.WARN_ORANGE),
                                                       text(c, "x2", w / 2, h * 0.64, 26, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
     U("ordercar.png", 96, 64, order_truck)
+    # the train's cargo boxes: open, loaded, asking for help (a friend's farm
+    # shows open and loaded boxes in cooler tones), the train's star and the
+    # tickets a full train pays
+    def cargo_box(c, w, h, tones, mark=None):
+        rounded_rect(c, 6, 8, w - 12, h - 14, 10); fill_stroke(c, tones[0], tones[2], 4)
+        for x in (w * 0.3, w * 0.7):
+            c.new_path(); c.move_to(x, 10); c.line_to(x, h - 8); colour(c, tones[2], 0.5); c.set_line_width(3); c.stroke()
+        if mark == "closed":
+            rounded_rect(c, 14, h * 0.4, w - 28, h * 0.2, 4); fill_stroke(c, tones[1], tones[2], 3)
+        elif mark == "help":
+            circle(c, w - 22, h - 22, 16); fill_stroke(c, P.WARN_ORANGE[0], P.WARN_ORANGE[2], 3)
+            text(c, "?", w - 22, h - 14, 24, fill="#FFFFFF", outline=P.WARN_ORANGE[2])
+    for name, tones, mark in (("openLabel.png", P.COIN, None), ("openLabel_visit.png", P.CASH, None),
+                              ("closeLabel.png", P.GRASS, "closed"), ("closeLabel_visit.png", P.STONE, "closed"),
+                              ("needHelpLabel.png", P.COIN, "help")):
+        U(name, 112, 112, lambda c, w, h, tones=tones, mark=mark: cargo_box(c, w, h, tones, mark))
+    U("star.png", 64, 64, lambda c, w, h: (star(c, w / 2, h / 2 + 2, 28, 12), fill_stroke(c, P.COIN[0], P.COIN[2], 3)))
+    for name, tone in (("greenTicket.png", P.GRASS), ("blueTicket.png", P.CASH), ("pinkTicket.png", P.BERRY),
+                       ("goldTicket.png", P.COIN)):
+        U(name, 80, 56, lambda c, w, h, tone=tone: (rounded_rect(c, 4, 6, w - 8, h - 12, 6), fill_stroke(c, tone[0], tone[2], 3),
+                                                    circle(c, w * 0.25, h / 2, 6), fill_stroke(c, "#FFFFFF", tone[2], 2)))
     return out
 
 

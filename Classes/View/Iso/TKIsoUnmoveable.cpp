@@ -8,6 +8,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Controller/TKTrainManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKFadeIn.h"
@@ -50,6 +51,8 @@
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/TKPopup.h"
 #include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -760,6 +763,21 @@ void TKIsoUnmoveable::onClick() {
       AchievementLayer::shared()->setBuilding(this);
       show(AchievementLayer::shared());
       break;
+    case kStation: {
+      // The train's boxes: on the own farm while the train stands at the
+      // station, on a friend's while a box asks for help.
+      TKTrainOrderUtil* rules = TKTrainOrderUtil::shared();
+      if (own) {
+        if (gate(18, "levelInfo_train")) return;
+        if (!rules->hasOrderData() || rules->isTrainLeaving()) return;
+      } else if (!rules->needHelp()) {
+        return;
+      }
+      TKTrainOrderLayer* dialog = TKTrainOrderLayer::shared();
+      dialog->initData(this, TKTrainManager::shared()->gettrain());
+      show(dialog->getPopup());
+      break;
+    }
     case kOrderCar: {
       if (gate(3, "levelInfo_orderCar")) return;
       TKNpcManager* npcs = TKNpcManager::shared();
@@ -992,6 +1010,8 @@ void TKIsoUnmoveable::dispose() {
 void TKIsoUnmoveable::orderFinish(CCObject* result) { OrderUtil::finishBack(result); }
 
 void TKIsoUnmoveable::buyNeedSourceBack() {
+  // The shortage dialog took the cash for the missing items of the box.
+  if (getBuildingId() == kStation) TKTrainOrderUtil::shared()->loadCargo(true);
   if (getBuildingId() == kOrderCar) {
     OrderUtil::doCompleteAction(
         CCCallFuncO::create(this, callfuncO_selector(TKIsoUnmoveable::orderFinish), nullptr), 1);

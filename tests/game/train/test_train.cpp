@@ -140,6 +140,10 @@ class Train : public isotest::WorkshopServerTest {
     }
   }
   static CCPoint grid(int x, int y) { return TillKeep::TKMap::gridToOpengl(x, y); }
+  static bool trainDialogShown() {
+    return TillKeep::TKTrainOrderLayer::exists() &&
+           gamekit::currentPopup() == TillKeep::TKTrainOrderLayer::shared();
+  }
   std::string lastBodyOf(const std::string& command) {
     std::string body;
     for (const auto& request : server.captured())
@@ -348,8 +352,8 @@ TEST_F(Train, FeatureGuideHooksAndTheBoughtTrainsTaps) {
   gamekit::resetIsoStage();
   train = shown(trainModel(1, 1000));
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 1);
-  EXPECT_EQ(gamekit::trainOrders().train, train);
+  EXPECT_TRUE(trainDialogShown());
+  EXPECT_EQ(TillKeep::TKTrainOrderLayer::shared()->gettrain(), train);
 }
 
 TEST_F(Train, RepairBuysTheTrainAndItIsBuilt) {
@@ -467,7 +471,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   gamekit::pumpFrames(7 * 60);
   EXPECT_TRUE(train->isMoving());
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
   gamekit::pumpFrames(2 * 60);
   EXPECT_FALSE(train->isMoving());
   EXPECT_TRUE(train->isAway());
@@ -475,7 +479,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   EXPECT_EQ(train->getPosition().y, grid(-45, -43).y);
   EXPECT_FALSE(train->getTrainNode()->isVisible());
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
 
   train->trainBack();
   EXPECT_FALSE(train->isAway());
@@ -489,7 +493,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   EXPECT_EQ(train->getPosition().y, home.y);
   EXPECT_EQ(train->getTrainNode()->getstate(), 0);
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 1);
+  EXPECT_TRUE(trainDialogShown());
 }
 
 TEST_F(Train, ATrainAwayAtLoadStartsHiddenBeyondTheFarm) {
@@ -501,7 +505,7 @@ TEST_F(Train, ATrainAwayAtLoadStartsHiddenBeyondTheFarm) {
   EXPECT_FALSE(train->getTrainNode()->isVisible());
   EXPECT_EQ(train->getPosition().x, grid(-45, -43).x);
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
 }
 
 TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
