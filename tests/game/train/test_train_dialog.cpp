@@ -1,0 +1,242 @@
+// The train-order dialog against the local game server: its boxes and
+// panels, a load from the load button, the shortage dialog for a box the
+// package cannot fill, sending the full train off (the next train comes
+// away on the server's clock) and giving it up, and a refused departure.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "Controller/TKTrainManager.h"
+#include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
+#include "Ext/TKTextureController.h"
+#include "Model/DAO/TKUserOrder.h"
+#include "Model/TKModelRows.h"
+#include "Util/CommUtil.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
+#include "View/Iso/TKIsoTrain.h"
+#include "View/Widget/TKTrainNode.h"
+#include "game/workshop/WorkshopServerEnv.h"
+#include "gamekit/ConfirmKit.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/GameSceneKit.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/WarnProbe.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/TrainOrders.h"
+
+using engine2d::CCSprite;
+using TillKeep::CommUtil;
+using TillKeep::TKIsoTrain;
+using TillKeep::TKTrainManager;
+using TillKeep::TKTrainOrderLayer;
+using TillKeep::TKTrainOrderUtil;
+using TillKeep::TKUserOrder;
+
+namespace {
+
+constexpr int kTrain = 230037;
+
+class TrainDialog : public isotest::WorkshopServerTest {
+ protected:
+  virtual const char* seed() const { return "train_cargo_farm.json"; }
+  std::string seedFile() override { return gamekit::gameTestDataDir() + "/train/" + seed(); }
+  void SetUp() override {
+    WorkshopServerTest::SetUp();
+    gamekit::resetPopupManager();
+    gamekit::resetConfirmLayer();
+    gamekit::resetWarnLayer();
+    gamekit::resetTrainOrders();
+  }
+  void TearDown() override {
+    gamekit::resetPopupManager();
+    gamekit::resetConfirmLayer();
+    gamekit::resetTrainOrders();
+    gamekit::resetIsoStage();
+    gamekit::resetFeatureManagers();
+    clock.reset();
+    WorkshopServerTest::TearDown();
+  }
+  // Logs in with the farm's working train and opens the dialog for it.
+  bool open() {
+    clock.reset();
+    if (!login()) return false;
+    if (server.place(player()->gameuid, "buildings",
+                     "{\"itemid\":\"230037\",\"iso_x\":\"20\",\"iso_y\":\"-43\","
+                     "\"level\":\"1\",\"place_time\":\"now-100000\"}") <= 0) {
+      return false;
+    }
+    clock = std::make_unique<gamekit::ScopedDeviceTime>(static_cast<long long>(std::time(nullptr)));
+    TillKeep::TKEntity* model = player()->createTKEntityByItemId(kTrain);
+    model->buildingRow = TillKeep::TKModelRows::building(kTrain);
+    model->itemId = kTrain;
+    model->dataId = 7;
+    model->isoX = 20;
+    model->isoY = -43;
+    model->level = 1;
+    model->placeTime = CommUtil::getCurrentTime() - 100000;
+    TKTrainManager::shared()->sethasTrain(true);
+    train = TKIsoTrain::create();
+    TKTrainManager::shared()->settrain(train);
+    train->initData(model);
+    train->initSkin();
+    gamekit::isoStage()->getBuildingLayer()->addChild(train);
+    dialog()->initData(nullptr, train);
+    TillKeep::TKPopupManager::shared()->showPopup(dialog(), true, nullptr, nullptr, true);
+    return shown();
+  }
+  static TKTrainOrderLayer* dialog() { return TKTrainOrderLayer::shared(); }
+  static bool shown() {
+    return TKTrainOrderLayer::exists() && gamekit::currentPopup() == dialog();
+  }
+  TKUserOrder* box(int index) {
+    return dynamic_cast<TKUserOrder*>(session()->getTrainOrderlist()->objectAtIndex(index));
+  }
+  static bool showsFace(int index, const char* image) {
+    auto* sprite = dynamic_cast<CCSprite*>(dialog()->getBox(index));
+    return sprite != nullptr &&
+           sprite->isFrameDisplayed(
+               TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet(image));
+  }
+  static bool finishEnabled() { return dialog()->getFinishAllBtn()->isEnabled(); }
+
+  TKIsoTrain* train = nullptr;
+  std::unique_ptr<gamekit::ScopedDeviceTime> clock;
+};
+
+TEST_F(TrainDialog, OpensWithTheTrainsBoxesAndTimes) {
+  ASSERT_TRUE(open());
+  EXPECT_EQ(dialog()->getBoxCells()->count(), 4u);
+  EXPECT_FALSE(dialog()->getSingleLayer()->isVisible());
+  EXPECT_TRUE(dialog()->getAllLayer()->isVisible());
+  // One box loaded, three open: neither given up nor full.
+  EXPECT_FALSE(finishEnabled());
+  EXPECT_FALSE(dialog()->getBox(2)->getChildByTag(TKTrainOrderLayer::kCountTag)->isVisible());
+  EXPECT_TRUE(dialog()->getBox(0)->getChildByTag(TKTrainOrderLayer::kCountTag)->isVisible());
+  const int left = session()->trainOrderStart + 54000 - CommUtil::getCurrentTime();
+  EXPECT_EQ(std::string(dialog()->getLeftTimeTF()->getString()),
+            CommUtil::getClockTimeString(left));
+  EXPECT_EQ(std::string(dialog()->getTrainScoreTxt()->getString()),
+            std::to_string(TKTrainOrderUtil::completionScore(session()->trainOrderStart,
+                                                             CommUtil::getCurrentTime())));
+  // The box panel of a tapped box: what the package holds against the need.
+  dialog()->onOrderCellClicked(0);
+  EXPECT_TRUE(dialog()->getSingleLayer()->isVisible());
+  EXPECT_EQ(std::string(dialog()->getItemNumTF()->getString()), "10/4");
+  EXPECT_TRUE(dialog()->getAskHelpBtn()->isEnabled());
+  // A loaded box shows no panel.
+  dialog()->onOrderCellClicked(2);
+  EXPECT_FALSE(dialog()->getSingleLayer()->isVisible());
+}
+
+TEST_F(TrainDialog, TheLoadButtonLoadsTheSelectedBox) {
+  ASSERT_TRUE(open());
+  dialog()->onOrderCellClicked(0);
+  dialog()->onloadCargoClick(nullptr, 0);
+  EXPECT_EQ(session()->getItemCountInPackageById(100003), 6);
+  EXPECT_FALSE(dialog()->getSingleLayer()->isVisible());
+  EXPECT_FALSE(dialog()->getBox(0)->getChildByTag(TKTrainOrderLayer::kIconTag)->isVisible());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(0); }));
+  EXPECT_TRUE(box(0)->orderOutput.empty());
+  EXPECT_EQ(commandsSeen("order/OrderFinish"), 1);
+
+  // A box the package cannot fill asks the shortage dialog, and sends nothing.
+  dialog()->onOrderCellClicked(1);
+  dialog()->onloadCargoClick(nullptr, 0);
+  ASSERT_EQ(gamekit::warnShows().size(), 1u);
+  EXPECT_EQ(gamekit::warnShows()[0].at("100705"), "2");
+  EXPECT_EQ(session()->getItemCountInPackageById(100705), 10);
+  EXPECT_FALSE(TKTrainOrderUtil::shared()->isLoading(1));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(commandsSeen("order/OrderFinish"), 1);
+}
+
+TEST_F(TrainDialog, HelpRequestsAreCountedAndMarkTheBox) {
+  ASSERT_TRUE(open());
+  dialog()->onOrderCellClicked(0);
+  dialog()->onAskHelpClick(nullptr, 0);
+  EXPECT_EQ(box(0)->helped, 1);
+  EXPECT_FALSE(dialog()->getAskHelpBtn()->isEnabled());
+  EXPECT_TRUE(showsFace(0, "needHelpLabel.png"));
+  EXPECT_EQ(dialog()->getRemainingHelpTime(), TKTrainOrderLayer::kHelpRequests - 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderMark") == 1; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(box(0)->helped, 1);  // the server took it
+  EXPECT_NE(lastBodyWith("order/OrderMark").find("\"itemindex\":1001"), std::string::npos);
+}
+
+class FullTrainDialog : public TrainDialog {
+ protected:
+  const char* seed() const override { return "train_full_farm.json"; }
+};
+
+TEST_F(FullTrainDialog, TheFullTrainLeavesAndTheNextComesOnTheServersClock) {
+  ASSERT_TRUE(open());
+  EXPECT_FALSE(finishEnabled());
+  dialog()->onOrderCellClicked(0);
+  dialog()->onloadCargoClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(0); }));
+  EXPECT_TRUE(finishEnabled());
+  EXPECT_EQ(train->getTrainNode()->getstate(), 1);  // full
+
+  dialog()->onFinishAllClick(nullptr, 0);
+  EXPECT_FALSE(gamekit::confirmState().hasOk);  // no question for a full train
+  EXPECT_TRUE(train->isAway());
+  EXPECT_EQ(train->getTrainNode()->getstate(), 3);
+  EXPECT_FALSE(TKTrainOrderUtil::shared()->getorderDataExist());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return TKTrainOrderUtil::shared()->getorderDataExist(); }));
+  EXPECT_NE(lastBodyWith("order/OrderGetReward").find("\"ordertype\":4"), std::string::npos);
+  // The next train: new boxes, away until its start an hour ahead.
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
+  EXPECT_FALSE(box(0)->orderOutput.empty());
+  EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime() + 3600, 5);
+  EXPECT_TRUE(TKTrainOrderUtil::shared()->isTrainLeaving());
+  // The server paid the train's reward and kept its score.
+  ASSERT_TRUE(login());
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
+  EXPECT_EQ(player()->coin, 16000 + 40 + 300);
+}
+
+class OpenTrainDialog : public TrainDialog {
+ protected:
+  const char* seed() const override { return "train_open_farm.json"; }
+};
+
+TEST_F(OpenTrainDialog, GivingUpAsksFirstAndTheServerBringsTheNextTrain) {
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(finishEnabled());
+  dialog()->onFinishAllClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::confirmState().hasOk);
+  EXPECT_EQ(gamekit::confirmState().info,
+            TillKeep::TKLocalization::sharedLocalization()->getRawText("giveUpTrainOrder"));
+  EXPECT_FALSE(train->isAway());
+  EXPECT_EQ(commandsSeen("order/OrderDelete"), 0);
+  ASSERT_TRUE(gamekit::pressConfirmOk());
+  EXPECT_TRUE(train->isAway());
+  EXPECT_EQ(train->getTrainNode()->getstate(), 2);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return session()->getTrainOrderlist()->count() == 9u; }));
+  EXPECT_NE(lastBodyWith("order/OrderDelete").find("\"userDelete\":1"), std::string::npos);
+  EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime() + 3600, 5);
+}
+
+TEST_F(OpenTrainDialog, ARefusedGiveUpBringsTheTrainBack) {
+  ASSERT_TRUE(open());
+  // The screen missed a load the server has: the server refuses the give-up.
+  dialog()->onOrderCellClicked(0);
+  dialog()->onloadCargoClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(0); }));
+  box(0)->orderOutput = "coin:40,exp:4";
+  const int start = session()->trainOrderStart;
+  dialog()->onFinishAllClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pressConfirmOk());
+  EXPECT_TRUE(train->isAway());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !train->isAway(); }));
+  EXPECT_EQ(session()->trainOrderStart, start);
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 4u);
+}
+
+}  // namespace
