@@ -51,6 +51,7 @@
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/TKPopup.h"
 #include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
@@ -769,7 +770,14 @@ void TKIsoUnmoveable::onClick() {
       TKTrainOrderUtil* rules = TKTrainOrderUtil::shared();
       if (own) {
         if (gate(18, "levelInfo_train")) return;
-        if (!rules->hasOrderData() || rules->isTrainLeaving()) return;
+        if (!rules->hasOrderData()) return;
+        if (rules->isTrainLeaving()) {
+          // Away: the countdown to the next train.
+          TKNextTrainOrderLayer* countdown = TKNextTrainOrderLayer::create();
+          countdown->initData(TKTrainManager::shared()->gettrain());
+          show(countdown);
+          return;
+        }
       } else if (!rules->needHelp()) {
         return;
       }

@@ -16,6 +16,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
+#include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
 #include "View/Iso/TKIsoTrain.h"
@@ -32,6 +33,7 @@
 using engine2d::CCSprite;
 using TillKeep::CommUtil;
 using TillKeep::TKIsoTrain;
+using TillKeep::TKNextTrainOrderLayer;
 using TillKeep::TKTrainManager;
 using TillKeep::TKTrainOrderLayer;
 using TillKeep::TKTrainOrderUtil;
@@ -199,6 +201,68 @@ TEST_F(FullTrainDialog, TheFullTrainLeavesAndTheNextComesOnTheServersClock) {
   ASSERT_TRUE(login());
   EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
   EXPECT_EQ(player()->coin, 16000 + 40 + 300);
+}
+
+TEST_F(FullTrainDialog, TheCountdownBringsTheAwayTrainBackForFiveCash) {
+  ASSERT_TRUE(open());
+  dialog()->onOrderCellClicked(0);
+  dialog()->onloadCargoClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(0); }));
+  dialog()->onFinishAllClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return TKTrainOrderUtil::shared()->getorderDataExist(); }));
+  ASSERT_TRUE(TKTrainOrderUtil::shared()->isTrainLeaving());
+  gamekit::resetPopupManager();
+
+  TKNextTrainOrderLayer* countdown = TKNextTrainOrderLayer::create()->initData(train);
+  TillKeep::TKPopupManager::shared()->showPopup(countdown, true, nullptr, nullptr, true);
+  ASSERT_EQ(gamekit::currentPopup(), countdown);
+  EXPECT_EQ(std::string(countdown->getTimeTF()->getString()),
+            CommUtil::getClockTimeString(session()->trainOrderStart - CommUtil::getCurrentTime()));
+  // Four cash: a message, nothing sent.
+  const int cash = player()->points;
+  player()->points = 4;
+  countdown->onSpeedUpClick(nullptr, 0);
+  EXPECT_EQ(gamekit::currentPopup(), countdown);
+  EXPECT_EQ(player()->points, 4);
+  player()->points = cash;
+  countdown->onSpeedUpClick(nullptr, 0);
+  EXPECT_EQ(player()->points, cash - 5);
+  EXPECT_NE(gamekit::currentPopup(), countdown);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isTrainLeaving(); }));
+  EXPECT_EQ(commandsSeen("order/OrderSpeedUp"), 1);
+  EXPECT_NE(lastBodyWith("order/OrderSpeedUp").find("\"ordertype\":4"), std::string::npos);
+  EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime(), 5);
+  EXPECT_FALSE(train->isAway());
+  ASSERT_TRUE(login());
+  EXPECT_EQ(player()->points, cash - 5);
+  EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime(), 5);
+}
+
+TEST_F(TrainDialog, TheCountdownsTextsAndTheNextTrainsItems) {
+  ASSERT_TRUE(open());
+  TKNextTrainOrderLayer* countdown = TKNextTrainOrderLayer::create();
+  const int now = CommUtil::getCurrentTime();
+  struct Case {
+    int ahead;
+    const char* shown;
+  } times[] = {{2 * 3600 + 5 * 60 + 9, "02:05:09"}, {59, "00:59"}, {-30, "00:00:00"}};
+  for (const Case& c : times) {
+    session()->trainOrderStart = now + c.ahead;
+    EXPECT_EQ(countdown->getReaminingTime(), c.shown) << c.ahead;
+  }
+  auto ids = [&](std::initializer_list<const char*> inputs) {
+    int i = 0;
+    for (const char* input : inputs) box(i++)->orderInput = input;
+    std::string out;
+    engine2d::CCArray* items = countdown->parseOrderItems();
+    for (unsigned int k = 0; k < items->count(); ++k) {
+      out += std::string(k ? "," : "") +
+             static_cast<engine2d::CCString*>(items->objectAtIndex(k))->getCString();
+    }
+    return out;
+  };
+  EXPECT_EQ(ids({"100041:1", "100012:2", "100041:3", "100012:1"}), "100012,100041");
+  EXPECT_EQ(ids({"99000:1", "100200:2", "100003:3", "99000:1"}), "100003,100200,99000");
 }
 
 class OpenTrainDialog : public TrainDialog {
