@@ -413,6 +413,20 @@ class RankingTest(CargoCase):
         self.assertTrue(data["frankList"])
         self.assertNotIn(str(self.gameuid), [r["gameuid"] for r in data["frankList"].values()])
 
+    def test_the_ranking_reward_is_paid_once(self):
+        item = self.run_cmd("order/OrderTrainReward", [])
+        self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_NO_RANK_REWARD))
+        self.edit(login={"points": "3"}, loadgame={"trainRankReward": "12"})
+        mine = self.run_cmd("order/OrderTrainRank", [])["data"]["data"]["myRankInfo"]
+        self.assertEqual((mine["rewardPoints"], mine["rewardTime"]), ("12", "1"))
+        item = self.run_cmd("order/OrderTrainReward", [])
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["data"]["points"], "12")
+        self.assertEqual(self.player()["login"]["points"], "15")
+        item = self.run_cmd("order/OrderTrainReward", [])
+        self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_NO_RANK_REWARD))
+        self.assertEqual(self.player()["login"]["points"], "15")
+
 
 if __name__ == "__main__":
     unittest.main()

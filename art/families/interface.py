@@ -415,6 +415,10 @@ def build(db):
                               ("needHelpLabel.png", P.COIN, "help")):
         U(name, 112, 112, lambda c, w, h, tones=tones, mark=mark: cargo_box(c, w, h, tones, mark))
     U("star.png", 64, 64, lambda c, w, h: (star(c, w / 2, h / 2 + 2, 28, 12), fill_stroke(c, P.COIN[0], P.COIN[2], 3)))
+    # the train ranking's movement arrows
+    U("rankUp.png", 32, 32, lambda c, w, h: (poly(c, [(w / 2, 4), (w - 4, h - 6), (4, h - 6)]), fill_stroke(c, P.GRASS[0], P.GRASS[2], 2)))
+    U("rankDown.png", 32, 32, lambda c, w, h: (poly(c, [(4, 6), (w - 4, 6), (w / 2, h - 4)]), fill_stroke(c, P.BERRY[0], P.BERRY[2], 2)))
+    U("rankEqual.png", 32, 32, lambda c, w, h: (rounded_rect(c, 4, h / 2 - 4, w - 8, 8, 3), fill_stroke(c, P.STONE[0], P.STONE[2], 2)))
     for name, tone in (("greenTicket.png", P.GRASS), ("blueTicket.png", P.CASH), ("pinkTicket.png", P.BERRY),
                        ("goldTicket.png", P.COIN)):
         U(name, 80, 56, lambda c, w, h, tone=tone: (rounded_rect(c, 4, 6, w - 8, h - 12, 6), fill_stroke(c, tone[0], tone[2], 3),

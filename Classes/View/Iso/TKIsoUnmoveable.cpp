@@ -54,6 +54,7 @@
 #include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
+#include "View/Dlg/TrainScore/TrainScoreUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -66,6 +67,7 @@ namespace {
 
 const int kMarket = 200001, kFarmhouse = 200002, kOrderCar = 200003, kNewsStand = 200004;
 const int kPeddler = 200005, kSlotMachine = 200006, kStation = 200007, kGiftBuilding = 200010;
+const int kTrainRank = 200008;
 const int kFreeGiftBox = 200011, kMailbox = 200012, kActivityBoard = 200014, kCircus = 200017;
 const int kMerchants = 200019, kAnimalBook = 200021;
 const int kVip = 200020, kJigsaw = 200036;
@@ -763,6 +765,11 @@ void TKIsoUnmoveable::onClick() {
       if (gate(5, "levelInfo_achieve")) return;
       AchievementLayer::shared()->setBuilding(this);
       show(AchievementLayer::shared());
+      break;
+    case kTrainRank:
+      if (!own || gate(18, "levelInfo_trainRank")) return;
+      if (!TKTrainOrderUtil::shared()->hasOrderData()) return;
+      show(TrainScoreUI::shared()->setBuilding(this));
       break;
     case kStation: {
       // The train's boxes: on the own farm while the train stands at the

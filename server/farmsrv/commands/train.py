@@ -52,6 +52,7 @@ CODE_NO_FRIEND_FARM = 9164  # no such farm to help, or the player's own
 CODE_NOT_FULL = 9165        # a box is still open: the train cannot go
 CODE_TRAIN_HERE = 9166      # the train is at the station: nothing to bring back
 CODE_HELP_USED = 9167       # no help requests left on this train
+CODE_NO_RANK_REWARD = 9168  # no ranking reward waits
 
 
 def is_train(row):
@@ -439,8 +440,9 @@ def ranking(state, params, rules, now):
     me = int(state.player["gameuid"])
     mine = _rank_row(state.player, ranks.get(me, len(players) + 1))
     mine["score"] = str(_int(state.player["loadgame"].get("trainScore")))
-    mine["rewardPoints"] = "0"
-    mine["rewardTime"] = "0"
+    reward = _int(state.player["loadgame"].get("trainRankReward"))
+    mine["rewardPoints"] = str(reward)
+    mine["rewardTime"] = "1" if reward > 0 else "0"
     rank_list = {str(i): _rank_row(p, i + 1) for i, p in enumerate(players[:RANK_ROWS])}
     friends = [p for p in neighbours(state.store, now) if int(p["gameuid"]) != me]
     friend_list = {str(i): _rank_row(p, ranks.get(int(p["gameuid"]), len(players) + 1))
@@ -454,3 +456,20 @@ def ranking(state, params, rules, now):
 class TrainRank(Command):
     def apply(self, state, params, rules, now):
         return ranking(state, params, rules, now)
+
+
+@command("order/OrderTrainReward")
+class TrainRankReward(Command):
+    """The ranking's cash reward ("trainRankReward" of the record), paid
+    once."""
+
+    def check(self, state, params, rules):
+        if _int(state.player["loadgame"].get("trainRankReward")) <= 0:
+            raise Refuse(CODE_NO_RANK_REWARD, "no ranking reward waits")
+
+    def apply(self, state, params, rules, now):
+        loadgame, login = state.player["loadgame"], state.player["login"]
+        points = _int(loadgame.get("trainRankReward"))
+        loadgame["trainRankReward"] = "0"
+        login["points"] = str(_int(login.get("points")) + points)
+        return {"data": {"points": str(points)}}

@@ -14,9 +14,9 @@ class TKIsoTrain;
 class TKNextTrainOrderLayer : public GameUIFactory {
  public:
   /// What bringing the train back costs.
-  static const int kSpeedUpCash = 5;
+  static constexpr int kSpeedUpCash = 5;
   /// The train leaves this long after it is back: the reminder comes then.
-  static const int kReminderSeconds = 46800;
+  static constexpr int kReminderSeconds = 46800;
 
   static TKNextTrainOrderLayer* create();
   TKNextTrainOrderLayer();

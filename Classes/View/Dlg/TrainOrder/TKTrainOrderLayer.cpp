@@ -24,6 +24,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
+#include "View/Dlg/TrainScore/TrainScoreUI.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoTrain.h"
 #include "View/Iso/TKIsoUnmoveable.h"
@@ -650,6 +651,8 @@ void TKTrainOrderLayer::giveUpSuccess(CCObject* result) {
 
 void TKTrainOrderLayer::sendOff() {
   cargo()->setorderDataExist(false);
+  // The ranking asks the server again next time.
+  TrainScoreUI::shared()->setscoreChanged(1);
   if (m_train != nullptr) m_train->trainLeave(kTrainLeave);
   // The reward and the score fly when the server has paid them.
   TKNetCommand* command = TKNetCommand::create();

@@ -23,12 +23,12 @@ class TKUserOrder;
 
 class TKTrainOrderLayer : public GameUIFactory {
  public:
-  static const int kPopupTag = 2422;
-  static const int kIconTag = 40;
-  static const int kCountTag = 41;
+  static constexpr int kPopupTag = 2422;
+  static constexpr int kIconTag = 40;
+  static constexpr int kCountTag = 41;
   /// Help requests per train (a VIP has two more).
-  static const int kHelpRequests = 3;
-  static const int kVipHelpRequests = 2;
+  static constexpr int kHelpRequests = 3;
+  static constexpr int kVipHelpRequests = 2;
 
   static TKTrainOrderLayer* shared();
   /// True while the shared dialog exists (tests tear it down).

@@ -20,12 +20,12 @@ class TKUserOrder;
 
 class TKTrainOrderUtil : public engine2d::CCObject {
  public:
-  static const int kMaxBoxes = 12;
-  static const int kFirstBoxId = 1001;
+  static constexpr int kMaxBoxes = 12;
+  static constexpr int kFirstBoxId = 1001;
   /// The train takes cargo this long after its start.
-  static const int kLoadingWindow = 54000;
+  static constexpr int kLoadingWindow = 54000;
   /// The station building's id; its shortage purchase ends in a cash load.
-  static const int kStationId = 200007;
+  static constexpr int kStationId = 200007;
 
   static TKTrainOrderUtil* shared();
   ~TKTrainOrderUtil() override;
