@@ -618,13 +618,9 @@ TEST_F(Train, PlayedFromTheDeveloperPanel) {
   train->onGameTick();
   ASSERT_TRUE(TKDevPanel::run("Train", "Finish the train"));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return train->getSkinName().empty(); }));
-  ASSERT_TRUE(TKDevPanel::run("Train", "Send the train away"));
-  gamekit::pumpFrames(9 * 60);
-  EXPECT_TRUE(train->isAway());
-  ASSERT_TRUE(TKDevPanel::run("Train", "Bring the train back"));
-  gamekit::pumpFrames(9 * 60);
-  EXPECT_FALSE(train->isAway());
-  EXPECT_FALSE(train->isMoving());
+  // Leaving and coming back belong to the order dialog and the countdown.
+  EXPECT_FALSE(TKDevPanel::run("Train", "Send the train away"));
+  EXPECT_FALSE(TKDevPanel::run("Train", "Bring the train back"));
 }
 
 }  // namespace

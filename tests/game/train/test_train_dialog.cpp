@@ -19,7 +19,9 @@
 #include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
+#include "View/Dlg/TrainScore/TrainScoreUI.h"
 #include "View/Iso/TKIsoTrain.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKTrainNode.h"
 #include "game/workshop/WorkshopServerEnv.h"
 #include "gamekit/ConfirmKit.h"
@@ -65,6 +67,22 @@ class TrainDialog : public isotest::WorkshopServerTest {
   }
   // Logs in with the farm's working train and opens the dialog for it.
   bool open() {
+    if (!ready()) return false;
+    dialog()->initData(nullptr, train);
+    TillKeep::TKPopupManager::shared()->showPopup(dialog(), true, nullptr, nullptr, true);
+    return shown();
+  }
+  // A service building of the farm, as the world shows it.
+  TillKeep::TKIsoUnmoveable* building(int id) {
+    TillKeep::TKIsoUnmoveable* view = TillKeep::TKIsoUnmoveable::create();
+    view->initDataById(id);
+    if (view->getModel() == nullptr) return nullptr;
+    view->initSkin();
+    gamekit::isoStage()->addIsoObject(view, 1300, 0, false);
+    return view;
+  }
+  // Logs in with the farm's working train standing at its station.
+  bool ready() {
     clock.reset();
     if (!login()) return false;
     if (server.place(player()->gameuid, "buildings",
@@ -87,9 +105,7 @@ class TrainDialog : public isotest::WorkshopServerTest {
     train->initData(model);
     train->initSkin();
     gamekit::isoStage()->getBuildingLayer()->addChild(train);
-    dialog()->initData(nullptr, train);
-    TillKeep::TKPopupManager::shared()->showPopup(dialog(), true, nullptr, nullptr, true);
-    return shown();
+    return true;
   }
   static TKTrainOrderLayer* dialog() { return TKTrainOrderLayer::shared(); }
   static bool shown() {
@@ -133,6 +149,42 @@ TEST_F(TrainDialog, OpensWithTheTrainsBoxesAndTimes) {
   // A loaded box shows no panel.
   dialog()->onOrderCellClicked(2);
   EXPECT_FALSE(dialog()->getSingleLayer()->isVisible());
+}
+
+TEST_F(TrainDialog, TheStationsTapOpensTheTrainsDialogs) {
+  ASSERT_TRUE(ready());
+  TillKeep::TKIsoUnmoveable* station = building(200007);
+  ASSERT_NE(station, nullptr);
+  station->onClick();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(dialog()->gettrain(), train);
+
+  // A box the package cannot fill: the shortage dialog's purchase ends in
+  // the station's cash load of that box.
+  dialog()->onOrderCellClicked(1);
+  dialog()->onloadCargoClick(nullptr, 0);
+  ASSERT_EQ(gamekit::warnShows().size(), 1u);
+  player()->updateCashAndCoin(2, 0);  // what the shortage dialog takes
+  station->buyNeedSourceBack();
+  EXPECT_TRUE(TKTrainOrderUtil::shared()->isLoading(1));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(1); }));
+  EXPECT_NE(lastBodyWith("order/OrderFinish").find("\"use_cash\":1"), std::string::npos);
+  EXPECT_TRUE(box(1)->orderOutput.empty());
+
+  // Away: the countdown to the next train.
+  gamekit::resetPopupManager();
+  session()->trainOrderStart = CommUtil::getCurrentTime() + 600;
+  station->onClick();
+  EXPECT_NE(dynamic_cast<TKNextTrainOrderLayer*>(gamekit::currentPopup()), nullptr);
+
+  // The train-rank building opens the ranking.
+  gamekit::resetPopupManager();
+  TillKeep::TKIsoUnmoveable* rank = building(200008);
+  ASSERT_NE(rank, nullptr);
+  rank->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TrainScoreUI::shared());
+  gamekit::resetPopupManager();
+  TillKeep::TrainScoreUI::shared()->purgePopup();
 }
 
 TEST_F(TrainDialog, TheLoadButtonLoadsTheSelectedBox) {
