@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "Controller/TKGameController.h"
 #include "Model/DAO/TKUserOrder.h"
+#include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
 #include "game/workshop/WorkshopServerEnv.h"
@@ -247,6 +250,65 @@ TEST_F(TrainCargo, RefusedLoadsComeBackExactlyAndTheBoxStaysOpen) {
     EXPECT_EQ(cargo()->pendingLoad(c.index + 1001), nullptr);
     EXPECT_FALSE(cargo()->isLoading(c.index));
   }
+}
+
+// A friend's farm: only the boxes its owner asked help for load, from the
+// helper's own package, and the owner's box is closed on the server.
+TEST_F(TrainCargo, AFriendLoadsTheBoxesItsOwnerAskedHelpFor) {
+  // The owner: a working train, help asked for the second box.
+  ASSERT_TRUE(gamekit::ServerFarmEnv::login("dev:train-owner", "owner-device"));
+  loadFarm();
+  const int owner = player()->gameuid;
+  ASSERT_GT(server.place(owner, "buildings",
+                         "{\"itemid\":\"230037\",\"iso_x\":\"20\",\"iso_y\":\"-43\","
+                         "\"level\":\"1\",\"place_time\":\"now-100000\"}"),
+            0);
+  TillKeep::TKNetCommand* mark = TillKeep::TKNetCommand::create();
+  mark->setCommand("order/OrderMark");
+  mark->add("ordertype", 4);
+  mark->add("itemindex", 1002);
+  mark->doSend();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderMark") == 1; }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(gamekit::ServerFarmEnv::login("dev:train-owner", "owner-device", 1));
+  auto* orders = dynamic_cast<CCDictionary*>(loadGameData()->objectForKey("trainOrderlist"));
+  ASSERT_NE(orders, nullptr);
+  orders->retain();
+
+  // The helper visits the owner's farm.
+  ASSERT_TRUE(start());
+  const int helper = player()->gameuid;
+  TillKeep::TKPlayer* shownFriend = TillKeep::TKPlayer::create();
+  shownFriend->gameuid = owner;
+  TillKeep::TKGameController::shared()->setNeighbor(shownFriend);
+  session()->initTrainOrderList(orders);
+  orders->release();
+  session()->friendTrainOrderStart = CommUtil::getCurrentTime() - 100;
+  EXPECT_TRUE(cargo()->needHelp());
+  EXPECT_EQ(cargo()->getCargoType(box(0)), "openLabel_visit.png");
+  EXPECT_EQ(cargo()->getCargoType(box(1)), "needHelpLabel.png");
+  const int stock = held(100705);
+  // The box asks for 12 of what the helper holds 10: with cash for two.
+  player()->updateCashAndCoin(2, 0);
+  ASSERT_TRUE(load(1, true));
+  const std::string body = lastBodyWith("order/OrderFinish");
+  EXPECT_NE(body.find("\"friendUid\":" + std::to_string(owner)), std::string::npos) << body;
+  EXPECT_TRUE(box(1)->orderOutput.empty());
+  EXPECT_EQ(held(100705), stock - 10);
+  EXPECT_FALSE(cargo()->needHelp());
+  // A box without a request is refused, and comes back.
+  const int wheat = held(100003);
+  ASSERT_TRUE(load(0, false));
+  EXPECT_EQ(held(100003), wheat);
+  EXPECT_FALSE(box(0)->orderOutput.empty());
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+
+  // The owner's box is loaded on the server, by the helper.
+  ASSERT_TRUE(gamekit::ServerFarmEnv::login("dev:train-owner", "owner-device", 2));
+  loadFarm();
+  EXPECT_TRUE(box(1)->orderOutput.empty());
+  EXPECT_EQ(box(1)->helpedUid, helper);
+  EXPECT_FALSE(box(0)->orderOutput.empty());
 }
 
 // The answer names the box by its data id: one outside the list changes
