@@ -44,7 +44,9 @@ int number(CCDictionary* dict, const char* key) {
 std::string keys(CCDictionary* dict) {
   std::string out;
   engine2d::CCDictElement* element = nullptr;
-  CCDICT_FOREACH(dict, element) { out += std::string(out.empty() ? "" : ",") + element->getStrKey(); }
+  CCDICT_FOREACH(dict, element) {
+    out += std::string(out.empty() ? "" : ",") + element->getStrKey();
+  }
   return out;
 }
 
@@ -68,8 +70,8 @@ TEST(TrainCargoTexts, CargoAndRewardTexts) {
   struct Case {
     const char* text;
     int mode;
-  } empty[] = {{"100041:5", 3}, {"100041:5", 0}, {"coin:5", 7}, {"100041", 1},
-               {"100041:5:1", 1}, {"", 1}, {"", 2}, {"coin,exp:3:4", 2}};
+  } empty[] = {{"100041:5", 3},   {"100041:5", 0}, {"coin:5", 7}, {"100041", 1},
+               {"100041:5:1", 1}, {"", 1},         {"", 2},       {"coin,exp:3:4", 2}};
   for (const Case& c : empty) {
     SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));
     EXPECT_EQ(cargo()->parseCargoStr(c.text, c.mode)->count(), 0u);
@@ -79,14 +81,14 @@ TEST(TrainCargoTexts, CargoAndRewardTexts) {
 TEST(TrainCargoTexts, CompletionScore) {
   struct Case {
     int left, score;
-  } cases[] = {{5 * 3600 + 30 * 60, 21}, {15 * 3600, 30}, {15 * 3600 - 1, 30}, {59, 15},
-               {0, 15},   {-2 * 3600, 13},       {60, 16},          {-90 * 60, 14}};
+  } cases[] = {{5 * 3600 + 30 * 60, 21}, {15 * 3600, 30}, {15 * 3600 - 1, 30}, {59, 15}, {0, 15},
+               {-2 * 3600, 13},          {60, 16},        {-90 * 60, 14}};
   const int start = 1000000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
-    EXPECT_EQ(TKTrainOrderUtil::completionScore(start, start + TKTrainOrderUtil::kLoadingWindow -
-                                                           c.left),
-              c.score);
+    EXPECT_EQ(
+        TKTrainOrderUtil::completionScore(start, start + TKTrainOrderUtil::kLoadingWindow - c.left),
+        c.score);
   }
 }
 
@@ -127,9 +129,8 @@ class TrainCargo : public isotest::WorkshopServerTest {
     cargo()->setselectIndex(index);
     cargo()->loadCargo(useCash);
     if (!cargo()->isLoading(index)) return false;
-    return gamekit::pumpUntil([&] {
-      return commandsSeen("order/OrderFinish") > answered && !cargo()->isLoading(index);
-    });
+    return gamekit::pumpUntil(
+        [&] { return commandsSeen("order/OrderFinish") > answered && !cargo()->isLoading(index); });
   }
 
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
@@ -233,8 +234,8 @@ TEST_F(TrainCargo, RefusedLoadsComeBackExactlyAndTheBoxStaysOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.serverCash >= 0) {
-      ASSERT_TRUE(server.setPlayer(player()->gameuid,
-                                   "{\"points\":" + std::to_string(c.serverCash) + "}"));
+      ASSERT_TRUE(
+          server.setPlayer(player()->gameuid, "{\"points\":" + std::to_string(c.serverCash) + "}"));
     }
     if (c.index == 3) session()->updatePackageItemCountById(c.itemId, 2);  // 4 + 2: enough here
     const int before = held(c.itemId);

@@ -108,9 +108,7 @@ class TrainDialog : public isotest::WorkshopServerTest {
     return true;
   }
   static TKTrainOrderLayer* dialog() { return TKTrainOrderLayer::shared(); }
-  static bool shown() {
-    return TKTrainOrderLayer::exists() && gamekit::currentPopup() == dialog();
-  }
+  static bool shown() { return TKTrainOrderLayer::exists() && gamekit::currentPopup() == dialog(); }
   TKUserOrder* box(int index) {
     return dynamic_cast<TKUserOrder*>(session()->getTrainOrderlist()->objectAtIndex(index));
   }

@@ -39,8 +39,8 @@ TEST(TrainScoreRows, MovementTextAndArrow) {
     const char* lastRank;
     const char* text;
     char arrow;  // u, d or e
-  } cases[] = {{"5", "0", "", 'e'},   {"5", "5", "", 'e'},      {"3", "7", "4", 'u'},
-               {"7", "3", "4", 'd'},  {"1", "1500", "999", 'u'}, {"1001", "1", "999", 'd'}};
+  } cases[] = {{"5", "0", "", 'e'},  {"5", "5", "", 'e'},       {"3", "7", "4", 'u'},
+               {"7", "3", "4", 'd'}, {"1", "1500", "999", 'u'}, {"1001", "1", "999", 'd'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rank) + " from " + c.lastRank);
     CCDictionary* row = CCDictionary::create();

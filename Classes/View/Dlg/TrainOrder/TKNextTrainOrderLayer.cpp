@@ -70,15 +70,24 @@ bool TKNextTrainOrderLayer::onAssignCCBMemberVariable(CCObject* target, const ch
                                                       CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "imgIcon1") bindRetainedMember(m_imgIcon1, node);
-  else if (name == "imgIcon2") bindRetainedMember(m_imgIcon2, node);
-  else if (name == "imgIcon3") bindRetainedMember(m_imgIcon3, node);
-  else if (name == "titleTF") bindRetainedMember(m_titleTF, node);
-  else if (name == "timeTF") bindRetainedMember(m_timeTF, node);
-  else if (name == "gemNumTF") bindRetainedMember(m_gemNumTF, node);
-  else if (name == "closeBtn") bindRetainedMember(m_closeBtn, node);
-  else if (name == "speedBtn") bindRetainedMember(m_speedBtn, node);
-  else return false;
+  if (name == "imgIcon1")
+    bindRetainedMember(m_imgIcon1, node);
+  else if (name == "imgIcon2")
+    bindRetainedMember(m_imgIcon2, node);
+  else if (name == "imgIcon3")
+    bindRetainedMember(m_imgIcon3, node);
+  else if (name == "titleTF")
+    bindRetainedMember(m_titleTF, node);
+  else if (name == "timeTF")
+    bindRetainedMember(m_timeTF, node);
+  else if (name == "gemNumTF")
+    bindRetainedMember(m_gemNumTF, node);
+  else if (name == "closeBtn")
+    bindRetainedMember(m_closeBtn, node);
+  else if (name == "speedBtn")
+    bindRetainedMember(m_speedBtn, node);
+  else
+    return false;
   return true;
 }
 

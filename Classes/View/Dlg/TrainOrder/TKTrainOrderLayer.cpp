@@ -170,26 +170,46 @@ bool TKTrainOrderLayer::onAssignCCBMemberVariable(CCObject* target, const char* 
                                                   CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "closeBtn") bindRetainedMember(m_closeBtn, node);
-  else if (name == "okBtn") bindRetainedMember(m_okBtn, node);
-  else if (name == "askHelpBtn") bindRetainedMember(m_askHelpBtn, node);
-  else if (name == "finishAllBtn") bindRetainedMember(m_finishAllBtn, node);
-  else if (name == "titleTF") bindRetainedMember(m_titleTF, node);
-  else if (name == "timeTipTF") bindRetainedMember(m_timeTipTF, node);
-  else if (name == "leftTimeTF") bindRetainedMember(m_leftTimeTF, node);
-  else if (name == "itemNumTF") bindRetainedMember(m_itemNumTF, node);
-  else if (name == "coinNumTF") bindRetainedMember(m_coinNumTF, node);
-  else if (name == "expNumTF") bindRetainedMember(m_expNumTF, node);
-  else if (name == "finishAllTF") bindRetainedMember(m_finishAllTF, node);
-  else if (name == "totalExpTF") bindRetainedMember(m_totalExpTF, node);
-  else if (name == "ticketNum") bindRetainedMember(m_ticketNum, node);
-  else if (name == "trainScoreTxt") bindRetainedMember(m_trainScoreTxt, node);
-  else if (name == "expImg") bindRetainedMember(m_expImg, node);
-  else if (name == "ticketImg") bindRetainedMember(m_ticketImg, node);
-  else if (name == "imgIcon") bindRetainedMember(m_imgIcon, node);
-  else if (name == "singleLayer") bindRetainedMember(m_singleLayer, node);
-  else if (name == "allLayer") bindRetainedMember(m_allLayer, node);
-  else return false;
+  if (name == "closeBtn")
+    bindRetainedMember(m_closeBtn, node);
+  else if (name == "okBtn")
+    bindRetainedMember(m_okBtn, node);
+  else if (name == "askHelpBtn")
+    bindRetainedMember(m_askHelpBtn, node);
+  else if (name == "finishAllBtn")
+    bindRetainedMember(m_finishAllBtn, node);
+  else if (name == "titleTF")
+    bindRetainedMember(m_titleTF, node);
+  else if (name == "timeTipTF")
+    bindRetainedMember(m_timeTipTF, node);
+  else if (name == "leftTimeTF")
+    bindRetainedMember(m_leftTimeTF, node);
+  else if (name == "itemNumTF")
+    bindRetainedMember(m_itemNumTF, node);
+  else if (name == "coinNumTF")
+    bindRetainedMember(m_coinNumTF, node);
+  else if (name == "expNumTF")
+    bindRetainedMember(m_expNumTF, node);
+  else if (name == "finishAllTF")
+    bindRetainedMember(m_finishAllTF, node);
+  else if (name == "totalExpTF")
+    bindRetainedMember(m_totalExpTF, node);
+  else if (name == "ticketNum")
+    bindRetainedMember(m_ticketNum, node);
+  else if (name == "trainScoreTxt")
+    bindRetainedMember(m_trainScoreTxt, node);
+  else if (name == "expImg")
+    bindRetainedMember(m_expImg, node);
+  else if (name == "ticketImg")
+    bindRetainedMember(m_ticketImg, node);
+  else if (name == "imgIcon")
+    bindRetainedMember(m_imgIcon, node);
+  else if (name == "singleLayer")
+    bindRetainedMember(m_singleLayer, node);
+  else if (name == "allLayer")
+    bindRetainedMember(m_allLayer, node);
+  else
+    return false;
   return true;
 }
 
@@ -263,7 +283,8 @@ CCNode* TKTrainOrderLayer::createOrderCell(TKUserOrder* order, CCDictionary* car
   icon->setScale(0.6f);
   icon->setPosition(CCPoint(50, 69));
   box->addChild(icon, 0, kIconTag);
-  CCLabelTTF* count = CCLabelTTF::create(valueOf(cargoDict, "needNum").c_str(), "SecOrigBB.ttf", 25);
+  CCLabelTTF* count =
+      CCLabelTTF::create(valueOf(cargoDict, "needNum").c_str(), "SecOrigBB.ttf", 25);
   UIUtil::standardLabelTTF(count, "SecOrigBB.ttf", ccWHITE);
   count->setPosition(CCPoint(70, 38));
   box->addChild(count, 0, kCountTag);
@@ -274,7 +295,8 @@ CCNode* TKTrainOrderLayer::createOrderCell(TKUserOrder* order, CCDictionary* car
     if (order->helpedUid != 0 && !visiting()) {
       setFrame(icon, "DefaultPortrait.png");
       icon->setScale(0.8f);
-      CCSprite* letter = TKTextureController::shared()->createSpriteTryFromSheet("sendThankLetter.png");
+      CCSprite* letter =
+          TKTextureController::shared()->createSpriteTryFromSheet("sendThankLetter.png");
       letter->setPosition(CCPoint(0, 150));
       icon->addChild(letter);
     } else {
@@ -288,9 +310,8 @@ void TKTrainOrderLayer::onGameTick() {
   setLabel(m_leftTimeTF, getReaminingTime());
   TKGameSession* s = session();
   if (s != nullptr) {
-    setLabel(m_trainScoreTxt,
-             std::to_string(TKTrainOrderUtil::completionScore(s->trainOrderStart,
-                                                              CommUtil::getCurrentTime())));
+    setLabel(m_trainScoreTxt, std::to_string(TKTrainOrderUtil::completionScore(
+                                  s->trainOrderStart, CommUtil::getCurrentTime())));
   }
 }
 
@@ -446,7 +467,8 @@ void TKTrainOrderLayer::bounce(CCNode* node, int flagIndex) {
 void TKTrainOrderLayer::bounceEnded(CCNode* node) {
   if (node == m_imgIcon) {
     m_outputImageReady = true;
-  } else if (node != nullptr && node->getTag() >= 0 && node->getTag() < TKTrainOrderUtil::kMaxBoxes) {
+  } else if (node != nullptr && node->getTag() >= 0 &&
+             node->getTag() < TKTrainOrderUtil::kMaxBoxes) {
     m_boxAnimating[node->getTag()] = 0;
   }
 }
@@ -669,7 +691,8 @@ void TKTrainOrderLayer::nextOrdercallBack(CCObject* result) {
   TKGameSession* s = session();
   if (s != nullptr) s->publicMerchants(kMerchantTrainEvent);
   CCDictionary* data = replyData(result);
-  auto* train = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("Train")) : nullptr;
+  auto* train =
+      data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("Train")) : nullptr;
   if (train == nullptr) {
     // An answer without the next train keeps the old one's data.
     cargo()->setorderDataExist(true);

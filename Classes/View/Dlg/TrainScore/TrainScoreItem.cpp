@@ -71,19 +71,32 @@ bool TrainScoreItem::onAssignCCBMemberVariable(CCObject* target, const char* mem
                                                CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "m_numTxt") bindRetainedMember(m_numTxt, node);
-  else if (name == "m_changeNumTxt") bindRetainedMember(m_changeNumTxt, node);
-  else if (name == "m_levelTxt") bindRetainedMember(m_levelTxt, node);
-  else if (name == "m_scoreTxt") bindRetainedMember(m_scoreTxt, node);
-  else if (name == "m_nameTxt") bindRetainedMember(m_nameTxt, node);
-  else if (name == "m_upImg") bindRetainedMember(m_upImg, node);
-  else if (name == "m_downImg") bindRetainedMember(m_downImg, node);
-  else if (name == "m_equalImg") bindRetainedMember(m_equalImg, node);
-  else if (name == "m_bg1") bindRetainedMember(m_bg1, node);
-  else if (name == "m_bg2") bindRetainedMember(m_bg2, node);
-  else if (name == "m_visitLayer") bindRetainedMember(m_visitLayer, node);
-  else if (name == "m_isVisitTxt") bindRetainedMember(m_isVisitTxt, node);
-  else return false;
+  if (name == "m_numTxt")
+    bindRetainedMember(m_numTxt, node);
+  else if (name == "m_changeNumTxt")
+    bindRetainedMember(m_changeNumTxt, node);
+  else if (name == "m_levelTxt")
+    bindRetainedMember(m_levelTxt, node);
+  else if (name == "m_scoreTxt")
+    bindRetainedMember(m_scoreTxt, node);
+  else if (name == "m_nameTxt")
+    bindRetainedMember(m_nameTxt, node);
+  else if (name == "m_upImg")
+    bindRetainedMember(m_upImg, node);
+  else if (name == "m_downImg")
+    bindRetainedMember(m_downImg, node);
+  else if (name == "m_equalImg")
+    bindRetainedMember(m_equalImg, node);
+  else if (name == "m_bg1")
+    bindRetainedMember(m_bg1, node);
+  else if (name == "m_bg2")
+    bindRetainedMember(m_bg2, node);
+  else if (name == "m_visitLayer")
+    bindRetainedMember(m_visitLayer, node);
+  else if (name == "m_isVisitTxt")
+    bindRetainedMember(m_isVisitTxt, node);
+  else
+    return false;
   return true;
 }
 
@@ -96,8 +109,8 @@ void TrainScoreItem::drawCell(int index) {
   update(index);
 }
 
-void TrainScoreItem::showMovement(CCDictionary* row, CCLabelTTF* text, CCSprite* up,
-                                  CCSprite* down, CCSprite* equal) {
+void TrainScoreItem::showMovement(CCDictionary* row, CCLabelTTF* text, CCSprite* up, CCSprite* down,
+                                  CCSprite* equal) {
   const int rank = number(row, "rank");
   const int last = number(row, "lastRank");
   const int moved = abs(rank - last);

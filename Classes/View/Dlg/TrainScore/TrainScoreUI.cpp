@@ -132,25 +132,44 @@ bool TrainScoreUI::onAssignCCBMemberVariable(CCObject* target, const char* membe
                                              CCNode* node) {
   if (target != this || memberName == nullptr) return false;
   const std::string name = memberName;
-  if (name == "m_titleTF") bindRetainedMember(m_titleTF, node);
-  else if (name == "m_loadingTxt") bindRetainedMember(m_loadingTxt, node);
-  else if (name == "m_tabBtn1") bindRetainedMember(m_tabBtn1, node);
-  else if (name == "m_tabBtn2") bindRetainedMember(m_tabBtn2, node);
-  else if (name == "m_itemLayer") bindRetainedMember(m_itemLayer, node);
-  else if (name == "m_numTxt") bindRetainedMember(m_numTxt, node);
-  else if (name == "m_changeNumTxt") bindRetainedMember(m_changeNumTxt, node);
-  else if (name == "m_upImg") bindRetainedMember(m_upImg, node);
-  else if (name == "m_downImg") bindRetainedMember(m_downImg, node);
-  else if (name == "m_equalImg") bindRetainedMember(m_equalImg, node);
-  else if (name == "m_nameTxt") bindRetainedMember(m_nameTxt, node);
-  else if (name == "m_scoreTxt") bindRetainedMember(m_scoreTxt, node);
-  else if (name == "m_levelTxt") bindRetainedMember(m_levelTxt, node);
-  else if (name == "m_timeTxt") bindRetainedMember(m_timeTxt, node);
-  else if (name == "m_pointLayer") bindRetainedMember(m_pointLayer, node);
-  else if (name == "m_pointTxt") bindRetainedMember(m_pointTxt, node);
-  else if (name == "m_pointImg") bindRetainedMember(m_pointImg, node);
-  else if (name == "m_rewardBtn") bindRetainedMember(m_rewardBtn, node);
-  else return false;
+  if (name == "m_titleTF")
+    bindRetainedMember(m_titleTF, node);
+  else if (name == "m_loadingTxt")
+    bindRetainedMember(m_loadingTxt, node);
+  else if (name == "m_tabBtn1")
+    bindRetainedMember(m_tabBtn1, node);
+  else if (name == "m_tabBtn2")
+    bindRetainedMember(m_tabBtn2, node);
+  else if (name == "m_itemLayer")
+    bindRetainedMember(m_itemLayer, node);
+  else if (name == "m_numTxt")
+    bindRetainedMember(m_numTxt, node);
+  else if (name == "m_changeNumTxt")
+    bindRetainedMember(m_changeNumTxt, node);
+  else if (name == "m_upImg")
+    bindRetainedMember(m_upImg, node);
+  else if (name == "m_downImg")
+    bindRetainedMember(m_downImg, node);
+  else if (name == "m_equalImg")
+    bindRetainedMember(m_equalImg, node);
+  else if (name == "m_nameTxt")
+    bindRetainedMember(m_nameTxt, node);
+  else if (name == "m_scoreTxt")
+    bindRetainedMember(m_scoreTxt, node);
+  else if (name == "m_levelTxt")
+    bindRetainedMember(m_levelTxt, node);
+  else if (name == "m_timeTxt")
+    bindRetainedMember(m_timeTxt, node);
+  else if (name == "m_pointLayer")
+    bindRetainedMember(m_pointLayer, node);
+  else if (name == "m_pointTxt")
+    bindRetainedMember(m_pointTxt, node);
+  else if (name == "m_pointImg")
+    bindRetainedMember(m_pointImg, node);
+  else if (name == "m_rewardBtn")
+    bindRetainedMember(m_rewardBtn, node);
+  else
+    return false;
   return true;
 }
 
@@ -213,8 +232,8 @@ void TrainScoreUI::getModelDicCallBack(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* item = reply != nullptr ? reply->getResultData() : nullptr;
   auto* data = item != nullptr ? dynamic_cast<CCDictionary*>(item->objectForKey("data")) : nullptr;
-  auto* mine = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("myRankInfo"))
-                               : nullptr;
+  auto* mine =
+      data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("myRankInfo")) : nullptr;
   if (mine == nullptr) return;  // not a ranking: the next showing asks again
   m_lastFetch = CommUtil::getCurrentTime();
   // A train sent off since has been counted now.
@@ -312,7 +331,8 @@ void TrainScoreUI::hideVisitOffers() {
   const int count = m_currentList != nullptr ? static_cast<int>(m_currentList->count()) : 0;
   for (int i = 0; i < count; ++i) {
     auto* cell = dynamic_cast<TrainScoreItem*>(m_listView->getTableView()->cellAtIndex(i));
-    if (cell != nullptr && cell->getVisitLayer() != nullptr) cell->getVisitLayer()->setVisible(false);
+    if (cell != nullptr && cell->getVisitLayer() != nullptr)
+      cell->getVisitLayer()->setVisible(false);
   }
 }
 
