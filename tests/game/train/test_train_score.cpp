@@ -121,10 +121,9 @@ TEST_F(TrainScore, KeptForHalfAnHourUnlessAFullTrainLeft) {
   EXPECT_EQ(commandsSeen("order/OrderTrainRank"), 1);
   ui()->setscoreChanged(1);
   ASSERT_TRUE(show());
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderTrainRank") == 2; }));
-  gamekit::pumpFrames(10);
-  // Counted now: the next showing keeps the rankings again.
-  EXPECT_EQ(ui()->getscoreChanged(), 0);
+  // Counted once the answer is in: the next showing keeps the rankings again.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return ui()->getscoreChanged() == 0; }));
+  EXPECT_EQ(commandsSeen("order/OrderTrainRank"), 2);
   ASSERT_TRUE(show());
   gamekit::pumpFrames(10);
   EXPECT_EQ(commandsSeen("order/OrderTrainRank"), 2);
