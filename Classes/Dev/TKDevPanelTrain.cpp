@@ -1,6 +1,7 @@
-// The developer panel's train actions: until the train-order dialogs land,
-// these repair the locked train (as its confirmation's OK does), finish its
-// construction (paying the progress bar's price, then its completion), send it away and bring it back.
+// The developer panel's train actions: repair the locked train (as its
+// confirmation's OK does) and finish its construction (paying the progress
+// bar's price, then its completion). The train leaves and comes back through
+// its order dialog and the countdown to the next train.
 
 #include <algorithm>
 #include <cmath>
@@ -50,16 +51,6 @@ void addDevPanelTrainEntries() {
     } else if (model->getBuildState() == TKEntity::kConstructionComplete) {
       train->doConstructCompleteAction(true, train->getConstructNode());
     }
-  });
-  TKDevPanel::addEntry(kGroup, "Send the train away", [] {
-    TKIsoTrain* train = theTrain();
-    if (train == nullptr || train->isAway() || train->isMoving()) return;
-    train->trainLeave(train->isFull() ? 3 : 2);
-  });
-  TKDevPanel::addEntry(kGroup, "Bring the train back", [] {
-    TKIsoTrain* train = theTrain();
-    if (train == nullptr || !train->isAway() || train->isMoving()) return;
-    train->trainBack();
   });
 }
 

@@ -406,6 +406,31 @@ def build(db):
     U("randomTicket.png", 32, 24, ticket_mark)
     U("doubleRewardTip.png", 48, 32, lambda c, w, h: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.RED[0], P.RED[2], 2),
                                                       text(c, "x2", w / 2, h * 0.72, 18, fill="#FFFFFF", outline=P.RED[2])))
+    # the train's cargo boxes: open, loaded, asking for help (a friend's farm
+    # shows open and loaded boxes in cooler tones), the train's star and the
+    # tickets a full train pays
+    def cargo_box(c, w, h, tones, mark=None):
+        rounded_rect(c, 6, 8, w - 12, h - 14, 10); fill_stroke(c, tones[0], tones[2], 4)
+        for x in (w * 0.3, w * 0.7):
+            c.new_path(); c.move_to(x, 10); c.line_to(x, h - 8); colour(c, tones[2], 0.5); c.set_line_width(3); c.stroke()
+        if mark == "closed":
+            rounded_rect(c, 14, h * 0.4, w - 28, h * 0.2, 4); fill_stroke(c, tones[1], tones[2], 3)
+        elif mark == "help":
+            circle(c, w - 22, h - 22, 16); fill_stroke(c, P.WARN_ORANGE[0], P.WARN_ORANGE[2], 3)
+            text(c, "?", w - 22, h - 14, 24, fill="#FFFFFF", outline=P.WARN_ORANGE[2])
+    for name, tones, mark in (("openLabel.png", P.COIN, None), ("openLabel_visit.png", P.CASH, None),
+                              ("closeLabel.png", P.GRASS, "closed"), ("closeLabel_visit.png", P.STONE, "closed"),
+                              ("needHelpLabel.png", P.COIN, "help")):
+        U(name, 112, 112, lambda c, w, h, tones=tones, mark=mark: cargo_box(c, w, h, tones, mark))
+    U("star.png", 64, 64, lambda c, w, h: (star(c, w / 2, h / 2 + 2, 28, 12), fill_stroke(c, P.COIN[0], P.COIN[2], 3)))
+    # the train ranking's movement arrows
+    U("rankUp.png", 32, 32, lambda c, w, h: (poly(c, [(w / 2, 4), (w - 4, h - 6), (4, h - 6)]), fill_stroke(c, P.GRASS[0], P.GRASS[2], 2)))
+    U("rankDown.png", 32, 32, lambda c, w, h: (poly(c, [(4, 6), (w - 4, 6), (w / 2, h - 4)]), fill_stroke(c, P.BERRY[0], P.BERRY[2], 2)))
+    U("rankEqual.png", 32, 32, lambda c, w, h: (rounded_rect(c, 4, h / 2 - 4, w - 8, 8, 3), fill_stroke(c, P.STONE[0], P.STONE[2], 2)))
+    for name, tone in (("greenTicket.png", P.GRASS), ("blueTicket.png", P.CASH), ("pinkTicket.png", P.BERRY),
+                       ("goldTicket.png", P.COIN)):
+        U(name, 80, 56, lambda c, w, h, tone=tone: (rounded_rect(c, 4, 6, w - 8, h - 12, 6), fill_stroke(c, tone[0], tone[2], 3),
+                                                    circle(c, w * 0.25, h / 2, 6), fill_stroke(c, "#FFFFFF", tone[2], 2)))
     return out
 
 

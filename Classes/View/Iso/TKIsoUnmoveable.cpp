@@ -8,6 +8,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Controller/TKTrainManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKFadeIn.h"
@@ -50,6 +51,10 @@
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/TKPopup.h"
 #include "View/Dlg/Trade/TradePopup.h"
+#include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
+#include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
+#include "View/Dlg/TrainScore/TrainScoreUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -62,6 +67,7 @@ namespace {
 
 const int kMarket = 200001, kFarmhouse = 200002, kOrderCar = 200003, kNewsStand = 200004;
 const int kPeddler = 200005, kSlotMachine = 200006, kStation = 200007, kGiftBuilding = 200010;
+const int kTrainRank = 200008;
 const int kFreeGiftBox = 200011, kMailbox = 200012, kActivityBoard = 200014, kCircus = 200017;
 const int kMerchants = 200019, kAnimalBook = 200021;
 const int kVip = 200020, kJigsaw = 200036;
@@ -760,6 +766,33 @@ void TKIsoUnmoveable::onClick() {
       AchievementLayer::shared()->setBuilding(this);
       show(AchievementLayer::shared());
       break;
+    case kTrainRank:
+      if (!own || gate(18, "levelInfo_trainRank")) return;
+      if (!TKTrainOrderUtil::shared()->hasOrderData()) return;
+      show(TrainScoreUI::shared()->setBuilding(this));
+      break;
+    case kStation: {
+      // The train's boxes: on the own farm while the train stands at the
+      // station, on a friend's while a box asks for help.
+      TKTrainOrderUtil* rules = TKTrainOrderUtil::shared();
+      if (own) {
+        if (gate(18, "levelInfo_train")) return;
+        if (!rules->hasOrderData()) return;
+        if (rules->isTrainLeaving()) {
+          // Away: the countdown to the next train.
+          TKNextTrainOrderLayer* countdown = TKNextTrainOrderLayer::create();
+          countdown->initData(TKTrainManager::shared()->gettrain());
+          show(countdown);
+          return;
+        }
+      } else if (!rules->needHelp()) {
+        return;
+      }
+      TKTrainOrderLayer* dialog = TKTrainOrderLayer::shared();
+      dialog->initData(this, TKTrainManager::shared()->gettrain());
+      show(dialog->getPopup());
+      break;
+    }
     case kOrderCar: {
       if (gate(3, "levelInfo_orderCar")) return;
       TKNpcManager* npcs = TKNpcManager::shared();
@@ -992,6 +1025,8 @@ void TKIsoUnmoveable::dispose() {
 void TKIsoUnmoveable::orderFinish(CCObject* result) { OrderUtil::finishBack(result); }
 
 void TKIsoUnmoveable::buyNeedSourceBack() {
+  // The shortage dialog took the cash for the missing items of the box.
+  if (getBuildingId() == kStation) TKTrainOrderUtil::shared()->loadCargo(true);
   if (getBuildingId() == kOrderCar) {
     OrderUtil::doCompleteAction(
         CCCallFuncO::create(this, callfuncO_selector(TKIsoUnmoveable::orderFinish), nullptr), 1);

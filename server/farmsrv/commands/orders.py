@@ -23,7 +23,7 @@ command names and are told apart so (see visitors.py and hud.py)."""
 import math
 import random
 
-from . import Param, Refuse, command, Command
+from . import Param, Refuse, command, Command, train
 from ..farm import add_to_package, package_count, to_int as _int
 from ..protocol import CODE_BAD_PARAMS
 
@@ -275,16 +275,22 @@ def _check_waiting(state, params):
     return entry
 
 
-@command("order/OrderSpeedUp", params=TRUCK_PARAMS)
+@command("order/OrderSpeedUp", params=dict(TRUCK_PARAMS, itemindex=Param(int, required=False,
+                                                                          default=0, min=0)))
 class OrderSpeedUp(Command):
-    """Ends a truck slot's refill wait for cash; the new order is answered."""
+    """Ends a truck slot's refill wait for cash; the new order is answered.
+    The away train's bring-back (order type 4) is the train's."""
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return  # the train's rules check on its clock
         if not is_truck(params):
             raise Refuse(CODE_BAD_PARAMS, "not a truck order")
         _check_waiting(state, params)
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.speed_up(state, params, rules, now)
         entry = slot(state.player, params["itemindex"])
         price = speed_up_price(_int(entry.get("cool_time")), now)
         login = state.player["login"]

@@ -125,13 +125,16 @@ ORDER_PARAMS = {"ordertype": Param(int, min=0, max=9), "itemindex": Param(int, m
 
 
 @command("order/OrderFinish", params=dict(ORDER_PARAMS, use_cash=Param(int, required=False,
-                                                                         default=0, min=0, max=1)))
+                                                                         default=0, min=0, max=1),
+                                          friendUid=Param(int, required=False, default=0)))
 class OrderFinish(Command):
     """The visitor's order is delivered: its item leaves the package (what
     is missing is paid in cash when use_cash is 1), the reward is paid and
     the next order is answered. Truck orders are orders.py's."""
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return  # the train's rules check on its clock
         if truck_orders.is_truck(params):
             return truck_orders.check_finish(state, params, rules)
         loadgame = state.player["loadgame"]
@@ -150,6 +153,8 @@ class OrderFinish(Command):
                 raise Refuse(CODE_NOT_ENOUGH_CASH, "not enough cash for the missing items")
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.load(state, params, rules, now)
         if truck_orders.is_truck(params):
             return truck_orders.apply_finish(state, params, rules, now)
         loadgame, login = state.player["loadgame"], state.player["login"]
@@ -198,7 +203,8 @@ class OrderDelete(Command):
         return nxt
 
 
-@command("order/OrderGetReward", params={"ordertype": Param(int, choices=(1,)),
+@command("order/OrderGetReward", params={"ordertype": Param(int, choices=(
+                                             1, train.TRAIN_ORDER_TYPE)),
                                          "useBuff": Param(int, required=False, default=0),
                                          "guideKey1": Param(str, required=False, default="",
                                                             max_length=64)})
@@ -216,10 +222,14 @@ class OrderGetReward(Command):
         return orders, None
 
     def check(self, state, params, rules):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return  # the train's rules check on its clock
         if self._pending(state)[1] is None:
             raise Refuse(CODE_NOTHING_PENDING, "the truck carries no reward")
 
     def apply(self, state, params, rules, now):
+        if params["ordertype"] == train.TRAIN_ORDER_TYPE:
+            return train.send_off(state, params, rules, now)
         orders, order = self._pending(state)
         reward = {}
         for key, value in _pairs(order.get("order_output")):

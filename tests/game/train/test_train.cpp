@@ -140,6 +140,10 @@ class Train : public isotest::WorkshopServerTest {
     }
   }
   static CCPoint grid(int x, int y) { return TillKeep::TKMap::gridToOpengl(x, y); }
+  static bool trainDialogShown() {
+    return TillKeep::TKTrainOrderLayer::exists() &&
+           gamekit::currentPopup() == TillKeep::TKTrainOrderLayer::shared();
+  }
   std::string lastBodyOf(const std::string& command) {
     std::string body;
     for (const auto& request : server.captured())
@@ -275,10 +279,11 @@ TEST_F(Train, TapRules) {
   player()->level = 18;
 
   // Without order data, nothing.
-  gamekit::trainOrders().hasOrderData = false;
+  const std::string reward = session()->trainOrderReward;
+  session()->trainOrderReward.clear();
   train->onClick();
   EXPECT_FALSE(gamekit::confirmState().hasOk);
-  gamekit::trainOrders().hasOrderData = true;
+  session()->trainOrderReward = reward;
 
   // One coin short: the shortfall is offered, no question.
   player()->coin = 15999;
@@ -347,8 +352,8 @@ TEST_F(Train, FeatureGuideHooksAndTheBoughtTrainsTaps) {
   gamekit::resetIsoStage();
   train = shown(trainModel(1, 1000));
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 1);
-  EXPECT_EQ(gamekit::trainOrders().train, train);
+  EXPECT_TRUE(trainDialogShown());
+  EXPECT_EQ(TillKeep::TKTrainOrderLayer::shared()->gettrain(), train);
 }
 
 TEST_F(Train, RepairBuysTheTrainAndItIsBuilt) {
@@ -466,7 +471,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   gamekit::pumpFrames(7 * 60);
   EXPECT_TRUE(train->isMoving());
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
   gamekit::pumpFrames(2 * 60);
   EXPECT_FALSE(train->isMoving());
   EXPECT_TRUE(train->isAway());
@@ -474,7 +479,7 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   EXPECT_EQ(train->getPosition().y, grid(-45, -43).y);
   EXPECT_FALSE(train->getTrainNode()->isVisible());
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
 
   train->trainBack();
   EXPECT_FALSE(train->isAway());
@@ -488,19 +493,19 @@ TEST_F(Train, DrivesTakeEightSecondsAndTapsWaitForThem) {
   EXPECT_EQ(train->getPosition().y, home.y);
   EXPECT_EQ(train->getTrainNode()->getstate(), 0);
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 1);
+  EXPECT_TRUE(trainDialogShown());
 }
 
 TEST_F(Train, ATrainAwayAtLoadStartsHiddenBeyondTheFarm) {
   ASSERT_TRUE(start());
-  gamekit::trainOrders().trainLeaving = true;
+  session()->trainOrderStart = TillKeep::CommUtil::getCurrentTime() + 600;
   TKIsoTrain* train = shown(trainModel(1, 1000));
   EXPECT_TRUE(train->isAway());
   EXPECT_FALSE(train->isMoving());
   EXPECT_FALSE(train->getTrainNode()->isVisible());
   EXPECT_EQ(train->getPosition().x, grid(-45, -43).x);
   train->onClick();
-  EXPECT_EQ(gamekit::trainOrders().dialogOpenings, 0);
+  EXPECT_FALSE(trainDialogShown());
 }
 
 TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
@@ -536,7 +541,7 @@ TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
     EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
   }
   // The next train's orders, away until its start an hour ahead.
-  EXPECT_EQ(session()->getTrainOrderlist()->count(), 6u);
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
   EXPECT_FALSE(train->isFull());
   const int next = session()->trainOrderStart;
   EXPECT_NEAR(next, TillKeep::CommUtil::getCurrentTime() + 3600, 5);
@@ -565,7 +570,7 @@ TEST_F(Train, TheClockGivesTheOrdersUpAfterTheWindowAndBringsTheNextTrain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   ASSERT_TRUE(start());
   EXPECT_EQ(session()->trainOrderStart, next);
-  EXPECT_EQ(session()->getTrainOrderlist()->count(), 6u);
+  EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
 }
 
 // The screen thinks the window over while the server's is still open: the
@@ -613,13 +618,9 @@ TEST_F(Train, PlayedFromTheDeveloperPanel) {
   train->onGameTick();
   ASSERT_TRUE(TKDevPanel::run("Train", "Finish the train"));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return train->getSkinName().empty(); }));
-  ASSERT_TRUE(TKDevPanel::run("Train", "Send the train away"));
-  gamekit::pumpFrames(9 * 60);
-  EXPECT_TRUE(train->isAway());
-  ASSERT_TRUE(TKDevPanel::run("Train", "Bring the train back"));
-  gamekit::pumpFrames(9 * 60);
-  EXPECT_FALSE(train->isAway());
-  EXPECT_FALSE(train->isMoving());
+  // Leaving and coming back belong to the order dialog and the countdown.
+  EXPECT_FALSE(TKDevPanel::run("Train", "Send the train away"));
+  EXPECT_FALSE(TKDevPanel::run("Train", "Bring the train back"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTrainManager.h"
+#include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKWorkshop.h"
 #include "View/Iso/TKIsoTrain.h"
@@ -44,6 +45,11 @@ TEST_F(TrainScreens, LockedRepairCompleteAndLeaving) {
   scene->addChild(ground);
   const long long now = 2000000000;
   gamekit::ScopedDeviceTime deviceTime(now);
+  // The working train stands at its station: its train began taking cargo
+  // an hour ago.
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  ASSERT_NE(session, nullptr);
+  session->trainOrderStart = static_cast<int>(now - 3600);
   TKTrainManager* trains = TKTrainManager::shared();
   struct Look {
     bool locked;
