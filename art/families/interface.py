@@ -276,6 +276,12 @@ def build(db):
     # the shop: tab buttons and their icons, cell badges
     U("shopTabBtn_normal.png", 128, 56, P_(tab, False))
     U("shopTabBtn_selected.png", 128, 56, P_(tab, True))
+    # the animal book: a tab per zoo kind, a shadow for animals not owned yet
+    for i in range(4):
+        U("anibookTab%d_normal.png" % i, 117, 74, P_(tab, False))
+        U("anibookTab%d_selected.png" % i, 173, 86, P_(tab, True))
+    for kind in ("pig", "rabbit", "alpaca", "horse"):
+        U("%s_empty1.png" % kind, 80, 80, P_(round_frame, P.STONE))
     def sprout(c, w, h):
         c.new_path(); c.move_to(w / 2, h - 10); c.line_to(w / 2, h * 0.45)
         colour(c, P.LEAF[2]); c.set_line_width(3); c.stroke()
