@@ -263,10 +263,14 @@ bool TKAnimalBookLayer::flipToNeedPage(const std::string& animalId) {
 bool TKAnimalBookLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
   CCNode* popups = UIUtil::getContainerByTag(2400);
   if (popups != nullptr && popups->getChildByTag(kPopupTag) != nullptr && touch != nullptr) {
-    m_touchStart = touch->getLocation();
-    m_flippedThisTouch = 0;
+    startTouch(touch->getLocation());
   }
   return true;
+}
+
+void TKAnimalBookLayer::startTouch(const CCPoint& start) {
+  m_touchStart = start;
+  m_flippedThisTouch = 0;
 }
 
 void TKAnimalBookLayer::ccTouchMoved(CCTouch* touch, CCEvent*) {

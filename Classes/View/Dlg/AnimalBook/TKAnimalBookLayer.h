@@ -67,6 +67,8 @@ class TKAnimalBookLayer : public GameUIFactory {
   void initAnimalDataLeft();
   void initAnimalDataRight();
   void initTabState();
+  /// A new touch at `start`: it may turn one page.
+  void startTouch(const engine2d::CCPoint& start);
   /// A swipe from `startX` to `x` (window width `width`).
   void swipe(float startX, float x, float width);
   /// The page-turn animation has ended.
