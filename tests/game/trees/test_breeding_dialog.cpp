@@ -20,6 +20,7 @@
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Dlg/PetChoose/TKPetChooseProgressNode.h"
 #include "View/Iso/TKIsoNewAnimal.h"
+#include "Util/Net/TKNetResult.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
@@ -227,6 +228,78 @@ TEST_F(BreedingDialog, APartnerShowsThePairsYoungAndRaisedRatesGoWithTheMating) 
   EXPECT_EQ(cash - price - 6, treestest::player()->points);
   EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(kRateItem));
   EXPECT_NE(gamekit::currentPopup(), panel);
+}
+
+TEST_F(BreedingDialog, FriendsAreAskedAboutAndTheirAnimalsOfTheBreedJoinTheList) {
+  // 15 life friends and 10 social-network friends: the first 20 are asked.
+  TillKeep::TKGameSession* s = treestest::session();
+  for (int i = 0; i < 15; ++i) {
+    TillKeep::TKPlayer* p = TillKeep::TKPlayer::create();
+    p->gameuid = 1001 + i;
+    s->lifeFriendList->addObject(p);
+  }
+  for (int i = 0; i < 10; ++i) {
+    TillKeep::TKPlayer* p = TillKeep::TKPlayer::create();
+    p->gameuid = 2001 + i;
+    s->fbFriendList->addObject(p);
+  }
+  TKIsoNewAnimal* asking = houseWith({"10020:1:1:5:0:1", "10024:1:1:5:0:2"}, 0);
+  ASSERT_NE(nullptr, asking);
+  TKNewAnimal* own = nullptr;
+  CCArray* views = PetManger::shared()->getAnimalList();
+  for (unsigned int i = 0; i < views->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i));
+    if (view != nullptr && view != asking) own = view->getNewAnimal();
+  }
+  TKPetChoosePanel* panel = open(asking, {own});
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !lastBodyWith("getFriendsMateInfo").empty(); }));
+  EXPECT_NE(std::string::npos,
+            lastBodyWith("getFriendsMateInfo")
+                .find("\"fuids\":[1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,"
+                      "1013,1014,1015,2001,2002,2003,2004,2005]"));
+  // The local server knows none of them: the list keeps the own animal.
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(1u, panel->getCurData()->count());
+
+  // An answer with a pig, a rabbit (another breed) and a second pig.
+  auto record = [](const char* feed, const char* index) {
+    engine2d::CCDictionary* r = engine2d::CCDictionary::create();
+    r->setObject(engine2d::CCString::create(feed), "feed_info");
+    r->setObject(engine2d::CCString::create(index), "itemindex");
+    r->setObject(engine2d::CCString::create("1003"), "gameuid");
+    r->setObject(engine2d::CCString::create("77"), "dataid");
+    return r;
+  };
+  engine2d::CCDictionary* info = engine2d::CCDictionary::create();
+  info->setObject(record("10028:1:1:5:5:1:1", "0"), "0");
+  info->setObject(record("10021:1:1:5:0:1:0", "1"), "1");
+  info->setObject(record("10020:1:1:5:0:2:0", "2"), "2");
+  engine2d::CCDictionary* data = engine2d::CCDictionary::create();
+  data->setObject(info, "mateInfoAry");
+  engine2d::CCDictionary* reply = engine2d::CCDictionary::create();
+  reply->setObject(data, "data");
+  reply->setObject(engine2d::CCString::create("1"), "status");
+  TillKeep::TKNetResult* result = TillKeep::TKNetResult::create(0, reply);
+  ASSERT_NE(nullptr, result->getResultData());
+  panel->onActiveCallBack(result);
+  ASSERT_EQ(3u, panel->getCurData()->count());
+  // A friend's dirty pig as the partner: the bath confirmation takes over.
+  TKNewAnimal* theirs = panel->getDateByIndex(1);
+  ASSERT_NE(nullptr, theirs);
+  EXPECT_TRUE(panel->isFriendPartner());
+  EXPECT_EQ(1003, theirs->getFgameuid());
+  EXPECT_EQ(77, theirs->getHomeDataId());
+  EXPECT_TRUE(theirs->getIsDirty());
+  panel->choosePartner(theirs);
+  panel->onfreePushHanderClick(nullptr, 0);
+  EXPECT_TRUE(gamekit::featureCalls().calls().empty());
+  EXPECT_EQ(gamekit::currentPopup(), TKNewAnimalConfirmLayer::shared());
+  EXPECT_TRUE(TKNewAnimalConfirmLayer::shared()->getGumLayer()->isVisible());
+  // An answer after the dialog closed changes nothing.
+  panel->onActiveCallBack(result);
+  EXPECT_EQ(nullptr, panel->getAskingAnimal());
+  s->lifeFriendList->removeAllObjects();
+  s->fbFriendList->removeAllObjects();
 }
 
 TEST_F(BreedingDialog, TwinsBeyondThePurseOpenTheRechargeDialogAndDirtyAnimalsAreRefused) {

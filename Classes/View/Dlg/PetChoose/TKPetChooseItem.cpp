@@ -47,14 +47,27 @@ void TKPetChooseItem::update(int row) {
   CCArray* data = TKPetChoosePanel::shared()->getCurData();
   if (data == nullptr || row < 0 || row >= static_cast<int>(data->count())) return;
   auto* entry = dynamic_cast<CCDictionary*>(data->objectAtIndex(static_cast<unsigned int>(row)));
-  auto* model = entry != nullptr ? dynamic_cast<TKNewAnimal*>(entry->objectForKey("message"))
-                                 : nullptr;
-  if (m_pUser2 != nullptr) m_pUser2->setVisible(false);
-  if (m_pUserImg2 != nullptr) m_pUserImg2->setVisible(false);
-  if (model == nullptr) return;
+  if (entry == nullptr) return;
+  auto* type = dynamic_cast<CCString*>(entry->objectForKey("type"));
+  const bool friends = type != nullptr && std::string(type->getCString()) == "Friend";
+  if (m_pUser2 != nullptr) m_pUser2->setVisible(friends);
+  if (m_pUserImg2 != nullptr) m_pUserImg2->setVisible(friends);
+  std::string id;
+  if (friends) {
+    auto* record = dynamic_cast<CCDictionary*>(entry->objectForKey("message"));
+    auto* feed = record != nullptr ? dynamic_cast<CCString*>(record->objectForKey("feed_info"))
+                                   : nullptr;
+    if (feed == nullptr) return;
+    const std::string text = feed->getCString();
+    id = text.substr(0, text.find(':'));
+  } else {
+    auto* model = dynamic_cast<TKNewAnimal*>(entry->objectForKey("message"));
+    if (model == nullptr) return;
+    id = std::to_string(TKModelRows::idOf(model->animalRow));
+  }
   mIndex = row;
   if (m_picture == nullptr) return;
-  const std::string frame = std::to_string(TKModelRows::idOf(model->animalRow)) + ".png";
+  const std::string frame = id + ".png";
   // A picture that is missing leaves the one shown before.
   if (CCSpriteFrame* f = TKTextureController::shared()->createSpriteFrameTryFromSheet(frame.c_str())) {
     m_picture->setDisplayFrame(f);

@@ -15,12 +15,14 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
+#include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
 #include "Util/Conf/TKAnimalRateDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -30,6 +32,7 @@
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Widget/TKDirtyNode.h"
 #include "View/Widget/TKPetChooseTipNode.h"
 #include "View/Widget/TKPetNode.h"
@@ -298,11 +301,20 @@ void TKPetChoosePanel::onActive() {
   setShown(m_checkOneImg, true);
   m_friendPartner = false;
   m_mateStarted = false;
+  if (m_userType == "Home") {
+    TKNetCommand* command = TKNetCommand::create();
+    command->setCommand("ZooCmd");
+    command->add("fuids", friendIds());
+    command->add("action", "getFriendsMateInfo");
+    command->setSuccessCallback(
+        CCCallFuncO::create(this, callfuncO_selector(TKPetChoosePanel::onActiveCallBack), nullptr));
+    command->doSend();
+  }
 }
 
 // -- the candidates ---------------------------------------------------------------------------
 
-void TKPetChoosePanel::setItemData() {
+void TKPetChoosePanel::setItemData(CCArray* friendRecords) {
   m_curData->removeAllObjects();
   for (unsigned int i = 0; m_ownCandidates != nullptr && i < m_ownCandidates->count(); ++i) {
     auto* model = dynamic_cast<TKNewAnimal*>(m_ownCandidates->objectAtIndex(i));
@@ -312,6 +324,56 @@ void TKPetChoosePanel::setItemData() {
     entry->setObject(model, "message");
     m_curData->addObject(entry);
   }
+  TKNewAnimal* asking = m_askingAnimal != nullptr ? m_askingAnimal->getNewAnimal() : nullptr;
+  const std::string breed = asking != nullptr ? TKModelRows::breedOf(asking->animalRow) : "";
+  for (unsigned int i = 0; friendRecords != nullptr && i < friendRecords->count(); ++i) {
+    auto* record = dynamic_cast<CCDictionary*>(friendRecords->objectAtIndex(i));
+    auto* text = record != nullptr ? dynamic_cast<CCString*>(record->objectForKey("feed_info"))
+                                   : nullptr;
+    if (text == nullptr) continue;
+    const std::string feed = text->getCString();
+    TillKeep::TKAnimalDefault* row =
+        TKModelRows::animal(CommUtil::toInt(feed.substr(0, feed.find(':'))));
+    if (row == nullptr || breed.empty() || row->breed != breed) continue;
+    CCDictionary* entry = CCDictionary::create();
+    entry->setObject(CCString::create("Friend"), "type");
+    entry->setObject(record, "message");
+    m_curData->addObject(entry);
+  }
+}
+
+CCArray* TKPetChoosePanel::friendIds() {
+  CCArray* ids = CCArray::create();
+  TKGameSession* s = session();
+  if (s == nullptr) return ids;
+  for (CCArray* list : {s->lifeFriendList, s->fbFriendList}) {
+    for (unsigned int i = 0; list != nullptr && i < list->count() && ids->count() < 20; ++i) {
+      if (auto* friendPlayer = dynamic_cast<TKPlayer*>(list->objectAtIndex(i))) {
+        ids->addObject(CCInteger::create(friendPlayer->gameuid));
+      }
+    }
+  }
+  return ids;
+}
+
+void TKPetChoosePanel::onActiveCallBack(CCObject* result) {
+  TKGameSession* s = session();
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  // An answer after the dialog closed, or while the newbie guide runs, is
+  // not for the list on the screen.
+  if (m_askingAnimal == nullptr || (s != nullptr && s->useGuide1 != 0) || reply == nullptr ||
+      reply->getResultData() == nullptr) {
+    return;
+  }
+  CCArray* records = CCArray::create();
+  if (auto* info = dynamic_cast<CCDictionary*>(reply->getResultData()->objectForKey("mateInfoAry"))) {
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(info, element) { records->addObject(element->getObject()); }
+  }
+  setItemData(records);
+  initTableView();
+  // Rates raised for a chosen partner stay raised (their items are counted).
+  if (m_partner == nullptr) initRateView();
 }
 
 void TKPetChoosePanel::initTableView() {
@@ -340,8 +402,24 @@ TKNewAnimal* TKPetChoosePanel::getDateByIndex(int row) {
   }
   if (row < 0 || row >= static_cast<int>(m_curData->count())) return nullptr;
   auto* entry = static_cast<CCDictionary*>(m_curData->objectAtIndex(static_cast<unsigned int>(row)));
-  m_friendPartner = false;
-  return dynamic_cast<TKNewAnimal*>(entry->objectForKey("message"));
+  auto* type = dynamic_cast<CCString*>(entry->objectForKey("type"));
+  if (type == nullptr || std::string(type->getCString()) != "Friend") {
+    m_friendPartner = false;
+    return dynamic_cast<TKNewAnimal*>(entry->objectForKey("message"));
+  }
+  auto* record = dynamic_cast<CCDictionary*>(entry->objectForKey("message"));
+  auto value = [record](const char* key) -> std::string {
+    auto* text = record != nullptr ? dynamic_cast<CCString*>(record->objectForKey(key)) : nullptr;
+    return text != nullptr ? text->getCString() : "";
+  };
+  TKNewAnimal* model = TKNewAnimal::create();
+  TKIsoNewAnimalHouse* house = PetManger::shared()->getIsoNewAnimalHouse();
+  model->setNewAnimal(value("feed_info"), CommUtil::toInt(value("itemindex")),
+                      house != nullptr ? house->getHouseModel() : nullptr);
+  model->setFgameuid(CommUtil::toInt(value("gameuid")));
+  model->setHomeDataId(CommUtil::toInt(value("dataid")));
+  m_friendPartner = true;
+  return model;
 }
 
 bool TKPetChoosePanel::isPickUp(int dx, int dy) {

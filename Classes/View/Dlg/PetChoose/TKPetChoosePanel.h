@@ -72,7 +72,14 @@ class TKPetChoosePanel : public GameUIFactory {
   void ccTouchCancelled(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;
 
   // -- the candidates
-  void setItemData();
+  /// The own candidates, then the friends' animals of `friendRecords`
+  /// (dictionaries of the friends' answer) of the asking animal's breed.
+  void setItemData(engine2d::CCArray* friendRecords = nullptr);
+  /// The friends' answer: their animals join the list.
+  void onActiveCallBack(engine2d::CCObject* result);
+  /// The game ids of the friends to ask about: the life friends, then the
+  /// social-network friends, 20 at most.
+  static engine2d::CCArray* friendIds();
   void initTableView();
   engine2d::CCArray* getCurData() { return m_curData; }
   /// The model of list row `row`, or null.
@@ -109,6 +116,7 @@ class TKPetChoosePanel : public GameUIFactory {
   void onCloseButtonClickd(engine2d::CCObject* sender, unsigned int event);
 
   bool getWantTwin() const { return m_wantTwin; }
+  bool isFriendPartner() const { return m_friendPartner; }
   bool isMateStarted() const { return m_mateStarted; }
   TKIsoNewAnimal* getAskingAnimal() const { return m_askingAnimal; }
   /// A bound layout member by its name (null when unbound).
