@@ -131,8 +131,10 @@ void NewAniCell::changeItem(int slot, TKNewAnimal* model) {
   if (aniLayer[slot] != nullptr) {
     aniLayer[slot]->setVisible(true);
     if (TKPetNode* figure = TKPetNode::create()) {
+      // The zoo animals' skeletons are named after their rows.
       figure->setState(model->isAdult() ? "Big_" : "Little_",
-                       TKModelRows::breedOf(model->animalRow), 5, true, nullptr);
+                       model->animalRow != nullptr ? model->animalRow->name : "", 5, true,
+                       nullptr);
       aniLayer[slot]->addChild(figure);
     }
   }

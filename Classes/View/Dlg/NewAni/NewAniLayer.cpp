@@ -265,6 +265,15 @@ void NewAniLayer::initialize() {
   for (int i = 0; i < kMaterialRows; ++i) {
     if (buyBtn[i] != nullptr) buyBtn[i]->setTag(i);
   }
+  if (bookBtn != nullptr) {
+    bookBtn->setTitleForState(CCString::create(rawText("newAniBookBtn")), CCControlStateNormal);
+  }
+  if (puzzleBtn != nullptr) {
+    puzzleBtn->setTitleForState(CCString::create(rawText("newAniPuzzleBtn")), CCControlStateNormal);
+  }
+  if (upgradeBtn != nullptr) {
+    upgradeBtn->setTitleForState(CCString::create(rawText("levelUp")), CCControlStateNormal);
+  }
 }
 
 void NewAniLayer::onReloadCCB() {
