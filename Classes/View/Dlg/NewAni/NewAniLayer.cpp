@@ -24,6 +24,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "Util/ShopUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -143,6 +144,7 @@ NewAniLayer::~NewAniLayer() {
   CC_SAFE_RELEASE(m_rows);
   CC_SAFE_RELEASE(m_materialIds);
   CC_SAFE_RELEASE(m_listView);
+  CC_SAFE_RELEASE(m_house);
   CC_SAFE_RELEASE(itemLayer);
   CC_SAFE_RELEASE(upgradeLayer);
   CC_SAFE_RELEASE(closeBtn);
@@ -177,6 +179,9 @@ void NewAniLayer::purgePopup() {
 }
 
 NewAniLayer* NewAniLayer::setBuilding(TKIsoEntity* house) {
+  // Kept until the next house is named: the dialog draws it again later.
+  CC_SAFE_RETAIN(house);
+  CC_SAFE_RELEASE(m_house);
   m_house = house;
   TKNewAnimalHouse* model = houseModel();
   m_houseLevel = model != nullptr ? model->houseLevel : 0;
@@ -406,7 +411,8 @@ void NewAniLayer::resetConfirmButtons() {
 void NewAniLayer::onActive() {
   m_pageMode = kListPage;
   // The level may have changed since the house was named (a level-up).
-  setBuilding(m_house);
+  TKNewAnimalHouse* model = houseModel();
+  m_houseLevel = model != nullptr ? model->houseLevel : 0;
   if (upgradeBtn != nullptr) upgradeBtn->setTouchPriority(-1);
   setCommonText();
   updateLayer();
@@ -618,8 +624,16 @@ void NewAniLayer::onUpgradeBtnClick(CCObject* sender, unsigned int) {
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(house);
   undo->keep(model);
-  undo->onReply = [](TKNetResult* reply) {
-    if (NewAniLayer::hasShared()) NewAniLayer::shared()->upgradeSuccess(reply);
+  undo->onReply = [model, total](TKNetResult* reply) {
+    // The server's level and charge win over the screen's.
+    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+    const int level = ShopUtil::replyAmount(data, "level");
+    if (level > 0) model->houseLevel = level;
+    const int charged = ShopUtil::replyAmount(data, "s_points");
+    if (charged >= 0 && charged != total) {
+      if (TKPlayer* me = player()) me->updateCashAndCoin(charged - total, 0);
+    }
+    NewAniLayer::shared()->upgradeSuccess(reply);
   };
   undo->onRefused = [model, isoHouse, taken, total](TKNetResult*) {
     CCLog("zoo house level-up refused: undone");

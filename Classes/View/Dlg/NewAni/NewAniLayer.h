@@ -43,7 +43,7 @@ class NewAniLayer : public GameUIFactory {
   NewAniLayer();
   ~NewAniLayer() override;
 
-  /// The house the dialog shows (not retained); answers the dialog.
+  /// The house the dialog shows (kept until the next); answers the dialog.
   NewAniLayer* setBuilding(TKIsoEntity* house);
 
   // -- dialog hooks
@@ -113,7 +113,7 @@ class NewAniLayer : public GameUIFactory {
   int m_houseLevel = 0;
   int m_selectedRow = -1;
   std::string m_materialList;
-  TKIsoEntity* m_house = nullptr;
+  TKIsoEntity* m_house = nullptr;  // retained
   engine2d::CCArray* m_rows = nullptr;         // retained
   engine2d::CCArray* m_materialIds = nullptr;  // retained
 
