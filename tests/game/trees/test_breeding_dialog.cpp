@@ -21,6 +21,7 @@
 #include "View/Dlg/PetChoose/TKPetChooseProgressNode.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "Util/Net/TKNetResult.h"
+#include "Util/NotifyUtil.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
@@ -300,6 +301,67 @@ TEST_F(BreedingDialog, FriendsAreAskedAboutAndTheirAnimalsOfTheBreedJoinTheList)
   EXPECT_EQ(nullptr, panel->getAskingAnimal());
   s->lifeFriendList->removeAllObjects();
   s->fbFriendList->removeAllObjects();
+}
+
+// What the dialog posts on the two notifications the guide and the mate
+// house follow.
+class Posts : public engine2d::CCObject {
+ public:
+  Posts() {
+    TillKeep::NotifyUtil::shared()->addObserver(this, callfuncO_selector(Posts::onGuide),
+                                                "NEW_TUTORIALNOTIFY", nullptr);
+    TillKeep::NotifyUtil::shared()->addObserver(this, callfuncO_selector(Posts::onMarkers),
+                                                "updateInRut1Visible", nullptr);
+  }
+  ~Posts() override { TillKeep::NotifyUtil::shared()->removeAllObservers(this); }
+  void onGuide(engine2d::CCObject* o) {
+    auto* text = dynamic_cast<engine2d::CCString*>(o);
+    seen.push_back(text != nullptr ? text->getCString() : "?");
+  }
+  void onMarkers(engine2d::CCObject* o) {
+    auto* n = dynamic_cast<engine2d::CCInteger*>(o);
+    seen.push_back("markers " + (n != nullptr ? std::to_string(n->getValue()) : "?"));
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(BreedingDialog, TheNewbieGuidesStepsAndFreeTwins) {
+  TKIsoNewAnimal* asking = houseWith({"10020:1:1:5:0:1", "10024:1:1:5:0:2"}, 0);
+  ASSERT_NE(nullptr, asking);
+  TKNewAnimal* own = nullptr;
+  CCArray* views = PetManger::shared()->getAnimalList();
+  for (unsigned int i = 0; i < views->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i));
+    if (view != nullptr && view != asking) own = view->getNewAnimal();
+  }
+  Posts posts;
+  treestest::session()->useGuide1 = 1;
+  TKPetChoosePanel* panel = open(asking, {own});
+  panel->choosePartner(own);
+  EXPECT_EQ(std::vector<std::string>{"dragPigFin"}, posts.seen);
+  EXPECT_NE(nullptr, panel->member("m_chooseTwinLayer")->getChildByTag(101));
+  // The twins are free while the guide runs.
+  EXPECT_FALSE(panel->member("m_point")->isVisible());
+  panel->onChooseTwoClick(nullptr, 0);
+  EXPECT_EQ((std::vector<std::string>{"dragPigFin", "chooseTwo"}), posts.seen);
+  EXPECT_EQ(nullptr, panel->member("m_chooseTwinLayer")->getChildByTag(101));
+  // The close button waits for the guide.
+  panel->onCloseButtonClickd(nullptr, 0);
+  EXPECT_EQ(gamekit::currentPopup(), panel);
+  const int cash = treestest::player()->points;
+  panel->onfreePushHanderClick(nullptr, 0);
+  EXPECT_EQ(gamekit::featureCalls().calls(),
+            std::vector<std::string>{"PetManger::breed2(2, , 0, own, 0)"});
+  EXPECT_EQ(cash, treestest::player()->points);
+  // A mating started: the markers stay hidden.
+  EXPECT_EQ((std::vector<std::string>{"dragPigFin", "chooseTwo"}), posts.seen);
+  treestest::session()->useGuide1 = 0;
+  // Closed without a mating, the animals waiting show their markers again.
+  ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
+  panel = open(asking, {own});
+  ASSERT_EQ(gamekit::currentPopup(), panel);
+  panel->onCloseButtonClickd(nullptr, 0);
+  EXPECT_EQ("markers 1", posts.seen.back());
 }
 
 TEST_F(BreedingDialog, TwinsBeyondThePurseOpenTheRechargeDialogAndDirtyAnimalsAreRefused) {

@@ -12,6 +12,7 @@
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
+#include "Ext/TKViewport.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
@@ -33,6 +34,7 @@
 #include "View/Dlg/TKBindMember.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKDirtyNode.h"
 #include "View/Widget/TKPetChooseTipNode.h"
 #include "View/Widget/TKPetNode.h"
@@ -49,6 +51,8 @@ namespace {
 
 constexpr int kDragCursorContainer = 2600;
 constexpr int kDragCursorTag = 2601;
+constexpr int kGuideArrowTag = 101;
+constexpr int kMateHouse = 200034;
 
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
@@ -494,6 +498,21 @@ void TKPetChoosePanel::choosePartner(TKNewAnimal* model) {
   initRateView();
   setShown(m_chooseTwinLayer, true);
   setShown(m_tiplabel, false);
+  if (newbieGuideOnOwnFarm()) {
+    NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("dragPigFin"));
+    if (m_chooseTwinLayer != nullptr) {
+      CommUtil::removeArrow(kGuideArrowTag, m_chooseTwinLayer);
+      if (m_chooseTwoButton != nullptr && (m_checkTwoImg == nullptr || !m_checkTwoImg->isVisible())) {
+        const CCPoint at = m_chooseTwoButton->getPosition();
+        CommUtil::addArrow(kGuideArrowTag, CCPoint(at.x + 30, at.y + 30), m_chooseTwinLayer);
+      }
+    }
+  }
+}
+
+bool TKPetChoosePanel::newbieGuideOnOwnFarm() const {
+  TKGameSession* s = session();
+  return ownFarm() && s != nullptr && s->useGuide1 != 0;
 }
 
 // -- the rates -----------------------------------------------------------------------------------
@@ -689,6 +708,10 @@ void TKPetChoosePanel::onChooseTwoClick(CCObject* sender, unsigned int) {
   m_wantTwin = true;
   setShown(m_checkTwoImg, true);
   setShown(m_checkOneImg, false);
+  if (newbieGuideOnOwnFarm()) {
+    NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("chooseTwo"));
+    if (m_chooseTwinLayer != nullptr) CommUtil::removeArrow(kGuideArrowTag, m_chooseTwinLayer);
+  }
 }
 
 TKPetChoosePanel::Decision TKPetChoosePanel::decide(bool own, bool friendPartner,
@@ -775,6 +798,15 @@ void TKPetChoosePanel::close() {
   CC_SAFE_RELEASE_NULL(m_partner);
   CC_SAFE_RELEASE_NULL(m_askingAnimal);
   CC_SAFE_RELEASE_NULL(m_ownCandidates);
+  // The view goes back to the mate house at the scale it had.
+  TKGameController* game = TKGameController::shared();
+  CCArray* mateHouses =
+      game->getIsoStage() != nullptr ? game->getIsoStage()->getEntitiesByItemId(kMateHouse) : nullptr;
+  if (mateHouses != nullptr && mateHouses->count() > 0 && game->getMapViewport() != nullptr) {
+    auto* mateHouse = static_cast<CCNode*>(mateHouses->objectAtIndex(0));
+    game->getMapViewport()->doAutoZoom2(mateHouse->convertToWorldSpace(CCPoint(0, 96)), m_viewScale,
+                                        0.8f, 0.9f);
+  }
   if (!m_mateStarted) {
     NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(1));
   }

@@ -126,6 +126,8 @@ class TKPetChoosePanel : public GameUIFactory {
   static TKPetChoosePanel* s_shared;
 
   bool ownFarm() const;
+  /// The newbie guide runs and the farm is the player's own.
+  bool newbieGuideOnOwnFarm() const;
   void setUseItemLabel(const std::string& text);
 
   TKIsoNewAnimal* m_askingAnimal = nullptr;  // retained
