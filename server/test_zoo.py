@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from farmsrv import rules as rules_mod  # noqa: E402
 from farmsrv.commands import zoo  # noqa: E402
 from farmsrv.farm import next_dataid  # noqa: E402
-from farmsrv.protocol import JsonObject  # noqa: E402
+from farmsrv.protocol import CODE_BAD_PARAMS, JsonObject  # noqa: E402
 from test_crops import CropCase  # noqa: E402
 
 RULES = rules_mod.load()
@@ -458,7 +458,10 @@ class MateTest(MateCase):
         self.assertEqual(len(self.animals()), 10)
 
 
-class FriendMateTest(MateCase):
+class FriendFarmCase(MateCase):
+    """Another farm whose house holds a dirty animal waiting in its mate
+    house."""
+
     def setUp(self):
         super().setUp()
         self.friend, _ = self.login(uid="dev:friend")
@@ -471,6 +474,9 @@ class FriendMateTest(MateCase):
             zoo.write_animals(house, [self.grown(PIG2, mate=CARE, state=1)])
             store.save_player(other)
         self.their = {"house": int(house["dataid"]), "gameuid": int(self.friend["gameuid"])}
+
+
+class FriendMateTest(FriendFarmCase):
 
     def test_a_friends_dirty_animal_needs_the_paid_bath(self):
         self.put([self.grown(PIG)])
@@ -532,3 +538,36 @@ class LevelTest(ZooCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class FriendsMateInfoTest(FriendFarmCase):
+    def ask(self, fuids):
+        return self.run_cmd("ZooCmd", [("fuids", fuids), ("action", "getFriendsMateInfo")])
+
+    def test_other_farms_animals_that_may_mate_are_listed(self):
+        store = self.server.store
+        with store.lock:
+            other = store.player_by_gameuid(self.their["gameuid"])
+            house = other["loadgame"]["zoos"][0]
+            # Ready and waiting; young; petted too little; mating already.
+            zoo.write_animals(house, [self.grown(PIG2, mate=CARE, state=1),
+                                      [PIG, self.clock(), 0, 0, 0, 2, 0],
+                                      self.grown(PIG, caress=1),
+                                      self.grown(PIG, state=2)])
+            store.save_player(other)
+        self.put([self.grown(PIG)])
+        before = self.stored()
+        item = self.ask([self.their["gameuid"], self.gameuid, 999999, self.their["gameuid"]])
+        self.assertEqual(item["status"], 1, item)
+        listed = item["data"]["mateInfoAry"]
+        self.assertEqual(list(listed), ["0"])
+        self.assertEqual(listed["0"], {
+            "feed_info": zoo.record(self.grown(PIG2, mate=CARE, state=1)),
+            "itemindex": "0", "gameuid": str(self.their["gameuid"]),
+            "dataid": str(self.their["house"])})
+        self.assertEqual(self.stored(), before)
+
+    def test_at_most_twenty_farms_are_asked_about(self):
+        item = self.ask(list(range(1, 22)))
+        self.assertEqual((item["status"], item.get("errorCode")), (0, CODE_BAD_PARAMS), item)
+        self.assertEqual(self.ask([])["data"], {"mateInfoAry": {}})

@@ -99,14 +99,6 @@ PetManger::PetManger() {
   CC_SAFE_RETAIN(mateNode);
   herdingDogCountdown = 30 + std::rand() % 60;
   rabbitCountdown = 90 + std::rand() % 60;
-  const std::vector<TKDBBaseDefault*>* rows =
-      TKDatabaseDefault::shared()->rowsOfGroup(TKAnimalRateDefault::kGroupName);
-  for (size_t i = 0; rows != nullptr && i < rows->size(); ++i) {
-    auto* row = dynamic_cast<TKAnimalRateDefault*>((*rows)[i]);
-    if (row != nullptr && animalRates.find(row->key) == animalRates.end()) {
-      animalRates[row->key] = row;
-    }
-  }
 }
 
 void PetManger::setAniHome(TKNewAnimalHouse* house) {
@@ -619,8 +611,15 @@ CCArray* PetManger::getMatablePetArray(const std::string& breed, const std::stri
 }
 
 TKAnimalRateDefault* PetManger::getAnimalRateByKey(const std::string& key) {
-  auto it = animalRates.find(key);
-  return it != animalRates.end() ? it->second : nullptr;
+  // Looked up in the configuration of the moment (rows kept from an earlier
+  // reading would be gone once it is read again); the first row wins.
+  const std::vector<TKDBBaseDefault*>* rows =
+      TKDatabaseDefault::shared()->rowsOfGroup(TKAnimalRateDefault::kGroupName);
+  for (size_t i = 0; rows != nullptr && i < rows->size(); ++i) {
+    auto* row = dynamic_cast<TKAnimalRateDefault*>((*rows)[i]);
+    if (row != nullptr && row->key == key) return row;
+  }
+  return nullptr;
 }
 
 std::string PetManger::getLevelupMaterial(int level) {

@@ -245,7 +245,6 @@ class PetManger : public engine2d::CCObject {
   int locationTick = 0;
   engine2d::CCDictionary* aniLocDic = nullptr;
   int swimCount = 0;
-  std::map<std::string, TKAnimalRateDefault*> animalRates;
   std::string friendMateId;
 };
 

@@ -15,7 +15,6 @@ void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
 void addDevPanelGuardEntries();
-void addDevPanelZooEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -28,7 +27,6 @@ void addDevPanelEntries() {
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
   addDevPanelGuardEntries();
-  addDevPanelZooEntries();
 }
 
 }  // namespace TillKeep

@@ -67,6 +67,13 @@ def progress_ring(ctx, w, h):
         colour(ctx, "#FFFFFF", 0.25 + 0.75 * i / 11); ctx.fill()
 
 
+def white_ring(ctx, w, h):
+    circle(ctx, w / 2, h / 2, w / 2 - 6)
+    colour(ctx, "#FFFFFF")
+    ctx.set_line_width(8)
+    ctx.stroke()
+
+
 def gear_icon(ctx, cx, cy, r, tones=P.STONE):
     ctx.new_path()
     for i in range(16):
@@ -276,6 +283,15 @@ def build(db):
     # the shop: tab buttons and their icons, cell badges
     U("shopTabBtn_normal.png", 128, 56, P_(tab, False))
     U("shopTabBtn_selected.png", 128, 56, P_(tab, True))
+    # the animal book: a tab per zoo kind, a shadow for animals not owned yet
+    for i in range(4):
+        U("anibookTab%d_normal.png" % i, 117, 74, P_(tab, False))
+        U("anibookTab%d_selected.png" % i, 173, 86, P_(tab, True))
+    for kind in ("pig", "rabbit", "alpaca", "horse"):
+        U("%s_empty1.png" % kind, 80, 80, P_(round_frame, P.STONE))
+        # the breeding dialog's empty partner place
+        U("%sBottom.png" % kind, 110, 110, P_(round_frame, P.GRASS))
+    U("roundWhite.png", 84, 84, white_ring)
     def sprout(c, w, h):
         c.new_path(); c.move_to(w / 2, h - 10); c.line_to(w / 2, h * 0.45)
         colour(c, P.LEAF[2]); c.set_line_width(3); c.stroke()

@@ -41,6 +41,7 @@
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "Ext/TKPopupManager.h"
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoNewAnimal.h"
@@ -731,6 +732,7 @@ void TKIsoNewAnimal::openMatePanel(CCArray* candidates, const std::string& userT
   panel->setPetData(this, candidates, viewport != nullptr ? viewport->getCurZoomScale() : 1.0f,
                     st != nullptr ? st->getPosition() : CCPoint(0, 0));
   panel->setUserType(userType);
+  TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
   if (viewport != nullptr) {
     viewport->setForceStopScroll(false);
     viewport->doAutoZoom2(focus, UIUtil::getResolutionRate(true), 0.8f, 0.9f);

@@ -24,6 +24,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/TKPopup.h"
+#include "View/Dlg/NewAni/NewAniLayer.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Widget/TKNewAnimalHouseNode.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -224,7 +225,12 @@ void TKIsoNewAnimalHouse::onClick() {
   TKNewAnimalHouse* house = getHouseModel();
   if (visiting() || house == nullptr) return;
   playClickAnimation();
-  if (house->getAnimalCount() > 0 || house->buildingRow == nullptr) return;
+  if (house->getAnimalCount() > 0) {
+    TKPopupManager::shared()->showPopup(NewAniLayer::shared()->setBuilding(this), true, nullptr,
+                                        nullptr, true);
+    return;
+  }
+  if (house->buildingRow == nullptr) return;
   // An empty house sends the player to the shop's zoo animals.
   const int first = house->buildingRow->input_idVec.empty()
                         ? 0

@@ -801,3 +801,40 @@ class LevelUp:
         house["level"] = str(level + 1)
         return {"level": house["level"], "points": str(_points(player)),
                 "s_points": str(cost)}
+
+
+# -- friends' animals for a mating ---------------------------------------------------
+
+MOST_FRIENDS = 20            # farms one request may ask about
+
+
+@zoo_action("getFriendsMateInfo", {"fuids": Param(list, max_length=MOST_FRIENDS)})
+class FriendsMateInfo:
+    """The animals of other farms that may mate now (grown, petted fully and
+    free or waiting in their mate house), each as its animal text, its
+    place in its house, its farm and its house. Ids that are not another
+    player's farm are passed over; nothing changes."""
+
+    def check(self, state, params, rules):
+        pass
+
+    def apply(self, state, params, rules, now):
+        seen = set()
+        found = {}
+        own = _int(state.player["gameuid"])
+        for raw in params["fuids"]:
+            uid = raw if isinstance(raw, int) and not isinstance(raw, bool) else _int(raw, -1)
+            if uid <= 0 or uid == own or uid in seen:
+                continue
+            seen.add(uid)
+            friend = state.store.player_by_gameuid(uid)
+            house = own_house(friend, rules)[0] if friend is not None else None
+            if house is None:
+                continue
+            for index, animal in enumerate(read_animals(house)):
+                row = animal_row(rules, animal[ITEM])
+                if row is None or animal[MATE_STATE] not in (0, 1) or not mate_ready(animal, row):
+                    continue
+                found[str(len(found))] = {"feed_info": record(animal), "itemindex": str(index),
+                                          "gameuid": str(uid), "dataid": str(house.get("dataid"))}
+        return {"mateInfoAry": found}

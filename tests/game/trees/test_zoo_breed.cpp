@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Controller/PetManger.h"
-#include "Dev/TKDevPanel.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
@@ -311,7 +310,7 @@ TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
   EXPECT_EQ(1, heard.times);
 }
 
-TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndTheMateHouseShowsTheirYoung) {
+TEST_F(BreedServer, AMatingsYoungAreShownByTheMateHousesTap) {
   farmWith(std::string("10020:1000:2000:2:0:1,") + kReadyPig + "," + kReadyPig);
   PetManger* manager = PetManger::shared();
   TillKeep::TKIsoUnmoveable2* mateHouse = TillKeep::TKIsoUnmoveable2::create();
@@ -323,8 +322,8 @@ TEST_F(BreedServer, TheDeveloperPanelMatesTwoAnimalsAndTheMateHouseShowsTheirYou
   mateHouse->onClick();
   EXPECT_NE(TKPetMateResultPanel::current(), gamekit::currentPopup());
   gamekit::resetPopupManager();
-  // The first pig was not petted fully: the second mates with the third.
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Zoo", "Mate two animals"));
+  // The second pig mates with the third.
+  manager->breed2(animal(1), animal(2)->getNewAnimal(), 0, "", 0, 0, false, 0);
   ASSERT_TRUE(manager->getIsMating());
   EXPECT_EQ(animal(1), manager->getpet1());
   EXPECT_EQ(animal(2), manager->getpet2());

@@ -27,7 +27,8 @@
 #include "View/Widget/TKPetNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "gamekit/ControllerState.h"
-#include "gamekit/doubles/TKPetChoosePanel.h"
+#include "View/Dlg/PetChoose/TKPetChoosePanel.h"
+#include "gamekit/PopupKit.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;
@@ -609,13 +610,20 @@ TEST_F(ZooCareServer, ToolsThatDoNothing) {
 
 // -- the screen alone -------------------------------------------------------------------
 
+// The user type the breeding dialog is shown with, "" while it is not shown.
+std::string panelUserType() {
+  if (!TillKeep::TKPetChoosePanel::hasShared()) return "";
+  TillKeep::TKPetChoosePanel* panel = TillKeep::TKPetChoosePanel::shared();
+  return gamekit::currentPopup() == panel ? panel->getUserType() : "";
+}
+
 class ZooCareView : public treestest::TreesTest {
  protected:
   void TearDown() override {
     releaseAnimals();
     if (house_ != nullptr) house_->removeFromParentAndCleanup(true);
     treestest::session()->useGuide1 = 0;
-    gamekit::resetPetChoosePanel();
+    gamekit::resetPopupManager();
     treestest::TreesTest::TearDown();
   }
 
@@ -783,14 +791,14 @@ TEST_F(ZooCareView, TheBreedingEntryIsRefusedWithAReason) {
     for (int i = 0; i < c.extra; ++i) house_->getHouseModel()->addAnimal("10020:0:1:0:0:1:0");
     pig->showChoosePanel();
     EXPECT_EQ(c.message, shownText());
-    EXPECT_EQ("", gamekit::panelUserType());
+    EXPECT_EQ("", panelUserType());
     for (int i = 0; i < c.extra; ++i) house_->getHouseModel()->removepet(4);
     manager->setIsMating(false);
     manager->setChildrenData("");
   }
   pig->setInRut(1);
   pig->showChoosePanel();
-  EXPECT_EQ("Home", gamekit::panelUserType());
+  EXPECT_EQ("Home", panelUserType());
   EXPECT_FALSE(pig->getSkinNode()->isVisible());  // the waiting one hides
 }
 
@@ -863,7 +871,7 @@ TEST_F(ZooCareView, OnAFriendsFarmTheVisitorOnlyLooks) {
   // Breeding with no animal of the visitor's own to pair: refused.
   waiting->showChoosePanel();
   EXPECT_EQ(textOf("mating_error_tip"), shownText());
-  EXPECT_EQ("", gamekit::panelUserType());
+  EXPECT_EQ("", panelUserType());
   // A collected newborn puts the pair back to waiting there.
   waiting->setInRut(3);
   TillKeep::NotifyUtil::shared()->postNotification("inrut_1_leave");

@@ -17,9 +17,9 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
+#include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Widget/TKPetChooseTipNode.h"
 #include "View/Widget/TKShowScrollingText.h"
-#include "gamekit/doubles/TKPetChoosePanel.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
 #include "gamekit/GameSceneKit.h"
 
@@ -52,7 +52,8 @@ class PetChooseTipTest : public uiwtest::SceneTest {
     std::vector<std::string> paths = savedPaths_;
     paths.insert(paths.begin(), docDir_);
     files->setSearchPaths(paths);
-    gamekit::resetPetChoosePanel();
+    // A fresh breeding dialog: no rate items used yet.
+    TKPetChoosePanel::shared()->purgePopup();
     gamekit::resetRechargeLayer();
     TKStaticData::shared()->setConfirmCash(1);
     player()->points = 100;
@@ -65,6 +66,7 @@ class PetChooseTipTest : public uiwtest::SceneTest {
   }
   void TearDown() override {
     TKPopupManager::shared()->closeAll();
+    TKPetChoosePanel::shared()->purgePopup();
     gamekit::resetContainers();
     TKGameObjectManager::shared()->reset();
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths_);
@@ -83,6 +85,8 @@ class PetChooseTipTest : public uiwtest::SceneTest {
     }
     s->materialPackage->setObject(engine2d::CCString::create(std::to_string(count)), "100042");
   }
+  /// Rate items the breeding dialog counts as used (one per raise).
+  static int raises() { return TKPetChoosePanel::shared()->getusedItemCount(); }
   static std::string raw(const char* key) {
     return TKLocalization::sharedLocalization()->getRawText(key);
   }
@@ -151,11 +155,10 @@ TEST_F(PetChooseTipTest, RateSevenRaisesToEightThenRefuses) {
   EXPECT_EQ(panel->getRate(), 8);
   EXPECT_EQ(std::string(panel->getRateLabel()->getString()), raw("mateHouse_petratehigh"));
   EXPECT_TRUE(panel->isGreyed());
-  ASSERT_EQ(gamekit::rateRaises().size(), 1u);
-  EXPECT_EQ(gamekit::rateRaises()[0], std::make_pair(104, false));
+  EXPECT_EQ(raises(), 1);
   tapRaise();
   EXPECT_EQ(panel->getRate(), 8);
-  EXPECT_EQ(gamekit::rateRaises().size(), 1u);
+  EXPECT_EQ(raises(), 1);
   // The floating message, at the screen centre.
   TKShowScrollingText* message = TKShowScrollingText::getCurrent();
   ASSERT_NE(message, nullptr);
@@ -182,8 +185,10 @@ TEST_F(PetChooseTipTest, StonesFirstThenCashWithTwoTaps) {
   EXPECT_EQ(panel->getRate(), 2);  // armed only
   tapRaise();
   EXPECT_EQ(panel->getRate(), 3);
-  ASSERT_EQ(gamekit::rateRaises().size(), 3u);
-  EXPECT_EQ(gamekit::rateRaises()[2], std::make_pair(101, true));
+  // The third item was bought: paid for and put into the package.
+  EXPECT_EQ(raises(), 3);
+  EXPECT_EQ(session()->getItemCountInPackageById(TKPetChooseTipNode::kStoneItemId), 3);
+  EXPECT_EQ(player()->points, 95);
   // Without cash confirmation one tap buys.
   TKStaticData::shared()->setConfirmCash(0);
   panel->setItemId(101, 10013, 3);
@@ -200,7 +205,7 @@ TEST_F(PetChooseTipTest, ShortOfCashOpensTheRechargeDialogAndChangesNothing) {
   tapRaise();
   EXPECT_EQ(panel->getRate(), 2);
   EXPECT_EQ(std::string(panel->getRateLabel()->getString()), raw("mateHouse_petratelow"));
-  EXPECT_TRUE(gamekit::rateRaises().empty());
+  EXPECT_EQ(raises(), 0);
   EXPECT_EQ(session()->getItemCountInPackageById(TKPetChooseTipNode::kStoneItemId), 0);
   EXPECT_EQ(player()->points, 4);
   EXPECT_EQ(gamekit::rechargeCashOpenings(), 2);

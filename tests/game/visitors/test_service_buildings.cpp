@@ -240,7 +240,6 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
       {200017, 6, {"TKNewCircusLayer::getPopup()"}},
       {200020, 7, {"TKVipDlg::getPopup()"}},
-      {200021, 1, {"TKAnimalBookLayer::setCanOpenAniDlg(false)", "TKAnimalBookLayer::getPopup()"}},
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
@@ -261,6 +260,13 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     view->onClick();
     EXPECT_EQ(dialogs(), c.calls);
   }
+  // The album building opens the animal book, which then does not lead to
+  // the zoo-animal house dialog.
+  TillKeep::TKAnimalBookLayer::shared()->setCanOpenAniDlg(true);
+  building(200021)->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKAnimalBookLayer::shared());
+  EXPECT_FALSE(TillKeep::TKAnimalBookLayer::shared()->getCanOpenAniDlg());
+  gamekit::resetPopupManager();
   // The slot machine without lottery data is under repair.
   session()->setLotteryData(nullptr);
   gamekit::resetServiceDialogs();

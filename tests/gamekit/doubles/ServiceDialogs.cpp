@@ -126,18 +126,6 @@ TKPopup* TKVipDlg::getPopup() {
   return nullptr;
 }
 
-TKAnimalBookLayer* TKAnimalBookLayer::shared() {
-  static TKAnimalBookLayer* s_instance = new TKAnimalBookLayer();
-  return s_instance;
-}
-TKPopup* TKAnimalBookLayer::getPopup() {
-  g_calls.add("TKAnimalBookLayer::getPopup()");
-  return nullptr;
-}
-void TKAnimalBookLayer::setCanOpenAniDlg(bool can) {
-  g_calls.add(std::string("TKAnimalBookLayer::setCanOpenAniDlg(") + (can ? "true" : "false") + ")");
-}
-
 TKJigsawDlg* TKJigsawDlg::shared() {
   static TKJigsawDlg* s_instance = new TKJigsawDlg();
   return s_instance;
