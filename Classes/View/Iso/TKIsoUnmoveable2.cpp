@@ -483,7 +483,7 @@ void TKIsoUnmoveable2::showMateResult() {
   // The window's centre in the stage's own coordinates.
   CCPoint centre(0, 0);
   if (CCNode* stageLayer = getParent() != nullptr ? getParent()->getParent() : nullptr) {
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    const engine2d::CCSize win = engine2d::CCDirector::sharedDirector()->getWinSize();
     centre = stageLayer->convertToNodeSpace(CCPoint(win.width / 2, win.height / 2));
   }
   TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
