@@ -35,9 +35,12 @@ engine2d::CCEGLView* g_view = nullptr;      // the view it was made in
 unsigned int g_windowId = 0;                // and that view's window
 engine2d::CCScene* g_testScene = nullptr;   // a test's own scene, retained
 
+// Whether the scene's view is still the current one. No view at all means
+// a director that ended took it (a screenshot test's, say): the scene's
+// pictures went with it, and drawing needs a new view and scene.
 bool sameView() {
   engine2d::CCEGLView* view = engine2d::CCEGLView::existingOpenGLView();
-  return view == nullptr || (view == g_view && view->getWindowID() == g_windowId);
+  return view != nullptr && view == g_view && view->getWindowID() == g_windowId;
 }
 
 // The game scene for UIUtil: a test's own, else the game's.
