@@ -9,6 +9,7 @@
 
 #include "Ext/TKTextureController.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
+#include "View/Layer/TKGameUILayer.h"
 #include "gamekit/GameEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/CCEGLView.h"
@@ -126,6 +127,12 @@ void resetIsoStage() {
   isoStage()->getMovableLayer()->removeAllChildrenWithCleanup(true);
   isoStage()->setIsBuy(false);
   isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true);
+  // Reward flights still in the air land in nobody's account: an icon an
+  // earlier test flew would otherwise credit its experience to the next
+  // test's player when it lands there.
+  if (engine2d::CCNode* loot = uiLayer()->getChildByTag(TillKeep::TKGameUILayer::kLootTag)) {
+    loot->removeAllChildrenWithCleanup(true);
+  }
 }
 
 void setViewportMap(const engine2d::CCSize& mapSize, float zoom) {
