@@ -4,6 +4,8 @@
 // the game's own scene cannot be made, and trying again for every input (the
 // stage reads its whole background first) would cost most of each run.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKTextureController.h"
+#include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/UIUtil.h"
 #include "View/Scene/TKGameScene.h"
@@ -103,6 +106,38 @@ inline void dropUnsentCommands() { TillKeep::TKNetController::shared()->discardS
 inline void endRound() {
   dropUnsentCommands();
   gamekit::CallLog::clearAll();
+}
+
+/// One round of a reply reader's target: the input, turned into
+/// dictionaries by the reply converter, is handed to `read`, and so is the
+/// dictionary found under `inner` (a path of keys, "data" by default) when
+/// there is one; `after(reply)` runs last in the round (null for an input
+/// that is no reply). Returns the value libFuzzer expects.
+template <typename Read, typename After>
+int readReply(const std::uint8_t* data, std::size_t size, Read read,
+              std::initializer_list<const char*> inner, After after) {
+  engine2d::CCPoolManager::sharedPoolManager()->push();
+  engine2d::CCDictionary* reply =
+      TillKeep::TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (reply != nullptr) {
+    read(reply);
+    engine2d::CCDictionary* found = reply;
+    for (const char* key : inner) {
+      found = found != nullptr ? dynamic_cast<engine2d::CCDictionary*>(found->objectForKey(key))
+                               : nullptr;
+    }
+    if (found != nullptr && found != reply) read(found);
+  }
+  after(reply);
+  endRound();
+  engine2d::CCPoolManager::sharedPoolManager()->pop();
+  return 0;
+}
+
+template <typename Read>
+int readReply(const std::uint8_t* data, std::size_t size, Read read,
+              std::initializer_list<const char*> inner = {"data"}) {
+  return readReply(data, size, read, inner, [](engine2d::CCDictionary*) {});
 }
 
 /// Lets the actions started on the fuzz scene run to their end, as the

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "FuzzScene.h"
-#include "Util/Net/TKJsonReply.h"
 #include "View/Iso/TKIsoMonkey.h"
 #include "engine2d.h"
 
@@ -57,17 +56,5 @@ void read(CCDictionary* reward) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzkit::quietStart(false);
-  engine2d::CCPoolManager::sharedPoolManager()->push();
-  CCDictionary* reply =
-      TillKeep::TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
-  if (reply != nullptr) {
-    read(reply);
-    auto* inner = dynamic_cast<CCDictionary*>(reply->objectForKey("data"));
-    auto* rewards =
-        inner != nullptr ? dynamic_cast<CCDictionary*>(inner->objectForKey("rewards")) : nullptr;
-    if (rewards != nullptr) read(rewards);
-  }
-  fuzzkit::endRound();
-  engine2d::CCPoolManager::sharedPoolManager()->pop();
-  return 0;
+  return fuzzkit::readReply(data, size, read, {"data", "rewards"});
 }

@@ -64,18 +64,8 @@ void read(engine2d::CCDictionary* reply) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzkit::quietStart();
-  engine2d::CCPoolManager::sharedPoolManager()->push();
-  engine2d::CCDictionary* reply =
-      TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
-  if (reply != nullptr) {
-    read(reply);
-    if (auto* inner = dynamic_cast<engine2d::CCDictionary*>(reply->objectForKey("data"))) {
-      read(inner);
-    }
-  }
-  // A fresh player and session for the next input, made within this round.
-  if (reply != nullptr) TKGameObjectManager::shared()->reset();
-  fuzzkit::endRound();
-  engine2d::CCPoolManager::sharedPoolManager()->pop();
-  return 0;
+  return fuzzkit::readReply(data, size, read, {"data"}, [](engine2d::CCDictionary* reply) {
+    // A fresh player and session for the next input, made within this round.
+    if (reply != nullptr) TKGameObjectManager::shared()->reset();
+  });
 }

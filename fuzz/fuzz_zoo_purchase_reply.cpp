@@ -10,7 +10,6 @@
 #include <string>
 
 #include "FuzzScene.h"
-#include "Util/Net/TKJsonReply.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "engine2d.h"
 
@@ -45,14 +44,5 @@ void read(CCDictionary* d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzkit::quietStart(false);
-  engine2d::CCPoolManager::sharedPoolManager()->push();
-  CCDictionary* reply =
-      TillKeep::TKJsonReply::parse(std::string(reinterpret_cast<const char*>(data), size));
-  if (reply != nullptr) {
-    read(reply);
-    if (auto* inner = dynamic_cast<CCDictionary*>(reply->objectForKey("data"))) read(inner);
-  }
-  fuzzkit::endRound();
-  engine2d::CCPoolManager::sharedPoolManager()->pop();
-  return 0;
+  return fuzzkit::readReply(data, size, read);
 }

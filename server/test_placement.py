@@ -199,6 +199,25 @@ class OccupancyTest(PlacementCase):
         # the locked patch next to it is still there
         self.assertEqual(self.buy(x=48, y=47).get("errorCode"), placement.CODE_OVERLAP)
 
+    def test_event_trees_the_owner_sees_take_their_room(self):
+        # Tree 501 (2x2 at 16,34) and tree 503 (3x3 at 26,33), as the event
+        # placements put them; the owner sees them from level 16.
+        trees = [{"dataid": "501", "helped_state": "0"},
+                 {"dataid": "503", "helped_state": "2", "helped_gameuid": "1234"}]
+        self.edit(login={"level": "16"}, loadgame={"activityGarbages": trees})
+        before = self.stored()
+        for name, x, y in [("tree 501, far corner", 17, 35), ("tree 503, far corner", 28, 35)]:
+            with self.subTest(name):
+                self.assertEqual(self.buy(x=x, y=y).get("errorCode"), placement.CODE_OVERLAP)
+        self.assertEqual(self.stored(), before)
+        # Beside a tree, and where a tree no longer stands, the land is free.
+        self.assertEqual(self.buy(x=18, y=34)["status"], 1)
+        self.edit(loadgame={"activityGarbages": trees[1:]})
+        self.assertEqual(self.buy(x=17, y=35)["status"], 1)
+        # Below level 16 the game shows no event tree: nothing stands there.
+        self.edit(login={"level": "15"})
+        self.assertEqual(self.buy(x=28, y=35)["status"], 1)
+
     def test_pastures_and_the_well_take_their_room(self):
         self.edit(loadgame={
             "pasture": [{"dataid": "7", "itemid": "250001", "iso_x": "0", "iso_y": "0",

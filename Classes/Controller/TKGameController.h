@@ -126,7 +126,14 @@ class TKGameController : public engine2d::CCObject {
   void doLoadWorld(engine2d::CCCallFuncO* success, engine2d::CCCallFuncO* fail);
   /// Logs in again from scratch: the world cleared, new empty models,
   /// "LoginNew".
+  /// One at a time: asked for again while its "LoginNew" waits for the
+  /// answer, nothing more happens.
   void relogin(bool showLoading);
+  /// Whether a relogin waits for its answer.
+  bool isReloginInFlight() const { return m_reloginInFlight; }
+  /// Forgets the relogin in flight: its answer will not come (the network
+  /// layer it went through was made again).
+  void forgetRelogin() { m_reloginInFlight = false; }
   void doRelogin();
   static void showLoadingScreen();
   void onReloginNewSuccess(engine2d::CCObject* result);
@@ -336,6 +343,7 @@ class TKGameController : public engine2d::CCObject {
   std::string lastBuyItemType;
   int m_reloginFailures = 0;
   bool m_reloginScheduled = false;
+  bool m_reloginInFlight = false;
 };
 
 }  // namespace TillKeep

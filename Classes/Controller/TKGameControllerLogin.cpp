@@ -126,6 +126,14 @@ void TKGameController::showLoadingScreen() {
 }
 
 void TKGameController::relogin(bool showLoading) {
+  // Several reasons at once (an expired session, a relogin demand, a long
+  // absence) make one relogin: a second would clear the world the first is
+  // loading, load the farm twice and close whatever dialog is up after it.
+  if (m_reloginInFlight) {
+    engine2d::CCLog("relogin: one is on its way already");
+    return;
+  }
+  m_reloginInFlight = true;
   if (showLoading) showLoadingScreen();
   _clearCurData();
   reportWorldStep("PetManger::clearMyPetData");
@@ -147,6 +155,7 @@ void TKGameController::relogin(bool showLoading) {
 void TKGameController::doRelogin() { relogin(true); }
 
 void TKGameController::onReloginNewSuccess(CCObject* result) {
+  m_reloginInFlight = false;
   TKNetController::shared()->setReloginInProgress(false);
   auto* netResult = dynamic_cast<TKNetResult*>(result);
   if (netResult == nullptr) {
@@ -267,6 +276,7 @@ void TKGameController::autoRelogin(float) {
 }
 
 void TKGameController::onReloginNewFail(CCObject* result) {
+  m_reloginInFlight = false;
   TKNetController::shared()->setReloginInProgress(false);
   ++m_reloginFailures;
   auto* netResult = dynamic_cast<TKNetResult*>(result);

@@ -17,6 +17,8 @@ void resetGameController() {
   controller->setRunInBkTimeStamp(0);
   controller->setFirstReply(true);
   controller->setLoadingWorld(false);
+  // A relogin a test started is not answered in the next one.
+  controller->forgetRelogin();
   // A friend list a test's login loaded is not the next test's.
   controller->clearFriendFlags();
   // The game scene's stage and viewport once a test made the scene (which

@@ -9,6 +9,7 @@
 
 #include "Ext/TKTextureController.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
+#include "View/Layer/TKGameUILayer.h"
 #include "gamekit/GameEnv.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/CCEGLView.h"
@@ -35,9 +36,12 @@ engine2d::CCEGLView* g_view = nullptr;      // the view it was made in
 unsigned int g_windowId = 0;                // and that view's window
 engine2d::CCScene* g_testScene = nullptr;   // a test's own scene, retained
 
+// Whether the scene's view is still the current one. No view at all means
+// a director that ended took it (a screenshot test's, say): the scene's
+// pictures went with it, and drawing needs a new view and scene.
 bool sameView() {
   engine2d::CCEGLView* view = engine2d::CCEGLView::existingOpenGLView();
-  return view == nullptr || (view == g_view && view->getWindowID() == g_windowId);
+  return view != nullptr && view == g_view && view->getWindowID() == g_windowId;
 }
 
 // The game scene for UIUtil: a test's own, else the game's.
@@ -123,6 +127,12 @@ void resetIsoStage() {
   isoStage()->getMovableLayer()->removeAllChildrenWithCleanup(true);
   isoStage()->setIsBuy(false);
   isoStage()->getBuildingLayer()->removeAllChildrenWithCleanup(true);
+  // Reward flights still in the air land in nobody's account: an icon an
+  // earlier test flew would otherwise credit its experience to the next
+  // test's player when it lands there.
+  if (engine2d::CCNode* loot = uiLayer()->getChildByTag(TillKeep::TKGameUILayer::kLootTag)) {
+    loot->removeAllChildrenWithCleanup(true);
+  }
 }
 
 void setViewportMap(const engine2d::CCSize& mapSize, float zoom) {

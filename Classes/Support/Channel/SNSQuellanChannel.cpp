@@ -37,6 +37,8 @@ SNSQuellanChannel* SNSQuellanChannel::shared() {
 
 bool SNSQuellanChannel::init() {
   resetLogin({{"addWanYou", "添加好友"}, {"switchAccount", "个人中心"}});
+  // The platform's start: the next login found is the first one again.
+  m_firstLogin = true;
   return true;
 }
 

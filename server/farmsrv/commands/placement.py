@@ -53,6 +53,9 @@ LOCKED_MINE = (MINE, -40, 52)
 # train and the arches, which keep their places.
 MOVABLE_TYPES = ("farmland", "pasture", "workshop", "fruit", "decoration")
 FIXED_ITEMS = (MINE, train.TRAIN_ID) + ARCHES
+# The level from which the farmer sees the event trees on the farm (below
+# it the game shows none, and none takes room).
+EVENT_TREE_LEVEL = 16
 
 
 def _buildings(player):
@@ -122,7 +125,8 @@ def occupancy(player, rules):
     """Every footprint standing on the farm, as (x, y, w, h, what): what is
     the building entry for the farm's own objects (buildings, pastures, the
     wishing well), a text for the others. The same objects the game keeps
-    on its map: the placed objects (not those in storage), the obstacles and
+    on its map: the placed objects (not those in storage), the event trees
+    still standing (from the level the farmer sees them), the obstacles and
     locked land patches not cleared yet, the fixed buildings of every farm
     and the mine, the train and the well at their places while they are not
     built."""
@@ -143,6 +147,15 @@ def occupancy(player, rules):
     else:
         w, h = footprint(WELL, "0", rules)
         yield WELL_X, WELL_Y, w, h, "well"
+    if _int(player["login"].get("level"), 1) >= EVENT_TREE_LEVEL:
+        standing = {str(e.get("dataid")) for e in loadgame.get("activityGarbages") or []
+                    if isinstance(e, dict)}
+        for place in rules.rows("PlayerActivityGarbageItem"):
+            row = rules.row(place.get("itemid"), "ActivityGarbage")
+            if row is not None and str(place.get("dataid")) in standing:
+                w, h = _grid(row)
+                yield (place.int("iso_x"), place.int("iso_y"), w, h,
+                       "event tree %s" % place.get("dataid"))
     gone = cleared(player)
     for place in rules.rows("PlayerGarbageItem"):
         row = rules.row(place.get("itemid"), "Garbage")

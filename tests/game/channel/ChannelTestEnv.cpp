@@ -83,12 +83,17 @@ void ChannelTest::TearDown() {
   channel_.reset();
   // A payment sheet still up cancels its purchase.
   gamekit::resetPopupManager();
+  // Replies still on their way go nowhere first: an order reply landing
+  // after the store was swapped would start a purchase in the local store
+  // that outlives this test (and refuses the next test's purchase).
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
   TillKeep::TKStoreBridge::install(nullptr);
   // Answers the local store still holds for the next frame go nowhere.
   gamekit::pumpFrames(2);
+  EXPECT_FALSE(TillKeep::TKLocalStore::shared()->isBusy())
+      << "the test left a purchase in the local store";
   notes_->release();
-  TillKeep::TKNetController::purgeShared();
-  TillKeep::TKHttpClient::destroyInstance();
   TillKeep::TKSigningKey::setKeyFilePath("");
   TillKeep::SNSPlatform::purgeShared();
   gamekit::resetConfirmLayer();

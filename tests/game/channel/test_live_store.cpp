@@ -92,6 +92,9 @@ TEST_F(LiveStoreTest, TokensBecomeTheStoreUserIdFirstLoginThenSwitches) {
   EXPECT_EQ(requests[1].body, "tokenKey=t2");
   manager->onLogout();
   EXPECT_EQ(bridge_.userViews, 2);
+  // A platform made again (a new session) starts with a first login.
+  useChannel("quellan");
+  EXPECT_TRUE(SNSQuellanChannel::shared()->isFirstLogin());
 }
 
 TEST_F(LiveStoreTest, ChannelAnswersAndRequests) {

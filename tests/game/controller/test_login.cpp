@@ -15,6 +15,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/CCSafeNotificationCenter.h"
 #include "ControllerTestEnv.h"
 #include "Ext/Device/TKDevice.h"
 #include "Model/TKPlayer.h"
@@ -36,6 +37,7 @@ using controllertest::NotificationCounter;
 using TillKeep::TKGameController;
 using TillKeep::TKGameObjectManager;
 using TillKeep::TKStaticData;
+using engine2d::extension::CCSafeNotificationCenter;
 
 namespace {
 
@@ -146,6 +148,28 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   auto names = controllertest::commandsSent(server_);
   EXPECT_EQ(std::count(names.begin(), names.end(), "other/GetAwardFivePoints"), 0);
   EXPECT_EQ(controller()->getReloginFailures(), 0);
+}
+
+// Several reasons to log in again at once (a relogin demand, an expired
+// session, a long absence) make one relogin: one "LoginNew", one farm.
+TEST_F(GameControllerTest, ReloginsAskedForAtOnceMakeOne) {
+  startServer();
+  controller()->setIsFirstLoading(false);
+  controller()->registerForNotify();
+  NotificationCounter* done = NotificationCounter::create("MReloginSuccess");
+  CCSafeNotificationCenter* center = CCSafeNotificationCenter::sharedNotificationCenter();
+  controller()->relogin(true);
+  center->postNotification("MReloginGame");
+  controller()->relogin(true);
+  EXPECT_EQ(gamekit::reloginCount(), 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(done->count, 1);
+  EXPECT_EQ(controllertest::commandsRun(server_, "LoginNew"), 1);
+  // Once it is over, the next one goes out again.
+  controller()->relogin(true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 2; }));
+  EXPECT_EQ(controllertest::commandsRun(server_, "LoginNew"), 2);
 }
 
 TEST_F(GameControllerTest, AServerClockMovedMeanwhileShowsFromTheNextLogin) {
