@@ -122,7 +122,10 @@ background_phase() {
     echo "$rc" >"$log.rc"
   ) &
 }
-# The worker threads, once more under ThreadSanitizer (its own build).
+# The worker threads, once more under ThreadSanitizer (its own build, of the
+# game sources the test build shows its programs link).
+FARM_TEST_BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+export FARM_TEST_BUILD_DIR
 background_phase "ThreadSanitizer (build + run) *" "$BG_DIR/tsan" ./scripts/tsan-check.sh
 # The local game server's own tests.
 background_phase "local game server tests *" "$BG_DIR/server" \

@@ -37,9 +37,28 @@ generator=()
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
+# The game's programs link a part of the game library only. When the test
+# build (FARM_TEST_BUILD_DIR, default build/test) is up to date for them, its
+# objects tell which part (scripts/tsan-sources.py), and only that is built
+# here; otherwise the whole library.
+TEST_BUILD_DIR=${FARM_TEST_BUILD_DIR:-$ROOT/build/test}
+game_sources=-DFARM_GAME_SOURCES_FILE=
+if (($# == 0)) && [[ -f "$TEST_BUILD_DIR/build.ninja" ]] &&
+  ninja -C "$TEST_BUILD_DIR" -n "$GAME_NET" "$GAME_EXT" 2>/dev/null | grep -q "no work to do"; then
+  mkdir -p "$BUILD_DIR"
+  list=$BUILD_DIR/game-sources.txt
+  if python3 "$ROOT/scripts/tsan-sources.py" "$TEST_BUILD_DIR" "$GAME_NET" "$GAME_EXT" >"$list.new"; then
+    # Unchanged, the file leaves the configuration as it was.
+    cmp -s "$list.new" "$list" || mv "$list.new" "$list"
+    rm -f "$list.new"
+    game_sources=-DFARM_GAME_SOURCES_FILE=$list
+  fi
+fi
+[[ "$game_sources" == *= ]] && echo "tsan-check: building the whole game library" >&2
 cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${FARM_CCACHE_ARGS[@]}" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$game_sources" \
+  "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen
