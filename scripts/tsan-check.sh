@@ -55,9 +55,12 @@ if (($# == 0)) && [[ -f "$TEST_BUILD_DIR/build.ninja" ]] &&
   fi
 fi
 [[ "$game_sources" == *= ]] && echo "tsan-check: building the whole game library" >&2
+# No precompiled headers here: this build then also shows that the engine,
+# its extensions and these game sources include what they use (the test
+# build's precompiled headers would hide a missing include).
 cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$game_sources" \
+  -DFARM_PCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$game_sources" \
   "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
