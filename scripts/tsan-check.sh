@@ -37,17 +37,18 @@ generator=()
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
-# The game's programs link a part of the game library only. When the test
-# build (FARM_TEST_BUILD_DIR, default build/test) is up to date for them, its
-# objects tell which part (scripts/tsan-sources.py), and only that is built
-# here; otherwise the whole library.
-TEST_BUILD_DIR=${FARM_TEST_BUILD_DIR:-$ROOT/build/test}
+# The game's programs link a part of the game library only. When the caller
+# names a test build that has just built them (FARM_TEST_BUILD_DIR: test.sh
+# does, after its build), that build's objects tell which part
+# (scripts/tsan-sources.py), and only that is built here; otherwise the whole
+# library. A stale folder could leave out a source that is needed now: the
+# link then fails, it never passes wrongly.
 game_sources=-DFARM_GAME_SOURCES_FILE=
-if (($# == 0)) && [[ -f "$TEST_BUILD_DIR/build.ninja" ]] &&
-  ninja -C "$TEST_BUILD_DIR" -n "$GAME_NET" "$GAME_EXT" 2>/dev/null | grep -q "no work to do"; then
+if (($# == 0)) && [[ -n "${FARM_TEST_BUILD_DIR:-}" ]]; then
   mkdir -p "$BUILD_DIR"
   list=$BUILD_DIR/game-sources.txt
-  if python3 "$ROOT/scripts/tsan-sources.py" "$TEST_BUILD_DIR" "$GAME_NET" "$GAME_EXT" >"$list.new"; then
+  if python3 "$ROOT/scripts/tsan-sources.py" "$FARM_TEST_BUILD_DIR" "$GAME_NET" "$GAME_EXT" \
+    >"$list.new"; then
     # Unchanged, the file leaves the configuration as it was.
     cmp -s "$list.new" "$list" || mv "$list.new" "$list"
     rm -f "$list.new"
