@@ -57,7 +57,14 @@ def main():
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     programs = sys.argv[2:]
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    # Sources are named relative to the checkout the build was made from.
+    root = None
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                root = line.split("=", 1)[1].strip()
+    if not root:
+        sys.exit("tsan-sources: no source folder in the build's CMakeCache.txt")
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     source_of = {}
@@ -102,6 +109,8 @@ def main():
                 chosen.add(owner)
                 have |= table[owner][0] | table[owner][1]
                 todo.append(owner)
+    if not chosen:
+        sys.exit("tsan-sources: the programs link no game object; is the build complete?")
     for src in sorted(source_of[o] for o in chosen):
         print(src)
     print(f"tsan-sources: {len(chosen)} of {len(library)} game objects", file=sys.stderr)
