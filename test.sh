@@ -20,13 +20,23 @@ child_cpu() {
   echo $(((f[13] + f[14]) / $(getconf CLK_TCK)))
 }
 PHASES=()
+# A phase's processor time is read in a subshell of its own: this shell's
+# count also takes in the background phases whenever they end, which put the
+# ThreadSanitizer run's time into the ctest line as well.
 phase() {
   local name=$1
   shift
-  local start=$SECONDS cpu rc=0
-  cpu=$(child_cpu)
-  "$@" || rc=$?
-  PHASES+=("$(printf '%-34s %6d s %7d s' "$name" $((SECONDS - start)) $(($(child_cpu) - cpu)))")
+  local start=$SECONDS rc=0 cpu_file
+  cpu_file=$(mktemp)
+  (
+    set +e
+    "$@"
+    r=$?
+    child_cpu "$BASHPID" >"$cpu_file"
+    exit "$r"
+  ) || rc=$?
+  PHASES+=("$(printf '%-34s %6d s %7d s' "$name" $((SECONDS - start)) "$(cat "$cpu_file")")")
+  rm -f "$cpu_file"
   return "$rc"
 }
 CTEST_LOG=$(mktemp)
@@ -122,7 +132,10 @@ background_phase() {
     echo "$rc" >"$log.rc"
   ) &
 }
-# The worker threads, once more under ThreadSanitizer (its own build).
+# The worker threads, once more under ThreadSanitizer (its own build, of the
+# game sources the test build shows its programs link).
+FARM_TEST_BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+export FARM_TEST_BUILD_DIR
 background_phase "ThreadSanitizer (build + run) *" "$BG_DIR/tsan" ./scripts/tsan-check.sh
 # The local game server's own tests.
 background_phase "local game server tests *" "$BG_DIR/server" \

@@ -37,9 +37,32 @@ generator=()
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
+# The game's programs link a part of the game library only. When the caller
+# names a test build that has just built them (FARM_TEST_BUILD_DIR: test.sh
+# does, after its build), that build's objects tell which part
+# (scripts/tsan-sources.py), and only that is built here; otherwise the whole
+# library. A stale folder could leave out a source that is needed now: the
+# link then fails, it never passes wrongly.
+game_sources=-DFARM_GAME_SOURCES_FILE=
+if (($# == 0)) && [[ -n "${FARM_TEST_BUILD_DIR:-}" ]]; then
+  mkdir -p "$BUILD_DIR"
+  list=$BUILD_DIR/game-sources.txt
+  if python3 "$ROOT/scripts/tsan-sources.py" "$FARM_TEST_BUILD_DIR" "$GAME_NET" "$GAME_EXT" \
+    >"$list.new"; then
+    # Unchanged, the file leaves the configuration as it was.
+    cmp -s "$list.new" "$list" || mv "$list.new" "$list"
+    rm -f "$list.new"
+    game_sources=-DFARM_GAME_SOURCES_FILE=$list
+  fi
+fi
+[[ "$game_sources" == *= ]] && echo "tsan-check: building the whole game library" >&2
+# No precompiled headers here: this build then also shows that the engine,
+# its extensions and these game sources include what they use (the test
+# build's precompiled headers would hide a missing include).
 cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${FARM_CCACHE_ARGS[@]}" >/dev/null
+  -DFARM_PCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$game_sources" \
+  "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen

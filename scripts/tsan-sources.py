@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The game sources a few test programs really link, read from a finished build.
+
+  tsan-sources.py BUILD_DIR PROGRAM...
+
+BUILD_DIR is a built test folder (the ASan build of test.sh). The game
+library is static there, so a program holds only the library's objects that
+its own objects (its test sources and the game test kit, which every game
+test links whole) need, directly or through other library objects. This
+walks the same references with `nm` and prints those objects' sources, one a
+line, relative to the checkout: what the ThreadSanitizer build must compile
+for the same programs. A reference that no game object defines is left to
+the libraries linked whole (engine, extensions, test kit, system).
+"""
+import collections
+import json
+import os
+import subprocess
+import sys
+
+LIBRARY = "/Classes/CMakeFiles/tillkeep.dir/"
+KIT = "/tests/CMakeFiles/gamekit.dir/"
+# Symbol kinds of nm that define something (weak and unique ones included).
+DEFINES = set("TDBRVWuiGS")
+STRONG = set("TDBRuiGS")
+
+
+def symbols(objects):
+    """{object: (strong definitions, weak definitions, references)}."""
+    table = {o: (set(), set(), set()) for o in objects}
+    objects = list(objects)
+    for i in range(0, len(objects), 200):
+        chunk = objects[i:i + 200]
+        out = subprocess.run(["nm", "-A", "--no-sort", *chunk], check=True,
+                             capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            # "file.o: 0000000000000000 T name" or "file.o:                  U name"
+            path, _, rest = line.partition(": ")
+            if path not in table:
+                path, _, rest = line.partition(":")
+            parts = rest.split()
+            if len(parts) < 2:
+                continue
+            kind, name = parts[-2], parts[-1]
+            strong, weak, refs = table[path]
+            if kind == "U":
+                refs.add(name)
+            elif kind in STRONG:
+                strong.add(name)
+            elif kind in DEFINES:
+                weak.add(name)
+    return table
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    build = os.path.abspath(sys.argv[1])
+    programs = sys.argv[2:]
+    # Sources are named relative to the checkout the build was made from.
+    root = None
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                root = line.split("=", 1)[1].strip()
+    if not root:
+        sys.exit("tsan-sources: no source folder in the build's CMakeCache.txt")
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    source_of = {}
+    roots, library = [], []
+    for e in entries:
+        out = e.get("output")
+        if not out:
+            cmd = e["command"].split()
+            out = cmd[cmd.index("-o") + 1] if "-o" in cmd else None
+        if not out:
+            continue
+        obj = os.path.normpath(os.path.join(e["directory"], out))
+        if not obj.endswith(".o"):
+            continue
+        source_of[obj] = os.path.relpath(e["file"], root)
+        if LIBRARY in obj:
+            library.append(obj)
+        elif KIT in obj or any(f"/tests/CMakeFiles/{p}.dir/" in obj for p in programs):
+            roots.append(obj)
+    missing = [o for o in roots + library if not os.path.exists(o)]
+    if missing:
+        sys.exit(f"tsan-sources: {len(missing)} objects not built, e.g. {missing[0]}")
+    table = symbols(roots + library)
+    strong_in, weak_in = {}, collections.defaultdict(list)
+    for o in library:
+        for s in table[o][0]:
+            strong_in.setdefault(s, o)
+        for s in table[o][1]:
+            weak_in[s].append(o)
+    have = set()
+    for o in roots:
+        have |= table[o][0] | table[o][1]
+    chosen = set()
+    todo = list(roots)
+    while todo:
+        o = todo.pop()
+        for s in table[o][2]:
+            if s in have:
+                continue
+            owner = strong_in.get(s) or (weak_in[s][0] if weak_in.get(s) else None)
+            if owner and owner not in chosen:
+                chosen.add(owner)
+                have |= table[owner][0] | table[owner][1]
+                todo.append(owner)
+    if not chosen:
+        sys.exit("tsan-sources: the programs link no game object; is the build complete?")
+    for src in sorted(source_of[o] for o in chosen):
+        print(src)
+    print(f"tsan-sources: {len(chosen)} of {len(library)} game objects", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
