@@ -7,6 +7,8 @@
   LevelUP.plist         a fountain of stars for the level-up dialog
   dirt.plist            a puff of soil (workshop built, mine)
   particle-stars.plist  slow drifting stars (order bubbles)
+  melody_001.plist to melody_003.plist
+                        music notes rising from the animal zone's bell
 
 The property lists are written with the sample particle tool's writer."""
 import math
@@ -50,6 +52,15 @@ def tex_coin(ctx, w, h):
     colour(ctx, P.COIN[1], 0.8); ctx.set_line_width(1.5); ctx.stroke()
 
 
+def tex_note(ctx, w, h):
+    ellipse(ctx, w * 0.38, h * 0.74, w * 0.2, h * 0.14, -0.4)
+    colour(ctx, "#FFFFFF"); ctx.fill()
+    ctx.rectangle(w * 0.54, h * 0.14, w * 0.08, h * 0.6)
+    colour(ctx, "#FFFFFF"); ctx.fill()
+    ctx.move_to(w * 0.58, h * 0.14); ctx.curve_to(w * 0.8, h * 0.22, w * 0.84, h * 0.36, w * 0.72, h * 0.46)
+    colour(ctx, "#FFFFFF"); ctx.set_line_width(w * 0.07); ctx.stroke()
+
+
 def effect(tex, n, life, speed, size, colour0, colour1, gravity=(0.0, 0.0), duration=0.5, angle=90.0,
            spread=360.0, emitter=0, rps=0.0, radius=(0.0, 0.0), src=(0.0, 0.0), additive=False):
     r0, r1 = rgb(colour0), rgb(colour1)
@@ -86,6 +97,13 @@ EFFECTS = {
                          spread=80.0, src=(30, 6)),
     "particle-stars.plist": effect("particle_star.png", 12, 2.0, 12, 14, "#FFFFFF", "#FFF59D", (0, 8), -1.0,
                                    src=(20, 12), additive=True),
+    # the bell's melody: three short bursts of notes drifting up and aside
+    "melody_001.plist": effect("particle_note.png", 6, 1.6, 40, 22, "#F06292", "#F8BBD0", (0, 20), 0.3,
+                               angle=100.0, spread=25.0, src=(10, 4)),
+    "melody_002.plist": effect("particle_note.png", 6, 1.6, 40, 22, "#42A5F5", "#90CAF9", (0, 20), 0.3,
+                               angle=80.0, spread=25.0, src=(10, 4)),
+    "melody_003.plist": effect("particle_note.png", 6, 1.6, 40, 22, "#66BB6A", "#A5D6A7", (0, 20), 0.3,
+                               angle=90.0, spread=25.0, src=(10, 4)),
 }
 
 
@@ -93,7 +111,8 @@ def build(db):
     out = [kit.Image("particle_star.png", 32, 32, tex_star),
            kit.Image("particle_spark.png", 32, 32, tex_spark),
            kit.Image("particle_dirt.png", 32, 32, tex_dirt),
-           kit.Image("particle_coin.png", 24, 24, tex_coin)]
+           kit.Image("particle_coin.png", 24, 24, tex_coin),
+           kit.Image("particle_note.png", 32, 32, tex_note)]
     for name, entries in sorted(EFFECTS.items()):
         text = mp.plist(entries)
         out.append(kit.File(name, "particles", lambda p, t=text: open(p, "w").write(t)))
