@@ -381,8 +381,9 @@ TEST_F(BreedingDialog, TheNewbieGuidesStepsAndFreeTwins) {
   panel->onfreePushHanderClick(nullptr, 0);
   EXPECT_TRUE(PetManger::shared()->getIsMating());
   EXPECT_EQ(cash, treestest::player()->points);
-  // A mating started: the markers stay hidden.
-  EXPECT_EQ((std::vector<std::string>{"dragPigFin", "chooseTwo"}), posts.seen);
+  // A mating started: the guide hears of it and the markers stay hidden.
+  EXPECT_EQ((std::vector<std::string>{"dragPigFin", "chooseTwo", "ZooMate", "markers 0"}),
+            posts.seen);
   treestest::session()->useGuide1 = 0;
   // Closed without a mating, the animals waiting show their markers again.
   ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
@@ -447,6 +448,7 @@ TEST_F(BreedingDialog, TheBathConfirmationPaysTheBathWithTheTwins) {
 
   gamekit::resetPopupManager();
   TillKeep::TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
+  dirty->setFgameuid(1003);  // the friend's
   confirm->initData2(asking, dirty, 2, "10024:1", 0, 20, 1, true, 1);
   treestest::player()->points = 25;
   confirm->onConfirmButtonClick(nullptr, 0);

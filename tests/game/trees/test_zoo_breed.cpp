@@ -27,6 +27,7 @@
 #include "View/Iso/TKIsoUnmoveable2.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKPetNode.h"
+#include "View/Widget/TKShowScrollingText.h"
 #include "gamekit/doubles/TKRechargeLayer.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
@@ -103,8 +104,11 @@ class Breeding : public treestest::TreesTest {
 
 TEST_F(Breeding, AHouseIsFullByItsCapacityOrByTheRewardRoom) {
   PetManger* manager = PetManger::shared();
+  // The floating message on screen: each "full" answer shows a new one.
+  auto told = [] { return TillKeep::TKShowScrollingText::getCurrent(); };
+  TillKeep::TKShowScrollingText* before = told();
   EXPECT_FALSE(manager->isHouseFull(false));  // no house: not full, no message
-  EXPECT_TRUE(gamekit::scrollingTexts().empty());
+  EXPECT_EQ(before, told());
   struct {
     int level;
     int animals;
@@ -114,12 +118,12 @@ TEST_F(Breeding, AHouseIsFullByItsCapacityOrByTheRewardRoom) {
                {1, 19, true, true},  {10, 32, false, false}, {10, 33, true, true}};
   for (const auto& c : cases) {
     manager->setAniHome(houseModel(c.level, c.animals));
-    gamekit::resetScrollingTexts();
+    before = told();
     EXPECT_EQ(c.fullForYoung, manager->isHouseFull(false)) << c.level << "/" << c.animals;
+    TillKeep::TKShowScrollingText* afterYoung = told();
+    EXPECT_EQ(c.fullForYoung, afterYoung != before) << c.level << "/" << c.animals;
     EXPECT_EQ(c.fullForRewards, manager->isHouseFull(true)) << c.level << "/" << c.animals;
-    // Each "full" answer tells the player.
-    EXPECT_EQ(static_cast<size_t>(c.fullForYoung) + c.fullForRewards,
-              gamekit::scrollingTexts().size());
+    EXPECT_EQ(c.fullForRewards, told() != afterYoung) << c.level << "/" << c.animals;
   }
 }
 

@@ -610,12 +610,20 @@ TEST_F(ZooCareServer, ToolsThatDoNothing) {
 
 // -- the screen alone -------------------------------------------------------------------
 
-// The user type the breeding dialog is shown with, "" while it is not shown.
-std::string panelUserType() {
-  if (!TillKeep::TKPetChoosePanel::hasShared()) return "";
-  TillKeep::TKPetChoosePanel* panel = TillKeep::TKPetChoosePanel::shared();
-  return gamekit::currentPopup() == panel ? panel->getUserType() : "";
-}
+// Counts the breeding dialog's openings: the animal waiting at the mate house
+// is told to hide ("updateInRut1Visible" with 0) as the dialog opens.
+struct DialogOpenings : engine2d::CCObject {
+  DialogOpenings() {
+    TillKeep::NotifyUtil::shared()->addObserver(
+        this, callfuncO_selector(DialogOpenings::onHide), "updateInRut1Visible", nullptr);
+  }
+  ~DialogOpenings() override { TillKeep::NotifyUtil::shared()->removeAllObservers(this); }
+  void onHide(engine2d::CCObject* value) {
+    auto* shown = dynamic_cast<engine2d::CCInteger*>(value);
+    if (shown != nullptr && shown->getValue() == 0) ++times;
+  }
+  int times = 0;
+};
 
 class ZooCareView : public treestest::TreesTest {
  protected:
@@ -777,6 +785,7 @@ TEST_F(ZooCareView, TheBreedingEntryIsRefusedWithAReason) {
   TillKeep::TKLocalization* loc = TillKeep::TKLocalization::sharedLocalization();
   const std::string full = loc->getTextEx("newanimal_buyerror2", textOf("newAniHouseTitle").c_str());
   PetManger* manager = PetManger::shared();
+  DialogOpenings openings;
   struct {
     bool mating;
     const char* newborn;
@@ -791,14 +800,14 @@ TEST_F(ZooCareView, TheBreedingEntryIsRefusedWithAReason) {
     for (int i = 0; i < c.extra; ++i) house_->getHouseModel()->addAnimal("10020:0:1:0:0:1:0");
     pig->showChoosePanel();
     EXPECT_EQ(c.message, shownText());
-    EXPECT_EQ("", panelUserType());
+    EXPECT_EQ(0, openings.times);
     for (int i = 0; i < c.extra; ++i) house_->getHouseModel()->removepet(4);
     manager->setIsMating(false);
     manager->setChildrenData("");
   }
   pig->setInRut(1);
   pig->showChoosePanel();
-  EXPECT_EQ("Home", panelUserType());
+  EXPECT_EQ(1, openings.times);
   EXPECT_FALSE(pig->getSkinNode()->isVisible());  // the waiting one hides
 }
 
@@ -869,9 +878,10 @@ TEST_F(ZooCareView, OnAFriendsFarmTheVisitorOnlyLooks) {
   EXPECT_TRUE(dirty->getNewAnimal()->getIsDirty());
   EXPECT_NE(nullptr, dirty->getChildByTag(TKIsoNewAnimal::kDirtTag));
   // Breeding with no animal of the visitor's own to pair: refused.
+  DialogOpenings openings;
   waiting->showChoosePanel();
   EXPECT_EQ(textOf("mating_error_tip"), shownText());
-  EXPECT_EQ("", panelUserType());
+  EXPECT_EQ(0, openings.times);
   // A collected newborn puts the pair back to waiting there.
   waiting->setInRut(3);
   TillKeep::NotifyUtil::shared()->postNotification("inrut_1_leave");
@@ -913,3 +923,4 @@ TEST_F(ZooCareView, AHungerNoticeIsScheduledOnlyForALongWait) {
 }
 
 }  // namespace
+

@@ -211,9 +211,10 @@ void NewAniCell::makeInfoIcon(int slot) {
   }
   bubble->setPosition(slot == kSlots - 1 ? CCPoint(370, 5) : CCPoint(110 + 160 * slot, 5));
   const std::string breed = TKModelRows::breedOf(model->animalRow);
+  // "animalNature_1" to "animalNature_5", by the animal's temperament.
+  const std::string natureKey = "animalNature_" + std::to_string(natureNumber(model));
   const std::string nature = TKLocalization::sharedLocalization()->getTextEx(
-      "animalNatureDisc", rawText("animalNature_" + std::to_string(natureNumber(model))),
-      rawText(breed));
+      "animalNatureDisc", rawText(natureKey), rawText(breed));
   CCLabelTTF* natureLabel = CCLabelTTF::create(nature.c_str(), "CCBackBeatRegular.ttf", 20,
                                                CCSize(161, 50), kCCTextAlignmentLeft,
                                                kCCVerticalTextAlignmentCenter);
