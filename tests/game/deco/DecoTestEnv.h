@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "../iso/IsoTestEnv.h"
@@ -28,6 +29,9 @@
 #include "gamekit/doubles/DecoDialogs.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLTestEnv.h"
+#include "testkit/Pixels.h"
 
 namespace decotest {
 
@@ -114,6 +118,57 @@ class DecoTest : public isotest::IsoTest {
 
   engine2d::CCNode* holder = nullptr;
   int nextDataId = 500;
+};
+
+/// Dialogs drawn in a 960 x 640 window for screenshots: a grass-green scene
+/// with the popup container (2400) on top. `releaseDialogs` lets a test give
+/// its dialogs up before the window goes.
+class DialogScreenTest : public DecoTest {
+ protected:
+  void SetUp() override {
+    DecoTest::SetUp();
+    view = testkit::ensureGLView(960, 640);
+    ASSERT_TRUE(view->isOpenGLReady());
+    view->setDesignResolutionSize(960, 640, engine2d::kResolutionExactFit);
+    director = engine2d::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(engine2d::kCCDirectorProjection2D);
+    scene = engine2d::CCScene::create();
+    scene->addChild(engine2d::CCLayerColor::create(engine2d::ccc4(120, 170, 90, 255)));
+    popups = engine2d::CCNode::create();
+    scene->addChild(popups, 5);
+    gamekit::setContainer(2400, popups);
+    gamekit::resetPopupManager();
+  }
+  void TearDown() override {
+    gamekit::resetPopupManager();
+    releaseDialogs();
+    gamekit::resetContainers();
+    director->end();
+    pump.step();
+    DecoTest::TearDown();
+  }
+  virtual void releaseDialogs() {}
+  // The popup manager of this program took its size before the window
+  // existed: the dialog is fitted to the window here.
+  void fit(TillKeep::TKPopup* dialog) {
+    const float scale = 960.0f / 1024.0f;
+    dialog->setScale(scale);
+    dialog->setPosition(engine2d::CCPoint(0, (640 - 768 * scale) / 2));
+  }
+  std::string shoot(const char* tag) {
+    if (director->getRunningScene() == nullptr) director->runWithScene(scene);
+    pump.step(30);
+    const std::string path = testkit::dumpFramebuffer(tag);
+    std::printf("screenshot: %s\n", path.c_str());
+    return path;
+  }
+
+  testkit::FramePump pump;
+  engine2d::CCEGLView* view = nullptr;
+  engine2d::CCDirector* director = nullptr;
+  engine2d::CCScene* scene = nullptr;
+  engine2d::CCNode* popups = nullptr;
 };
 
 }  // namespace decotest

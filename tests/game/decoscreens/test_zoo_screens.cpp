@@ -35,25 +35,9 @@ namespace {
 
 using namespace decotest;
 
-class ZooScreens : public DecoTest {
+class ZooScreens : public DialogScreenTest {
  protected:
-  void SetUp() override {
-    DecoTest::SetUp();
-    view = testkit::ensureGLView(960, 640);
-    ASSERT_TRUE(view->isOpenGLReady());
-    view->setDesignResolutionSize(960, 640, engine2d::kResolutionExactFit);
-    director = engine2d::CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-    scene = engine2d::CCScene::create();
-    scene->addChild(engine2d::CCLayerColor::create(engine2d::ccc4(120, 170, 90, 255)));
-    popups = CCNode::create();
-    scene->addChild(popups, 5);
-    gamekit::setContainer(2400, popups);
-    gamekit::resetPopupManager();
-  }
-  void TearDown() override {
-    gamekit::resetPopupManager();
+  void releaseDialogs() override {
     PetManger* manager = PetManger::shared();
     CCArray* views = manager->getAnimalList();
     while (views->count() > 0) {
@@ -64,23 +48,11 @@ class ZooScreens : public DecoTest {
     manager->clearMyPetData();
     manager->initUpdate(engine2d::CCDictionary::create());
     if (house != nullptr) house->removeFromParentAndCleanup(true);
-    gamekit::resetContainers();
-    director->end();
-    pump.step();
-    DecoTest::TearDown();
   }
+  // Drawn where it rests, fitted to the window.
   void fit(TillKeep::TKPopup* dialog) {
-    const float scale = 960.0f / 1024.0f;
     dialog->setOpenEffect(false);
-    dialog->setScale(scale);
-    dialog->setPosition(engine2d::CCPoint(0, (640 - 768 * scale) / 2));
-  }
-  std::string shoot(const char* tag) {
-    if (director->getRunningScene() == nullptr) director->runWithScene(scene);
-    pump.step(30);
-    const std::string path = testkit::dumpFramebuffer(tag);
-    std::printf("screenshot: %s\n", path.c_str());
-    return path;
+    DialogScreenTest::fit(dialog);
   }
   // A house of level 2 with pigs and rabbits, grown and young.
   void zoo() {
@@ -109,11 +81,6 @@ class ZooScreens : public DecoTest {
     return nullptr;
   }
 
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = nullptr;
-  engine2d::CCDirector* director = nullptr;
-  engine2d::CCScene* scene = nullptr;
-  CCNode* popups = nullptr;
   TillKeep::TKIsoNewAnimalHouse* house = nullptr;
 };
 

@@ -27,22 +27,11 @@ namespace {
 
 using namespace decotest;
 
-class TrainDialogScreens : public DecoTest {
+class TrainDialogScreens : public DialogScreenTest {
  protected:
   void SetUp() override {
-    DecoTest::SetUp();
-    view = testkit::ensureGLView(960, 640);
-    ASSERT_TRUE(view->isOpenGLReady());
-    view->setDesignResolutionSize(960, 640, engine2d::kResolutionExactFit);
-    director = engine2d::CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-    scene = engine2d::CCScene::create();
-    scene->addChild(engine2d::CCLayerColor::create(engine2d::ccc4(120, 170, 90, 255)));
-    popups = CCNode::create();
-    scene->addChild(popups, 5);
-    gamekit::setContainer(2400, popups);
-    gamekit::resetPopupManager();
+    DialogScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     // A train of twelve boxes: four loaded, one asking for help.
     const char* items[] = {"100003", "100001", "100705", "320001", "100002", "100704"};
     CCDictionary* boxes = CCDictionary::create();
@@ -60,34 +49,9 @@ class TrainDialogScreens : public DecoTest {
     session()->trainOrderStart = TillKeep::CommUtil::getCurrentTime() - 3 * 3600;
     session()->updatePackageItemCountById(100003, 6);
   }
-  void TearDown() override {
-    gamekit::resetPopupManager();
+  void releaseDialogs() override {
     if (TKTrainOrderLayer::exists()) TKTrainOrderLayer::shared()->purgePopup();
-    gamekit::resetContainers();
-    director->end();
-    pump.step();
-    DecoTest::TearDown();
   }
-  // The popup manager of this program took its size before the window
-  // existed: the dialog is fitted to the window here.
-  void fit(TillKeep::TKPopup* dialog) {
-    const float scale = 960.0f / 1024.0f;
-    dialog->setScale(scale);
-    dialog->setPosition(engine2d::CCPoint(0, (640 - 768 * scale) / 2));
-  }
-  std::string shoot(const char* tag) {
-    if (director->getRunningScene() == nullptr) director->runWithScene(scene);
-    pump.step(30);
-    const std::string path = testkit::dumpFramebuffer(tag);
-    std::printf("screenshot: %s\n", path.c_str());
-    return path;
-  }
-
-  testkit::FramePump pump;
-  engine2d::CCEGLView* view = nullptr;
-  engine2d::CCDirector* director = nullptr;
-  engine2d::CCScene* scene = nullptr;
-  CCNode* popups = nullptr;
 };
 
 TEST_F(TrainDialogScreens, TheBoxesOfTheTrainAndTheSelectedBox) {
