@@ -14,6 +14,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "gamekit/ShopProbe.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKDBLocalXMLParser.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -72,6 +73,15 @@ inline TillKeep::TKPlayer* player() {
 }
 inline TillKeep::TKGameSession* session() {
   return TillKeep::TKGameObjectManager::shared()->getSession();
+}
+/// The farm's zoo-animal house as the last load gave it, or null.
+inline TillKeep::TKNewAnimalHouse* farmAnimalHouse() {
+  engine2d::CCArray* list = player() != nullptr ? player()->entityList : nullptr;
+  TillKeep::TKNewAnimalHouse* house = nullptr;
+  for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
+    if (auto* h = dynamic_cast<TillKeep::TKNewAnimalHouse*>(list->objectAtIndex(i))) house = h;
+  }
+  return house;
 }
 
 /// The loot layer (where the flights to the HUD fly) entered for the

@@ -135,11 +135,7 @@ class BreedingDialog : public treestest::ServerTest {
 
   // The farm's house with these animal texts; the view of animal `index`.
   TKIsoNewAnimal* houseWith(const std::vector<std::string>& animals, int index) {
-    TKNewAnimalHouse* model = nullptr;
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-    }
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     if (model == nullptr) return nullptr;
     for (const std::string& a : animals) model->addAnimal(a);
     house_ = TKIsoNewAnimalHouse::create();

@@ -189,11 +189,7 @@ class BreedServer : public treestest::ServerTest {
     house = nullptr;
     releaseAnimals();
     ASSERT_TRUE(login());
-    TKNewAnimalHouse* model = nullptr;
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-    }
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     ASSERT_NE(nullptr, model);
     house = TKIsoNewAnimalHouse::create();
     house->initData(model);

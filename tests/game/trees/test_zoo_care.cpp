@@ -149,11 +149,7 @@ class ZooCareServer : public treestest::ServerTest {
     if (house_ != nullptr) house_->removeFromParentAndCleanup(true);
     house_ = nullptr;
     ASSERT_TRUE(login());
-    TKNewAnimalHouse* model = nullptr;
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-    }
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     ASSERT_NE(nullptr, model);
     house_ = TKIsoNewAnimalHouse::create();
     house_->initData(model);

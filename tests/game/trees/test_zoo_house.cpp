@@ -219,11 +219,7 @@ class ZooServer : public treestest::ServerTest {
   // Loads the farm again and shows its house.
   TKIsoNewAnimalHouse* reloadHouse() {
     EXPECT_TRUE(login());
-    TKNewAnimalHouse* model = nullptr;
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-    }
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     EXPECT_NE(nullptr, model);
     if (model == nullptr) return nullptr;
     TKIsoNewAnimalHouse* view = TKIsoNewAnimalHouse::create();

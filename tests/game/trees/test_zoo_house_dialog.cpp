@@ -202,11 +202,7 @@ class ZooDialogServer : public treestest::ServerTest {
     EXPECT_TRUE(server.setPlayer(gameuid(), "{\"level\":14,\"coin\":50000,\"points\":100}"));
     EXPECT_TRUE(login());
     PetManger::shared()->initUpdate(loadGameData()->objectForKey("zooUpdate"));
-    TKNewAnimalHouse* model = nullptr;
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-    }
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     EXPECT_NE(nullptr, model);
     if (model == nullptr) return nullptr;
     model->addAnimal("10020:1:1:0:0:1");
@@ -221,11 +217,8 @@ class ZooDialogServer : public treestest::ServerTest {
 
   int houseLevelOnServer() {
     EXPECT_TRUE(login());
-    CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) return h->houseLevel;
-    }
-    return -1;
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
+    return model != nullptr ? model->houseLevel : -1;
   }
 };
 

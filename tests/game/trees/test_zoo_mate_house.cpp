@@ -65,11 +65,7 @@ TEST_F(MateHouseServer, ADropSwapsTheAnimalInRutAndRefusalsPutBothBack) {
   ASSERT_TRUE(login());
   ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"coin":50000})"));
   ASSERT_TRUE(login());
-  TKNewAnimalHouse* model = nullptr;
-  CCArray* list = treestest::player()->entityList;
-  for (unsigned int i = 0; i < list->count(); ++i) {
-    if (auto* h = dynamic_cast<TKNewAnimalHouse*>(list->objectAtIndex(i))) model = h;
-  }
+  TKNewAnimalHouse* model = treestest::farmAnimalHouse();
   ASSERT_NE(nullptr, model);
   house = TKIsoNewAnimalHouse::create();
   house->initData(model);
