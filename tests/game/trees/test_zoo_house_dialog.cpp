@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Controller/PetManger.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKModelRows.h"
@@ -26,6 +27,7 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
+#include "View/Widget/TKShowScrollingText.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -33,6 +35,8 @@ using engine2d::CCLabelTTF;
 using engine2d::CCString;
 using TillKeep::NewAniCell;
 using TillKeep::NewAniLayer;
+using TillKeep::TKConfirmLayer;
+using TillKeep::TKIsoNewAnimal;
 using TillKeep::PetManger;
 using TillKeep::TKAnimalBookLayer;
 using TillKeep::TKIsoNewAnimalHouse;
@@ -61,6 +65,21 @@ void releaseAnimals() {
 
 std::string text(const char* key) {
   return TillKeep::TKLocalization::sharedLocalization()->getRawText(key);
+}
+
+std::string shownText() {
+  TillKeep::TKShowScrollingText* shown = TillKeep::TKShowScrollingText::getCurrent();
+  return shown != nullptr && shown->getLabel() != nullptr ? shown->getLabel()->getString() : "";
+}
+
+// The zoo-animal views on the farm.
+int zooViews() {
+  int n = 0;
+  CCArray* views = PetManger::shared()->getAnimalList();
+  for (unsigned int i = 0; i < views->count(); ++i) {
+    n += dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i)) != nullptr ? 1 : 0;
+  }
+  return n;
 }
 
 std::string labelOf(engine2d::CCNode* node) {
@@ -215,6 +234,38 @@ class ZooDialogServer : public treestest::ServerTest {
     return view;
   }
 
+  // A level-20 farm whose house holds `records` (joined by ","), loaded,
+  // on the stage with its animals, and its dialog open on the list.
+  TKIsoNewAnimalHouse* openListWith(const std::string& records) {
+    EXPECT_TRUE(login());
+    EXPECT_GE(server.place(gameuid(), "zoos",
+                           "{\"itemid\":220051,\"iso_x\":13,\"iso_y\":81,\"level\":1,"
+                           "\"feed_info\":\"" + records +
+                               "\",\"children\":\"\",\"get_twin\":0,\"friend\":\"\"}"),
+              0);
+    EXPECT_TRUE(server.setPlayer(gameuid(), "{\"level\":20,\"points\":100,\"coin\":5000}"));
+    EXPECT_TRUE(login());
+    PetManger::shared()->initUpdate(loadGameData()->objectForKey("zooUpdate"));
+    TKNewAnimalHouse* model = treestest::farmAnimalHouse();
+    EXPECT_NE(nullptr, model);
+    if (model == nullptr) return nullptr;
+    TKIsoNewAnimalHouse* view = TKIsoNewAnimalHouse::create();
+    view->initData(model);
+    view->initSkin();
+    gamekit::isoStage()->getBuildingLayer()->addChild(view);
+    view->onClick();
+    return view;
+  }
+
+  // The first list row's cell with the bubble of `slot` open.
+  NewAniCell* bubbleOf(int slot) {
+    auto* cell = dynamic_cast<NewAniCell*>(
+        NewAniLayer::shared()->getListView()->getTableView()->cellAtIndex(0));
+    if (cell == nullptr) return nullptr;
+    cell->onImageClick(cell->getImage(slot), 0);
+    return cell;
+  }
+
   int houseLevelOnServer() {
     EXPECT_TRUE(login());
     TKNewAnimalHouse* model = treestest::farmAnimalHouse();
@@ -297,6 +348,117 @@ TEST_F(ZooDialogServer, ABoughtMaterialCountsAtOnceAndARefusedOneGoesBack) {
   ASSERT_TRUE(gamekit::pumpUntil(
       [&] { return treestest::session()->getItemCountInPackageById(100004) == 0; }));
   EXPECT_EQ(cash - 4, treestest::player()->points);
+  view->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ZooDialogServer, AnAnimalSoldFromItsRowLeavesTheFarmAndTheServerPays) {
+  // The pig petted three times heads the list.
+  TKIsoNewAnimalHouse* view = openListWith("10020:0:1:0:0:1:0,10020:0:1:3:0:1:0");
+  ASSERT_NE(nullptr, view);
+  ASSERT_EQ(gamekit::currentPopup(), NewAniLayer::shared());
+  treestest::EnteredLootLayer loot;
+  NewAniCell* cell = bubbleOf(0);
+  ASSERT_NE(nullptr, cell);
+  ASSERT_EQ("10020:1", cell->keyAt(0));
+  engine2d::extension::CCControlButton* sell = cell->getSellButton();
+  ASSERT_NE(nullptr, sell);
+  EXPECT_TRUE(sell->isEnabled());
+  const int coins = treestest::player()->coin;
+  cell->retain();  // the dialog redraws its list after the tap
+  cell->onSellBtnClick(sell, 0);
+  EXPECT_EQ(nullptr, cell->getChildByTag(NewAniCell::kBubbleTag));
+  cell->release();
+  // Nothing is sold before the question is answered.
+  auto* confirm = dynamic_cast<TKConfirmLayer*>(gamekit::currentPopup());
+  ASSERT_NE(nullptr, confirm);
+  EXPECT_EQ(TillKeep::TKLocalization::sharedLocalization()->getTextEx(
+                "newanimal_sell", "400", text("PinkPig").c_str()),
+            confirm->getInfo());
+  EXPECT_EQ(2, zooViews());
+  EXPECT_EQ(0, commandsSeen("ZooCmd"));
+  confirm->onOkClick(confirm->getOkButton(), 0);
+  EXPECT_EQ(1, zooViews());
+  // The house dialog is back, showing the one left.
+  ASSERT_EQ(gamekit::currentPopup(), NewAniLayer::shared());
+  EXPECT_EQ(1u, NewAniLayer::shared()->getCurListByIdx(0)->count());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ZooCmd") >= 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return treestest::player()->coin == coins + 400; }));
+  gamekit::resetPopupManager();
+  view->removeFromParentAndCleanup(true);
+  releaseAnimals();
+  ASSERT_TRUE(login());
+  EXPECT_EQ(coins + 400, treestest::player()->coin);
+  TKNewAnimalHouse* kept = treestest::farmAnimalHouse();
+  ASSERT_NE(nullptr, kept);
+  ASSERT_EQ(1u, kept->getAnimalArray()->count());
+  EXPECT_EQ("10020:0:1:0:0:1:0",
+            std::string(static_cast<CCString*>(kept->getAnimalArray()->objectAtIndex(0))
+                            ->getCString()));
+}
+
+TEST_F(ZooDialogServer, ABusyAnimalIsNotForSaleAndCancellingKeepsIt) {
+  TKIsoNewAnimalHouse* view = openListWith("10020:0:1:3:0:1:0,10020:0:1:0:0:1:0");
+  ASSERT_NE(nullptr, view);
+  NewAniCell* cell = nullptr;
+  CCArray* mine = PetManger::shared()->getMyPetArray();
+  ASSERT_EQ(2u, mine->count());
+  // On its way to the pool, a toy or the boat, mating or in rut: refused
+  // with the message, no question asked, nothing sent.
+  for (const std::string* busy :
+       {&TillKeep::TKIsoPet::RUNTOSWIM, &TillKeep::TKIsoPet::RUNTOPLAY,
+        &TillKeep::TKIsoPet::RUNTOBOAT, &TillKeep::TKIsoPet::MATEING,
+        &TillKeep::TKIsoPet::INRUT}) {
+    for (unsigned int i = 0; i < mine->count(); ++i) {
+      static_cast<TillKeep::TKIsoPet*>(mine->objectAtIndex(i))->setStateText(*busy);
+    }
+    TillKeep::TKShowScrollingText::create("", engine2d::CCPoint(0, 0), 3.0f, engine2d::ccBLACK,
+                                          32.0f);
+    // The dialog redraws its list after a tap: the tapped cell is held.
+    cell = bubbleOf(0);
+    ASSERT_NE(nullptr, cell);
+    ASSERT_NE(nullptr, cell->getSellButton()) << *busy;
+    cell->retain();
+    cell->onSellBtnClick(cell->getSellButton(), 0);
+    EXPECT_EQ(text("Animal_sell_error"), shownText()) << *busy;
+    EXPECT_EQ(nullptr, dynamic_cast<TKConfirmLayer*>(gamekit::currentPopup())) << *busy;
+    EXPECT_EQ(nullptr, cell->getSellAnimal()) << *busy;
+    cell->release();
+  }
+  // Free again, the question comes; cancelled, the animal stays.
+  for (unsigned int i = 0; i < mine->count(); ++i) {
+    static_cast<TillKeep::TKIsoPet*>(mine->objectAtIndex(i))
+        ->setStateText(TillKeep::TKIsoPet::RUNFREE);
+  }
+  cell = bubbleOf(0);
+  cell->onSellBtnClick(cell->getSellButton(), 0);
+  auto* confirm = dynamic_cast<TKConfirmLayer*>(gamekit::currentPopup());
+  ASSERT_NE(nullptr, confirm);
+  confirm->onCancelClick(confirm->getCancelButton(), 0);
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(2, zooViews());
+  EXPECT_EQ(0, commandsSeen("ZooCmd"));
+  view->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ZooDialogServer, TheNewbieGuideGreysTheSellButton) {
+  TKIsoNewAnimalHouse* view = openListWith("10020:0:1:0:0:1:0");
+  ASSERT_NE(nullptr, view);
+  treestest::session()->useGuide1 = 1;
+  NewAniCell* cell = bubbleOf(0);
+  ASSERT_NE(nullptr, cell);
+  engine2d::extension::CCControlButton* sell = cell->getSellButton();
+  treestest::session()->useGuide1 = 0;
+  ASSERT_NE(nullptr, sell);
+  EXPECT_FALSE(sell->isEnabled());
+  EXPECT_EQ(text("marketPopupForSale"),
+            std::string(sell->getTitleForState(engine2d::extension::CCControlStateDisabled)
+                            ->getCString()));
+  // Out of the guide the same bubble sells.
+  cell = bubbleOf(1);  // another slot closes ...
+  ASSERT_NE(nullptr, cell);
+  cell->onImageClick(cell->getImage(0), 0);  // ... and this one opens anew
+  ASSERT_NE(nullptr, cell->getSellButton());
+  EXPECT_TRUE(cell->getSellButton()->isEnabled());
   view->removeFromParentAndCleanup(true);
 }
 

@@ -1,7 +1,14 @@
 #include "View/Dlg/NewAni/NewAniCell.h"
 
+#include "Controller/PetManger.h"
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Ext/Device/TKDevice.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
+#include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
 #include "Util/Conf/TKAnimalDefault.h"
@@ -9,7 +16,10 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/NewAni/NewAniLayer.h"
 #include "View/Dlg/TKBindMember.h"
+#include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKPetNode.h"
+#include "View/Widget/TKShowScrollingText.h"
 
 namespace TillKeep {
 
@@ -19,6 +29,7 @@ using namespace engine2d::extension;
 namespace {
 
 const ccColor3B kBrown = {92, 64, 23};
+const int kAnimalHouseItemId = 220051;
 
 const char* rawText(const std::string& key) {
   return TKLocalization::sharedLocalization()->getRawText(key.c_str());
@@ -37,6 +48,7 @@ NewAniCell* NewAniCell::create() {
 }
 
 NewAniCell::~NewAniCell() {
+  CC_SAFE_RELEASE(m_sellAnimal);
   for (int i = 0; i < kSlots; ++i) {
     CC_SAFE_RELEASE(image[i]);
     CC_SAFE_RELEASE(mateImage[i]);
@@ -84,6 +96,15 @@ CCLayer* NewAniCell::getAnimalLayer(int slot) const {
 }
 CCLayer* NewAniCell::getCareLayer(int slot) const {
   return slot >= 0 && slot < kSlots ? careLayer[slot] : nullptr;
+}
+
+std::string NewAniCell::keyAt(int slot) const {
+  CCArray* row = NewAniLayer::shared()->getCurListByIdx(m_rowIndex);
+  if (row == nullptr || slot < 0 || slot >= static_cast<int>(row->count())) return "";
+  auto* entry = dynamic_cast<CCDictionary*>(row->objectAtIndex(static_cast<unsigned int>(slot)));
+  CCArray* keys = entry != nullptr ? entry->allKeys() : nullptr;
+  if (keys == nullptr || keys->count() == 0) return "";
+  return static_cast<CCString*>(keys->objectAtIndex(0))->getCString();
 }
 
 TKNewAnimal* NewAniCell::modelAt(int slot) const {
@@ -235,7 +256,111 @@ void NewAniCell::makeInfoIcon(int slot) {
   priceLabel->setPosition(CCPoint(80, 68));
   UIUtil::standardLabelTTF(priceLabel, "SecOrigBB.ttf", kBrown);
   bubble->addChild(priceLabel);
+  TKTextureController* textures = TKTextureController::shared();
+  if (CCScale9Sprite* red = textures->createScale9Sprite("redNormalBtn.png")) {
+    CCControlButton* sell = CCControlButton::create(red);
+    sell->setPreferredSize(CCSize(150, 50));
+    sell->setAnchorPoint(CCPoint(0, 0));
+    sell->setPosition(CCPoint(35, 11));
+    sell->setTag(slot);
+    CCString* title = CCString::create(rawText("marketPopupForSale"));
+    sell->setTitleForState(title, CCControlStateNormal);
+    sell->setTitleForState(title, CCControlStateDisabled);
+    if (auto* label = dynamic_cast<CCLabelTTF*>(sell->getTitleLabelForState(CCControlStateNormal))) {
+      label->setFontSize(21);
+      UIUtil::standardLabelTTF(label, "SecOrigBB.ttf", kBrown);
+    }
+    // No selling while the newbie tutorial leads the player.
+    TKGameSession* session = TKGameObjectManager::shared()->getSession();
+    if (session != nullptr && session->useGuide1 != 0) {
+      if (CCScale9Sprite* grey = textures->createScale9Sprite("grayNormalBtn.png")) {
+        sell->setBackgroundSpriteForState(grey, CCControlStateDisabled);
+      }
+      sell->setEnabled(false);
+    }
+    sell->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(NewAniCell::onSellBtnClick), CCControlEventTouchUpInside);
+    bubble->addChild(sell);
+  }
   addChild(bubble, 1);
+}
+
+CCControlButton* NewAniCell::getSellButton() {
+  CCNode* bubble = getChildByTag(kBubbleTag);
+  CCArray* children = bubble != nullptr ? bubble->getChildren() : nullptr;
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    if (auto* button = dynamic_cast<CCControlButton*>(children->objectAtIndex(i))) return button;
+  }
+  return nullptr;
+}
+
+// -- selling --------------------------------------------------------------------------
+
+void NewAniCell::onSellBtnClick(CCObject* sender, unsigned int) {
+  auto* node = dynamic_cast<CCNode*>(sender);
+  const std::string key = keyAt(node != nullptr ? node->getTag() : -1);
+  removeInfoIcon();
+  m_selectedSlot = -1;
+  if (!key.empty()) sellAni(key);
+  NewAniLayer::shared()->refreshItem();
+}
+
+void NewAniCell::sellAni(const std::string& key) {
+  CCArray* views = PetManger::shared()->getMyPetArray();
+  TKIsoNewAnimal* found = nullptr;
+  for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(i));
+    TKNewAnimal* model = view != nullptr ? view->getNewAnimal() : nullptr;
+    if (model == nullptr || model->animalRow == nullptr) continue;
+    if (std::to_string(TKModelRows::idOf(model->animalRow)) + ":" +
+            std::to_string(model->dataId) ==
+        key) {
+      found = view;
+      break;
+    }
+  }
+  // Only the animal asked about now can be sold by the next OK.
+  CC_SAFE_RELEASE_NULL(m_sellAnimal);
+  if (found == nullptr) return;
+  const std::string& state = found->getStateText();
+  if (state == TKIsoPet::RUNTOSWIM || state == TKIsoPet::RUNTOPLAY ||
+      state == TKIsoPet::RUNTOBOAT || state == TKIsoPet::MATEING || state == TKIsoPet::INRUT) {
+    TKShowScrollingText::create(rawText("Animal_sell_error"), CCPoint(0, 0), 3.0f, ccBLACK,
+                                32.0f);
+    return;
+  }
+  TKAnimalDefault* row = TKModelRows::animal(TKModelRows::idOf(found->getNewAnimal()->animalRow));
+  if (row == nullptr || row->mate_level < 0) return;
+  m_sellAnimal = found;
+  m_sellAnimal->retain();
+  const std::string info = TKLocalization::sharedLocalization()->getTextEx(
+      "newanimal_sell", rawText(std::to_string(row->sell_cost)), rawText(row->name));
+  TKConfirmLayer* confirm = TKConfirmLayer::shared();
+  confirm->setInfo(info);
+  confirm->setOkTextStr(rawText("ok"));
+  confirm->setCancelTextStr(rawText("cancel"));
+  confirm->setType(TKConfirmLayer::NORMAL);
+  confirm->setOkFunction(CCCallFunc::create(this, callfunc_selector(NewAniCell::doSellAnimal)));
+  confirm->setCancelFunction(nullptr);
+  confirm->setCloseFunction(nullptr);
+  TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
+}
+
+void NewAniCell::doSellAnimal() {
+  TKDevice::onUMEvent("Level10", "Level10_1");
+  TKIsoNewAnimal* animal = m_sellAnimal;
+  m_sellAnimal = nullptr;
+  // An animal that left the farm while the question was open stays gone.
+  CCArray* onFarm = PetManger::shared()->getAnimalList();
+  if (animal != nullptr && onFarm != nullptr && onFarm->containsObject(animal)) animal->sell();
+  CC_SAFE_RELEASE(animal);
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  CCArray* houses = stage != nullptr ? stage->getEntitiesByItemId(kAnimalHouseItemId) : nullptr;
+  if (houses == nullptr || houses->count() == 0) return;
+  auto* house = dynamic_cast<TKIsoEntity*>(houses->objectAtIndex(0));
+  if (house == nullptr) return;
+  TKPopupManager::shared()->showPopup(NewAniLayer::shared()->setBuilding(house), true, nullptr,
+                                      nullptr, true);
 }
 
 void NewAniCell::removeInfoIcon() {

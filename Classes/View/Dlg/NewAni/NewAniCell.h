@@ -1,8 +1,9 @@
 #pragma once
 // One row of the zoo-animal house list: up to four animals side by side,
 // each as its idle figure (adult or young) with its petting progress.
-// Tapping an animal opens a bubble with its nature and its sale price;
-// tapping it again, another animal or anywhere in the dialog closes it.
+// Tapping an animal opens a bubble with its nature, its sale price and a
+// sell button; tapping it again, another animal or anywhere in the dialog
+// closes it. Selling asks first and leaves the sale to the animal's view.
 
 #include <string>
 
@@ -13,6 +14,7 @@
 namespace TillKeep {
 
 class TKNewAnimal;
+class TKIsoNewAnimal;
 
 class NewAniCell : public TKCellBase {
  public:
@@ -45,6 +47,22 @@ class NewAniCell : public TKCellBase {
   void resetSelectedIdx() { m_selectedSlot = -1; }
   void onImageClick(engine2d::CCObject* sender, unsigned int event);
 
+  /// The bubble's sell button (its tag is the slot): closes the bubble and
+  /// asks about selling that slot's animal.
+  void onSellBtnClick(engine2d::CCObject* sender, unsigned int event);
+  /// Asks about selling the animal with list key `key` ("row id:data id"):
+  /// an animal on its way to play or swim, mating or in rut is refused
+  /// with a message; an animal that cannot breed is not for sale.
+  void sellAni(const std::string& key);
+  /// The confirmation's OK: sells the animal asked about and opens the
+  /// house dialog again.
+  void doSellAnimal();
+  /// The sell button of the open bubble, or null.
+  engine2d::extension::CCControlButton* getSellButton();
+  /// The list key of slot `slot` of the row shown; empty when none.
+  std::string keyAt(int slot) const;
+  TKIsoNewAnimal* getSellAnimal() const { return m_sellAnimal; }
+
   int getRowIndex() const { return m_rowIndex; }
   int getSelectedSlot() const { return m_selectedSlot; }
   engine2d::extension::CCControlButton* getImage(int slot) const;
@@ -59,6 +77,9 @@ class NewAniCell : public TKCellBase {
  private:
   int m_rowIndex = -1;
   int m_selectedSlot = -1;
+  // Held while its confirmation is open, so that a view leaving the farm
+  // meanwhile is not touched after it is gone.
+  TKIsoNewAnimal* m_sellAnimal = nullptr;
   engine2d::extension::CCControlButton* image[kSlots] = {};
   engine2d::extension::CCControlButton* mateImage[kSlots] = {};
   engine2d::CCLayer* aniLayer[kSlots] = {};
