@@ -5,6 +5,7 @@ speed-up; a refused command changes nothing."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -184,7 +185,9 @@ class RefillTest(OrderCase):
         cool = int(item["data"]["cool_time"])
         self.assertEqual(self.slot(2)["order_input"], "")
         self.assertEqual(self.slot(2)["cool_time"], str(cool))
-        self.assertAlmostEqual(cool - NOW, orders.REFILL_WAIT, delta=30)
+        # The wait runs on the server's clock from the delete (the suite's
+        # start, NOW, may be minutes earlier).
+        self.assertAlmostEqual(cool - int(time.time()), orders.REFILL_WAIT, delta=30)
         self.assert_refused(self.run_cmd("order/OrderAddNew", board(2)),
                             orders.CODE_WAIT_NOT_OVER)
         self.assert_refused(self.run_cmd("order/OrderDelete", board(2)),

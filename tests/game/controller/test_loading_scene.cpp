@@ -24,6 +24,7 @@
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Scene/TKGameScene.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Scene/TKLoadingScene.h"
 #include "View/Widget/TKProgressBar.h"
 #include "extensions.h"
@@ -82,6 +83,12 @@ class LoadingSceneTest : public controllertest::GameControllerTest {
     TKLoadingScene::setNetworkProbe(nullptr);
     TKLoadingScene::setQuitHandler(nullptr);
     gamekit::resetPopupManager();
+    // The farm a test loaded goes as the game lets it go on a new login:
+    // with cleanup, which ends its animals' and fishes' callbacks (a fish
+    // and the callback its skeleton holds keep each other otherwise).
+    if (TillKeep::TKGameIsoStageLayer* stage = TillKeep::TKGameController::shared()->getIsoStage()) {
+      stage->dispose();
+    }
     engine2d::CCDirector::sharedDirector()->end();
     pump_.step();
     gamekit::useGameScene(nullptr);

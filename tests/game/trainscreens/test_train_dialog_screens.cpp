@@ -68,6 +68,7 @@ TEST_F(TrainDialogScreens, TheBoxesOfTheTrainAndTheSelectedBox) {
 }
 
 TEST_F(TrainDialogScreens, TheCountdownToTheNextTrain) {
+  gamekit::ScopedDeviceTime clock(2000000000);  // the countdown does not move while drawn
   session()->trainOrderStart = TillKeep::CommUtil::getCurrentTime() + 2 * 3600 + 5 * 60 + 9;
   TKNextTrainOrderLayer* countdown = TKNextTrainOrderLayer::create();
   countdown->setOpenEffect(false);
