@@ -92,6 +92,26 @@ int replied(TKNetResult* result, const char* key, int fallback) {
   return std::atoi(digits.c_str());
 }
 
+// The feed and collect times of the animal record a reply carries
+// ("id:feed:collect:..."); false when it has none.
+bool repliedTimes(TKNetResult* result, int* feed, int* collect) {
+  CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+  auto* value = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("record")) : nullptr;
+  if (value == nullptr) return false;
+  std::vector<std::string> fields;
+  CommUtil::splitStr(value->getCString(), ":", fields);
+  if (fields.size() < 3) return false;
+  for (int i = 1; i <= 2; ++i) {
+    if (fields[i].empty() || fields[i].size() > 10 ||
+        fields[i].find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+  }
+  *feed = CommUtil::clampToInt(std::atoll(fields[1].c_str()));
+  *collect = CommUtil::clampToInt(std::atoll(fields[2].c_str()));
+  return true;
+}
+
 // Where the bowl stands beside an eating animal, by breed.
 CCPoint bowlOffset(const std::string& breed) {
   if (breed == "horse") return CCPoint(-70, -32);
@@ -137,6 +157,19 @@ class TKIsoNewAnimal::Change : public TKFlownCredit {
   // The times the command itself set: later changes are not undone.
   int setFeedTime = 0;
   int setCollectTime = 0;
+  // The times the server's reply gave (0 until it came).
+  int serverFeedTime = 0;
+  int serverCollectTime = 0;
+  /// The server's times replace the ones this command set on screen, unless
+  /// a later command changed them since.
+  void takeServerTimes(TKNewAnimal* animal) {
+    if (serverFeedTime <= 0 || animal == nullptr) return;
+    if (animal->feedTime != setFeedTime || animal->collectTime != setCollectTime) return;
+    animal->feedTime = serverFeedTime;
+    animal->collectTime = serverCollectTime;
+    setFeedTime = serverFeedTime;
+    setCollectTime = serverCollectTime;
+  }
   int mateCount = 0;
   int inRut = 0;
   // A sale: the animal as it was, its place in the house and its record.
@@ -392,7 +425,15 @@ void TKIsoNewAnimal::animalEat(int useCash) {
   command->add("use_cash", useCash);
   command->add("action", "doProduce");
   sendWith(command, feeding, [this, feeding] { undoEat(feeding); },
-           [feeding](TKNetResult* result) {
+           [this, feeding](TKNetResult* result) {
+             // The server fed it at its own time: the meal's times follow it
+             // (now when the meal has ended on screen, else when it ends).
+             // A product already collected on screen waits for its
+             // harvest's answer instead.
+             if (repliedTimes(result, &feeding->serverFeedTime, &feeding->serverCollectTime) &&
+                 feeding->setFeedTime != 0 && !feeding->harvested) {
+               feeding->takeServerTimes(getNewAnimal());
+             }
              if (feeding->useCash == 0) return;
              const int charged = replied(result, "s_points", feeding->cash);
              if (charged != feeding->cash && player() != nullptr) {
@@ -413,6 +454,7 @@ void TKIsoNewAnimal::sleep(CCObject* /*sender*/) {
     if (lastFeeding != nullptr) {
       lastFeeding->setFeedTime = animal->feedTime;
       lastFeeding->setCollectTime = animal->collectTime;
+      lastFeeding->takeServerTimes(animal);
     }
   }
   state = READYHARVEST;
@@ -494,7 +536,13 @@ void TKIsoNewAnimal::doNewHarvestCommand() {
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("building/PastureHarvest");
   addAnimalParams(command, true);
-  sendWith(command, harvest, [this, harvest] { undoHarvest(harvest); }, nullptr);
+  sendWith(command, harvest, [this, harvest] { undoHarvest(harvest); },
+           [this, harvest](TKNetResult* result) {
+             // Collected at the server's time.
+             if (repliedTimes(result, &harvest->serverFeedTime, &harvest->serverCollectTime)) {
+               harvest->takeServerTimes(getNewAnimal());
+             }
+           });
 }
 
 void TKIsoNewAnimal::undoHarvest(Harvest* harvest) {
