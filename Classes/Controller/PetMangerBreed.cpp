@@ -6,6 +6,7 @@
 // The server decides a mating: a refused one leaves both animals, the cash
 // and the rate items as they were before it started.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -322,8 +323,11 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
   undo->keep(partnerView);
   undo->keep(partner);
   const int rateItems = rateItemsOf(addRate);
+  // The breeding dialog charges once this call has returned with a mating
+  // started; a request that fails while it is sent was never paid for.
+  auto paid = std::make_shared<bool>(false);
   undo->onRefused = [this, askingBefore, partnerBefore, partnerView, madeView, friendMateBefore,
-                     twinBefore, dirtyBefore, sPoints, rateItems](TKNetResult*) {
+                     twinBefore, dirtyBefore, sPoints, rateItems, paid](TKNetResult*) {
     isMating = false;
     if (mateNode != nullptr) mateNode->removeFromParentAndCleanup(true);
     if (madeView) {
@@ -339,11 +343,13 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
     get_twin = twinBefore;
     mateIsDirty = dirtyBefore;
     // What the breeding dialog charged for this mating returns.
-    if (TKPlayer* me = player()) {
-      if (sPoints > 0) me->updateCashAndCoin(-sPoints, 0);
-    }
-    if (rateItems > 0 && session() != nullptr) {
-      session()->updatePackageItemCountById(kRateItem, rateItems);
+    if (*paid) {
+      if (TKPlayer* me = player()) {
+        if (sPoints > 0) me->updateCashAndCoin(-sPoints, 0);
+      }
+      if (rateItems > 0 && session() != nullptr) {
+        session()->updatePackageItemCountById(kRateItem, rateItems);
+      }
     }
     NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(1));
     NotifyUtil::shared()->postNotification("animalMateHouse");
@@ -358,6 +364,8 @@ void PetManger::breed2(TKIsoNewAnimal* animal, TKNewAnimal* partner, int getTwin
     onMerchantsBack(result);
   };
   mateCompleteCallBack2(animal, partner, getTwin, addRate, sPoints, friendPartner, takeBathe, undo);
+  if (!isMating) return;  // refused while it was sent: all is as it was
+  *paid = true;
   runCompleteCallBack();
   NotifyUtil::shared()->postNotification("updateInRut1Visible", CCInteger::create(0));
 }
@@ -449,9 +457,10 @@ void PetManger::mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partn
     command->setSuccessCallback(engine2d::CCCallFuncO::create(
         this, callfuncO_selector(PetManger::onMerchantsBack), nullptr));
   }
-  command->doSend();
+  // Set before the request leaves: a refusal while it is sent puts them back.
   mateIsDirty = false;
   get_twin = getTwin;
+  command->doSend();
 }
 
 // -- the mating animation ----------------------------------------------------------------

@@ -139,6 +139,30 @@ TEST_F(Breeding, TheEndOfACycleForgetsTheYoungAndTheVisitingMate) {
   EXPECT_EQ(2, heard.times);
 }
 
+TEST_F(Breeding, AMatingItsRequestCannotLeaveStartsNothingAndPaysNothingBack) {
+  // No signing key here: the request fails while it is being sent.
+  TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
+  house->initData(houseModel(1, 2));
+  house->initSkin();
+  CCArray* views = PetManger::shared()->getAnimalList();
+  ASSERT_EQ(2u, views->count());
+  auto* asking = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(0));
+  auto* partner = dynamic_cast<TKIsoNewAnimal*>(views->objectAtIndex(1));
+  ASSERT_TRUE(asking != nullptr && partner != nullptr);
+  PetManger* manager = PetManger::shared();
+  manager->setGet_twin(0);  // no twins asked for before
+  const int cash = treestest::player()->points;
+  treestest::session()->updatePackageItemCountById(kRateItem, 1);
+  const int items = treestest::session()->getItemCountInPackageById(kRateItem);
+  manager->breed2(asking, partner->getNewAnimal(), 2, "10024:1", 0, 7, false, 0);
+  // Nothing started, so the dialog charges nothing, and nothing comes back.
+  EXPECT_FALSE(manager->getIsMating());
+  EXPECT_EQ(cash, treestest::player()->points);
+  EXPECT_EQ(items, treestest::session()->getItemCountInPackageById(kRateItem));
+  EXPECT_EQ(0, manager->getGet_twin());
+  EXPECT_EQ(nullptr, manager->getpet1());
+}
+
 TEST_F(Breeding, MoveModeHoldsAZooAnimalStillWithItsMark) {
   TKNewAnimalHouse* model = houseModel(1, 1);
   TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
