@@ -162,6 +162,16 @@ class PlayerCase(ServerCase):
         self.server.clock.advance(seconds)
         self.now += seconds
 
+    def second_player(self, uid="dev:player2", befriend=True):
+        """Logs a second player in (its own farm) and, unless told not to,
+        makes it the friend of `me`; its login values, as `me`'s."""
+        other, _ = self.login(uid=uid, now=self.now)
+        if befriend:
+            store = self.server.store
+            with store.transaction():
+                store.befriend(self.gameuid, int(other["gameuid"]), self.server.clock.now())
+        return other
+
     def stored(self, gameuid=None):
         """The (login, loadgame) the database holds for a player (`me`)."""
         db = sqlite3.connect(os.path.join(self.dir.name, fs.DB_FILE_NAME))

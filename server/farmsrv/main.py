@@ -40,11 +40,11 @@ def _verify(argv):
 
 
 def _control(argv):
-    """Moves the clock, sets faults, brings a monkey or gives the herding dog
-    (a server started with --control)."""
+    """Moves the clock, sets faults, brings a monkey, gives the herding dog or
+    makes a befriended second player (a server started with --control)."""
     parser = argparse.ArgumentParser(prog="farmserver.py control")
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("what", choices=("clock", "faults", "monkey", "dog"))
+    parser.add_argument("what", choices=("clock", "faults", "monkey", "dog", "friend"))
     parser.add_argument("args", nargs="*")
     args = parser.parse_args(argv)
     body = None
@@ -66,6 +66,14 @@ def _control(argv):
         if len(args.args) != 1:
             parser.error("dog takes: GAMEUID")
         body = {"gameuid": int(args.args[0])}
+    elif args.what == "friend" and args.args:
+        if len(args.args) > 3:
+            parser.error("friend takes: GAMEUID [UID [NAME]]")
+        body = {"gameuid": int(args.args[0])}
+        if len(args.args) > 1:
+            body["uid"] = args.args[1]
+        if len(args.args) > 2:
+            body["displayname"] = args.args[2]
     conn = http.client.HTTPConnection(HOST, args.port, timeout=10)
     try:
         if body is None:

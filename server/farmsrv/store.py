@@ -52,6 +52,11 @@ class FarmStore:
             CREATE TABLE IF NOT EXISTS server_state (
               key TEXT PRIMARY KEY,
               value TEXT NOT NULL);
+            CREATE TABLE IF NOT EXISTS friendships (
+              gameuid INTEGER NOT NULL,
+              friend INTEGER NOT NULL,
+              since INTEGER NOT NULL,
+              PRIMARY KEY (gameuid, friend));
         """)
         self.replies = ReplayCache(self.db, replay_keep)
         with open(seed_path, "r", encoding="utf-8") as f:
@@ -139,6 +144,29 @@ class FarmStore:
                         "WHERE gameuid = ?",
                         (player["authcode"], json.dumps(player["login"]),
                          json.dumps(player["loadgame"]), player["gameuid"]))
+
+    # -- friendships (kept both ways: one row per direction) --------------------
+
+    def befriend(self, a, b, now):
+        """Makes two players friends; True when they were not before."""
+        a, b = int(a), int(b)
+        if a == b:
+            raise ValueError("a player is not their own friend")
+        cur = self.db.execute("INSERT OR IGNORE INTO friendships (gameuid, friend, since) "
+                              "VALUES (?, ?, ?), (?, ?, ?)", (a, b, int(now), b, a, int(now)))
+        return cur.rowcount > 0
+
+    def unfriend(self, a, b):
+        """Ends a friendship both ways; True when there was one."""
+        cur = self.db.execute("DELETE FROM friendships WHERE (gameuid = ? AND friend = ?) "
+                              "OR (gameuid = ? AND friend = ?)", (int(a), int(b), int(b), int(a)))
+        return cur.rowcount > 0
+
+    def friend_gameuids(self, gameuid):
+        """The game user ids of a player's friends, in the order they became friends."""
+        return [row[0] for row in self.db.execute(
+            "SELECT friend FROM friendships WHERE gameuid = ? ORDER BY since, friend",
+            (int(gameuid),))]
 
     def log_command(self, now, gameuid, name, params, status, error_code):
         self.db.execute("INSERT INTO command_log (at, gameuid, command, params, status, "

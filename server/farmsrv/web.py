@@ -352,6 +352,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._dog(command)
             elif path == "/control/player":
                 reply = self._player(command)
+            elif path == "/control/friend":
+                reply = self._friend(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -460,6 +462,42 @@ class FarmHandler(BaseHTTPRequestHandler):
             player["login"].update({k: str(v) for k, v in values.items()})
             store.save_player(player)
         return {k: player["login"][k] for k in self.PLAYER_FIELDS}
+
+    def _friend(self, command):
+        """POST {"gameuid", "uid"?, "displayname"?, "level"?}: makes a second
+        player with a farm of its own (its store user id "uid", by default
+        "friend-of-<gameuid>"; found again when it exists) and befriends it
+        with the player, so that one person can try the friend features on
+        one machine (the second game signs in with that id). GET tells what
+        it takes."""
+        if command is None:
+            return {"takes": ["gameuid", "uid", "displayname", "level"]}
+        store = self.server.store
+        now = self.server.clock.now()
+        uid = str(command.get("uid") or "friend-of-%s" % command.get("gameuid"))
+        if not re.fullmatch(r"[A-Za-z0-9_.:-]{1,64}", uid):
+            raise ValueError("uid is 1 to 64 letters, digits or _.:-")
+        name = command.get("displayname")
+        if name is not None and (not isinstance(name, str) or not 0 < len(name) <= 32):
+            raise ValueError("displayname is a text of 1 to 32 characters")
+        level = command.get("level")
+        if level is not None and not str(level).isdigit():
+            raise ValueError("level is a whole number")
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            friend = store.player_by_uid(uid) or store.create_player(uid, now)
+            if friend["gameuid"] == player["gameuid"]:
+                raise ValueError("a player is not their own friend")
+            if name is not None:
+                friend["login"]["displayname"] = name
+            if level is not None:
+                friend["login"]["level"] = str(int(level))
+            store.save_player(friend)
+            store.befriend(player["gameuid"], friend["gameuid"], now)
+        return {"gameuid": str(friend["gameuid"]), "uid": uid,
+                "friends": [str(g) for g in store.friend_gameuids(player["gameuid"])]}
 
 
 class FarmServer(ThreadingHTTPServer):

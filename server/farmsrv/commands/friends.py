@@ -4,7 +4,9 @@ of its farm beside the seed farm's plots), the friend list every player sees,
 a farm's friend counts, the recommended players and a visit to a farm.
 
 The neighbours are ordinary players of the store, made the first time any of
-these commands runs; friends can take from their crops as from any farm."""
+these commands runs, and friends of every player; other players are friends
+once the store keeps their friendship (`FarmStore.befriend`). Friends can take
+from their crops as from any farm."""
 
 from . import Command, Param, Refuse, command
 from .guard import RECORD as GUARD_RECORD, friend_record as _guard_record
@@ -51,6 +53,34 @@ def neighbours(store, now):
     return result
 
 
+def friends_of(store, gameuid, now):
+    """A player's friends: the neighbours, then the players the store keeps
+    as their friends (in the order they became friends), never the player."""
+    gameuid = int(gameuid)
+    result, seen = [], {gameuid}
+    for player in neighbours(store, now):
+        if int(player["gameuid"]) not in seen:
+            seen.add(int(player["gameuid"]))
+            result.append(player)
+    for friend in store.friend_gameuids(gameuid):
+        if friend not in seen:
+            player = store.player_by_gameuid(friend)
+            if player is not None:
+                seen.add(friend)
+                result.append(player)
+    return result
+
+
+def are_friends(store, a, b, now):
+    """Whether two different players are friends (a neighbour is everyone's)."""
+    a, b = int(a), int(b)
+    if a == b:
+        return False
+    if b in store.friend_gameuids(a):
+        return True
+    return any(int(p["gameuid"]) in (a, b) for p in neighbours(store, now))
+
+
 def _objects(neighbour):
     """The (item id, x, y) of a neighbour's objects: the listed ones, then
     the rows of "rows" ({"itemid", "x", "y", "count", "step"}: a line of
@@ -73,13 +103,12 @@ def record(player):
 
 @command("GetFriendList")
 class GetFriendList(Command):
-    """Every neighbour is a game friend of every player."""
+    """The neighbours and the player's own friends are their game friends."""
 
     def apply(self, state, params, rules, now):
         friends = {}
-        for player in neighbours(state.store, now):
-            if player["gameuid"] != state.player["gameuid"]:
-                friends[str(player["gameuid"])] = record(player)
+        for player in friends_of(state.store, state.player["gameuid"], now):
+            friends[str(player["gameuid"])] = record(player)
         return {"lifefriendlist": {}, "gamefriendlist": friends, "gcfriendlist": {},
                 "fbfriendlist": {}, "followerlist": {}, "friendApplylist": {},
                 "followerCount": "0", "rewardCount": "0"}
@@ -92,7 +121,7 @@ class GetFriendCount(Command):
             raise Refuse(CODE_NO_FARM, "no such farm")
 
     def apply(self, state, params, rules, now):
-        mates = [p for p in neighbours(state.store, now) if p["gameuid"] != params["fgameuid"]]
+        mates = friends_of(state.store, params["fgameuid"], now)
         return {"gameuid": str(params["fgameuid"]), "friendCount": str(len(mates)),
                 "followerCount": "0"}
 
