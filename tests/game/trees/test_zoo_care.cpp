@@ -910,6 +910,9 @@ TEST_F(ZooCareView, AFriendsAnimalTellsWhoseItIsAndLeavesWhenItsVisitEnds) {
 TEST_F(ZooCareView, AHungerNoticeIsScheduledOnlyForALongWait) {
   gamekit::ScopedDeviceTime clock(2000000000);
   TillKeep::TKLocalNotification* notes = TillKeep::TKLocalNotification::shared();
+  // Six notices pass per login: earlier cases of this process may have used
+  // them up.
+  notes->resetNotifySendCount();
   const int before = notes->getSendCount();
   // Hungry in 6200 s, in 200 s, and now.
   houseWith({"10020:1999999000:1999999000:0:0:1:0", "10020:1999993000:1999993000:0:0:1:0",
