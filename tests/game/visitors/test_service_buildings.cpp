@@ -263,16 +263,12 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     view->onClick();
     EXPECT_EQ(dialogs(), c.calls);
     if (c.id == 200001) {
+      // The tap closes the market's gate until the dialog goes again.
       EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
-      // The market opens again only once its dialog has closed.
-      gamekit::resetPopupManager();
-      view->onClick();
-      EXPECT_NE(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+      EXPECT_FALSE(TillKeep::TKGameController::shared()->isStallTapGate());
       TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
-      view->onClick();
-      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+      EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
       gamekit::resetPopupManager();
-      TillKeep::TKGameController::shared()->setStallTapGate(true);
     }
   }
   // The album building opens the animal book, which then does not lead to

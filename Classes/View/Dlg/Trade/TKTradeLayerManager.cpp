@@ -13,7 +13,7 @@ namespace TillKeep {
 using namespace engine2d;
 
 const char* const TKTradeLayerManager::tipNameStr =
-    "disTip_spe.png,disTip_70.png,disTip_80.png,disTip_90.png";
+    "disTip_spe.png" "," "disTip_70.png" "," "disTip_80.png" "," "disTip_90.png";
 
 int TKTradeLayerManager::referencePrice(int itemId, int count) {
   TKItemDefault* row = TKModelRows::item(itemId);
