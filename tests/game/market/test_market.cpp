@@ -25,7 +25,9 @@
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/ServerFarmEnv.h"
+#include "gamekit/doubles/TKRechargeLayer.h"
 
 namespace {
 
@@ -287,6 +289,176 @@ TEST_F(Market, GoodsListedBoughtByAFriendRefusedToASecondBuyerAndCollected) {
   ASSERT_TRUE(loginAndLoad("dev:market-seller", "market-seller-device"));
   EXPECT_EQ(player()->coin, sellerCoins + price) << "the server's purse";
   EXPECT_EQ(stall(session()->tradelist, 0)->itemId, 0);
+}
+
+TEST_F(Market, SellChooserSlidersStartAtHalfTheGoodsAndStayInRange) {
+  ASSERT_TRUE(loginAndLoad("dev:market-sliders", "market-sliders-device"));
+  TradeSelectPopup* chooser = TradeSelectPopup::shared()->setDataId(1);
+  manager()->showPopup(chooser, true, nullptr, nullptr, true);
+  const float left = chooser->getTrackLeft(), width = chooser->getTrackWidth();
+  ASSERT_GT(width, 0);
+  CCNode* countKnob = chooser->member("m_sellNumCircleSp");
+  CCNode* priceKnob = chooser->member("m_sellPriceCircleSp");
+  const struct {
+    int held, most, count;
+    float at;
+  } cases[] = {{1, 1, 1, 1.0f}, {7, 7, 3, 3.0f / 7}, {15, 10, 7, 0.7f}, {25, 10, 10, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    CCDictionary* item = CCDictionary::create();
+    item->setObject(CCString::create(std::to_string(c.held)), std::to_string(kCarrot));
+    chooser->updateRightLayer(item);
+    EXPECT_EQ(chooser->getMaxCount(), c.most);
+    EXPECT_EQ(chooser->getCount(), c.count);
+    EXPECT_NEAR(countKnob->getPositionX(), left + width * c.at, 0.01);
+    EXPECT_NEAR(priceKnob->getPositionX(), left + width * 0.5f, 0.01);
+    EXPECT_EQ(chooser->getPrice(), 3 * c.count);
+    EXPECT_TRUE(chooser->member("m_pCountLayer")->isVisible());
+    EXPECT_FALSE(chooser->member("m_maskLayer")->isVisible());
+  }
+  // 7 carrots: 3 for sale; the price track's ends ask 3 x 4 and 1 coin.
+  CCDictionary* seven = CCDictionary::create();
+  seven->setObject(CCString::create("7"), std::to_string(kCarrot));
+  chooser->updateRightLayer(seven);
+  CCNode* track = chooser->member("m_sellPriceBgSp");
+  auto touchAt = [&](float x) {
+    const CCPoint world = track->getParent()->convertToWorldSpace(CCPoint(x, track->getPositionY()));
+    CCTouch* touch = new CCTouch();
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    touch->setTouchInfo(1, world.x, size.height - world.y);
+    chooser->ccTouchBegan(touch, nullptr);
+    chooser->ccTouchEnded(touch, nullptr);
+    touch->release();
+  };
+  touchAt(left + width);
+  EXPECT_EQ(chooser->getPrice(), 12);
+  touchAt(left);
+  EXPECT_EQ(chooser->getPrice(), 1);
+  touchAt(left + width / 2);
+  EXPECT_EQ(chooser->getPrice(), 6);
+  // Goods without a highest price cannot be offered.
+  CCDictionary* none = CCDictionary::create();
+  none->setObject(CCString::create("5"), "999999");
+  chooser->updateRightLayer(none);
+  EXPECT_EQ(chooser->getChosenItem(), std::to_string(kCarrot));
+}
+
+TEST_F(Market, StallInformationShowsTheAdvertStates) {
+  ASSERT_TRUE(loginAndLoad("dev:market-info", "market-info-device"));
+  const long long now = TillKeep::CommUtil::getCurrentTime();
+  gamekit::ScopedDeviceTime clock(now);
+  TKUserTrade* offer = TKUserTrade::create();
+  offer->itemId = kCarrot;
+  offer->itemCnt = 2;
+  offer->price = 6;
+  offer->putAdTime = 0;
+  session()->tradelist->replaceObjectAtIndex(0, offer);
+  session()->pointTime = 0;
+  session()->adCdStart = static_cast<int>(now) - 100;
+  TillKeep::TradeInfoPopup* info = TillKeep::TradeInfoPopup::shared()->setClickId(0);
+  manager()->showPopup(info, true, nullptr, nullptr, true);
+  EXPECT_EQ(info->getTrade(), offer);
+  auto text = [&](const char* name) {
+    return std::string(static_cast<CCLabelTTF*>(info->member(name))->getString());
+  };
+  EXPECT_EQ(text("m_countTxT"), "2x");
+  EXPECT_EQ(text("m_priceTxT"), "6");
+  EXPECT_TRUE(info->member("m_cdTimeLayer")->isVisible()) << "a paid advert";
+  EXPECT_FALSE(info->member("m_publishLayer")->isVisible());
+  EXPECT_EQ(text("m_cdTime"), "03:20");
+  clock.advance(199);
+  info->onGameTick();
+  EXPECT_TRUE(info->member("m_cdTimeLayer")->isVisible());
+  clock.advance(1);
+  info->onGameTick();
+  EXPECT_FALSE(info->member("m_cdTimeLayer")->isVisible()) << "free again by itself";
+  EXPECT_TRUE(info->member("m_publishLayer")->isVisible());
+  // A paid advert left over makes the advert free during the cool-down.
+  session()->adCdStart = static_cast<int>(clock.now());
+  session()->pointTime = 1;
+  info->onActive();
+  EXPECT_TRUE(info->member("m_publishLayer")->isVisible());
+  // An advert running for 3 hours less a second hides the button.
+  offer->putAdTime = static_cast<int>(clock.now()) - 10800 + 1;
+  info->onActive();
+  EXPECT_FALSE(info->member("m_addBtn")->isVisible());
+  clock.advance(1);
+  info->onActive();
+  EXPECT_TRUE(info->member("m_addBtn")->isVisible());
+  // Cancelling with no cash opens the recharge dialog and keeps the offer.
+  gamekit::resetRechargeLayer();
+  player()->points = 0;
+  info->onDeleteBtn(info->member("m_deleteBtn"), 32);
+  EXPECT_EQ(gamekit::rechargeCashOpenings(), 1);
+  EXPECT_EQ(session()->tradelist->objectAtIndex(0), offer);
+  EXPECT_EQ(commandsSeen("order/TradeCmd"), 0);
+}
+
+TEST_F(Market, AdvertCancelAndARefusedSaleAgainstTheServer) {
+  ASSERT_TRUE(loginAndLoad("dev:market-advert", "market-advert-device"));
+  const int carrots = packageCount(kCarrot);
+  TradeSelectPopup* chooser = TradeSelectPopup::shared()->setDataId(0);
+  manager()->showPopup(chooser, true, nullptr, nullptr, true);
+  ASSERT_TRUE(chooser->getAdvertise()) << "adverts are free outside the cool-down";
+  chooser->onPublishBtn(nullptr, 32);  // no advert with this sale
+  CCDictionary* carrot = CCDictionary::create();
+  carrot->setObject(CCString::create(std::to_string(carrots)), std::to_string(kCarrot));
+  chooser->updateRightLayer(carrot);
+  const int count = chooser->getCount();
+  chooser->onAddBtn(chooser->member("m_addBtn"), 32);
+  ASSERT_TRUE(settled());
+  TKUserTrade* listed = stall(session()->tradelist, 0);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->putAdTime, 0);
+
+  // Advertised from the information dialog: free, the cool-down starts.
+  TillKeep::TradeInfoPopup* info = TillKeep::TradeInfoPopup::shared()->setClickId(0);
+  manager()->showPopup(info, true, nullptr, nullptr, true);
+  EXPECT_TRUE(info->member("m_publishLayer")->isVisible());
+  info->onAddBtn(info->member("m_addBtn"), 32);
+  EXPECT_EQ(gamekit::currentPopup(), TradePopup::shared());
+  ASSERT_TRUE(settled());
+  TKUserTrade* advertised = stall(session()->tradelist, 0);
+  ASSERT_NE(advertised, nullptr) << "the server took the advert";
+  EXPECT_GT(advertised->putAdTime, 0);
+  EXPECT_GT(session()->adCdStart, 0);
+
+  // Cancelled for one cash: the goods come back.
+  const int cash = player()->points;
+  info = TillKeep::TradeInfoPopup::shared()->setClickId(0);
+  manager()->showPopup(info, true, nullptr, nullptr, true);
+  info->onDeleteBtn(info->member("m_deleteBtn"), 32);
+  EXPECT_EQ(player()->points, cash - 1);
+  EXPECT_TRUE(isMarker(session()->tradelist->objectAtIndex(0), "empty"));
+  EXPECT_EQ(packageCount(kCarrot), carrots);
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(isMarker(session()->tradelist->objectAtIndex(0), "empty")) << "not refused";
+
+  // A sale the server refuses (the screen thinks stall 1 free while the
+  // server holds an offer there) is undone: the stall and the goods.
+  chooser = TradeSelectPopup::shared()->setDataId(1);
+  manager()->showPopup(chooser, true, nullptr, nullptr, true);
+  chooser->updateRightLayer(carrot);
+  chooser->onAddBtn(chooser->member("m_addBtn"), 32);
+  ASSERT_TRUE(settled());
+  CCObject* serverOffer = session()->tradelist->objectAtIndex(1);
+  session()->tradelist->replaceObjectAtIndex(1, CCString::create("empty"));
+  CCObject* shownFree = session()->tradelist->objectAtIndex(1);
+  const int held = packageCount(kCarrot);
+  chooser = TradeSelectPopup::shared()->setDataId(1);
+  manager()->showPopup(chooser, true, nullptr, nullptr, true);
+  CCDictionary* rest = CCDictionary::create();
+  rest->setObject(CCString::create(std::to_string(held)), std::to_string(kCarrot));
+  chooser->updateRightLayer(rest);
+  const int second = chooser->getCount();
+  chooser->onAddBtn(chooser->member("m_addBtn"), 32);
+  EXPECT_EQ(packageCount(kCarrot), held - second);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return packageCount(kCarrot) == held; }))
+      << "the refused sale gives the goods back";
+  EXPECT_EQ(session()->tradelist->objectAtIndex(1), shownFree);
+  (void)serverOffer;
+  (void)count;
 }
 
 }  // namespace
