@@ -98,7 +98,7 @@ def trade_ui():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 1024, 500),
         label(512, 600, 700, 50, 34, member="m_title"),
-        button(985, 605, 60, 52, "redNormalBtn.png", "onCloseBtn", title="X"),
+        button(975, 600, 60, 52, "redNormalBtn.png", "onCloseBtn", title="X"),
         layer(0, 240, 1025, 250, member="m_itemLayer"),
         layer(70, 150, 120, 80, member="m_friend1Layer", children=[
             sprite("defaultUserImg.png", 40, 40, member="m_friendImg1"),

@@ -461,4 +461,37 @@ TEST_F(Market, AdvertCancelAndARefusedSaleAgainstTheServer) {
   (void)count;
 }
 
+TEST_F(Market, ALockedStallIsBoughtWithASecondTapAtTheServersPrice) {
+  ASSERT_TRUE(loginAndLoad("dev:market-cells", "market-cells-device"));
+  ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"points\":20}"));
+  ASSERT_TRUE(loginAndLoad("dev:market-cells", "market-cells-device"));
+  TillKeep::TKStaticData::shared()->setConfirmCash(1);
+  TradePopup* row = openStalls();
+  int locked = -1;
+  for (unsigned int i = 0; i < row->getItems()->count(); ++i) {
+    if (isMarker(row->getItems()->objectAtIndex(i), "buylock")) locked = static_cast<int>(i);
+  }
+  ASSERT_GE(locked, 4) << "behind the four ordinary stalls";
+  EXPECT_EQ(row->getBuyCellPrice(), 5);
+  TradePopupItem* cell = tapStall(locked);
+  EXPECT_EQ(player()->points, 20) << "the first tap only asks";
+  EXPECT_EQ(static_cast<CCLabelTTF*>(cell->member("m_buyBoxPriceTxT"))->getString(),
+            std::string("5"));
+  cell->onClickBtn(nullptr, 32);
+  EXPECT_EQ(player()->points, 15);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(player()->points, 15);
+  // The new stall follows the ordinary ones; the locked ones come after it.
+  EXPECT_TRUE(isMarker(session()->tradelist->objectAtIndex(4), "empty"));
+  EXPECT_TRUE(isMarker(session()->tradelist->lastObject(), "buylock"));
+  EXPECT_EQ(row->getBuyCellPrice(), 10) << "the next one";
+  pump.step(20, 1.0 / 60);
+  screenshot("market_stalls.png", 1024, 768);
+  gamekit::resetPopupManager();
+  // The server opened it: a fifth stall at the next load.
+  ASSERT_TRUE(loginAndLoad("dev:market-cells", "market-cells-device"));
+  EXPECT_NE(stall(session()->tradelist, 4), nullptr);
+  EXPECT_EQ(player()->points, 15);
+}
+
 }  // namespace
