@@ -450,20 +450,21 @@ void TradePopupItem::buyFromFriend(TKUserTrade* trade) {
 
 void TradePopupItem::buyCallback(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
-  CCDictionary* answer = reply != nullptr ? reply->getResultData() : nullptr;
-  auto* data = answer != nullptr ? dynamic_cast<CCDictionary*>(answer->objectForKey("data"))
-                                 : nullptr;
-  if (data == nullptr) data = answer;  // the network layer may hand the data itself
+  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
   if (data == nullptr) return;
   TKPlayer* me = player();
   TKGameSession* s = session();
+  // The server's figures; a negative one is no purchase and is not taken.
   if (me != nullptr && data->objectForKey("price") != nullptr) {
-    me->updateCashAndCoin(0, data->valueForKey("price")->intValue());
+    const int price = data->valueForKey("price")->intValue();
+    if (price >= 0) me->updateCashAndCoin(0, price);
   }
   if (s != nullptr && data->objectForKey("itemid") != nullptr &&
       data->objectForKey("itemcnt") != nullptr) {
-    s->updatePackageItemCountById(data->valueForKey("itemid")->getCString(),
-                                  data->valueForKey("itemcnt")->intValue());
+    const int count = data->valueForKey("itemcnt")->intValue();
+    if (count >= 0) {
+      s->updatePackageItemCountById(data->valueForKey("itemid")->getCString(), count);
+    }
   }
 }
 

@@ -72,22 +72,26 @@ void StallChange::attachTo(TKNetCommand* command, TKUserTrade* fresh, const char
     TradePopup::redrawIfShown();
   };
   undo->onReply = [fresh](TKNetResult* reply) {
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
-    TKGameSession* now = session();
-    if (data == nullptr || now == nullptr) return;
-    if (data->objectForKey("ad_cdstart") != nullptr) {
-      now->adCdStart = data->valueForKey("ad_cdstart")->intValue();
-    }
-    if (data->objectForKey("point_time") != nullptr) {
-      now->pointTime = data->valueForKey("point_time")->intValue();
-    }
-    auto* stall = dynamic_cast<CCDictionary*>(data->objectForKey("stall"));
-    if (fresh != nullptr && stall != nullptr) {
-      fresh->createTime = stall->valueForKey("create_time")->intValue();
-      fresh->putAdTime = stall->valueForKey("putAdTime")->intValue();
-    }
+    readStallReply(fresh, reply != nullptr ? reply->getResultData() : nullptr);
   };
   undo->attachTo(command);
+}
+
+void readStallReply(TKUserTrade* fresh, CCDictionary* data) {
+  TKGameSession* now = session();
+  if (data == nullptr || now == nullptr) return;
+  auto number = [](CCDictionary* from, const char* key, int& into) {
+    if (from->objectForKey(key) == nullptr) return;
+    const int value = from->valueForKey(key)->intValue();
+    if (value >= 0) into = value;
+  };
+  number(data, "ad_cdstart", now->adCdStart);
+  number(data, "point_time", now->pointTime);
+  auto* stall = dynamic_cast<CCDictionary*>(data->objectForKey("stall"));
+  if (fresh != nullptr && stall != nullptr) {
+    number(stall, "create_time", fresh->createTime);
+    number(stall, "putAdTime", fresh->putAdTime);
+  }
 }
 
 void buyAdvert() {

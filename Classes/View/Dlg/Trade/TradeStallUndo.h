@@ -41,6 +41,11 @@ class StallChange {
   int m_pointTime = 0;
 };
 
+/// Reads a stall command's answer: the advert values ("ad_cdstart",
+/// "point_time") into the session and, for `fresh`, the stall's times from
+/// "stall". Values below 0 are not taken.
+void readStallReply(TKUserTrade* fresh, engine2d::CCDictionary* data);
+
 /// Spends 1 cash for an advert during the cool-down and sends "buyTradeAd";
 /// a refusal gives the cash back.
 void buyAdvert();
