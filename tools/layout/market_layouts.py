@@ -174,7 +174,7 @@ def trade_select_ui():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 900, 560),
         label(512, 630, 500, 48, 32, member="m_titleTxt"),
-        button(930, 640, 60, 52, "redNormalBtn.png", "onCloseBtn", member="m_closeBtn", title="X"),
+        button(920, 630, 60, 52, "redNormalBtn.png", "onCloseBtn", member="m_closeBtn", title="X"),
         button(160, 585, 120, 44, "DlgTabBtn2Selected.png", "onTabBtn", member="m_tabBtn0"),
         button(290, 585, 120, 44, "DlgTabBtn2Unselected.png", "onTabBtn", member="m_tabBtn1"),
         label(290, 540, 360, 34, 22, member="m_titleInfo"),

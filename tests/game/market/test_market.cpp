@@ -320,6 +320,8 @@ TEST_F(Market, SellChooserSlidersStartAtHalfTheGoodsAndStayInRange) {
   CCDictionary* seven = CCDictionary::create();
   seven->setObject(CCString::create("7"), std::to_string(kCarrot));
   chooser->updateRightLayer(seven);
+  pump.step(20, 1.0 / 60);
+  screenshot("market_sell_chooser.png", 1024, 768);
   CCNode* track = chooser->member("m_sellPriceBgSp");
   auto touchAt = [&](float x) {
     const CCPoint world = track->getParent()->convertToWorldSpace(CCPoint(x, track->getPositionY()));
