@@ -92,6 +92,10 @@ class TKGameController : public engine2d::CCObject {
   void setVisitStartTime(int time) { m_visitStartTime = time; }
   bool isReopenStall() const { return m_reopenStall; }
   void setReopenStall(bool reopen) { m_reopenStall = reopen; }
+  /// The market building's tap opens the stall dialog only while this is
+  /// set (the stall dialog sets it when it closes; the tap clears it).
+  bool isStallTapGate() const { return m_stallTapGate; }
+  void setStallTapGate(bool open) { m_stallTapGate = open; }
   int getStatRequestCount() const { return statRequestCount; }
   bool isTokenSent() const { return tokenSent; }
   int getShakeToggle() const { return m_shakeToggle; }
@@ -336,6 +340,7 @@ class TKGameController : public engine2d::CCObject {
   int m_visitStartTime = 0;
   int statRequestCount = 0;
   bool m_reopenStall = false;
+  bool m_stallTapGate = true;
   long m_runInBkTimeStamp = 0;
   engine2d::CCDictionary* petMessageDic = nullptr;
   bool tokenSent = false;

@@ -447,6 +447,17 @@ def build(db):
                        ("goldTicket.png", P.COIN)):
         U(name, 80, 56, lambda c, w, h, tone=tone: (rounded_rect(c, 4, 6, w - 8, h - 12, 6), fill_stroke(c, tone[0], tone[2], 3),
                                                     circle(c, w * 0.25, h / 2, 6), fill_stroke(c, "#FFFFFF", tone[2], 2)))
+    # market stalls: the stall faces, the price tips, the advert sign and the sliders
+    U("tradeStallBg.png", 96, 96, P_(panel, fill=lighter(P.WOOD[1], 0.35), border=P.WOOD[2]))
+    U("tradeStallLocked.png", 96, 96, P_(panel, fill="#D7CCC8", border="#8D6E63"))
+    for name, label, tone in (("disTip_spe.png", "!", P.RED), ("disTip_70.png", "70", P.WARN_ORANGE),
+                              ("disTip_80.png", "80", P.COIN), ("disTip_90.png", "90", P.GRASS)):
+        U(name, 72, 32, lambda c, w, h, tone=tone: (pill(c, 2, 2, w - 4, h - 4), fill_stroke(c, tone[0], darker(tone[2], 0.2), 2)))
+    U("tradePaper.png", 44, 52, lambda c, w, h: (rounded_rect(c, 4, 6, w - 8, h - 10, 3), fill_stroke(c, "#FFFFFF", "#A1887F", 2),
+                                                 c.move_to(10, 20), c.line_to(w - 10, 20), c.move_to(10, 30), c.line_to(w - 10, 30),
+                                                 colour(c, "#A1887F"), c.stroke(), ball(c, w / 2, 8, 4, P.ROOF, 1)))
+    U("tradeSliderTrack.png", 300, 20, lambda c, w, h: bar(c, w, h, None, bg=True))
+    U("tradeSliderKnob.png", 36, 36, lambda c, w, h: ball(c, w / 2, h / 2, 14, P.COIN, 2))
     return out
 
 

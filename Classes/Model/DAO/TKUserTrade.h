@@ -22,6 +22,7 @@ class TKUserTrade : public engine2d::CCObject {
   int finishTime = 0;
   int putAdTime = 0;
   int cellType = 0;  // 1: a cell opened by social-network friends
+  int stallPosition = 0;  // set by the sell chooser on the records it makes
 
  protected:
   TKUserTrade() = default;

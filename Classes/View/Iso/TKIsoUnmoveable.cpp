@@ -758,6 +758,9 @@ void TKIsoUnmoveable::onClick() {
         NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY",
                                                CCString::create("clickTradeIso"));
       }
+      TKGameController* controller = TKGameController::shared();
+      if (!controller->isStallTapGate()) return;
+      controller->setStallTapGate(false);
       show(TradePopup::shared()->getPopup());
       break;
     }

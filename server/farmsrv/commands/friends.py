@@ -171,5 +171,7 @@ class GetFriendInfo(Command):
             if key in loadgame:
                 data[key] = loadgame[key]
         data[GUARD_RECORD] = _guard_record(loadgame)
+        from .market import visit_stalls  # the market needs this module's friendships
+        data["tradelist"] = visit_stalls(loadgame, friend["gameuid"])
         data["isVip"] = str(friend["login"].get("isvip", "0"))
         return data

@@ -7,6 +7,7 @@ from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
+from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from .wishwell import settings as _well_settings
@@ -50,6 +51,7 @@ class LoginNew(Command):
             visit_on_load(player, rules, now)
         refill_on_load(player, rules, now)
         ensure_house(player, rules)
+        npc_buys_on_load(player, now)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -67,6 +69,7 @@ class LoadGame(Command):
             visit_on_load(state.player, rules, now)
         refill_on_load(state.player, rules, now)
         ensure_house(state.player, rules)
+        npc_buys_on_load(state.player, now)
         return with_settings(state.player["loadgame"], rules)
 
 

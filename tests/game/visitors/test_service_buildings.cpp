@@ -4,6 +4,8 @@
 // mailbox's sender tip, the free gift box's looks and the gift building.
 #include <gtest/gtest.h>
 
+#include "View/Dlg/Trade/TradePopup.h"
+
 #include <string>
 #include <vector>
 
@@ -218,7 +220,8 @@ TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
   TKGameController::shared()->setNeighbor(friendPlayer);
   for (TKIsoUnmoveable* view : views) view->onClick();
   TKGameController::shared()->setNeighbor(nullptr);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"TradePopup::getPopup()"});
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
   EXPECT_EQ(gamekit::featureCalls().calls(),
             std::vector<std::string>{"Newspaper::setbuilding(building)"});
   EXPECT_EQ(floated(), text("noAdvertisement"));
@@ -232,7 +235,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     int level;
     std::vector<std::string> calls;
   } cases[] = {
-      {200001, 5, {"TradePopup::getPopup()"}},
+      {200001, 5, {}},  // the market dialog itself, below
       {200005, 14, {"TKPeddlersManager::onClick(building)"}},
       {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)"}},
       {200014,
@@ -259,6 +262,14 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     gamekit::resetServiceDialogs();
     view->onClick();
     EXPECT_EQ(dialogs(), c.calls);
+    if (c.id == 200001) {
+      // The tap closes the market's gate until the dialog goes again.
+      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+      EXPECT_FALSE(TillKeep::TKGameController::shared()->isStallTapGate());
+      TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
+      EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
+      gamekit::resetPopupManager();
+    }
   }
   // The album building opens the animal book, which then does not lead to
   // the zoo-animal house dialog.

@@ -26,24 +26,6 @@ void setFriendMailPanelWidth(float width) { g_panelWidth = width; }
 
 namespace TillKeep {
 
-TradePopup* TradePopup::shared() {
-  static TradePopup* s_instance = new TradePopup();
-  return s_instance;
-}
-// The market dialog is a popup over the test layout, so that tests see it
-// shown.
-TKPopup* TradePopup::getPopup() {
-  g_calls.add("TradePopup::getPopup()");
-  static GameUIFactory* s_popup = [] {
-    auto* popup = new GameUIFactory();
-    popup->setCCBFileName(gamekit::testDialogLayout());
-    popup->setClassName("TradePopup");
-    popup->setPopupTag(2452);
-    return popup;
-  }();
-  return s_popup;
-}
-
 LoginEveLayer2* LoginEveLayer2::shared() {
   static LoginEveLayer2* s_instance = new LoginEveLayer2();
   return s_instance;
