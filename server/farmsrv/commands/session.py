@@ -9,6 +9,7 @@ from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
+from . import vip
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -50,6 +51,7 @@ class LoginNew(Command):
             visit_on_load(player, rules, now)
         refill_on_load(player, rules, now)
         ensure_house(player, rules)
+        vip.sync_on_load(player, rules, now)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -57,7 +59,8 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
-        return {"login": login, "loadgame": with_settings(player["loadgame"], rules)}
+        return {"login": login, "loadgame": vip.with_vip(with_settings(player["loadgame"], rules),
+                                                         state.store, player, rules, now)}
 
 
 @command("LoadGame")
@@ -67,7 +70,9 @@ class LoadGame(Command):
             visit_on_load(state.player, rules, now)
         refill_on_load(state.player, rules, now)
         ensure_house(state.player, rules)
-        return with_settings(state.player["loadgame"], rules)
+        vip.sync_on_load(state.player, rules, now)
+        return vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
+                            state.player, rules, now)
 
 
 @command("LoadWorld")
