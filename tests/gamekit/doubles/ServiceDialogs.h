@@ -16,7 +16,6 @@
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
 #include "View/Dlg/Trade/TradePopup.h"
-#include "View/Dlg/Vip/TKVipDlg.h"
 
 namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls();
