@@ -183,6 +183,60 @@ class OpenBoxTest(VipCase):
         self.assertEqual(cfg["ids"].split("|")[0], str(self.gameuid))
 
 
+class GrantedFunctionsTest(VipCase):
+    """The VIP functions other commands ask the card for."""
+
+    def test_a_vips_emptied_truck_slot_waits_five_minutes_less(self):
+        from test_orders import board, truck_order
+        from farmsrv.commands import orders
+        self.edit(login={"level": "10"},
+                  loadgame={"orderlist": [truck_order(1), truck_order(2)]})
+        plain = self.run_cmd("order/OrderDelete", board(1) + [("userDelete", 0),
+                                                             ("useVipCard", 1)])
+        self.assertEqual(plain["status"], 1, plain)
+        self.make_vip()
+        item = self.run_cmd("order/OrderDelete", board(2) + [("userDelete", 0),
+                                                            ("useVipCard", 0)])
+        self.assertEqual(item["status"], 1, item)
+        # A claim without a card gains nothing; the card gains without a claim.
+        wait_plain = int(plain["data"]["cool_time"]) - self.server.clock.now()
+        wait_vip = int(item["data"]["cool_time"]) - self.server.clock.now()
+        self.assertAlmostEqual(wait_plain, orders.REFILL_WAIT, delta=30)
+        self.assertAlmostEqual(wait_vip, orders.REFILL_WAIT - 5 * 60, delta=30)
+
+    def test_free_workshop_speed_ups_come_from_the_card(self):
+        from test_workshops import MILL, SUGAR
+        from farmsrv.commands import workshops
+        rules = rules_mod.load()
+        self.edit(login={"points": "100"})
+        claim = [("speed_cash", 0), ("cashCost", 0), ("itemid", str(SUGAR)), ("itemindex", 0),
+                 ("dataid", MILL), ("itemtype", "workshop"), ("useVipCard", 1)]
+
+        def add():
+            item = self.run_cmd("building/WorkshopAdd", [
+                ("packageStr", ""), ("useCash", 0), ("itemid", SUGAR), ("upgradestr", ""),
+                ("itemtype", "workshop"), ("dataid", MILL)])
+            self.assertEqual(item["status"], 1, item)
+
+        add()
+        item = self.run_cmd("building/WorkshopSpeedUp", claim)
+        self.assertEqual((item["status"], item["errorCode"]), (0, workshops.CODE_NO_VIP),
+                         "no card")
+        # One free speed-up left today.
+        self.make_vip(func_info="1|%d" % (vip.func_max(rules, vip.FN_FREE_SPEEDUP) - 1),
+                      day=str(self.server.clock.now() // vip.DAY))
+        item = self.run_cmd("building/WorkshopSpeedUp", claim)
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["speed_cash"], "0")
+        self.assertEqual(self.points(), 100)
+        add()  # behind the finished one, which waits for its harvest
+        second = [(k, 1 if k == "itemindex" else v) for k, v in claim]
+        item = self.run_cmd("building/WorkshopSpeedUp", second)
+        self.assertEqual((item["status"], item["errorCode"]), (0, workshops.CODE_NO_VIP),
+                         "the day's free speed-ups are used")
+        self.assertEqual(self.points(), 100)
+
+
 class ConfigTest(unittest.TestCase):
     def test_the_function_list_names_only_known_functions(self):
         rules = rules_mod.load()

@@ -151,10 +151,26 @@ def answer_record(rec):
                                             "buy_history", "level", "exp")}
 
 
+def _known_friends(store, player):
+    """The player's friends that exist already: the neighbours are made by
+    the friend commands, never by a login."""
+    found, seen = [], {int(player["gameuid"])}
+    for neighbour in store.seed.get("neighbours", []):
+        other = store.player_by_uid(str(neighbour.get("uid", ""))) if neighbour.get("uid") else None
+        if other is not None and int(other["gameuid"]) not in seen:
+            seen.add(int(other["gameuid"]))
+            found.append(other)
+    for gameuid in store.friend_gameuids(int(player["gameuid"])):
+        other = store.player_by_gameuid(gameuid) if gameuid not in seen else None
+        if other is not None:
+            seen.add(gameuid)
+            found.append(other)
+    return found
+
+
 def _openings(store, player, now):
-    from .friends import friends_of
     rows = []
-    others = friends_of(store, player["gameuid"], now) if store is not None else []
+    others = _known_friends(store, player) if store is not None else []
     for who in [player] + others:
         for entry in who["loadgame"].get(LOG) or []:
             if isinstance(entry, dict):
@@ -285,7 +301,9 @@ class VipCardCmd(Command):
         rec["func_info"] = _count_one(rec.get("func_info"), FN_BOX)
         level, exp = _int(rec.get("level")), _int(rec.get("exp"))
         gained = row.int("box_exp")
-        if exp + gained < _max_exp(row.get("lv_cfg"), level):
+        # Without level thresholds the experience only grows (as the game
+        # reckons it).
+        if not _bars(row.get("lv_cfg")) or exp + gained < _max_exp(row.get("lv_cfg"), level):
             exp += gained
         else:
             level, exp = level + 1, gained

@@ -270,6 +270,7 @@ TEST_F(VipDialog, TheWarningCancelsBackToTheDialogAndOkBuysAndStopsWarning) {
   EXPECT_NEAR(left, 7 * 86400, 60);
   EXPECT_EQ(vip()->getUserData()->buyCardText, "951002|1");
   EXPECT_EQ(player()->points, 70);
+  EXPECT_EQ(player()->isVip, 1);
 
   // The next tap buys at once and closes the dialog.
   open()->onTabBtn1Click(nullptr, 0);

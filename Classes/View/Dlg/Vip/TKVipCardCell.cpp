@@ -202,6 +202,9 @@ void TKVipCardCell::buyCard(TKVipCardData* card, int price) {
     if (TKGameVip* owner = vipData()) {
       owner->updateDataBase(reply);
       owner->cardBought = true;  // the card tab redraws the time left
+      // What reads the player's VIP flag (the train's help requests) sees
+      // the card at once, as the next load would.
+      if (buyer != nullptr && owner->isVip()) buyer->isVip = 1;
     }
   };
   undo->onRefused = [price, cardId](TKNetResult*) {
