@@ -193,12 +193,10 @@ void TKVipCardCell::buyCard(TKVipCardData* card, int price) {
   command->add("cash", price);
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->onReply = [price](TKNetResult* reply) {
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
-    auto* cost = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("cost")) : nullptr;
+    int cost = price;
+    TKVipRewards::readCost(reply != nullptr ? reply->getResultData() : nullptr, cost);
     TKPlayer* buyer = TKGameObjectManager::shared()->getActivePlayer();
-    if (cost != nullptr && buyer != nullptr && cost->intValue() != price) {
-      buyer->updateCashAndCoin(cost->intValue() - price, 0);
-    }
+    if (buyer != nullptr && cost != price) buyer->updateCashAndCoin(cost - price, 0);
     if (TKGameVip* owner = vipData()) {
       owner->updateDataBase(reply);
       owner->cardBought = true;  // the card tab redraws the time left

@@ -449,21 +449,11 @@ void TKVipDlg::sendOpenBox(int price, int slot, std::pair<int, int> before) {
   TKCommandUndo* undo = TKCommandUndo::create();
   if (opening->entry != nullptr) undo->keep(opening->entry);
   undo->onReply = [opening](TKNetResult* reply) {
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
     std::string item = opening->item;
     int count = opening->count;
     int cost = opening->charged;
-    if (data != nullptr) {
-      auto* paid = dynamic_cast<CCString*>(data->objectForKey("reward"));
-      std::string text = paid != nullptr ? paid->getCString() : "";
-      const std::size_t colon = text.find(':');
-      if (colon != std::string::npos && colon > 0) {
-        item = text.substr(0, colon);
-        count = std::atoi(text.c_str() + colon + 1);
-      }
-      auto* charged = dynamic_cast<CCString*>(data->objectForKey("cost"));
-      if (charged != nullptr) cost = charged->intValue();
-    }
+    TKVipRewards::readOpening(reply != nullptr ? reply->getResultData() : nullptr, item, count,
+                              cost);
     TKPlayer* me = player();
     if (me != nullptr && cost != opening->charged) me->updateCashAndCoin(cost - opening->charged, 0);
     // The server paid the reward; the flight only shows it.

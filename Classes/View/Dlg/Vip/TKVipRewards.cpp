@@ -1,5 +1,7 @@
 #include "View/Dlg/Vip/TKVipRewards.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "Controller/TKGameObjectManager.h"
@@ -39,6 +41,45 @@ std::string TKVipRewards::lowerCount(const std::string& text, int id) {
     out += part;
   }
   return out;
+}
+
+namespace {
+
+bool wholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::string textAt(engine2d::CCDictionary* data, const char* key) {
+  auto* value = data != nullptr ? dynamic_cast<engine2d::CCString*>(data->objectForKey(key))
+                                : nullptr;
+  return value != nullptr ? value->getCString() : "";
+}
+
+}  // namespace
+
+bool TKVipRewards::readCost(engine2d::CCDictionary* data, int& cost) {
+  const std::string text = textAt(data, "cost");
+  if (!wholeNumber(text)) return false;
+  cost = std::atoi(text.c_str());
+  return true;
+}
+
+bool TKVipRewards::readOpening(engine2d::CCDictionary* data, std::string& item, int& count,
+                               int& cost) {
+  readCost(data, cost);
+  const std::string text = textAt(data, "reward");
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string id = text.substr(0, colon);
+  const std::string number = text.substr(colon + 1);
+  if (!wholeNumber(id) || !wholeNumber(number) || std::atoi(number.c_str()) < 1) return false;
+  item = id;
+  count = std::atoi(number.c_str());
+  return true;
 }
 
 }  // namespace TillKeep

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine2d.h"
+
 namespace TillKeep {
 
 class TKVipRewards {
@@ -13,6 +15,13 @@ class TKVipRewards {
   static void credit(const std::string& item, int count);
   /// The pair text with the count of `id` lowered by one (never below 0).
   static std::string lowerCount(const std::string& text, int id);
+  /// Reads a box opening's answer: "reward" ("id:count", an id of digits
+  /// and a count of at least 1) into item and count, and "cost" (a whole
+  /// number of at least 0) into cost. Each is left as it was when missing
+  /// or malformed; true when the reward was read.
+  static bool readOpening(engine2d::CCDictionary* data, std::string& item, int& count, int& cost);
+  /// Reads "cost" as readOpening does; true when read.
+  static bool readCost(engine2d::CCDictionary* data, int& cost);
 };
 
 }  // namespace TillKeep
