@@ -1,11 +1,8 @@
-// The three-column rows of the VIP card and function tabs.
+#include "View/Dlg/Vip/TKColumn3InfoCell.h"
 
 #include "Controller/TKGameObjectManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/Vip/TKGameVip.h"
-#include "View/Dlg/Vip/TKColumn3CardCell.h"
-#include "View/Dlg/Vip/TKColumn3InfoCell.h"
-#include "View/Dlg/Vip/TKVipCardCell.h"
 #include "View/Dlg/Vip/TKVipInfoCell.h"
 
 using namespace engine2d;
@@ -43,22 +40,6 @@ void drawColumns(TKCellBase* holder, int row, unsigned int entries) {
 }
 
 }  // namespace
-
-TKColumn3CardCell* TKColumn3CardCell::create() {
-  auto* cell = new TKColumn3CardCell();
-  if (!cell->init()) {
-    delete cell;
-    return nullptr;
-  }
-  cell->autorelease();
-  return cell;
-}
-
-void TKColumn3CardCell::drawCell(int row) {
-  TKCellBase::drawCell(row);
-  TKGameVip* vip = vipData();
-  drawColumns<TKVipCardCell>(this, row, vip != nullptr ? vip->getCardDataList()->count() : 0);
-}
 
 TKColumn3InfoCell* TKColumn3InfoCell::create() {
   auto* cell = new TKColumn3InfoCell();
