@@ -324,6 +324,20 @@ class WellTest(FarmCase):
         self.assertEqual(self.login_value("points"), 40)
         self.assertEqual(self.stored_well()["work_info"], ",,,,%d:10:0" % WHEAT)
 
+    def test_a_vip_card_speeds_a_wish_up_for_free(self):
+        dataid = self.opened()
+        self.well("start", items="%d,,," % WHEAT, s_coin=50, dataid=dataid)
+        self.advance(600)
+        end = str(self.server.clock.now() + 86400)
+        self._update(lambda _, loadgame: loadgame.update({"vip_card": {"end_time": end}}))
+        item = self.well("speedUp", useCash=1, s_points=10, itemId=WHEAT, itemindex=0,
+                         dataid=dataid, useVipCard=1)
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(item["data"]["s_points"], "0")
+        self.assertEqual(self.login_value("points"), 50)
+        _, loadgame = self.stored()
+        self.assertEqual(loadgame["vip_card"]["func_info"], "8|1")
+
     def test_slots_are_sold_at_their_prices_up_to_four(self):
         dataid = self.opened()
         self.set_login(points=100)

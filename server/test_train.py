@@ -340,7 +340,11 @@ class LoadTest(CargoCase):
                                                               ("itemindex", dataid)])["status"], 1)
         item = self.run_cmd("order/OrderMark", [("ordertype", 4), ("itemindex", 1004)])
         self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_HELP_USED))
+        # The login's VIP flag alone gives nothing; the VIP card gives two more.
         self.edit(login={"isvip": "1"})
+        item = self.run_cmd("order/OrderMark", [("ordertype", 4), ("itemindex", 1004)])
+        self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_HELP_USED))
+        self.edit(loadgame={"vip_card": {"end_time": str(self.server.clock.now() + 86400)}})
         self.assertEqual(self.run_cmd("order/OrderMark", [("ordertype", 4),
                                                           ("itemindex", 1004)])["status"], 1)
 

@@ -111,7 +111,9 @@ class GiftAndVipTest(VisitorCase):
     def test_vip_points_once_a_day_and_only_for_a_vip(self):
         item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
         self.assertEqual((item["status"], item["errorCode"]), (0, 9144))
-        self.edit(login={"isvip": "1", "points": "10"})
+        # The VIP card's record decides; the daily cash is the card's
+        # function 2 (5 cash in the configuration).
+        self.edit(login={"points": "10"}, loadgame={"vip_card": {"end_time": str(NOW + 86400)}})
         item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(self.player()["login"]["points"], "15")

@@ -458,6 +458,28 @@ def build(db):
                                                  colour(c, "#A1887F"), c.stroke(), ball(c, w / 2, 8, 4, P.ROOF, 1)))
     U("tradeSliderTrack.png", 300, 20, lambda c, w, h: bar(c, w, h, None, bg=True))
     U("tradeSliderKnob.png", 36, 36, lambda c, w, h: ball(c, w / 2, h / 2, 14, P.COIN, 2))
+    # the VIP dialog: a badge per VIP function, the daily box closed and open
+    vip_marks = {1: (">>", P.GO_GREEN), 2: ("$", P.CASH), 3: ("?", P.COIN), 4: ("+", P.STONE),
+                 5: ("T", P.WHEAT), 6: ("H", P.BERRY), 7: ("7", P.RED), 8: ("W", P.SKY),
+                 9: ("P", P.WOOD), 10: ("+", P.GRASS)}
+    for fid, (mark, tones) in sorted(vip_marks.items()):
+        U("vipfunc%d.png" % fid, 64, 64, lambda c, w, h, mark=mark, tones=tones: (
+            badge(c, w / 2, h / 2, 27, tones),
+            text(c, mark, w / 2, h * 0.66, 28, fill="#FFFFFF", outline=tones[2])))
+    def vip_box(c, w, h, opened):
+        rounded_rect(c, 10, h * 0.4, w - 20, h * 0.52, 8); fill_stroke(c, P.BERRY[0], P.BERRY[2], 4)
+        c.new_path(); c.move_to(w / 2, h * 0.4); c.line_to(w / 2, h * 0.92)
+        colour(c, P.COIN[0]); c.set_line_width(8); c.stroke()
+        if opened:
+            poly(c, [(6, h * 0.36), (w * 0.45, h * 0.08), (w * 0.5, h * 0.2), (14, h * 0.42)])
+            fill_stroke(c, P.BERRY[1], P.BERRY[2], 3)
+        else:
+            rounded_rect(c, 4, h * 0.26, w - 8, h * 0.18, 6); fill_stroke(c, P.BERRY[1], P.BERRY[2], 4)
+            circle(c, w / 2, h * 0.22, 10); fill_stroke(c, P.COIN[0], P.COIN[2], 3)
+    U("vipBoxClosed.png", 128, 128, lambda c, w, h: vip_box(c, w, h, False))
+    U("vipBoxOpen.png", 128, 128, lambda c, w, h: vip_box(c, w, h, True))
+    U("vipDollar.png", 40, 40, lambda c, w, h: (badge(c, w / 2, h / 2, 17, P.GRASS),
+                                                 text(c, "$", w / 2, h * 0.7, 22, fill="#FFFFFF", outline=P.GRASS[2])))
     return out
 
 

@@ -83,6 +83,15 @@ SERVER_GROUPS = [
     # The animal house's storage levels: the materials a level-up from
     # `level` takes (level + 1 of each), handed to the game as "zooUpdate".
     ('ZooLevel', 'level materials'),
+    # The VIP settings the load-game answer hands the game ("vip_cfg"): the
+    # VIP functions ("id|daily uses" pairs), the level thresholds, the box
+    # rewards ("item|count" pairs, one per opening of the day), a box's
+    # cash price and experience.
+    ('VipConfig', 'func_info lv_cfg box_data box_price box_exp'),
+    # The VIP cards on sale: days given, price before discount, cash price,
+    # a kept number, purchase limit (below 1: none), store price tier (0:
+    # sold for cash).
+    ('VipCard', 'days raw_price price reserved max_buy dollar_tier'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

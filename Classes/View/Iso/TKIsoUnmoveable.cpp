@@ -854,7 +854,7 @@ void TKIsoUnmoveable::onClick() {
       if (s != nullptr && s->vip != nullptr && s->vip->isVip() && s->vip->getFuncUsed(2) <= 0) {
         vipPoints();
       } else {
-        show(TKVipDlg::shared()->getPopup());
+        show(TKVipDlg::shared());
       }
       break;
     case kAnimalBook:

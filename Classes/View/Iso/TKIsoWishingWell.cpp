@@ -14,6 +14,7 @@
 #include "Model/TKPlayer.h"
 #include "Model/TKWishWell.h"
 #include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipUserData.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
@@ -21,6 +22,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Vip/TKVipRewards.h"
 #include "View/Dlg/WishWell/WishWellUnlockPopup.h"
 #include "View/Dlg/WishWell/WishWellVowPopup.h"
 #include "View/Widget/TKConstructCompleteAnimation.h"
@@ -481,12 +483,32 @@ void TKIsoWishingWell::doSpeedAct(int slot, int cash) {
   command->add("itemindex", slot);
   command->add("dataid", m_model->dataId);
   TKGameVip* vip = session() != nullptr ? session()->vip : nullptr;
-  if (vip != nullptr && vip->isFuncAvailable(kVipWishSpeedUp)) command->add("useVipCard", 1);
+  if (vip != nullptr && vip->isFuncAvailable(kVipWishSpeedUp)) {
+    // The server decides from the card: its answer says what it charged.
+    command->add("useVipCard", 1);
+    vip->addFuncUsed(kVipWishSpeedUp);
+    undo.vipUse = true;
+  }
   sendWell(command, callfuncO_selector(TKIsoWishingWell::onSpeedAnswered),
            callfuncO_selector(TKIsoWishingWell::onWellSpeedUpRefused), undo);
 }
 
-void TKIsoWishingWell::onSpeedAnswered(CCObject* /*response*/) { takeUndo(Undo::kSpeed, nullptr); }
+void TKIsoWishingWell::onSpeedAnswered(CCObject* response) {
+  Undo undo;
+  if (!takeUndo(Undo::kSpeed, &undo)) return;
+  // The server's price replaces the screen's (a VIP card's speed-up is free).
+  auto* reply = dynamic_cast<TKNetResult*>(response);
+  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  auto* charged = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("s_points")) : nullptr;
+  if (charged == nullptr || player() == nullptr) return;
+  const std::string text = charged->getCString();
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return;
+  }
+  const int price = charged->intValue();
+  if (price != undo.cash) player()->updateCashAndCoin(price - undo.cash, 0);
+}
 
 void TKIsoWishingWell::onWellSpeedUpRefused(CCObject* /*response*/) {
   Undo undo;
@@ -494,6 +516,11 @@ void TKIsoWishingWell::onWellSpeedUpRefused(CCObject* /*response*/) {
   *m_model->producingList = undo.producing;
   *m_model->producedList = undo.ripe;
   if (player() != nullptr && undo.cash > 0) player()->updateCashAndCoin(-undo.cash, 0);
+  TKGameVip* vip = session() != nullptr ? session()->vip : nullptr;
+  if (undo.vipUse && vip != nullptr) {
+    TKVipUserData* user = vip->getUserData();
+    user->funcUseText = TKVipRewards::lowerCount(user->funcUseText, kVipWishSpeedUp);
+  }
   playBuildAnimation();
   setHarvestProduct();
   m_model->setState();

@@ -93,6 +93,7 @@ class TKIsoWishingWell : public TKIsoWorkshop {
     int cash = 0;
     int coins = 0;
     int costCoin = 0;
+    bool vipUse = false;  // a free speed-up of the VIP card was claimed
     std::vector<TKEntity::ProducingInfo> wishes;  // started, or the product taken
     TKEntity::ProducingList producing;
     TKEntity::ProducingList ripe;

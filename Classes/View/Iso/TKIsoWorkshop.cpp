@@ -18,6 +18,7 @@
 #include "Model/TKPlayer.h"
 #include "Model/TKWorkshop.h"
 #include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipUserData.h"
 #include "Support/TKLocalNotification.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
@@ -33,6 +34,7 @@
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/Vip/TKVipRewards.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKFlownCredit.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -727,10 +729,12 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
   command->add("itemtype", m_buildingDef != nullptr ? m_buildingDef->type : std::string());
   if (buffId() > 0) command->add("useBuff", buffId());
   int charged = 0;
+  bool vipUse = false;
   TKGameVip* vip = session() != nullptr ? session()->vip : nullptr;
   if (vip != nullptr && vip->isFuncAvailable(1)) {
     vip->addFuncUsed(1);
     command->add("useVipCard", 1);
+    vipUse = true;
   } else {
     if (player() != nullptr) player()->updateCashAndCoin(cost, 0);
     charged = cost;
@@ -739,8 +743,14 @@ void TKIsoWorkshop::speedUpProducing(int cost) {
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(this);
   undo->onReply = [this, charged](TKNetResult* result) { takeSpeedUpPrice(charged, result); };
-  undo->onRefused = [this, serial, start, charged](TKNetResult*) {
+  undo->onRefused = [this, serial, start, charged, vipUse](TKNetResult*) {
     undoSpeedUp(serial, start, charged);
+    // The VIP card's free speed-up was not granted: the use is not spent.
+    TKGameVip* owner = session() != nullptr ? session()->vip : nullptr;
+    if (vipUse && owner != nullptr) {
+      owner->getUserData()->funcUseText =
+          TKVipRewards::lowerCount(owner->getUserData()->funcUseText, 1);
+    }
   };
   undo->onGone = [this, undo] { forgetSpeedUp(undo); };
   m_speedUps.push_back(undo);

@@ -260,8 +260,15 @@ def apply_delete(state, params, rules, now):
     entry = slot(state.player, params["itemindex"])
     entry["order_input"] = ""
     entry["order_output"] = ""
-    entry["cool_time"] = str(now + REFILL_WAIT)
+    entry["cool_time"] = str(now + refill_wait(state.player, rules, now))
     return {"dataid": entry["dataid"], "cool_time": entry["cool_time"]}
+
+
+def refill_wait(player, rules, now):
+    """The wait of an emptied slot: a VIP card's truck function takes that
+    many minutes off (the card decides, not the client's "useVipCard")."""
+    from . import vip
+    return max(0, REFILL_WAIT - 60 * vip.vip_value(player, rules, now, vip.FN_TRUCK_WAIT))
 
 
 def speed_up_price(cool_time, now):

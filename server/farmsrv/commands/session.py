@@ -10,6 +10,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
+from . import vip
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -52,6 +53,7 @@ class LoginNew(Command):
         refill_on_load(player, rules, now)
         ensure_house(player, rules)
         npc_buys_on_load(player, now)
+        vip.sync_on_load(player, rules, now)
         login = dict(player["login"])
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
@@ -59,7 +61,8 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
-        return {"login": login, "loadgame": with_settings(player["loadgame"], rules)}
+        return {"login": login, "loadgame": vip.with_vip(with_settings(player["loadgame"], rules),
+                                                         state.store, player, rules, now)}
 
 
 @command("LoadGame")
@@ -70,7 +73,9 @@ class LoadGame(Command):
         refill_on_load(state.player, rules, now)
         ensure_house(state.player, rules)
         npc_buys_on_load(state.player, now)
-        return with_settings(state.player["loadgame"], rules)
+        vip.sync_on_load(state.player, rules, now)
+        return vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
+                            state.player, rules, now)
 
 
 @command("LoadWorld")

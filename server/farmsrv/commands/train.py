@@ -325,8 +325,10 @@ def load(state, params, rules, now):
 
 # -- asking friends for help ----------------------------------------------------------
 
-def help_limit(player):
-    return 3 + (2 if _int(player["login"].get("isvip")) == 1 else 0)
+def help_limit(player, rules, now):
+    """Three help requests a train, and a VIP card's extra ones."""
+    from . import vip
+    return 3 + vip.vip_value(player, rules, now, vip.FN_TRAIN_HELP)
 
 
 def mark(state, params, rules, now):
@@ -341,7 +343,7 @@ def mark(state, params, rules, now):
     if _int(box.get("helped")) == 1:
         return {}
     marked = sum(1 for b in _boxes(loadgame) if isinstance(b, dict) and _int(b.get("helped")) == 1)
-    if marked >= help_limit(state.player):
+    if marked >= help_limit(state.player, rules, now):
         raise Refuse(CODE_HELP_USED, "no help requests left")
     box["helped"] = "1"
     return {}
@@ -401,8 +403,8 @@ def speed_up(state, params, rules, now):
                                     "itemindex": Param(int, min=0),
                                     "useVipCard": Param(int, required=False, default=0)})
 class TrainMark(Command):
-    """The owner asks friends to load a box (3 requests a train, 5 for a
-    VIP)."""
+    """The owner asks friends to load a box (3 requests a train, and the
+    extra ones of a VIP card)."""
 
     def apply(self, state, params, rules, now):
         return mark(state, params, rules, now)

@@ -1,8 +1,9 @@
 """Farm visitors and the order truck: the order visitor's order is finished
 (its item taken from the package, or paid for in cash) or refused, and a new
 order follows after five minutes; the truck's delivered reward is collected
-once; the gift the postman brought is collected once; the VIP daily points
-are credited once a day; the newspaper stand reads the newspaper list.
+once; the gift the postman brought is collected once; the newspaper stand
+reads the newspaper list. (The VIP service building's daily cash is in
+vip.py; its refusal codes stay here.)
 
 Every amount comes from the player's stored records and the configuration
 the game reads (Item rows): the client's words only pick the record."""
@@ -18,7 +19,6 @@ ORDER_COOL_SECONDS = 300
 # at the player's level) and how much each pays per unit.
 ORDER_COIN_PER_UNIT = 15
 ORDER_EXP_PER_UNIT = 2
-VIP_DAILY_POINTS = 5
 
 CODE_NO_ORDER = 9140
 CODE_ITEMS_MISSING = 9141
@@ -262,23 +262,6 @@ class ThanksLetterCmd(Command):
             if rules.row(item_id, "Item") is not None or rules.row(item_id) is not None:
                 _add_item(loadgame, item_id, _int(count))
         return {"gift": gift}
-
-
-@command("VipCardCmd", params={"action": Param(str, choices=("getPoints",))})
-class VipCardCmd(Command):
-    """A VIP's daily points, once a game day."""
-
-    def check(self, state, params, rules):
-        login = state.player["login"]
-        if _int(login.get("isvip")) != 1:
-            raise Refuse(CODE_NOT_VIP, "not a VIP")
-
-    def apply(self, state, params, rules, now):
-        if _int(state.player["loadgame"].get("vipPointsDay"), -1) == now // 86400:
-            raise Refuse(CODE_ALREADY_USED, "the daily points were taken")
-        _credit(state.player["login"], "points", VIP_DAILY_POINTS)
-        state.player["loadgame"]["vipPointsDay"] = str(now // 86400)
-        return {"points": state.player["login"]["points"]}
 
 
 @command("mailbox/GetMailboxData", params={"frienduid": Param(int, required=False, default=0)})

@@ -171,9 +171,8 @@ class WishingWellCmd(Command):
                 raise Refuse(CODE_LOCKED, "the well opens at level %d" % OPEN_LEVEL)
             return
         _open_well(state.player, params)
-        if params["action"] == "speedUp" and params["useVipCard"]:
-            # A free speed-up is a VIP card's; this server keeps none.
-            raise Refuse(CODE_NO_VIP, "no free speed-up")
+        # A free speed-up ("useVipCard") is checked against the VIP card in
+        # apply, on the game clock.
 
     def apply(self, state, params, rules, now):
         row = config(rules)
@@ -255,6 +254,12 @@ class WishingWellCmd(Command):
             return {"ret": _ret(well), "s_points": "0"}
         per_cash = max(1, row.int("cdTime", 1))
         price = math.ceil(left / per_cash)
+        if params["useVipCard"]:
+            from . import vip
+            if not vip.func_available(player, rules, now, vip.FN_WELL_SPEEDUP):
+                raise Refuse(CODE_NO_VIP, "no free speed-up left on the VIP card")
+            vip.use_func(player, rules, now, vip.FN_WELL_SPEEDUP)
+            price = 0
         _pay_cash(player["login"], price, params["s_points"])
         slots[slot][2] = now
         _write(well, slots, ripe)

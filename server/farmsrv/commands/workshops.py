@@ -322,10 +322,8 @@ class WorkshopSpeedUp(Command):
         entity, _ = _workshop(state.player, params["dataid"], rules)
         _require_built(entity)
         _addressed(entity, params)
-        # A free speed-up is a VIP card's; this server keeps no VIP cards, so
-        # a client's claim to one is not taken on trust.
-        if params["useVipCard"]:
-            raise Refuse(CODE_NO_VIP, "no free speed-up")
+        # A free speed-up is a VIP card's: apply checks the card on the game
+        # clock; a client's claim is not taken on trust.
 
     def apply(self, state, params, rules, now):
         player = state.player
@@ -344,6 +342,12 @@ class WorkshopSpeedUp(Command):
             total = GUIDE_SECONDS
         product = rules.row(params["itemid"], "Item")
         price = _speed_price(product.int("speed_cash"), timed[index][2] - now, total)
+        if params["useVipCard"]:
+            from . import vip
+            if not vip.func_available(player, rules, now, vip.FN_FREE_SPEEDUP):
+                raise Refuse(CODE_NO_VIP, "no free speed-up left on the VIP card")
+            vip.use_func(player, rules, now, vip.FN_FREE_SPEEDUP)
+            price = 0
         if params["speed_cash"] < price:
             raise Refuse(CODE_PRICE, "the price is %d" % price)
         _pay(player, price)

@@ -9,8 +9,12 @@
 #include "Ext/TKPopupManager.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKWishWell.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipCardData.h"
+#include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Dlg/Vip/TKVipCardCell.h"
 #include "View/Iso/TKIsoWishingWell.h"
 #include "View/Widget/TKPetNode.h"
 #include "View/Widget/TKWorkshopNode.h"
@@ -281,6 +285,33 @@ TEST_F(WishWell, ASpeedUpFinishesTheWishAndClosesTheDialogAnEmptySlotCostsNothin
   EXPECT_EQ(finished(well).size(), 1u);
   ASSERT_TRUE(start());
   EXPECT_EQ(player()->points, cash - 12);
+}
+
+TEST_F(WishWell, AVipCardSpeedsAWishUpForFreeTheServerSaysSo) {
+  ASSERT_TRUE(start());
+  TKIsoWishingWell* well = openedWell();
+  ASSERT_NE(well, nullptr);
+  ASSERT_TRUE(advance(1));
+  wish(well, {{0, "330001"}}, 150);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 2; }));
+  // A week's VIP card bought for cash: the server keeps the card.
+  TillKeep::TKGameVip* vip = TillKeep::TKGameObjectManager::shared()->getSession()->vip;
+  TillKeep::TKVipCardData* week = vip->getCardData(951002);
+  ASSERT_NE(week, nullptr);
+  TillKeep::TKVipCardCell::buyCard(week, week->cashPrice);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return vip->isVip(); }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(vip->isFuncAvailable(8));
+  const int cash = player()->points;
+  ASSERT_TRUE(advance(1));
+  well->doSpeedAct(0, 12);
+  EXPECT_EQ(player()->points, cash - 12) << "the screen's guess";
+  EXPECT_EQ(vip->getFuncUsed(8), 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash; }))
+      << "the server charged nothing";
+  EXPECT_NE(lastBodyWith("WishingWellCmd").find("useVipCard"), std::string::npos)
+      << lastBodyWith("WishingWellCmd");
+  EXPECT_TRUE(running(well).empty());
 }
 
 TEST_F(WishWell, ARefusedWishAndARefusedSpeedUpPutTheScreenBack) {

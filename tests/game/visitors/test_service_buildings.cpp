@@ -25,6 +25,7 @@
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -242,7 +243,6 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
        1,
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
       {200017, 6, {"TKNewCircusLayer::getPopup()"}},
-      {200020, 7, {"TKVipDlg::getPopup()"}},
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
@@ -338,7 +338,16 @@ TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {
   EXPECT_TRUE(dialogs().empty());
   vip->onClick();
   EXPECT_EQ(player()->points, 3);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"TKVipDlg::getPopup()"});
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKVipDlg::shared()) << "the VIP dialog";
+  gamekit::resetPopupManager();
+  TillKeep::TKVipDlg::shared()->purgePopup();
+  // One level short: the level-open dialog instead.
+  player()->level = 6;
+  vip->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TKLevelOpenLayer::shared());
+  gamekit::resetPopupManager();
+  player()->level = 10;
   landFlights();
   EXPECT_EQ(building(200020)->getBubbleNode()->getChildrenCount(), 0u) << "no bubble once used";
 }

@@ -99,15 +99,6 @@ TKPopup* TKNewCircusLayer::getPopup() {
   return nullptr;
 }
 
-TKVipDlg* TKVipDlg::shared() {
-  static TKVipDlg* s_instance = new TKVipDlg();
-  return s_instance;
-}
-TKPopup* TKVipDlg::getPopup() {
-  g_calls.add("TKVipDlg::getPopup()");
-  return nullptr;
-}
-
 TKJigsawDlg* TKJigsawDlg::shared() {
   static TKJigsawDlg* s_instance = new TKJigsawDlg();
   return s_instance;

@@ -15,7 +15,6 @@
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
-#include "View/Dlg/Vip/TKVipDlg.h"
 
 namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls();
