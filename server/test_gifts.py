@@ -303,5 +303,42 @@ class MailboxTest(GiftCase):
             ("type", "game"), ("fgameuid", self.gameuid)])["errorCode"], mailbox.CODE_NO_PLAYER)
 
 
+class ControlMailTest(GiftCase):
+    def control(self, body):
+        import urllib.error
+        import urllib.request
+        request = urllib.request.Request(
+            "http://127.0.0.1:%d/control/mail" % self.port, data=json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=10) as response:
+                return response.status, json.loads(response.read().decode())
+        except urllib.error.HTTPError as e:
+            return e.code, json.loads(e.read().decode())
+
+    def test_every_kind_lands_where_the_game_reads_it(self):
+        for kind, item in (("gift", NAIL), ("request", NAIL), ("gear", 0), ("gearRequest", 0),
+                           ("conGift", 290001), ("application", 0), ("follower", 0),
+                           ("thief", 0)):
+            with self.subTest(kind=kind):
+                status, reply = self.control({"gameuid": self.gameuid, "from": self.other_id,
+                                              "kind": kind, "itemid": item})
+                self.assertEqual(status, 200, reply)
+        load = self.run_cmd("LoadGame", [])["data"]
+        self.assertEqual(len(load["gifts"]["giftRecive"]), 1)
+        self.assertEqual(len(load["gifts"]["giftRequest"]), 1)
+        self.assertEqual((len(load["gearData"]["get"]), len(load["gearData"]["request"])), (1, 1))
+        self.assertIn(str(self.other_id), load["gearAlbum"])
+        self.assertEqual(len(load["conGift"]), 1)
+        friends = self.run_cmd("GetFriendList", [])["data"]
+        self.assertIn(str(self.other_id), friends["friendApplylist"])
+        self.assertIn(str(self.other_id), friends["followerlist"])
+        for bad in ({"kind": "parcel"}, {"kind": "gift", "itemid": 100036},
+                    {"kind": "conGift", "itemid": NAIL}, {"kind": "gift", "from": self.gameuid}):
+            with self.subTest(bad=bad):
+                body = dict({"gameuid": self.gameuid, "from": self.other_id}, **bad)
+                self.assertEqual(self.control(body)[0], 400)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -334,3 +334,59 @@ class GearCmd(Command):
         refresh(store, player, now)
         return {"send": gear["send"], "request": gear["request"], "get": gear["get"],
                 "count": str(package_count(player, GEAR))}
+
+
+MAIL_KINDS = ("gift", "request", "gear", "gearRequest", "conGift", "application", "follower",
+              "thief")
+
+
+def deliver(store, rules, command, now):
+    """Puts one mail of a friend into a player's mailbox (the control request
+    /control/mail, a developer's and a test's shortcut for what the friend's
+    own game would send): {"gameuid", "from" (the friend's game id), "kind"
+    (one of MAIL_KINDS), "itemid" (gifts and requests: a giftable item;
+    building gifts: a building), "time" (optional, seconds)}. Answers the
+    player's "gifts", "gearData" and "conGift"."""
+    from .mailbox import applications, followers
+    kind = command.get("kind")
+    if kind not in MAIL_KINDS:
+        raise ValueError("kind is one of %s" % ", ".join(MAIL_KINDS))
+    player = store.player_by_gameuid(command.get("gameuid"))
+    sender = store.player_by_gameuid(command.get("from"))
+    if player is None or sender is None or player["gameuid"] == sender["gameuid"]:
+        raise ValueError("gameuid and from are two players")
+    when = int(command.get("time", now))
+    item = _int(command.get("itemid"), 0)
+    me = str(sender["gameuid"])
+    if kind in ("gift", "request"):
+        if not giftable(rules, item):
+            raise ValueError("itemid is one of %s" % ", ".join(map(str, GIFT_ITEMS)))
+        key = "giftRecive" if kind == "gift" else "giftRequest"
+        gifts_of(player)[key].append(_gift_record(sender, item, when))
+    elif kind in ("gear", "gearRequest"):
+        gear_of(player)["get" if kind == "gear" else "request"].append([me, str(when)])
+    elif kind == "conGift":
+        if rules.row(item, "Building") is None:
+            raise ValueError("itemid is a building")
+        conGift = player["loadgame"].get("conGift")
+        if not isinstance(conGift, dict):
+            conGift = {}
+            player["loadgame"]["conGift"] = conGift
+        serial = 1 + max([_int(k) for k in conGift] + [0])
+        conGift[str(serial)] = {"dataid": str(serial), "itemid": str(item), "fgameuid": me,
+                                "date": str(when)}
+    elif kind == "application":
+        applications(player)[me] = str(when)
+    elif kind == "follower":
+        followers(player)[me] = str(when)
+    else:
+        messages = player["loadgame"].get("thiefMessage")
+        if not isinstance(messages, dict):
+            messages = {}
+            player["loadgame"]["thiefMessage"] = messages
+        messages[str(len(messages) + 1)] = {"gameuid": me, "time": str(when),
+                                            "items": str(command.get("items", "100004:1"))}
+    refresh(store, player, now)
+    store.save_player(player)
+    return {"gifts": gifts_of(player), "gearData": gear_of(player),
+            "conGift": player["loadgame"].get("conGift", {})}
