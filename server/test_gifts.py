@@ -316,6 +316,12 @@ class ControlMailTest(GiftCase):
         except urllib.error.HTTPError as e:
             return e.code, json.loads(e.read().decode())
 
+    def test_a_new_farm_answers_empty_records(self):
+        load = self.run_cmd("LoadGame", [])["data"]
+        self.assertEqual(load["gifts"]["giftRecive"], [])
+        self.assertEqual(len(load["gifts"]["giftList"]), len(gifts.GIFT_ITEMS))
+        self.assertEqual((load["conGift"], load["gearData"]["request"]), ({}, []))
+
     def test_every_kind_lands_where_the_game_reads_it(self):
         for kind, item in (("gift", NAIL), ("request", NAIL), ("gear", 0), ("gearRequest", 0),
                            ("conGift", 290001), ("application", 0), ("follower", 0),

@@ -336,6 +336,23 @@ class GearCmd(Command):
                 "count": str(package_count(player, GEAR))}
 
 
+def mail_records(loadgame):
+    """The load-game "gifts", "conGift" and "gearData" of a farm, made empty
+    (with the list of giftable items) where the farm has none yet; the farm
+    itself is not changed."""
+    gifts = loadgame.get("gifts") if isinstance(loadgame.get("gifts"), dict) else {}
+    merged = {"giftRecive": [], "giftRequest": [], "giftSendUids": [], "giftRequestUids": [],
+              "giftSelf": {"acceptTime": "0"}}
+    merged.update(gifts)
+    merged["giftList"] = [str(i) for i in GIFT_ITEMS]
+    answer = {"gifts": merged}
+    if not isinstance(loadgame.get("conGift"), dict):
+        answer["conGift"] = {}
+    if not isinstance(loadgame.get("gearData"), dict):
+        answer["gearData"] = {"send": [], "request": [], "get": []}
+    return answer
+
+
 MAIL_KINDS = ("gift", "request", "gear", "gearRequest", "conGift", "application", "follower",
               "thief")
 
