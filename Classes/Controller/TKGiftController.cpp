@@ -33,6 +33,27 @@ void appendUids(std::string& member, const std::string& uids) {
   member = member.empty() ? uids : member + "," + uids;
 }
 
+/// Takes back one appendUids of `uids` (the last such entry), whatever was
+/// appended after it.
+void removeUids(std::string& member, const std::string& uids) {
+  if (member == uids) {
+    member.clear();
+    return;
+  }
+  const std::string tail = "," + uids;
+  if (member.size() >= tail.size() &&
+      member.compare(member.size() - tail.size(), tail.size(), tail) == 0) {
+    member.erase(member.size() - tail.size());
+    return;
+  }
+  std::size_t at = member.rfind(tail + ",");
+  if (at != std::string::npos) {
+    member.erase(at, tail.size());
+  } else if (member.compare(0, uids.size() + 1, uids + ",") == 0) {
+    member.erase(0, uids.size() + 1);
+  }
+}
+
 CCArray* uidArray(const std::string& uids) {
   CCArray* list = CCArray::create();
   CommUtil::strToCCArray(uids, ",", list);
@@ -154,10 +175,9 @@ void TKGiftController::doRequestAction(std::string uids, std::string gameuids, i
   cmd->add("itemId", itemId);
   cmd->add("uidList", uidArray(uids));
   if (!gameuids.empty()) cmd->add("gameuidList", uidArray(gameuids));
-  const std::string before = giftRequestUids;
   appendUids(giftRequestUids, uids);
   TKCommandUndo* undo = TKCommandUndo::create();
-  undo->onRefused = [this, before](TKNetResult*) { giftRequestUids = before; };
+  undo->onRefused = [this, uids](TKNetResult*) { removeUids(giftRequestUids, uids); };
   undo->attachTo(cmd);
   cmd->doSend();
 }
@@ -168,10 +188,9 @@ void TKGiftController::doSendAction(std::string uids, int itemId) {
   cmd->add("itemId", itemId);
   cmd->add("uidList", uidArray(uids));
   cmd->add("action", "send");
-  const std::string before = giftSendUids;
   appendUids(giftSendUids, uids);
   TKCommandUndo* undo = TKCommandUndo::create();
-  undo->onRefused = [this, before](TKNetResult*) { giftSendUids = before; };
+  undo->onRefused = [this, uids](TKNetResult*) { removeUids(giftSendUids, uids); };
   undo->attachTo(cmd);
   cmd->doSend();
 }

@@ -368,4 +368,39 @@ TEST_F(Mailbox, AGiftWhoseReplyIsLostArrivesOnce) {
   EXPECT_EQ(gift->valueForKey("gameuid")->intValue(), me);
 }
 
+TEST_F(Mailbox, LocalChangesShowAtOnceAndARefusalTakesThemBack) {
+  // Not friends: the server refuses both sends, the last undone first.
+  gifts()->doSendAction("12,34", kNail);
+  EXPECT_EQ(gifts()->giftSendUids, "12,34");
+  gifts()->doSendAction("56", kNail);
+  EXPECT_EQ(gifts()->giftSendUids, "12,34,56");
+  gifts()->doRequestAction("", "", kNail);
+  EXPECT_EQ(gifts()->giftRequestUids, "");
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(gifts()->giftSendUids, "");
+  const std::string asked = lastBodyWith("\"request\"");
+  EXPECT_NE(asked.find("\"uidList\":[\"\"]"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("gameuidList"), std::string::npos) << asked;
+
+  // The speed-up moves the wait's start back at once; then an accept
+  // starts the wait again from now.
+  mail("gift", kNail, 20);
+  mail("gift", 100005, 10);
+  ASSERT_TRUE(reload());
+  gifts()->doAcceptAction(0);
+  EXPECT_NEAR(gifts()->acceptTime, TillKeep::CommUtil::getCurrentTime(), 1);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(server.setPlayer(me, "{\"points\":5}"));
+  gifts()->doSpeedUpAction();
+  EXPECT_NEAR(gifts()->acceptTime, TillKeep::CommUtil::getCurrentTime() - 43200, 1);
+  EXPECT_FALSE(gifts()->acceptTime + 43200 - TillKeep::CommUtil::getCurrentTime() > 0);
+  gifts()->doAcceptAction(0);
+  EXPECT_NEAR(gifts()->acceptTime, TillKeep::CommUtil::getCurrentTime(), 1);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(gifts()->giftRecive->count(), 0u);
+  ASSERT_TRUE(reload());
+  EXPECT_EQ(gifts()->giftRecive->count(), 0u);
+  EXPECT_EQ(player()->points, 3);
+}
+
 }  // namespace
