@@ -240,6 +240,11 @@ void TKNewFriendMailLayer::onActive() {
     UIUtil::fitlabelForHeight(m_pTitleTTF,
                               TKLocalization::sharedLocalization()->getRawText("thiefTitle"));
   }
+  if (m_pExchangeGiftBtn != nullptr) {
+    CCString* title = CCString::create(TKLocalization::sharedLocalization()->getRawText("thanksletter"));
+    m_pExchangeGiftBtn->setTitleForState(title, CCControlStateNormal);
+    m_pExchangeGiftBtn->setTitleForState(title, CCControlStateHighlighted);
+  }
   TKGameController* game = TKGameController::shared();
   if (game->getIsFriendListLoaded()) {
     buildRows();
