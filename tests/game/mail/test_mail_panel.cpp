@@ -17,6 +17,8 @@
 #include "View/Dlg/NewMail/TKNewFriendMailItem.h"
 #include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
+#include "Util/Conf/TKGlobalDefine.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/GiftState.h"
 
 namespace {
@@ -115,6 +117,8 @@ TEST_F(MailPanel, APetVisitWithoutACountGivesOneCharm) {
 }
 
 TEST_F(MailPanel, TheGiftWaitShowsForReceivedGiftsOnlyWhileItRuns) {
+  gamekit::ScopedDeviceTime clock(1600000000);
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
   TKGiftController* gifts = TKGiftController::shared();
   gamekit::setPendingGiftCount(1);
   const int now = TillKeep::CommUtil::getCurrentTime();
@@ -183,6 +187,19 @@ TEST_F(MailPanel, DayGroupsAreRecountedAfterARowGoes) {
   EXPECT_EQ(groups(), "1 2 ");
   EXPECT_FLOAT_EQ(dialog->getTable()->tableCellSizeForIndex(nullptr, 2).height, 104);
   EXPECT_FLOAT_EQ(dialog->getTable()->tableCellSizeForIndex(nullptr, 3).height, 80);
+}
+
+TEST_F(MailPanel, ATapOnTheFarmSlidesTheMailboxOutAndClosesIt) {
+  press("askForGift", record({{"gameuid", "7"}, {"time", "1"}, {"itemId", "100004"}}));
+  CCNode* shown = popups->getChildByTag(TKNewFriendMailLayer::kPopupTag);
+  ASSERT_NE(shown, nullptr);
+  dialog->hide();
+  pump.step(40, 1.0 / 60);
+  EXPECT_EQ(popups->getChildByTag(TKNewFriendMailLayer::kPopupTag), nullptr);
+  EXPECT_EQ(dialog->getChoosedIndex(), -1);
+  EXPECT_FALSE(dialog->m_pTipLayer->isVisible());
+  dialog->hide();  // closed already: nothing happens
+  pump.step(5, 1.0 / 60);
 }
 
 }  // namespace
