@@ -137,6 +137,7 @@ void TKGiftController::initData(CCDictionary* gifts) {
   if (auto* self = dynamic_cast<CCDictionary*>(gifts->objectForKey("giftSelf"))) {
     if (auto* time = dynamic_cast<CCString*>(self->objectForKey("acceptTime"))) {
       acceptTime = time->intValue();
+      m_acceptChanges.clear();
     }
   }
 }
@@ -229,19 +230,49 @@ void TKGiftController::doAcceptAction(int index, const Undo& alsoUndo) {
     giftRecive->removeObjectAtIndex(index);
     return;
   }
-  const int before = acceptTime;
-  acceptTime = CommUtil::getCurrentTime();
+  const int change = moveAcceptTime(CommUtil::getCurrentTime());
   removeAndSend(
       giftRecive, index, [](CCDictionary* record) { return giftCommand("accept", record, true); },
-      [this, before, alsoUndo](TKNetResult* result) {
-        acceptTime = before;
+      [this, change, alsoUndo](TKNetResult* result) {
+        undoAcceptTime(change);
         if (alsoUndo) alsoUndo(result);
       },
-      [this](TKNetResult* reply) {
+      [this, change](TKNetResult* reply) {
+        settleAcceptTime(change);
         // The server's start of the wait counts over the screen's clock.
         int time = 0;
         if (replyAcceptTime(reply, time)) acceptTime = time;
       });
+}
+
+int TKGiftController::moveAcceptTime(int time) {
+  m_acceptChanges.push_back({++m_lastAcceptChange, acceptTime});
+  acceptTime = time;
+  return m_lastAcceptChange;
+}
+
+void TKGiftController::settleAcceptTime(int change) {
+  for (size_t i = 0; i < m_acceptChanges.size(); ++i) {
+    if (m_acceptChanges[i].first == change) {
+      m_acceptChanges.erase(m_acceptChanges.begin() + static_cast<long>(i));
+      return;
+    }
+  }
+}
+
+void TKGiftController::undoAcceptTime(int change) {
+  for (size_t i = 0; i < m_acceptChanges.size(); ++i) {
+    if (m_acceptChanges[i].first != change) continue;
+    if (i + 1 == m_acceptChanges.size()) {
+      // The last change: the wait's start goes back to before it.
+      acceptTime = m_acceptChanges[i].second;
+    } else {
+      // A later change stands: it now goes back to what this one found.
+      m_acceptChanges[i + 1].second = m_acceptChanges[i].second;
+    }
+    m_acceptChanges.erase(m_acceptChanges.begin() + static_cast<long>(i));
+    return;
+  }
 }
 
 void TKGiftController::doDeleteReciveAction(int index, const Undo& alsoUndo) {
@@ -260,17 +291,17 @@ void TKGiftController::doAgreeRequest(int index, const Undo& alsoUndo) {
 }
 
 void TKGiftController::doSpeedUpAction(const Undo& alsoUndo) {
-  const int before = acceptTime;
-  acceptTime = CommUtil::getCurrentTime() - kGiftWait;
+  const int change = moveAcceptTime(CommUtil::getCurrentTime() - kGiftWait);
   TKNetCommand* cmd = TKNetCommand::create();
   cmd->setCommand("GiftCmd");
   cmd->add("action", "speedUp");
   TKCommandUndo* undo = TKCommandUndo::create();
-  undo->onRefused = [this, before, alsoUndo](TKNetResult* result) {
-    acceptTime = before;
+  undo->onRefused = [this, change, alsoUndo](TKNetResult* result) {
+    undoAcceptTime(change);
     if (alsoUndo) alsoUndo(result);
   };
-  undo->onReply = [](TKNetResult* reply) {
+  undo->onReply = [this, change](TKNetResult* reply) {
+    settleAcceptTime(change);
     // The cash the server kept counts over the screen's.
     CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
     auto* points = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("points")) : nullptr;

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine2d.h"
 
@@ -63,6 +65,14 @@ class TKGiftController : public engine2d::CCObject {
   engine2d::CCArray* getContinuousGifts() { return conGiftList; }
   engine2d::CCArray* getSendableGifts() { return giftList; }
 
+  /// Sets acceptTime for a command; the number to undo it with.
+  int moveAcceptTime(int time);
+  /// Takes back one command's change of acceptTime, whatever the order in
+  /// which the refusals of several come.
+  void undoAcceptTime(int change);
+  /// The command of that change was answered.
+  void settleAcceptTime(int change);
+
   std::string giftSendUids;
   std::string giftRequestUids;
   int acceptTime = 0;
@@ -72,12 +82,17 @@ class TKGiftController : public engine2d::CCObject {
   engine2d::CCArray* conGiftList = nullptr;
 
  private:
+
   /// Removes the element at `index` of `list` and sends `command` built from
   /// it (when it is a dictionary); a refusal puts the element back and runs
   /// `alsoUndo`, an answer runs `onReply`.
   bool removeAndSend(engine2d::CCArray* list, int index,
                      const std::function<TKNetCommand*(engine2d::CCDictionary*)>& build,
                      const Undo& alsoUndo, const Undo& onReply = nullptr);
+
+  /// The acceptTime changes not answered yet: (number, the value before).
+  std::vector<std::pair<int, int>> m_acceptChanges;
+  int m_lastAcceptChange = 0;
 };
 
 }  // namespace TillKeep

@@ -141,4 +141,24 @@ TEST_F(GiftState, TheGiftBoxCountsTheGodRewardOnlyWhenOlderThanTheLastLogin) {
   }
 }
 
+TEST_F(GiftState, RefusedChangesOfTheWaitAreTakenBackInAnyOrder) {
+  // A speed-up and an accept, both refused: whichever refusal comes first,
+  // the wait's start ends where it was.
+  for (bool acceptFirst : {true, false}) {
+    gifts()->acceptTime = 100;
+    const int speedUp = gifts()->moveAcceptTime(kNow - 43200);
+    const int accept = gifts()->moveAcceptTime(kNow);
+    gifts()->undoAcceptTime(acceptFirst ? accept : speedUp);
+    gifts()->undoAcceptTime(acceptFirst ? speedUp : accept);
+    EXPECT_EQ(gifts()->acceptTime, 100) << acceptFirst;
+  }
+  // An answered speed-up stays; the refused accept after it goes back to it.
+  gifts()->acceptTime = 100;
+  const int speedUp = gifts()->moveAcceptTime(kNow - 43200);
+  const int accept = gifts()->moveAcceptTime(kNow);
+  gifts()->settleAcceptTime(speedUp);
+  gifts()->undoAcceptTime(accept);
+  EXPECT_EQ(gifts()->acceptTime, kNow - 43200);
+}
+
 }  // namespace
