@@ -275,6 +275,8 @@ def build(db):
                                                     fill_stroke(c, P.ROOF[0], P.ROOF[2], 2.5), circle(c, w / 2, h * 0.6, 8),
                                                     fill_stroke(c, P.COIN[0], P.COIN[2], 2)))
     U("rotatecellbg.png", 64, 64, P_(panel, fill=lighter(P.WHEAT[1], 0.4)))
+    # the friend mailbox's title bar
+    U("mailTitleBg.png", 370, 64, P_(panel, fill=lighter(P.WOOD[1], 0.25), border=P.WOOD[2]))
     U("rotatemode.png", 128, 128, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 0.9, 0.5, 0.35), P.COIN[2], 4)))
     U("MoveProgressUI.png", 64, 64, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 5), fill_stroke(c, (0, 0, 0, 0.3), "#FFFFFF", 5)))
     U("connecting_board.png", 200, 64, P_(panel))

@@ -354,6 +354,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._player(command)
             elif path == "/control/friend":
                 reply = self._friend(command)
+            elif path == "/control/mail":
+                reply = self._mail(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -462,6 +464,17 @@ class FarmHandler(BaseHTTPRequestHandler):
             player["login"].update({k: str(v) for k, v in values.items()})
             store.save_player(player)
         return {k: player["login"][k] for k in self.PLAYER_FIELDS}
+
+    def _mail(self, command):
+        """POST {"gameuid", "from", "kind", "itemid"?, "time"?}: puts a
+        friend's mail into a player's mailbox (commands/gifts.py `deliver`).
+        GET names the kinds."""
+        from .commands import gifts
+        if command is None:
+            return {"kinds": list(gifts.MAIL_KINDS)}
+        store = self.server.store
+        with store.transaction():
+            return gifts.deliver(store, self.server.rules, command, self.server.clock.now())
 
     def _friend(self, command):
         """POST {"gameuid", "uid"?, "displayname"?, "level"?}: makes a second

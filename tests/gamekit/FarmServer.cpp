@@ -313,6 +313,26 @@ bool FarmServer::bringMonkey(int gameuid, int dataid) {
          reply.find("\"monkey\"") != std::string::npos;
 }
 
+int FarmServer::makeFriend(int gameuid, const std::string& uid, const std::string& displayName) {
+  if (pid_ <= 0 || tls_) return -1;
+  std::string reply;
+  if (!postJson(port_, "/control/friend",
+                "{\"gameuid\":" + std::to_string(gameuid) + ",\"uid\":\"" + uid +
+                    "\",\"displayname\":\"" + displayName + "\"}",
+                &reply)) {
+    return -1;
+  }
+  const std::size_t at = reply.find("\"gameuid\": \"");
+  return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 12);
+}
+
+bool FarmServer::sendMail(const std::string& mailJson) {
+  if (pid_ <= 0 || tls_) return false;
+  std::string reply;
+  return postJson(port_, "/control/mail", mailJson, &reply) &&
+         reply.find("\"gifts\"") != std::string::npos;
+}
+
 bool FarmServer::setPlayer(int gameuid, const std::string& loginJson) {
   if (pid_ <= 0 || tls_) return false;
   std::string reply;

@@ -108,6 +108,16 @@ class FarmServer {
   /// `dataid` (a server started with Options::control). False when refused.
   bool bringMonkey(int gameuid, int dataid);
 
+  /// Makes a second player (store user id `uid`, its name) befriended
+  /// with `gameuid` (a server started with Options::control): its game id,
+  /// or -1.
+  int makeFriend(int gameuid, const std::string& uid, const std::string& displayName);
+  /// Puts a friend's mail into a player's mailbox (Options::control):
+  /// `mailJson` an object {"gameuid", "from", "kind", "itemid"?, "time"?}
+  /// (kinds "gift", "request", "gear", "gearRequest", "conGift",
+  /// "application", "follower", "thief"). False when refused.
+  bool sendMail(const std::string& mailJson);
+
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
 

@@ -4,6 +4,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKAllfriendSeleManager.h"
 #include "Controller/TKGiftController.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
@@ -40,7 +41,7 @@
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
-#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
+#include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
@@ -498,6 +499,8 @@ struct MailLists {
   CCArray* continuous = nullptr;
   CCArray* applications = nullptr;
   CCArray* followers = nullptr;
+  CCArray* gearAsks = nullptr;
+  CCArray* gears = nullptr;
   int p = 0, r = 0, c = 0, a = 0, f = 0, q = 0, g = 0;
 
   MailLists() {
@@ -512,8 +515,10 @@ struct MailLists {
     c = std::min(countOf(continuous), 10);
     a = std::min(countOf(applications), 10);
     f = std::min(countOf(followers), 10);
-    // Gear requests and accepted gears come with the gear exchange; until
-    // then they count none.
+    gearAsks = TKAllfriendSeleManager::shared()->getRequiredArr();
+    gears = TKAllfriendSeleManager::shared()->getAcceptedArr();
+    q = std::min(countOf(gearAsks), 10);
+    g = std::min(countOf(gears), 10);
   }
   bool hasMail() const { return p + r + c + a + f + q + g > 0; }
 };
@@ -603,7 +608,7 @@ void TKIsoUnmoveable::changeMailBoxTip() {
   const MailLists mail;
   if (!mail.hasMail()) return;
   const int i = m_tipIndex;
-  const int total = mail.p + mail.r + mail.c + mail.a + mail.f;
+  const int total = mail.p + mail.r + mail.c + mail.a + mail.f + mail.q + mail.g;
   int uid = 0;
   if (i >= 0 && i < mail.p) {
     uid = uidOf(mail.pets->objectAtIndex(i), "gameuid");
@@ -618,8 +623,14 @@ void TKIsoUnmoveable::changeMailBoxTip() {
     }
   } else if (i < mail.p + mail.r + mail.c + mail.a) {
     uid = uidOf(mail.applications->objectAtIndex(i - mail.p - mail.r - mail.c), "");
-  } else if (i < total) {
+  } else if (i < mail.p + mail.r + mail.c + mail.a + mail.f) {
     uid = uidOf(mail.followers->objectAtIndex(i - mail.p - mail.r - mail.c - mail.a), "");
+  } else if (i < mail.p + mail.r + mail.c + mail.a + mail.f + mail.q) {
+    uid = uidOf(mail.gearAsks->objectAtIndex(i - mail.p - mail.r - mail.c - mail.a - mail.f),
+                "gameuid");
+  } else if (i < total) {
+    uid = uidOf(mail.gears->objectAtIndex(i - mail.p - mail.r - mail.c - mail.a - mail.f - mail.q),
+                "gameuid");
   }
   m_tipIndex = i + 1 >= total ? 0 : i + 1;
   if (visiting() || m_tipButton == nullptr) return;

@@ -22,7 +22,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
-#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
+#include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Iso/TKIsoEntity.h"

@@ -109,9 +109,19 @@ class GetFriendList(Command):
         friends = {}
         for player in friends_of(state.store, state.player["gameuid"], now):
             friends[str(player["gameuid"])] = record(player)
+        loadgame = state.player["loadgame"]
+        waiting = {}
+        for key, time_key in (("followers", "followTime"), ("friendApply", "friendAddTime")):
+            waiting[key] = {}
+            entries = loadgame.get(key)
+            for gameuid, since in (entries.items() if isinstance(entries, dict) else []):
+                player = state.store.player_by_gameuid(int(gameuid))
+                if player is not None:
+                    waiting[key][str(gameuid)] = dict(record(player), **{time_key: str(since)})
         return {"lifefriendlist": {}, "gamefriendlist": friends, "gcfriendlist": {},
-                "fbfriendlist": {}, "followerlist": {}, "friendApplylist": {},
-                "followerCount": "0", "rewardCount": "0"}
+                "fbfriendlist": {}, "followerlist": waiting["followers"],
+                "friendApplylist": waiting["friendApply"],
+                "followerCount": str(len(waiting["followers"])), "rewardCount": "0"}
 
 
 @command("GetFriendCount", params={"fgameuid": Param(int, min=1)})

@@ -26,6 +26,10 @@ def with_settings(loadgame, rules):
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
     answer["zooUpdate"] = _zoo_levels(rules)
+    # Every farm answers its gift and gear records, empty ones too: a game
+    # that logs in as another player must not keep the last one's.
+    from .gifts import mail_records
+    answer.update(mail_records(loadgame))
     return answer
 
 

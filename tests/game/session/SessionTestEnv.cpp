@@ -9,11 +9,11 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
-#include "gamekit/doubles/TKAllfriendSeleManager.h"
+
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"

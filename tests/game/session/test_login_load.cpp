@@ -19,7 +19,7 @@
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKRecAcGame.h"
@@ -307,7 +307,8 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
   EXPECT_EQ(s->tradelist->count(), 3u);  // one stall and the two locked cells
   EXPECT_EQ(s->charmRankOpen, 1);
   EXPECT_EQ(gamekit::charmRankCalls(), (Texts{"initRewardConfigData(dict)", "getUserRankData"}));
-  EXPECT_EQ(gamekit::giftControllerCalls(), (Texts{"initData(dict)", "initConGiftData(dict)"}));
+  // The gift lists and the building gifts reach the gift controller.
+  EXPECT_EQ(TillKeep::TKGiftController::shared()->conGiftList->count(), 1u);
   EXPECT_EQ(gamekit::circusCalls(), Texts{"setData(dict)"});
   EXPECT_EQ(gamekit::treasureCalls(), Texts{"parseBoxDetailData(dict)"});
   // No record in the load: the manager keeps none.

@@ -304,13 +304,16 @@ TEST_F(Taps, TheLapsTrackHearsEveryTouchEndAndTapsPutTheFriendBarAway) {
     g_calls.clear();
     engine2d::CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400);
     ASSERT_NE(nullptr, popups);
-    popups->addChild(engine2d::CCNode::create(), 0, d.tag);
+    engine2d::CCNode* shown = engine2d::CCNode::create();
+    popups->addChild(shown, 0, d.tag);
     advanceMs(1000);
     tapAt(window(cellPoint(42, 32)));
+    // The mailbox slides its shown node out.
+    const unsigned int sliding = shown->numberOfRunningActions();
     popups->removeChildByTag(d.tag);
     EXPECT_TRUE(g_calls.empty()) << d.tag;
     EXPECT_EQ(d.bar ? 1u : 0u, gamekit::friendBarCalls().size()) << d.tag;
-    EXPECT_EQ(d.bar ? 0u : 1u, gamekit::serviceDialogCalls().size()) << d.tag;
+    EXPECT_EQ(d.bar ? 0u : 1u, sliding) << d.tag;
   }
 }
 

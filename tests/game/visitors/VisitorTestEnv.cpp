@@ -7,7 +7,7 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/ServiceDialogs.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 #include "testkit/GLTestEnv.h"

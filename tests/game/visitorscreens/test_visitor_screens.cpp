@@ -25,7 +25,7 @@
 #include "View/Widget/TKNpcSpinNode.h"
 #include "game/iso/IsoTestEnv.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 #include "testkit/FramePump.h"
 #include "testkit/GLTestEnv.h"

@@ -44,7 +44,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 #include "gamekit/ShopProbe.h"
 #include "gamekit/doubles/TKIsoEntity.h"
 #include "gamekit/doubles/TKMerchantsUI.h"

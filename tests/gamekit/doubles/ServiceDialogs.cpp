@@ -7,7 +7,6 @@
 
 namespace {
 gamekit::CallLog g_calls;
-float g_panelWidth = 0;
 std::string g_peddlerState;
 bool g_peddlerCanBack = false;
 }  // namespace
@@ -16,12 +15,10 @@ namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls() { return g_calls.calls(); }
 void resetServiceDialogs() {
   g_calls.clear();
-  g_panelWidth = 0;
   g_peddlerState.clear();
   g_peddlerCanBack = false;
 }
 void setPeddlerState(const std::string& state) { g_peddlerState = state; }
-void setFriendMailPanelWidth(float width) { g_panelWidth = width; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -60,17 +57,6 @@ void EnvelopeLayer::setBuilding(TKIsoEntity* building) {
   g_calls.add(std::string("EnvelopeLayer::setBuilding(") +
               (building != nullptr ? "building" : "null") + ")");
 }
-
-TKNewFriendMailLayer* TKNewFriendMailLayer::shared() {
-  static TKNewFriendMailLayer* s_instance = new TKNewFriendMailLayer();
-  return s_instance;
-}
-TKPopup* TKNewFriendMailLayer::getPopup() {
-  g_calls.add("TKNewFriendMailLayer::getPopup()");
-  return nullptr;
-}
-float TKNewFriendMailLayer::getPanelWidth() { return g_panelWidth; }
-void TKNewFriendMailLayer::hide() { g_calls.add("TKNewFriendMailLayer::hide()"); }
 
 void TKFreeGiftBoxLayer::setBuilding(TKIsoEntity* building) {
   g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") +

@@ -9,7 +9,6 @@
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
-#include "View/Dlg/Friend/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Gift/giftCardRewardDlg.h"
@@ -19,8 +18,6 @@
 namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls();
 void resetServiceDialogs();
-/// The panel width the friend mailbox double answers (reset: 0).
-void setFriendMailPanelWidth(float width);
 /// The peddler manager's state the double answers (reset: "").
 void setPeddlerState(const std::string& state);
 }  // namespace gamekit

@@ -92,6 +92,11 @@ class TKTableViewExt : public engine2d::CCLayer,
       if (text != nullptr) m_specialRows.push_back(text->intValue());
     }
   }
+  /// Forgets every special row (before setting a new list).
+  virtual void clearSpecialIndexArr() {
+    m_specialIndexes->removeAllObjects();
+    m_specialRows.clear();
+  }
   virtual void setSpecialWidth(int width) { m_specialWidth = width; }
   virtual void setSpecialHeight(int height) { m_specialHeight = height; }
   virtual TKTableView* getTableView() { return m_tableView; }
