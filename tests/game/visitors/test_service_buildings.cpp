@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKPeddlersManager.h"
 #include "Ext/TKLocalization.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserSignIn.h"
@@ -23,6 +24,7 @@
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Dlg/Peddler/PeddlersRestUI.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -233,7 +235,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     std::vector<std::string> calls;
   } cases[] = {
       {200001, 5, {"TradePopup::getPopup()"}},
-      {200005, 14, {"TKPeddlersManager::onClick(building)"}},
+      {200005, 14, {}},  // the peddler's own dialogs: below
       {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)"}},
       {200014,
        1,
@@ -243,6 +245,15 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
+  // The peddler rests: a tap on his station opens his rest dialog.
+  TillKeep::TKPeddlersManager* peddlers = TillKeep::TKPeddlersManager::shared();
+  CCDictionary* record = CCDictionary::create();
+  const int now = TillKeep::CommUtil::getCurrentTime();
+  record->setObject(engine2d::CCString::create(std::to_string(now)), "perUseTime");
+  record->setObject(engine2d::CCString::create(std::to_string(now + 86400)), "serviceTime");
+  peddlers->setPeddlersData(record);
+  peddlers->setIsActivate(true);
+  peddlers->setPeddlerState();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     TKIsoUnmoveable* view = building(c.id);
@@ -260,6 +271,12 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     view->onClick();
     EXPECT_EQ(dialogs(), c.calls);
   }
+  gamekit::resetPopupManager();
+  player()->level = 14;
+  building(200005)->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::PeddlersRestUI::shared());
+  gamekit::resetPopupManager();
+  peddlers->reset();
   // The album building opens the animal book, which then does not lead to
   // the zoo-animal house dialog.
   TillKeep::TKAnimalBookLayer::shared()->setCanOpenAniDlg(true);

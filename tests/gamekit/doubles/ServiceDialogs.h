@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Controller/TKPeddlersManager.h"
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
@@ -23,6 +22,4 @@ const std::vector<std::string>& serviceDialogCalls();
 void resetServiceDialogs();
 /// The panel width the friend mailbox double answers (reset: 0).
 void setFriendMailPanelWidth(float width);
-/// The peddler manager's state the double answers (reset: "").
-void setPeddlerState(const std::string& state);
 }  // namespace gamekit
