@@ -185,6 +185,11 @@ void TKPeddlersManager::setPeddlerState() {
 void TKPeddlersManager::start() {
   TKPlayer* me = player();
   if (me == nullptr || me->level < kStartLevel) return;
+  // Another player's farm (a new login): nothing of the last one's peddler.
+  if (me->gameuid != m_ownerGameuid) {
+    reset();
+    m_ownerGameuid = me->gameuid;
+  }
   // The session's record is the server's: a new load replaces whatever an
   // earlier start held (another login, or a record activated on screen).
   TKGameSession* s = session();

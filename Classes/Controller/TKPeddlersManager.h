@@ -145,6 +145,8 @@ class TKPeddlersManager : public engine2d::CCNode {
   std::string m_oldPerUseTime;
   engine2d::CCDictionary* m_collecting = nullptr;
   engine2d::CCArray* m_refusedOffers = nullptr;
+  // The player whose record is held.
+  long long m_ownerGameuid = -1;
 };
 
 }  // namespace TillKeep
