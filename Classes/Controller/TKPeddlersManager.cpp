@@ -108,13 +108,31 @@ void TKPeddlersManager::setBuilding(TKIsoEntity* value) {
 
 CCDictionary* TKPeddlersManager::record() { return PeddlersData; }
 
+namespace {
+bool wholeNumber(CCDictionary* offer, const char* key) {
+  auto* text = dynamic_cast<CCString*>(offer->objectForKey(key));
+  if (text == nullptr || text->m_sString.empty() || text->m_sString.size() > 9) return false;
+  for (char c : text->m_sString) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+void addOffer(CCArray* out, CCObject* value) {
+  auto* offer = dynamic_cast<CCDictionary*>(value);
+  if (offer != nullptr && wholeNumber(offer, "id") && wholeNumber(offer, "cnt") &&
+      wholeNumber(offer, "price")) {
+    out->addObject(offer);
+  }
+}
+}  // namespace
+
 CCArray* TKPeddlersManager::offersAsArray(CCObject* offers) {
   CCArray* out = CCArray::create();
   if (auto* array = dynamic_cast<CCArray*>(offers)) {
-    out->addObjectsFromArray(array);
+    for (unsigned int i = 0; i < array->count(); ++i) addOffer(out, array->objectAtIndex(i));
   } else if (auto* dict = dynamic_cast<CCDictionary*>(offers)) {
     CCDictElement* element = nullptr;
-    CCDICT_FOREACH(dict, element) { out->addObject(element->getObject()); }
+    CCDICT_FOREACH(dict, element) { addOffer(out, element->getObject()); }
   }
   return out;
 }
@@ -196,9 +214,7 @@ void TKPeddlersManager::start() {
   CCDictionary* loaded = s != nullptr ? s->getPeddlersData() : nullptr;
   if (loaded != nullptr && loaded != PeddlersData) {
     setPeddlersData(loaded);
-    if (dynamic_cast<CCDictionary*>(loaded->objectForKey("selectItem")) != nullptr) {
-      loaded->setObject(offersAsArray(loaded->objectForKey("selectItem")), "selectItem");
-    }
+    loaded->setObject(offersAsArray(loaded->objectForKey("selectItem")), "selectItem");
     // The server's record carries no day offers: the service-time dialog
     // needs them as an activation on screen makes them.
     if (loaded->objectForKey("buyTimeData") == nullptr) loaded->setObject(dayOffers(), "buyTimeData");
@@ -322,6 +338,8 @@ void TKPeddlersManager::doHarvestAction() {
   CCDictElement* first = nullptr;
   CCDICT_FOREACH(final, first) { break; }
   const std::string itemId = first->getStrKey();
+  // The key names the picture and the package entry: an item id only.
+  if (itemId.empty() || itemId.find_first_not_of("0123456789") != std::string::npos) return;
   const int count = CCString::create(static_cast<CCString*>(first->getObject())->getCString())
                         ->intValue();
   // Kept until the server's answer: a refused collection puts it back.

@@ -105,6 +105,12 @@ class TKPeddlersManager : public engine2d::CCNode {
   void activateRefused(engine2d::CCObject* result);
   void rewardBack(engine2d::CCNode* icon, void* reward);
 
+  /// The offers of a record or a reply ("selectItem": a list, or a
+  /// dictionary keyed "0", "1", ... in element order) as a new list; an
+  /// offer whose "id", "cnt" or "price" is not a whole number is left out
+  /// (the id names pictures and the package entry).
+  static engine2d::CCArray* offersAsArray(engine2d::CCObject* offers);
+
   /// Forgets the record and every flag (a new login's first start adopts
   /// the session's record again).
   void reset();
@@ -122,7 +128,6 @@ class TKPeddlersManager : public engine2d::CCNode {
   void unscheduleTick();
   /// Takes the reply's coins and cash over the screen's.
   void adoptAccount(engine2d::CCObject* result);
-  static engine2d::CCArray* offersAsArray(engine2d::CCObject* offers);
 
   bool IsActivate = false;
   std::string State;

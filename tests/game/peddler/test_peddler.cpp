@@ -71,7 +71,8 @@ class Peddler : public isotest::WorkshopServerTest {
     WorkshopServerTest::TearDown();
   }
   static TKPeddlersManager* peddlers() { return TKPeddlersManager::shared(); }
-  int now() const { return static_cast<int>(clock->now()); }
+  // The game's server time: the device clock plus the offset the login measured.
+  int now() const { return CommUtil::getCurrentTime(); }
   CCDictionary* record() { return peddlers()->getPeddlersData(); }
   // A record as the server keeps one: offers keyed "0", "1", ...
   CCDictionary* makeRecord(int perUse, int service) {

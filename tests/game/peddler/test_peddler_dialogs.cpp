@@ -30,6 +30,7 @@
 using engine2d::CCArray;
 using engine2d::CCDictionary;
 using engine2d::CCString;
+using TillKeep::CommUtil;
 using TillKeep::PeddlerChooseUI;
 using TillKeep::PeddlersBackUI;
 using TillKeep::PeddlersBuyTimesUI;
@@ -60,7 +61,8 @@ class PeddlerDialogs : public isotest::WorkshopServerTest {
     clock.reset();
     WorkshopServerTest::TearDown();
   }
-  int now() const { return static_cast<int>(clock->now()); }
+  // The game's server time: the device clock plus the offset the login measured.
+  int now() const { return CommUtil::getCurrentTime(); }
   static void show(TillKeep::TKPopup* popup) {
     TillKeep::TKPopupManager::shared()->showPopup(popup, true, nullptr, nullptr, true);
   }
