@@ -104,6 +104,12 @@ SEL_CCControlHandler PeddlersBeginUI::onResolveCCBCCControlSelector(CCObject* ta
 
 void PeddlersBeginUI::onActive() {
   GameUIFactory::onActive();
+  // Kept to the end of the frame: a failure shown at once while the service
+  // is activated below may close this dialog (and let go of it) before the
+  // popup base has finished showing it.
+  retain();
+  autorelease();
+  m_shown = true;
   placePeddler(npcLayer);
   if (timeInfoLb != nullptr) timeInfoLb->setString("");
   if (hiLabel != nullptr) {
@@ -114,7 +120,10 @@ void PeddlersBeginUI::onActive() {
     okbtn->setTitleForState(CCString::create(text("peddlersBeginBtnText")), CCControlStateNormal);
   }
   TKPeddlersManager* peddler = TKPeddlersManager::shared();
-  if (!peddler->getIsActivate()) peddler->initData();
+  if (!peddler->getIsActivate()) {
+    peddler->initData();
+    if (!m_shown) return;  // closed meanwhile
+  }
   CCDictionary* record = peddler->getPeddlersData();
   m_endTime = record != nullptr ? record->valueForKey("serviceTime")->intValue() : 0;
   TKGameController::shared()->addGameTickQueue(kTick, this);
@@ -142,6 +151,7 @@ void PeddlersBeginUI::onPedBtnClick(CCObject*, unsigned int) {
 }
 
 void PeddlersBeginUI::close() {
+  m_shown = false;
   TKGameController::shared()->removeGameTickQueue(kTick);
   GameUIFactory::close();
 }

@@ -43,6 +43,7 @@ class PeddlersBeginUI : public GameUIFactory {
  private:
   static PeddlersBeginUI* s_shared;
   int m_endTime = 0;
+  bool m_shown = false;
   engine2d::CCLabelTTF* hiLabel = nullptr;
   engine2d::CCLabelTTF* timeInfoLb = nullptr;
   engine2d::extension::CCControlButton* okbtn = nullptr;
