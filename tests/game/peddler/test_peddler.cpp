@@ -21,6 +21,7 @@
 #include "View/Dlg/Peddler/PeddlersBeginUI.h"
 #include "View/Dlg/Peddler/PeddlersRestUI.h"
 #include "View/Iso/TKIsoPlayerNpc.h"
+#include "View/Widget/TKNpcSpinNode.h"
 #include "game/workshop/WorkshopServerEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
@@ -237,6 +238,7 @@ TEST_F(Peddler, ActivationGivesADayAndAWishBringsTheServersOffers) {
   EXPECT_FALSE(peddlers()->getCanBack());
   run(8.5f);
   EXPECT_FALSE(npc()->getIsMoving());
+  EXPECT_NE(npc()->getSpinNode()->getChildByTag(101), nullptr) << "his first offer's bubble";
 
   auto* offers = dynamic_cast<CCArray*>(record()->objectForKey("selectItem"));
   ASSERT_NE(offers, nullptr);
