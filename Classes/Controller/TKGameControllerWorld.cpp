@@ -287,7 +287,10 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
   TKActivityManager::shared()->start();
   worldStep("PetManger::start");
   PetManger::shared()->start();
-  if (!friendFarm) TKPeddlersManager::shared()->start();
+  if (!friendFarm) {
+    worldStep("TKPeddlersManager::start");
+    TKPeddlersManager::shared()->start();
+  }
   if (!friendFarm && game != nullptr && game->useGuide1 != 0) {
     TKNewTutorialManager::shared()->start();
   }
@@ -488,6 +491,7 @@ void TKGameController::_stopManagers() {
   PetManger::shared()->stop();
   worldStep("TKNpcManager::stop");
   TKNpcManager::shared()->stop();
+  worldStep("TKPeddlersManager::stop");
   TKPeddlersManager::shared()->stop();
   worldStep("TKExpanedWallController::dispose");
   TKExpanedWallController::shared()->dispose();

@@ -207,7 +207,10 @@ void TKIsoPlayerNpc::initNpcTip() {
     if (CCNode* old = getSkin() != nullptr ? getSkin()->getChildByTag(kTipTag) : nullptr) {
       old->removeFromParentAndCleanup(true);
     }
-    CCDictionary* data = session() != nullptr ? session()->getPeddlersData() : nullptr;
+    // The record as the peddler's controller holds it (one activated on this
+    // screen is not in the session).
+    CCDictionary* data = TKPeddlersManager::shared()->getPeddlersData();
+    if (data == nullptr && session() != nullptr) data = session()->getPeddlersData();
     auto* items =
         data != nullptr ? dynamic_cast<CCArray*>(data->objectForKey("selectItem")) : nullptr;
     auto* first = items != nullptr && items->count() > 0

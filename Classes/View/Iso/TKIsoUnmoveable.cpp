@@ -465,7 +465,10 @@ void TKIsoUnmoveable::onPlayerDataUpdate(CCObject*) {
       break;
     case kPeddler: {
       m_bubbleNode->removeAllChildrenWithCleanup(true);
-      CCDictionary* data = s != nullptr ? s->getPeddlersData() : nullptr;
+      // The peddler's record as his controller holds it (one activated on
+      // this screen is not in the session).
+      CCDictionary* data = TKPeddlersManager::shared()->getPeddlersData();
+      if (data == nullptr && s != nullptr) data = s->getPeddlersData();
       auto* final =
           data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("finalItem")) : nullptr;
       if (visiting() || final == nullptr || final->count() == 0) break;

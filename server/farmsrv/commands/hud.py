@@ -175,7 +175,8 @@ class AchievementRewardCmd(Command):
 
 
 # What a new level opens asks the server for data other features own (truck
-# and train orders, the lottery, the merchants' tasks, the growth fund). The
+# and train orders, the lottery, the growth fund; the merchants' tasks are
+# merchants.py's). The
 # answers are what the player's record holds; nothing is made up or credited
 # here, and a level the player has not reached is refused.
 
@@ -215,15 +216,6 @@ class LotteryCmd(Command):
     def apply(self, state, params, rules, now):
         lottery = _loadgame(state).get("lotteryData")
         return {"data": {"lotteryData": lottery}} if isinstance(lottery, dict) else {}
-
-
-@command("DailyMission", params={"action": Param(str, choices=("getUserActivityData",))})
-class DailyMissionCmd(Command):
-    """The travelling merchants' tasks of the player's record."""
-
-    def apply(self, state, params, rules, now):
-        merchants = _loadgame(state).get("merchants")
-        return dict(merchants) if isinstance(merchants, dict) else {}
 
 
 @command("other/ActivityBase", params={

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKPeddlersManager.h"
 #include "Ext/TKLocalization.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserSignIn.h"
@@ -25,6 +26,7 @@
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Dlg/Peddler/PeddlersRestUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -236,8 +238,8 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     int level;
     std::vector<std::string> calls;
   } cases[] = {
-      {200001, 5, {}},  // the market dialog itself, below
-      {200005, 14, {"TKPeddlersManager::onClick(building)"}},
+      {200001, 5, {}},   // the market dialog itself, below
+      {200005, 14, {}},  // the peddler's own dialogs: below
       {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)"}},
       {200014,
        1,
@@ -246,6 +248,15 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
+  // The peddler rests: a tap on his station opens his rest dialog.
+  TillKeep::TKPeddlersManager* peddlers = TillKeep::TKPeddlersManager::shared();
+  CCDictionary* record = CCDictionary::create();
+  const int now = TillKeep::CommUtil::getCurrentTime();
+  record->setObject(engine2d::CCString::create(std::to_string(now)), "perUseTime");
+  record->setObject(engine2d::CCString::create(std::to_string(now + 86400)), "serviceTime");
+  peddlers->setPeddlersData(record);
+  peddlers->setIsActivate(true);
+  peddlers->setPeddlerState();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     TKIsoUnmoveable* view = building(c.id);
@@ -271,6 +282,12 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       gamekit::resetPopupManager();
     }
   }
+  gamekit::resetPopupManager();
+  player()->level = 14;
+  building(200005)->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::PeddlersRestUI::shared());
+  gamekit::resetPopupManager();
+  peddlers->reset();
   // The album building opens the animal book, which then does not lead to
   // the zoo-animal house dialog.
   TillKeep::TKAnimalBookLayer::shared()->setCanOpenAniDlg(true);

@@ -14,6 +14,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Order/TKNpcOrderLayer.h"
+#include "View/Dlg/Peddler/PeddlersBackUI.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/PopupKit.h"
@@ -296,23 +297,24 @@ TEST_F(Visitors, PeddlerWalksOutAndBackAsHisManagerSays) {
   items->addObject(first);
   data->setObject(items, "selectItem");
   session()->setPeddlersData(data);
-  gamekit::setPeddlerState("IS_AVAIABLE");
+  TKPeddlersManager* peddlers = TKPeddlersManager::shared();
+  peddlers->setPeddlersData(data);
+  peddlers->setIsActivate(true);
+  peddlers->setState("IS_AVAIABLE");
+  player()->level = 14;
   TKIsoPlayerNpc* peddler = TKIsoPlayerNpc::create();
   peddler->initData(model);
   peddler->initSkin();
   gamekit::isoStage()->addIsoObject(peddler, 1300, 0, false);
   ASSERT_NE(peddler->getSpinNode(), nullptr);
   EXPECT_NE(peddler->getSpinNode()->getChildByTag(101), nullptr) << "his offer's bubble";
+  // A tap with offers pending opens his offers.
   peddler->onClick();
-  EXPECT_EQ(gamekit::serviceDialogCalls(),
-            std::vector<std::string>{"TKPeddlersManager::onClick(building)"});
+  EXPECT_EQ(gamekit::currentPopup(), PeddlersBackUI::shared());
+  gamekit::resetPopupManager();
 
   // Out to his end point in 10 s; the next walk ends further away.
-  gamekit::resetServiceDialogs();
-  gamekit::setPeddlerState("IS_AVAIABLE");
   peddler->peddlersGo(true);
-  EXPECT_EQ(gamekit::serviceDialogCalls(),
-            std::vector<std::string>{"TKPeddlersManager::sendCommandAction()"});
   EXPECT_TRUE(model->endPoint.equals(CCPoint(59, 138)));
   run(9.5f);
   EXPECT_TRUE(peddler->getIsMoving());
@@ -325,6 +327,7 @@ TEST_F(Visitors, PeddlerWalksOutAndBackAsHisManagerSays) {
   run(8.5f);
   EXPECT_FALSE(peddler->getIsMoving());
   EXPECT_EQ(cellOf(peddler), GridPoint(57, 18));
+  peddlers->reset();
 }
 
 TEST_F(Visitors, NpcOrderActivitySplitsTheCoinRewardOnly) {

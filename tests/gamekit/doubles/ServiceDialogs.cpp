@@ -7,18 +7,12 @@
 
 namespace {
 gamekit::CallLog g_calls;
-std::string g_peddlerState;
-bool g_peddlerCanBack = false;
 }  // namespace
 
 namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls() { return g_calls.calls(); }
 void resetServiceDialogs() {
   g_calls.clear();
-  g_peddlerState.clear();
-  g_peddlerCanBack = false;
-}
-void setPeddlerState(const std::string& state) { g_peddlerState = state; }
 }  // namespace gamekit
 
 namespace TillKeep {
@@ -92,22 +86,6 @@ TKJigsawDlg* TKJigsawDlg::shared() {
 TKPopup* TKJigsawDlg::getPopup() {
   g_calls.add("TKJigsawDlg::getPopup()");
   return nullptr;
-}
-
-TKPeddlersManager* TKPeddlersManager::shared() {
-  static TKPeddlersManager* s_instance = new TKPeddlersManager();
-  return s_instance;
-}
-void TKPeddlersManager::onClick(TKIsoEntity* tapped) {
-  g_calls.add(std::string("TKPeddlersManager::onClick(") +
-              (tapped != nullptr ? "building" : "null") + ")");
-}
-std::string TKPeddlersManager::getState() { return g_peddlerState; }
-bool TKPeddlersManager::isCool() { return false; }
-bool TKPeddlersManager::getCanBack() { return g_peddlerCanBack; }
-void TKPeddlersManager::setCanBack(bool can) { g_peddlerCanBack = can; }
-void TKPeddlersManager::sendCommandAction() {
-  g_calls.add("TKPeddlersManager::sendCommandAction()");
 }
 
 }  // namespace TillKeep

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Controller/TKPeddlersManager.h"
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
@@ -18,6 +17,4 @@
 namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls();
 void resetServiceDialogs();
-/// The peddler manager's state the double answers (reset: "").
-void setPeddlerState(const std::string& state);
 }  // namespace gamekit
