@@ -13,6 +13,7 @@ namespace gamekit {
 const std::vector<std::string>& serviceDialogCalls() { return g_calls.calls(); }
 void resetServiceDialogs() {
   g_calls.clear();
+}
 }  // namespace gamekit
 
 namespace TillKeep {
