@@ -115,8 +115,7 @@ CCDictionary* giftCardRewardDlg::flightFor(CCDictionary* pending, const std::str
                                            const std::string& amount) {
   TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(key);
   if (row == nullptr || key == "exp" || key == "coin" || key == "points") {
-    // The purse keys fly as they are; cash flies as "points" and is credited
-    // under "point", the name the collect flow credits cash by.
+    // The purse keys fly as they are.
     // (A copy: the collect flow marks what it credited in the dictionary,
     // and the pending reward is kept as it is in case the claim is refused.)
     CCDictionary* flight = CCDictionary::create();
@@ -124,7 +123,6 @@ CCDictionary* giftCardRewardDlg::flightFor(CCDictionary* pending, const std::str
     CCDICT_FOREACH(pending, element) {
       flight->setObject(element->getObject(), element->getStrKey());
     }
-    if (key == "points") flight->setObject(CCString::create(amount), "point");
     return flight;
   }
   CCDictionary* inner = CCDictionary::create();
