@@ -9,6 +9,7 @@ from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
+from .offers import fund_view
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -19,11 +20,12 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
-    animal house's level-up materials)."""
+    animal house's level-up materials, the growth fund)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
     answer["zooUpdate"] = _zoo_levels(rules)
+    answer["GFActivity"] = fund_view(loadgame)
     return answer
 
 
