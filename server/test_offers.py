@@ -5,6 +5,7 @@ claims."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,12 +24,19 @@ class FundPurchaseTest(StoreCase):
     tick = NOW
 
     def later(self):
-        FundPurchaseTest.tick += 1
+        FundPurchaseTest.tick = max(FundPurchaseTest.tick + 1, int(time.time()))
         return FundPurchaseTest.tick
 
     def run_cmd(self, name, params, logged=None, **kw):
         kw.setdefault("now", self.later())
         return super().run_cmd(name, params, logged, **kw)
+
+    def balances(self):
+        reply = self.call([("LoginNew", [("deviceId", "d1")])], uid="dev:player1",
+                          now=self.later())
+        login = reply["response"][0]["data"]["login"]
+        self.authcode = int(login["authcode"])
+        return int(login["points"]), int(login["coin"])
 
     def fund(self):
         reply = self.call([("LoginNew", [("deviceId", "d1")])], uid="dev:player1",
