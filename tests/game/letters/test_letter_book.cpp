@@ -171,6 +171,7 @@ TEST_F(LetterBook, OpensOnTheCoverWhenLettersWaitElseTurnsToTheFirstGifts) {
   EXPECT_FALSE(cover->getNormalLayer()->isVisible());
   EXPECT_EQ(std::string(cover->getTotalInfoLabel()->getString()), "0/40");
   EXPECT_NE(cover->getTrailerLayer()->getChildByTag(100), nullptr);
+  screenshot("letter_book_cover.png", 1024, 768);
   gamekit::resetPopupManager();
 
   // Otherwise the cover lifts and the book opens on spread 2, locked meanwhile.
