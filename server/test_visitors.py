@@ -1,4 +1,4 @@
-"""Visitor orders, the truck's reward, the postman's gift, the VIP daily
+"""Visitor orders, the truck's reward, the VIP daily
 points and the newspaper list on the server: amounts come from the stored
 records and the configuration, never from the client; nothing pays twice."""
 
@@ -95,19 +95,7 @@ class TruckRewardTest(VisitorCase):
         self.assertEqual((again["status"], again["errorCode"]), (0, 9142))
 
 
-class GiftAndVipTest(VisitorCase):
-    def test_gift_pays_the_stored_gift_not_the_clients_text(self):
-        self.edit(loadgame={"giftCardReward": {"100001": "3"}})
-        barley = self.count("100001")
-        item = self.run_cmd("ThanksLetterCmd", [("count", 0), ("action", "getGift"),
-                                                ("reward", "100020:9999")])
-        self.assertEqual(item["status"], 1, item)
-        self.assertEqual(self.count("100001"), barley + 3)
-        self.assertEqual(self.count("100020"), 0)
-        again = self.run_cmd("ThanksLetterCmd", [("count", 0), ("action", "getGift"),
-                                                 ("reward", "100001:3")])
-        self.assertEqual((again["status"], again["errorCode"]), (0, 9142))
-
+class VipTest(VisitorCase):
     def test_vip_points_once_a_day_and_only_for_a_vip(self):
         item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
         self.assertEqual((item["status"], item["errorCode"]), (0, 9144))

@@ -15,6 +15,7 @@ void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
 void addDevPanelGuardEntries();
+void addDevPanelLettersEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -27,6 +28,7 @@ void addDevPanelEntries() {
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
   addDevPanelGuardEntries();
+  addDevPanelLettersEntries();
 }
 
 }  // namespace TillKeep

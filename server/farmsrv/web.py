@@ -444,11 +444,11 @@ class FarmHandler(BaseHTTPRequestHandler):
             store.save_player(player)
         return {"monkey": placed}
 
-    PLAYER_FIELDS = ("level", "exp", "coin", "points")
+    PLAYER_FIELDS = ("level", "exp", "coin", "points", "giftCard")
 
     def _player(self, command):
         """POST {"gameuid", "login": {field: value}}: sets a player's level,
-        experience, coins or cash (a developer's shortcut to the features of
+        experience, coins, cash or thank-you letters (a developer's shortcut to the features of
         higher levels). GET names the fields."""
         if command is None:
             return {"fields": list(self.PLAYER_FIELDS)}

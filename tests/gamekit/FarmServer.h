@@ -102,7 +102,8 @@ class FarmServer {
   int place(int gameuid, const std::string& list, const std::string& entryJson);
   /// Sets fields of a player's login (a server started with
   /// Options::control): `loginJson` an object of "level", "exp", "coin" or
-  /// "points" whole numbers, e.g. {"points":0}. False when refused.
+  /// "points" (or "giftCard", the letters) whole numbers, e.g. {"points":0}.
+  /// False when refused.
   bool setPlayer(int gameuid, const std::string& loginJson);
   /// A monkey thief comes to a player's farm and sits on the built workshop
   /// `dataid` (a server started with Options::control). False when refused.

@@ -24,7 +24,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/TKLayerUtil.h"
 #include "Util/TKOrderText.h"
-#include "View/Dlg/Offers/TKGrowthFundLayer.h"
+#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Order/TKNpcOrderLayer.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
 #include "View/Layer/TKGameIsoStageLayer.h"

@@ -43,7 +43,7 @@
 #include "View/Dlg/Circus/TKNewCircusLayer.h"
 #include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
-#include "View/Dlg/Gift/giftCardRewardDlg.h"
+#include "View/Dlg/giftCardReward/giftCardRewardDlg.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"

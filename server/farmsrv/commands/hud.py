@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, shop, train
+from . import Command, Param, Refuse, command, guard, offers, shop, train
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -221,10 +221,12 @@ class LotteryCmd(Command):
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
                                        "AntiStealActivity")),
-    "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime")),
+    "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
+                                  "getGrownAward")),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
-    """The growth fund of the player's record; the shop's package offers
+    """The growth fund of the player's record (a row's reward, "getGrownAward",
+    is the offers module's); the shop's package offers
     ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
     ("AntiStealActivity" "buyAntiStealTime") the guard module's."""
 
@@ -240,13 +242,23 @@ class ActivityBaseCmd(Command):
             raise Refuse(guard.CODE_NO_PACKAGE, "no such activity action")
         return bought
 
+    def _fund_claim(self, params):
+        claim = params["action"] == "getGrownAward"
+        if claim and params["activitykey"] != "GrownFundActivity":
+            raise Refuse(offers.CODE_NO_FUND_ROW, "no such activity action")
+        return claim
+
     def check(self, state, params, rules):
-        if self._guard(params):
+        if self._fund_claim(params):
+            offers.check_claim(state, params, rules)
+        elif self._guard(params):
             guard.check_purchase(state, params, rules)
         elif self._package(params):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._fund_claim(params):
+            return offers.apply_claim(state, params, rules, now)
         if self._guard(params):
             return guard.apply_purchase(state, params, rules, now)
         if self._package(params):

@@ -11,6 +11,7 @@ from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from . import vip
+from .offers import fund_view
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -21,7 +22,7 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
-    animal house's level-up materials)."""
+    animal house's level-up materials, the growth fund)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
@@ -30,6 +31,7 @@ def with_settings(loadgame, rules):
     # that logs in as another player must not keep the last one's.
     from .gifts import mail_records
     answer.update(mail_records(loadgame))
+    answer["GFActivity"] = fund_view(loadgame)
     return answer
 
 

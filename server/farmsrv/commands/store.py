@@ -16,7 +16,7 @@ import hmac
 import secrets
 import sys
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, offers
 
 CODE_BAD_TOKEN = 9201
 CODE_UNKNOWN_PRODUCT = 9202
@@ -75,7 +75,8 @@ def _tables(db):
 
 def packages(rules):
     return [p for p in rules.rows(PACKAGE_TAG)
-            if p.get("product_id") and p.get("kind") in ("coin", "cash") and p.int("amount") > 0]
+            if p.get("product_id") and p.get("kind") in ("coin", "cash", "fund")
+            and p.int("amount") > 0]
 
 
 def package_by_goods(rules, goods_id):
@@ -94,7 +95,8 @@ def package_by_kind_amount(rules, kind, amount):
 
 
 def credit_kind(package_kind):
-    return "coin" if package_kind == "coin" else "points"
+    """What a package credits: coins, cash ("points"), or the growth fund."""
+    return {"coin": "coin", "fund": "fund"}.get(package_kind, "points")
 
 
 def price_text(hundredths):
@@ -280,6 +282,8 @@ class StoreOrderCmd(OrderCommand):
             refuse(self.name, CODE_UNKNOWN_PRODUCT, "unknown product %s" %
                    (params["goodsId"][:64] or "%s:%d" % (params["kind"], params["amount"])),
                    gameuid)
+        if package.get("kind") == "fund":
+            offers.check_buy(state.player)  # the growth fund is bought once
         return None
 
     def apply(self, state, params, rules, now):
@@ -363,6 +367,8 @@ class UpayCmd(Command):
         if package is None or package.int("price") != order["price"]:
             refuse(self.name, CODE_UNKNOWN_PRODUCT, "product %s is not on sale at the order's price"
                    % order["goods_id"], gameuid)
+        if order["kind"] == "fund":
+            offers.check_buy(state.player)
         return None
 
     def apply(self, state, params, rules, now):
@@ -371,8 +377,10 @@ class UpayCmd(Command):
                                "WHERE trade_id = ?", (now, params["tradeId"]))
         kind = credit_kind(order["kind"])
         login = state.player["login"]
-        total = int(login.get(kind, "0") or 0) + order["amount"]
-        login[kind] = str(total)
+        if kind == "fund":
+            offers.buy_fund(state.player)
+        else:
+            login[kind] = str(int(login.get(kind, "0") or 0) + order["amount"])
         log("UpayCmd credited %d %s to player %s (%s)" % (order["amount"], kind,
                                                          state.player["gameuid"],
                                                          order["goods_id"]))

@@ -1,9 +1,9 @@
 """Farm visitors and the order truck: the order visitor's order is finished
 (its item taken from the package, or paid for in cash) or refused, and a new
 order follows after five minutes; the truck's delivered reward is collected
-once; the gift the postman brought is collected once; the newspaper stand
-reads the newspaper list. (The VIP service building's daily cash is in
-vip.py; its refusal codes stay here.)
+once; the newspaper stand reads the newspaper list. (The VIP service
+building's daily cash is in vip.py, its refusal codes stay here; the gift the
+postman brought is collected in letters.py.)
 
 Every amount comes from the player's stored records and the configuration
 the game reads (Item rows): the client's words only pick the record."""
@@ -242,26 +242,6 @@ class OrderGetReward(Command):
         return {"credited": reward}
 
 
-@command("ThanksLetterCmd", params={"action": Param(str, choices=("getGift",)),
-                                    "count": Param(int, required=False, default=0),
-                                    "reward": Param(str, required=False, default="",
-                                                    max_length=64)})
-class ThanksLetterCmd(Command):
-    """The gift the postman brought is collected once: the stored gift, not
-    the client's "reward" text, is what goes into the package."""
-
-    def check(self, state, params, rules):
-        gift = state.player["loadgame"].get("giftCardReward")
-        if not isinstance(gift, dict) or not gift:
-            raise Refuse(CODE_NOTHING_PENDING, "no gift waits")
-
-    def apply(self, state, params, rules, now):
-        loadgame = state.player["loadgame"]
-        gift = loadgame.pop("giftCardReward")
-        for item_id, count in gift.items():
-            if rules.row(item_id, "Item") is not None or rules.row(item_id) is not None:
-                _add_item(loadgame, item_id, _int(count))
-        return {"gift": gift}
 
 
 @command("mailbox/GetMailboxData", params={"frienduid": Param(int, required=False, default=0)})

@@ -22,6 +22,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Widget/TKGuiPigNode.h"
@@ -103,7 +104,6 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
       {"onEnergyAddClick", {"TKRechargeLayer::setTabIndex(2)"}},
       {"onSpecialActTwoClick", {"TKDiscountLayer::shared"}},
       {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
-      {"onGrowthClick", {"TKGrowthFundLayer::shared"}},
       {"onRechargePkgClick", {"TKRechargePkg::shared"}},
       {"onRechargeActClick", {"TKRechargeActiveDlg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
@@ -115,6 +115,10 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     EXPECT_EQ(calls(), c.expected) << c.callback;
     gamekit::resetPopupManager();
   }
+  // The growth fund is the real dialog.
+  press("onGrowthClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
+  gamekit::resetPopupManager();
   // The limited sale's dialog is the one the manager shows, modal; the
   // offers' buttons report their analytics events.
   testkit::LogSink log;

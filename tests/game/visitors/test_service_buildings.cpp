@@ -28,6 +28,7 @@
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/Peddler/PeddlersRestUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
+#include "View/Dlg/giftCardReward/giftCardRewardDlg.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "VisitorTestEnv.h"
@@ -488,13 +489,14 @@ TEST_F(ServiceBuildings, GiftBuildingLooksAndLeavesAtNoGifts) {
   // The gift dialogs by what waits.
   session()->setGiftCardReward(CCDictionary::create());
   gift->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::giftCardRewardDlg::shared());
+  gamekit::resetPopupManager();
   session()->setGiftCardReward(nullptr);
   session()->setgodReward(CCDictionary::create());
   gift->onClick();
   session()->setgodReward(nullptr);
   gift->onClick();  // nothing to send back: nothing opens
-  EXPECT_EQ(dialogs(), (std::vector<std::string>{"giftCardRewardDlg::getPopup()",
-                                                 "EnvelopeLayer::setBuilding(building)",
+  EXPECT_EQ(dialogs(), (std::vector<std::string>{"EnvelopeLayer::setBuilding(building)",
                                                  "EnvelopeLayer::getPopup()"}));
   // Collecting the gift card's reward: the request cannot leave here (no
   // signing key), so the barley flown into the package goes out again and

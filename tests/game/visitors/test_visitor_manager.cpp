@@ -17,6 +17,7 @@
 #include "View/Dlg/Peddler/PeddlersBackUI.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "VisitorTestEnv.h"
+#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ServiceDialogs.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
@@ -267,8 +268,9 @@ TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
   EXPECT_EQ(cellOf(banker), GridPoint(30, 24));
   EXPECT_FALSE(banker->getIsMoving());
   banker->onClick();
-  EXPECT_EQ(gamekit::visitorDialogCalls(),
-            std::vector<std::string>{"TKGrowthFundLayer::show(npc)"});
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
+  EXPECT_EQ(TillKeep::TKGrowthFundLayer::shared()->getbuilding(), banker);
+  gamekit::resetPopupManager();
   clock->advance(899);
   banker->onGameTick();
   EXPECT_FALSE(banker->getIsMoving());

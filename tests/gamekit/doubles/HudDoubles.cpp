@@ -17,7 +17,6 @@
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
-#include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/Offers/TKRechargeActiveDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
@@ -91,9 +90,6 @@ TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
   return dialog<TKRechargeActiveDlg>("TKRechargeActiveDlg", 2432);
 }
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
-TKGrowthFundLayer* TKGrowthFundLayer::shared() {
-  return dialog<TKGrowthFundLayer>("TKGrowthFundLayer", 2434);
-}
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
   return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
 }

@@ -31,15 +31,6 @@ void LoginEveLayer2::setTKIsoEntity(TKIsoEntity* building) {
               (building != nullptr ? "building" : "null") + ")");
 }
 
-giftCardRewardDlg* giftCardRewardDlg::shared() {
-  static giftCardRewardDlg* s_instance = new giftCardRewardDlg();
-  return s_instance;
-}
-TKPopup* giftCardRewardDlg::getPopup() {
-  g_calls.add("giftCardRewardDlg::getPopup()");
-  return nullptr;
-}
-
 EnvelopeLayer* EnvelopeLayer::shared() {
   static EnvelopeLayer* s_instance = new EnvelopeLayer();
   return s_instance;

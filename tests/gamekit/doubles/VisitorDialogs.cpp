@@ -10,11 +10,3 @@ namespace gamekit {
 const std::vector<std::string>& visitorDialogCalls() { return g_calls.calls(); }
 void resetVisitorDialogs() { g_calls.clear(); }
 }  // namespace gamekit
-
-namespace TillKeep {
-
-void TKGrowthFundLayer::show(TKIsoPlayerNpc* banker) {
-  g_calls.add(std::string("TKGrowthFundLayer::show(") + (banker != nullptr ? "npc" : "null") + ")");
-}
-
-}  // namespace TillKeep

@@ -1,11 +1,12 @@
 #pragma once
-// Test doubles of the dialogs the visitors open that are not built yet (the
-// banker's growth fund): every call is recorded as "Class::member(arg)".
+// The record of the calls test doubles of visitors' dialogs make, as
+// "Class::member(arg)" (none is a double now: the banker's growth fund is
+// the real dialog).
 
 #include <string>
 #include <vector>
 
-#include "View/Dlg/Offers/TKGrowthFundLayer.h"
+#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 
 namespace gamekit {
 const std::vector<std::string>& visitorDialogCalls();

@@ -24,7 +24,7 @@
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
-#include "View/Dlg/Offers/TKGrowthFundLayer.h"
+#include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/Offers/TKRechargeActiveDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"

@@ -511,9 +511,7 @@ void TKNewFriendMailLayer::onJumpBtnClick(CCObject*, unsigned int) { doClickActi
 
 void TKNewFriendMailLayer::onExchangeGiftBtn(CCObject*, unsigned int) {
   onCloseBtnClick();
-  if (TKPopup* book = TKThanksLetterLayer::shared()->getPopup()) {
-    TKPopupManager::shared()->showPopup(book, true, nullptr, nullptr, true);
-  }
+  TKPopupManager::shared()->showPopup(TKThanksLetterLayer::shared(), true, nullptr, nullptr, true);
 }
 
 }  // namespace TillKeep
