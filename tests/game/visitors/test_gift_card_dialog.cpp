@@ -17,7 +17,7 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKGiftController.h"
+#include "gamekit/GiftState.h"
 
 using namespace TillKeep;
 using engine2d::CCDictionary;
