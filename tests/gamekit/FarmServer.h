@@ -108,6 +108,10 @@ class FarmServer {
   /// `dataid` (a server started with Options::control). False when refused.
   bool bringMonkey(int gameuid, int dataid);
 
+  /// POSTs `json` to a path of a server with control (any "/control/..."
+  /// or "/sns/..." request); false when it did not answer 2xx.
+  bool postControl(const std::string& path, const std::string& json, std::string* reply);
+
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;
 
