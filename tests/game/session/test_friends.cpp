@@ -6,7 +6,7 @@
 #include "Support/TKSocialClient.h"
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/Channel.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCArray;
