@@ -15,6 +15,7 @@ void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
 void addDevPanelGuardEntries();
+void addDevPanelFriendsEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -26,6 +27,7 @@ void addDevPanelEntries() {
   addDevPanelTrainEntries();
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
+  addDevPanelFriendsEntries();
   addDevPanelGuardEntries();
 }
 
