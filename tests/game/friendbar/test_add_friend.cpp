@@ -146,6 +146,10 @@ TEST_F(AddFriend, MarkedRecommendationsAreAddedWithinTheRoomLeft) {
   ASSERT_NE(dialog()->getRecommendTable(), nullptr);
   EXPECT_EQ(dialog()->getRecommendTable()->getTableView()->numberOfCellsInTableView(),
             session()->recommendFriendList->count());
+  dialog()->addRecommendFriend(0, nullptr);
+  dialog()->getRecommendTable()->getTableView()->reloadData();
+  screenshot("add_friend.png", 1024, 768);
+  dialog()->addRecommendFriend(0, nullptr);
 
   // Mark three, unmark none; the marks survive closing and reopening.
   for (unsigned int row = 0; row < 3; ++row) dialog()->addRecommendFriend(static_cast<int>(row), nullptr);

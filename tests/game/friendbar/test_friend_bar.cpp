@@ -123,6 +123,7 @@ TEST_F(FriendBar, OpensOnTheFriendsTabWithTheServersFriendsAndTellsTheHud) {
   }
   EXPECT_TRUE(named);
   EXPECT_TRUE(button("addFriendBtn")->isEnabled());
+  screenshot("friend_bar.png", 1024, 768);
 
   bar()->hide();
   EXPECT_FALSE(button("addFriendBtn")->isEnabled()) << "disabled while it slides";
@@ -281,7 +282,10 @@ TEST_F(FriendBar, TheConnectEntryLogsInAndBindsTheAccountLoggedInWith) {
   ASSERT_TRUE(waitFor([&] { return TillKeep::TKStaticData::shared()->getFacebookUid() == account; }));
   ASSERT_TRUE(waitFor([&] { return lastMessage() == TillKeep::TKLocalization::sharedLocalization()->getRawText("bindingSuccess"); }));
   EXPECT_TRUE(TKUtilies::fbIsLogin());
-  EXPECT_GE(commandsSeen("user/BindFacebookID"), 1);
+  // Bound twice, as the connect flow asks: after the user id, and with the
+  // connect result's friends in one request.
+  ASSERT_TRUE(waitFor([&] { return commandsSeen("user/BindFacebookID") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return commandsSeen("relation/AddFacebookCenterFriend") == 1; }));
   // Once logged in, the button does nothing.
   const int binds = commandsSeen("user/BindFacebookID");
   cell->OngofacebookClick(cell->getGofacebookBtn(), 0);
