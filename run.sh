@@ -6,6 +6,11 @@
 #   ./run.sh --server http://HOST:PORT
 #                     play against another game server (https unless it is
 #                     on this machine)
+#   ./run.sh --player UID
+#                     while ./run.sh plays: a second game on this machine
+#                     against the same local server, as the player of store
+#                     user id UID (the developer panel's "Second player"
+#                     makes a befriended one, "friend-of-<game user id>")
 #   ./run.sh demo     build (Release) and run the engine demo menu
 #   ./run.sh bench    build the benchmarks (Release) and run them all
 #   ./run.sh server   run the local game server alone (server/farmserver.py)
@@ -67,9 +72,15 @@ if [[ "${1:-}" == "demo" ]]; then
   shift
   exec "$FARM" demo "$@"
 fi
+if [[ "${1:-}" == "--player" ]]; then
+  [[ $# -eq 2 ]] || { echo "usage: ./run.sh --player UID" >&2; exit 2; }
+  [[ -s "$DATA_DIR/server.port" ]] || { echo "no local game server: start ./run.sh first" >&2; exit 1; }
+  FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "http://127.0.0.1:$(cat "$DATA_DIR/server.port")" \
+    --player "$2"
+fi
 if [[ "${1:-}" == "--server" ]]; then
   [[ $# -eq 2 ]] || { echo "usage: ./run.sh --server http://HOST:PORT" >&2; exit 2; }
   FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "$2"
 fi
-[[ $# -eq 0 ]] || { echo "usage: ./run.sh [demo | bench | server | --server URL]" >&2; exit 2; }
+[[ $# -eq 0 ]] || { echo "usage: ./run.sh [demo | bench | server | --server URL | --player UID]" >&2; exit 2; }
 exec ./scripts/play-local.sh "$FARM" "$DATA_DIR"

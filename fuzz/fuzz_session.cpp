@@ -32,7 +32,7 @@
 #include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   confirm->setOkFunction(nullptr);
   confirm->setCancelFunction(nullptr);
   confirm->setCloseFunction(nullptr);
-  gamekit::resetFriendLayer();
+  TillKeep::TKFriendLayer2::shared()->forgetRecentCalls();
   gamekit::resetTKGiftController();
   gamekit::resetTKGlobalActivityController();
   TillKeep::TKMonkeyManager::shared()->stop();

@@ -6,6 +6,13 @@
 //                                (http://HOST:PORT on this machine, else
 //                                https://HOST:PORT): every address of the
 //                                settings list takes its scheme, host, port
+//   farm --server URL --player UID
+//                                the game as the server's player of store
+//                                user id UID (a second player on the same
+//                                machine, e.g. the befriended "friend-of-N"
+//                                the developer panel makes): its settings
+//                                live in players/UID/ of the writable
+//                                directory, the signing key stays shared
 //   farm demo                    the engine demo menu
 //
 // Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) the game runs
@@ -20,6 +27,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +36,8 @@
 #include "AppDelegate.h"
 #include "Dev/TKDevPanelWindow.h"
 #include "GameScreenshot.h"
+#include "Util/Net/TKSigningKey.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "View/Scene/TKLoadingScene.h"
 #include "demo/DemoMain.h"
 #include "engine2d.h"
@@ -127,20 +138,66 @@ int runHeadless(AppDelegate& app) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: farm [--server http://HOST:PORT | https://HOST:PORT] | farm demo\n");
+  std::fprintf(stderr,
+               "usage: farm [--server http://HOST:PORT | https://HOST:PORT] [--player UID] | "
+               "farm demo\n");
   return 2;
+}
+
+// Plays as the player of store user id `uid`: the settings (and so the
+// device id, which the local store answers as the store user id) in a
+// directory of its own under the writable directory; the signing key and
+// the statistics salt are the writable directory's.
+bool playAs(const std::string& uid, std::string* error) {
+  static const std::regex kUid(R"([A-Za-z0-9_.:-]{1,64})");
+  if (!std::regex_match(uid, kUid) || uid.find("..") != std::string::npos) {
+    *error = "a player is 1 to 64 letters, digits or _.:- : " + uid;
+    return false;
+  }
+  const std::string base = CCFileUtils::sharedFileUtils()->getWritablePath();
+  std::string folder = uid;
+  for (char& c : folder) {
+    if (c == ':') c = '_';
+  }
+  const std::string dir = base + "players/" + folder + "/";
+  std::error_code failed;
+  std::filesystem::create_directories(dir, failed);
+  if (failed) {
+    *error = "cannot make " + dir;
+    return false;
+  }
+  TillKeep::TKSigningKey::setKeyFilePath(base + "signing.key");
+  if (std::filesystem::exists(base + "stats.key")) {
+    std::filesystem::copy_file(base + "stats.key", dir + "stats.key",
+                               std::filesystem::copy_options::overwrite_existing, failed);
+  }
+  CCFileUtilsLinux::setWritablePath(dir);
+  CCUserDefault::purgeSharedUserDefault();
+  CCUserDefault::sharedUserDefault()->setStringForKey("account_openudid", uid);
+  CCUserDefault::sharedUserDefault()->flush();
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string server;
+  std::string player;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "demo") == 0 && argc == 2) return demo::runDemo();
     if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
       server = argv[++i];
+    } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
+      player = argv[++i];
     } else {
       return usage();
+    }
+  }
+  if (!player.empty()) {
+    std::string error;
+    if (!playAs(player, &error)) {
+      std::fprintf(stderr, "farm: %s\n", error.c_str());
+      return 2;
     }
   }
   if (!server.empty()) {

@@ -17,7 +17,7 @@ python3 "$ROOT/server/farmserver.py" --data-dir "$DATA_DIR" --port 0 --port-file
 SERVER=$!
 stop_server() {
   kill "$SERVER" 2>/dev/null && wait "$SERVER" 2>/dev/null
-  rm -f "$PORT_FILE"
+  rm -f "$PORT_FILE" "$DATA_DIR/server.port"
 }
 trap stop_server EXIT
 
@@ -35,5 +35,7 @@ if [[ ! -s "$PORT_FILE" ]]; then
   exit 1
 fi
 PORT=$(cat "$PORT_FILE")
+# A second game on this machine (./run.sh --player UID) finds the server here.
+echo "$PORT" >"$DATA_DIR/server.port"
 echo "local game server on http://127.0.0.1:$PORT (log: $DATA_DIR/server.log)"
 FARM_WRITABLE_PATH="$DATA_DIR" "$FARM" --server "http://127.0.0.1:$PORT"

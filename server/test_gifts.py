@@ -300,7 +300,7 @@ class MailboxTest(GiftCase):
                                       [("fgameuids", [int(third["gameuid"])])])["errorCode"],
                          mailbox.CODE_NO_FOLLOWER)
         self.assertEqual(self.run_cmd("relation/AddGameFriendNew", [
-            ("type", "game"), ("fgameuid", self.gameuid)])["errorCode"], mailbox.CODE_NO_PLAYER)
+            ("type", "game"), ("fgameuid", self.gameuid)])["data"], {"retCode": 3})
 
 
 class ControlMailTest(GiftCase):

@@ -347,7 +347,9 @@ class NeighbourTest(PlacementCase):
         self.assertEqual(counts["data"]["friendCount"], "2")
         recommended = self.run_cmd("relation/AddFriendActivity",
                                    [("action", "getUserActivityData")])
-        self.assertEqual(len(recommended["data"]), 3)
+        # The neighbours are everyone's friends: no one else to recommend
+        # (test_friends_add covers the recommendations).
+        self.assertEqual(recommended["data"], {})
 
     def test_visits_refused(self):
         own = self.run_cmd("GetFriendInfo", [("fgameuid", int(self.me["gameuid"])),

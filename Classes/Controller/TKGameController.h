@@ -211,6 +211,8 @@ class TKGameController : public engine2d::CCObject {
   void _clearCurData();
   /// Loads the friend list unless it is already loaded (or `force`).
   void doLoadFriendData(bool force);
+  /// doLoadFriendData(true), as a command's reply callback.
+  void reloadFriendList(engine2d::CCObject* unused);
 
   // -- world building and going home ---------------------------------------------
   /// Adds a view to the stage's building layer under `tag`; with `render`

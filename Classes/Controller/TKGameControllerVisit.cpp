@@ -174,6 +174,8 @@ void TKGameController::doLoadFriendData(bool force) {
   send(command, this, callfuncO_selector(TKGameController::onLoadFriendListSuccess), nullptr);
 }
 
+void TKGameController::reloadFriendList(CCObject*) { doLoadFriendData(true); }
+
 void TKGameController::onLoadFriendListSuccess(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   if (reply == nullptr || reply->getResultData() == nullptr || session() == nullptr) return;

@@ -16,6 +16,7 @@ void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
 void addDevPanelGuardEntries();
 void addDevPanelLettersEntries();
+void addDevPanelFriendsEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -27,6 +28,7 @@ void addDevPanelEntries() {
   addDevPanelTrainEntries();
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
+  addDevPanelFriendsEntries();
   addDevPanelGuardEntries();
   addDevPanelLettersEntries();
 }

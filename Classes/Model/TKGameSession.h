@@ -346,6 +346,9 @@ class TKGameSession : public engine2d::CCObject {
   engine2d::CCArray* snsFriendList = nullptr;
   engine2d::CCArray* nearPlayerList = nullptr;
   std::string goneFriendUids;
+  /// The game user ids visited from the friend bar's nearby tab, joined by
+  /// "," (grows with every such visit).
+  std::string visitedNearUids;
   engine2d::CCArray* followerList2 = nullptr;
   int followerCount = 0;
   engine2d::CCDictionary* npcBuyState = nullptr;

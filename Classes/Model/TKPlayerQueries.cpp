@@ -13,6 +13,7 @@
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
+#include "Support/TKSocialClient.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
@@ -31,8 +32,6 @@ using engine2d::CCString;
 
 namespace {
 
-// Base address of the social network's picture service.
-const char* const kSocialGraphBase = "https://graph.facebook.com/";
 // The seed that never warns (the free starter seed).
 const int kUnwarnedSeed = 350011;
 
@@ -267,7 +266,7 @@ std::string TKPlayer::getFacebookPictureUrl() {
   if (!isPlainId(facebookId)) {
     return std::string();
   }
-  return std::string(kSocialGraphBase) + facebookId + "/picture?type=square";
+  return TKSocialClient::pictureUrl(facebookId);
 }
 
 }  // namespace TillKeep

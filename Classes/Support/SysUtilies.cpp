@@ -7,6 +7,7 @@
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
+#include "Support/TKSocialClient.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalDefine.h"
 
@@ -14,6 +15,7 @@ USING_NS_CC;
 using engine2d::extension::CCSafeNotificationCenter;
 using TillKeep::CommUtil;
 using TillKeep::TKNotificationScheduler;
+using TillKeep::TKSocialClient;
 
 namespace {
 void post(const char* name, CCObject* object = nullptr) {
@@ -77,36 +79,35 @@ std::string SysUtilies::getUserLocation() {
 
 void SysUtilies::startLocation() { TKLocationManager::sharedInstance()->startLocation(); }
 
-bool SysUtilies::fbIsLogin() { return false; }
+bool SysUtilies::fbIsLogin() { return TKSocialClient::shared()->isLoggedIn(); }
 
-void SysUtilies::fbLogin() { CCLog("social network: not available in this build"); }
+void SysUtilies::fbLogin() { TKSocialClient::shared()->login(); }
 
-void SysUtilies::fbLogout() {}
+void SysUtilies::fbLogout() { TKSocialClient::shared()->logout(); }
 
-void SysUtilies::fbUserId() { CCLog("social network: user id not available"); }
+void SysUtilies::fbUserId() { TKSocialClient::shared()->requestUserId(); }
 
-void SysUtilies::getMeAndFriendList() { CCLog("social network: friend query not available"); }
+void SysUtilies::getMeAndFriendList() { TKSocialClient::shared()->requestMeAndFriends(); }
 
-void SysUtilies::getFBFriendList() { CCLog("social network: friend list not available"); }
+void SysUtilies::getFBFriendList() { TKSocialClient::shared()->requestFriends(true); }
 
-void SysUtilies::getNoAppFriendList() { CCLog("social network: friend list not available"); }
+void SysUtilies::getNoAppFriendList() { TKSocialClient::shared()->requestFriends(false); }
 
-void SysUtilies::fbPublishStory(const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&) {
-  CCLog("social network: story not published (not available)");
+void SysUtilies::fbPublishStory(const std::string& name, const std::string& caption,
+                                const std::string& description, const std::string& link,
+                                const std::string& picture) {
+  TKSocialClient::shared()->publishStory(name, caption, description, link, picture, "");
 }
 
-void SysUtilies::fbPublishFeedDialog(const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&) {
-  CCLog("social network: feed dialog not available");
+void SysUtilies::fbPublishFeedDialog(const std::string& name, const std::string& caption,
+                                     const std::string& description, const std::string& link,
+                                     const std::string& picture) {
+  // The service has no dialog of its own: the story is published at once.
+  TKSocialClient::shared()->publishStory(name, caption, description, link, picture, "");
 }
 
 void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& message) {
-  if (!ids || message.empty()) {
-    return;
-  }
-  // The request dialog of this build cannot send: it closes unsent.
-  post("MFBRequestResult", CCInteger::create(3));
+  TKSocialClient::shared()->sendAppRequest(ids, message);
 }
 
 void SysUtilies::onUploadPhoto(int unused, int source, int slot) {

@@ -36,7 +36,8 @@ class SysUtilies {
   static std::string getUserLocation();
   static void startLocation();
 
-  /// Social network: no client in this build.
+  /// Social network: the local game server's social service
+  /// (TKSocialClient); answers arrive as notifications at a later frame.
   static bool fbIsLogin();
   static void fbLogin();
   static void fbLogout();
@@ -50,9 +51,8 @@ class SysUtilies {
   static void fbPublishFeedDialog(const std::string& name, const std::string& caption,
                                   const std::string& description, const std::string& link,
                                   const std::string& picture);
-  /// Nothing when `ids` is null or the message is empty; otherwise the
-  /// friend-request dialog for the ids joined with ", ", which here never
-  /// sends: "MFBRequestResult" with 3.
+  /// Nothing when `ids` is null or the message is empty; otherwise an app
+  /// request to those friends: "MFBRequestResult" with 1 (sent) or 2.
   static void postFBSelectedFriendList(engine2d::CCArray* ids, const std::string& message);
 
   /// Photo picker: not in this build; logged, nothing posted.

@@ -14,6 +14,9 @@ struct _TKFriendInfoEntity {
   std::string userName;
   std::string pictureUrl;
   std::string score;
+
+  const std::string& getUid() const { return uid; }
+  const std::string& getUserName() const { return userName; }
 };
 
 class TKFacebookRequestResult : public engine2d::CCObject {

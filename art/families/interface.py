@@ -482,6 +482,40 @@ def build(db):
     U("vipBoxOpen.png", 128, 128, lambda c, w, h: vip_box(c, w, h, True))
     U("vipDollar.png", 40, 40, lambda c, w, h: (badge(c, w / 2, h / 2, 17, P.GRASS),
                                                  text(c, "$", w / 2, h * 0.7, 22, fill="#FFFFFF", outline=P.GRASS[2])))
+    # the friend bar: the position-sharing pin, the sex filter, the kinds of
+    # friend (game, life, game-centre, social network), the store's
+    # add-friend button and the build channel's share picture
+    def pin(c, w, h):
+        c.new_path(); c.arc(w / 2, h * 0.4, w * 0.3, math.pi, 2 * math.pi)
+        c.line_to(w / 2, h - 4); c.close_path()
+        fill_stroke(c, P.ROOF[0], P.ROOF[2], 2.5)
+        circle(c, w / 2, h * 0.4, w * 0.12); colour(c, "#FFFFFF"); c.fill()
+    U("nearGPS.png", 40, 48, pin)
+    def sex(c, w, h, tones, male):
+        circle(c, w * 0.42, h * 0.58, w * 0.24); fill_stroke(c, (0, 0, 0, 0), tones[2], 4)
+        c.new_path()
+        if male:
+            c.move_to(w * 0.6, h * 0.4); c.line_to(w - 6, 6)
+            c.move_to(w - 16, 6); c.line_to(w - 6, 6); c.line_to(w - 6, 16)
+        else:
+            c.move_to(w * 0.42, h * 0.82); c.line_to(w * 0.42, h - 2)
+            c.move_to(w * 0.3, h * 0.92); c.line_to(w * 0.54, h * 0.92)
+        colour(c, tones[2]); c.set_line_width(4); c.stroke()
+    U("gender_male.png", 36, 36, P_(sex, P.CASH, True))
+    U("gender_female.png", 36, 36, P_(sex, P.PINK, False))
+    def kind(c, w, h, tones, label):
+        badge(c, w / 2, h / 2, w / 2 - 2, tones)
+        text(c, label, w / 2, h * 0.68, 14, fill="#FFFFFF", outline=darker(tones[2], 0.3))
+    U("friendone.png", 32, 32, P_(kind, P.GO_GREEN, "G"))
+    U("friendtwo.png", 32, 32, P_(kind, P.PINK, "L"))
+    U("friendgc.png", 32, 32, P_(kind, P.STONE, "GC"))
+    U("friendfb.png", 32, 32, P_(kind, P.CASH, "S"))
+    U("wanyou2.png", 140, 52, P_(button, P.WARN_ORANGE, "Store", 18))
+    U("dev.png", 140, 52, P_(button, P.CASH, "Share", 18))
+    # the picture of the "add me" story (loose: the feed service hands it out)
+    out.append(kit.Image("feed_addme.png", 200, 200, lambda c, w, h: (
+        panel(c, w, h), portrait(c, w, h * 0.7), text(c, "Add me!", w / 2, h * 0.9, 26,
+                                                      fill="#FFFFFF", outline=P.UI_BROWN)), None))
     return out
 
 

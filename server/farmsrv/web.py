@@ -14,6 +14,7 @@ from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import rules as rules_module
+from . import social
 from . import webfiles
 from .clock import GameClock
 from .commands import store as store_commands
@@ -176,6 +177,8 @@ class FarmHandler(BaseHTTPRequestHandler):
             self._send(200, b"ok", "text/plain")
         elif path.startswith("/control/") and self._control_allowed():
             self._control(path, None)
+        elif path.startswith("/sns/picture/"):
+            self._send(*social.handle_picture(self.server, path))
         elif webfiles.handles(path):
             self._send(*webfiles.serve(self.server.data_dir, path))
         else:
@@ -205,6 +208,13 @@ class FarmHandler(BaseHTTPRequestHandler):
                 self._control(path, body)
             else:
                 self._send(404, b"not found", "text/plain")
+            return
+        if path.startswith("/sns/"):
+            # The social network: its own session check; not a gateway
+            # request, so never scripted or faulted.
+            entry["body"] = social.redacted(body)
+            self.server.capture.record(entry)
+            self._send(*social.handle_post(self.server, path, body))
             return
         scripted = self.server.script.next()
         fault = None
@@ -356,6 +366,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._friend(command)
             elif path == "/control/mail":
                 reply = self._mail(command)
+            elif path == "/control/snsfriend":
+                reply = social.handle_control(self.server, command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -554,6 +566,7 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.control = control
     server.faults = FaultPlan(faults)
     server.store = FarmStore(os.path.join(data_dir, DB_FILE_NAME), seed_path, replay_keep)
+    social.ensure_schema(server.store)
     # The farm's times were written by its game clock, which never runs
     # back: a clock moved before a restart stays moved (a larger offset
     # given now moves it on).

@@ -206,7 +206,8 @@ void FarmServer::useAsGameServer(const std::string& extraEntries) {
       url("/gateway_backup") +
       "</string>\n"
       "<key>upload_url</key><string>" +
-      url("/upload") + "</string>\n" + extraEntries + "</dict>\n</plist>\n";
+      url("/upload") + "</string>\n" + "<key>sns_url</key><string>" + url("/sns") +
+      "</string>\n" + extraEntries + "</dict>\n</plist>\n";
   writeFile(resources + "settings.plist", plist);
   TillKeep::TKStaticData::purgeShared();
   engine2d::CCUserDefault::purgeSharedUserDefault();
@@ -340,6 +341,12 @@ bool FarmServer::setPlayer(int gameuid, const std::string& loginJson) {
                   "{\"gameuid\":" + std::to_string(gameuid) + ",\"login\":" + loginJson + "}",
                   &reply) &&
          reply.find("\"points\"") != std::string::npos;
+}
+
+bool FarmServer::postControl(const std::string& path, const std::string& json,
+                             std::string* reply) {
+  if (pid_ <= 0 || tls_) return false;
+  return postJson(port_, path, json, reply);
 }
 
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {

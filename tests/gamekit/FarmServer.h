@@ -118,6 +118,9 @@ class FarmServer {
   /// (kinds "gift", "request", "gear", "gearRequest", "conGift",
   /// "application", "follower", "thief"). False when refused.
   bool sendMail(const std::string& mailJson);
+  /// POSTs `json` to a path of a server with control (any "/control/..."
+  /// or "/sns/..." request); false when it did not answer 2xx.
+  bool postControl(const std::string& path, const std::string& json, std::string* reply);
 
   std::vector<CapturedRequest> captured() const;
   bool waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const;

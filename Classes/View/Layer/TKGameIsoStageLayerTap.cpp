@@ -238,7 +238,7 @@ void TKGameIsoStageLayer::ccTouchEnded(engine2d::CCTouch* touch, engine2d::CCEve
     } else if (!global->isCursorDragging && target != nullptr) {
       clickHandler(target);
     }
-    if (TKFriendLayer2::getIsFriendShow()) TKFriendLayer2::shared()->hide();
+    if (TKFriendLayer2::shared()->getIsFriendShow()) TKFriendLayer2::shared()->hide();
   }
   UIUtil::setCursorDragging(false);
   global->isBuyingFromShop = false;

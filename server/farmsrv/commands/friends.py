@@ -8,11 +8,22 @@ these commands runs, and friends of every player; other players are friends
 once the store keeps their friendship (`FarmStore.befriend`). Friends can take
 from their crops as from any farm."""
 
+from .. import social
 from . import Command, Param, Refuse, command
 from .guard import RECORD as GUARD_RECORD, friend_record as _guard_record
 from .session import WORLD_KEYS
 
 CODE_NO_FARM = 9541        # no such farm, or the player's own
+CODE_BAD_IDS = 9542        # an add-all list that is not game user ids
+CODE_TOO_MANY = 9543       # an add-all list longer than the friend list's room
+CODE_NOT_SIGNED_IN = 9544  # binding without being logged in to the social network
+CODE_NOT_YOUR_ACCOUNT = 9545  # binding an account the player is not logged in with
+
+# Game friends plus life friends a player may have (the neighbours are not
+# counted: they are everyone's).
+FRIEND_LIMIT = 50
+# Recommended players answered at most.
+RECOMMEND_COUNT = 20
 
 # What a friend-list record carries of a player's login values.
 RECORD_KEYS = ("gameuid", "uid", "level", "exp", "displayname", "isvip", "viplevel",
@@ -118,8 +129,18 @@ class GetFriendList(Command):
                 player = state.store.player_by_gameuid(int(gameuid))
                 if player is not None:
                     waiting[key][str(gameuid)] = dict(record(player), **{time_key: str(since)})
+        # A player bound to the social network sees its friends there who
+        # play (with their account ids) on the social tab.
+        social_friends = {}
+        if state.player["login"].get("facebookId"):
+            for snsid, _, friend in social.playing_friends(state.store, state.player["gameuid"]):
+                player = state.store.player_by_gameuid(friend)
+                if player is not None:
+                    entry = record(player)
+                    entry["facebookId"] = snsid
+                    social_friends[str(friend)] = entry
         return {"lifefriendlist": {}, "gamefriendlist": friends, "gcfriendlist": {},
-                "fbfriendlist": {}, "followerlist": waiting["followers"],
+                "fbfriendlist": social_friends, "followerlist": waiting["followers"],
                 "friendApplylist": waiting["friendApply"],
                 "followerCount": str(len(waiting["followers"])), "rewardCount": "0"}
 
@@ -136,14 +157,102 @@ class GetFriendCount(Command):
                 "followerCount": "0"}
 
 
+def own_friend_count(store, gameuid):
+    return len(store.friend_gameuids(gameuid))
+
+
+def friend_info(player):
+    """The record of a new friend the add-friend answer carries."""
+    login = player["login"]
+    return {"gameuid": str(player["gameuid"]), "level": str(login.get("level", "1")),
+            "displayname": str(login.get("displayname", "")),
+            "isvip": str(login.get("isvip", "0")),
+            "facebookId": str(login.get("facebookId", "")),
+            "user_album": player["loadgame"].get("user_album", {})}
+
+
+def recommended(store, gameuid, now):
+    """Players who are not friends yet (nor neighbours), the last to log in
+    first, at most RECOMMEND_COUNT."""
+    skip = {int(gameuid)} | set(store.friend_gameuids(gameuid))
+    skip |= {int(p["gameuid"]) for p in neighbours(store, now)}
+    rows = store.db.execute("SELECT gameuid FROM players ORDER BY gameuid DESC").fetchall()
+    players = [store.player_by_gameuid(r[0]) for r in rows if r[0] not in skip]
+    players.sort(key=lambda p: -int(p["login"].get("lastlogintime", 0) or 0))
+    return players[:RECOMMEND_COUNT]
+
+
 @command("relation/AddFriendActivity", params={
-    "action": Param(str, choices=("getUserActivityData",))})
+    "action": Param(str, choices=("getUserActivityData", "addAll")),
+    "fgameuids": Param(list, required=False, default=[])})
 class AddFriendActivity(Command):
-    """The recommended players: the neighbours, keyed by game user id."""
+    """"getUserActivityData": the recommended players, keyed by game user id.
+    "addAll": befriends the listed players (decimal texts) that exist, are
+    not the player and not friends yet, as far as the friend list has room;
+    answers the ones made friends."""
+
+    def check(self, state, params, rules):
+        if params["action"] != "addAll":
+            return None
+        ids = params["fgameuids"]
+        if not ids or not all(isinstance(i, str) and i.isdigit() and len(i) <= 18 for i in ids):
+            raise Refuse(CODE_BAD_IDS, "fgameuids is a list of game user ids")
+        room = FRIEND_LIMIT - own_friend_count(state.store, state.player["gameuid"])
+        if len(set(ids)) > max(room, 0):
+            raise Refuse(CODE_TOO_MANY, "the friend list has room for %d more" % max(room, 0))
+        return None
 
     def apply(self, state, params, rules, now):
-        return {str(p["gameuid"]): record(p) for p in neighbours(state.store, now)
-                if p["gameuid"] != state.player["gameuid"]}
+        store, me = state.store, state.player["gameuid"]
+        if params["action"] != "addAll":
+            return {str(p["gameuid"]): record(p) for p in recommended(store, me, now)}
+        added = []
+        for text in dict.fromkeys(params["fgameuids"]):
+            other = store.player_by_gameuid(int(text))
+            if other is None or int(text) == int(me) or are_friends(store, me, int(text), now):
+                continue
+            store.befriend(me, int(text), now)
+            added.append(text)
+        return {"added": added}
+
+
+@command("user/BindFacebookID", params={"fbUid": Param(str, max_length=32)})
+class BindFacebookID(Command):
+    """Binds the social-network account the player is logged in with to the
+    game account. The id alone proves nothing: only the account the social
+    service has the player logged in with now is bound (9544 when not logged
+    in, 9545 for another id). Answers code 1 (bound now) or 2 (bound
+    before), with the game user id."""
+
+    def check(self, state, params, rules):
+        store, me = state.store, state.player["gameuid"]
+        if not social.is_logged_in(store, me):
+            raise Refuse(CODE_NOT_SIGNED_IN, "not logged in to the social network")
+        if not social.bound_account_check(store, me, params["fbUid"]):
+            raise Refuse(CODE_NOT_YOUR_ACCOUNT, "not the account the player is logged in with")
+
+    def apply(self, state, params, rules, now):
+        login = state.player["login"]
+        code = 2 if login.get("facebookId") == params["fbUid"] else 1
+        login["facebookId"] = params["fbUid"]
+        return {"code": code, "gameuid": str(state.player["gameuid"])}
+
+
+@command("relation/AddFacebookCenterFriend", params={
+    "self": Param(dict, required=False, default={}),
+    "f_list": Param(list, required=False, default=[])})
+class AddFacebookCenterFriend(Command):
+    """The playing friends a social login found: the server keeps them from
+    the social service itself (the list sent is not trusted); answers the
+    game user ids of the listed ones that are the account's friends."""
+
+    def apply(self, state, params, rules, now):
+        store, me = state.store, state.player["gameuid"]
+        if not social.is_logged_in(store, me):
+            return {"friends": []}
+        known = {f[0]: f[2] for f in social.playing_friends(store, me)}
+        listed = [e.get("id") for e in params["f_list"] if isinstance(e, dict)]
+        return {"friends": [str(known[i]) for i in listed if i in known]}
 
 
 @command("GetFriendInfo", params={"fgameuid": Param(int, min=1),

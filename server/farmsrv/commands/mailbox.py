@@ -135,14 +135,14 @@ def _reply(code, other=None):
 @command("relation/AddGameFriendNew", params={"type": Param(str, choices=("game", "life")),
                                               "fgameuid": Param(int, min=1)})
 class AddGameFriendNew(Command):
-    def check(self, state, params, rules):
-        if (params["fgameuid"] == state.player["gameuid"]
-                or state.store.player_by_gameuid(params["fgameuid"]) is None):
-            raise Refuse(CODE_NO_PLAYER, "no such player")
+    """Answers retCode 3 for an unknown id or the player's own (the game shows
+    "addFriendfail"); nothing changes then."""
 
     def apply(self, state, params, rules, now):
         player, store = state.player, state.store
         other = store.player_by_gameuid(params["fgameuid"])
+        if other is None or params["fgameuid"] == player["gameuid"]:
+            return _reply(3)
         me, them = str(player["gameuid"]), str(other["gameuid"])
         if are_friends(store, player["gameuid"], other["gameuid"], now):
             applications(player).pop(them, None)
@@ -158,6 +158,8 @@ class AddGameFriendNew(Command):
             followers(other).pop(me, None)
             store.save_player(other)
             return _reply(2, other)
+        if len(friends_of(store, player["gameuid"], now)) >= FRIEND_LIMIT:
+            return _reply(4)
         if params["type"] == "life":
             applications(other)[me] = str(now)
         else:

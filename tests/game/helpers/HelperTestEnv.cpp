@@ -13,7 +13,7 @@
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/TKWorldCupController.h"
 #include "testkit/GLTestEnv.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "gamekit/ControllerState.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -22,7 +22,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "testkit/LogSink.h"
 

@@ -15,7 +15,7 @@
 #include "extensions.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/ShopProbe.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "Ext/TKTextureController.h"
 #include "Controller/TKGameController.h"
 

@@ -157,7 +157,17 @@ TEST_F(VisitServer, FriendListsLoadOnceUnlessForced) {
   controller()->doLoadFriendData(true);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return sent("GetFriendList").size() == 3; }));
 
-  // Recommended players: once per login, each marked not added.
+  // Recommended players (players who are not friends yet: three made as
+  // the neighbours' friends): once per login, each marked not added.
+  engine2d::CCArray* neighbours = session()->gameFriendList;
+  ASSERT_EQ(neighbours->count(), 3u);
+  for (unsigned int i = 0; i < neighbours->count(); ++i) {
+    auto* neighbour = static_cast<TKPlayer*>(neighbours->objectAtIndex(i));
+    std::string reply;
+    ASSERT_TRUE(server.postControl("/control/friend",
+                                   "{\"gameuid\":" + std::to_string(neighbour->gameuid) + "}",
+                                   &reply));
+  }
   controller()->doLoadRecommendFriendData();
   ASSERT_TRUE(gamekit::pumpUntil([] { return controller()->getIsRecommendFriendListLoaded(); }));
   engine2d::CCArray* groups = session()->recommendFriendList;

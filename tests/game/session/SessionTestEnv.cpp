@@ -12,7 +12,7 @@
 
 #include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"

@@ -3,9 +3,10 @@
 
 #include "Ext/TKLocalization.h"
 #include "SessionTestEnv.h"
+#include "Support/TKSocialClient.h"
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/Channel.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCArray;
@@ -158,9 +159,11 @@ TEST_F(FriendTest, QueriesOverTheLists) {
 
   // The picture address comes from the friend list when the player has none;
   // an id that is not a plain number never reaches the address.
-  EXPECT_EQ(fb->getFacebookPictureUrl(), "https://graph.facebook.com/12345/picture?type=square");
+  // (The social service's picture of that account.)
+  const std::string picture = TillKeep::TKSocialClient::pictureUrl("12345");
+  EXPECT_EQ(fb->getFacebookPictureUrl(), picture);
   TKPlayer* noId = playerWith(6);
-  EXPECT_EQ(noId->getFacebookPictureUrl(), "https://graph.facebook.com/12345/picture?type=square");
+  EXPECT_EQ(noId->getFacebookPictureUrl(), picture);
   EXPECT_EQ(noId->facebookId, "12345");
   noId->facebookId = "evil.example/x?";
   EXPECT_EQ(noId->getFacebookPictureUrl(), "");

@@ -16,7 +16,7 @@
 #include "View/Iso/TKIsoUnmoveable2.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "gamekit/doubles/ServiceDialogs.h"
-#include "gamekit/doubles/TKFriendLayer2.h"
+#include "gamekit/FriendBarProbe.h"
 
 using engine2d::CCPoint;
 using engine2d::CCRect;

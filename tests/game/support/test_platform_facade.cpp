@@ -1,5 +1,5 @@
 // The platform facade as this build offers it: fixed answers, the
-// social-network calls' failure paths, location through a location service,
+// social-network calls without a service, location through a location service,
 // and device notifications scheduled in the process.
 #include <gtest/gtest.h>
 
@@ -7,16 +7,20 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Ext/CCNotificationQueueTS.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Support/SysUtilies.h"
 #include "Support/TKFacebookRequestResult.h"
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
+#include "Support/TKSocialClient.h"
 #include "Support/TKUtilies.h"
 #include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKStaticData.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
@@ -104,34 +108,47 @@ TEST(PlatformFacade, IphoneFromTheModelName) {
   unsetenv("FARM_DEVICE_MODEL");
 }
 
-TEST(PlatformFacade, SocialNetworkWithoutAClient) {
+TEST(PlatformFacade, SocialNetworkWithoutAService) {
+  // A settings list without the social service's address: requests fail at
+  // once, and the failures reach the game at the next frame like answers.
+  const std::string resources = gamekit::makeTempDir();
+  {
+    std::ofstream list(resources + "settings.plist");
+    list << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            "<key>gateway</key><string>http://127.0.0.1:9/gateway</string>\n</dict>\n</plist>\n";
+  }
+  engine2d::CCFileUtilsLinux::setResourceRoot(resources);
+  TillKeep::TKStaticData::purgeShared();
+  EXPECT_EQ(TillKeep::TKSocialClient::baseUrl(), "");
   Counter logout("MFBLogoutSucess"), request("MFBRequestResult"), connect("MFBFBConnectResult"),
-      friends("MFBFriendsList"), userId("MFBGetUserId");
+      friends("MFBFriendsList"), userId("MFBGetUserId"), login("MFBLoginSucess");
   TKUtilies::fbLogout();
   EXPECT_EQ(logout.count, 2) << "every logout listener runs twice";
 
   CCArray* ids = CCArray::create();
   TKUtilies::postFBSelectedFriendList(nullptr, "hello");
   TKUtilies::postFBSelectedFriendList(ids, "");
-  EXPECT_EQ(request.count, 0) << "no ids or no message: no dialog";
-  TKUtilies::postFBSelectedFriendList(ids, "hello");  // an empty list still opens it
-  EXPECT_EQ(request.count, 1);
-  EXPECT_EQ(request.lastInt, 3) << "closed without sending";
   ids->addObject(CCString::create("11"));
-  ids->addObject(CCString::create("12"));
   TKUtilies::postFBSelectedFriendList(ids, "hello");
-  EXPECT_EQ(request.lastInt, 3);
-
-  // Queries fail and are only logged.
   TKUtilies::fbLogin();
   TKUtilies::getFBMeAndFriendList();
   TKUtilies::getFBUserId();
   TKUtilies::getFBAppFriendList(0);
   TKUtilies::getNoFBAppFriendList(0);
-  TKUtilies::fbPublishStory("n", "c", "d", "l", "p");
   TKUtilies::fbPublishStory("n", "c", "d", "l", "p", "x");
-  TKUtilies::fbPublishFeedDialog("n", "c", "d", "l", "p", "x");
-  EXPECT_EQ(connect.count + friends.count + userId.count, 0);
+  EXPECT_EQ(request.count + login.count + userId.count, 0) << "nothing before the next frame";
+  TillKeep::CCNotificationQueueTS::shared()->postNotifications(0);
+  EXPECT_EQ(request.count, 1) << "no ids or no message: nothing sent";
+  EXPECT_EQ(request.lastInt, 2);
+  EXPECT_EQ(login.count, 1);
+  ASSERT_NE(dynamic_cast<CCBool*>(login.last), nullptr);
+  EXPECT_FALSE(static_cast<CCBool*>(login.last)->getValue());
+  EXPECT_EQ(userId.count, 1);
+  EXPECT_EQ(userId.last, nullptr);
+  EXPECT_EQ(connect.count + friends.count, 0);
+  EXPECT_FALSE(TKUtilies::fbIsLogin());
+  gamekit::useGameResources();
+  TillKeep::TKStaticData::purgeShared();
 }
 
 TEST(PlatformFacade, FacebookResultKeepsFriendsInOrder) {

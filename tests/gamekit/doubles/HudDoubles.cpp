@@ -27,7 +27,6 @@
 namespace {
 engine2d::CCDictionary* g_tenDay = nullptr;
 int g_rankStamp = 0;
-bool g_friendTab = false;
 bool g_firstTruck = false;
 engine2d::CCDictionary* g_rankRecord = nullptr;
 
@@ -69,12 +68,13 @@ void setCharmRankRecord(engine2d::CCDictionary* record) {
   CC_SAFE_RELEASE(g_rankRecord);
   g_rankRecord = record;
 }
-void setFriendTabSelected(bool selected) { g_friendTab = selected; }
+void setFriendTabSelected(bool selected) {
+  TillKeep::TKFriendLayer2::shared()->setIsFriendTab(selected);
+}
 void resetHudDoubles() {
   setTenDayOffer(nullptr);
   setGuardEndTimes(0, 0);
   g_rankStamp = 0;
-  g_friendTab = false;
   g_firstTruck = false;
   setCharmRankRecord(nullptr);
 }
@@ -112,7 +112,6 @@ TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool fromGui) {
   return this;
 }
 
-bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
 
 void TKCharmRankController::getAllRankData() { record("TKCharmRankController::getAllRankData"); }
 int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }

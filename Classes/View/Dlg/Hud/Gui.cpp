@@ -575,7 +575,7 @@ void Gui::showAllGui() {
     showMember("moneyLayer", true);
     showMember("topRightTwoLayer", false);
   }
-  if (TKFriendLayer2::getIsFriendShow()) hideAllGui();
+  if (TKFriendLayer2::shared()->getIsFriendShow()) hideAllGui();
 }
 
 void Gui::autoShowAllGui(float) {
@@ -774,7 +774,7 @@ void Gui::onModelPopupClosedNotified(CCObject*) {
 }
 
 void Gui::onFriendBarOpenedNotified(CCObject*) {
-  if (TKFriendLayer2::getIsFriendShow()) hideAllGui();
+  if (TKFriendLayer2::shared()->getIsFriendShow()) hideAllGui();
   showMember("shopBtn", false);
   showMember("friendBtn", false);
   if (visiting()) showMember("gohomeBtn", false);

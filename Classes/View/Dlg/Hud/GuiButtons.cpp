@@ -95,10 +95,10 @@ void Gui::onShopBtn(CCObject*, unsigned int) {
 
 void Gui::onFriendBtn(CCObject*, unsigned int) {
   TKFriendLayer2* bar = TKFriendLayer2::shared();
-  if (bar == nullptr) return;
-  // The bar is shown as a popup once it is one.
-  auto* popup = dynamic_cast<TKPopup*>(static_cast<CCObject*>(bar));
-  showDialog(popup, false);
+  showDialog(bar, false);
+  if (bar->getIsFriendTab() && bar->getAddFriendBtn() != nullptr) {
+    bar->getAddFriendBtn()->setEnabled(true);
+  }
   slideIn(2401, 112, m_oFriendBarSlideFrom);
 }
 

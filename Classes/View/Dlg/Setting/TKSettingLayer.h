@@ -12,6 +12,13 @@ class TKSettingLayer : public GameUIFactory {
 
   /// The tab the dialog opens on; returns the dialog.
   virtual TKSettingLayer* setTabIndex(int index);
+
+  /// Whether the player connected the social network from the settings.
+  bool getFbConnected() const { return fbConnected; }
+  void setFbConnected(bool connected) { fbConnected = connected; }
+
+ private:
+  bool fbConnected = false;
 };
 
 }  // namespace TillKeep
