@@ -83,6 +83,15 @@ SERVER_GROUPS = [
     # The animal house's storage levels: the materials a level-up from
     # `level` takes (level + 1 of each), handed to the game as "zooUpdate".
     ('ZooLevel', 'level materials'),
+    # The recharge dialog's shelves ("rechargeCash", "rechargeCoin" of the
+    # load-game answer): slot 0-5 of the cash or coin tab; a store package
+    # (`product_id`, its amount and price from RechargePackage) or coins sold
+    # for the game's cash (`amount` coins for `price` cash); `badge` is "v"
+    # (best value) or the bonus part of the amount.
+    ('RechargeShelf', 'tab slot product_id amount price badge'),
+    # The first-recharge offer: the first cash package a player buys within
+    # `days` of their first login brings `percent` of its cash again.
+    ('FirstRecharge', 'percent days'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

@@ -9,6 +9,7 @@ from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
+from .recharge import add_shelves, first_recharge_data
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -19,11 +20,12 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
-    animal house's level-up materials)."""
+    animal house's level-up materials, the recharge dialog's shelves)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
     answer["zooUpdate"] = _zoo_levels(rules)
+    add_shelves(answer, rules)
     return answer
 
 
@@ -50,7 +52,10 @@ class LoginNew(Command):
             visit_on_load(player, rules, now)
         refill_on_load(player, rules, now)
         ensure_house(player, rules)
+        offer = first_recharge_data(player["login"], rules, now)
         login = dict(player["login"])
+        if offer is not None:
+            login["payActivityData"] = offer
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
             login[text_key] = requirement(_int(login.get(key)), materials)
