@@ -14,7 +14,7 @@
 #include "View/Dlg/EnlargeHome/EnlargeHome.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCLabelTTF;

@@ -24,6 +24,8 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
+#include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "extensions.h"
@@ -98,14 +100,10 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     const char* callback;
     std::vector<std::string> expected;
   } cases[] = {
-      {"onAddCoinBtn", {"TKRechargeLayer::setShowCoin"}},
-      {"onAddPointBtn", {"TKRechargeLayer::setisOpenInGui(1)"}},
-      {"onEnergyAddClick", {"TKRechargeLayer::setTabIndex(2)"}},
       {"onSpecialActTwoClick", {"TKDiscountLayer::shared"}},
       {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
       {"onGrowthClick", {"TKGrowthFundLayer::shared"}},
       {"onRechargePkgClick", {"TKRechargePkg::shared"}},
-      {"onRechargeActClick", {"TKRechargeActiveDlg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
       {"onRewardListBtnClick", {"TKCharmRankController::getAllRankData"}},
   };
@@ -123,6 +121,27 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKLimitDlg::shared());
   EXPECT_TRUE(gamekit::currentPopup()->isModal());
   EXPECT_EQ(member("limitIconBtn")->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GuiButtonTest, CurrencyButtonsOpenTheRechargeDialog) {
+  // The coin, cash and energy buttons show the recharge dialog on their
+  // tab; the first-recharge button shows the first-recharge dialog.
+  struct Case {
+    const char* callback;
+    int tab;
+  } cases[] = {{"onAddCoinBtn", 1}, {"onAddPointBtn", 0}, {"onEnergyAddClick", 2}};
+  for (const Case& c : cases) {
+    press(c.callback);
+    ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeLayer::shared()) << c.callback;
+    EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), c.tab) << c.callback;
+    gamekit::resetPopupManager();
+  }
+  EXPECT_TRUE(TillKeep::TKRechargeLayer::shared()->getisOpenInGui());
+  press("onRechargeActClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeActiveDlg::shared());
+  gamekit::resetPopupManager();
+  TillKeep::TKRechargeLayer::shared()->purgePopup();
+  TillKeep::TKRechargeActiveDlg::shared()->purgePopup();
 }
 
 TEST_F(GuiButtonTest, ChargeRankingOpensWhileTheRankingsAreFresh) {

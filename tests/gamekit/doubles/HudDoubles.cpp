@@ -19,9 +19,7 @@
 #include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/Offers/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
-#include "View/Dlg/Offers/TKRechargeActiveDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
-#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -87,9 +85,6 @@ TKDiscountLayer* TKDiscountLayer::shared() {
   return dialog<TKDiscountLayer>("TKDiscountLayer", 2430);
 }
 TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
-TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
-  return dialog<TKRechargeActiveDlg>("TKRechargeActiveDlg", 2432);
-}
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
 TKGrowthFundLayer* TKGrowthFundLayer::shared() {
   return dialog<TKGrowthFundLayer>("TKGrowthFundLayer", 2434);
@@ -102,18 +97,6 @@ TKCharmRankLayer* TKCharmRankLayer::shared() {
 }
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
-}
-TKRechargeLayer* TKRechargeLayer::setShowCoin() {
-  record("TKRechargeLayer::setShowCoin");
-  return this;
-}
-TKRechargeLayer* TKRechargeLayer::setTabIndex(int index) {
-  record("TKRechargeLayer::setTabIndex(" + std::to_string(index) + ")");
-  return this;
-}
-TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool fromGui) {
-  record(std::string("TKRechargeLayer::setisOpenInGui(") + (fromGui ? "1" : "0") + ")");
-  return this;
 }
 
 bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
