@@ -125,8 +125,17 @@ class EnergyPackTest(RechargeCase):
 
 
 class FirstRechargeTest(RechargeCase):
+    def setUp(self):
+        super().setUp()
+        # The offer opens at level 6 (the seed farm's player is below).
+        self.edit(login={"level": "6"})
+        self.offer()
+
     def offer(self):
+        """The offer of a new login (its start is the first one's)."""
+        self.now += self.step
         login, _ = self.login(now=self.now)
+        self.me = login
         return login.get("payActivityData")
 
     def test_login_carries_the_offer_until_taken(self):
@@ -164,6 +173,19 @@ class FirstRechargeTest(RechargeCase):
         item, _ = self.pay("coin_1")
         self.assertEqual(item["data"]["firstRecharge"], "0")
         self.advance(7 * 86400)
+        cash, _ = self.purses()
+        item, _ = self.pay("cash_1")
+        self.assertEqual(item["data"]["firstRecharge"], "0")
+        self.assertEqual(self.purses()[0], cash + 60)
+
+
+class FirstRechargeLevelTest(RechargeCase):
+    def test_below_the_level_there_is_no_offer_and_no_reward(self):
+        self.now += self.step
+        login, _ = self.login(now=self.now)
+        self.me = login
+        self.assertLess(int(login["level"]), 6)
+        self.assertNotIn("payActivityData", login)
         cash, _ = self.purses()
         item, _ = self.pay("cash_1")
         self.assertEqual(item["data"]["firstRecharge"], "0")

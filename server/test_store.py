@@ -24,16 +24,10 @@ def md5(text):
 class StoreCase(ServerCase):
     def setUp(self):
         super().setUp()
-        server = self.start()
+        self.start()
         login, _ = self.login()
         self.gameuid = int(login["gameuid"])
         self.authcode = int(login["authcode"])
-        # The first-recharge offer's reward is the recharge tests'; here a
-        # payment credits its order alone.
-        with server.store.lock:
-            player = server.store.player_by_gameuid(self.gameuid)
-            player["login"]["firstRechargeTaken"] = "1"
-            server.store.save_player(player)
         self.cash = int(login["points"])
         self.coins = int(login["coin"])
 

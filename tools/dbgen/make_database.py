@@ -89,9 +89,10 @@ SERVER_GROUPS = [
     # for the game's cash (`amount` coins for `price` cash); `badge` is "v"
     # (best value) or the bonus part of the amount.
     ('RechargeShelf', 'tab slot product_id amount price badge'),
-    # The first-recharge offer: the first cash package a player buys within
-    # `days` of their first login brings `percent` of its cash again.
-    ('FirstRecharge', 'percent days'),
+    # The first-recharge offer: open from `level`; the first cash package a
+    # player buys within `days` of their first login at that level brings
+    # `percent` of its cash again.
+    ('FirstRecharge', 'percent days level'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

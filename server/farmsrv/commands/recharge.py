@@ -144,10 +144,11 @@ def _first_row(rules):
 
 def first_recharge_data(login, rules, now):
     """"payActivityData" of the login answer, or None without an offer. The
-    offer runs from the player's first login for the row's days; it is
-    taken once ("joinCount" 1 of "canBuyCount" 1)."""
+    offer opens at the row's level and runs from the player's first login at
+    that level for the row's days; it is taken once ("joinCount" 1 of
+    "canBuyCount" 1)."""
     row = _first_row(rules)
-    if row is None:
+    if row is None or _int(login.get("level"), 1) < row.int("level", 1):
         return None
     if _int(login.get(FIRST_START)) <= 0:
         login[FIRST_START] = str(now)
@@ -159,8 +160,8 @@ def first_recharge_data(login, rules, now):
 
 def first_recharge_reward(login, rules, credited_kind, amount, now):
     """The bonus cash the first paid cash package brings (0 when the offer
-    is over, was taken, or the package is not cash); credits it and marks
-    the offer taken."""
+    never opened, is over, was taken, or the package is not cash); credits
+    it and marks the offer taken."""
     row = _first_row(rules)
     if row is None or credited_kind != "points" or login.get(FIRST_TAKEN) == "1":
         return 0
