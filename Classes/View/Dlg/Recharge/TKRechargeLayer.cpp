@@ -126,10 +126,7 @@ TKRechargeLayer::TKRechargeLayer() {
 }
 
 TKRechargeLayer::~TKRechargeLayer() {
-  if (m_waitingForSheet) {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TKRechargeLayer::waitForPaymentSheet), this);
-  }
+  stopWaitingForSheet();
   CC_SAFE_RELEASE(m_cellGlitters);
   CC_SAFE_RELEASE(m_cells);
   CC_SAFE_RELEASE(m_energyGlitters);
@@ -529,12 +526,14 @@ void TKRechargeLayer::_doPayment(const std::string& unitKey) {
 void TKRechargeLayer::askAfterPayment() {
   // The local store's payment sheet is a dialog of the game: the question
   // would take its place in the popup queue, so it waits for the sheet.
+  // (The wait is not the dialog's own schedule: the closed dialog's timers
+  // are paused.)
   TKLocalStore* store = TKLocalStore::shared();
   if (TKStoreBridge::current() == store && store->isBusy()) {
     if (!m_waitingForSheet) {
       m_waitingForSheet = true;
-      CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-          schedule_selector(TKRechargeLayer::waitForPaymentSheet), this, 0.1f, false);
+      m_sheetWait = PaymentSheetWait::create(this);
+      m_sheetWait->retain();
     }
     return;
   }
@@ -551,10 +550,37 @@ void TKRechargeLayer::askAfterPayment() {
 
 void TKRechargeLayer::waitForPaymentSheet(float) {
   if (TKLocalStore::shared()->isBusy()) return;
-  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-      schedule_selector(TKRechargeLayer::waitForPaymentSheet), this);
-  m_waitingForSheet = false;
+  stopWaitingForSheet();
   askAfterPayment();
+}
+
+void TKRechargeLayer::stopWaitingForSheet() {
+  if (m_sheetWait != nullptr) {
+    m_sheetWait->stop();
+    m_sheetWait->release();
+    m_sheetWait = nullptr;
+  }
+  m_waitingForSheet = false;
+}
+
+TKRechargeLayer::PaymentSheetWait* TKRechargeLayer::PaymentSheetWait::create(
+    TKRechargeLayer* dialog) {
+  auto* wait = new PaymentSheetWait();
+  wait->m_dialog = dialog;
+  wait->autorelease();
+  CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+      schedule_selector(PaymentSheetWait::tick), wait, 0.1f, false);
+  return wait;
+}
+
+void TKRechargeLayer::PaymentSheetWait::stop() {
+  CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+      schedule_selector(PaymentSheetWait::tick), this);
+  m_dialog = nullptr;
+}
+
+void TKRechargeLayer::PaymentSheetWait::tick(float dt) {
+  if (m_dialog != nullptr) m_dialog->waitForPaymentSheet(dt);
 }
 
 void TKRechargeLayer::resetgame() { TKGameController::shared()->relogin(true); }

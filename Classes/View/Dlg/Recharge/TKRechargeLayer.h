@@ -98,6 +98,8 @@ class TKRechargeLayer : public TKRechargeLayerBase {
   /// done (at once when the store's sheet is not a dialog of the game).
   void askAfterPayment();
   void waitForPaymentSheet(float dt);
+  /// Whether the after-payment question waits for the store's sheet.
+  bool isWaitingForPaymentSheet() const { return m_waitingForSheet; }
 
   /// Element `index` of a package record: as text ("" when missing), as a
   /// number (0 when missing or not a number).
@@ -126,6 +128,19 @@ class TKRechargeLayer : public TKRechargeLayerBase {
   TKRechargeLayer();
   ~TKRechargeLayer() override;
 
+  // Ticks the dialog's wait for the payment sheet, on the director's
+  // scheduler.
+  class PaymentSheetWait : public engine2d::CCObject {
+   public:
+    static PaymentSheetWait* create(TKRechargeLayer* dialog);
+    void stop();
+    void tick(float dt);
+
+   private:
+    TKRechargeLayer* m_dialog = nullptr;
+  };
+
+  void stopWaitingForSheet();
   void addGlitters(engine2d::CCArray* layers, float divisor);
   void cellClicked(int cell);
   void energyClicked(int pack, engine2d::CCObject* sender);
@@ -144,6 +159,7 @@ class TKRechargeLayer : public TKRechargeLayerBase {
   int m_energyPack = 1;
   bool m_isOpenInGui = false;
   bool m_waitingForSheet = false;
+  PaymentSheetWait* m_sheetWait = nullptr;
 };
 
 }  // namespace TillKeep
