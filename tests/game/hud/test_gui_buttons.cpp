@@ -134,14 +134,13 @@ TEST_F(GuiButtonTest, CurrencyButtonsOpenTheRechargeDialog) {
     press(c.callback);
     ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeLayer::shared()) << c.callback;
     EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), c.tab) << c.callback;
+    // The cash button tells the dialog it opened it.
+    EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getisOpenInGui(), c.tab == 0) << c.callback;
     gamekit::resetPopupManager();
   }
-  EXPECT_TRUE(TillKeep::TKRechargeLayer::shared()->getisOpenInGui());
   press("onRechargeActClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeActiveDlg::shared());
   gamekit::resetPopupManager();
-  TillKeep::TKRechargeLayer::shared()->purgePopup();
-  TillKeep::TKRechargeActiveDlg::shared()->purgePopup();
 }
 
 TEST_F(GuiButtonTest, ChargeRankingOpensWhileTheRankingsAreFresh) {

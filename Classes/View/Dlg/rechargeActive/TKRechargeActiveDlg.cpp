@@ -31,6 +31,8 @@ TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
   return s_dialog;
 }
 
+bool TKRechargeActiveDlg::hasShared() { return s_dialog != nullptr; }
+
 TKRechargeActiveDlg::TKRechargeActiveDlg() {
   setCCBFileName("RechargeActiveDlg.ccbi");
   setPopupTag(kTag);

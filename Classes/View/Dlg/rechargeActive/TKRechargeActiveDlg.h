@@ -15,6 +15,8 @@ class TKRechargeActiveDlg : public TKRechargeActiveDlgBase {
 
   /// The dialog, made on the first call; never null.
   static TKRechargeActiveDlg* shared();
+  /// Whether the dialog exists (shared() makes it).
+  static bool hasShared();
 
   bool init();
   void initialize() override;
