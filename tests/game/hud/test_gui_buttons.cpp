@@ -451,7 +451,8 @@ TEST_F(GuiButtonTest, GiftBoxPigForSevenSecondsFromLevelSeven) {
 
 TEST_F(GuiButtonTest, ReminderButtonsOpenTheirPages) {
   press("onUpdateEnergyClick");
-  EXPECT_EQ(calls(), std::vector<std::string>{"TKRechargeLayer::setTabIndex(2)"});
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeLayer::shared());
+  EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), 2);
   gamekit::resetPopupManager();
   // Without a silo on the farm the upgrade button opens nothing.
   gamekit::featureCalls().clear();
