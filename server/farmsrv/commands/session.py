@@ -9,7 +9,7 @@ from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from .recharge import add_shelves, first_recharge_data
+from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -54,6 +54,9 @@ class LoginNew(Command):
         ensure_house(player, rules)
         offer = first_recharge_data(player["login"], rules, now)
         login = dict(player["login"])
+        # The offer's own bookkeeping stays on the server.
+        for key in (FIRST_START, FIRST_TAKEN):
+            login.pop(key, None)
         if offer is not None:
             login["payActivityData"] = offer
         # The next storage steps' requirements follow the stored capacities.
