@@ -163,7 +163,7 @@ class CoinOfferTest(ShopCase):
                  ("negative coins", {}, ("-300",), shop.CODE_BAD_AMOUNT),
                  ("not a number", {}, ("lots",), shop.CODE_BAD_AMOUNT),
                  ("too many", {}, (str(shop.MAX_COINS + 1),), shop.CODE_BAD_AMOUNT),
-                 ("another kind", {}, ("250", "coin"), shop.CODE_NOT_FOR_SALE)]
+                 ("another kind", {}, ("250", "gem"), shop.CODE_NOT_FOR_SALE)]
         for label, login, args, code in cases:
             with self.subTest(label):
                 self.edit(login=dict({"points": "25", "coin": "1200"}, **login))

@@ -516,6 +516,36 @@ def build(db):
     out.append(kit.Image("feed_addme.png", 200, 200, lambda c, w, h: (
         panel(c, w, h), portrait(c, w, h * 0.7), text(c, "Add me!", w / 2, h * 0.9, 26,
                                                       fill="#FFFFFF", outline=P.UI_BROWN)), None))
+    # the recharge dialog: a picture per package (a pile that grows with the
+    # cell), the dollar price mark, the hot, plus and best-value badges
+    def gem(c, cx, cy, r):
+        poly(c, [(cx, cy - r), (cx + r, cy - r * 0.2), (cx, cy + r), (cx - r, cy - r * 0.2)])
+        fill_stroke(c, P.CASH[0], P.CASH[2], 2)
+        poly(c, [(cx, cy - r), (cx + r * 0.4, cy - r * 0.2), (cx, cy + r * 0.2), (cx - r * 0.4, cy - r * 0.2)])
+        colour(c, P.CASH[1]); c.fill()
+    def coin(c, cx, cy, r):
+        ellipse(c, cx, cy, r, r * 0.6); fill_stroke(c, P.COIN[0], P.COIN[2], 2)
+        ellipse(c, cx, cy - 1, r * 0.55, r * 0.3); colour(c, P.COIN[1]); c.fill()
+    def pile(c, w, h, n, piece):
+        shadow_ellipse(c, w / 2, h - 10, w * 0.4, 8)
+        spots = [(0.5, 0.62), (0.32, 0.7), (0.68, 0.7), (0.42, 0.5), (0.6, 0.5), (0.5, 0.36),
+                 (0.24, 0.56), (0.76, 0.56), (0.36, 0.3), (0.64, 0.3), (0.5, 0.2)]
+        for fx, fy in reversed(spots[:n]):
+            piece(c, w * fx, h * fy, 16)
+    for i in range(6):
+        U("recharge_cash%d.png" % i, 110, 100, lambda c, w, h, i=i: pile(c, w, h, 2 + i * 2 - (i > 3), gem))
+        U("recharge_coin%d.png" % i, 110, 100, lambda c, w, h, i=i: pile(c, w, h, 2 + i * 2 - (i > 3), coin))
+    U("dollar.png", 36, 36, lambda c, w, h: (badge(c, w / 2, h / 2, 15, P.GO_GREEN),
+                                             text(c, "$", w / 2, h * 0.72, 20, fill="#FFFFFF", outline=P.GO_GREEN[2])))
+    for name, label in (("hot.png", "HOT"), ("hot_cn.png", "热卖")):
+        U(name, 64, 32, lambda c, w, h, label=label: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.RED[0], P.RED[2], 2),
+                                                      text(c, label, w / 2, h * 0.72, 16, fill="#FFFFFF", outline=P.RED[2])))
+    for name, label in (("recharge_value.png", "BEST"), ("recharge_value_cn.png", "超值")):
+        U(name, 72, 40, lambda c, w, h, label=label: (star(c, w / 2, h / 2, 20, 10), fill_stroke(c, P.COIN[0], P.COIN[2], 2),
+                                                      pill(c, 4, h * 0.45, w - 8, h * 0.5), fill_stroke(c, P.WARN_ORANGE[0], P.WARN_ORANGE[2], 2),
+                                                      text(c, label, w / 2, h * 0.86, 14, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
+    U("addImgSp.png", 28, 28, lambda c, w, h: (badge(c, w / 2, h / 2, 12, P.RED),
+                                               text(c, "+", w / 2, h * 0.76, 20, fill="#FFFFFF", outline=P.RED[2])))
     return out
 
 

@@ -1,5 +1,8 @@
 #include "gamekit/PopupKit.h"
 
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
+
 #include "Ext/TKPopupManager.h"
 #include "View/Dlg/Shop/ShopUI.h"
 
@@ -27,6 +30,12 @@ int resetPopupManager() {
       root->removeFromParentAndCleanup(true);
     }
     TillKeep::ShopUI::shared()->onReloadCCB();
+  }
+  // The recharge and first-recharge dialogs, which any shortage may open,
+  // likewise: made anew in the next test.
+  if (TillKeep::TKRechargeLayer::hasShared()) TillKeep::TKRechargeLayer::shared()->purgePopup();
+  if (TillKeep::TKRechargeActiveDlg::hasShared()) {
+    TillKeep::TKRechargeActiveDlg::shared()->purgePopup();
   }
   return closed;
 }

@@ -92,6 +92,16 @@ SERVER_GROUPS = [
     # a kept number, purchase limit (below 1: none), store price tier (0:
     # sold for cash).
     ('VipCard', 'days raw_price price reserved max_buy dollar_tier'),
+    # The recharge dialog's shelves ("rechargeCash", "rechargeCoin" of the
+    # load-game answer): slot 0-5 of the cash or coin tab; a store package
+    # (`product_id`, its amount and price from RechargePackage) or coins sold
+    # for the game's cash (`amount` coins for `price` cash); `badge` is "v"
+    # (best value) or the bonus part of the amount.
+    ('RechargeShelf', 'tab slot product_id amount price badge'),
+    # The first-recharge offer: open from `level`; the first cash package a
+    # player buys within `days` of their first login at that level brings
+    # `percent` of its cash again.
+    ('FirstRecharge', 'percent days level'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

@@ -3,11 +3,13 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKInputController.h"
+#include "Controller/TKPayController.h"
 #include "Ext/Shader/TKSkeletonDataManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
+#include "Support/Channel/SNSPlatform.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
@@ -149,8 +151,8 @@ void TKGameScene::onEnter() {
   schedule(schedule_selector(TKGameScene::onEnterFrame));
   schedule(schedule_selector(TKGameScene::onGameTick), 1.0f);
   TKInputController::shared();
-  // Store payments start only on the Google Play and Apple channels; the
-  // channels of this build have none.
+  // Store payments start only on the Google Play and Apple channels.
+  if (SNSPlatform::shared()->isGoogleOrIosChannal()) TKPayController::shared()->initPayment();
 }
 
 void TKGameScene::onEnterTransitionDidFinish() {}

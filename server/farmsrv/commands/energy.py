@@ -2,15 +2,25 @@
 clock, up to the maximum of the player's level ("maxVisitEnergy" of the
 level row)."""
 
-from . import Command, Param, command
+from . import Command, Param, command, recharge
 from ..farm import to_int as _int
 
 SECONDS_PER_POINT = 1800
 
 
-@command("EnergyCmd", params={"action": Param(str, choices=("refresh",))})
+@command("EnergyCmd", params={"action": Param(str, choices=("refresh", "buy")),
+                              "energyId": Param(int, required=False, default=0)})
 class EnergyCmd(Command):
+    """"refresh" brings back the energy earned since the last refresh; "buy"
+    is an energy pack of the recharge dialog, paid in cash."""
+
+    def check(self, state, params, rules):
+        if params["action"] == "buy":
+            recharge.check_energy_pack(state.player["login"], params["energyId"])
+
     def apply(self, state, params, rules, now):
+        if params["action"] == "buy":
+            return recharge.buy_energy_pack(state.player["login"], params["energyId"])
         login = state.player["login"]
         old = _int(login.get("visit_energy", "0"))
         since = _int(login.get("energyTime", "0"))

@@ -12,6 +12,7 @@ from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from . import vip
 from .offers import fund_view
+from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
 
@@ -22,7 +23,8 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
-    animal house's level-up materials, the growth fund)."""
+    animal house's level-up materials, the growth fund, the recharge dialog's
+    shelves)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
@@ -32,6 +34,7 @@ def with_settings(loadgame, rules):
     from .gifts import mail_records
     answer.update(mail_records(loadgame))
     answer["GFActivity"] = fund_view(loadgame)
+    add_shelves(answer, rules)
     return answer
 
 
@@ -60,7 +63,13 @@ class LoginNew(Command):
         ensure_house(player, rules)
         npc_buys_on_load(player, now)
         vip.sync_on_load(player, rules, now)
+        offer = first_recharge_data(player["login"], rules, now)
         login = dict(player["login"])
+        # The offer's own bookkeeping stays on the server.
+        for key in (FIRST_START, FIRST_TAKEN):
+            login.pop(key, None)
+        if offer is not None:
+            login["payActivityData"] = offer
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
             login[text_key] = requirement(_int(login.get(key)), materials)

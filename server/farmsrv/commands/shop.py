@@ -12,7 +12,7 @@ over its own (cash and coins after the purchase, what was charged)."""
 
 import random
 
-from . import Command, Param, Refuse, command
+from . import Command, Param, Refuse, command, recharge
 from ..farm import add_to_package, package_count, to_int as _int
 from ..rules import pairs
 
@@ -129,7 +129,8 @@ def coin_offer_cash(coins, cash_to_coin):
 class BuySourceByCash(Command):
     """Coins bought with cash when a price is short ("lackCoinBuy"): the
     client names how many coins; the cash they cost follows from the
-    "cashtocoin" rate of the player's level."""
+    "cashtocoin" rate of the player's level. A coin package of the recharge
+    dialog ("coin") is the recharge module's."""
 
     def _offer(self, state, params, rules):
         source = params["source"]
@@ -145,11 +146,16 @@ class BuySourceByCash(Command):
         return coins, coin_offer_cash(coins, rate)
 
     def check(self, state, params, rules):
+        if params["source"].get("type") == "coin":
+            recharge.check_coin_package(state.player["login"], rules, params["source"])
+            return
         _, cash = self._offer(state, params, rules)
         if _int(state.player["login"].get("points")) < cash:
             raise Refuse(CODE_NO_CASH, "not enough cash")
 
     def apply(self, state, params, rules, now):
+        if params["source"].get("type") == "coin":
+            return recharge.buy_coin_package(state.player["login"], rules, params["source"])
         coins, cash = self._offer(state, params, rules)
         login = state.player["login"]
         login["points"] = str(_int(login.get("points")) - cash)

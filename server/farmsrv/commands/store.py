@@ -17,6 +17,7 @@ import secrets
 import sys
 
 from . import Command, Param, Refuse, command, offers
+from .recharge import first_recharge_reward
 
 CODE_BAD_TOKEN = 9201
 CODE_UNKNOWN_PRODUCT = 9202
@@ -384,7 +385,9 @@ class UpayCmd(Command):
         log("UpayCmd credited %d %s to player %s (%s)" % (order["amount"], kind,
                                                          state.player["gameuid"],
                                                          order["goods_id"]))
+        bonus = first_recharge_reward(login, rules, kind, order["amount"], now)
         return {"kind": kind, "credited": str(order["amount"]), "goodsId": order["goods_id"],
+                "firstRecharge": str(bonus),
                 "coin": str(login.get("coin", "0")), "points": str(login.get("points", "0"))}
 
 

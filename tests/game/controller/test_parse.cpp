@@ -12,6 +12,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGuardController.h"
+#include "Controller/TKPayController.h"
 #include "ControllerTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -70,6 +71,7 @@ TEST_F(GameControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
     gamekit::resetFeatureManagers();
+    TKPayController::shared()->setVornPay(false);
     TKGameObjectManager::shared()->getSession()->checkPackage = 0;
     http->setUsePersistConnection(true);
     global->lazyInit = true;
@@ -77,7 +79,7 @@ TEST_F(GameControllerTest, LoginFlagsSwitchOnlyOnExactlyOne) {
     controller()->parseLoginSuccessData(TKJsonReply::parse(
         std::string(R"({"authcode":"321","gameuid":"99","level":"7","visit_energy":"10",)") +
         c.flags + "}"));
-    EXPECT_EQ(count("TKPayController::swithToVornPay"), c.vornPay ? 1 : 0);
+    EXPECT_EQ(TKPayController::shared()->isVornPay(), c.vornPay);
     EXPECT_EQ(TKGameObjectManager::shared()->getSession()->checkPackage, c.checkPackage ? 1 : 0);
     EXPECT_EQ(TillKeep::FriendSelectUI::getFbFriendsLimit(), c.friendLimit);
     EXPECT_EQ(http->getUsePersistConnection(), !c.fresh);

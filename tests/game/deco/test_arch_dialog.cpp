@@ -21,7 +21,7 @@
 #include "gamekit/GuiProbe.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "testkit/GLTestEnv.h"
 
 using TillKeep::TKBuyExpandArchUI;

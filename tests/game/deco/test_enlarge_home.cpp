@@ -14,7 +14,8 @@
 #include "View/Dlg/EnlargeHome/EnlargeHome.h"
 #include "View/Iso/TKisoExpaned.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCLabelTTF;
@@ -232,7 +233,8 @@ TEST_F(EnlargeDialog, TheCoinsMustReachThePriceNotOneLess) {
       EXPECT_EQ(c.coins, me()->coin);
       EXPECT_EQ(2, count(100008));
       EXPECT_EQ(holder, view->getParent());
-      EXPECT_EQ(dialog(), gamekit::currentPopup());
+      // The offer is the shortage dialog, in place of the expansion's.
+      EXPECT_EQ(TillKeep::TKWarnLayer::shared(), gamekit::currentPopup());
       ASSERT_TRUE(settle());
       EXPECT_EQ(0, commandsSeen("building/GarbageLockedSpaceDestroy"));
       view->removeFromParentAndCleanup(true);

@@ -23,7 +23,7 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "testkit/LogSink.h"
 

@@ -34,7 +34,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

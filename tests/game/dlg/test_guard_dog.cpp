@@ -26,7 +26,7 @@
 #include "gamekit/RecordingAudioPlayer.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "gamekit/TwoCommands.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

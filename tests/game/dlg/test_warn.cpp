@@ -15,7 +15,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoEntity.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

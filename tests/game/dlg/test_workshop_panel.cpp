@@ -18,7 +18,7 @@
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Iso/TKIsoWorkshop.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

@@ -25,6 +25,8 @@
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
+#include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Widget/TKGuiPigNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "extensions.h"
@@ -99,13 +101,9 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     const char* callback;
     std::vector<std::string> expected;
   } cases[] = {
-      {"onAddCoinBtn", {"TKRechargeLayer::setShowCoin"}},
-      {"onAddPointBtn", {"TKRechargeLayer::setisOpenInGui(1)"}},
-      {"onEnergyAddClick", {"TKRechargeLayer::setTabIndex(2)"}},
       {"onSpecialActTwoClick", {"TKDiscountLayer::shared"}},
       {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
       {"onRechargePkgClick", {"TKRechargePkg::shared"}},
-      {"onRechargeActClick", {"TKRechargeActiveDlg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
       {"onRewardListBtnClick", {"TKCharmRankController::getAllRankData"}},
   };
@@ -127,6 +125,26 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKLimitDlg::shared());
   EXPECT_TRUE(gamekit::currentPopup()->isModal());
   EXPECT_EQ(member("limitIconBtn")->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GuiButtonTest, CurrencyButtonsOpenTheRechargeDialog) {
+  // The coin, cash and energy buttons show the recharge dialog on their
+  // tab; the first-recharge button shows the first-recharge dialog.
+  struct Case {
+    const char* callback;
+    int tab;
+  } cases[] = {{"onAddCoinBtn", 1}, {"onAddPointBtn", 0}, {"onEnergyAddClick", 2}};
+  for (const Case& c : cases) {
+    press(c.callback);
+    ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeLayer::shared()) << c.callback;
+    EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), c.tab) << c.callback;
+    // The cash button tells the dialog it opened it.
+    EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getisOpenInGui(), c.tab == 0) << c.callback;
+    gamekit::resetPopupManager();
+  }
+  press("onRechargeActClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeActiveDlg::shared());
+  gamekit::resetPopupManager();
 }
 
 TEST_F(GuiButtonTest, ChargeRankingOpensWhileTheRankingsAreFresh) {
@@ -437,7 +455,8 @@ TEST_F(GuiButtonTest, GiftBoxPigForSevenSecondsFromLevelSeven) {
 
 TEST_F(GuiButtonTest, ReminderButtonsOpenTheirPages) {
   press("onUpdateEnergyClick");
-  EXPECT_EQ(calls(), std::vector<std::string>{"TKRechargeLayer::setTabIndex(2)"});
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargeLayer::shared());
+  EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), 2);
   gamekit::resetPopupManager();
   // Without a silo on the farm the upgrade button opens nothing.
   gamekit::featureCalls().clear();

@@ -26,7 +26,7 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "gamekit/WarnProbe.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

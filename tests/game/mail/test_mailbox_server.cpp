@@ -27,7 +27,7 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

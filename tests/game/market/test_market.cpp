@@ -27,7 +27,7 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

@@ -11,11 +11,14 @@
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Iso/TKIsoMine.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/WarnProbe.h"
 
 using TillKeep::TKEntity;
 using TillKeep::TKIsoMine;
+using TillKeep::TKRechargeLayer;
 using TillKeep::TKMineManager;
 
 namespace {
@@ -123,9 +126,10 @@ TEST_F(Mine, TooFewCoinsOpenTheCoinPageAndSendNothing) {
   ASSERT_TRUE(gamekit::pressConfirmOk());
   EXPECT_EQ(player()->coin, 4999);
   EXPECT_FALSE(mine->getIsUnlocking());
-  auto calls = gamekit::featureCalls().calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "TKRechargeLayer::setShowCoin"), calls.end());
+  // The recharge dialog's coin tab is what shows.
   gamekit::pumpFrames(10);
+  EXPECT_EQ(gamekit::currentPopup(), TKRechargeLayer::shared());
+  EXPECT_EQ(TKRechargeLayer::shared()->getCurrentTab(), 1);
   EXPECT_EQ(commandsSeen("building/Buy"), 0);
 }
 

@@ -12,7 +12,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
-#include "gamekit/doubles/TKRecAcGame.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
 
 using namespace TillKeep;
 using engine2d::CCArray;
@@ -23,7 +23,6 @@ namespace {
 
 TEST(GameSession, FreshRecord) {
   int jigsaws = gamekit::jigsawCreated();
-  int records = gamekit::recAcCreated();
   TKGameSession* session = TKGameSession::create();
   ASSERT_NE(nullptr, session);
   EXPECT_FALSE(session->isUserGuideStarted());
@@ -45,7 +44,6 @@ TEST(GameSession, FreshRecord) {
   EXPECT_EQ(0u, session->signInAwardImages->count());
   EXPECT_NE(nullptr, session->vip);
   EXPECT_EQ(jigsaws + 1, gamekit::jigsawCreated());
-  EXPECT_EQ(records + 1, gamekit::recAcCreated());
   EXPECT_NE(nullptr, session->jigsaw);
   EXPECT_NE(nullptr, session->rechargeActivity);
 }

@@ -25,7 +25,7 @@
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;

@@ -30,7 +30,7 @@
 #include "game/stage/StageTestEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "testkit/Pixels.h"
 
 using engine2d::CCArray;

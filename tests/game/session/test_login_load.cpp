@@ -22,7 +22,7 @@
 #include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "Controller/TKMonkeyManager.h"
-#include "gamekit/doubles/TKRecAcGame.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "gamekit/doubles/TKTreasureController.h"
 
 using engine2d::CCArray;
@@ -71,7 +71,6 @@ class LoginLoadTest : public sessiontest::SessionTest {
 
 TEST_F(LoginLoadTest, LoginFieldsAndTheActivities) {
   player()->lastLoginTime = static_cast<int>(now_);
-  int filled = gamekit::recAcFilled();
   session()->setLoginData(json(R"({"isnew":"1","openparams":"DailyMission:1,x:2",
       "payActivityData":{"productId":"p1"},"PayPackageActivityData":{"starttime":"1","endtime":"2"},
       "seedMaterial":"1:2","freightMaterial":"3:4","shopItemLimit":{"240001":"3"},
@@ -80,7 +79,8 @@ TEST_F(LoginLoadTest, LoginFieldsAndTheActivities) {
   EXPECT_EQ(s->isNew, 1);
   EXPECT_EQ(s->openparams, "DailyMission:1,x:2");
   ASSERT_NE(s->payActivityData, nullptr);
-  EXPECT_EQ(gamekit::recAcFilled(), filled + 1);
+  // The recharge-activity record reads the offer.
+  EXPECT_EQ(s->rechargeActivity->getProductId(), "p1");
   ASSERT_NE(s->rechargePkgData, nullptr);
   EXPECT_EQ(s->seedMaterial, "1:2");
   EXPECT_EQ(s->freightMaterial, "3:4");

@@ -33,7 +33,7 @@
 #include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/doubles/TrainOrders.h"
 
 using engine2d::CCArray;

@@ -24,7 +24,7 @@
 #include "Util/NotifyUtil.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 using engine2d::CCArray;
 using engine2d::CCPoint;

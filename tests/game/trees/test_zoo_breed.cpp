@@ -28,7 +28,7 @@
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKPetNode.h"
 #include "View/Widget/TKShowScrollingText.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 using engine2d::CCArray;

@@ -20,7 +20,7 @@
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Widget/TKPetChooseTipNode.h"
 #include "View/Widget/TKShowScrollingText.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "gamekit/GameSceneKit.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 
 namespace {
 

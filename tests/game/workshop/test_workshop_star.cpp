@@ -26,7 +26,7 @@
 #include "WorkshopServerEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/TKRechargeLayer.h"
+#include "gamekit/RechargeProbe.h"
 #include "shaders/CCShaderCache.h"
 
 using engine2d::CCLabelTTF;

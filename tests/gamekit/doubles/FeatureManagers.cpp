@@ -5,7 +5,6 @@
 
 #include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
-#include "Controller/TKPayController.h"
 #include "Controller/TKTutorialManager.h"
 #include "Controller/TKWinnowerController.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
@@ -61,8 +60,6 @@ TKNewTutorialManager* TKNewTutorialManager::shared() { return single<TKNewTutori
 void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGameTick"); }
 
 
-TKPayController* TKPayController::shared() { return single<TKPayController>(); }
-void TKPayController::swithToVornPay() { g_log.add("TKPayController::swithToVornPay"); }
 
 int FriendSelectUI::getFbFriendsLimit() { return g_friendLimit; }
 void FriendSelectUI::setFbFriendsLimit(int limit) { g_friendLimit = limit; }

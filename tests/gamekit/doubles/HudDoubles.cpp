@@ -18,9 +18,7 @@
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
-#include "View/Dlg/Offers/TKRechargeActiveDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
-#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -86,9 +84,6 @@ TKDiscountLayer* TKDiscountLayer::shared() {
   return dialog<TKDiscountLayer>("TKDiscountLayer", 2430);
 }
 TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
-TKRechargeActiveDlg* TKRechargeActiveDlg::shared() {
-  return dialog<TKRechargeActiveDlg>("TKRechargeActiveDlg", 2432);
-}
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
   return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
@@ -98,18 +93,6 @@ TKCharmRankLayer* TKCharmRankLayer::shared() {
 }
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
-}
-TKRechargeLayer* TKRechargeLayer::setShowCoin() {
-  record("TKRechargeLayer::setShowCoin");
-  return this;
-}
-TKRechargeLayer* TKRechargeLayer::setTabIndex(int index) {
-  record("TKRechargeLayer::setTabIndex(" + std::to_string(index) + ")");
-  return this;
-}
-TKRechargeLayer* TKRechargeLayer::setisOpenInGui(bool fromGui) {
-  record(std::string("TKRechargeLayer::setisOpenInGui(") + (fromGui ? "1" : "0") + ")");
-  return this;
 }
 
 

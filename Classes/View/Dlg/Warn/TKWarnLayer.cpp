@@ -21,6 +21,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "Controller/TKPayController.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -468,8 +469,9 @@ void TKWarnLayer::onBuyClick(CCObject* /*sender*/, unsigned int /*event*/) {
 
 void TKWarnLayer::onFortumoPayClick(CCObject* /*sender*/, unsigned int /*event*/) {
   TKGameController::shared()->statAction("fortumoPay_click");
-  // No SMS payment service is wired into this build, and its credentials
-  // are never built into the program: the press only closes the dialog.
+  // The SMS payment's credentials are never built into the program; the
+  // payment switch takes the purchase without them.
+  TKPayController::shared()->fortumoBuy(text("FortumoPayCoinDesc"), "coin");
   close();
 }
 

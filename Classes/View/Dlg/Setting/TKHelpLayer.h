@@ -1,14 +1,14 @@
 #pragma once
-// The recharge-activity dialog.
+// The help and feedback dialog.
 
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 
 namespace TillKeep {
 
-class TKRechargeActiveDlg : public GameUIFactory {
+class TKHelpLayer : public GameUIFactory {
  public:
   /// The dialog; null while the game has none.
-  static TKRechargeActiveDlg* shared();
+  static TKHelpLayer* shared();
 };
 
 }  // namespace TillKeep
