@@ -5,6 +5,7 @@ import secrets
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
+from .charm import award_config as _charm_awards
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
@@ -19,11 +20,12 @@ WORLD_KEYS = ("buildings", "pasture", "pets", "zoos", "wishingWell", "fishpond",
 def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
-    animal house's level-up materials)."""
+    animal house's level-up materials, the charm ranking's reward tiers)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
     answer["zooUpdate"] = _zoo_levels(rules)
+    answer["CharmRank"] = _charm_awards()
     return answer
 
 
