@@ -119,6 +119,29 @@ class ListTest(CharmCase):
                 self.assertIsNotNone(RULES.row(int(entry.split(":")[0])), entry)
 
 
+class ControlTest(CharmCase):
+    def post_charm(self, body):
+        import urllib.error
+        import urllib.request
+        request = urllib.request.Request(
+            "http://127.0.0.1:%d/control/charm" % self.port,
+            data=json.dumps(body).encode("utf-8"), headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=10) as response:
+                return response.status, json.loads(response.read().decode("utf-8"))
+        except urllib.error.HTTPError as e:
+            return e.code, json.loads(e.read().decode("utf-8"))
+
+    def test_the_control_request_gives_charm_that_counts_this_week(self):
+        status, reply = self.post_charm({"gameuid": self.gameuid, "charm": 4})
+        self.assertEqual((status, reply), (200, {"charmValue": "4"}))
+        rows = self.rows(self.rank("getRankListsWeek"))
+        self.assertEqual([(r["gameuid"], r["score"]) for r in rows], [(self.me["gameuid"], "4")])
+        for bad in ({"gameuid": self.gameuid, "charm": 0}, {"gameuid": self.gameuid, "charm": "4"},
+                    {"gameuid": self.gameuid, "charm": True}, {"gameuid": 99999, "charm": 1}):
+            self.assertEqual(self.post_charm(bad)[0], 400, bad)
+
+
 class WeekTest(CharmCase):
     def test_a_new_week_starts_at_zero_and_last_week_is_kept(self):
         other = self.second_player()

@@ -354,6 +354,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._player(command)
             elif path == "/control/friend":
                 reply = self._friend(command)
+            elif path == "/control/charm":
+                reply = self._charm(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -462,6 +464,30 @@ class FarmHandler(BaseHTTPRequestHandler):
             player["login"].update({k: str(v) for k, v in values.items()})
             store.save_player(player)
         return {k: player["login"][k] for k in self.PLAYER_FIELDS}
+
+    def _charm(self, command):
+        """POST {"gameuid", "charm"}: a player gains that much charm now, as
+        helping on a friend's farm would (counted in this week's ranking);
+        the new charm value. GET tells what it takes."""
+        if command is None:
+            return {"takes": ["gameuid", "charm"]}
+        from .commands import charm
+        amount = command.get("charm")
+        if not isinstance(amount, int) or isinstance(amount, bool) or not 0 < amount <= 10000:
+            raise ValueError("charm is a whole number from 1 to 10000")
+
+        class _State:
+            pass
+        store = self.server.store
+        with store.transaction():
+            state = _State()
+            state.store = store
+            state.player = store.player_by_gameuid(command.get("gameuid"))
+            if state.player is None:
+                raise ValueError("no such player")
+            value = charm.add_charm(state, amount, self.server.clock.now())
+            store.save_player(state.player)
+        return {"charmValue": value}
 
     def _friend(self, command):
         """POST {"gameuid", "uid"?, "displayname"?, "level"?}: makes a second
