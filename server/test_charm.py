@@ -41,7 +41,7 @@ class CharmCase(PlayerCase):
     def rank(self, action, **params):
         item = self.run_cmd("CharmRank", [("action", action)] + list(params.items()))
         self.assertEqual(item["status"], 1, item)
-        return item["data"]
+        return item["data"]["data"]
 
     @staticmethod
     def rows(data):
@@ -192,13 +192,13 @@ class ClaimTest(CharmCase):
         login, loadgame = self.stored()
         self.assertEqual(int(login["points"]), cash + 50)
         self.assertEqual(int(login["coin"]), coins)
-        self.assertEqual(item["data"]["points"], login["points"])
-        self.assertEqual(item["data"]["package"], {"100030": "3"})
+        self.assertEqual(item["data"]["data"]["points"], login["points"])
+        self.assertEqual(item["data"]["data"]["package"], {"100030": "3"})
         house, _ = zoo.own_house({"login": login, "loadgame": loadgame}, RULES)
         kept = zoo.read_animals(house)
         self.assertEqual(len(kept), animals + 1)
         self.assertEqual(kept[-1][zoo.ITEM], 10027)
-        self.assertEqual(item["data"]["animal"], "10027")
+        self.assertEqual(item["data"]["data"]["animal"], "10027")
         self.assertEqual(self.rank("getUserActivityData")["user"]["award"], "2")
         again = self.claim()
         self.assertEqual((again["status"], again.get("errorCode")), (0, charm.CODE_CLAIMED))

@@ -19,6 +19,9 @@ load-game "CharmRank" so the game shows the same rewards the server pays.
   {"last", "week"};
 - "getRankAward" ("rank", "dataid", "award"): pays last week's reward.
 
+Every answer stands in a "data" inside the command's data, as the game reads
+it.
+
 A list's rows are {"rank", "nickName", "gameuid", "score", "level",
 "isvip"[, "distance"]} in "rankList" (keyed "0", "1", ...), the listed
 players' records in "albumPlayers" (keyed by game id)."""
@@ -295,6 +298,11 @@ class CharmRank(Command):
         return None
 
     def apply(self, state, params, rules, now):
+        # The game reads every answer of the ranking from a "data" inside
+        # the command's data.
+        return {"data": self._answer(state, params, rules, now)}
+
+    def _answer(self, state, params, rules, now):
         action = params["action"]
         if action == "getRankListsWeek":
             return _overall(state, week_of(now), params["start"], params["end"])
