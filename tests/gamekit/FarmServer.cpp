@@ -322,6 +322,29 @@ bool FarmServer::setPlayer(int gameuid, const std::string& loginJson) {
          reply.find("\"points\"") != std::string::npos;
 }
 
+int FarmServer::makeFriendPlayer(int gameuid, const std::string& displayName) {
+  if (pid_ <= 0 || tls_) return -1;
+  std::string reply;
+  if (!postJson(port_, "/control/friend",
+                "{\"gameuid\":" + std::to_string(gameuid) + ",\"displayname\":\"" +
+                    displayName + "\"}",
+                &reply)) {
+    return -1;
+  }
+  const std::size_t at = reply.find("\"gameuid\": \"");
+  return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 12);
+}
+
+bool FarmServer::giveCharm(int gameuid, int charm) {
+  if (pid_ <= 0 || tls_) return false;
+  std::string reply;
+  return postJson(port_, "/control/charm",
+                  "{\"gameuid\":" + std::to_string(gameuid) + ",\"charm\":" +
+                      std::to_string(charm) + "}",
+                  &reply) &&
+         reply.find("\"charmValue\"") != std::string::npos;
+}
+
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (captured().size() < count) {

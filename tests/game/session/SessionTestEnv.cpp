@@ -10,7 +10,7 @@
 #include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
-#include "gamekit/doubles/TKCharmRankController.h"
+#include "Controller/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGiftController.h"
@@ -128,7 +128,7 @@ void SessionTest::SetUp() {
   TillKeep::TKMonkeyManager::shared()->stop();
   gamekit::resetTKGiftController();
   gamekit::resetTKAllfriendSeleManager();
-  gamekit::resetTKCharmRankController();
+  TillKeep::TKCharmRankController::shared()->reset();
   gamekit::resetTKCircusManager();
   gamekit::resetTKTreasureController();
   gamekit::resetTKGlobalActivityController();
