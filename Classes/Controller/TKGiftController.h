@@ -1,6 +1,8 @@
 #pragma once
 // Gifts between friends: what can be sent, what was received and requested.
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -26,6 +28,13 @@ class TKGiftController : public engine2d::CCObject {
   engine2d::CCArray* getContinuousGifts();
   /// The gifts the player can send back; may be null.
   engine2d::CCArray* getSendableGifts();
+
+  // -- the friend picker --
+  /// Asks friends for the item: social-network ids and game ids, each a
+  /// list joined by ",".
+  void doRequestAction(const std::string& uidList, const std::string& gameuidList, int itemId);
+  /// Sends the item to social-network friends (ids joined by ",").
+  void doSendAction(const std::string& uidList, int itemId);
 };
 
 }  // namespace TillKeep

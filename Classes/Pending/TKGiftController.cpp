@@ -16,5 +16,9 @@ bool TKGiftController::canGetGift() { return false; }
 engine2d::CCArray* TKGiftController::getReceivedGifts() { return nullptr; }
 engine2d::CCArray* TKGiftController::getContinuousGifts() { return nullptr; }
 engine2d::CCArray* TKGiftController::getSendableGifts() { return nullptr; }
+void TKGiftController::doRequestAction(const std::string&, const std::string&, int) {
+  pendingFeature("gifts");
+}
+void TKGiftController::doSendAction(const std::string&, int) { pendingFeature("gifts"); }
 
 }  // namespace TillKeep

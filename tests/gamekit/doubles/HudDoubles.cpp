@@ -116,6 +116,7 @@ bool TKFriendLayer2::getIsFriendTab() { return g_friendTab; }
 
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
+bool TKActivityManager::isCanShowFbRelated() { return false; }
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
 
 bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }

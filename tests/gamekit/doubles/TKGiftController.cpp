@@ -45,4 +45,12 @@ bool TKGiftController::canGetGift() { return g_canGet; }
 engine2d::CCArray* TKGiftController::getReceivedGifts() { return g_lists[0]; }
 engine2d::CCArray* TKGiftController::getContinuousGifts() { return g_lists[1]; }
 engine2d::CCArray* TKGiftController::getSendableGifts() { return g_lists[2]; }
+void TKGiftController::doRequestAction(const std::string& uidList, const std::string& gameuidList,
+                                       int itemId) {
+  g_calls.add("doRequestAction(" + uidList + "|" + gameuidList + "|" + std::to_string(itemId) +
+              ")");
+}
+void TKGiftController::doSendAction(const std::string& uidList, int itemId) {
+  g_calls.add("doSendAction(" + uidList + "|" + std::to_string(itemId) + ")");
+}
 }  // namespace TillKeep
