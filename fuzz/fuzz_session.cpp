@@ -30,7 +30,7 @@
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "engine2d.h"
 #include "gamekit/doubles/TKAllfriendSeleManager.h"
-#include "gamekit/doubles/TKCharmRankController.h"
+#include "Controller/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGiftController.h"
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the warning lets go of what it showed (its items, the asking object)
   TillKeep::TKWarnLayer::shared()->purgePopup();
   gamekit::resetTKAllfriendSeleManager();
-  gamekit::resetTKCharmRankController();
+  TillKeep::TKCharmRankController::shared()->reset();
   gamekit::resetTKCircusManager();
   TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
   confirm->setOkFunction(nullptr);

@@ -11,7 +11,9 @@
 #include "Ext/TKPopupManager.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetResult.h"
+#include "Support/TKFacebookRequestResult.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
+#include "View/Dlg/Friend/FriendSelectUI.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "testkit/GLTestEnv.h"
@@ -128,6 +130,32 @@ TEST_F(CharmScreens, TheFriendsTabWithItsBadges) {
   EXPECT_EQ(dialog->getCurRankList()->count(), 3u);
   EXPECT_FALSE(dialog->getSelfSprite()->isVisible());
   EXPECT_FALSE(shoot("charm-rank-friends").empty());
+}
+
+TEST_F(CharmScreens, TheFriendPickerWithTwoChosen) {
+  gamekit::resetPopupManager();
+  TillKeep::FriendSelectUI* picker = TillKeep::FriendSelectUI::shared();
+  picker->setOpenEffect(false);
+  picker->m_mode = "send";
+  picker->m_itemId = 100003;
+  TillKeep::TKPopupManager::shared()->showPopup(picker, true, nullptr, nullptr, true);
+  ASSERT_EQ(picker, gamekit::currentPopup());
+  fit(picker);
+  std::vector<_TKFriendInfoEntity> list;
+  for (const char* name : {"Ada", "Bruno", "Chloe", "Dev", "Emil"}) {
+    _TKFriendInfoEntity f;
+    f.uid = std::string("fb-") + name;
+    f.userName = name;
+    list.push_back(f);
+  }
+  TKFacebookRequestResult* result = TKFacebookRequestResult::create();
+  result->setFriendList(list);
+  picker->onFBFriendsList(result);
+  picker->selectItemByIdx(1);
+  picker->selectItemByIdx(2);
+  EXPECT_EQ(picker->getSelectedItems()->count(), 2u);
+  EXPECT_FALSE(shoot("friend-picker").empty());
+  picker->purgePopup();
 }
 
 }  // namespace
