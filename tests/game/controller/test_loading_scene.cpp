@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -415,8 +417,10 @@ TEST_F(LoadingSceneTest, AReloadDemandedWhileLoadingSendsLoadGameAndEntersTheGam
   engine2d::extension::CCSafeNotificationCenter::sharedNotificationCenter()->postNotification(
       "MReloadGame", nullptr);
   ASSERT_TRUE(framesUntil([&] { return inGameScene(); })) << gamekit::confirmState().info;
-  const std::vector<std::string> sent = controllertest::commandsSent(server_);
-  // The load, then the user data the built world asks for.
+  std::vector<std::string> sent = controllertest::commandsSent(server_);
+  // The load, then the user data the built world asks for (the charm
+  // ranking's own records, which the load turns on, aside).
+  sent.erase(std::remove(sent.begin(), sent.end(), std::string("CharmRank")), sent.end());
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[sent.size() - 2], "LoadGame");
   EXPECT_EQ(sent.back(), "LoadUserData");
