@@ -29,8 +29,8 @@
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "engine2d.h"
+#include "Controller/TKCharmRankController.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the warning lets go of what it showed (its items, the asking object)
   TillKeep::TKWarnLayer::shared()->purgePopup();
   gamekit::resetTKAllfriendSeleManager();
-  gamekit::resetTKCharmRankController();
+  TillKeep::TKCharmRankController::shared()->reset();
   gamekit::resetTKCircusManager();
   TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
   confirm->setOkFunction(nullptr);

@@ -19,6 +19,8 @@ class TKActivityManager : public engine2d::CCObject {
   engine2d::CCDictionary* getFarmSpecialTenData();
   /// Ends the first-recharge offer.
   void closeFirstRecharge();
+  /// Whether social-network offers (connect buttons) may show.
+  bool isCanShowFbRelated();
   /// The wishing-well hint of level 19.
   void firstClickWishWell();
 };

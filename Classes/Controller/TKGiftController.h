@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 #include "engine2d.h"
 
 namespace TillKeep {

@@ -20,6 +20,10 @@ class TKGlobalActivityController : public engine2d::CCObject {
   std::string getActivityKind();
   /// The order-car double-reward activity is on.
   bool isOrderCarDoubleReward();
+
+  // -- social events --
+  /// Invites social-network friends (ids joined by ",") to the event.
+  void doInviteAction(const std::string& uidList);
 };
 
 }  // namespace TillKeep

@@ -20,6 +20,7 @@ void TKActivityManager::start() {}
 
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return nullptr; }
 void TKActivityManager::closeFirstRecharge() {}
+bool TKActivityManager::isCanShowFbRelated() { return false; }
 void TKActivityManager::firstClickWishWell() {}
 
 }  // namespace TillKeep

@@ -12,5 +12,6 @@ TKGlobalActivityController* TKGlobalActivityController::shared() {
 void TKGlobalActivityController::initData() { pendingFeature("activities"); }
 std::string TKGlobalActivityController::getActivityKind() { return ""; }
 bool TKGlobalActivityController::isOrderCarDoubleReward() { return false; }
+void TKGlobalActivityController::doInviteAction(const std::string&) { pendingFeature("activities"); }
 
 }  // namespace TillKeep

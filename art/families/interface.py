@@ -250,6 +250,8 @@ def build(db):
     U("Circle_1.png", 64, 64, lambda c, w, h: (circle(c, w / 2, h / 2, w / 2 - 4), fill_stroke(c, (1, 1, 1, 0.25), "#FFFFFF", 3)))
     U("petlandTopImg.png", 256, 40, lambda c, w, h: (rounded_rect(c, 2, 2, w - 4, h + 16, 14), fill_stroke(c, P.GO_GREEN[0], P.GO_GREEN[2], 3)))
     U("petlandBottomImg.png", 256, 40, lambda c, w, h: (rounded_rect(c, 2, -18, w - 4, h + 16, 14), fill_stroke(c, P.GRASS[0], P.GRASS[2], 3)))
+    # the friend badge of the charm ranking's friends' list
+    U("friendRankBg.png", 48, 48, lambda c, w, h: (badge(c, w / 2, h / 2, 21, P.GO_GREEN), heart(c, w / 2, h / 2 + 2, 18)))
     # distance badges of nearby players: up to 100, 200, 300 km and beyond
     for band, label in (("100", "100km"), ("200", "200km"), ("300", "300km"), ("400", "300+")):
         U("friend%s.png" % band, 64, 24, lambda c, w, h, label=label: (

@@ -368,6 +368,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._mail(command)
             elif path == "/control/snsfriend":
                 reply = social.handle_control(self.server, command)
+            elif path == "/control/charm":
+                reply = self._charm(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -487,6 +489,29 @@ class FarmHandler(BaseHTTPRequestHandler):
         store = self.server.store
         with store.transaction():
             return gifts.deliver(store, self.server.rules, command, self.server.clock.now())
+    def _charm(self, command):
+        """POST {"gameuid", "charm"}: a player gains that much charm now, as
+        helping on a friend's farm would (counted in this week's ranking);
+        the new charm value. GET tells what it takes."""
+        if command is None:
+            return {"takes": ["gameuid", "charm"]}
+        from .commands import charm
+        amount = command.get("charm")
+        if not isinstance(amount, int) or isinstance(amount, bool) or not 0 < amount <= 10000:
+            raise ValueError("charm is a whole number from 1 to 10000")
+
+        class _State:
+            pass
+        store = self.server.store
+        with store.transaction():
+            state = _State()
+            state.store = store
+            state.player = store.player_by_gameuid(command.get("gameuid"))
+            if state.player is None:
+                raise ValueError("no such player")
+            value = charm.add_charm(state, amount, self.server.clock.now())
+            store.save_player(state.player)
+        return {"charmValue": value}
 
     def _friend(self, command):
         """POST {"gameuid", "uid"?, "displayname"?, "level"?}: makes a second

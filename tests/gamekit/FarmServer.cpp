@@ -347,6 +347,27 @@ bool FarmServer::postControl(const std::string& path, const std::string& json,
                              std::string* reply) {
   if (pid_ <= 0 || tls_) return false;
   return postJson(port_, path, json, reply);
+int FarmServer::makeFriendPlayer(int gameuid, const std::string& displayName) {
+  if (pid_ <= 0 || tls_) return -1;
+  std::string reply;
+  if (!postJson(port_, "/control/friend",
+                "{\"gameuid\":" + std::to_string(gameuid) + ",\"displayname\":\"" +
+                    displayName + "\"}",
+                &reply)) {
+    return -1;
+  }
+  const std::size_t at = reply.find("\"gameuid\": \"");
+  return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 12);
+}
+
+bool FarmServer::giveCharm(int gameuid, int charm) {
+  if (pid_ <= 0 || tls_) return false;
+  std::string reply;
+  return postJson(port_, "/control/charm",
+                  "{\"gameuid\":" + std::to_string(gameuid) + ",\"charm\":" +
+                      std::to_string(charm) + "}",
+                  &reply) &&
+         reply.find("\"charmValue\"") != std::string::npos;
 }
 
 bool FarmServer::waitForCaptured(std::size_t count, std::chrono::milliseconds timeout) const {

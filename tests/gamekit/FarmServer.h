@@ -108,6 +108,13 @@ class FarmServer {
   /// A monkey thief comes to a player's farm and sits on the built workshop
   /// `dataid` (a server started with Options::control). False when refused.
   bool bringMonkey(int gameuid, int dataid);
+  /// Makes a second player with a farm, befriended with `gameuid`, named
+  /// `displayName` (a server started with Options::control): its game id,
+  /// or -1.
+  int makeFriendPlayer(int gameuid, const std::string& displayName);
+  /// The player gains `charm` now, counted in this week's charm ranking (a
+  /// server started with Options::control). False when refused.
+  bool giveCharm(int gameuid, int charm);
 
   /// Makes a second player (store user id `uid`, its name) befriended
   /// with `gameuid` (a server started with Options::control): its game id,

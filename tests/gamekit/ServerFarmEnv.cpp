@@ -97,7 +97,10 @@ void ServerFarmEnv::stopServer() {
 
 bool ServerFarmEnv::login(const std::string& uid,
                           const std::function<void(CCCallFuncO*, CCCallFuncO*)>& send) {
-  // A fresh start of the game: the next reply sets the server clock.
+  // A fresh start of the game: the next reply sets the server clock, and
+  // no command of the farm loaded before (the load asks for some) waits to
+  // go along with the login.
+  TillKeep::TKNetController::shared()->discardSendQueue();
   resetGameController();
   TillKeep::TKGameObjectManager::shared()->reset();
   keep(nullptr, nullptr);

@@ -9,6 +9,7 @@ farm's "activityGarbages" list holds the trees still standing, each
 2 cut by the friend "helped_gameuid"."""
 
 from . import Command, Param, Refuse, command
+from .charm import add_charm
 from .crops import _add, _count, _int, _level
 
 CODE_NO_TREE = 9601        # no such tree on the farm
@@ -127,7 +128,7 @@ class MushroomCmd(Command):
             entry["helped_state"] = "2"
             entry["helped_gameuid"] = str(state.player["gameuid"])
             state.store.save_player(friend)
-            login["charmValue"] = str(_int(login.get("charmValue")) + HELPER_CHARM)
+            add_charm(state, HELPER_CHARM, now)
             _add(state.player, product, HELPER_PRODUCTS)
         else:
             _pay_item(state.player, row, rules, params["useCash"] == 1, apply=True)

@@ -5,6 +5,7 @@ import secrets
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
+from .charm import award_config as _charm_awards
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
@@ -24,7 +25,7 @@ def with_settings(loadgame, rules):
     """The load-game answer: the farm plus the game-wide settings it carries
     (the wishing well's, the guard dog's packages with the farm's guard, the
     animal house's level-up materials, the growth fund, the recharge dialog's
-    shelves)."""
+    shelves, the charm ranking's reward tiers)."""
     answer = dict(loadgame)
     answer["wishingWellCfg"] = _well_settings(rules)
     answer[GUARD_RECORD] = _guard_record(loadgame)
@@ -35,6 +36,7 @@ def with_settings(loadgame, rules):
     answer.update(mail_records(loadgame))
     answer["GFActivity"] = fund_view(loadgame)
     add_shelves(answer, rules)
+    answer["CharmRank"] = _charm_awards()
     return answer
 
 

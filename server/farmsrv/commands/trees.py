@@ -14,6 +14,7 @@ friend ("helped_uid"), 3 revived."""
 import math
 
 from . import Command, Param, Refuse, command, guard
+from .charm import add_charm
 from ..farm import map_object
 from .crops import _add, _count, _crop_total, _int, _level, _pay_speed_up
 
@@ -270,8 +271,7 @@ class FruitRevive(Command):
         tree["helped_uid"] = str(state.player["gameuid"])
         state.store.save_player(friend)
         login = state.player["login"]
-        login["charmValue"] = str(_int(login.get("charmValue")) + 1)
-        reply = {"dataid": str(params["dataid"]), "charmValue": login["charmValue"]}
+        reply = {"dataid": str(params["dataid"]), "charmValue": add_charm(state, 1, now)}
         if row.get("specialuid"):
             reply["count"] = str(_add(state.player, _output(row), 1))
         return reply

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -255,11 +257,14 @@ TEST_F(LoadingSceneTest, ChannelLoginThenLoginNewEntersTheGameScene) {
   EXPECT_EQ(steps_, (std::vector<Step>{{5, false}, {90, true}, {95, false}, {100, false}}));
   EXPECT_NE(TillKeep::TKStaticData::shared()->getGameuid(), 0);
   EXPECT_FALSE(TillKeep::TKGameController::shared()->getIsFirstLoading());
-  // The login, then (once the session is there) at most the friend list.
+  // The login, then (once the session is there) at most the friend list
+  // and the charm ranking's own records (the load-game turns it on).
   const std::vector<std::string> sent = controllertest::commandsSent(server_);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent[0], "LoginNew");
-  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i], "GetFriendList");
+  for (std::size_t i = 1; i < sent.size(); ++i) {
+    EXPECT_TRUE(sent[i] == "GetFriendList" || sent[i] == "CharmRank") << sent[i];
+  }
   // The scene has left: its watchdog and the loading sheet are gone.
   EXPECT_FALSE(scene->isRunning());
   EXPECT_EQ(engine2d::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
@@ -412,8 +417,10 @@ TEST_F(LoadingSceneTest, AReloadDemandedWhileLoadingSendsLoadGameAndEntersTheGam
   engine2d::extension::CCSafeNotificationCenter::sharedNotificationCenter()->postNotification(
       "MReloadGame", nullptr);
   ASSERT_TRUE(framesUntil([&] { return inGameScene(); })) << gamekit::confirmState().info;
-  const std::vector<std::string> sent = controllertest::commandsSent(server_);
-  // The load, then the user data the built world asks for.
+  std::vector<std::string> sent = controllertest::commandsSent(server_);
+  // The load, then the user data the built world asks for (the charm
+  // ranking's own records, which the load turns on, aside).
+  sent.erase(std::remove(sent.begin(), sent.end(), std::string("CharmRank")), sent.end());
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[sent.size() - 2], "LoadGame");
   EXPECT_EQ(sent.back(), "LoadUserData");

@@ -9,8 +9,7 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
-
-#include "gamekit/doubles/TKCharmRankController.h"
+#include "Controller/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/FriendBarProbe.h"
 #include "gamekit/GiftState.h"
@@ -128,7 +127,7 @@ void SessionTest::SetUp() {
   TillKeep::TKMonkeyManager::shared()->stop();
   gamekit::resetTKGiftController();
   gamekit::resetTKAllfriendSeleManager();
-  gamekit::resetTKCharmRankController();
+  TillKeep::TKCharmRankController::shared()->reset();
   gamekit::resetTKCircusManager();
   gamekit::resetTKTreasureController();
   gamekit::resetTKGlobalActivityController();

@@ -16,7 +16,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GuiProbe.h"
-#include "gamekit/doubles/TKCharmRankController.h"
+#include "Controller/TKCharmRankController.h"
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
@@ -256,7 +256,7 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
         "albumPlayers":[{"gameuid":"61"}]},
       "gifts":{"albumPlayers":[{"gameuid":"62"}]},"conGift":{"c":"1"},
       "gearData":{"g":"1"},"gearAlbum":[{"gameuid":"63"}],
-      "circusData":{"c":"1"},"CharmRank":{"r":"1"},"JigsawPuzzle":{"j":"1"},
+      "circusData":{"c":"1"},"CharmRank":{"awardConfig":{"1":{"item":"100020:5"},"5":{"item":"100021:9"}}},"JigsawPuzzle":{"j":"1"},
       "tradelist":{"0":{"dataid":"1"},"ad_cdstart":"11","point_time":"12"}})"));
   TillKeep::TKGameSession* s = session();
   EXPECT_EQ(s->paylevel, 3);
@@ -306,7 +306,9 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
   EXPECT_EQ(s->pointTime, 12);
   EXPECT_EQ(s->tradelist->count(), 3u);  // one stall and the two locked cells
   EXPECT_EQ(s->charmRankOpen, 1);
-  EXPECT_EQ(gamekit::charmRankCalls(), (Texts{"initRewardConfigData(dict)", "getUserRankData"}));
+  EXPECT_EQ(strings(TillKeep::TKCharmRankController::shared()->getAwardRankKeys()),
+            (Texts{"1", "5"}));
+  EXPECT_EQ(TillKeep::TKCharmRankController::shared()->getCharmRankByRank(3), "100021:9");
   // The gift lists and the building gifts reach the gift controller.
   EXPECT_EQ(TillKeep::TKGiftController::shared()->conGiftList->count(), 1u);
   EXPECT_EQ(gamekit::circusCalls(), Texts{"setData(dict)"});

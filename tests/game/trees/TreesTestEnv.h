@@ -166,6 +166,10 @@ class ServerTest : public TreesTest, protected gamekit::ServerFarmEnv {
     session()->setLoginData(loginData());
     player()->initBuildings(loadGameData());
     session()->setLoadGameData(loadGameData());
+    // The requests the load sends (the charm ranking's own records) are
+    // answered before a case sends its own.
+    gamekit::pumpUntil([] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); });
+    gamekit::pumpFrames(2);
     return true;
   }
 

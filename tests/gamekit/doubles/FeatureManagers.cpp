@@ -16,7 +16,6 @@
 
 namespace {
 gamekit::CallLog g_log;
-int g_friendLimit = 200;
 
 template <class T>
 T* single() {
@@ -41,7 +40,8 @@ void resetFeatureManagers() {
   trains->setstation(nullptr);
   trains->settrain(nullptr);
   TillKeep::TKGuardController::shared()->reset();
-  g_friendLimit = 200;
+  // The picker made anew starts with its own limit again.
+  if (TillKeep::FriendSelectUI::exists()) TillKeep::FriendSelectUI::shared()->purgePopup();
   TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
   paper->coinTime = 0;
   paper->callTime = 0;
@@ -61,8 +61,6 @@ void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGam
 
 
 
-int FriendSelectUI::getFbFriendsLimit() { return g_friendLimit; }
-void FriendSelectUI::setFbFriendsLimit(int limit) { g_friendLimit = limit; }
 
 TKWinnowerController* TKWinnowerController::shared() { return single<TKWinnowerController>(); }
 void TKWinnowerController::start(engine2d::CCDictionary* data) {

@@ -13,7 +13,6 @@
 #include "Controller/TKWorldCupController.h"
 #include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
-#include "View/Dlg/CharmRank/TKCharmRankLayer.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
@@ -24,9 +23,7 @@
 
 namespace {
 engine2d::CCDictionary* g_tenDay = nullptr;
-int g_rankStamp = 0;
 bool g_firstTruck = false;
-engine2d::CCDictionary* g_rankRecord = nullptr;
 
 void record(const std::string& call) { gamekit::featureCalls().add(call); }
 
@@ -60,11 +57,12 @@ void setGuardEndTimes(int own, int friendEnd) {
   record->setObject(engine2d::CCString::create(std::to_string(friendEnd)), "int_a");
   guard->parseFriendGuardData(record);
 }
-void setCharmRankStamp(int seconds) { g_rankStamp = seconds; }
+// The real charm ranking controller, set as its replies would.
+void setCharmRankStamp(int seconds) {
+  TillKeep::TKCharmRankController::shared()->setWeekFetchTime(seconds);
+}
 void setCharmRankRecord(engine2d::CCDictionary* record) {
-  CC_SAFE_RETAIN(record);
-  CC_SAFE_RELEASE(g_rankRecord);
-  g_rankRecord = record;
+  TillKeep::TKCharmRankController::shared()->setMyWeekInfo(record);
 }
 void setFriendTabSelected(bool selected) {
   TillKeep::TKFriendLayer2::shared()->setIsFriendTab(selected);
@@ -72,7 +70,7 @@ void setFriendTabSelected(bool selected) {
 void resetHudDoubles() {
   setTenDayOffer(nullptr);
   setGuardEndTimes(0, 0);
-  g_rankStamp = 0;
+  TillKeep::TKCharmRankController::shared()->reset();
   g_firstTruck = false;
   setCharmRankRecord(nullptr);
 }
@@ -88,20 +86,15 @@ TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433)
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
   return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
 }
-TKCharmRankLayer* TKCharmRankLayer::shared() {
-  return dialog<TKCharmRankLayer>("TKCharmRankLayer", 2436);
-}
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
 }
 
 
-void TKCharmRankController::getAllRankData() { record("TKCharmRankController::getAllRankData"); }
-int TKCharmRankController::getRankRequestTime() { return g_rankStamp; }
-engine2d::CCDictionary* TKCharmRankController::getUserRankRecord() { return g_rankRecord; }
 
 engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
+bool TKActivityManager::isCanShowFbRelated() { return false; }
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
 
 bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }

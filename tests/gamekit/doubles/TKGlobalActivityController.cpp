@@ -30,4 +30,7 @@ TKGlobalActivityController* TKGlobalActivityController::shared() {
 void TKGlobalActivityController::initData() { g_calls.add("initData"); }
 std::string TKGlobalActivityController::getActivityKind() { return g_kind; }
 bool TKGlobalActivityController::isOrderCarDoubleReward() { return g_carDouble; }
+void TKGlobalActivityController::doInviteAction(const std::string& uidList) {
+  g_calls.add("doInviteAction(" + uidList + ")");
+}
 }  // namespace TillKeep

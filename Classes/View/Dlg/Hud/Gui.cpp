@@ -1158,8 +1158,7 @@ void Gui::showCharmTip() {
   if (CCLabelTTF* l = label("ctipInfoTF2")) l->setString(text("infotip2").c_str());
   if (visiting()) return;
   // The week's charm, from the player's ranking record.
-  CCDictionary* record = TKCharmRankController::shared()->getUserRankRecord();
-  const int week = intOf(record, "score", 0);
+  const int week = TKCharmRankController::shared()->getMyWeekScore();
   if (CCLabelTTF* l = label("ctipInfoTF3")) {
     l->setString((text("Week_Charm") + ":" + std::to_string(week)).c_str());
   }

@@ -163,7 +163,7 @@ void Gui::onHeadImgClicked(CCObject*, unsigned int) {
 
 void Gui::onRewardListBtnClick(CCObject*, unsigned int) {
   TKCharmRankController* ranking = TKCharmRankController::shared();
-  const long long stamp = ranking->getRankRequestTime();
+  const long long stamp = ranking->getWeekFetchTime();
   if (stamp > 0 && CommUtil::getCurrentTime() < stamp + kRankFreshSeconds) {
     TKDevice::onUMEvent("Level12", "Level12_6");
     showDialog(TKCharmRankLayer::shared(), true);

@@ -1,5 +1,7 @@
 #include "View/Dlg/Warn/TKWarnLayer.h"
 
+#include "View/Dlg/Friend/FriendSelectUI.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Friend/FriendSelectUI.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "Controller/TKPayController.h"
 #include "View/Dlg/TKBindMember.h"
@@ -478,10 +481,24 @@ void TKWarnLayer::onFortumoPayClick(CCObject* /*sender*/, unsigned int /*event*/
 void TKWarnLayer::onAskGiftClick(CCObject* /*sender*/, unsigned int /*event*/) {
   if (isOrderCar()) TKDevice::onUMEvent("Level7", "Level7_5");
   if (m_pAskList->count() == 0) return;
-  // The friend picker takes over from here once it exists; the warning
-  // closes as the picker's popup would close it.
   TKGameController::shared()->statAction("askGift_click");
+  // The friend picker asks for the first missing item. (Who was asked
+  // today is the gift controller's to tell; until it keeps that, nobody is
+  // left out.)
+  int itemId = 0;
+  if (auto* first = dynamic_cast<CCDictionary*>(m_pAskList->objectAtIndex(0))) {
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(first, element) {
+      itemId = atoi(element->getStrKey());
+      break;
+    }
+  }
+  FriendSelectUI* picker = FriendSelectUI::shared();
+  picker->m_mode = "ask";
+  picker->m_itemId = itemId;
+  picker->m_excludeUids = "";
   close();
+  TKPopupManager::shared()->showPopup(picker, true, nullptr, nullptr, true);
 }
 
 }  // namespace TillKeep
