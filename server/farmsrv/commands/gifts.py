@@ -22,6 +22,7 @@ request becomes a gear waiting in the friend's "get", collected into the
 package. Everything that moves from one farm to another is written to both
 farms in the one request transaction."""
 
+from .charm import add_charm
 from . import Command, Param, Refuse, command
 from ..farm import add_to_package, package_count, to_int as _int
 from .friends import are_friends, record as friend_record
@@ -225,8 +226,7 @@ class GiftCmd(Command):
                 gifts["giftSelf"]["acceptTime"] = str(now)
                 if rules.row(params["itemId"], "Item") is not None:
                     add_to_package(player, params["itemId"], 1)
-                login = player["login"]
-                login["charmValue"] = str(_int(login.get("charmValue")) + CHARM_PER_GIFT)
+                add_charm(state, CHARM_PER_GIFT, now, player)
             elif action == "agreeRequest":
                 other = _friend(state, _int(rec.get("gameuid")), now)
                 gifts_of(other)["giftRecive"].append(_gift_record(player, params["itemId"], now))
@@ -273,10 +273,8 @@ class ConGiftCmd(Command):
         dataid = max([next_dataid(player)] + [t + 1 for t in taken])
         stored.append({"itemid": str(row.id), "dataid": str(dataid)})
         charm = max(0, row.int("cash_cost", 0)) // 5
-        login = player["login"]
-        login["charmValue"] = str(_int(login.get("charmValue")) + charm)
         return {"itemid": str(row.id), "dataid": str(dataid), "charm": str(charm),
-                "charmValue": login["charmValue"]}
+                "charmValue": add_charm(state, charm, now, player)}
 
 
 @command("GearCmd", params={"action": Param(str, choices=("send", "ignore", "agree", "get")),

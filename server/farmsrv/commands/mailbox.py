@@ -14,6 +14,7 @@ The charm of pet visits is counted from the animal house's visit messages
 ("reserve1": entries "time:friend:..." joined by ","): the friend's
 entries give one charm each and are cleared when it is taken."""
 
+from .charm import add_charm
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
 from .friends import are_friends, friends_of
@@ -85,10 +86,8 @@ class GetCharm:
         house, _ = house_by_dataid(state.player, params["dataid"], rules)
         theirs, others = _visits(house, params["fgameuid"])
         house["reserve1"] = ",".join(others)
-        login = state.player["login"]
-        login["charmValue"] = str(_int(login.get("charmValue")) + len(theirs))
         return {"dataid": str(params["dataid"]), "charm": str(len(theirs)),
-                "charmValue": login["charmValue"]}
+                "charmValue": add_charm(state, len(theirs), now)}
 
 
 @command("relation/RefuseLifeFriend", params={"fgameuid": Param(int, min=1)})
