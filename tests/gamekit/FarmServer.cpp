@@ -347,6 +347,8 @@ bool FarmServer::postControl(const std::string& path, const std::string& json,
                              std::string* reply) {
   if (pid_ <= 0 || tls_) return false;
   return postJson(port_, path, json, reply);
+}
+
 int FarmServer::makeFriendPlayer(int gameuid, const std::string& displayName) {
   if (pid_ <= 0 || tls_) return -1;
   std::string reply;
