@@ -72,7 +72,11 @@ def stalls_of(loadgame, gameuid):
     trade.setdefault("point_time", "0")
     for i in range(BASE_STALLS):
         if not isinstance(trade.get(str(i)), dict):
-            trade[str(i)] = _record(gameuid, i)
+            # A new stall takes its position as data id, or one above every
+            # stall's when that is taken (a stall is named by it in the
+            # commands).
+            used = [to_int(stall.get("dataid")) for stall in _stall_list(trade)]
+            trade[str(i)] = _record(gameuid, i if i not in used else max(used) + 1)
     return trade
 
 

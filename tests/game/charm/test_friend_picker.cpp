@@ -3,6 +3,8 @@
 // of 50; the search; the exclusions, also on the kept social list; what
 // confirming does per mode; the rows and a late social picture.
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "Util/Net/TKNetController.h"
+#include "Util/Net/TKSigningKey.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "testkit/GLTestEnv.h"
@@ -77,6 +80,11 @@ class FriendPicker : public ::testing::Test {
         gamekit::gameResourceDir() + "/text_en.xml");
     TillKeep::TKGameObjectManager::shared()->reset();
     me()->gameuid = 100001;
+    // A signing key, so that a confirmation's gift request is queued (no
+    // server answers it here) rather than refused at once.
+    keyDir_ = gamekit::makeTempDir();
+    std::ofstream(keyDir_ + "signing.key") << "TESTSALT0123456789ab\n";
+    TillKeep::TKSigningKey::setKeyFilePath(keyDir_ + "signing.key");
     gamekit::resetTKGiftController();
     gamekit::resetTKGlobalActivityController();
     gamekit::resetPopupManager();
@@ -93,11 +101,13 @@ class FriendPicker : public ::testing::Test {
     gamekit::resetTKGiftController();
     // The gift requests a confirmation sent have no server here.
     TillKeep::TKNetController::purgeShared();
+    TillKeep::TKSigningKey::setKeyFilePath("");
     if (FriendSelectUI::exists()) FriendSelectUI::shared()->purgePopup();
     session()->lifeFriendList->removeAllObjects();
     TillKeep::TKGameObjectManager::shared()->reset();
     engine2d::CCPoolManager::sharedPoolManager()->pop();
   }
+  std::string keyDir_;
   // Opens the picker as an opener does.
   FriendSelectUI* open(const char* mode, int itemId = 100003, const char* exclude = "") {
     FriendSelectUI* picker = FriendSelectUI::shared();

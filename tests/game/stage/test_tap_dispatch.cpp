@@ -308,12 +308,12 @@ TEST_F(Taps, TheLapsTrackHearsEveryTouchEndAndTapsPutTheFriendBarAway) {
     popups->addChild(shown, 0, d.tag);
     advanceMs(1000);
     tapAt(window(cellPoint(42, 32)));
-    // The mailbox slides its shown node out.
+    // The bar and the mailbox each slide their shown node out.
     const unsigned int sliding = shown->numberOfRunningActions();
     popups->removeChildByTag(d.tag);
     EXPECT_TRUE(g_calls.empty()) << d.tag;
     EXPECT_EQ(d.bar ? 1u : 0u, gamekit::friendBarCalls().size()) << d.tag;
-    EXPECT_EQ(d.bar ? 0u : 1u, sliding) << d.tag;
+    EXPECT_EQ(1u, sliding) << d.tag;
   }
 }
 

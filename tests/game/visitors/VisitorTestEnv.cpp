@@ -1,5 +1,8 @@
 #include "VisitorTestEnv.h"
 
+#include "Util/Net/TKNetController.h"
+#include "gamekit/ConfirmKit.h"
+
 #include "Controller/TKGameController.h"
 #include "Util/UIUtil.h"
 #include "View/Layer/IsoStage/TKLayerBuilding.h"
@@ -42,6 +45,7 @@ void VisitorTest::SetUp() {
   gamekit::resetServiceDialogs();
   gamekit::resetFeatureManagers();
   gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
   gamekit::setJigsawRecord("", false);
   resetManager();
 }
@@ -55,6 +59,10 @@ void VisitorTest::TearDown() {
   gamekit::resetServiceDialogs();
   gamekit::resetFeatureManagers();
   gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
+  // Commands a case sent have no server to answer them: their failures
+  // must not reach the next case.
+  TillKeep::TKNetController::purgeShared();
   gamekit::setJigsawRecord("", false);
   TKGameController::shared()->setNeighbor(nullptr);
   TKGameController::shared()->setPetMessageArr(nullptr);

@@ -2,6 +2,10 @@
 // the order car's slot bubbles, what a tap opens on the own and on a
 // friend's farm, the VIP daily points, the jigsaw rules, the friend
 // mailbox's sender tip, the free gift box's looks and the gift building.
+#include <fstream>
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKSigningKey.h"
+#include "gamekit/GameEnv.h"
 #include <gtest/gtest.h>
 
 #include "View/Dlg/Trade/TradePopup.h"
@@ -45,6 +49,21 @@ using namespace TillKeep;
 using namespace engine2d;
 
 namespace {
+
+// A signing key while it lives, so that the requests a tap sends (the
+// market's friend list) wait for a server instead of failing at once with an
+// error dialog over the one the tap opens.
+struct ScopedSigningKey {
+  ScopedSigningKey() {
+    const std::string dir = gamekit::makeTempDir();
+    std::ofstream(dir + "signing.key") << "TESTSALT0123456789ab\n";
+    TKSigningKey::setKeyFilePath(dir + "signing.key");
+  }
+  ~ScopedSigningKey() {
+    TillKeep::TKNetController::purgeShared();
+    TKSigningKey::setKeyFilePath("");
+  }
+};
 
 class ServiceBuildings : public visitortest::VisitorTest {
  protected:
@@ -215,6 +234,7 @@ TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
 }
 
 TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
+  ScopedSigningKey key;
   player()->level = 30;
   std::vector<TKIsoUnmoveable*> views;
   for (int id : {200001, 200002, 200003, 200004, 200011, 200020, 200021})
@@ -225,7 +245,9 @@ TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
   for (TKIsoUnmoveable* view : views) view->onClick();
   TKGameController::shared()->setNeighbor(nullptr);
   EXPECT_TRUE(dialogs().empty());
-  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+  ASSERT_NE(gamekit::currentPopup(), nullptr);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared())
+      << gamekit::currentPopup()->getClassName();
   EXPECT_EQ(gamekit::featureCalls().calls(),
             std::vector<std::string>{"Newspaper::setbuilding(building)"});
   EXPECT_EQ(floated(), text("noAdvertisement"));
@@ -234,6 +256,7 @@ TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
 }
 
 TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
+  ScopedSigningKey key;
   const struct {
     int id;
     int level;
@@ -276,7 +299,9 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     EXPECT_EQ(dialogs(), c.calls);
     if (c.id == 200001) {
       // The tap closes the market's gate until the dialog goes again.
-      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared());
+      ASSERT_NE(gamekit::currentPopup(), nullptr);
+      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared())
+          << gamekit::currentPopup()->getClassName();
       EXPECT_FALSE(TillKeep::TKGameController::shared()->isStallTapGate());
       TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
       EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
