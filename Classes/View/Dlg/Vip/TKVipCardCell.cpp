@@ -1,5 +1,6 @@
 #include "View/Dlg/Vip/TKVipCardCell.h"
 
+#include "View/Dlg/Vip/TKVipColumns.h"
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
@@ -29,13 +30,8 @@ namespace TillKeep {
 
 namespace {
 
-TKGameVip* vipData() {
-  TKGameSession* s = TKGameObjectManager::shared()->getSession();
-  return s != nullptr ? s->vip : nullptr;
-}
-
 TKVipCardData* cardAt(int index) {
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (vip == nullptr || index < 0 || index >= static_cast<int>(vip->getCardDataList()->count())) {
     return nullptr;
   }
@@ -123,7 +119,7 @@ void TKVipCardCell::drawPurchasesLeft(TKVipCardData* card) {
     maxBuyTF->setVisible(false);
     return;
   }
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   const int bought = vip != nullptr ? vip->getUserData()->getBuyCardCnt(card->cardId) : 0;
   maxBuyTF->setVisible(true);
   maxBuyTF->setFontSize(25);
@@ -179,7 +175,7 @@ void TKVipCardCell::_onConfirmCashLayer() {
 
 void TKVipCardCell::buyCard(TKVipCardData* card, int price) {
   TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer();
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (card == nullptr || me == nullptr || vip == nullptr) return;
   const int cardId = card->cardId;
   const int days = card->cardValue;
@@ -197,7 +193,7 @@ void TKVipCardCell::buyCard(TKVipCardData* card, int price) {
     TKVipRewards::readCost(reply != nullptr ? reply->getResultData() : nullptr, cost);
     TKPlayer* buyer = TKGameObjectManager::shared()->getActivePlayer();
     if (buyer != nullptr && cost != price) buyer->updateCashAndCoin(cost - price, 0);
-    if (TKGameVip* owner = vipData()) {
+    if (TKGameVip* owner = sessionVip()) {
       owner->updateDataBase(reply);
       owner->cardBought = true;  // the card tab redraws the time left
       // What reads the player's VIP flag (the train's help requests) sees
@@ -210,7 +206,7 @@ void TKVipCardCell::buyCard(TKVipCardData* card, int price) {
     if (TKPlayer* buyer = TKGameObjectManager::shared()->getActivePlayer()) {
       buyer->updateCashAndCoin(-price, 0);
     }
-    if (TKGameVip* owner = vipData()) {
+    if (TKGameVip* owner = sessionVip()) {
       TKVipUserData* user = owner->getUserData();
       user->buyCardText = TKVipRewards::lowerCount(user->buyCardText, cardId);
       owner->cardBought = true;

@@ -1,5 +1,6 @@
 #include "View/Dlg/Vip/TKVipDlg.h"
 
+#include "View/Dlg/Vip/TKVipColumns.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -39,11 +40,6 @@ namespace {
 
 const char* text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
-TKGameVip* vipData() {
-  TKGameSession* s = TKGameObjectManager::shared()->getSession();
-  return s != nullptr ? s->vip : nullptr;
-}
-
 void event(const char* value) { TKDevice::onUMEvent("Level14", value); }
 
 void setText(CCLabelTTF* label, const std::string& value) {
@@ -140,7 +136,7 @@ void TKVipDlg::onActive() {
     if (tab != nullptr) tab->setTouchPriority(0);
   }
   hideAllContent();
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   const bool active = vip != nullptr && vip->isVip();
   if (active) {
     show(unVipLb, false);
@@ -192,7 +188,7 @@ void TKVipDlg::onTabBtn2Click(CCObject*, unsigned int) {
   event("Level14_2");
   hideAllContent();
   selectTab(2);
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   bool created = false;
   if (m_funcTable == nullptr && itemLayer2 != nullptr) {
     m_funcTable = TKTableViewExt<TKColumn3InfoCell>::create();
@@ -217,7 +213,7 @@ void TKVipDlg::onTabBtn3Click(CCObject*, unsigned int) {
 void TKVipDlg::onTabBtn1ClickHandler() {
   hideAllContent();
   selectTab(1);
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (vip == nullptr) return;
   bool rebuilt = false;
   // Cards whose purchase limit is reached leave the list; every card is
@@ -263,7 +259,7 @@ void TKVipDlg::onTabBtn1ClickHandler() {
 void TKVipDlg::onTabBtn3ClickHandler() {
   hideAllContent();
   selectTab(3);
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (m_rewardTable == nullptr && itemLayer3 != nullptr) {
     m_rewardTable = TKTableViewExt<TKVipRewardCell>::create();
     m_rewardTable->setPosition(CCPoint(0, 0));
@@ -279,7 +275,7 @@ void TKVipDlg::onTabBtn3ClickHandler() {
 }
 
 void TKVipDlg::populateVipUserData() {
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   const bool active = vip != nullptr && vip->isVip();
   if (timeInfo != nullptr) {
     timeInfo->setFontSize(18);
@@ -305,7 +301,7 @@ void TKVipDlg::closeBoxPanel() {
 }
 
 void TKVipDlg::changeCharmBar() {
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (vip == nullptr) return;
   TKVipUserData* user = vip->getUserData();
   const int needed = user->getMaxExp(user->vipLevel);
@@ -324,7 +320,7 @@ void TKVipDlg::onConfirmButtonClick(CCObject*, unsigned int) {
     againBtn->resetState(0);
   }
   event("Level14_8");
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   if (vip == nullptr) return;
   if (boxesUsed(vip) < boxesMax(vip)) {
     TKPlayer* me = player();
@@ -339,7 +335,7 @@ void TKVipDlg::onConfirmButtonClick(CCObject*, unsigned int) {
 }
 
 void TKVipDlg::_onConfirmCashLayer() {
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   TKPlayer* me = player();
   if (vip == nullptr || me == nullptr) return;
   TKVipUserData* user = vip->getUserData();
@@ -431,7 +427,7 @@ void TKVipDlg::sendOpenBox(int price, int slot, std::pair<int, int> before) {
     TKVipFriendRewardData* entry;
     int levelAfter, expAfter, levelBefore, expBefore;
   };
-  TKGameVip* vip = vipData();
+  TKGameVip* vip = sessionVip();
   TKVipUserData* user = vip->getUserData();
   auto opening = std::make_shared<Opening>();
   opening->charged = price;
@@ -462,7 +458,7 @@ void TKVipDlg::sendOpenBox(int price, int slot, std::pair<int, int> before) {
       opening->entry->rewardIcon = item;
       opening->entry->rewardCount = std::to_string(count);
     }
-    if (TKGameVip* owner = vipData()) owner->updateDataBase(reply);
+    if (TKGameVip* owner = sessionVip()) owner->updateDataBase(reply);
     if (!hasShared()) return;
     TKVipDlg* dlg = shared();
     if (dlg->m_rewardShowing && dlg->m_openingSerial == opening->serial &&
@@ -473,7 +469,7 @@ void TKVipDlg::sendOpenBox(int price, int slot, std::pair<int, int> before) {
       dlg->changeCharmBar();
       if (dlg->m_rewardTable != nullptr) {
         dlg->m_rewardTable->setProperty(
-            static_cast<int>(vipData()->getFriendDataList()->count()),
+            static_cast<int>(sessionVip()->getFriendDataList()->count()),
             kCCScrollViewDirectionVertical, 300, 360, 280, 90);
       }
     }
@@ -481,7 +477,7 @@ void TKVipDlg::sendOpenBox(int price, int slot, std::pair<int, int> before) {
   undo->onRefused = [opening](TKNetResult*) {
     CCLog("VIP box refused: %d cash given back", opening->charged);
     if (TKPlayer* me = player()) me->updateCashAndCoin(-opening->charged, 0);
-    TKGameVip* owner = vipData();
+    TKGameVip* owner = sessionVip();
     if (owner == nullptr) return;
     TKVipUserData* data = owner->getUserData();
     data->funcUseText = TKVipRewards::lowerCount(data->funcUseText, boxFuncId);
