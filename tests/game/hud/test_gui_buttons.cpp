@@ -33,6 +33,7 @@
 #include "View/Widget/TKShowScrollingText.h"
 #include "extensions.h"
 #include "gamekit/ControllerState.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -149,6 +150,8 @@ TEST_F(GuiButtonTest, CurrencyButtonsOpenTheRechargeDialog) {
 }
 
 TEST_F(GuiButtonTest, ChargeRankingOpensWhileTheRankingsAreFresh) {
+  // A fixed clock: the freshness is judged against it.
+  gamekit::ScopedDeviceTime clock(2000000000);
   const int now = TillKeep::CommUtil::getCurrentTime();
   struct Case {
     int stamp;
