@@ -17,7 +17,7 @@ entries give one charm each and are cleared when it is taken."""
 from .charm import add_charm
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
-from .friends import are_friends, friends_of
+from .friends import FRIEND_LIMIT, are_friends, friend_info, own_friend_count
 from .zoo import house_by_dataid, zoo_action
 
 CODE_NO_MESSAGE = 9221       # no thief message of that friend
@@ -25,9 +25,6 @@ CODE_NO_VISIT = 9222         # no pet visit of that friend in the house
 CODE_WRONG_CHARM = 9223      # the charm asked is not what the visits give
 CODE_NO_APPLICATION = 9224   # no friend application of that player
 CODE_NO_FOLLOWER = 9225      # none of those players follows the player
-CODE_NO_PLAYER = 9226        # no such player, or the player's own id
-
-FRIEND_LIMIT = 50
 
 
 def _dict(loadgame, key):
@@ -121,13 +118,7 @@ class RemoveFollowerList(Command):
 def _reply(code, other=None):
     data = {"retCode": code}
     if other is not None:
-        login = other["login"]
-        data["friendinfo"] = {"gameuid": str(other["gameuid"]),
-                              "level": str(login.get("level", "1")),
-                              "displayname": str(login.get("displayname", "")),
-                              "isvip": str(login.get("isvip", "0")),
-                              "facebookId": str(login.get("facebookId", "")),
-                              "user_album": login.get("user_album", {})}
+        data["friendinfo"] = friend_info(other)
     return data
 
 
@@ -148,7 +139,7 @@ class AddGameFriendNew(Command):
             return _reply(5, other)
         applied = them in applications(player)
         if applied:
-            if len(friends_of(store, player["gameuid"], now)) >= FRIEND_LIMIT:
+            if own_friend_count(store, player["gameuid"]) >= FRIEND_LIMIT:
                 return _reply(4)
             store.befriend(player["gameuid"], other["gameuid"], now)
             del applications(player)[them]
@@ -157,7 +148,7 @@ class AddGameFriendNew(Command):
             followers(other).pop(me, None)
             store.save_player(other)
             return _reply(2, other)
-        if len(friends_of(store, player["gameuid"], now)) >= FRIEND_LIMIT:
+        if own_friend_count(store, player["gameuid"]) >= FRIEND_LIMIT:
             return _reply(4)
         if params["type"] == "life":
             applications(other)[me] = str(now)
