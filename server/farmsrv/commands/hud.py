@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, offers, shop, train
+from . import Command, Param, Refuse, command, guard, offers, shop, tenday, train
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -220,15 +220,22 @@ class LotteryCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity")),
+                                       "AntiStealActivity", tenday.KEY)),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
-                                  "getGrownAward")),
+                                  "getGrownAward", "buyItemByDay", "getAwardByKey")),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
     is the offers module's); the shop's package offers
     ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
-    ("AntiStealActivity" "buyAntiStealTime") the guard module's."""
+    ("AntiStealActivity" "buyAntiStealTime") the guard module's, the ten-day
+    offer ("BuyTenDay") the tenday module's."""
+
+    def _tenday(self, params):
+        tenday_key = params["activitykey"] == tenday.KEY
+        if not tenday_key and params["action"] in ("buyItemByDay", "getAwardByKey"):
+            raise Refuse(tenday.CODE_NO_BOX, "no such activity action")
+        return tenday_key
 
     def _package(self, params):
         package = params["activitykey"] == "PackageBuyActivity"
@@ -249,7 +256,12 @@ class ActivityBaseCmd(Command):
         return claim
 
     def check(self, state, params, rules):
-        if self._fund_claim(params):
+        if self._tenday(params):
+            if params["action"] == "getAwardByKey":
+                tenday.check_award(state, params)
+            elif params["action"] != "buyItemByDay" and params["action"] != "getUserActivityData":
+                raise Refuse(tenday.CODE_NO_BOX, "no such activity action")
+        elif self._fund_claim(params):
             offers.check_claim(state, params, rules)
         elif self._guard(params):
             guard.check_purchase(state, params, rules)
@@ -257,6 +269,12 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._tenday(params):
+            if params["action"] == "buyItemByDay":
+                return tenday.apply_buy(state, params, now)
+            if params["action"] == "getAwardByKey":
+                return tenday.apply_award(state, params, now)
+            return {tenday.KEY: tenday.offer_view(state, now)}
         if self._fund_claim(params):
             return offers.apply_claim(state, params, rules, now)
         if self._guard(params):
