@@ -546,6 +546,23 @@ def build(db):
         U(name, 72, 40, lambda c, w, h, label=label: (star(c, w / 2, h / 2, 20, 10), fill_stroke(c, P.COIN[0], P.COIN[2], 2),
                                                       pill(c, 4, h * 0.45, w - 8, h * 0.5), fill_stroke(c, P.WARN_ORANGE[0], P.WARN_ORANGE[2], 2),
                                                       text(c, label, w / 2, h * 0.86, 14, fill="#FFFFFF", outline=P.WARN_ORANGE[2])))
+    # the ten-day offer's box: closed (also once collected) and opened with
+    # its cash showing
+    from letters import gift_box
+    U("discount_closeBox.png", 110, 110, gift_box(110, P.RED, P.GOLD, 1))
+    def open_box(c, w, h):
+        top = h * 0.42
+        rounded_rect(c, w * 0.12, top, w * 0.76, h - top - 4, 6)
+        fill_stroke(c, P.RED[0], darker(P.RED[2], 0.2), 2.5)
+        c.rectangle(w * 0.44, top, w * 0.12, h - top - 4)
+        fill_stroke(c, P.GOLD[0], darker(P.GOLD[2], 0.2), 1.5)
+        for fx, fy in ((0.35, 0.36), (0.5, 0.3), (0.65, 0.36), (0.42, 0.22), (0.58, 0.22)):
+            gem(c, w * fx, h * fy, 9)
+        c.save(); c.translate(w * 0.08, h * 0.2); c.rotate(-0.5)
+        rounded_rect(c, 0, 0, w * 0.8, h * 0.18, 5)
+        fill_stroke(c, P.RED[1], darker(P.RED[2], 0.2), 2.5)
+        c.restore()
+    U("discount_openBox.png", 110, 110, open_box)
     U("addImgSp.png", 28, 28, lambda c, w, h: (badge(c, w / 2, h / 2, 12, P.RED),
                                                text(c, "+", w / 2, h * 0.76, 20, fill="#FFFFFF", outline=P.RED[2])))
     return out
