@@ -537,8 +537,12 @@ def build(db):
     for i in range(6):
         U("recharge_cash%d.png" % i, 110, 100, lambda c, w, h, i=i: pile(c, w, h, 2 + i * 2 - (i > 3), gem))
         U("recharge_coin%d.png" % i, 110, 100, lambda c, w, h, i=i: pile(c, w, h, 2 + i * 2 - (i > 3), coin))
-    U("dollar.png", 36, 36, lambda c, w, h: (badge(c, w / 2, h / 2, 15, P.GO_GREEN),
-                                             text(c, "$", w / 2, h * 0.72, 20, fill="#FFFFFF", outline=P.GO_GREEN[2])))
+    # The price mark and the plus badge sit centred on their spots, left of
+    # the price and bonus figures that are centred just right of them: the
+    # visible mark is drawn at the left of a wider picture so that it ends
+    # before the figure starts.
+    U("dollar.png", 60, 30, lambda c, w, h: (badge(c, 14, h / 2, 12, P.GO_GREEN),
+                                             text(c, "$", 14, h * 0.72, 17, fill="#FFFFFF", outline=P.GO_GREEN[2])))
     for name, label in (("hot.png", "HOT"), ("hot_cn.png", "热卖")):
         U(name, 64, 32, lambda c, w, h, label=label: (pill(c, 1, 1, w - 2, h - 2), fill_stroke(c, P.RED[0], P.RED[2], 2),
                                                       text(c, label, w / 2, h * 0.72, 16, fill="#FFFFFF", outline=P.RED[2])))
@@ -563,8 +567,8 @@ def build(db):
         fill_stroke(c, P.RED[1], darker(P.RED[2], 0.2), 2.5)
         c.restore()
     U("discount_openBox.png", 110, 110, open_box)
-    U("addImgSp.png", 28, 28, lambda c, w, h: (badge(c, w / 2, h / 2, 12, P.RED),
-                                               text(c, "+", w / 2, h * 0.76, 20, fill="#FFFFFF", outline=P.RED[2])))
+    U("addImgSp.png", 48, 24, lambda c, w, h: (badge(c, 12, h / 2, 10, P.RED),
+                                               text(c, "+", 12, h * 0.76, 17, fill="#FFFFFF", outline=P.RED[2])))
     return out
 
 

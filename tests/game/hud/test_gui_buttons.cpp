@@ -25,6 +25,7 @@
 #include "View/Dlg/Shop/ShopUI.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
+#include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
@@ -104,7 +105,6 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     const char* callback;
     std::vector<std::string> expected;
   } cases[] = {
-      {"onSpecialActTwoClick", {"TKDiscountLayer::shared"}},
       {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
       {"onRechargePkgClick", {"TKRechargePkg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
@@ -115,7 +115,10 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     EXPECT_EQ(calls(), c.expected) << c.callback;
     gamekit::resetPopupManager();
   }
-  // The growth fund is the real dialog.
+  // The growth fund and the ten-day offer are the real dialogs.
+  press("onSpecialActTwoClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKDiscountLayer::shared());
+  gamekit::resetPopupManager();
   press("onGrowthClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
   gamekit::resetPopupManager();

@@ -301,6 +301,7 @@ TEST_F(RechargeServer, ShelvesComeWithTheFarm) {
   for (int i = 0; i < TKRechargeLayer::kCells; ++i) EXPECT_TRUE(d->getCell(i)->isVisible()) << i;
   EXPECT_EQ(labelText(d->getCell(0), 4), "60");
   EXPECT_EQ(labelText(d->getCell(0), 5), "0.99");
+  screenshot("recharge_cash_tab.png", 1024, 768);
 }
 
 TEST_F(RechargeServer, AShortageOpensTheCashTab) {

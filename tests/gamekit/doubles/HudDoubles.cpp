@@ -15,7 +15,6 @@
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
-#include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
@@ -78,9 +77,6 @@ void resetHudDoubles() {
 
 namespace TillKeep {
 
-TKDiscountLayer* TKDiscountLayer::shared() {
-  return dialog<TKDiscountLayer>("TKDiscountLayer", 2430);
-}
 TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {

@@ -387,6 +387,11 @@ void TKRechargeLayer::populateCell(int cell, int picture, CCArray* record,
                         static_cast<CCNode*>(plus)}) {
     button->addChild(child);
   }
+  // The badges stay above the package's picture, which is added after them.
+  for (CCNode* badge : {static_cast<CCNode*>(best), static_cast<CCNode*>(hot),
+                        static_cast<CCNode*>(plus), static_cast<CCNode*>(bonus)}) {
+    badge->setZOrder(1);
+  }
 
   if (record->count() > 4) {
     const std::string badge = _getCashDataStr(record, 4);
