@@ -40,7 +40,7 @@ VARIANTS = {
     "Creamalpaca": (None, None), "Fawnalpaca": ("#D7B98A", None),
     "Brownalpaca": ("#8D6E63", None), "Silkyalpaca": ("#ECEFF1", "fluff"),
     "Gentlemanalpaca": (None, "hat"), "Snowalpaca": ("#FFFFFF", "star"),
-    "Rainbowalpaca": ("#F8BBD0", "rainbow"),
+    "Rainbowalpaca": ("#F8BBD0", "rainbow"), "Colorfulalpaca": ("#CE93D8", "rainbow"),
     "BayHorse": (None, None), "PonyHorse": ("#BCAAA4", None), "Hanoverian": ("#6D4C41", None),
     "DappleHorse": ("#CFD8DC", "spots"), "Stallion": ("#3E2723", "star"),
     "UnicornHorse": ("#FAFAFA", "horn"), "BloodBMW": ("#8E2F2C", "crown"),

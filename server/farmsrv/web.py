@@ -370,6 +370,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = social.handle_control(self.server, command)
             elif path == "/control/charm":
                 reply = self._charm(command)
+            elif path == "/control/paypackage":
+                reply = self._paypackage(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -489,6 +491,24 @@ class FarmHandler(BaseHTTPRequestHandler):
         store = self.server.store
         with store.transaction():
             return gifts.deliver(store, self.server.rules, command, self.server.clock.now())
+    def _paypackage(self, command):
+        """POST {"gameuid", "can", "seconds"}: starts the gift package offer
+        for a player now, with `can` rewards, for `seconds`."""
+        from .commands import paypackage
+        if command is None:
+            return {"fields": ["gameuid", "can", "seconds"]}
+        can, seconds = command.get("can"), command.get("seconds")
+        if not isinstance(can, int) or not isinstance(seconds, int) or can < 0 or seconds < 1:
+            raise ValueError("can is a whole number and seconds a positive one")
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            data = paypackage.start(player, can, seconds, self.server.clock.now())
+            store.save_player(player)
+        return data
+
     def _charm(self, command):
         """POST {"gameuid", "charm"}: a player gains that much charm now, as
         helping on a friend's farm would (counted in this week's ranking);

@@ -77,7 +77,31 @@ def discount_layer():
     ])
 
 
-LAYOUTS = {"discountLayer": discount_layer}
+def tagged(node, tag):
+    node["properties"].append(prop("tag", "Integer", tag))
+    return node
+
+
+def recharge_pkg():
+    return dialog([
+        panel("achieveTipBg.png", 512, 384, 720, 500),
+        tagged(label(512, 590, 560, 50, 32), 11),
+        tagged(label(512, 545, 560, 36, 22), 12),
+        button(850, 610, 60, 52, "redNormalBtn.png", "onCloseButtonClick", member="closeBtn",
+               title="X"),
+        tagged(layer(340, 300, 10, 10), 5),
+        sprite("disTip_80.png", 250, 500, member="m_discountTipSp", scale=1.3),
+        label(250, 500, 80, 30, 20, member="m_disTipLb", colour=WHITE),
+        tagged(label(650, 440, 300, 36, 24, colour=[150, 130, 110]), 13),
+        tagged(label(650, 395, 300, 40, 30, colour=RED), 14),
+        label(650, 340, 320, 32, 20, member="m_leftTimeLb"),
+        tagged(button(560, 250, 180, 60, "greenNormalBtn.png", "onBuyClick1"), 101),
+        tagged(button(760, 250, 180, 60, "greenNormalBtn.png", "onRewardClick"), 102),
+        tagged(label(512, 175, 620, 60, 18), 15),
+    ])
+
+
+LAYOUTS = {"discountLayer": discount_layer, "RechargePkg": recharge_pkg}
 
 
 def main(argv):

@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, offers, shop, tenday, train
+from . import Command, Param, Refuse, command, guard, offers, paypackage, shop, tenday, train
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -220,16 +220,24 @@ class LotteryCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity", tenday.KEY)),
+                                       "AntiStealActivity", tenday.KEY, paypackage.KEY)),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
-                                  "getGrownAward", "buyItemByDay", "getAwardByKey")),
+                                  "getGrownAward", "buyItemByDay", "getAwardByKey",
+                                  "getAwardPig")),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
     is the offers module's); the shop's package offers
     ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
     ("AntiStealActivity" "buyAntiStealTime") the guard module's, the ten-day
-    offer ("BuyTenDay") the tenday module's."""
+    offer ("BuyTenDay") the tenday module's, the gift package's animals
+    ("PayPackageActivity" "getAwardPig") the paypackage module's."""
+
+    def _paypackage(self, params):
+        award = params["activitykey"] == paypackage.KEY
+        if award != (params["action"] == "getAwardPig"):
+            raise Refuse(paypackage.CODE_NO_OFFER, "no such activity action")
+        return award
 
     def _tenday(self, params):
         tenday_key = params["activitykey"] == tenday.KEY
@@ -256,7 +264,9 @@ class ActivityBaseCmd(Command):
         return claim
 
     def check(self, state, params, rules):
-        if self._tenday(params):
+        if self._paypackage(params):
+            paypackage.check_award(state, params, rules)
+        elif self._tenday(params):
             if params["action"] == "getAwardByKey":
                 tenday.check_award(state, params)
             elif params["action"] != "buyItemByDay" and params["action"] != "getUserActivityData":
@@ -269,6 +279,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._paypackage(params):
+            return paypackage.apply_award(state, params, rules, now)
         if self._tenday(params):
             if params["action"] == "buyItemByDay":
                 return tenday.apply_buy(state, params, now)

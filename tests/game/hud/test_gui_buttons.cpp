@@ -26,6 +26,7 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
+#include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
@@ -106,7 +107,6 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     std::vector<std::string> expected;
   } cases[] = {
       {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
-      {"onRechargePkgClick", {"TKRechargePkg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
   };
   for (const Case& c : cases) {
@@ -118,6 +118,9 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
   // The growth fund and the ten-day offer are the real dialogs.
   press("onSpecialActTwoClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKDiscountLayer::shared());
+  gamekit::resetPopupManager();
+  press("onRechargePkgClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargePkg::shared());
   gamekit::resetPopupManager();
   press("onGrowthClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());

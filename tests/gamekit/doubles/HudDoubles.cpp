@@ -16,7 +16,6 @@
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
-#include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -77,7 +76,6 @@ void resetHudDoubles() {
 
 namespace TillKeep {
 
-TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
   return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
