@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, offers, shop, train
+from . import Command, Param, Refuse, activities, command, guard, offers, shop, train
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -220,9 +220,9 @@ class LotteryCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity")),
+                                       "AntiStealActivity") + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
-                                  "getGrownAward")),
+                                  "getGrownAward") + activities.ACTIONS[1:]),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
@@ -248,7 +248,17 @@ class ActivityBaseCmd(Command):
             raise Refuse(offers.CODE_NO_FUND_ROW, "no such activity action")
         return claim
 
+    def _event(self, params):
+        event = params["activitykey"] in activities.EVENTS
+        if not event and params["action"] in activities.ACTIONS[1:]:
+            raise Refuse(activities.CODE_BAD_ACTION, "no such activity action")
+        return event
+
     def check(self, state, params, rules):
+        # The events' refusals depend on the game clock and the stored
+        # progress: activities.handle raises them in apply.
+        if self._event(params):
+            return
         if self._fund_claim(params):
             offers.check_claim(state, params, rules)
         elif self._guard(params):
@@ -257,6 +267,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._event(params):
+            return activities.handle(state, params, rules, now)
         if self._fund_claim(params):
             return offers.apply_claim(state, params, rules, now)
         if self._guard(params):
