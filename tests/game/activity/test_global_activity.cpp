@@ -13,6 +13,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKWorldCupController.h"
+#include "Dev/TKDevPanel.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
@@ -516,6 +517,33 @@ TEST_F(ActivityServer, InvitationsAreAskedAtLoginAndAddedToTodaysIds) {
   const std::string sent = lastBodyWith("sendRequest");
   EXPECT_LT(sent.find("uidList"), sent.find("\"action\""));
   EXPECT_NE(sent.find("5,6"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActivityServer, TheDeveloperPanelStartsAndEndsAnActivity) {
+  ASSERT_TRUE(login(1));
+  auto controlRequests = [&] {
+    int n = 0;
+    for (const auto& r : server.captured()) n += r.target == "/control/activity" ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Activities", "Start ContributeActivity"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return controlRequests() == 1; }));
+  ASSERT_TRUE(login(2));
+  EXPECT_EQ(state()->getActivityKind(), "contributeActivity");
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getEndTime() > 1; }));
+  EXPECT_GT(state()->getEndTime(), CommUtil::getCurrentTime());
+
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Activities", "End ContributeActivity"));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return controlRequests() == 2; }));
+  ASSERT_TRUE(server.advanceClock(2));
+  ASSERT_TRUE(login(3));
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getEndTime() < CommUtil::getCurrentTime(); }));
+  // The claims stay open after the end.
+  EXPECT_GT(state()->getAwardEndTime(), CommUtil::getCurrentTime());
 }
 
 }  // namespace
