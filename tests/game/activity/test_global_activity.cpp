@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,12 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKWorldCupController.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/CCNotificationQueueTS.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
+#include "Support/TKSocialClient.h"
+#include "Support/TKUtilies.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetCommand.h"
@@ -31,6 +36,7 @@ using engine2d::CCDictionary;
 using engine2d::CCObject;
 using engine2d::CCString;
 using engine2d::extension::CCSafeNotificationCenter;
+using TillKeep::CCNotificationQueueTS;
 using TillKeep::CommUtil;
 using TillKeep::TKGlobalActivityController;
 
@@ -452,6 +458,8 @@ TEST_F(ActivityServer, TrainOrderStartsAtEndOneAndTheRankingReplacesItsRows) {
   EXPECT_EQ(state()->getEndTime(), 1);  // until the reply
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getEndTime() > 1; }));
   EXPECT_EQ(commandsSeen("other/ActivityBase"), before + 1);
+  const std::string asked = lastBodyWith("\"TrainOrderActivity\"");
+  EXPECT_LT(asked.find("\"action\""), asked.find("activitykey"));
   RankListener listener;
   for (int i = 1; i <= 2; ++i) {
     state()->getTrainOrderRankList("TrainOrderActivity");
@@ -547,3 +555,45 @@ TEST_F(ActivityServer, TheDeveloperPanelStartsAndEndsAnActivity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActivityServer, OnTheSocialNetworkTheInvitationDataIsAskedAgainAfterTheFriendsLoad) {
+  startRun("FacebookFeedActivity");
+  ASSERT_TRUE(login(1));  // "FacebookFeedActivity:1" in the session's openparams
+  TillKeep::TKSocialClient::purgeShared();
+  TillKeep::TKSocialClient::shared()->login();
+  auto drained = [](const std::function<bool()>& done,
+                    std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+    return gamekit::pumpUntil(
+        [&] {
+          CCNotificationQueueTS::shared()->postNotifications(0);
+          return done();
+        },
+        timeout);
+  };
+  // Logged in to the network, the next login's reading of the activities
+  // goes the whole way.
+  ASSERT_TRUE(drained([] { return TKUtilies::fbIsLogin(); }));
+  const int before = commandsSeen("other/FacebookFeedActivity");
+  state()->initData();
+  // At once, then after the own profile and friends came, the account was
+  // bound and the friend list loaded.
+  ASSERT_TRUE(drained([&] { return commandsSeen("other/FacebookFeedActivity") == before + 2; }))
+      << commandsSeen("other/FacebookFeedActivity") - before << " invitation requests, "
+      << commandsSeen("user/BindFacebookID") << " bindings";
+  EXPECT_GE(commandsSeen("user/BindFacebookID"), 1);
+  ASSERT_TRUE(drained([] { return state()->hasFbInviteActivity(); }));
+  // Both registrations are over: another friend list load asks nothing.
+  CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MFriendListLoaded",
+                                                                         nullptr);
+  CCSafeNotificationCenter::sharedNotificationCenter()->postNotification("MFBFBConnectResult",
+                                                                         nullptr);
+  drained([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(commandsSeen("other/FacebookFeedActivity"), before + 2);
+  gamekit::pumpUntil([] { return TillKeep::TKSocialClient::shared()->pending() == 0; });
+  TillKeep::TKSocialClient::purgeShared();
+}
+
+}  // namespace
+
