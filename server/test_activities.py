@@ -110,6 +110,26 @@ class RunsTest(ActivityCase):
             self.assertEqual(status, 400, body)
             self.assertIn(words, reply["errorMsg"], body)
 
+    def test_scores_count_only_while_the_event_runs(self):
+        class _State:
+            pass
+        state = _State()
+        state.store = self.server.store
+        state.player = self.player()
+
+        def count():
+            with state.store.transaction():
+                activities.add_score(state, TRAIN, 1, self.server.clock.now())
+        count()  # never ran: nothing
+        self.start_run(TRAIN)
+        count()
+        count()
+        self.assertEqual(self.event(TRAIN)["userNum"], "2")
+        self.assertEqual(self.control_post({"key": TRAIN, "action": "end"})[0], 200)
+        self.advance(1)
+        count()
+        self.assertEqual(self.event(TRAIN)["userNum"], "2")
+
     def test_the_configured_rewards_name_items_the_game_knows(self):
         self.assertEqual(activities.check_rewards(RULES), [])
 
