@@ -443,6 +443,26 @@ TEST_F(ActivityServer, ALoginAsksTheDataOfTheRunningEventsAndReadsIt) {
   EXPECT_TRUE(state()->canGetGlobalReward());
 }
 
+TEST_F(ActivityServer, ThreeEventsOnAskThreeRequestsAndTheLastKindWins) {
+  for (const char* key : {"TrainOrderActivity", "ContributeActivity", "AnimalMateActivity",
+                          "NPCOrderDoubleActivity"}) {
+    startRun(key);
+  }
+  ASSERT_TRUE(login(1));
+  EXPECT_EQ(state()->getActivityKind(), "animalMate");
+  EXPECT_EQ(state()->getcanShowFirstTab(), 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("other/ActivityBase") >= 3; }));
+  settle();
+  EXPECT_EQ(commandsSeen("other/ActivityBase"), 3);
+  for (const char* key : {"TrainOrderActivity", "ContributeActivity", "AnimalMateActivity"}) {
+    EXPECT_NE(lastBodyWith(std::string("\"") + key + "\""), "") << key;
+  }
+  // The train-order and contribution replies share one set of values: the
+  // one that came last decides the end, a real one either way.
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getEndTime() > 1; }));
+  EXPECT_GT(state()->getEndTime(), CommUtil::getCurrentTime());
+}
+
 TEST_F(ActivityServer, TrainOrderStartsAtEndOneAndTheRankingReplacesItsRows) {
   ASSERT_TRUE(login(1));
   const int gameuid = me();
