@@ -17,6 +17,7 @@ void addDevPanelFishEntries();
 void addDevPanelGuardEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
+void addDevPanelActivitiesEntries();
 
 void addDevPanelEntries() {
   addDevPanelMoveEntries();
@@ -31,6 +32,7 @@ void addDevPanelEntries() {
   addDevPanelFriendsEntries();
   addDevPanelGuardEntries();
   addDevPanelLettersEntries();
+  addDevPanelActivitiesEntries();
 }
 
 }  // namespace TillKeep

@@ -372,6 +372,9 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = self._charm(command)
             elif path == "/control/paypackage":
                 reply = self._paypackage(command)
+            elif path == "/control/activity":
+                from .commands import activities
+                reply = activities.control(self.server.store, command, clock.now())
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")

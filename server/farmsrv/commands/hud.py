@@ -6,7 +6,8 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, offers, paypackage, shop, tenday, train
+from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage, shop,
+               tenday, train)
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -220,10 +221,11 @@ class LotteryCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity", tenday.KEY, paypackage.KEY)),
+                                       "AntiStealActivity", tenday.KEY, paypackage.KEY)
+                         + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
                                   "getGrownAward", "buyItemByDay", "getAwardByKey",
-                                  "getAwardPig")),
+                                  "getAwardPig") + activities.ACTIONS[1:]),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
@@ -263,15 +265,27 @@ class ActivityBaseCmd(Command):
             raise Refuse(offers.CODE_NO_FUND_ROW, "no such activity action")
         return claim
 
+    def _event(self, params):
+        event = params["activitykey"] in activities.EVENTS
+        if not event and params["action"] in activities.ACTIONS[1:]:
+            raise Refuse(activities.CODE_BAD_ACTION, "no such activity action")
+        return event
+
     def check(self, state, params, rules):
         if self._paypackage(params):
             paypackage.check_award(state, params, rules)
-        elif self._tenday(params):
+            return
+        if self._tenday(params):
             if params["action"] == "getAwardByKey":
                 tenday.check_award(state, params)
             elif params["action"] != "buyItemByDay" and params["action"] != "getUserActivityData":
                 raise Refuse(tenday.CODE_NO_BOX, "no such activity action")
-        elif self._fund_claim(params):
+            return
+        # The events' refusals depend on the game clock and the stored
+        # progress: activities.handle raises them in apply.
+        if self._event(params):
+            return
+        if self._fund_claim(params):
             offers.check_claim(state, params, rules)
         elif self._guard(params):
             guard.check_purchase(state, params, rules)
@@ -287,6 +301,8 @@ class ActivityBaseCmd(Command):
             if params["action"] == "getAwardByKey":
                 return tenday.apply_award(state, params, now)
             return {tenday.KEY: tenday.offer_view(state, now)}
+        if self._event(params):
+            return activities.handle(state, params, rules, now)
         if self._fund_claim(params):
             return offers.apply_claim(state, params, rules, now)
         if self._guard(params):

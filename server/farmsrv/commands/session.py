@@ -5,6 +5,7 @@ import secrets
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
+from .activities import openparams as activity_params
 from .charm import award_config as _charm_awards
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
@@ -78,6 +79,7 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
+        login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
         return {"login": login, "loadgame": vip.with_vip(with_settings(player["loadgame"], rules),
                                                          state.store, player, rules, now)}
 

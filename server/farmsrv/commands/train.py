@@ -370,6 +370,9 @@ def send_off(state, params, rules, now):
     score = completion_score(_int(loadgame.get("trainOrderStart")), now)
     paid = _credit(state.player, rules, loadgame.get("trainOrderReward"))
     _add_score(state.player, score)
+    # A full train counts 1 in a running train-order event.
+    from .activities import add_score as _activity_score
+    _activity_score(state, "TrainOrderActivity", 1, now)
     nxt = _new_train(state, rules, now, now + TRAIN_AWAY_SECONDS)
     return {"data": {"Train": nxt, "trainScore": str(score), "paid": paid,
                      "totalScore": loadgame["trainScore"]}}

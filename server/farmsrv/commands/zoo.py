@@ -745,6 +745,9 @@ class Born:
             animals.append([kind, now, 0, 0, 0, character, 0])
         write_animals(house, animals)
         house.update({"children": "", "get_twin": "0", "friend": ""})
+        # Each young born counts 1 in a running animal-mate event.
+        from .activities import add_score as _activity_score
+        _activity_score(state, "AnimalMateActivity", len(born), now)
         return {"young": ",".join(str(k) for k in born), "character": str(character),
                 "feed_info": house["feed_info"], "points": str(_points(player))}
 

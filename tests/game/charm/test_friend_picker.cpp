@@ -25,7 +25,8 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "Controller/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "testkit/GLTestEnv.h"
 
 using engine2d::CCArray;
@@ -233,7 +234,7 @@ TEST_F(FriendPicker, ConfirmingActsPerMode) {
   // "invite" goes to the activity controller; "winnower" to nobody.
   picker = open("invite");
   picker->onAskBtn(nullptr, 0);
-  EXPECT_EQ(gamekit::globalActivityCalls().back(), "doInviteAction(fb0,fb1)");
+  EXPECT_EQ(TillKeep::TKGlobalActivityController::shared()->getSendToday(), "fb0,fb1");
   gamekit::resetTKGiftController();
   picker = open("winnower");
   picker->onAskBtn(nullptr, 0);

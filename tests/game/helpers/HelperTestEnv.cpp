@@ -11,7 +11,7 @@
 #include "gamekit/GuiProbe.h"
 #include "gamekit/ShopProbe.h"
 #include "gamekit/GameSceneKit.h"
-#include "gamekit/doubles/TKWorldCupController.h"
+#include "gamekit/ActivityKit.h"
 #include "testkit/GLTestEnv.h"
 #include "gamekit/FriendBarProbe.h"
 #include "gamekit/ControllerState.h"

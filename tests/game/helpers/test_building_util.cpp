@@ -23,7 +23,7 @@
 #include "gamekit/GuiProbe.h"
 #include "gamekit/ShopProbe.h"
 #include "gamekit/GameSceneKit.h"
-#include "gamekit/doubles/TKWorldCupController.h"
+#include "gamekit/ActivityKit.h"
 
 using engine2d::CCDictionary;
 using engine2d::CCNode;

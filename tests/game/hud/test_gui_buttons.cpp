@@ -41,7 +41,7 @@
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/HudDoubles.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
-#include "gamekit/doubles/TKWorldCupController.h"
+#include "gamekit/ActivityKit.h"
 #include "testkit/LogSink.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/FriendBarProbe.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "Controller/TKNpcManager.h"

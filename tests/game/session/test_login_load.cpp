@@ -20,7 +20,8 @@
 #include "gamekit/doubles/TKCircusManager.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "Controller/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "Controller/TKMonkeyManager.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "gamekit/doubles/TKTreasureController.h"
@@ -86,7 +87,10 @@ TEST_F(LoginLoadTest, LoginFieldsAndTheActivities) {
   EXPECT_EQ(s->freightMaterial, "3:4");
   EXPECT_EQ(s->getShopItemLimitById(240001), 3);
   ASSERT_NE(s->getgodReward(), nullptr);
-  EXPECT_EQ(gamekit::globalActivityCalls(), Texts{"initData"});
+  // The login ran the activity state, which read the same parameters.
+  engine2d::CCDictionary* params = TillKeep::TKGlobalActivityController::shared()->getLoginParams();
+  ASSERT_NE(params, nullptr);
+  EXPECT_STREQ(static_cast<engine2d::CCString*>(params->objectForKey("x"))->getCString(), "2");
   EXPECT_TRUE(TillKeep::TKStaticData::shared()->getFeedGuide());
   EXPECT_TRUE(TKNotificationScheduler::shared()->scheduled().empty());  // no "pushnotify"
 

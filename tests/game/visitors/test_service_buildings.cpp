@@ -41,7 +41,7 @@
 #include "gamekit/doubles/ServiceDialogs.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 #include "testkit/LogSink.h"
 

@@ -15,7 +15,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "VisitorTestEnv.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 
 using namespace TillKeep;

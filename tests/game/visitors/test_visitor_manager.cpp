@@ -20,7 +20,7 @@
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/ServiceDialogs.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/VisitorDialogs.h"
 
 using namespace TillKeep;

@@ -10,7 +10,6 @@
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
-#include "Controller/TKWorldCupController.h"
 #include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
@@ -90,8 +89,6 @@ engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_te
 void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
 bool TKActivityManager::isCanShowFbRelated() { return false; }
 void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
-
-bool TKWorldCupController::bExistWorldCup() { return bExistWorldCupII(); }
 
 void TKTAManager::setneedShowLevelUp(bool need) {
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
