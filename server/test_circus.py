@@ -88,7 +88,7 @@ class AnimalBoxTest(CircusCase):
                 self.assertEqual(self.data().get("freeUsed"), "1" if free or extra else None)
 
     def test_refusals_take_nothing(self):
-        full = [self.grown(character=1)] * zoo.capacity(self.house())
+        full = [self.grown(character=1)] * (zoo.capacity(self.house()) + circus.REWARD_ROOM + 1)
         cases = [
             ("house full", lambda: self.put(full), {}, circus.CODE_HOUSE_FULL),
             ("no such house", lambda: None, {"dataid": 99999}, circus.CODE_NO_HOUSE),
@@ -108,8 +108,13 @@ class AnimalBoxTest(CircusCase):
                 self.assertEqual((self.cash(), len(self.animals())), before)
                 self.assertEqual(self.data()["buyNum"], "2")
 
-    def test_a_full_house_is_refused_even_for_the_free_box(self):
-        self.put([self.grown(character=1)] * zoo.capacity(self.house()))
+    def test_a_box_may_fill_the_house_past_its_room_as_far_as_the_game_allows(self):
+        room = zoo.capacity(self.house())
+        self.put([self.grown(character=1)] * (room + circus.REWARD_ROOM))
+        self.edit(loadgame={"circusData": {"buyNum": "5"}})
+        self.ok(self.buy(1))
+        self.assertEqual(len(self.animals()), room + circus.REWARD_ROOM + 1)
+        # Full now, and a full house is refused even for the free box.
         self.edit(loadgame={"circusData": {"buyNum": "5"}})
         self.refused(self.buy(1), circus.CODE_HOUSE_FULL)
         self.assertEqual(self.data()["buyNum"], "5")

@@ -49,6 +49,7 @@ CYCLE = 6                 # boxes in a cycle
 BOXES = 5                 # boxes of a treasure game
 MONKEY = "monkey"
 CASH, COINS, EXP = 100020, 100021, 100022
+REWARD_ROOM = 9           # a box's animal may fill the house this far past its room
 
 CODE_NO_BOX = 9980         # no such animal box
 CODE_NO_HOUSE = 9981       # no animal house with that data id
@@ -155,12 +156,15 @@ def treasure_rewards(row):
     return out
 
 
-def _room(player, rules, dataid):
-    """The house with that data id and how many more animals it takes."""
+def _room(player, rules, dataid, reward=False):
+    """The house with that data id and how many more animals it takes: up
+    to its room, or for an animal box `REWARD_ROOM` past it (as the game's
+    house-full notice counts)."""
     house, _ = map_object(player, "zoos", dataid, rules, "zoo")
     if house is None:
         raise Refuse(CODE_NO_HOUSE, "no animal house with that data id")
-    room = min(zoo.capacity(house), zoo.MOST_ANIMALS) - len(zoo.read_animals(house))
+    limit = zoo.capacity(house) + (REWARD_ROOM + 1 if reward else 0)
+    room = min(limit, zoo.MOST_ANIMALS) - len(zoo.read_animals(house))
     return house, room
 
 
@@ -196,7 +200,7 @@ class Buy:
         row = box_row(rules, params["boxType"])
         if row is None or not box_animals(row):
             raise Refuse(CODE_NO_BOX, "no such animal box")
-        _, room = _room(player, rules, params["dataid"])
+        _, room = _room(player, rules, params["dataid"], reward=True)
         if room < 1:
             raise Refuse(CODE_HOUSE_FULL, "the animal house is full")
         data = player["loadgame"].get("circusData")
@@ -243,10 +247,11 @@ class StartOpenBox:
     def apply(self, state, params, rules, now):
         player = state.player
         data = record(player)
-        _pay(player, treasure_row(rules).int("price"))
+        price = treasure_row(rules).int("price")
+        _pay(player, price)
         data["boxDetail"] = "start"
         data["lastOpenType"] = "1"
-        return _reply(player, data)
+        return dict(_reply(player, data), cost=str(price))
 
 
 class OpenOneBox:
@@ -278,15 +283,16 @@ class OpenOneBox:
         opened = entries(data)
         row = treasure_row(rules)
         rng = _random(player, now, "treasure%d" % params["index"])
+        price = len(opened) + 2 if params["reset"] else 0
         if params["reset"]:
-            _pay(player, len(opened) + 2)
+            _pay(player, price)
             opened[-1] = _weighted(treasure_rewards(row), rng)
         else:
             monkey = len(opened) >= 1 and rng.randrange(100) < row.int("monkey_percent")
             opened.append(MONKEY if monkey else _weighted(treasure_rewards(row), rng))
         data["boxDetail"] = ",".join(opened)
         data["lastOpenType"] = str(params["index"])
-        return _reply(player, data)
+        return dict(_reply(player, data), cost=str(price))
 
 
 class RandomAward:

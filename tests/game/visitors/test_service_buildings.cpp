@@ -268,7 +268,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200014,
        1,
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
-      {200017, 6, {"TKNewCircusLayer::getPopup()"}},
+      {200017, 6, {}},   // the circus hub itself, below
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
@@ -305,6 +305,10 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       EXPECT_FALSE(TillKeep::TKGameController::shared()->isStallTapGate());
       TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
       EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
+      gamekit::resetPopupManager();
+    }
+    if (c.id == 200017) {
+      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKNewCircusLayer::shared());
       gamekit::resetPopupManager();
     }
   }
