@@ -370,6 +370,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = social.handle_control(self.server, command)
             elif path == "/control/charm":
                 reply = self._charm(command)
+            elif path == "/control/circus":
+                reply = self._circus(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -386,6 +388,21 @@ class FarmHandler(BaseHTTPRequestHandler):
             return
         self._send(200, json.dumps(reply).encode("utf-8"))
 
+
+    def _circus(self, command):
+        """POST {"gameuid", "circusData"}: replaces a player's circus record
+        (the count of the animal boxes' cycle, the treasure-box game)."""
+        if command is None or not isinstance(command.get("circusData"), dict):
+            raise ValueError("circusData is an object")
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            player["loadgame"]["circusData"] = {str(k): str(v)
+                                                for k, v in command["circusData"].items()}
+            store.save_player(player)
+        return {"circusData": player["loadgame"]["circusData"]}
 
     PLACE_LISTS = ("buildings", "pasture", "activityGarbages", "zoos")
 
