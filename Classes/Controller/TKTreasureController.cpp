@@ -1,5 +1,7 @@
 #include "Controller/TKTreasureController.h"
 
+#include <vector>
+
 #include "Controller/PetManger.h"
 #include "Controller/TKCircusManager.h"
 #include "Controller/TKGameObjectManager.h"
@@ -200,6 +202,22 @@ void TKTreasureController::getRewardServices(int getType) {
     if (TKNewAnimalHouse* model = house->getHouseModel()) dataId = model->dataId;
   }
   command->add("dataid", dataId);
+  // The game leaves the screen at once; a refusal puts its record back (the
+  // server still holds the game).
+  std::vector<std::string> entries;
+  for (int i = 0; i < getRewardCount(); ++i) entries.push_back(getRewardInfoByIndex(i));
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  const bool monkey = OpenMonkey;
+  const int lastOpenType = LastOpenType;
+  undo->onRefused = [this, entries, monkey, lastOpenType](TKNetResult*) {
+    rewardList->removeAllObjects();
+    for (const std::string& entry : entries) rewardList->addObject(CCString::create(entry));
+    OpenMonkey = monkey;
+    LastOpenType = lastOpenType;
+    Start = false;
+  };
+  undo->attachTo(command);
   command->doSend();
 }
 

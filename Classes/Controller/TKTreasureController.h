@@ -49,7 +49,7 @@ class TKTreasureController : public engine2d::CCObject {
   /// "randomAward": the server picks a reward after the monkey.
   void randomSerives();
   /// "getBoxAward": the collection, sent without a mask; its answer is not
-  /// read.
+  /// read. A refusal puts the game's record back as it was sent.
   void getRewardServices(int getType);
 
   void onCostCashComplete(engine2d::CCObject* result);

@@ -338,6 +338,7 @@ TEST_F(CircusServer, TheHubLocksTheTreasureBoxesBelowFifteenAndTheJigsawBelowTen
     }
     // Shown again: the same list, not a second one.
     EXPECT_EQ(hub->getItemLayer()->getChildrenCount(), 1u);
+    if (c.level == 10) screenshot("circus_hub.png", 1024, 768);
     gamekit::resetPopupManager();
   }
   // The arrow blinks from the first opening only.
@@ -350,12 +351,15 @@ TEST_F(CircusServer, TheFirstBoxAtLevelSixIsFreeOnceAndItsAnimalJoinsTheHouse) {
   TKStaticData::shared()->setIsFreeOpenCircus(1);
   TKCircusLayer* boxes = openBoxes();
   EXPECT_EQ(std::string(boxes->getPriceLabel()->getString()), text("forFree"));
+  screenshot("circus_boxes.png", 1024, 768);
   boxes->onBuyClick(nullptr, 0);
   EXPECT_EQ(player()->points, 50);
   EXPECT_FALSE(boxes->getBuyButton()->isEnabled());
   ASSERT_TRUE(settled());
   EXPECT_NE(lastBodyWith("CircusCmd").find(R"("useGuide":"1")"), std::string::npos);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return houseAnimals() == 1; }));
+  EXPECT_TRUE(boxes->isShowingAnimal() || gamekit::currentPopup() != boxes);
+  if (gamekit::currentPopup() == boxes) screenshot("circus_won_animal.png", 1024, 768);
   EXPECT_EQ(circus()->buyNum, 1);
   EXPECT_EQ(TKStaticData::shared()->getIsFreeOpenCircus(), 0);
   EXPECT_EQ(player()->points, 50);
@@ -450,11 +454,14 @@ TEST_F(CircusServer, ATreasureGameStartsForThreeAndCollectsWhatWasOpened) {
   EXPECT_FLOAT_EQ(dialog->getProgressTimer(2)->getPercentage(), 100);
   EXPECT_FALSE(dialog->getBoxNumber(1)->isVisible());
   EXPECT_TRUE(dialog->getBoxNumber(2)->isVisible());
+  screenshot("treasure_between_boxes.png", 1024, 768);
   // Stop and take: the result shows the one reward; collecting sends
   // "getBoxAward" and the game is over.
   dialog->onGetOneClick(nullptr, 0);
   EXPECT_TRUE(dialog->getNormalRewardLayer()->isVisible());
   EXPECT_FALSE(dialog->getMonkeySpriteIcon()->isVisible());
+  pump.step(10, 1.0 / 60);
+  screenshot("treasure_result.png", 1024, 768);
   dialog->onCloseBtnClick(nullptr, 0);  // not while the result shows
   EXPECT_EQ(gamekit::currentPopup(), dialog);
   dialog->onEndGetResultBtnClick(nullptr, 0);
@@ -491,6 +498,7 @@ TEST_F(CircusServer, TooLittleCashOpensTheRechargeDialogAndTheMonkeyAsksEntriesP
   TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
   pump.step(20, 1.0 / 60);
   EXPECT_TRUE(dialog->getMonkeyRewardLayer()->isVisible());
+  screenshot("treasure_monkey.png", 1024, 768);
   EXPECT_EQ(std::string(dialog->getMonkeyCashButton()->getTitleForState(
                                                          extension::CCControlStateNormal)
                             ->getCString()),
@@ -510,6 +518,25 @@ TEST_F(CircusServer, TooLittleCashOpensTheRechargeDialogAndTheMonkeyAsksEntriesP
                             ->getString()),
             "x20");
   EXPECT_FALSE(dialog->getNormalRewardLayer()->getChildByTag(2)->isVisible());
+}
+
+TEST_F(CircusServer, ARefusedCollectionPutsTheGameBack) {
+  // The screen holds a reward the server does not: the collection is
+  // refused and the game's record comes back as it was.
+  ASSERT_TRUE(farm(15, 10));
+  treasure()->parseBoxDetailData(record("100021:500"));
+  TKPopupManager::shared()->showPopup(TKNewBoxLayer::shared(), false, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  TKNewBoxLayer* dialog = TKNewBoxLayer::shared();
+  EXPECT_TRUE(dialog->getNextStageLayer()->isVisible());
+  dialog->onGetOneClick(nullptr, 0);
+  dialog->onEndGetResultBtnClick(nullptr, 0);
+  EXPECT_EQ(treasure()->getRewardCount(), 0);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("CircusCmd"), 1);
+  ASSERT_EQ(treasure()->getRewardCount(), 1);
+  EXPECT_EQ(treasure()->getRewardInfoByIndex(0), "100021:500");
+  EXPECT_FALSE(treasure()->getOpenMonkey());
 }
 
 }  // namespace

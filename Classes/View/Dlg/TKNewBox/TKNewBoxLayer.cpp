@@ -205,7 +205,10 @@ void TKNewBoxLayer::bindNoRewardData() {
   for (CCProgressTimer* timer : m_progressTimer) {
     if (timer != nullptr) timer->setPercentage(100);
   }
-  for (int b = 1; b <= kBoxes; ++b) shown(boardChild(110 + b), false);
+  for (int b = 1; b <= kBoxes; ++b) {
+    shown(boardChild(110 + b), false);
+    shown(boardChild(b), false);
+  }
 }
 
 void TKNewBoxLayer::bindStartData() {
@@ -461,6 +464,8 @@ void TKNewBoxLayer::bindGetRewardInfo() {
   for (int k = 1; k <= kBoxes; ++k) {
     if (CCProgressTimer* timer = m_progressTimer[k - 1]) timer->setPercentage(k <= n ? 10 : 100);
     shown(boardChild(110 + k), false);
+    // A box not opened yet shows no reward.
+    shown(boardChild(k), k <= n);
   }
   for (int k = 1; k <= n && k <= kBoxes; ++k) {
     const std::string entry = c->getRewardInfoByIndex(k - 1);
@@ -551,6 +556,7 @@ void TKNewBoxLayer::playRewardAnimation(CCObject*) {
   if (c->getOpenMonkey()) setMonkeyCashTitle(n + 2);
   const std::string image = c->getOpenMonkey() ? std::string(kMonkeyIcon) : iconOf(last);
   if (auto* icon = dynamic_cast<CCSprite*>(boardChild(n))) {
+    icon->setVisible(true);
     setIcon(icon, image);
     icon->setScale(isMonkey(image) ? 0.5f : 1.0f);
   }
