@@ -36,6 +36,8 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/RechargeProbe.h"
 #include "gamekit/ServerFarmEnv.h"
+#include "gamekit/doubles/ServiceDialogs.h"
+#include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 namespace {
@@ -537,6 +539,82 @@ TEST_F(CircusServer, ARefusedCollectionPutsTheGameBack) {
   ASSERT_EQ(treasure()->getRewardCount(), 1);
   EXPECT_EQ(treasure()->getRewardInfoByIndex(0), "100021:500");
   EXPECT_FALSE(treasure()->getOpenMonkey());
+}
+
+TEST_F(CircusServer, TheJigsawEntryChecksItsPuzzleItsLevelAndItsRefresh) {
+  ASSERT_TRUE(farm(10, 10));
+  TKPopupManager::shared()->showPopup(TKNewCircusLayer::shared(), true, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  TKNewCircusLayer* hub = TKNewCircusLayer::shared();
+  ASSERT_EQ(gamekit::currentPopup(), hub);
+  auto* jigsaw = dynamic_cast<TKNewCircusItem*>(hub->getTableView()->getTableView()->cellAtIndex(2));
+  ASSERT_NE(jigsaw, nullptr);
+  const struct {
+    const char* name;
+    std::string animal;
+    bool refresh;
+    int level;
+    std::string floated;
+    int refreshes;
+    std::vector<std::string> dialogs;
+  } cases[] = {
+      {"no puzzle", "", false, 10, text("comingsoon"), 0, {}},
+      {"below ten", "10020", false, 9,
+       TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"), 0, {}},
+      {"refresh due", "10020", true, 10, "", 1, {}},
+      {"the board", "10020", false, 10, "", 0, {"TKJigsawDlg::getPopup()"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gamekit::resetScrollingTexts();
+    gamekit::resetServiceDialogs();
+    gamekit::setJigsawRecord(c.animal, c.refresh);
+    player()->level = c.level;
+    jigsaw->onShowBtnClick(nullptr, 0);
+    EXPECT_EQ(gamekit::scrollingTexts().empty() ? std::string() : gamekit::scrollingTexts().back(),
+              c.floated);
+    EXPECT_EQ(gamekit::jigsawRefreshes(), c.refreshes);
+    EXPECT_EQ(gamekit::serviceDialogCalls(), c.dialogs);
+    EXPECT_EQ(gamekit::currentPopup(), hub);  // the hub stays
+  }
+  gamekit::setJigsawRecord("", false);
+}
+
+TEST_F(CircusServer, TheMonkeysBoxPaidForAgainAndARandomPickPaidByTheServer) {
+  ASSERT_TRUE(farm(15, 10, R"({"boxDetail":"100021:500,100022:20,monkey","lastOpenType":"3"})"));
+  ASSERT_TRUE(treasure()->getOpenMonkey());
+  TKPopupManager::shared()->showPopup(TKNewBoxLayer::shared(), false, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  TKNewBoxLayer* dialog = TKNewBoxLayer::shared();
+  ASSERT_TRUE(dialog->getMonkeyRewardLayer()->isVisible());
+  // Box 3 again for 5: taken at once, the server's figures kept; the monkey
+  // is gone from the record and the reward animation plays.
+  dialog->onMonkeyUseCashClick(dialog->getMonkeyCashButton(), 0);
+  EXPECT_EQ(player()->points, 5);
+  ASSERT_TRUE(settled());
+  EXPECT_NE(lastBodyWith("openOneBox").find(R"("index":3,"action":"openOneBox","reset":1)"),
+            std::string::npos);
+  EXPECT_FALSE(treasure()->getOpenMonkey());
+  EXPECT_EQ(treasure()->getRewardCount(), 3);
+  EXPECT_EQ(player()->points, 5);
+  EXPECT_EQ(serverCash(), 5);
+  // Another monkey game: the server picks one of the two rewards.
+  ASSERT_TRUE(farm(15, 10, R"({"boxDetail":"100021:500,100022:20,monkey","lastOpenType":"3"})"));
+  TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  const int coins = player()->coin;
+  dialog->onMonkeyGetRewardClick(nullptr, 0);
+  ASSERT_TRUE(settled());
+  const int box = treasure()->getLastOpenType() % 10;
+  ASSERT_TRUE(box == 1 || box == 2) << box;
+  EXPECT_TRUE(dialog->getNormalRewardLayer()->isVisible());
+  EXPECT_FALSE(dialog->getNormalRewardLayer()->getChildByTag(2)->isVisible());
+  dialog->onEndGetResultBtnClick(nullptr, 0);
+  ASSERT_TRUE(settled());
+  EXPECT_NE(lastBodyWith("getBoxAward").find(R"("monkey":1)"), std::string::npos);
+  static int serial = 2000;
+  ASSERT_TRUE(login("dev:circus-player", "circus-device", ++serial));
+  EXPECT_EQ(loginData()->valueForKey("coin")->intValue(), box == 1 ? coins + 500 : coins);
 }
 
 }  // namespace
