@@ -28,6 +28,7 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "game/dlg/DlgTestEnv.h"
@@ -363,6 +364,14 @@ TEST_F(CircusServer, TheFirstBoxAtLevelSixIsFreeOnceAndItsAnimalJoinsTheHouse) {
   EXPECT_TRUE(boxes->isShowingAnimal() || gamekit::currentPopup() != boxes);
   if (gamekit::currentPopup() == boxes) screenshot("circus_won_animal.png", 1024, 768);
   EXPECT_EQ(circus()->buyNum, 1);
+  // The won animal comes out beside the circus, once.
+  EXPECT_EQ(circus()->newPetPending, 0);
+  CCArray* animals = PetManger::shared()->getAnimalList();
+  ASSERT_GT(animals->count(), 0u);
+  auto* won = dynamic_cast<TKIsoEntity*>(animals->lastObject());
+  ASSERT_NE(won, nullptr);
+  ASSERT_NE(won->getModel(), nullptr);
+  EXPECT_EQ(won->getModel()->isoX * 1000 + won->getModel()->isoY, 78035);
   EXPECT_EQ(TKStaticData::shared()->getIsFreeOpenCircus(), 0);
   EXPECT_EQ(player()->points, 50);
   EXPECT_EQ(serverCash(), 50);

@@ -26,6 +26,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
@@ -204,6 +205,21 @@ TEST_F(ServiceBuildings, CircusHiddenBelowLevelSixAndNoAchievementBubbleOnAFrien
   TKGameController::shared()->setNeighbor(friendPlayer);
   EXPECT_EQ(building(200002)->getBubbleNode()->getChildrenCount(), 0u);
   TKGameController::shared()->setNeighbor(nullptr);
+}
+
+TEST_F(ServiceBuildings, ReachingLevelSixRevealsTheCircusAndMakesItsFirstBoxFree) {
+  player()->level = 5;
+  TKIsoUnmoveable* circus = building(200017);
+  ASSERT_FALSE(circus->getSkin()->isVisible());
+  player()->level = 6;
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(0);
+  TillKeep::Gui::shared()->revealCircus();
+  EXPECT_TRUE(circus->getSkin()->isVisible());
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 1);
+  // Shown already: a second pass stores nothing.
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(0);
+  TillKeep::Gui::shared()->revealCircus();
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 0);
 }
 
 TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
