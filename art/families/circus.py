@@ -86,7 +86,7 @@ def circus_box():
             "star1": {"burst": {"width": 40, "height": 40}}}
     for t in BOXES:
         skin["body"]["body%d" % t] = {"width": BOX_W, "height": BOX_H - 20, "y": (BOX_H - 20) / 2}
-        skin["lid"]["lid%d" % t] = {"width": BOX_W + 8, "height": 30, "y": 8}
+        skin["lid"]["lid%d" % t] = {"width": BOX_W + 8, "height": 30, "y": 4}
     for t in BOXES:
         show = {"body": {"attachment": [{"time": 0, "name": "body%d" % t}]},
                 "lid": {"attachment": [{"time": 0, "name": "lid%d" % t}]}}
