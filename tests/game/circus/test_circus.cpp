@@ -600,6 +600,7 @@ TEST_F(CircusServer, TheMonkeysBoxPaidForAgainAndARandomPickPaidByTheServer) {
   // is gone from the record and the reward animation plays.
   dialog->onMonkeyUseCashClick(dialog->getMonkeyCashButton(), 0);
   EXPECT_EQ(player()->points, 5);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !treasure()->getOpenMonkey(); }));
   ASSERT_TRUE(settled());
   EXPECT_NE(lastBodyWith("openOneBox").find(R"("index":3,"action":"openOneBox","reset":1)"),
             std::string::npos);
@@ -613,12 +614,14 @@ TEST_F(CircusServer, TheMonkeysBoxPaidForAgainAndARandomPickPaidByTheServer) {
   pump.step(20, 1.0 / 60);
   const int coins = player()->coin;
   dialog->onMonkeyGetRewardClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return treasure()->getLastOpenType() >= 10; }));
   ASSERT_TRUE(settled());
   const int box = treasure()->getLastOpenType() % 10;
   ASSERT_TRUE(box == 1 || box == 2) << box;
   EXPECT_TRUE(dialog->getNormalRewardLayer()->isVisible());
   EXPECT_FALSE(dialog->getNormalRewardLayer()->getChildByTag(2)->isVisible());
   dialog->onEndGetResultBtnClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !lastBodyWith("getBoxAward").empty(); }));
   ASSERT_TRUE(settled());
   EXPECT_NE(lastBodyWith("getBoxAward").find(R"("monkey":1)"), std::string::npos);
   static int serial = 2000;
