@@ -31,13 +31,13 @@
 #include "engine2d.h"
 #include "Controller/TKCharmRankController.h"
 #include "gamekit/GiftState.h"
-#include "gamekit/doubles/TKCircusManager.h"
+#include "Controller/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 #include "gamekit/doubles/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
-#include "gamekit/doubles/TKTreasureController.h"
+#include "Controller/TKTreasureController.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 using namespace TillKeep;
@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TillKeep::TKWarnLayer::shared()->purgePopup();
   gamekit::resetTKAllfriendSeleManager();
   TillKeep::TKCharmRankController::shared()->reset();
-  gamekit::resetTKCircusManager();
+  TillKeep::TKCircusManager::shared()->buyNum = 0;
+  TillKeep::TKCircusManager::shared()->newPetPending = 0;
   TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
   confirm->setOkFunction(nullptr);
   confirm->setCancelFunction(nullptr);
@@ -155,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gamekit::resetTKGiftController();
   gamekit::resetTKGlobalActivityController();
   TillKeep::TKMonkeyManager::shared()->stop();
-  gamekit::resetTKTreasureController();
+  TillKeep::TKTreasureController::share()->clearRewardData();
   fuzzkit::deliverQueuedNotifications();
   fuzzkit::endRound();
   engine2d::CCPoolManager::sharedPoolManager()->pop();

@@ -1,5 +1,11 @@
 #pragma once
-// The circus.
+// The circus state that outlives the circus dialogs: the animal boxes opened
+// in the current cycle of six ("buyNum" of the load-game "circusData"), the
+// flag that places the next animal view built at the circus, and the level
+// rule of the persisted free-first-box flag "TK_ISFREE".
+//
+//   TKCircusManager::shared()->setData(circusData);   // load game
+//   TKCircusManager::shared()->start();               // every world load
 
 #include "engine2d.h"
 
@@ -7,11 +13,34 @@ namespace TillKeep {
 
 class TKCircusManager : public engine2d::CCObject {
  public:
+  /// Made on first use; never freed.
   static TKCircusManager* shared();
+  ~TKCircusManager() override;
 
-  /// Keeps the circus data of the load-game "circusData" dictionary.
+  virtual bool init() { return true; }
+
+  /// Keeps a copy of the load-game "circusData" dictionary; its string
+  /// "buyNum" becomes the count (kept otherwise). Null changes nothing.
   void setData(engine2d::CCDictionary* circusData);
+  /// On the own farm at level 8 or more, stores "TK_ISFREE" = 0.
   void start();
+
+  int getNewPetPending() const { return newPetPending; }
+  void setNewPetPending(int pending) { newPetPending = pending; }
+  int getBuyNum() const { return buyNum; }
+  void setBuyNum(int count) { buyNum = count; }
+  engine2d::CCDictionary* getCircusData() const { return circusData; }
+
+  /// 1 while an animal won at the circus waits to be placed on the farm.
+  int newPetPending = 0;
+  /// Animal boxes opened in the current cycle (0-5; at 5 the next is free).
+  int buyNum = 0;
+
+ protected:
+  TKCircusManager() = default;
+
+ private:
+  engine2d::CCDictionary* circusData = nullptr;
 };
 
 }  // namespace TillKeep

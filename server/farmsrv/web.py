@@ -375,6 +375,8 @@ class FarmHandler(BaseHTTPRequestHandler):
             elif path == "/control/activity":
                 from .commands import activities
                 reply = activities.control(self.server.store, command, clock.now())
+            elif path == "/control/circus":
+                reply = self._circus(command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
@@ -391,6 +393,21 @@ class FarmHandler(BaseHTTPRequestHandler):
             return
         self._send(200, json.dumps(reply).encode("utf-8"))
 
+
+    def _circus(self, command):
+        """POST {"gameuid", "circusData"}: replaces a player's circus record
+        (the count of the animal boxes' cycle, the treasure-box game)."""
+        if command is None or not isinstance(command.get("circusData"), dict):
+            raise ValueError("circusData is an object")
+        store = self.server.store
+        with store.transaction():
+            player = store.player_by_gameuid(command.get("gameuid"))
+            if player is None:
+                raise ValueError("no such player")
+            player["loadgame"]["circusData"] = {str(k): str(v)
+                                                for k, v in command["circusData"].items()}
+            store.save_player(player)
+        return {"circusData": player["loadgame"]["circusData"]}
 
     PLACE_LISTS = ("buildings", "pasture", "activityGarbages", "zoos")
 

@@ -102,6 +102,14 @@ SERVER_GROUPS = [
     # player buys within `days` of their first login at that level brings
     # `percent` of its cash again.
     ('FirstRecharge', 'percent days level'),
+    # The circus's animal boxes: box type `box` (1-4) costs `price` cash and
+    # gives one zoo animal drawn from `animals` ("animal id:weight" pairs).
+    ('CircusBox', 'box price animals'),
+    # The circus's treasure-box game: a game costs `price` cash; each box
+    # gives one reward drawn from `rewards` ("item id:count:weight"
+    # entries), or, from the second box on, the monkey with the chance
+    # `monkey_percent`.
+    ('CircusTreasure', 'price rewards monkey_percent'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Controller/PetManger.h"
+#include "Controller/TKCircusManager.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKHandOverCall.h"
@@ -250,7 +251,12 @@ void TKIsoPet::constructor() {
   const int code = s != nullptr ? s->newPetSource : 0;
   int hx = 0, hy = 0, hw = 1, hh = 1;
   houseFootprint(hx, hy, hw, hh);
-  if (code == 5) {
+  TKCircusManager* circus = TKCircusManager::shared();
+  if (circus->newPetPending == 1) {
+    // An animal just won at the circus comes out beside the circus.
+    cell = GridPoint(78, 35);
+    circus->newPetPending = 0;
+  } else if (code == 5) {
     cell = GridPoint(21, 77);
     s->newPetSource = 0;
   } else if (code == 6) {

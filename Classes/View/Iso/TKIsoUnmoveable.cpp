@@ -40,7 +40,7 @@
 #include "View/Dlg/Achievement/AchievementLayer.h"
 #include "View/Dlg/Activity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
-#include "View/Dlg/Circus/TKNewCircusLayer.h"
+#include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
 #include "View/Dlg/giftCardReward/giftCardRewardDlg.h"

@@ -10,7 +10,7 @@
 #include "gamekit/GuiProbe.h"
 #include "gamekit/Channel.h"
 #include "Controller/TKCharmRankController.h"
-#include "gamekit/doubles/TKCircusManager.h"
+#include "Controller/TKCircusManager.h"
 #include "gamekit/FriendBarProbe.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/ActivityKit.h"
@@ -19,7 +19,7 @@
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
-#include "gamekit/doubles/TKTreasureController.h"
+#include "Controller/TKTreasureController.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
@@ -128,8 +128,11 @@ void SessionTest::SetUp() {
   gamekit::resetTKGiftController();
   gamekit::resetTKAllfriendSeleManager();
   TillKeep::TKCharmRankController::shared()->reset();
-  gamekit::resetTKCircusManager();
-  gamekit::resetTKTreasureController();
+  TillKeep::TKCircusManager::shared()->buyNum = 0;
+  TillKeep::TKCircusManager::shared()->newPetPending = 0;
+  TillKeep::TKTreasureController::share()->clearRewardData();
+  TillKeep::TKTreasureController::share()->Start = false;
+  TillKeep::TKTreasureController::share()->OpenMonkey = false;
   gamekit::resetTKGlobalActivityController();
   TillKeep::TKGameObjectManager::shared()->reset();
   clock = std::make_unique<gamekit::ScopedDeviceTime>(kNow);

@@ -17,14 +17,14 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/GuiProbe.h"
 #include "Controller/TKCharmRankController.h"
-#include "gamekit/doubles/TKCircusManager.h"
+#include "Controller/TKCircusManager.h"
 #include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "gamekit/ActivityKit.h"
 #include "Controller/TKMonkeyManager.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
-#include "gamekit/doubles/TKTreasureController.h"
+#include "Controller/TKTreasureController.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -260,7 +260,7 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
         "albumPlayers":[{"gameuid":"61"}]},
       "gifts":{"albumPlayers":[{"gameuid":"62"}]},"conGift":{"c":"1"},
       "gearData":{"g":"1"},"gearAlbum":[{"gameuid":"63"}],
-      "circusData":{"c":"1"},"CharmRank":{"awardConfig":{"1":{"item":"100020:5"},"5":{"item":"100021:9"}}},"JigsawPuzzle":{"j":"1"},
+      "circusData":{"buyNum":"4","boxDetail":"100021:500,monkey","lastOpenType":"2"},"CharmRank":{"awardConfig":{"1":{"item":"100020:5"},"5":{"item":"100021:9"}}},"JigsawPuzzle":{"j":"1"},
       "tradelist":{"0":{"dataid":"1"},"ad_cdstart":"11","point_time":"12"}})"));
   TillKeep::TKGameSession* s = session();
   EXPECT_EQ(s->paylevel, 3);
@@ -315,8 +315,10 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
   EXPECT_EQ(TillKeep::TKCharmRankController::shared()->getCharmRankByRank(3), "100021:9");
   // The gift lists and the building gifts reach the gift controller.
   EXPECT_EQ(TillKeep::TKGiftController::shared()->conGiftList->count(), 1u);
-  EXPECT_EQ(gamekit::circusCalls(), Texts{"setData(dict)"});
-  EXPECT_EQ(gamekit::treasureCalls(), Texts{"parseBoxDetailData(dict)"});
+  // The circus record reaches the circus state and the treasure boxes.
+  EXPECT_EQ(TillKeep::TKCircusManager::shared()->buyNum, 4);
+  EXPECT_EQ(TillKeep::TKTreasureController::share()->getRewardCount(), 2);
+  EXPECT_TRUE(TillKeep::TKTreasureController::share()->OpenMonkey);
   // No record in the load: the manager keeps none.
   EXPECT_EQ(TillKeep::TKMonkeyManager::shared()->getMonkeyInfo(), nullptr);
   EXPECT_GE(gamekit::jigsawFilled(), 1);

@@ -26,6 +26,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
@@ -206,6 +207,21 @@ TEST_F(ServiceBuildings, CircusHiddenBelowLevelSixAndNoAchievementBubbleOnAFrien
   TKGameController::shared()->setNeighbor(nullptr);
 }
 
+TEST_F(ServiceBuildings, ReachingLevelSixRevealsTheCircusAndMakesItsFirstBoxFree) {
+  player()->level = 5;
+  TKIsoUnmoveable* circus = building(200017);
+  ASSERT_FALSE(circus->getSkin()->isVisible());
+  player()->level = 6;
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(0);
+  TillKeep::Gui::shared()->revealCircus();
+  EXPECT_TRUE(circus->getSkin()->isVisible());
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 1);
+  // Shown already: a second pass stores nothing.
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(0);
+  TillKeep::Gui::shared()->revealCircus();
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 0);
+}
+
 TEST_F(ServiceBuildings, OrderCarShowsNineSlotsAtMost) {
   ASSERT_NE(session()->orderList, nullptr);  // the session makes it empty
   for (int i = 1; i <= 11; ++i) {
@@ -268,7 +284,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200014,
        1,
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
-      {200017, 6, {"TKNewCircusLayer::getPopup()"}},
+      {200017, 6, {}},   // the circus hub itself, below
       {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
   };
   session()->setLotteryData(CCDictionary::create());
@@ -305,6 +321,10 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       EXPECT_FALSE(TillKeep::TKGameController::shared()->isStallTapGate());
       TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
       EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
+      gamekit::resetPopupManager();
+    }
+    if (c.id == 200017) {
+      EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKNewCircusLayer::shared());
       gamekit::resetPopupManager();
     }
   }

@@ -430,7 +430,11 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
   session()->useGuide1 = 1;
   session()->sevenDayGet = 7;
   addModel(220001, 1, 20, 20);
+  // The circus state's start clears the free first box from level 8 on, on
+  // the own farm only (the fixture's player is at level 10).
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(1);
   controller()->addPlayerMapObjects(player());
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 0);
   EXPECT_EQ(calls(), (std::vector<std::string>{
                          "TKGameController::addPlayerMapObjects(player)",
                          "TKTrainManager::sethasTrain(0)", "PetManger::addHerdingdog",
@@ -440,7 +444,7 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
                          "TKMonkeyManager::start", "TKActivityManager::start", "PetManger::start",
                          "TKPeddlersManager::start", "TKNewTutorialManager::start",
                          "TKNpcManager::start", "TKHitAnimalMananger::start",
-                         "TKCircusManager::start", "TKMsgManager::start"}));
+                         "TKMsgManager::start"}));
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getNewMsgStartTime(), static_cast<int>(kNow));
 
   // A friend's farm: no dog, peddlers, tutorial or messages.
@@ -448,7 +452,9 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
   gamekit::resetFeatureManagers();
   visitFriend();
   TillKeep::TKStaticData::shared()->setNewMsgStartTime(0);
+  TillKeep::TKStaticData::shared()->setIsFreeOpenCircus(1);
   controller()->addPlayerMapObjects(player());
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getIsFreeOpenCircus(), 1);
   EXPECT_EQ(calls(), (std::vector<std::string>{
                          "TKGameController::addPlayerMapObjects(player)",
                          "TKTrainManager::sethasTrain(0)", "TKChestManager::loadRewardBox",
@@ -456,7 +462,7 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
                          "TKFishController::addFishBuild", "TKExpandArchManager::addUnlockArch",
                          "TKTrainManager::addLockedTrain", "TKMonkeyManager::start",
                          "TKActivityManager::start", "PetManger::start", "TKNpcManager::start",
-                         "TKHitAnimalMananger::start", "TKCircusManager::start"}));
+                         "TKHitAnimalMananger::start"}));
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getNewMsgStartTime(), 0);
 }
 

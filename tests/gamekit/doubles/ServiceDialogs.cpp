@@ -62,15 +62,6 @@ void GlobalActivityLayer::setBuilding(TKIsoEntity* building) {
               (building != nullptr ? "building" : "null") + ")");
 }
 
-TKNewCircusLayer* TKNewCircusLayer::shared() {
-  static TKNewCircusLayer* s_instance = new TKNewCircusLayer();
-  return s_instance;
-}
-TKPopup* TKNewCircusLayer::getPopup() {
-  g_calls.add("TKNewCircusLayer::getPopup()");
-  return nullptr;
-}
-
 TKJigsawDlg* TKJigsawDlg::shared() {
   static TKJigsawDlg* s_instance = new TKJigsawDlg();
   return s_instance;

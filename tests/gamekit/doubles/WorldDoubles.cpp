@@ -28,7 +28,7 @@ std::vector<std::string> withoutWorldSteps(const std::vector<std::string>& calls
       "TKActivityManager::start", "PetManger::start",         "PetManger::stop",
       "PetManger::addHerdingdog", "TKPeddlersManager::",      "TKNpcManager::start",
       "TKNpcManager::stop",       "TKHitAnimalMananger::start", "TKHitAnimalMananger::stop",
-      "TKCircusManager::start",   "TKMsgManager::",           "TKNewTutorialManager::start",
+      "TKMsgManager::",           "TKNewTutorialManager::start",
       "TKNewTutorialManager::stop", "TKTutorialManager::stop", "TKExpanedWallController::",
       "TKIsoDecLinkController::"};
   std::vector<std::string> out;

@@ -18,6 +18,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
+#include "View/Dlg/Circus/TKCircusLayer.h"
 #include "View/Dlg/NewAni/NewAniLayer.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
@@ -373,6 +374,9 @@ void TKAnimalBookLayer::onBookCloseClick(CCObject*, unsigned int) {
       TKPopupManager::shared()->showPopup(NewAniLayer::shared()->setBuilding(house), true,
                                           nullptr, nullptr, true);
     }
+  } else if (TKCircusLayer::hasShared() && TKCircusLayer::shared()->getshouldReOpenCircus()) {
+    // Opened after an animal box: back to the circus's boxes.
+    TKPopupManager::shared()->showPopup(TKCircusLayer::shared(), false, nullptr, nullptr, true);
   }
   release();
 }

@@ -120,6 +120,10 @@ class Gui : public TKPopup {
   /// Starts what reaching `level` opens: the truck orders, the chest, the
   /// feature guides, the lottery, the merchants' tasks and the growth fund.
   void startLevelOpenings(int level);
+  /// Level 6: shows the circus building when its skin is still hidden and
+  /// makes the first animal box free ("TK_ISFREE" 1).
+  void revealCircus();
+  static constexpr int kCircusItemId = 200017;
   void orderCarCallBack(engine2d::CCObject* result);
   void getLotteryDataBack(engine2d::CCObject* result);
   void merchantsCallBack(engine2d::CCObject* result);

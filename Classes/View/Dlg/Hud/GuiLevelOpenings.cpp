@@ -5,15 +5,19 @@
 #include <string>
 
 #include "Controller/TKChestManager.h"
+#include "Controller/TKCircusManager.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Iso/TKIsoUnmoveable.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 
 namespace TillKeep {
 
@@ -78,6 +82,7 @@ void Gui::startLevelOpenings(int level) {
     }
     send("DailyMission", {{"action", "getUserActivityData"}},
          callfuncO_selector(Gui::merchantsCallBack), 0);
+    revealCircus();
   }
   if (level == 10) {
     send("other/ActivityBase",
@@ -161,6 +166,21 @@ void Gui::fundCallBack(CCObject* result) {
   if (level && !TKGameController::shared()->isVisitFriendHome() && s->growthFundClose != 1) {
     TKNpcManager::shared()->addBanker();
   }
+}
+
+void Gui::revealCircus() {
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  if (stage == nullptr) return;
+  CCArray* circus = stage->getEntitiesByItemId(kCircusItemId);
+  auto* building = circus->count() > 0 ? dynamic_cast<TKIsoUnmoveable*>(circus->objectAtIndex(0))
+                                       : nullptr;
+  if (building == nullptr || building->getSkin() == nullptr || building->getSkin()->isVisible()) {
+    return;
+  }
+  // The circus comes to the farm: its first animal box is free.
+  building->getSkin()->setVisible(true);
+  TKStaticData::shared()->setIsFreeOpenCircus(1);
+  TKCircusManager::shared()->start();
 }
 
 }  // namespace TillKeep
