@@ -113,7 +113,7 @@ void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& messa
 
 void SysUtilies::onUploadPhoto(int unused, int source, int slot) {
   CC_UNUSED_PARAM(unused);
-  TKPhotoPicker::pick(source, slot);
+  TillKeep::TKPhotoPicker::pick(source, slot);
 }
 
 void SysUtilies::showTapAD(const std::string& text) { CC_UNUSED_PARAM(text); }

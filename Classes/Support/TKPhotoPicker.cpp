@@ -18,6 +18,8 @@
 
 using namespace engine2d;
 
+namespace TillKeep {
+
 namespace {
 
 // Pictures larger than this are not read (a head photo needs 90 x 90).
@@ -70,7 +72,7 @@ bool makeAndPost(const std::string& source, int slot) {
     return false;
   }
   CCString* path = new CCString(target);
-  TillKeep::CCNotificationQueueTS::shared()->postNotificationHandingOver("MGetHeadImgUrl",
+  CCNotificationQueueTS::shared()->postNotificationHandingOver("MGetHeadImgUrl",
                                                                                    path);
   return true;
 }
@@ -92,7 +94,7 @@ void TKPhotoPicker::setChooser(std::function<std::string(int)> chooser) {
 
 std::string TKPhotoPicker::headPhotoPath(int slot) {
   int gameuid = 0;
-  if (TillKeep::TKPlayer* player = TillKeep::TKGameObjectManager::shared()->getActivePlayer()) {
+  if (TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer()) {
     gameuid = player->gameuid;
   }
   return CCFileUtils::sharedFileUtils()->getWritablePath() + std::to_string(gameuid) + "_" +
@@ -119,7 +121,7 @@ void TKPhotoPicker::pick(int source, int slot) {
       CCLog("head photo: %s is no picture the game can read", chosen.c_str());
       return;
     }
-    TillKeep::CCNotificationQueueTS::shared()->postNotificationHandingOver(
+    CCNotificationQueueTS::shared()->postNotificationHandingOver(
         "MGetHeadImgUrl", new CCString(target));
     (void)slot;
   }).detach();
@@ -185,3 +187,5 @@ bool TKPhotoPicker::makeHeadPhoto(const std::string& source, const std::string& 
   }
   return photo.saveToFile(target.c_str(), true);
 }
+
+}  // namespace TillKeep

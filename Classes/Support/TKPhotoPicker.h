@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace TillKeep {
+
 class TKPhotoPicker {
  public:
   static constexpr int kSide = 90;
@@ -33,3 +35,5 @@ class TKPhotoPicker {
   /// path chosen, "" for a cancel), on the calling thread. Null restores it.
   static void setChooser(std::function<std::string(int source)> chooser);
 };
+
+}  // namespace TillKeep

@@ -23,6 +23,11 @@ def dialog(children):
     return {"root": layer(children=children)}
 
 
+def hidden(n):
+    n["properties"].append(prop("visible", "Check", False))
+    return n
+
+
 def tab(x, selector, member, selected=False):
     return button(x, 610, 150, 50, "DlgTabBtnSelected.png" if selected else "DlgTabBtnUnselected.png",
                   selector, member=member, size=22)
@@ -85,7 +90,7 @@ def setting():
         label(720, 330, 260, 30, 22, member="m_weekCharm", align=0),
         layer(0, 0, 10, 10, member="m_charmBar"),
         layer(0, 0, member="m_headImgLayer", children=slots),
-        button(512, 160, 200, 56, "greenNormalBtn.png", "onsendGift", member="m_sendGiftBtn"),
+        hidden(button(512, 160, 200, 56, "greenNormalBtn.png", "onsendGift", member="m_sendGiftBtn")),
     ])
     settings = layer(0, 0, member="m_setFunLayer", children=[
         button(260, 520, 100, 80, "td_i_picBg.png", "onMusic", member="musicBtn"),

@@ -155,7 +155,7 @@ TEST_F(GenderChoice, ARefusedChangeKeepsTheDialogAndTheChoice) {
   EXPECT_EQ(player()->sex, TKChooseGenderConfirmDlg::kFemale);
   EXPECT_TRUE(dialog->getMaleMark()->isVisible());
   EXPECT_EQ(dialog->getChosen(), TKChooseGenderConfirmDlg::kMale);
-  EXPECT_EQ(TKSettingLayer::shared()->getTabIndex(), -1);
+  EXPECT_EQ(TKSettingLayer::shared()->getTabIndex(), 0);  // not asked for
   gamekit::resetPopupManager();
   dialog->onCloseClick(nullptr, 0);  // close again: sent again
   EXPECT_TRUE(gamekit::pumpUntil([&] { return changeSexRequests() == 2; }));

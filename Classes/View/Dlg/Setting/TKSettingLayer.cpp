@@ -25,6 +25,7 @@
 #include "Util/Conf/TKLevelDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetCommand.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ChooseGender/TKChooseGenderConfirmDlg.h"
 #include "View/Dlg/ConGift/TKConGiftLayer.h"
@@ -645,16 +646,42 @@ void TKSettingLayer::onFinishEdit(CCObject*, unsigned int) {
   if (command != nullptr) {
     command->setCommand("user/ChangeFarmName");
     command->add("farmname", name);
+    command->setSuccessCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKSettingLayer::onFarmNameChanged), nullptr));
+    command->setFailCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKSettingLayer::onFarmNameRefused), nullptr));
+    retain();  // until the reply
+    m_nameBeforeRename = own->displayName;
     command->doSend();
   }
   own->displayName = name;
   floating(text("changeOkTip"), ccc3(255, 255, 255), 40);
-  if (farmNameLb != nullptr) {
-    farmNameLb->setFontSize(25);
-    const bool unnamed = own->displayName.empty() || own->displayName == "null";
-    farmNameLb->setString(unnamed ? std::to_string(own->gameuid).c_str()
-                                  : own->displayName.c_str());
+  showOwnName();
+}
+
+void TKSettingLayer::showOwnName() {
+  TKPlayer* own = ownPlayer();
+  if (farmNameLb == nullptr || own == nullptr || visiting()) return;
+  farmNameLb->setFontSize(25);
+  const bool unnamed = own->displayName.empty() || own->displayName == "null";
+  farmNameLb->setString(unnamed ? std::to_string(own->gameuid).c_str() : own->displayName.c_str());
+}
+
+void TKSettingLayer::onFarmNameChanged(CCObject* object) {
+  auto* result = dynamic_cast<TKNetResult*>(object);
+  CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+  TKPlayer* own = ownPlayer();
+  if (data != nullptr && own != nullptr && data->objectForKey("displayname") != nullptr) {
+    own->displayName = data->valueForKey("displayname")->getCString();
+    showOwnName();
   }
+  release();
+}
+
+void TKSettingLayer::onFarmNameRefused(CCObject*) {
+  if (TKPlayer* own = ownPlayer()) own->displayName = m_nameBeforeRename;
+  showOwnName();
+  release();
 }
 
 void TKSettingLayer::showGender() {

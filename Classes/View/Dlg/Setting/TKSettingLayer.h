@@ -118,6 +118,31 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   /// Farm-name field (built in code); null off the profile tab of the own farm.
   engine2d::extension::CCEditBox* getNameEditBox() const { return m_nameEditBox; }
   engine2d::CCSprite* getGpsMark() const { return m_gpsMark; }
+  /// Layout members, for the HUD's and the tests' look at the dialog.
+  engine2d::CCLayer* getUserInfoLayer() const { return m_userInfoLayer; }
+  engine2d::CCLayer* getRenameLayer() const { return m_renameLayer; }
+  engine2d::CCLayer* getSetFunLayer() const { return m_setFunLayer; }
+  engine2d::CCLayer* getLeaveMsgLayer() const { return m_leaveMsgLayer; }
+  engine2d::CCLayer* getNamedLayer() const { return m_namedLayer; }
+  engine2d::CCLayer* getVisitFriendLayer() const { return visitFriendLayer; }
+  engine2d::CCLayer* getHeadImgLayer() const { return m_headImgLayer; }
+  engine2d::extension::CCControlButton* getTabButton(int tab) const {
+    return tab == 1 ? m_tab1Btn : tab == 2 ? m_tab2Btn : tab == 3 ? m_tab3Btn : nullptr;
+  }
+  engine2d::extension::CCControlButton* getSendGiftBtn() const { return m_sendGiftBtn; }
+  engine2d::CCLabelTTF* getFarmNameLb() const { return farmNameLb; }
+  engine2d::CCLabelTTF* getLevelTxt() const { return levelTxt; }
+  engine2d::CCLayer* getLevelBarLayer() const { return levelBarLayer; }
+  engine2d::CCSprite* getMusicLine() const { return m_musicLine; }
+  engine2d::CCSprite* getUseCashLine() const { return m_useCashLine; }
+  engine2d::CCLabelTTF* getNewVersionLb() const { return newVersion; }
+  engine2d::extension::CCControlButton* getVersionBtn() const { return versionBtn; }
+  engine2d::CCSprite* getGenderSp() const { return m_genderSp; }
+
+  /// Replies to the rename: the server's name stands; a refusal puts the
+  /// previous name back.
+  void onFarmNameChanged(engine2d::CCObject* result);
+  void onFarmNameRefused(engine2d::CCObject* result);
 
   /// Facebook account connected; also read and written by the friend bar.
   bool m_fbConnected = false;
@@ -198,6 +223,11 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   void selectTab(int selected);
   /// Whether the farm on screen is a friend's.
   static bool visiting();
+  /// Shows the own farm's name in the header (its id while it has none).
+  void showOwnName();
+
+  /// The name before the rename the server has not answered yet.
+  std::string m_nameBeforeRename;
 
   // Message-board tab
  public:

@@ -11,6 +11,7 @@
 #include "Support/TKPhotoPicker.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetController.h"
+#include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -153,14 +154,19 @@ void TKTakePhotoLayer::onUserHeadNotified(CCObject* object) {
   TKNetController::shared()->upload(path->getCString(), command);
 }
 
-void TKTakePhotoLayer::onLoadHeadImg(CCObject*) {
+void TKTakePhotoLayer::onLoadHeadImg(CCObject* object) {
   TKPlayer* player = ownPlayer();
   if (player != nullptr) {
     const std::string key = std::to_string(m_selectedIdx);
     CCDictionary* images = player->getImageList();
-    const int version = images->objectForKey(key) != nullptr
-                            ? images->valueForKey(key)->intValue() + 1
-                            : 1;
+    int version = images->objectForKey(key) != nullptr ? images->valueForKey(key)->intValue() + 1
+                                                       : 1;
+    // The server's version of the slot stands over the own count.
+    auto* result = dynamic_cast<TKNetResult*>(object);
+    CCDictionary* data = result != nullptr ? result->getResultData() : nullptr;
+    if (data != nullptr && data->valueForKey("version")->intValue() > 0) {
+      version = data->valueForKey("version")->intValue();
+    }
     images->setObject(CCString::create(std::to_string(version)), key);
     player->getDeleteList()->removeObjectForKey(key);
   }
