@@ -156,7 +156,8 @@ void TKSettingLayer::showSetFunLayer() {
       show(gpBtn, false);
       show(facebookBtn_bg, false);
     } else {
-      setMarkFrame(facebookBtn_bg, (value + "Bg.png").c_str());
+      // The channel's own background frame, "<channel>Bg.png".
+      setMarkFrame(facebookBtn_bg, (value + "Bg" + ".png").c_str());
       if (facebookBtn_bg != nullptr) facebookBtn_bg->setScale(0.4f);
     }
     show(langSpr, false);
