@@ -326,6 +326,10 @@ void TKSettingLayer::showComInfo() {
 }
 
 void TKSettingLayer::onActive() {
+  // A request below may fail at once and its error popup close (and free)
+  // this dialog while it is being shown: it stays alive until the frame ends.
+  retain();
+  autorelease();
   if (m_userInfoLayer != nullptr && m_userInfoLayer->getChildByTag(kGenderHintTag) != nullptr) {
     m_userInfoLayer->removeChildByTag(kGenderHintTag, true);
   }
