@@ -9,6 +9,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -194,6 +195,38 @@ TEST_F(ProfileServer, AFriendsFarmHidesSettingsAndOffersFollowControls) {
   dialog->dealWithVisitFriendLayer();
   EXPECT_FALSE(shown(dialog->getVisitFriendLayer()->getChildByTag(1)));
   EXPECT_FALSE(shown(dialog->getVisitFriendLayer()->getChildByTag(4)));
+}
+
+TEST_F(ProfileServer, UnfollowAsksFirstAndARefusalPutsTheFarmBack) {
+  const int friendId = server.makeFriendPlayer(player()->gameuid, "Bea");
+  ASSERT_GT(friendId, 0);
+  struct Case {
+    const char* what;
+    int gameuid;
+    bool kept;  // the server refused: the farm is followed again
+  } const cases[] = {{"a friend", friendId, false}, {"a farm the server does not know", 999999, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gamekit::resetPopupManager();
+    TKPlayer* neighbour = TKPlayer::create();
+    neighbour->gameuid = c.gameuid;
+    neighbour->displayName = "Bea";
+    session()->addCareList(neighbour, 0);
+    gamekit::ScopedNeighbor visit(neighbour);
+    TKSettingLayer* dialog = open(1);
+    EXPECT_EQ(text(dynamic_cast<engine2d::CCLabelTTF*>(dialog->getVisitFriendLayer()->getChildByTag(4))),
+              TillKeep::TKLocalization::sharedLocalization()->getRawText("cancelfollow"));
+    const int before = commandsSeen("relation/RemoveGameFriendNew");
+    dialog->onVisitFriendClick(nullptr, 0);
+    ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared()) << "asks first";
+    TillKeep::TKConfirmLayer::shared()->getOkFunction()->execute();
+    EXPECT_NE(session()->getFriendType(c.gameuid), 1) << "gone at once";
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [&] { return commandsSeen("relation/RemoveGameFriendNew") == before + 1; }));
+    settle();
+    EXPECT_EQ(session()->getFriendType(c.gameuid) == 1, c.kept);
+    if (!c.kept) session()->removeCareList(neighbour, 1);
+  }
 }
 
 // -- rename ------------------------------------------------------------------------------

@@ -104,6 +104,7 @@ TKSettingLayer::~TKSettingLayer() {
   if (m_pObjManager == this) m_pObjManager = nullptr;
   CC_SAFE_RELEASE(m_headImgNodes);
   CC_SAFE_RELEASE(m_portraitNode);
+  CC_SAFE_RELEASE(m_unfollowed);
   if (m_nameEditBox != nullptr) m_nameEditBox->setDelegate(nullptr);
   CC_SAFE_RELEASE(m_nameEditBox);
   CC_SAFE_RELEASE(m_gpsIcon);
@@ -762,12 +763,37 @@ void TKSettingLayer::deleteFriendCmd() {
     command->setCommand("relation/RemoveGameFriendNew");
     command->add("type", type == 3 ? "life" : "game");
     command->add("fgameuid", neighbour->gameuid);
+    command->setSuccessCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKSettingLayer::onUnfollowAnswered), nullptr));
+    command->setFailCallback(CCCallFuncO::create(
+        this, callfuncO_selector(TKSettingLayer::onUnfollowRefused), nullptr));
+    retain();  // until the reply
+    CC_SAFE_RETAIN(neighbour);
+    CC_SAFE_RELEASE(m_unfollowed);
+    m_unfollowed = neighbour;
+    m_unfollowedLife = type == 3;
   }
   session()->removeCareList(neighbour, type == 3 ? 3 : 1);
   if (command != nullptr) command->doSend();
   dealWithVisitFriendLayer();
   if (TKFriendLayer2* bar = TKFriendLayer2::shared()) bar->refresh();
   Gui::shared()->updateVisitFriendLayer();
+}
+
+void TKSettingLayer::onUnfollowAnswered(CCObject*) {
+  CC_SAFE_RELEASE_NULL(m_unfollowed);
+  release();
+}
+
+void TKSettingLayer::onUnfollowRefused(CCObject*) {
+  if (m_unfollowed != nullptr) {
+    session()->addCareList(m_unfollowed, m_unfollowedLife ? 1 : 0);
+    CC_SAFE_RELEASE_NULL(m_unfollowed);
+    dealWithVisitFriendLayer();
+    if (TKFriendLayer2* bar = TKFriendLayer2::shared()) bar->refresh();
+    Gui::shared()->updateVisitFriendLayer();
+  }
+  release();
 }
 
 void TKSettingLayer::onsendGift(CCObject*, unsigned int) {

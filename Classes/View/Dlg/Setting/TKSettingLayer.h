@@ -143,6 +143,9 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   /// previous name back.
   void onFarmNameChanged(engine2d::CCObject* result);
   void onFarmNameRefused(engine2d::CCObject* result);
+  /// Replies to the unfollow: a refusal puts the farm back into the lists.
+  void onUnfollowAnswered(engine2d::CCObject* result);
+  void onUnfollowRefused(engine2d::CCObject* result);
 
   /// Facebook account connected; also read and written by the friend bar.
   bool m_fbConnected = false;
@@ -228,6 +231,10 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
 
   /// The name before the rename the server has not answered yet.
   std::string m_nameBeforeRename;
+  /// The farm of the unfollow the server has not answered yet (retained), and
+  /// whether it was a life friend.
+  TKPlayer* m_unfollowed = nullptr;
+  bool m_unfollowedLife = false;
 
   // Message-board tab
  public:
