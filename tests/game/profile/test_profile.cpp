@@ -421,6 +421,26 @@ TEST_F(ProfileServer, APhotoPickedFromAFileIsUploadedIntoItsSlotAndMadeThePortra
   EXPECT_EQ(commandsSeen("UserAlbumCmd"), 1);
 }
 
+TEST_F(ProfileServer, WithoutAFileChooserThePlayerTypesThePath) {
+  if (TillKeep::TKPhotoPicker::hasFileChooser()) GTEST_SKIP() << "a desktop file chooser is installed";
+  TKSettingLayer* dialog = open(1);
+  dialog->onHeadImageBtnClick(dialog->getHeadImgLayer()->getChildByTag(0), 0);
+  TKTakePhotoLayer* take = TKTakePhotoLayer::shared();
+  ASSERT_EQ(gamekit::currentPopup(), take);
+  take->onChoosePhotoBtnClick(nullptr, 0);
+  ASSERT_NE(take->getPathBox(), nullptr);
+  EXPECT_TRUE(shown(take->getPathBox()));
+  take->getPathBox()->setText("/no/such/picture.png");
+  take->editBoxReturn(take->getPathBox());
+  settle();
+  EXPECT_EQ(commandsSeen("user/UploadPhotoCN"), 0);
+  take->getPathBox()->setText(kPicture.c_str());
+  take->editBoxReturn(take->getPathBox());
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return player()->getImageList()->objectForKey("0") != nullptr; }));
+  EXPECT_EQ(commandsSeen("user/UploadPhotoCN"), 1);
+}
+
 TEST_F(ProfileServer, OnlyThePickersOwnFileIsUploaded) {
   TKSettingLayer* dialog = open(1);
   dialog->onHeadImageBtnClick(dialog->getHeadImgLayer()->getChildByTag(1), 0);
