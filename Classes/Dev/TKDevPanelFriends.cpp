@@ -7,10 +7,13 @@
 
 #include <string>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/TKPopupManager.h"
 #include "Model/TKPlayer.h"
+#include "View/Dlg/ConGift/TKConGiftLayer.h"
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -46,6 +49,11 @@ void socialFriend() {
 void addDevPanelFriendsEntries() {
   TKDevPanel::addEntry(kGroup, "Second player: make a befriended farm", [] { secondPlayer(); });
   TKDevPanel::addEntry(kGroup, "Social friend who does not play", [] { socialFriend(); });
+  // Until the profile dialog's send-gift button is built.
+  TKDevPanel::addEntry(kGroup, "Send a gift for charm (on a friend's farm)", [] {
+    if (!TKGameController::shared()->isVisitFriendHome()) return;
+    TKPopupManager::shared()->showPopup(TKConGiftLayer::shared(), false, nullptr, nullptr, true);
+  });
 }
 
 }  // namespace TillKeep
