@@ -11,6 +11,9 @@
 #include "Util/CommUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipCardData.h"
+#include "View/Dlg/Vip/TKVipCardCell.h"
 #include "View/Widget/TKWorkshopNode.h"
 
 using TillKeep::WishWellVowCell;
@@ -222,6 +225,45 @@ TEST_F(WellWish, ASpeedUpFinishesTheWishForItsCashAfterTheConfirmingTap) {
   gamekit::pumpFrames(10);
   ASSERT_TRUE(start());
   EXPECT_EQ(player()->points, cash - 12);
+}
+
+TEST_F(WellWish, AVipCardSpeedsUpForFreeWithOneTapAndCountsOneUse) {
+  ASSERT_TRUE(start());
+  TillKeep::TKIsoWishingWell* well = shownWell();
+  ASSERT_NE(well, nullptr);
+  drag(0, dropPoint());
+  wishDialog()->onVowBtn(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 2; }));
+  // A week's VIP card bought for cash: the server keeps the card.
+  TillKeep::TKGameVip* vip = session()->vip;
+  TillKeep::TKVipCardData* week = vip->getCardData(951002);
+  ASSERT_NE(week, nullptr);
+  TillKeep::TKVipCardCell::buyCard(week, week->cashPrice);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return vip->isVip(); }));
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(vip->isFuncAvailable(8));
+  const int cash = player()->points;
+  TillKeep::TKStaticData::shared()->setConfirmCash(1);  // not asked for a free speed-up
+  wishDialog()->initCell();
+  WishWellVowCell* cell = slot(0);
+  ASSERT_TRUE(cell->isInProgress());
+  EXPECT_EQ(cell->getSpeedBtn()->getTotalTimes(), 1);
+  EXPECT_NE(cell->getSpeedBtn()->getChildByTag(WishWellVowCell::kVipMarkTag), nullptr);
+  EXPECT_NE(cell->getSpeedBtn()->getChildByTag(WishWellVowCell::kFreeLabelTag), nullptr);
+  EXPECT_EQ(labelText(cell->getSpeedPrice()), "");
+  EXPECT_FALSE(cell->getSpeedSpr()->isVisible());
+  ASSERT_TRUE(advance(1));
+  cell->getSpeedBtn()->setCanhandle(false);
+  cell->onSpeedBtn(cell->getSpeedBtn(), 0);
+  EXPECT_EQ(player()->points, cash);
+  EXPECT_EQ(vip->getFuncUsed(8), 1);  // one use, not two
+  EXPECT_TRUE(well->getModel()->producingList->empty());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 3; }));
+  const std::string body = lastBodyWith("WishingWellCmd");
+  EXPECT_NE(body.find("\"useVipCard\":1"), std::string::npos) << body;
+  EXPECT_NE(body.find("\"s_points\":0"), std::string::npos) << body;
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(player()->points, cash);
 }
 
 TEST_F(WellWish, AnEndedWishFreesItsSlotOnTheNextTick) {
