@@ -269,7 +269,10 @@ class WellTest(FarmCase):
     def test_the_star_level_rises_with_the_coins_spent_and_shortens_wishes(self):
         row = wishwell.config(farm_rules.load())
         self.assertEqual([wishwell.wish_seconds(row, lv) for lv in (1, 5, 7)], [3600, 1200, 1200])
-        self.assertEqual([wishwell.star_level(row, c) for c in (0, 499, 500, 6000)], [1, 1, 2, 5])
+        # the stars need the running sums of "upgradeCoin": 500, 2000, 5000, 11000
+        self.assertEqual([wishwell.star_level(row, c) for c in (0, 499, 500, 1999, 2000, 6000, 11000,
+                                                                 99999)],
+                         [1, 1, 2, 2, 3, 4, 5, 5])
         dataid = self.opened()
         self.set_login(coin=5000)
         for _ in range(2):

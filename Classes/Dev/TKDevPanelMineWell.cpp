@@ -1,8 +1,8 @@
-// Developer panel actions for the mine and the wishing well: until their
-// dialogs are played by hand, these raise the farm of the local game server
-// to the level that opens both (its control request, which the local play
-// script allows), open the mine, dig and collect an ore, open the well, make
-// a wish, speed it up and collect it.
+// Developer panel actions for the mine: until its dialogs are played by
+// hand, these raise the farm of the local game server to the level that opens
+// the mine and the wishing well (its control request, which the local play
+// script allows), open the mine, dig and collect an ore. The wishing well is
+// played through its own dialogs (a tap on the well).
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +17,10 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
-#include "Model/TKWishWell.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
-#include "Util/Conf/TKItemDefault.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoMine.h"
-#include "View/Iso/TKIsoWishingWell.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
 
@@ -35,10 +32,8 @@ namespace TillKeep {
 namespace {
 
 const char* const kMine = "Mine";
-const char* const kWell = "Wishing well";
 
 TKPlayer* me() { return TKGameObjectManager::shared()->getActivePlayer(); }
-TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 
 void raiseFarm() {
   TKPlayer* player = me();
@@ -63,8 +58,6 @@ View* firstOnStage() {
   }
   return nullptr;
 }
-
-int ceilDiv(int a, int b) { return b > 0 && a > 0 ? (a + b - 1) / b : 0; }
 
 void openMine() {
   TKIsoMine* mine = firstOnStage<TKIsoMine>();
@@ -107,60 +100,6 @@ void dig() {
   CursorController::shared()->setCurrentTool(nullptr);
 }
 
-void openWell() {
-  TKIsoWishingWell* well = firstOnStage<TKIsoWishingWell>();
-  if (well == nullptr || well->getModel() == nullptr || well->getModel()->level != 0) return;
-  TKWishWell* model = well->getModel();
-  // What the unlock dialog takes: the materials the package has, the rest
-  // in cash.
-  int cash = 0;
-  if (model->openItemCounts != nullptr && session() != nullptr) {
-    engine2d::CCDictElement* element = nullptr;
-    CCDICT_FOREACH(model->openItemCounts, element) {
-      const int id = std::atoi(element->getStrKey());
-      const int need = well->getUnlockItemCntById(id);
-      const int have = session()->getItemCountInPackageById(id);
-      TKItemDefault* row = TKModelRows::item(id);
-      if (have < need) cash += (need - have) * (row != nullptr ? std::max(0, row->cash_cost) : 0);
-      session()->updatePackageItemCountById(id, -std::min(have, need));
-    }
-  }
-  if (me() != nullptr && cash > 0) me()->updateCashAndCoin(cash, 0);
-  well->openWishWell(cash);
-}
-
-void makeWish() {
-  TKIsoWishingWell* well = firstOnStage<TKIsoWishingWell>();
-  TKWishWell* model = well != nullptr ? well->getModel() : nullptr;
-  if (model == nullptr || model->level == 0 || model->dataId < 0 || well->isRipeFull()) return;
-  for (int slot = 0; slot < std::min(model->grids, 4); ++slot) {
-    const bool taken = std::any_of(
-        model->producingList->begin(), model->producingList->end(),
-        [slot](const TKEntity::ProducingInfo& wish) { return wish.index == slot; });
-    if (taken) continue;
-    TKBuildingDefault* row = well->getBuildingDef();
-    if (row == nullptr || row->input_id == nullptr || row->input_id->count() == 0) return;
-    auto* item = static_cast<engine2d::CCString*>(
-        row->input_id->objectAtIndex(static_cast<unsigned int>(slot) % row->input_id->count()));
-    const int coins = well->getItemCostCoin(item->intValue());
-    if (me() == nullptr || me()->coin <= coins) return;
-    me()->updateCashAndCoin(0, coins);
-    engine2d::CCDictionary* wishes = engine2d::CCDictionary::create();
-    wishes->setObject(engine2d::CCString::create(item->getCString()), slot);
-    well->addToWishAct(wishes, coins);
-    return;
-  }
-}
-
-void speedUpWish() {
-  TKIsoWishingWell* well = firstOnStage<TKIsoWishingWell>();
-  TKWishWell* model = well != nullptr ? well->getModel() : nullptr;
-  if (model == nullptr || model->producingList->empty()) return;
-  const TKEntity::ProducingInfo& wish = model->producingList->front();
-  const int left = wish.time - CommUtil::getCurrentTime();
-  well->doSpeedAct(wish.index, ceilDiv(left, std::max(1, std::atoi(model->cdTime.c_str()))));
-}
-
 }  // namespace
 
 void addDevPanelMineWellEntries() {
@@ -170,13 +109,6 @@ void addDevPanelMineWellEntries() {
   TKDevPanel::addEntry(kMine, "Collect an ore", [] {
     TKIsoMine* mine = firstOnStage<TKIsoMine>();
     if (mine != nullptr && mine->getModel() != nullptr) mine->checkCollect();
-  });
-  TKDevPanel::addEntry(kWell, "Open the wishing well", openWell);
-  TKDevPanel::addEntry(kWell, "Make a wish in a free slot", makeWish);
-  TKDevPanel::addEntry(kWell, "Speed up the first wish", speedUpWish);
-  TKDevPanel::addEntry(kWell, "Collect a wish", [] {
-    TKIsoWishingWell* well = firstOnStage<TKIsoWishingWell>();
-    if (well != nullptr && well->getModel() != nullptr) well->checkCollect();
   });
 }
 

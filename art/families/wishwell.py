@@ -4,7 +4,9 @@
                                 a bucket over the shaft and sparkles):
                                 WishWell_Close (still, looping) and
                                 WishWell_Working (the bucket bobs, sparkles
-                                rise from the water)
+                                rise from the water); the wish dialog
+                                plays the same as xuyuanchi_Close and
+                                xuyuanchi_Working
   Unicorn                       a white unicorn with a golden horn: Idle
                                 (breathes, the horn glints); drawn 120 right
                                 of and 290 above its origin, to stand beside
@@ -71,7 +73,8 @@ def well(row):
             "scale": [{"time": 0, "x": 0.4, "y": 0.4}, {"time": delay + 0.3, "x": 1.1, "y": 1.1},
                       {"time": 1.2, "x": 0.4, "y": 0.4}]}
         working["slots"]["s%d" % i] = {"attachment": [{"time": 0, "name": "sparkle"}]}
-    animations = {"WishWell_Close": close, "WishWell_Working": working}
+    animations = {"WishWell_Close": close, "WishWell_Working": working,
+                  "xuyuanchi_Close": close, "xuyuanchi_Working": working}
     parts = [("body", W, H, picture.draw), ("bucket", 26, 24, bucket), ("sparkle", 18, 18, sparkle)]
     return skeleton_files(name, parts, bones, slots, skin, animations, width=512)
 

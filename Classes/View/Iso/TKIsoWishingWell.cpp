@@ -328,6 +328,18 @@ void TKIsoWishingWell::finishPlayConstruct(CCObject* /*sender*/) {
 }
 
 void TKIsoWishingWell::openWishWell(int points) {
+  std::vector<std::pair<int, int>> taken;
+  TKWishWell* model = getModel();
+  if (model != nullptr && model->openItemCounts != nullptr) {
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(model->openItemCounts, element) {
+      taken.emplace_back(keyOf(element), getUnlockItemCntById(keyOf(element)));
+    }
+  }
+  openWishWell(points, taken);
+}
+
+void TKIsoWishingWell::openWishWell(int points, const std::vector<std::pair<int, int>>& taken) {
   if (m_model == nullptr) return;
   // The data id stays unknown (negative) until the server names it: a wish
   // sent with a made-up id would address nothing or another object.
@@ -343,6 +355,7 @@ void TKIsoWishingWell::openWishWell(int points) {
   Undo undo;
   undo.kind = Undo::kOpen;
   undo.cash = points;
+  undo.taken = taken;
   sendWell(command, callfuncO_selector(TKIsoWishingWell::openCallBack),
            callfuncO_selector(TKIsoWishingWell::onOpenRefused), undo);
   doConstructCompleteAction();
@@ -375,12 +388,11 @@ void TKIsoWishingWell::onOpenRefused(CCObject* /*response*/) {
   m_model->dataId = -1;
   m_model->setState();
   if (player() != nullptr && undo.cash > 0) player()->updateCashAndCoin(-undo.cash, 0);
-  TKWishWell* model = getModel();
-  if (model != nullptr && model->openItemCounts != nullptr && session() != nullptr) {
-    CCDictElement* element = nullptr;
-    CCDICT_FOREACH(model->openItemCounts, element) {
-      const int count = getUnlockItemCntById(keyOf(element));
-      if (count > 0) session()->updatePackageItemCountById(keyOf(element), count);
+  // Exactly what the opening took goes back (a material partly bought
+  // with cash came only partly from the package).
+  for (const auto& item : undo.taken) {
+    if (item.second > 0 && session() != nullptr) {
+      session()->updatePackageItemCountById(item.first, item.second);
     }
   }
   finishPlayConstruct(nullptr);
@@ -548,6 +560,69 @@ void TKIsoWishingWell::onBuyGridRefused(CCObject* /*response*/) {
   Undo undo;
   if (!takeUndo(Undo::kGrid, &undo) || m_model == nullptr) return;
   m_model->grids = std::max(0, m_model->grids - 1);
+  if (player() != nullptr && undo.cash > 0) player()->updateCashAndCoin(-undo.cash, 0);
+}
+
+// -- the next star ------------------------------------------------------------------
+
+void TKIsoWishingWell::doLevelUpAct(int cash, int needCoin) {
+  TKWishWell* model = getModel();
+  if (model == nullptr) return;
+  cash = std::max(0, cash);
+  Undo undo;
+  undo.kind = Undo::kLevel;
+  undo.cash = cash;
+  undo.costCoin = model->costCoin;
+  undo.level = model->level;
+  if (player() != nullptr) player()->updateCashAndCoin(cash, 0);
+  model->costCoin = std::max(model->costCoin, needCoin);
+  model->level += 1;
+  TKNetCommand* command = TKNetCommand::create();
+  command->setCommand("WishingWellCmd");
+  command->add("action", "levelUp");
+  command->add("useCash", 1);
+  command->add("s_points", cash);
+  command->add("dataid", model->dataId);
+  sendWell(command, callfuncO_selector(TKIsoWishingWell::onLevelUpAnswered),
+           callfuncO_selector(TKIsoWishingWell::onLevelUpRefused), undo);
+}
+
+void TKIsoWishingWell::onLevelUpAnswered(CCObject* response) {
+  Undo undo;
+  if (!takeUndo(Undo::kLevel, &undo)) return;
+  TKWishWell* model = getModel();
+  auto* reply = dynamic_cast<TKNetResult*>(response);
+  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  auto whole = [](CCObject* value, int& out) {
+    auto* text = dynamic_cast<CCString*>(value);
+    if (text == nullptr) return false;
+    const std::string digits = text->getCString();
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    out = text->intValue();
+    return true;
+  };
+  int charged = 0;
+  if (data != nullptr && whole(data->objectForKey("s_points"), charged) && charged != undo.cash &&
+      player() != nullptr) {
+    player()->updateCashAndCoin(charged - undo.cash, 0);
+  }
+  CCDictionary* ret = retOf(response);
+  int value = 0;
+  if (ret != nullptr && model != nullptr) {
+    if (whole(ret->objectForKey("level"), value)) model->level = value;
+    if (whole(ret->objectForKey("cost_coin"), value)) model->costCoin = value;
+  }
+}
+
+void TKIsoWishingWell::onLevelUpRefused(CCObject* /*response*/) {
+  Undo undo;
+  TKWishWell* model = getModel();
+  if (!takeUndo(Undo::kLevel, &undo) || model == nullptr) return;
+  model->level = undo.level;
+  model->costCoin = undo.costCoin;
   if (player() != nullptr && undo.cash > 0) player()->updateCashAndCoin(-undo.cash, 0);
 }
 

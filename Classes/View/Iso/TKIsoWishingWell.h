@@ -6,6 +6,7 @@
 // then waits in the well until a tap collects it. Every change shows at
 // once; a refused command puts the screen back.
 
+#include <utility>
 #include <vector>
 
 #include "View/Iso/TKIsoWorkshop.h"
@@ -48,6 +49,10 @@ class TKIsoWishingWell : public TKIsoWorkshop {
   /// Opens the well after the unlock dialog took its materials and `points`
   /// cash.
   void openWishWell(int points);
+  /// As above; `taken` (item id, count) is what the dialog took from the
+  /// package, which a refusal gives back (the one-argument form gives back
+  /// every material's full count).
+  void openWishWell(int points, const std::vector<std::pair<int, int>>& taken);
   void openCallBack(engine2d::CCObject* result);
   /// Starts a wish per entry of `slots` (slot index -> item id); the dialog
   /// took `coin` coins.
@@ -57,6 +62,11 @@ class TKIsoWishingWell : public TKIsoWorkshop {
   void doSpeedAct(int slot, int cash);
   /// One more wish slot; the caller took `cash`.
   void dobuyGridAct(int cash);
+  /// Buys the next star for `cash` (taken here): the coins spent become
+  /// `needCoin`, the level rises by one; the server's figures replace them.
+  void doLevelUpAct(int cash, int needCoin);
+  void onLevelUpAnswered(engine2d::CCObject* response);
+  void onLevelUpRefused(engine2d::CCObject* response);
   /// Seconds of a wish at the well's star level.
   int getItemWishTime();
   int getItemCostCoin(int itemId);
@@ -89,12 +99,14 @@ class TKIsoWishingWell : public TKIsoWorkshop {
   // One record per command on its way, in send order; a refusal undoes the
   // oldest of its kind.
   struct Undo {
-    enum Kind { kOpen, kStart, kSpeed, kHarvest, kGrid } kind = kOpen;
+    enum Kind { kOpen, kStart, kSpeed, kHarvest, kGrid, kLevel } kind = kOpen;
     int cash = 0;
     int coins = 0;
     int costCoin = 0;
+    int level = 0;  // the level before a star was bought
     bool vipUse = false;  // a free speed-up of the VIP card was claimed
     std::vector<TKEntity::ProducingInfo> wishes;  // started, or the product taken
+    std::vector<std::pair<int, int>> taken;       // materials an opening took
     TKEntity::ProducingList producing;
     TKEntity::ProducingList ripe;
   };

@@ -242,11 +242,17 @@ class GiftCmd(Command):
                 "count": str(package_count(player, params["itemId"]))}
 
 
-@command("ConGiftCmd", params={"action": Param(str, choices=("get",)),
-                               "dataid": Param(str, max_length=20),
+@command("ConGiftCmd", params={"action": Param(str, choices=("get", "send")),
+                               "dataid": Param(str, required=False, default="", max_length=20),
                                "itemid": Param(int, min=1),
-                               "fgameuid": Param(int, min=1)})
+                               "fgameuid": Param(int, min=1),
+                               "s_points": Param(int, required=False, default=0),
+                               "msg": Param(str, required=False, default="", max_length=200),
+                               "isPrivate": Param(int, required=False, default=0, min=0, max=1)})
 class ConGiftCmd(Command):
+    """"get" accepts a building gift; "send" buys a decoration for a friend
+    (commands/congift.py)."""
+
     def _find(self, player, params):
         conGift = player["loadgame"].get("conGift")
         for key, rec in (conGift.items() if isinstance(conGift, dict) else []):
@@ -257,12 +263,17 @@ class ConGiftCmd(Command):
         return None
 
     def check(self, state, params, rules):
+        if params["action"] == "send":
+            return  # checked with the clock in apply
         if self._find(state.player, params) is None:
             raise Refuse(CODE_NO_BUILDING_GIFT, "no such building gift")
         if rules.row(params["itemid"], "Building") is None:
             raise Refuse(CODE_NO_BUILDING_GIFT, "not a building")
 
     def apply(self, state, params, rules, now):
+        if params["action"] == "send":
+            from . import congift
+            return congift.send(state, params, rules, now)
         player = state.player
         del player["loadgame"]["conGift"][self._find(player, params)]
         row = rules.row(params["itemid"], "Building")

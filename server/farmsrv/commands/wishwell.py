@@ -2,14 +2,16 @@
 with materials (cash for the missing ones), then wishes in: each wish of a
 wishable item runs a time set by the well's star level and then waits in the
 well until it is collected. All of it goes through "WishingWellCmd", whose
-"action" picks "open", "start", "speedUp", "harvest" or "buyGrids".
+"action" picks "open", "start", "speedUp", "harvest", "buyGrids" or
+"levelUp" (the next star bought with cash).
 
 The settings come from the configuration's "WishingWell" row (the load-game
 answer hands them to the game as "wishingWellCfg"): "openItems"
 (id:count), "wishingItems" (id:count:coin cost), "wishingTimes" (seconds per
 star level 1 to 5, the fifth for higher stars), "gridPoints" (cash of slot
 0, 1, ...), "cdTime" (seconds of wish time one cash buys) and "upgradeCoin"
-(the coins spent on wishes at which the well gains a star).
+(entry i: the coins that star i+1 needs beyond star i; the well gains a
+star when its coins spent on wishes reach the running sum).
 
 The well is the load-game entry "wishingWell". Its "work_info" holds four
 slot fields ("itemid:count:end", empty for a free slot) followed by the
@@ -42,6 +44,11 @@ CODE_NO_WISH = 9729        # no such wish (running, or finished)
 CODE_STORAGE_FULL = 9730   # the storage cannot take the wished items
 CODE_MAX_GRIDS = 9731      # every slot is bought
 CODE_NO_VIP = 9732         # no free speed-up for this player
+CODE_MAX_LEVEL = 9733      # the well has all five stars
+
+MAX_LEVEL = 5
+# Cash for finishing a star: 30 for every 10,000 coins still missing, up.
+UPGRADE_CASH, UPGRADE_COINS = 30, 10000
 
 
 def config(rules):
@@ -80,9 +87,28 @@ def wish_seconds(row, level):
     return times[max(0, min(level - 1, 4, len(times) - 1))]
 
 
+def level_need(row, level):
+    """Coins spent on wishes that take the well from `level` to the next
+    star: the sum of the first min(level, 4) "upgradeCoin" entries."""
+    if level < 1:
+        return 0
+    return sum(_numbers(row, "upgradeCoin")[:min(level, MAX_LEVEL - 1)])
+
+
 def star_level(row, cost_coin):
-    """1 plus the "upgradeCoin" steps the coins spent on wishes reached."""
-    return 1 + sum(1 for step in _numbers(row, "upgradeCoin") if cost_coin >= step)
+    """1 plus the stars whose running sum of "upgradeCoin" the coins spent
+    on wishes reached (at most 5)."""
+    level = 1
+    while level < MAX_LEVEL and level_need(row, level) > 0 and cost_coin >= level_need(row, level):
+        level += 1
+    return level
+
+
+def upgrade_price(row, level, cost_coin):
+    """Cash that finishes the star of a well at `level` with `cost_coin`
+    spent; never below 0 (coins spent beyond the need cost nothing)."""
+    missing = max(0, level_need(row, level) - cost_coin)
+    return (missing * UPGRADE_CASH + UPGRADE_COINS - 1) // UPGRADE_COINS
 
 
 # -- the stored well -------------------------------------------------------------
@@ -149,7 +175,8 @@ def _ret(well):
 
 
 @command("WishingWellCmd", params={
-    "action": Param(str, choices=("open", "start", "speedUp", "harvest", "buyGrids")),
+    "action": Param(str, choices=("open", "start", "speedUp", "harvest", "buyGrids",
+                                  "levelUp")),
     "useCash": Param(int, required=False, default=0, min=0, max=1),
     "s_points": Param(int, required=False, default=0, min=0),
     "s_coin": Param(int, required=False, default=0, min=0),
@@ -293,3 +320,17 @@ class WishingWellCmd(Command):
         _pay_cash(player["login"], prices[grids], params["s_points"])
         well["grids"] = str(grids + 1)
         return {"ret": _ret(well), "points": player["login"]["points"]}
+
+    def _levelUp(self, player, params, row, rules, now):
+        well = _open_well(player, params)
+        level = _int(well.get("level"), 1)
+        if level >= MAX_LEVEL:
+            raise Refuse(CODE_MAX_LEVEL, "the well has all its stars")
+        cost = _int(well.get("cost_coin"))
+        price = upgrade_price(row, level, cost)
+        if price > 0 and not params["useCash"]:
+            raise Refuse(CODE_NO_CASH, "the star costs %d cash" % price)
+        _pay_cash(player["login"], price, params["s_points"])
+        well["cost_coin"] = str(max(cost, level_need(row, level)))
+        well["level"] = str(level + 1)
+        return {"ret": _ret(well), "s_points": str(price), "points": player["login"]["points"]}

@@ -15,13 +15,15 @@
 #include "Model/TKModelRows.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
+#include "View/Dlg/WishWell/WishWellUnlockPopup.h"
+#include "View/Dlg/WishWell/WishWellUpgradePopup.h"
+#include "View/Dlg/WishWell/WishWellVowPopup.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "game/workshop/WorkshopServerEnv.h"
 #include "gamekit/ConfirmKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
-#include "gamekit/doubles/WishWellDialogs.h"
 #include "gamekit/doubles/WorldDoubles.h"
 
 namespace minewell {
@@ -31,6 +33,16 @@ constexpr int kPowder = 380012;
 constexpr int kWheat = 100003;
 constexpr int kSugar = 334005;
 constexpr int kMilk = 330001;
+
+/// The wishing well's dialogs go (closed first by resetPopupManager): each
+/// test's game scene is new, and a dialog would remember the last one's.
+inline void resetWishWellDialogs() {
+  if (TillKeep::WishWellUnlockPopup::hasShared()) TillKeep::WishWellUnlockPopup::shared()->purgePopup();
+  if (TillKeep::WishWellVowPopup::hasShared()) TillKeep::WishWellVowPopup::shared()->purgePopup();
+  if (TillKeep::WishWellUpgradePopup::hasShared()) {
+    TillKeep::WishWellUpgradePopup::shared()->purgePopup();
+  }
+}
 
 class MineWellTest : public isotest::WorkshopServerTest {
  protected:
@@ -42,14 +54,14 @@ class MineWellTest : public isotest::WorkshopServerTest {
     gamekit::resetPopupManager();
     gamekit::resetConfirmLayer();
     gamekit::resetFeatureManagers();
-    gamekit::resetWishWellDialogs();
+    resetWishWellDialogs();
     TillKeep::TKIsoWorkshop::m_dirtEnabled = false;
   }
   void TearDown() override {
     TillKeep::CursorController::shared()->setCurrentTool(nullptr);
     gamekit::resetPopupManager();
     gamekit::resetConfirmLayer();
-    gamekit::resetWishWellDialogs();
+    resetWishWellDialogs();
     TillKeep::TKWarnLayer::shared()->purgePopup();
     gamekit::resetWorldDoubles();
     TillKeep::TKIsoWorkshop::m_dirtEnabled = false;

@@ -1,6 +1,6 @@
-// The developer panel's mine and wishing-well actions against the local game
-// server: open the mine, dig, collect; open the well, wish, speed up,
-// collect.
+// The developer panel's mine actions against the local game server: open
+// the mine, dig, collect. (The wishing well is played through its dialogs:
+// tests/game/well.)
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,7 @@
 #include "Ext/CCSafeNotificationCenter.h"
 #include "MineWellEnv.h"
 #include "Model/TKPlayer.h"
-#include "Model/TKWishWell.h"
 #include "View/Iso/TKIsoMine.h"
-#include "View/Iso/TKIsoWishingWell.h"
 
 using TillKeep::TKDevPanel;
 using TillKeep::TKEntity;
@@ -68,44 +66,6 @@ TEST_F(DevPanelMineWell, RaisingTheFarmTakesTheServersNewLevel) {
   engine2d::extension::CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(
       controller);
   EXPECT_TRUE(taken);
-}
-
-TEST_F(DevPanelMineWell, OpenTheWellWishSpeedUpAndCollect) {
-  ASSERT_TRUE(start());
-  TillKeep::TKMineManager::shared()->addLockedWishWell();
-  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Open the wishing well"));
-  TillKeep::TKIsoWishingWell* well = nullptr;
-  engine2d::CCArray* children = gamekit::isoStage()->getBuildingLayer()->getChildren();
-  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-    if (auto* found = dynamic_cast<TillKeep::TKIsoWishingWell*>(children->objectAtIndex(i))) {
-      well = found;
-    }
-  }
-  ASSERT_NE(well, nullptr);
-  TillKeep::TKWishWell* model = well->getModel();
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return model->dataId > 0; }));
-  ASSERT_TRUE(advance(1));
-  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Make a wish in a free slot"));
-  ASSERT_EQ(model->producingList->size(), 1u);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 2; }));
-  gamekit::pumpFrames(10);
-  ASSERT_TRUE(advance(1));
-  const int cash = player()->points;
-  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Speed up the first wish"));
-  EXPECT_EQ(model->producedList->size(), 1u);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 3; }));
-  gamekit::pumpFrames(20);
-  EXPECT_EQ(model->producedList->size(), 1u);
-  EXPECT_EQ(player()->points, cash - 12);  // the server took the same
-  const int wheat = count(minewell::kWheat);
-  ASSERT_TRUE(advance(1));
-  ASSERT_TRUE(TKDevPanel::run("Wishing well", "Collect a wish"));
-  EXPECT_EQ(count(minewell::kWheat), wheat + 10);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("WishingWellCmd") == 4; }));
-  gamekit::pumpFrames(20);
-  EXPECT_TRUE(model->producedList->empty());
-  ASSERT_TRUE(start());
-  EXPECT_EQ(count(minewell::kWheat), wheat + 10);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Gifts for charm against the local game server: which decorations are
+// listed and in what order, the rows of four, the send panel's price and
+// charm, a gift that moves cash and charm once, too little cash, and a
+// refused gift undone.
+
+#include <gtest/gtest.h>
+
+#include "WellDialogsEnv.h"
+#include "Controller/TKGameController.h"
+#include "View/Dlg/ConGift/TKColumn4GiftCell.h"
+#include "View/Dlg/ConGift/TKConGiftItem.h"
+#include "View/Dlg/ConGift/TKConGiftLayer.h"
+#include "View/Dlg/ConGift/TKConGiftManager.h"
+
+using TillKeep::TKConGiftLayer;
+
+namespace {
+
+class ConGift : public welltest::WellDialogsTest {
+ protected:
+  void TearDown() override {
+    TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+    gamekit::resetPopupManager();
+    if (TKConGiftLayer::hasShared()) TKConGiftLayer::shared()->purgePopup();
+    WellDialogsTest::TearDown();
+  }
+  // Visits a befriended farm (its "reserve2" as given) and opens the dialog.
+  TKConGiftLayer* visitAndOpen(int reserve2 = 0, int friendId = 0) {
+    if (friendId == 0) friendId = server.makeFriendPlayer(player()->gameuid, "Ann");
+    TillKeep::TKPlayer* visited = TillKeep::TKPlayer::create();
+    visited->gameuid = friendId;
+    visited->displayName = "Ann";
+    visited->reserveValue2 = reserve2;
+    TillKeep::TKGameController::shared()->setNeighbor(visited);
+    TillKeep::TKPopupManager::shared()->showPopup(TKConGiftLayer::shared(), false, nullptr,
+                                                  nullptr, true);
+    return gamekit::pumpUntil([] { return gamekit::currentPopup() == TKConGiftLayer::shared(); })
+               ? TKConGiftLayer::shared()
+               : nullptr;
+  }
+  static std::vector<std::string> ids(engine2d::CCArray* list) {
+    std::vector<std::string> out;
+    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
+      out.push_back(static_cast<engine2d::CCString*>(list->objectAtIndex(i))->getCString());
+    }
+    return out;
+  }
+};
+
+TEST_F(ConGift, TheCharmIsAFifthOfTheCatalogueCashPrice) {
+  const struct {
+    int price, charm;
+  } cases[] = {{4, 0}, {5, 1}, {14, 2}, {15, 3}, {9, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TillKeep::TKConGiftManager::shared()->calSendCharmNum(c.price), c.charm) << c.price;
+  }
+}
+
+TEST_F(ConGift, DecorationsAreListedCheapestFirstInRowsOfFour) {
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen();
+  ASSERT_NE(dialog, nullptr);
+  // the decorations with a cash price: arch 8, beach chair 10, fountain 15,
+  // water slides 20, boat pier 30; buildings of other types never
+  EXPECT_EQ(ids(dialog->getSellArr()),
+            (std::vector<std::string>{"290009", "240005", "290010", "240006", "240007"}));
+  ASSERT_EQ(dialog->getRows()->count(), 2u);
+  EXPECT_EQ(dialog->getCurListByIdx(0)->count(), 4u);
+  EXPECT_EQ(dialog->getCurListByIdx(1)->count(), 1u);
+  EXPECT_EQ(dialog->getCurListByIdx(2), nullptr);
+  // no rare decorations in this catalogue: the second tab is empty
+  dialog->onTab2Click(nullptr, 0);
+  EXPECT_EQ(dialog->gettabIndex(), 2);
+  EXPECT_EQ(dialog->getRows()->count(), 0u);
+  dialog->onTab1Click(nullptr, 0);
+
+  // A reused row shows exactly the items of its new row.
+  TillKeep::TKColumn4GiftCell* cell = TillKeep::TKColumn4GiftCell::create();
+  cell->drawCell(0);
+  for (int i = 0; i < 4; ++i) {
+    auto* item = dynamic_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100 + i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FLOAT_EQ(item->getPositionX(), 210.0f * i);
+  }
+  auto* first = static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100));
+  EXPECT_EQ(first->getItemId(), "290009");
+  auto* price = dynamic_cast<engine2d::CCLabelTTF*>(first->getItemLayer()->getChildByTag(5));
+  auto* charm = dynamic_cast<engine2d::CCLabelTTF*>(first->getItemLayer()->getChildByTag(8));
+  EXPECT_EQ(labelText(price), "8");
+  EXPECT_EQ(labelText(charm), "1");
+  EXPECT_FALSE(first->getItemLayer()->getChildByTag(10)->isVisible());  // not on sale
+  cell->drawCell(1);
+  EXPECT_TRUE(cell->getChildByTag(100)->isVisible());
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(cell->getChildByTag(100 + i)->isVisible()) << i;
+  EXPECT_EQ(static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100))->getItemId(), "240007");
+}
+
+TEST_F(ConGift, ATapOnAPictureOpensTheSendPanelAndBouncesItADragDoesNot) {
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen();
+  ASSERT_NE(dialog, nullptr);
+  TillKeep::TKColumn4GiftCell* cell = TillKeep::TKColumn4GiftCell::create();
+  cell->drawCell(0);
+  auto* item = static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(101));  // beach chair
+  engine2d::CCNode* picture = item->getItemLayer()->getChildByTag(1);
+  engine2d::extension::CCControlButton* button = nullptr;
+  engine2d::CCArray* children = item->getItemLayer()->getChildren();
+  for (unsigned int i = 0; button == nullptr && i < children->count(); ++i) {
+    button = dynamic_cast<engine2d::extension::CCControlButton*>(children->objectAtIndex(i));
+  }
+  ASSERT_NE(button, nullptr);
+  button->dragFarY = true;  // the finger scrolled the list
+  item->onImageBtnClick(button, 0);
+  EXPECT_FALSE(dialog->isSendLayerVisiable());
+  button->dragFarY = false;
+  item->onImageBtnClick(button, 0);
+  EXPECT_TRUE(dialog->isSendLayerVisiable());
+  EXPECT_EQ(dialog->getSelectedItemId(), 240005);
+  EXPECT_FLOAT_EQ(picture->getScale(), 1.2f);
+  EXPECT_NE(picture->getActionByTag(TillKeep::TKConGiftItem::kBounceTag), nullptr);
+  // the panel is open: another picture's tap does nothing
+  auto* other = static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100));
+  other->onImageBtnClick(button, 0);
+  EXPECT_EQ(dialog->getSelectedItemId(), 240005);
+}
+
+TEST_F(ConGift, AGiftMovesCashAndCharmOnceAndTheNoteGoesWithIt) {
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen();
+  ASSERT_NE(dialog, nullptr);
+  const int cash = player()->points;
+  const int charm = player()->charm;
+  // the picture's tap opens the send panel; a second tap meanwhile does nothing
+  engine2d::CCArray* row = dialog->getCurListByIdx(0);
+  ASSERT_NE(row, nullptr);
+  dialog->updateSendlayerVisiable(true, "290010");
+  EXPECT_TRUE(dialog->isSendLayerVisiable());
+  EXPECT_EQ(labelText(dialog->getCashNum()), "15");
+  EXPECT_EQ(labelText(dialog->getCharmNum()), "X3");
+  EXPECT_EQ(dialog->getMessage(),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("con_gift4", text("heart fountain").c_str()));
+  const bool privately = !dialog->getOkSprite()->isVisible();
+  dialog->onCheckBoxClick(nullptr, 0);
+  EXPECT_EQ(dialog->getOkSprite()->isVisible(), privately);
+
+  // with the cash confirmation on, the first tap does nothing
+  TillKeep::TKStaticData::shared()->setConfirmCash(1);
+  dialog->getSendBtn()->setCanhandle(false);
+  dialog->onSendBtnClick(dialog->getSendBtn(), 0);
+  EXPECT_EQ(player()->points, cash);
+  dialog->getSendBtn()->setCanhandle(true);
+  dialog->onSendBtnClick(dialog->getSendBtn(), 0);
+  EXPECT_EQ(player()->points, cash - 15);
+  EXPECT_EQ(player()->charm, charm + 3);
+  EXPECT_FALSE(dialog->isSendLayerVisiable());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ConGiftCmd") == 1; }));
+  const std::string body = lastBodyWith("ConGiftCmd");
+  EXPECT_NE(body.find("\"itemid\":290010"), std::string::npos) << body;
+  EXPECT_NE(body.find("\"s_points\":3"), std::string::npos) << body;
+  EXPECT_NE(body.find(std::string("\"isPrivate\":") + (privately ? "1" : "0")), std::string::npos)
+      << body;
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(player()->points, cash - 15);
+  EXPECT_EQ(player()->charm, charm + 3);
+  // The server kept the cash it took (the charm it added is its "charmValue").
+  ASSERT_TRUE(start());
+  EXPECT_EQ(player()->points, cash - 15);
+}
+
+TEST_F(ConGift, TooLittleCashSendsNothingAndARefusedGiftIsUndone) {
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen(0, 999999);  // a farm that is no friend
+  ASSERT_NE(dialog, nullptr);
+  const int cash = player()->points;
+  const int charm = player()->charm;
+  dialog->updateSendlayerVisiable(true, "290010");
+  player()->points = 14;
+  dialog->onSendBtnClick(dialog->getSendBtn(), 0);
+  EXPECT_EQ(toastShown(), text("moneyNotEnough"));
+  EXPECT_TRUE(dialog->isSendLayerVisiable());
+  EXPECT_EQ(player()->points, 14);
+  player()->points = cash;
+  dialog->onSendBtnClick(dialog->getSendBtn(), 0);
+  EXPECT_EQ(player()->points, cash - 15);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash; }));
+  EXPECT_EQ(player()->charm, charm);
+  EXPECT_EQ(commandsSeen("ConGiftCmd"), 1);
+}
+
+}  // namespace
