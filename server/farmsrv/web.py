@@ -370,6 +370,9 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = social.handle_control(self.server, command)
             elif path == "/control/charm":
                 reply = self._charm(command)
+            elif path == "/control/rewardcode":
+                from .commands import giftbox
+                reply = giftbox.handle_control(self.server, command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")
