@@ -181,23 +181,23 @@ class RewardCodeTest(GiftCase):
         points, tickets = self.points(), package(self.player(), 100024)
         reply = self.redeem(code)
         self.assertEqual(reply["status"], 1, reply)
-        self.assertEqual(reply["data"]["data"], {"code": 1, "rewards": "points:50,100024:2"})
+        self.assertEqual((reply["data"]["code"], reply["data"]["rewards"]), (1, "points:50,100024:2"))
         self.assertEqual(self.points(), points + 50)
         self.assertEqual(package(self.player(), 100024), tickets + 2)
         used = self.redeem(code)
-        self.assertEqual(used["data"]["data"]["code"], giftbox.CODE_USED)
+        self.assertEqual(used["data"]["code"], giftbox.CODE_USED)
         self.assertEqual(self.points(), points + 50)
         # Another player redeems the same code.
         other = self.second_player(befriend=False)
         self.now += 1
         reply = self.call([("reward/GetCDKeyRewardCmd", [("reward_key", code)])],
                           gameuid=other["gameuid"], authcode=int(other["authcode"]), now=self.now)
-        self.assertEqual(reply["response"][0]["data"]["data"]["code"], 1)
+        self.assertEqual(reply["response"][0]["data"]["code"], 1)
         self.assertNotIn(giftbox.USED_CODES, self.load())
 
     def test_unknown_codes_and_bad_forms(self):
         unknown = self.redeem("ABCDEFGHJK2")
-        self.assertEqual(unknown["data"]["data"], {"code": giftbox.CODE_UNKNOWN})
+        self.assertEqual(unknown["data"], {"code": giftbox.CODE_UNKNOWN})
         for bad in ("abcdefghjk2", "ABCDEFGHJK", "ABCDEFGHJK23", "ABCDE'GHJK2", ""):
             with self.subTest(code=bad):
                 reply = self.redeem(bad)
@@ -259,7 +259,7 @@ class LotteryTest(GiftCase):
         before = self.player()
         reply = self.claim(first)
         self.assertEqual(reply["status"], 1, reply)
-        self.assertEqual(len(reply["data"]["data"]["wheels"]), 1)
+        self.assertEqual(len(reply["data"]["wheels"]), 1)
         after = self.player()
         if item == 100020:
             self.assertEqual(self.points(), 3 + count)

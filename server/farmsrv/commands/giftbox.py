@@ -255,11 +255,11 @@ class GetCDKeyRewardCmd(Command):
         code = params["reward_key"]
         rewards = code_rewards(state.store, code)
         if rewards is None:
-            return {"data": {"code": CODE_UNKNOWN}}
+            return {"code": CODE_UNKNOWN}
         player = state.player
         used = player["loadgame"].setdefault(USED_CODES, [])
         if code in used:
-            return {"data": {"code": CODE_USED}}
+            return {"code": CODE_USED}
         used.append(code)
         for name, count in _reward_entries(rewards):
             if name == "points":
@@ -268,7 +268,7 @@ class GetCDKeyRewardCmd(Command):
                 credit(player, 100021, count)
             elif name.isdigit():
                 _credit_any(player, rules, int(name), count)
-        answer = {"data": {"code": CODE_OK, "rewards": rewards}}
+        answer = {"code": CODE_OK, "rewards": rewards}
         answer.update(_figures(player))
         return answer
 
@@ -402,7 +402,7 @@ class LotteryCmd(Command):
         wins = ["%s:%s:%s:%s" % (player["gameuid"], name, item, count)] + _wins(state.store)
         state.store.db.execute("INSERT OR REPLACE INTO server_state (key, value) VALUES (?, ?)",
                                (WINS_KEY, json.dumps(wins[:WINS_KEEP])))
-        answer = {"data": {"wheels": {"0": added} if added else {}}}
+        answer = {"wheels": {"0": added} if added else {}}
         answer.update(_figures(player))
         answer["ticketCnt"] = str(_package_count(player, TICKET))
         return answer

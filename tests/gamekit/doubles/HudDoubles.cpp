@@ -83,9 +83,6 @@ TKDiscountLayer* TKDiscountLayer::shared() {
 }
 TKRechargePkg* TKRechargePkg::shared() { return dialog<TKRechargePkg>("TKRechargePkg", 2431); }
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
-TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
-  return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
-}
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
 }
