@@ -18,6 +18,7 @@
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Controller/TKCharmRankController.h"
 #include "Util/CommUtil.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
@@ -105,7 +106,6 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     std::vector<std::string> expected;
   } cases[] = {
       {"onSpecialActTwoClick", {"TKDiscountLayer::shared"}},
-      {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
       {"onRechargePkgClick", {"TKRechargePkg::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
   };
@@ -115,6 +115,11 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     EXPECT_EQ(calls(), c.expected) << c.callback;
     gamekit::resetPopupManager();
   }
+  // The code button opens the real gift box.
+  press("onCdKeyBtnClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKFreeGiftBoxLayer::shared());
+  gamekit::resetPopupManager();
+  TillKeep::TKFreeGiftBoxLayer::shared()->purgePopup();
   // The growth fund is the real dialog.
   press("onGrowthClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
