@@ -1,5 +1,6 @@
 #include "View/Dlg/GiftBox/TKDailySignInCell.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -263,12 +264,11 @@ void TKDailySignInCell::onRemedyClick(CCObject* sender, unsigned int) {
 }
 
 void TKDailySignInCell::harvestBack(CCNode*, void* data) {
-  auto* tag = static_cast<CCInteger*>(data);
-  if (tag == nullptr) return;
+  // The flown icon's tag travels in the pointer itself: nothing to free
+  // when a flight never ends.
   if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-    loot->removeChildByTag(tag->getValue(), true);
+    loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
   }
-  tag->release();
 }
 
 }  // namespace TillKeep

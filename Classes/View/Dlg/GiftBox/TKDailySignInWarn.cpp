@@ -1,5 +1,6 @@
 #include "View/Dlg/GiftBox/TKDailySignInWarn.h"
 
+#include <cstdint>
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
@@ -167,12 +168,11 @@ void TKDailySignInWarn::_onConfirmCashLayer() {
 }
 
 void TKDailySignInWarn::harvestBack(CCNode*, void* data) {
-  auto* tag = static_cast<CCInteger*>(data);
-  if (tag == nullptr) return;
+  // The flown icon's tag travels in the pointer itself: nothing to free
+  // when a flight never ends.
   if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-    loot->removeChildByTag(tag->getValue(), true);
+    loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
   }
-  tag->release();
 }
 
 }  // namespace TillKeep

@@ -1,5 +1,6 @@
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,12 +56,9 @@ TKUserSignIn* record() {
 class FlightEnd : public CCObject {
  public:
   void done(CCNode*, void* data) {
-    auto* tag = static_cast<CCInteger*>(data);
-    if (tag == nullptr) return;
     if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-      loot->removeChildByTag(tag->getValue(), true);
+      loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
     }
-    tag->release();
   }
 };
 }  // namespace
@@ -223,8 +221,7 @@ void TKFreeGiftBoxLayer::flyReward(const std::string& itemId, int count, const c
                                    CCObject* owner, SEL_CallFuncND done) {
   const CCSize design = CCEGLView::sharedOpenGLView()->getDesignResolutionSize();
   const int id = std::atoi(itemId.c_str());
-  CCInteger* tag = CCInteger::create(id);
-  tag->retain();  // released by the end of the flight
+  void* tag = reinterpret_cast<void*>(static_cast<intptr_t>(id));
   CCCallFuncND* callback = nullptr;
   if (owner != nullptr && done != nullptr) {
     callback = CCCallFuncND::create(owner, done, tag);
@@ -476,12 +473,11 @@ void TKFreeGiftBoxLayer::onReceiveBtn(CCObject*, unsigned int) {
 }
 
 void TKFreeGiftBoxLayer::harvestBack(CCNode*, void* data) {
-  auto* tag = static_cast<CCInteger*>(data);
-  if (tag == nullptr) return;
+  // The flown icon's tag travels in the pointer itself: nothing to free
+  // when a flight never ends.
   if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-    loot->removeChildByTag(tag->getValue(), true);
+    loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
   }
-  tag->release();
 }
 
 void TKFreeGiftBoxLayer::onConClick(CCObject*, unsigned int) { TKUtilies::fbShowFansWall(kFanPage); }

@@ -3,6 +3,7 @@
 // a panel of up to four slots (none for a single reward) and flies them.
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -276,8 +277,7 @@ void TKFreeGiftBoxLayer::_playRewardItemAction(std::string name, int count, int 
     start.x = cdrewardImg[slot]->getPositionX() + 300;
   }
   if (CCNode* root = getDisplyObject()) start = root->convertToWorldSpace(start);
-  CCInteger* carried = CCInteger::create(tag);
-  carried->retain();  // released by rewardDone
+  void* carried = reinterpret_cast<void*>(static_cast<intptr_t>(tag));
   UIUtil::playRewardAni(start, 1, 1.65f, (name + ".png").c_str(), 0.5f, 1, target, count, tag,
                         CCCallFuncND::create(
                             this, callfuncND_selector(TKFreeGiftBoxLayer::rewardDone), carried),
@@ -289,12 +289,11 @@ void TKFreeGiftBoxLayer::_playRewardItemAction(std::string name, int count, int 
 }
 
 void TKFreeGiftBoxLayer::rewardDone(CCNode*, void* data) {
-  auto* tag = static_cast<CCInteger*>(data);
-  if (tag == nullptr) return;
+  // The flown icon's tag travels in the pointer itself: nothing to free
+  // when a flight never ends.
   if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-    loot->removeChildByTag(tag->getValue(), true);
+    loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
   }
-  tag->release();
 }
 
 void TKFreeGiftBoxLayer::_setCDKeyLayerVisible(bool visible) {
