@@ -561,6 +561,8 @@ def build(db):
                                                 text(c, "CODE", w / 2, h * 0.6, 14, fill="#FFFFFF", outline=darker(P.COIN[2], 0.3))))
     U("commoditybg.png", 96, 92, P_(panel, fill=lighter(P.WHEAT[1], 0.4)))
     U("disCommoditybg.png", 96, 92, P_(panel, fill=lighter(P.STONE[1], 0.3), border=P.STONE[2]))
+    # the day slot's tap area: nothing drawn (a list's rows come back at full opacity)
+    U("signInHitArea.png", 32, 32, lambda c, w, h: None)
     # the slot machine's four lights, off and on
     for group, tones in (("a", P.COIN), ("b", P.RED)):
         U("rotatelight%s0.png" % group, 28, 28, lambda c, w, h, t=tones: (circle(c, w / 2, h / 2, 10),

@@ -76,8 +76,9 @@ def daily_sign_in_item():
             sprite("shopLock.png", 50, 30, member="lockSpr%d" % i),
             label(50, 62, 80, 36, 28, member="dateLb%d" % i),
             label(50, 22, 96, 28, 18, member="unlocklb%d" % i),
-            button(50, 46, 96, 90, "commoditybg.png", "onSignClick", member="signbtn%d" % i),
-            button(50, 46, 96, 90, "commoditybg.png", "onRemedyClick", member="remedybtn%d" % i),
+            button(50, 46, 96, 90, "signInHitArea.png", "onSignClick", member="signbtn%d" % i),
+            button(50, 46, 96, 90, "signInHitArea.png", "onRemedyClick",
+                   member="remedybtn%d" % i),
         ]))
     return {"root": layer(w=w, h=h, children=children)}
 
@@ -127,7 +128,7 @@ def login_eve2():
                member="againBtn"),
         item("100020.png", 900, 160, member="moneyCon", scale=0.4),
         label(940, 160, 40, 34, 24, member="cashNumTF", colour=WHITE),
-        button(940, 670, 56, 52, "greenNormalBtn.png", "onAskBtn", title="?"),
+        button(870, 670, 56, 52, "greenNormalBtn.png", "onAskBtn", title="?"),
         button(985, 690, 60, 52, "redNormalBtn.png", "onclose", member="closeBtn", title="X"),
     ])
 
