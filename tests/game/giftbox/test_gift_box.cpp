@@ -14,6 +14,8 @@
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Model/Vip/TKGameVip.h"
+#include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
@@ -152,6 +154,34 @@ TEST_F(GiftBox, SignTodayShowsAtOnceAndTheServerKeepsIt) {
   relogin();
   EXPECT_EQ(record()->signList, std::to_string(day));
   EXPECT_EQ(count(item), before + 1);
+}
+
+TEST_F(GiftBox, TheFifthRowShowsOnlyTheMonthsLastDays) {
+  open();
+  const struct {
+    const char* monthDays;
+    int shown;
+  } cases[] = {{"31", 3}, {"30", 2}, {"29", 1}, {"28", 0}};
+  for (const auto& c : cases) {
+    record()->monthDays = c.monthDays;
+    TKDailySignInCell* cell = rowOf(29);
+    for (int slot = 0; slot < TKDailySignInCell::kSlots; ++slot) {
+      EXPECT_EQ(cell->getSlotLayer(slot)->isVisible(), slot < c.shown)
+          << c.monthDays << " days, slot " << slot;
+    }
+  }
+  // A day only in the make-up list shows signed like a signed day.
+  record()->remedyList = "2";
+  record()->nowDate = "10";
+  TKDailySignInCell* cell = rowOf(2);
+  EXPECT_TRUE(cell->getTick(1)->isVisible());
+  EXPECT_FALSE(cell->getRemedyButton(1)->isEnabled());
+  // Day 7 is missed: the make-up hint, no lock.
+  EXPECT_TRUE(cell->getUnlockLabel(6)->isVisible());
+  EXPECT_FALSE(cell->getLock(6)->isVisible());
+  TKDailySignInCell* next = rowOf(11);
+  EXPECT_TRUE(next->getLock(3)->isVisible());  // day 11: a future day
+  EXPECT_FALSE(next->getRemedyButton(3)->isEnabled());
 }
 
 TEST_F(GiftBox, ASignInTheServerRefusesIsTakenBack) {
@@ -445,6 +475,58 @@ TEST_F(Lottery, ASpinTheServerRefusesIsUndone) {
   EXPECT_FALSE(lottery->canFreeReward());
   EXPECT_TRUE(lottery->againBtn->isEnabled());
   EXPECT_FALSE(lottery->getRotateView()->isEnabled());
+}
+
+TEST_F(Lottery, AVipSpinComesFirstAndIsUndoneWhenTheServerRefusesIt) {
+  ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"points\":10,\"level\":8}"));
+  relogin();
+  TillKeep::TKGameVip* vip = session()->vip;
+  ASSERT_NE(vip, nullptr);
+  ASSERT_GE(vip->getFuncMax(7), 1);
+  // A VIP on this screen only (the server's record has no VIP time).
+  vip->getUserData()->vipEndTime = TillKeep::CommUtil::getCurrentTime() + 86400;
+  session()->updatePackageItemCountById(100024, 1 - tickets());
+  LoginEveLayer2* lottery = openLottery();
+  const int most = vip->getFuncMax(7);
+  EXPECT_TRUE(lottery->getVipMark()->isVisible());
+  EXPECT_FALSE(lottery->moneyCon->isVisible());
+  const std::string start = text("lottery_start");
+  EXPECT_EQ(lottery->againBtn->getTitleForState(CCControlStateNormal)->getCString(),
+            start + "(" + std::to_string(most) + "/" + std::to_string(most) + ")");
+  lottery->onConfirmButtonClick();
+  // The VIP use is taken, the ticket and the cash stay.
+  EXPECT_EQ(vip->getFuncUsed(7), 1);
+  EXPECT_EQ(tickets(), 1);
+  EXPECT_EQ(player()->points, 10);
+  EXPECT_EQ(lottery->againBtn->getTitleForState(CCControlStateNormal)->getCString(),
+            start + "(" + std::to_string(most - 1) + "/" + std::to_string(most) + ")");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return vip->getFuncUsed(7) == 0; }));
+  ASSERT_TRUE(settled());
+  EXPECT_NE(lastBodyWith("useVipCard").find("\"useVipCard\":1"), std::string::npos);
+  EXPECT_FALSE(lottery->canFreeReward());
+  EXPECT_TRUE(lottery->againBtn->isEnabled());
+}
+
+TEST_F(Lottery, AClaimTheServerRefusesDropsThePrize) {
+  // A free turn on this screen that the server never granted.
+  session()->getLotteryData()->setObject(CCString::create("1"), "freeTimes");
+  LoginEveLayer2* lottery = openLottery();
+  EXPECT_TRUE(lottery->getRotateView()->isEnabled());  // armed at once: no payment
+  EXPECT_FALSE(lottery->againBtn->isEnabled());
+  const int points = player()->points;
+  const int coins = player()->coin;
+  const int ticketCount = tickets();
+  wheelSays("StartRotate");
+  wheelSays("RotateFinished");
+  EXPECT_EQ(lottery->getPendingReward()->count(), 2u);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return lottery->getPendingReward()->count() == 0; }));
+  ASSERT_TRUE(settled());
+  EXPECT_FALSE(lottery->getRewardBtn->isVisible());
+  lottery->getRewardAction();  // nothing left to collect
+  EXPECT_EQ(player()->points, points);
+  EXPECT_EQ(player()->coin, coins);
+  EXPECT_EQ(tickets(), ticketCount);
+  EXPECT_EQ(commandsSeen("LotteryCmd"), 1);
 }
 
 TEST_F(Lottery, TooLittleCashOpensTheRechargeDialog) {
