@@ -299,15 +299,24 @@ def new_wheel(rules, rng=random):
     return ",".join(cells + [str(stop), extra])
 
 
+def _next_wheel(player, rec, rules):
+    """The farm's next wheel record. The draws follow the farm's own count of
+    wheels (the game is told each stop cell in advance anyway), so that a
+    farm's answers can be made again."""
+    drawn = _int(rec.get("drawn"))
+    rec["drawn"] = str(drawn + 1)
+    return new_wheel(rules, random.Random("%s:%d" % (player.get("gameuid"), drawn)))
+
+
 def lottery_record(player, rules):
-    """The farm's lottery: {"freeTimes", "queue"}; the queue filled up."""
+    """The farm's lottery: {"freeTimes", "queue", "drawn"}; the queue filled up."""
     loadgame = player["loadgame"]
     rec = loadgame.get(LOTTERY)
     if not isinstance(rec, dict) or not isinstance(rec.get("queue"), list):
         rec = {"freeTimes": "0", "queue": []}
         loadgame[LOTTERY] = rec
     while len(rec["queue"]) < QUEUE:
-        wheel = new_wheel(rules)
+        wheel = _next_wheel(player, rec, rules)
         if wheel is None:
             break
         rec["queue"].append(wheel)
@@ -395,7 +404,7 @@ class LotteryCmd(Command):
         credit(player, _int(item), _int(count))
         rec["freeTimes"] = "0"
         rec["queue"].pop(0)
-        added = new_wheel(rules)
+        added = _next_wheel(player, rec, rules)
         if added is not None:
             rec["queue"].append(added)
         name = _plain_name(player["login"].get("displayname"))
