@@ -315,6 +315,8 @@ class TKGameSession : public engine2d::CCObject {
   int fbTradeCellCount = 0;
   int newPetSource = 0;
   bool freeGiftBoxPending = false;
+  /// Set by a make-up day: the gift box reopens on its sign-in tab.
+  bool reopenSignInTab = false;
   TKUserSignIn* userSigninData = nullptr;
   int sevenDayLastDay = 0;
   int sevenDayToday = 0;

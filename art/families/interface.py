@@ -637,6 +637,28 @@ def build(db):
     U("discount_openBox.png", 110, 110, open_box)
     U("addImgSp.png", 48, 24, lambda c, w, h: (badge(c, 12, h / 2, 10, P.RED),
                                                text(c, "+", 12, h * 0.76, 17, fill="#FFFFFF", outline=P.RED[2])))
+    # the gift box: its tab icons and the calendar's day slots
+    def calendar(c, w, h):
+        rounded_rect(c, 4, 8, w - 8, h - 12, 6); fill_stroke(c, "#FFFFFF", P.UI_BROWN, 2.5)
+        rounded_rect(c, 4, 8, w - 8, h * 0.28, 6); fill_stroke(c, P.RED[0], P.RED[2], 2.5)
+        for x in (w * 0.3, w * 0.7):
+            pill(c, x - 3, 2, 6, 14); fill_stroke(c, P.STONE[0], P.STONE[2], 1.5)
+        text(c, "31", w / 2, h * 0.86, h * 0.38, fill=P.UI_BROWN)
+    U("monthImage.png", 56, 56, calendar)
+    U("cdKeyIcon.png", 56, 56, lambda c, w, h: (rounded_rect(c, 3, h * 0.22, w - 6, h * 0.56, 6),
+                                                fill_stroke(c, P.COIN[0], darker(P.COIN[2], 0.3), 2.5),
+                                                text(c, "CODE", w / 2, h * 0.6, 14, fill="#FFFFFF", outline=darker(P.COIN[2], 0.3))))
+    U("commoditybg.png", 96, 92, P_(panel, fill=lighter(P.WHEAT[1], 0.4)))
+    U("disCommoditybg.png", 96, 92, P_(panel, fill=lighter(P.STONE[1], 0.3), border=P.STONE[2]))
+    # the day slot's tap area: nothing drawn (a list's rows come back at full opacity)
+    U("signInHitArea.png", 32, 32, lambda c, w, h: None)
+    # the slot machine's four lights, off and on
+    for group, tones in (("a", P.COIN), ("b", P.RED)):
+        U("rotatelight%s0.png" % group, 28, 28, lambda c, w, h, t=tones: (circle(c, w / 2, h / 2, 10),
+                                                                          fill_stroke(c, darker(t[1], 0.45), darker(t[2], 0.5), 2)))
+        U("rotatelight%s1.png" % group, 28, 28, lambda c, w, h, t=tones: (circle(c, w / 2, h / 2, 12),
+                                                                          fill_stroke(c, lighter(t[0], 0.3), t[2], 2),
+                                                                          circle(c, w * 0.42, h * 0.4, 3), colour(c, "#FFFFFF"), c.fill()))
     return out
 
 

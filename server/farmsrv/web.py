@@ -394,6 +394,9 @@ class FarmHandler(BaseHTTPRequestHandler):
                 reply = activities.control(self.server.store, command, clock.now())
             elif path == "/control/circus":
                 reply = self._circus(command)
+            elif path == "/control/rewardcode":
+                from .commands import giftbox
+                reply = giftbox.handle_control(self.server, command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")

@@ -110,6 +110,13 @@ SERVER_GROUPS = [
     # entries), or, from the second box on, the monkey with the chance
     # `monkey_percent`.
     ('CircusTreasure', 'price rewards monkey_percent'),
+    # The gift box's monthly sign-in calendar: the item (one of it) a day of
+    # the month pays when signed or made up; day 0 is the monthly award
+    # (`count` of the item) for a month with every day signed.
+    ('SignInReward', 'day item count'),
+    # The slot machine's wheel: its twelve cells in wheel order, each an
+    # item and count, and the weight the server draws the stop cell with.
+    ('LotteryPrize', 'item count weight'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

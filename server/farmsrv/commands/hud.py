@@ -210,15 +210,6 @@ class GetOrderDataCmd(Command):
         return {"orderlist": found if isinstance(found, dict) else {}}
 
 
-@command("LotteryCmd", params={"action": Param(str, choices=("getLotteryData",))})
-class LotteryCmd(Command):
-    """The lottery's wheels, when the player's record has them."""
-
-    def apply(self, state, params, rules, now):
-        lottery = _loadgame(state).get("lotteryData")
-        return {"data": {"lotteryData": lottery}} if isinstance(lottery, dict) else {}
-
-
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
                                        "AntiStealActivity", tenday.KEY, paypackage.KEY)

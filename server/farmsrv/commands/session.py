@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import vip
+from . import giftbox, vip
 from .offers import fund_view
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
 from .wishwell import settings as _well_settings
@@ -80,8 +80,10 @@ class LoginNew(Command):
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
-        return {"login": login, "loadgame": vip.with_vip(with_settings(player["loadgame"], rules),
-                                                         state.store, player, rules, now)}
+        answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
+                              rules, now)
+        return {"login": login,
+                "loadgame": giftbox.with_giftbox(answer, state.store, player, rules, now)}
 
 
 @command("LoadGame")
@@ -93,8 +95,9 @@ class LoadGame(Command):
         ensure_house(state.player, rules)
         npc_buys_on_load(state.player, now)
         vip.sync_on_load(state.player, rules, now)
-        return vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
-                            state.player, rules, now)
+        answer = vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
+                              state.player, rules, now)
+        return giftbox.with_giftbox(answer, state.store, state.player, rules, now)
 
 
 @command("LoadWorld")

@@ -18,6 +18,7 @@
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Controller/TKCharmRankController.h"
 #include "Util/CommUtil.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/CharmRank/TKCharmRankLayer.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetResult.h"
@@ -106,7 +107,6 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     const char* callback;
     std::vector<std::string> expected;
   } cases[] = {
-      {"onCdKeyBtnClick", {"TKFreeGiftBoxLayer::shared"}},
       {"onLimitIconClick", {"TKLimitDlg::shared"}},
   };
   for (const Case& c : cases) {
@@ -115,13 +115,18 @@ TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
     EXPECT_EQ(calls(), c.expected) << c.callback;
     gamekit::resetPopupManager();
   }
-  // The growth fund and the ten-day offer are the real dialogs.
+  // The growth fund, the ten-day offer, the gift package and the gift box
+  // (the code button) are the real dialogs.
   press("onSpecialActTwoClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKDiscountLayer::shared());
   gamekit::resetPopupManager();
   press("onRechargePkgClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKRechargePkg::shared());
   gamekit::resetPopupManager();
+  press("onCdKeyBtnClick");
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKFreeGiftBoxLayer::shared());
+  gamekit::resetPopupManager();
+  TillKeep::TKFreeGiftBoxLayer::shared()->purgePopup();
   press("onGrowthClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
   gamekit::resetPopupManager();

@@ -28,7 +28,9 @@
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Dlg/Lottery/LoginEveLayer2.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/Peddler/PeddlersRestUI.h"
@@ -280,12 +282,12 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
   } cases[] = {
       {200001, 5, {}},   // the market dialog itself, below
       {200005, 14, {}},  // the peddler's own dialogs: below
-      {200011, 1, {"TKFreeGiftBoxLayer::setBuilding(building)"}},
+      {200011, 1, {}},  // the real gift box, below
       {200014,
        1,
        {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
       {200017, 6, {}},   // the circus hub itself, below
-      {200006, 6, {"LoginEveLayer2::setTKIsoEntity(building)", "LoginEveLayer2::getPopup()"}},
+      {200006, 6, {}},   // the real lottery, below
   };
   session()->setLotteryData(CCDictionary::create());
   // The peddler rests: a tap on his station opens his rest dialog.
@@ -313,6 +315,18 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
     gamekit::resetServiceDialogs();
     view->onClick();
     EXPECT_EQ(dialogs(), c.calls);
+    if (c.id == 200011 || c.id == 200006) {
+      TillKeep::TKPopup* real = TillKeep::LoginEveLayer2::shared();
+      if (c.id == 200011) real = TillKeep::TKFreeGiftBoxLayer::shared();
+      EXPECT_EQ(gamekit::currentPopup(), real);
+      if (c.id == 200011) {
+        EXPECT_EQ(TillKeep::TKFreeGiftBoxLayer::shared()->getBuilding(), view);
+      } else {
+        EXPECT_EQ(TillKeep::LoginEveLayer2::shared()->getTKIsoEntity(), view);
+      }
+      gamekit::resetPopupManager();
+      real->purgePopup();
+    }
     if (c.id == 200001) {
       // The tap closes the market's gate until the dialog goes again.
       ASSERT_NE(gamekit::currentPopup(), nullptr);

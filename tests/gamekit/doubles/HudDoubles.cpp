@@ -76,9 +76,6 @@ void resetHudDoubles() {
 namespace TillKeep {
 
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
-TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::shared() {
-  return dialog<TKFreeGiftBoxLayer>("TKFreeGiftBoxLayer", 2435);
-}
 SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
   return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
 }

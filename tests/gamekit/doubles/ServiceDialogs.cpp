@@ -18,19 +18,6 @@ void resetServiceDialogs() {
 
 namespace TillKeep {
 
-LoginEveLayer2* LoginEveLayer2::shared() {
-  static LoginEveLayer2* s_instance = new LoginEveLayer2();
-  return s_instance;
-}
-TKPopup* LoginEveLayer2::getPopup() {
-  g_calls.add("LoginEveLayer2::getPopup()");
-  return nullptr;
-}
-void LoginEveLayer2::setTKIsoEntity(TKIsoEntity* building) {
-  g_calls.add(std::string("LoginEveLayer2::setTKIsoEntity(") +
-              (building != nullptr ? "building" : "null") + ")");
-}
-
 EnvelopeLayer* EnvelopeLayer::shared() {
   static EnvelopeLayer* s_instance = new EnvelopeLayer();
   return s_instance;
@@ -41,11 +28,6 @@ TKPopup* EnvelopeLayer::getPopup() {
 }
 void EnvelopeLayer::setBuilding(TKIsoEntity* building) {
   g_calls.add(std::string("EnvelopeLayer::setBuilding(") +
-              (building != nullptr ? "building" : "null") + ")");
-}
-
-void TKFreeGiftBoxLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("TKFreeGiftBoxLayer::setBuilding(") +
               (building != nullptr ? "building" : "null") + ")");
 }
 
