@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import Command, Param, Refuse, command, guard, offers, shop, train
+from . import Command, Param, Refuse, command, guard, offers, sevenday, shop, train
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -220,15 +220,19 @@ class LotteryCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity")),
+                                       "AntiStealActivity", sevenday.KEY)),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
-                                  "getGrownAward")),
+                                  "getGrownAward", sevenday.ACTION)),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
     is the offers module's); the shop's package offers
     ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
-    ("AntiStealActivity" "buyAntiStealTime") the guard module's."""
+    ("AntiStealActivity" "buyAntiStealTime") the guard module's, the
+    seven-day login reward ("LoginSevenDayActivity") the sevenday module's."""
+
+    def _seven(self, params):
+        return params["activitykey"] == sevenday.KEY
 
     def _package(self, params):
         package = params["activitykey"] == "PackageBuyActivity"
@@ -249,7 +253,9 @@ class ActivityBaseCmd(Command):
         return claim
 
     def check(self, state, params, rules):
-        if self._fund_claim(params):
+        if self._seven(params):
+            sevenday.check_claim(state, params, rules)
+        elif self._fund_claim(params):
             offers.check_claim(state, params, rules)
         elif self._guard(params):
             guard.check_purchase(state, params, rules)
@@ -257,6 +263,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._seven(params):
+            return sevenday.apply_claim(state, params, rules, now)
         if self._fund_claim(params):
             return offers.apply_claim(state, params, rules, now)
         if self._guard(params):
