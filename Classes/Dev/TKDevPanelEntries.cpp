@@ -14,7 +14,6 @@ void addDevPanelMonkeyEntries();
 void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
-void addDevPanelGuardEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 
@@ -29,7 +28,6 @@ void addDevPanelEntries() {
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
   addDevPanelFriendsEntries();
-  addDevPanelGuardEntries();
   addDevPanelLettersEntries();
 }
 
