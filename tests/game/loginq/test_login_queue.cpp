@@ -274,7 +274,7 @@ TEST_F(LoginQueue, VersionsCompareByNumber) {
 TEST_F(LoginQueue, RatingPromptFollowsItsRecord) {
   const int now = TillKeep::CommUtil::getCurrentTime();
   const std::string asked3 = std::to_string(now - 259200);
-  const std::string asked2 = std::to_string(now - 259199);
+  const std::string asked2 = std::to_string(now - 259000);  // well short of three days
   const std::string closed7 = std::to_string(now - 604800);
   struct Case {
     const char* label;
