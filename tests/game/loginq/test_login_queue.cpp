@@ -21,6 +21,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "View/Dlg/SevenDaysReward/SevenDaysRewardLayer.h"
@@ -414,6 +415,32 @@ TEST_F(LoginQueue, ClaimIsPaidByTheServerAndItsFiguresTaken) {
   ASSERT_TRUE(settled());
   EXPECT_EQ(package(100010), 2);
   EXPECT_EQ(session()->sevenDayGet, 2);
+}
+
+TEST_F(LoginQueue, ClaimReplyValuesOutOfRangeAreLeftOut) {
+  struct Case {
+    const char* reply;
+    int got, points, saws;
+  } cases[] = {
+      {"{\"LoginSevenDayActivity\":{\"get\":\"4\"},\"points\":\"30\",\"package\":{\"100011\":\"7\"}}",
+       4, 30, 7},
+      {"{\"LoginSevenDayActivity\":{\"get\":\"9\"},\"points\":\"-5\",\"package\":{\"100011\":\"-2\"}}",
+       3, 20, 1},
+      {"{\"LoginSevenDayActivity\":{\"get\":\"-1\"},\"package\":{\"x1\":\"3\",\"\":\"3\"}}", 3, 20, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    session()->sevenDayGet = 3;
+    player()->updateCashAndCoin(player()->points - 20, 0);
+    session()->updatePackageItemCountById(100011, 1 - package(100011));
+    CCDictionary* reply = TillKeep::TKJsonReply::parse(c.reply);
+    ASSERT_NE(reply, nullptr);
+    SevenDaysRewardLayer::takeClaimReply(reply);
+    EXPECT_EQ(session()->sevenDayGet, c.got);
+    EXPECT_EQ(player()->points, c.points);
+    EXPECT_EQ(package(100011), c.saws);
+    EXPECT_EQ(package(0), 0);
+  }
 }
 
 TEST_F(LoginQueue, RefusedClaimIsUndone) {

@@ -68,27 +68,7 @@ class SevenDayClaim : public CCObject {
 
   void onPaid(CCObject* result) {
     auto* reply = dynamic_cast<TKNetResult*>(result);
-    CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
-    TKGameSession* s = session();
-    if (data == nullptr || s == nullptr) return;
-    if (auto* record = dynamic_cast<CCDictionary*>(data->objectForKey("LoginSevenDayActivity"))) {
-      s->sevenDayLastDay = readInt(record, "lastday", s->sevenDayLastDay);
-      s->sevenDayToday = readInt(record, "today", s->sevenDayToday);
-      s->sevenDayGet = readInt(record, "get", s->sevenDayGet);
-    }
-    if (TKPlayer* player = me()) {
-      const int points = readInt(data, "points", player->points);
-      if (points != player->points) player->updateCashAndCoin(player->points - points, 0);
-    }
-    if (auto* package = dynamic_cast<CCDictionary*>(data->objectForKey("package"))) {
-      CCDictElement* element = nullptr;
-      CCDICT_FOREACH(package, element) {
-        auto* count = dynamic_cast<CCString*>(element->getObject());
-        if (count == nullptr) continue;
-        const std::string id = element->getStrKey();
-        s->updatePackageItemCountById(id, count->intValue() - s->getItemCountInPackageById(id));
-      }
-    }
+    SevenDaysRewardLayer::takeClaimReply(reply != nullptr ? reply->getResultData() : nullptr);
   }
 
   void onRefused(CCObject*) {
@@ -435,6 +415,33 @@ void SevenDaysRewardLayer::onFanHuiClick() {
 }
 
 void SevenDaysRewardLayer::onFanHuiButton(CCObject*, unsigned int) { onFanHuiClick(); }
+
+void SevenDaysRewardLayer::takeClaimReply(CCDictionary* data) {
+  TKGameSession* s = session();
+  if (data == nullptr || s == nullptr) return;
+  if (auto* record = dynamic_cast<CCDictionary*>(data->objectForKey("LoginSevenDayActivity"))) {
+    s->sevenDayLastDay = readInt(record, "lastday", s->sevenDayLastDay);
+    s->sevenDayToday = readInt(record, "today", s->sevenDayToday);
+    const int got = readInt(record, "get", s->sevenDayGet);
+    if (got >= 0 && got <= 7) s->sevenDayGet = got;
+  }
+  if (TKPlayer* player = me()) {
+    const int points = readInt(data, "points", player->points);
+    if (points >= 0 && points != player->points) {
+      player->updateCashAndCoin(player->points - points, 0);
+    }
+  }
+  if (auto* package = dynamic_cast<CCDictionary*>(data->objectForKey("package"))) {
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(package, element) {
+      auto* count = dynamic_cast<CCString*>(element->getObject());
+      if (count == nullptr || count->intValue() < 0) continue;
+      const std::string id = element->getStrKey();
+      if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+      s->updatePackageItemCountById(id, count->intValue() - s->getItemCountInPackageById(id));
+    }
+  }
+}
 
 void SevenDaysRewardLayer::sevenBack(CCNode*, void* data) {
   auto* tag = static_cast<CCInteger*>(data);

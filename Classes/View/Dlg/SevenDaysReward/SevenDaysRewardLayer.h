@@ -40,6 +40,10 @@ class SevenDaysRewardLayer : public GameUIFactory {
   void onCloseBtn(engine2d::CCObject* sender, unsigned int controlEvent);
   void onWenHaoClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onFanHuiClick();
+  /// Takes a paid claim's figures from the server's reply item data: the
+  /// seven-day record ("get" 0..7), the cash ("points") and the package
+  /// counts ("package" {id: count}); values out of range are left out.
+  static void takeClaimReply(engine2d::CCDictionary* data);
   /// End of a reward icon's flight: removes the icon of the tag `data` (a
   /// CCInteger, owned by the flight's callback) from the loot container.
   static void sevenBack(engine2d::CCNode* node, void* data);
