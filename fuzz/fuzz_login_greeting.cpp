@@ -17,8 +17,8 @@
 #include "View/Dlg/SevenDaysReward/SevenDaysRewardLayer.h"
 #include "engine2d.h"
 
-using engine2d::CCDictionary;
 using engine2d::CCDictElement;
+using engine2d::CCDictionary;
 using engine2d::CCString;
 using TillKeep::TKActivityManager;
 
@@ -35,7 +35,8 @@ void readParams(const std::string& text) {
     auto* value = dynamic_cast<CCString*>(element->getObject());
     if (value == nullptr || key.empty()) __builtin_trap();
     const std::string v = value->getCString();
-    if (key.find_first_of(",:") != std::string::npos || v.find_first_of(",:") != std::string::npos) {
+    if (key.find_first_of(",:") != std::string::npos ||
+        v.find_first_of(",:") != std::string::npos) {
       __builtin_trap();
     }
   }

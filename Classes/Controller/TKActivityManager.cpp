@@ -57,7 +57,7 @@ Gui* hud() { return Gui::shared(); }
 }  // namespace
 
 const char* const TKActivityManager::kSteps[9] = {
-    "newVersion", "DailyTenActivity", "sevenDaysAct",      "evaluate",  "farmlandCompen",
+    "newVersion", "DailyTenActivity",  "sevenDaysAct", "evaluate", "farmlandCompen",
     "showNews",   "GetAddFriendPoint", "showWinnower", "showGear"};
 
 TKActivityManager* TKActivityManager::shared() {
@@ -151,14 +151,22 @@ void TKActivityManager::start() {
 }
 
 void TKActivityManager::runStep(const std::string& key) {
-  if (key == "newVersion") showVersionLayer();
-  else if (key == "DailyTenActivity") tenDaySpecial();
-  else if (key == "sevenDaysAct") doSevenDaysAct();
-  else if (key == "evaluate") doEvaluateAct();
-  else if (key == "showNews") showNewspaper();
-  else if (key == "GetAddFriendPoint") getAddFriendPoint();
-  else if (key == "showWinnower") showWinnower();
-  else if (key == "showGear") showGetGear();
+  if (key == "newVersion")
+    showVersionLayer();
+  else if (key == "DailyTenActivity")
+    tenDaySpecial();
+  else if (key == "sevenDaysAct")
+    doSevenDaysAct();
+  else if (key == "evaluate")
+    doEvaluateAct();
+  else if (key == "showNews")
+    showNewspaper();
+  else if (key == "GetAddFriendPoint")
+    getAddFriendPoint();
+  else if (key == "showWinnower")
+    showWinnower();
+  else if (key == "showGear")
+    showGetGear();
 }
 
 void TKActivityManager::finish(std::string key) {
@@ -220,7 +228,8 @@ void TKActivityManager::getTenDaySpecialSuc(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* item = reply != nullptr ? reply->getResultData() : nullptr;
   auto* data = item != nullptr ? dynamic_cast<CCDictionary*>(item->objectForKey("data")) : nullptr;
-  auto* offer = data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("BuyTenDay")) : nullptr;
+  auto* offer =
+      data != nullptr ? dynamic_cast<CCDictionary*>(data->objectForKey("BuyTenDay")) : nullptr;
   if (offer == nullptr) return;
   offer->retain();
   CC_SAFE_RELEASE(m_tenDayData);
@@ -356,7 +365,8 @@ void TKActivityManager::checkAddFriendPoint() {
   bool waiting = false;
   for (unsigned i = 0; m_queue != nullptr && i < m_queue->count(); ++i) {
     auto* entry = dynamic_cast<CCString*>(m_queue->objectAtIndex(i));
-    waiting = waiting || (entry != nullptr && std::string(entry->getCString()) == "GetAddFriendPoint");
+    waiting =
+        waiting || (entry != nullptr && std::string(entry->getCString()) == "GetAddFriendPoint");
   }
   if (!waiting) return;
   TKGameSession* s = session();

@@ -119,10 +119,10 @@ TEST_F(LoginQueue, StepsShowOneAtATimeInOrderAndUnbuiltOnesPass) {
   TillKeep::TKStaticData::shared()->setNewVersion("9.0");
   ASSERT_NE(session()->sevenDayToday, session()->sevenDayLastDay);
   TKActivityManager* greeting = TKActivityManager::shared();
-  EXPECT_EQ(queueKeys(), (std::vector<std::string>{"newVersion", "DailyTenActivity",
-                                                    "sevenDaysAct", "evaluate", "farmlandCompen",
-                                                    "showNews", "GetAddFriendPoint",
-                                                    "showWinnower", "showGear"}));
+  EXPECT_EQ(queueKeys(),
+            (std::vector<std::string>{"newVersion", "DailyTenActivity", "sevenDaysAct", "evaluate",
+                                      "farmlandCompen", "showNews", "GetAddFriendPoint",
+                                      "showWinnower", "showGear"}));
   greeting->start();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKVersionUpdateLayer::shared());
   EXPECT_FALSE(SevenDaysRewardLayer::hasShared());  // not yet: one at a time
@@ -202,11 +202,11 @@ TEST_F(LoginQueue, OpenParamsAreReadAsTheQueueReadsThem) {
     std::vector<std::pair<const char*, const char*>> values;
     unsigned count;
   } cases[] = {
-      {"a:1,a:2", {{"a", "2"}}, 1},                        // the later entry wins
-      {"a:b:c", {{"a", "b"}}, 1},                          // up to the second ":"
-      {"", {}, 0},                                         // nothing
-      {"x:1,", {{"x", "1"}}, 1},                           // a trailing "," adds nothing
-      {"bare,k:v", {{"k", "v"}}, 1},                       // a piece without ":" is skipped
+      {"a:1,a:2", {{"a", "2"}}, 1},   // the later entry wins
+      {"a:b:c", {{"a", "b"}}, 1},     // up to the second ":"
+      {"", {}, 0},                    // nothing
+      {"x:1,", {{"x", "1"}}, 1},      // a trailing "," adds nothing
+      {"bare,k:v", {{"k", "v"}}, 1},  // a piece without ":" is skipped
       {"LimitActivity:123,act5:1", {{"LimitActivity", "123"}, {"act5", "1"}}, 2},
   };
   for (const Case& c : cases) {
@@ -263,8 +263,8 @@ TEST_F(LoginQueue, VersionsCompareByNumber) {
     const char* newest;
     bool older;
   } cases[] = {
-      {"1.9", "1.10", true}, {"1.10", "1.9", false}, {"1.0.0", "1.0", false},
-      {"1.0", "1.0.1", true}, {"2.0", "2.0", false}, {"1.2.0", "1.10.0", true},
+      {"1.9", "1.10", true},  {"1.10", "1.9", false}, {"1.0.0", "1.0", false},
+      {"1.0", "1.0.1", true}, {"2.0", "2.0", false},  {"1.2.0", "1.10.0", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TKActivityManager::isOlderVersion(c.current, c.newest), c.older)
@@ -422,11 +422,14 @@ TEST_F(LoginQueue, ClaimReplyValuesOutOfRangeAreLeftOut) {
     const char* reply;
     int got, points, saws;
   } cases[] = {
-      {"{\"LoginSevenDayActivity\":{\"get\":\"4\"},\"points\":\"30\",\"package\":{\"100011\":\"7\"}}",
+      {"{\"LoginSevenDayActivity\":{\"get\":\"4\"},\"points\":\"30\",\"package\":{\"100011\":\"7\"}"
+       "}",
        4, 30, 7},
-      {"{\"LoginSevenDayActivity\":{\"get\":\"9\"},\"points\":\"-5\",\"package\":{\"100011\":\"-2\"}}",
+      {"{\"LoginSevenDayActivity\":{\"get\":\"9\"},\"points\":\"-5\",\"package\":{\"100011\":\"-"
+       "2\"}}",
        3, 20, 1},
-      {"{\"LoginSevenDayActivity\":{\"get\":\"-1\"},\"package\":{\"x1\":\"3\",\"\":\"3\"}}", 3, 20, 1},
+      {"{\"LoginSevenDayActivity\":{\"get\":\"-1\"},\"package\":{\"x1\":\"3\",\"\":\"3\"}}", 3, 20,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -461,9 +464,8 @@ TEST_F(LoginQueue, RefusedClaimIsUndone) {
 }
 
 TEST_F(LoginQueue, DaySevenBringsTheHerdingDogAndCloses) {
-  ASSERT_TRUE(server.postControl("/control/dog",
-                                 "{\"gameuid\":" + std::to_string(player()->gameuid) + "}",
-                                 nullptr));
+  ASSERT_TRUE(server.postControl(
+      "/control/dog", "{\"gameuid\":" + std::to_string(player()->gameuid) + "}", nullptr));
   // The server's record: six days claimed, none today.
   relogin();
   ASSERT_EQ(session()->sevenDayGet, 7);

@@ -79,7 +79,8 @@ class SevenDayClaim : public CCObject {
     }
     if (m_day == 7) PetManger::shared()->removeHerdingdog();
     // The day's slot is due again when the dialog is still up.
-    if (SevenDaysRewardLayer::hasShared() && m_day < 7) SevenDaysRewardLayer::shared()->onloadCommodity();
+    if (SevenDaysRewardLayer::hasShared() && m_day < 7)
+      SevenDaysRewardLayer::shared()->onloadCommodity();
   }
 
  private:
@@ -191,19 +192,32 @@ bool SevenDaysRewardLayer::onAssignCCBMemberVariable(CCObject* target, const cha
       if (stem == "emptyBtn") return bindRetainedMember(emptyBtn[i], node), true;
     }
   }
-  if (name == "dogbtn") bindRetainedMember(dogbtn, node);
-  else if (name == "dogtext") bindRetainedMember(dogtext, node);
-  else if (name == "titleText") bindRetainedMember(titleText, node);
-  else if (name == "dogAinLayer") bindRetainedMember(dogAinLayer, node);
-  else if (name == "sevenLayerDis") bindRetainedMember(sevenLayerDis, node);
-  else if (name == "showDisLyaer") bindRetainedMember(showDisLyaer, node);
-  else if (name == "textLb1") bindRetainedMember(textLb1, node);
-  else if (name == "textLb2") bindRetainedMember(textLb2, node);
-  else if (name == "textLb3") bindRetainedMember(textLb3, node);
-  else if (name == "wenhaobtn") bindRetainedMember(wenhaobtn, node);
-  else if (name == "fanhuiBtn") bindRetainedMember(fanhuiBtn, node);
-  else if (name == "closeBtn") bindRetainedMember(closeBtn, node);
-  else return false;
+  if (name == "dogbtn")
+    bindRetainedMember(dogbtn, node);
+  else if (name == "dogtext")
+    bindRetainedMember(dogtext, node);
+  else if (name == "titleText")
+    bindRetainedMember(titleText, node);
+  else if (name == "dogAinLayer")
+    bindRetainedMember(dogAinLayer, node);
+  else if (name == "sevenLayerDis")
+    bindRetainedMember(sevenLayerDis, node);
+  else if (name == "showDisLyaer")
+    bindRetainedMember(showDisLyaer, node);
+  else if (name == "textLb1")
+    bindRetainedMember(textLb1, node);
+  else if (name == "textLb2")
+    bindRetainedMember(textLb2, node);
+  else if (name == "textLb3")
+    bindRetainedMember(textLb3, node);
+  else if (name == "wenhaobtn")
+    bindRetainedMember(wenhaobtn, node);
+  else if (name == "fanhuiBtn")
+    bindRetainedMember(fanhuiBtn, node);
+  else if (name == "closeBtn")
+    bindRetainedMember(closeBtn, node);
+  else
+    return false;
   return true;
 }
 
@@ -320,8 +334,8 @@ void SevenDaysRewardLayer::onActive() {
   if (closeBtn != nullptr) closeBtn->setScale(0.8f);
   if (wenhaobtn != nullptr && m_pageCount == 0) {
     wenhaobtn->stopAllActions();
-    wenhaobtn->runAction(CCRepeatForever::create(CCSequence::create(
-        CCScaleTo::create(0.5f, 0.8f), CCScaleTo::create(0.5f, 0.6f), nullptr)));
+    wenhaobtn->runAction(CCRepeatForever::create(
+        CCSequence::create(CCScaleTo::create(0.5f, 0.8f), CCScaleTo::create(0.5f, 0.6f), nullptr)));
   }
 }
 
@@ -345,8 +359,8 @@ void SevenDaysRewardLayer::onRewardClick(CCObject* sender, unsigned int) {
   setShown(m_claim[d], false);
   setShown(m_empty[d], false);
   setShown(m_tick[d], true);
-  auto* claim = new SevenDayClaim(d + 1, item, known ? count : 0, s->sevenDayLastDay,
-                                  s->sevenDayGet);
+  auto* claim =
+      new SevenDayClaim(d + 1, item, known ? count : 0, s->sevenDayLastDay, s->sevenDayGet);
   claim->autorelease();
   s->sevenDayLastDay = s->sevenDayToday;
   s->sevenDayGet += 1;
@@ -357,12 +371,11 @@ void SevenDaysRewardLayer::onRewardClick(CCObject* sender, unsigned int) {
     // flight cut short (the farm left) leaves nothing behind.
     auto* end = new FlightEnd(item);
     end->autorelease();
-    UIUtil::playRewardAni(CCPoint(design.width / 2, design.height / 2), 1, 1.65f,
-                          (std::string(kItemIds[d]) + ".png").c_str(), 0.5f, 1, "storage", count,
-                          item,
-                          CCCallFuncND::create(end, callfuncND_selector(FlightEnd::done),
-                                               end->tag()),
-                          kLootContainer);
+    UIUtil::playRewardAni(
+        CCPoint(design.width / 2, design.height / 2), 1, 1.65f,
+        (std::string(kItemIds[d]) + ".png").c_str(), 0.5f, 1, "storage", count, item,
+        CCCallFuncND::create(end, callfuncND_selector(FlightEnd::done), end->tag()),
+        kLootContainer);
   }
   sendClaim(claim, d + 1);
 }
