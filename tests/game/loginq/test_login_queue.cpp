@@ -461,6 +461,8 @@ TEST_F(LoginQueue, RefusedClaimIsUndone) {
   EXPECT_EQ(session()->sevenDayGet, 5);
   EXPECT_EQ(session()->sevenDayLastDay, lastDay);
   EXPECT_TRUE(dialog->getClaimButton(5)->isVisible());  // due again
+  EXPECT_TRUE(dialog->getEmptyButton(5)->isVisible());
+  EXPECT_FALSE(dialog->getTick(5)->isVisible());
 }
 
 TEST_F(LoginQueue, DaySevenBringsTheHerdingDogAndCloses) {

@@ -314,6 +314,7 @@ void SevenDaysRewardLayer::onloadCommodity() {
       if (n != 7) setShown(m_tick[n - 1], true);
     }
   } else if (n >= 0 && n <= kDogDay) {
+    setShown(m_empty[n], true);  // back after a refused claim hid it
     setEnabled(m_empty[n], true);
     setEnabled(m_claim[n], true);
     setShown(m_claim[n], true);
