@@ -1,5 +1,5 @@
 """The herding dog of the seven-day login reward ("sevenDog"): the farm's
-dog drawn large with a wagging tail bone, one animation of the skeleton's
+dog drawn large (facing left) with a wagging tail bone behind it, one animation of the skeleton's
 own name that hops in place and wags."""
 from paint import fill_stroke, pill
 from _animals import animal
@@ -27,10 +27,11 @@ def _keys(points):
 
 def build(db):
     bones = [{"name": "root"}, {"name": "body", "parent": "root"},
-             {"name": "tail", "parent": "body", "x": -BODY_W / 2.0 + 14, "y": BODY_H * 0.55}]
+             {"name": "tail", "parent": "body", "x": BODY_W / 2.0 - 30, "y": BODY_H * 0.45,
+              "rotation": 35}]
     slots = [{"name": "tail", "bone": "tail", "attachment": "tail"},
              {"name": "body", "bone": "body", "attachment": "body"}]
-    skin = {"tail": {"tail": {"width": TAIL_W, "height": TAIL_H, "x": -TAIL_W / 2.0 + 4}},
+    skin = {"tail": {"tail": {"width": TAIL_W, "height": TAIL_H, "x": TAIL_W / 2.0 - 4}},
             "body": {"body": {"width": BODY_W, "height": BODY_H, "y": BODY_H / 2.0}}}
     hop = {"translate": _keys([(0, {"x": 0, "y": 0}), (0.3, {"x": 0, "y": 8}), (0.6, {"x": 0, "y": 0}),
                                (1.2, {"x": 0, "y": 0})]),

@@ -51,7 +51,7 @@ def dog_slot():
     return [
         button(x, y, 330, SLOT_H, "tradeStallBg.png", member="emptyBtnDog"),
         label(x, y + 76, 200, 30, 22, member="dayLb6"),
-        layer(x - 150, y - 60, 150, 120, member="dogAinLayer"),
+        layer(x - 240, y - 40, 150, 120, member="dogAinLayer"),
         label(x + 70, y + 10, 170, 100, 18, member="dogtext"),
         button(x + 70, y - 70, 150, 44, "yellowNormalBtn.png", selector="onDogClick",
                member="dogbtn", size=20),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
+#include "testkit/Pixels.h"
 
 namespace {
 
@@ -375,6 +377,31 @@ TEST_F(LoginQueue, SevenDayDialogShowsTheDueDay) {
   EXPECT_TRUE(dog->isEnabled());
   EXPECT_EQ(std::string(dog->getTitleForState(CCControlStateNormal)->getCString()),
             std::string(TillKeep::TKLocalization::sharedLocalization()->getRawText("Receive")));
+}
+
+// The dialog drawn with day 1 due and with the dog due (PNGs in the test
+// output folder, for a look): the panel covers the middle.
+TEST_F(LoginQueue, SevenDayDialogDrawsItsStates) {
+  session()->sevenDayLastDay = 1;
+  session()->sevenDayToday = 2;
+  const struct {
+    int got;
+    const char* file;
+  } states[] = {{0, "seven_days_day1.png"}, {6, "seven_days_dog.png"}};
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.file);
+    gamekit::resetPopupManager();
+    if (SevenDaysRewardLayer::hasShared()) SevenDaysRewardLayer::shared()->purgePopup();
+    session()->sevenDayGet = state.got;
+    openSevenDays();
+    gamekit::pumpFrames(3);
+    drawScene();
+    std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
+    const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + state.file;
+    EXPECT_TRUE(testkit::writePng(path, 1024, 768, testkit::readPixels(0, 0, 1024, 768)));
+    const std::vector<uint8_t> centre = testkit::readPixels(512, 384, 1, 1);
+    EXPECT_FALSE(centre[0] == 0 && centre[1] == 0 && centre[2] == 0);  // the panel is drawn
+  }
 }
 
 TEST_F(LoginQueue, ClaimIsPaidByTheServerAndItsFiguresTaken) {
