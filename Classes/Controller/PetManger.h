@@ -85,6 +85,8 @@ class PetManger : public engine2d::CCObject {
                                bool atDoor);
   /// The herding dog.
   void addHerdingdog();
+  /// Takes the herding dog off the farm (a refused seven-day claim).
+  void removeHerdingdog();
   /// The friend's animal that visits for mating, or null.
   TKIsoNewAnimal* addFriendMateAni();
   /// Takes a zoo animal off the farm (the rest of its house move up a place).

@@ -4,6 +4,7 @@
 #include "Controller/PetManger.h"
 #include "Model/TKHerdingDog.h"
 #include "View/Iso/TKIsoHerdingDog.h"
+#include "View/Iso/TKIsoPet.h"
 
 namespace TillKeep {
 
@@ -16,6 +17,16 @@ void PetManger::addHerdingdog() {
   view->initData(model);
   view->initSkin();
   addAnimalView(view);
+}
+
+void PetManger::removeHerdingdog() {
+  engine2d::CCArray* views = getAnimalList();
+  for (unsigned i = views != nullptr ? views->count() : 0; i-- > 0;) {
+    auto* view = dynamic_cast<TKIsoPet*>(views->objectAtIndex(i));
+    if (view != nullptr && dynamic_cast<TKHerdingDog*>(view->getModel()) != nullptr) {
+      removePet(view);
+    }
+  }
 }
 
 }  // namespace TillKeep

@@ -284,6 +284,7 @@ void TKGameController::addPlayerMapObjects(TKPlayer* player) {
 
   worldStep("TKMonkeyManager::start");
   TKMonkeyManager::shared()->start();
+  worldStep("TKActivityManager::start");
   TKActivityManager::shared()->start();
   worldStep("PetManger::start");
   PetManger::shared()->start();

@@ -14,7 +14,6 @@ void addDevPanelMonkeyEntries();
 void addDevPanelTrainEntries();
 void addDevPanelMineWellEntries();
 void addDevPanelFishEntries();
-void addDevPanelGuardEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 void addDevPanelActivitiesEntries();
@@ -30,7 +29,6 @@ void addDevPanelEntries() {
   addDevPanelMineWellEntries();
   addDevPanelFishEntries();
   addDevPanelFriendsEntries();
-  addDevPanelGuardEntries();
   addDevPanelLettersEntries();
   addDevPanelActivitiesEntries();
 }

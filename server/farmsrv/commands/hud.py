@@ -6,8 +6,8 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage, shop,
-               tenday, train)
+from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage,
+               sevenday, shop, tenday, train)
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -212,11 +212,11 @@ class GetOrderDataCmd(Command):
 
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
-                                       "AntiStealActivity", tenday.KEY, paypackage.KEY)
-                         + activities.EVENTS),
+                                       "AntiStealActivity", tenday.KEY, paypackage.KEY,
+                                       sevenday.KEY) + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
                                   "getGrownAward", "buyItemByDay", "getAwardByKey",
-                                  "getAwardPig") + activities.ACTIONS[1:]),
+                                  "getAwardPig", sevenday.ACTION) + activities.ACTIONS[1:]),
     "activityParams": Param(dict, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
@@ -224,7 +224,11 @@ class ActivityBaseCmd(Command):
     ("PackageBuyActivity" "buyPackage") are the shop module's, guard time
     ("AntiStealActivity" "buyAntiStealTime") the guard module's, the ten-day
     offer ("BuyTenDay") the tenday module's, the gift package's animals
-    ("PayPackageActivity" "getAwardPig") the paypackage module's."""
+    ("PayPackageActivity" "getAwardPig") the paypackage module's, the
+    seven-day login reward ("LoginSevenDayActivity") the sevenday module's."""
+
+    def _seven(self, params):
+        return params["activitykey"] == sevenday.KEY
 
     def _paypackage(self, params):
         award = params["activitykey"] == paypackage.KEY
@@ -263,6 +267,9 @@ class ActivityBaseCmd(Command):
         return event
 
     def check(self, state, params, rules):
+        if self._seven(params):
+            sevenday.check_claim(state, params, rules)
+            return
         if self._paypackage(params):
             paypackage.check_award(state, params, rules)
             return
@@ -284,6 +291,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._seven(params):
+            return sevenday.apply_claim(state, params, rules, now)
         if self._paypackage(params):
             return paypackage.apply_award(state, params, rules, now)
         if self._tenday(params):

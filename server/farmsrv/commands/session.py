@@ -14,6 +14,7 @@ from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
 from . import giftbox, vip
 from .offers import fund_view
+from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
 from .wishwell import settings as _well_settings
 from .zoo import ensure_house, upgrade_settings as _zoo_levels
@@ -41,6 +42,20 @@ def with_settings(loadgame, rules):
     return answer
 
 
+def queue_params(stored, offer, now):
+    """The login's "openparams" ("key:value" joined by ","): the stored
+    text with the values the login greeting reads: "firstpayact" 1 while the
+    first-recharge offer is open and not taken, "act5" 1 (the rating prompt
+    may ask)."""
+    entries = [e for e in str(stored or "").split(",")
+               if e and e.split(":")[0] not in ("firstpayact", "act5")]
+    open_offer = (offer is not None and offer.get("joinCount") != "1"
+                  and now < _int(offer.get("endTime")))
+    entries.append("firstpayact:%d" % (1 if open_offer else 0))
+    entries.append("act5:1")
+    return ",".join(entries)
+
+
 @command("LoginNew", params={"deviceId": Param(str, required=False, default="")},
          needs_login=False)
 class LoginNew(Command):
@@ -63,6 +78,7 @@ class LoginNew(Command):
         if state.monkey_visits:
             visit_on_load(player, rules, now)
         refill_on_load(player, rules, now)
+        _seven_day_today(player, now)
         ensure_house(player, rules)
         npc_buys_on_load(player, now)
         vip.sync_on_load(player, rules, now)
@@ -73,6 +89,7 @@ class LoginNew(Command):
             login.pop(key, None)
         if offer is not None:
             login["payActivityData"] = offer
+        login["openparams"] = queue_params(login.get("openparams"), offer, now)
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
             login[text_key] = requirement(_int(login.get(key)), materials)
@@ -92,6 +109,7 @@ class LoadGame(Command):
         if state.monkey_visits:
             visit_on_load(state.player, rules, now)
         refill_on_load(state.player, rules, now)
+        _seven_day_today(state.player, now)
         ensure_house(state.player, rules)
         npc_buys_on_load(state.player, now)
         vip.sync_on_load(state.player, rules, now)

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "Controller/TKChestManager.h"
+#include "Controller/TKMineManager.h"
+#include "Util/NotifyUtil.h"
+#include "View/Dlg/SevenDaysReward/SevenDaysRewardLayer.h"
 #include "Controller/TKNpcManager.h"
 #include "View/Iso/TKIsoChest.h"
 #include "Controller/TKGameController.h"
@@ -100,19 +103,33 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   TillKeep::TKChestManager::shared()->reset();
 }
 
+// Counts the wishing-well hint's "addArrow" posts.
+class ArrowWatch : public engine2d::CCObject {
+ public:
+  int posts = 0;
+  void onArrow(engine2d::CCObject*) { ++posts; }
+};
+
 TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
   startServer();
   logIn();
   gamekit::resetHudDoubles();
+  ArrowWatch arrows;
+  TillKeep::NotifyUtil::shared()->addObserver(
+      &arrows, callfuncO_selector(ArrowWatch::onArrow), "addArrow", nullptr);
+  TillKeep::TKMineManager::shared()->setHasWishWill(false);
+  if (TillKeep::SevenDaysRewardLayer::hasShared()) {
+    TillKeep::SevenDaysRewardLayer::shared()->purgePopup();
+  }
   struct Case {
     int level;
     std::vector<std::string> expected;
   } cases[] = {
       {4, {}},
       {14, {"TKNewTutorialManager::start"}},
-      {19, {"TKActivityManager::firstClickWishWell"}},
+      {19, {}},  // the wishing-well hint: below
       {18, {"TKTutorialManager::start"}},
-      {6, {"SevenDaysRewardLayer::shared"}},
+      {6, {}},  // the seven-day reward: below
   };
   session()->sevenDayLastDay = 2;
   session()->sevenDayToday = 3;
@@ -136,6 +153,11 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
                                    }();
     }
   }
+  // Level 19 points at the wishing well's place (no well yet); level 6
+  // opens the seven-day reward (a day is due).
+  EXPECT_EQ(arrows.posts, 1);
+  TillKeep::NotifyUtil::shared()->removeObserver(&arrows, "addArrow");
+  EXPECT_TRUE(TillKeep::SevenDaysRewardLayer::hasShared());
   EXPECT_EQ(session()->isDonkeyGuide, 1);
   // Level 7 opens the windmill chapter on channels other than Google's and
   // Apple's stores.

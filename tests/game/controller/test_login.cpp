@@ -140,7 +140,9 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   EXPECT_NE(gamekit::currentPopup(), TillKeep::loadScreen::shared());
   EXPECT_TRUE(gamekit::pumpUntil(
       [&] { return controllertest::commandsRun(server_, "GetFriendList") == 1; }));
-  EXPECT_EQ(gamekit::guiCalls(), std::vector<std::string>{"showHeadImg"});
+  // The login greeting switches the ten-day offer's button off (no offer).
+  EXPECT_EQ(gamekit::guiCalls(),
+            (std::vector<std::string>{"updateActivityBtn(2,0)", "showHeadImg"}));
   EXPECT_FALSE(controller()->getIsFirstLoading());
   EXPECT_FALSE(TillKeep::TKNetController::shared()->getReloginInProgress());
   // No social-network login in this build: no bonus.

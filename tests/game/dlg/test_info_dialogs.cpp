@@ -23,7 +23,7 @@
 #include "View/Widget/TKProgressBar.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKActivityManager.h"
+#include "Controller/TKActivityManager.h"
 #include "View/Dlg/Setting/TKSettingLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
@@ -165,9 +165,19 @@ TEST_F(GenderChoice, ARefusedChangeKeepsTheDialogAndTheChoice) {
 
 class InfoDialogs : public dlgtest::DlgTest {
  protected:
+  // Whether the login greeting's step `key` is still waiting.
+  static bool greetingWaits(const char* key) {
+    engine2d::CCArray* queue = TillKeep::TKActivityManager::shared()->getActivityQueue();
+    for (unsigned i = 0; i < queue->count(); ++i) {
+      auto* entry = dynamic_cast<engine2d::CCString*>(queue->objectAtIndex(i));
+      if (entry != nullptr && std::string(entry->getCString()) == key) return true;
+    }
+    return false;
+  }
+
   void SetUp() override {
     DlgTest::SetUp();
-    gamekit::resetActivityManager();
+    TillKeep::TKActivityManager::purgeShared();
   }
   void TearDown() override {
     TKDevice::setUrlOpener(nullptr);
@@ -227,9 +237,9 @@ TEST_F(InfoDialogs, VersionPromptTextsStorePageAndActivityQueue) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
   EXPECT_EQ(gamekit::currentPopup(), prompt);  // stays on screen
-  EXPECT_TRUE(gamekit::finishedActivities().empty());
+  EXPECT_TRUE(greetingWaits("newVersion"));
   prompt->onCloseButtonClick(nullptr, 0);
-  EXPECT_EQ(gamekit::finishedActivities(), std::vector<std::string>{"newVersion"});
+  EXPECT_FALSE(greetingWaits("newVersion"));
 
   TKStaticData::shared()->setString("updateMsg", "Version 2 has new crops!");
   manager()->showPopup(prompt, true, nullptr, nullptr, true);

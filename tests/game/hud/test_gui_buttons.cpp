@@ -9,6 +9,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKActivityManager.h"
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -553,14 +554,23 @@ TEST_F(GuiButtonTest, RechargeActivityGroupWhileTheOfferRuns) {
 
 TEST_F(GuiButtonTest, FirstRechargeOfferPulsesTheCashButton) {
   CCNode* cash = member("addPointBtn");
+  // The login greeting opens the offer for a player of level 5 without VIP.
+  TillKeep::TKActivityManager::purgeShared();
+  session()->openparams = "firstpayact:1";
+  player()->level = 5;
+  player()->vipLevel = 0;
+  TillKeep::TKActivityManager* greeting = TillKeep::TKActivityManager::shared();
+  greeting->start();
+  EXPECT_TRUE(greeting->isFirstRecharge());
   hud->updateFirstRechargeBtn(true);
   EXPECT_GT(cash->numberOfRunningActions(), 0u);
-  EXPECT_FALSE(called("TKActivityManager::closeFirstRecharge"));
   advance(0.25f);
   hud->updateFirstRechargeBtn(false);
   EXPECT_EQ(cash->numberOfRunningActions(), 0u);
   EXPECT_FLOAT_EQ(cash->getScale(), 1.0f);
-  EXPECT_TRUE(called("TKActivityManager::closeFirstRecharge"));
+  EXPECT_FALSE(greeting->isFirstRecharge());  // the offer ends with the pulse
+  session()->openparams = "";
+  TillKeep::TKActivityManager::purgeShared();
 }
 
 }  // namespace

@@ -13,13 +13,10 @@
 #include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
-#include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Offers/TKLimitDlg.h"
-#include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
-engine2d::CCDictionary* g_tenDay = nullptr;
 bool g_firstTruck = false;
 
 void record(const std::string& call) { gamekit::featureCalls().add(call); }
@@ -41,9 +38,13 @@ T* dialog(const char* name, int tag) {
 
 namespace gamekit {
 void setTenDayOffer(engine2d::CCDictionary* offer) {
+  // The real login queue holds the record with one reference of its own,
+  // as its reply handler does.
+  TillKeep::TKActivityManager* queue = TillKeep::TKActivityManager::shared();
   CC_SAFE_RETAIN(offer);
-  CC_SAFE_RELEASE(g_tenDay);
-  g_tenDay = offer;
+  engine2d::CCDictionary* old = queue->getFarmSpecialTenData();
+  queue->setFarmSpecialTenData(offer);
+  CC_SAFE_RELEASE(old);
 }
 void setGuardEndTimes(int own, int friendEnd) {
   // The real guard controller, fed records as the login and a visit do.
@@ -76,16 +77,10 @@ void resetHudDoubles() {
 namespace TillKeep {
 
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
-SevenDaysRewardLayer* SevenDaysRewardLayer::shared() {
-  return dialog<SevenDaysRewardLayer>("SevenDaysRewardLayer", 2437);
 }
 
 
 
-engine2d::CCDictionary* TKActivityManager::getFarmSpecialTenData() { return g_tenDay; }
-void TKActivityManager::closeFirstRecharge() { record("TKActivityManager::closeFirstRecharge"); }
-bool TKActivityManager::isCanShowFbRelated() { return false; }
-void TKActivityManager::firstClickWishWell() { record("TKActivityManager::firstClickWishWell"); }
 
 void TKTAManager::setneedShowLevelUp(bool need) {
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");

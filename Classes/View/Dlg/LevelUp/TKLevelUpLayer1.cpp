@@ -16,7 +16,7 @@
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
-#include "View/Dlg/SevenDays/SevenDaysRewardLayer.h"
+#include "View/Dlg/SevenDaysReward/SevenDaysRewardLayer.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKLocalization.h"
