@@ -72,7 +72,9 @@ class ActivityCase(PlayerCase):
     def relogin_params(self, uid="dev:player1"):
         self.now += 1  # a new envelope, not a replay of the last login
         login, _ = self.login(uid=uid, now=self.now)
-        return login["openparams"]
+        # The login greeting's own entries are the session's (test_sevenday).
+        return ",".join(e for e in login["openparams"].split(",")
+                        if e.split(":")[0] not in ("firstpayact", "act5", "DailyTenActivity"))
 
 
 class RunsTest(ActivityCase):

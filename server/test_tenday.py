@@ -26,7 +26,7 @@ class TenDayTest(PlayerCase):
         item = self.run_cmd("other/ActivityBase", [("activitykey", "BuyTenDay"),
                                                    ("action", "getUserActivityData")])
         self.assertEqual(item["status"], 1, item)
-        return item["data"]["BuyTenDay"]
+        return item["data"]["data"]["BuyTenDay"]
 
     def buy(self, day):
         return self.run_cmd("other/ActivityBase", act("buyItemByDay", day=str(day)))
@@ -95,6 +95,12 @@ class TenDayTest(PlayerCase):
             with self.subTest(key=key):
                 item = self.run_cmd("other/ActivityBase", act("getAwardByKey", key=key))
                 self.assertEqual((item["status"], item["errorCode"]), (0, tenday.CODE_NO_BOX))
+
+    def test_the_login_names_the_offer_until_it_is_done(self):
+        self.assertIn("DailyTenActivity:1", self.login(now=self.now + 1)[0]["openparams"].split(","))
+        self.edit(loadgame={"BuyTenDay": {"buyday": "10", "lastbuy": "0", "hasaward": "10"}})
+        self.assertNotIn("DailyTenActivity:1",
+                         self.login(now=self.now + 2)[0]["openparams"].split(","))
 
     def test_ten_day_actions_need_the_ten_day_key(self):
         item = self.run_cmd("other/ActivityBase", [("activitykey", "GrownFundActivity"),

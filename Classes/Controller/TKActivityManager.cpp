@@ -42,8 +42,6 @@ int myLevel() { return me() != nullptr ? me()->level : 0; }
 
 // Features of steps that the game does not have yet: their steps pass as
 // when their offer is not open, so the queue never waits on them.
-// The ten-day discount (its server data and dialog).
-constexpr bool kTenDayOfferBuilt = false;
 // The add-friend points envelope and the gear envelope.
 constexpr bool kAddFriendEnvelopeBuilt = false;
 constexpr bool kGearEnvelopeBuilt = false;
@@ -209,7 +207,7 @@ void TKActivityManager::showVersionLayer() {
 }
 
 void TKActivityManager::tenDaySpecial() {
-  if (!kTenDayOfferBuilt || m_paramsText.find("DailyTenActivity") == std::string::npos ||
+  if (m_paramsText.find("DailyTenActivity") == std::string::npos ||
       TKGameController::shared()->isVisitFriendHome()) {
     if (Gui* gui = hud()) gui->updateActivityBtn(2, false);
     finish("DailyTenActivity");

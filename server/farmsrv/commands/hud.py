@@ -300,7 +300,7 @@ class ActivityBaseCmd(Command):
                 return tenday.apply_buy(state, params, now)
             if params["action"] == "getAwardByKey":
                 return tenday.apply_award(state, params, now)
-            return {tenday.KEY: tenday.offer_view(state, now)}
+            return {"data": {tenday.KEY: tenday.offer_view(state, now)}}
         if self._event(params):
             return activities.handle(state, params, rules, now)
         if self._fund_claim(params):

@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import giftbox, vip
+from . import giftbox, tenday, vip
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -42,17 +42,20 @@ def with_settings(loadgame, rules):
     return answer
 
 
-def queue_params(stored, offer, now):
+def queue_params(stored, offer, now, ten_day=False):
     """The login's "openparams" ("key:value" joined by ","): the stored
     text with the values the login greeting reads: "firstpayact" 1 while the
     first-recharge offer is open and not taken, "act5" 1 (the rating prompt
-    may ask)."""
+    may ask), and "DailyTenActivity" 1 while the ten-day offer has days or a
+    box left (`ten_day`)."""
     entries = [e for e in str(stored or "").split(",")
-               if e and e.split(":")[0] not in ("firstpayact", "act5")]
+               if e and e.split(":")[0] not in ("firstpayact", "act5", "DailyTenActivity")]
     open_offer = (offer is not None and offer.get("joinCount") != "1"
                   and now < _int(offer.get("endTime")))
     entries.append("firstpayact:%d" % (1 if open_offer else 0))
     entries.append("act5:1")
+    if ten_day:
+        entries.append("DailyTenActivity:1")
     return ",".join(entries)
 
 
@@ -89,7 +92,8 @@ class LoginNew(Command):
             login.pop(key, None)
         if offer is not None:
             login["payActivityData"] = offer
-        login["openparams"] = queue_params(login.get("openparams"), offer, now)
+        login["openparams"] = queue_params(login.get("openparams"), offer, now,
+                                           tenday.is_open(player))
         # The next storage steps' requirements follow the stored capacities.
         for key, text_key, materials in STORAGE.values():
             login[text_key] = requirement(_int(login.get(key)), materials)

@@ -68,6 +68,12 @@ def item_config():
             for day, row in enumerate(DAYS, start=1)}
 
 
+def is_open(player):
+    """Whether the offer has days to buy or a box to collect."""
+    record = _view(player)
+    return _int(record.get("buyday")) < len(DAYS) or str(record.get("hasaward", "")) != "10"
+
+
 def _buyers(db):
     db.execute("CREATE TABLE IF NOT EXISTS tenday_buyers (gameuid INTEGER PRIMARY KEY)")
     return db

@@ -77,10 +77,6 @@ void resetHudDoubles() {
 namespace TillKeep {
 
 TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
-}
-
-
-
 
 void TKTAManager::setneedShowLevelUp(bool need) {
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");

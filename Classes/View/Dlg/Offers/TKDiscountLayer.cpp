@@ -168,8 +168,8 @@ class DayPurchase : public CCObject {
     setField(m_offer, "buyday", m_buyDayBefore);
     setField(m_offer, "isbuy", m_isBuyBefore);
     if (m_buttonHidden) Gui::shared()->updateActivityBtn(kTenDayButton, true);
-    TKDiscountLayer* dialog = TKDiscountLayer::shared();
-    if (dialog->getParent() != nullptr) dialog->updateDataBase();
+    // The dialog, shown or kept, draws the record as it is again.
+    if (TKDiscountLayer::hasShared()) TKDiscountLayer::shared()->updateDataBase();
   }
 
  private:
@@ -340,6 +340,8 @@ void TKDiscountLayer::onActive() {
   }
   if (m_rewardLayer != nullptr) m_rewardLayer->setVisible(false);
   if (boxInfoLayer != nullptr) boxInfoLayer->setVisible(false);
+  // The rays turn only behind an opened box.
+  if (m_rainbowSp != nullptr && !m_boxOpen) m_rainbowSp->setVisible(false);
   setEnabled(lastReceiveBtn, false);
 
   // The days in the order the reply holds them; entry i is day i + 1.
@@ -570,7 +572,10 @@ void TKDiscountLayer::onBoxAnswered(int amount) {
   if (amount < 0) {
     // Refused: nothing was paid; the box closes as it was.
     m_boxOpen = false;
-    if (m_rainbowSp != nullptr) m_rainbowSp->stopAllActions();
+    if (m_rainbowSp != nullptr) {
+      m_rainbowSp->stopAllActions();
+      m_rainbowSp->setVisible(false);
+    }
     if (m_rewardLayer != nullptr) m_rewardLayer->setVisible(false);
     setEnabled(lastReceiveBtn, false);
     setEnabled(closeBtn, true);
@@ -596,7 +601,10 @@ void TKDiscountLayer::waitTime(float) {
   setBackground(m_receiveBtn, "discount_closeBox.png");
   setEnabled(m_receiveBtn, true);
   setEnabled(lastReceiveBtn, false);
-  if (m_rainbowSp != nullptr) m_rainbowSp->stopAllActions();
+  if (m_rainbowSp != nullptr) {
+    m_rainbowSp->stopAllActions();
+    m_rainbowSp->setVisible(false);
+  }
   if (m_rewardLayer != nullptr) m_rewardLayer->setVisible(false);
   if (threeLayer != nullptr) threeLayer->setVisible(false);
   if (sevenLayer != nullptr) sevenLayer->setVisible(true);

@@ -16,6 +16,8 @@ class TKDiscountLayer : public GameUIFactory {
  public:
   /// The dialog, made on the first call.
   static TKDiscountLayer* shared();
+  /// Whether the dialog exists (shared() makes it).
+  static bool hasShared() { return s_instance != nullptr; }
 
   TKDiscountLayer();
   ~TKDiscountLayer() override;
