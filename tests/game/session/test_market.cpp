@@ -293,7 +293,7 @@ TEST_F(MerchantTest, TasksCarryTheirMissionRow) {
   EXPECT_EQ(taskField(tasks, 0, "missionid"), "820001");
   EXPECT_EQ(taskField(tasks, 0, "refreshtime"), "0");  // in the past
   EXPECT_EQ(taskField(tasks, 1, "refreshtime"), std::to_string(sessiontest::kNow + 60));
-  EXPECT_EQ(taskField(tasks, 0, "goodsNameID"), "340001");
+  EXPECT_EQ(taskField(tasks, 0, "goodsNameID"), "ordercar");
   EXPECT_EQ(taskField(tasks, 0, "totalComplete"), "5");
   EXPECT_EQ(taskField(tasks, 0, "rewardCount"), "10");
   auto* entry = static_cast<CCDictionary*>(s->merchantList->objectAtIndex(0));
