@@ -34,7 +34,7 @@
 #include "gamekit/doubles/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
-#include "gamekit/doubles/TKMerchantsUI.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/doubles/TKTreasureController.h"
@@ -133,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libFuzzer look for leaks after every run.
   TKGameObjectManager::shared()->reset();
   TKNotificationScheduler::shared()->cancelAll();
-  gamekit::resetMerchantsUI();
   // Dialogs the input opened close (each close brings the next waiting one).
   TillKeep::TKPopupManager* popups = TillKeep::TKPopupManager::shared();
   for (TillKeep::TKPopup* current = popups->getCurrentPopup(); current != nullptr;
@@ -141,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     popups->closePopup();
     if (popups->getCurrentPopup() == current) break;
   }
+  if (TillKeep::TKMerchantsUI::exists()) TillKeep::TKMerchantsUI::shared()->purgePopup();
   gamekit::resetScrollingTexts();
   // the warning lets go of what it showed (its items, the asking object)
   TillKeep::TKWarnLayer::shared()->purgePopup();

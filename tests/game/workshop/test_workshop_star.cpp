@@ -321,9 +321,6 @@ TEST_F(WorkshopStar, StageTextsAndAskingFriends) {
   // friends are asked for gears through the gear picker
   dialog->onSendRequireBtnclick(nullptr, 0);
   gamekit::pumpFrames(2);
-  // it waits behind the star dialog
-  TillKeep::TKPopupManager::shared()->closePopup();
-  gamekit::pumpFrames(2);
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKAllFriendSelectLayer::shared());
   EXPECT_EQ(0, commandsSeen("building/WorkshopLevelUp"));
 }
