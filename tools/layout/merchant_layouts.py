@@ -21,6 +21,21 @@ ROW_Y = (505, 390, 275)
 SLOTS = [(300 + 200 * (k % 3), 480 - 150 * (k // 3)) for k in range(9)]
 
 
+# Frames of the merchant board's own sheet.
+OWN_FRAMES = {"missionNling.png", "missionBarFill.png", "missionBox.png", "missionjidutiao1.png",
+              "merchantMan.png", "merchantBuff1.png", "merchantBuff2.png", "merchantBuff3.png"}
+
+
+def own_sheet(n):
+    """Points the board's own frames at their sheet, throughout the tree."""
+    for p in n.get("properties", []):
+        if p["type"] == "SpriteFrame" and p["value"][1] in OWN_FRAMES:
+            p["value"][0] = "merchants.plist"
+    for child in n.get("children", []):
+        own_sheet(child)
+    return n
+
+
 def tagged(n, tag):
     n["properties"].append(prop("tag", "Integer", tag))
     return n
@@ -36,17 +51,17 @@ def task_row(i):
     return [
         panel("DlgTip.png", 560, y, 640, 104),
         sprite("missionNling.png", 300, y, member="sprite%d" % i),
-        label(520, y + 20, 340, 40, 25, member="taskText%d" % i, align=0),
+        label(565, y + 20, 430, 40, 25, member="taskText%d" % i, align=0),
         label(520, y - 24, 340, 34, 22, member="numText%d" % i, align=0),
         label(760, y - 24, 80, 30, 20, member="buff%d" % i),
         sprite("selected.png", 840, y, member="right%d" % i),
-        tagged(button(840, y, 52, 48, "redNormalBtn.png", "onTrashClick", member="trashbtn%d" % i,
+        tagged(button(815, y, 52, 48, "redNormalBtn.png", "onTrashClick", member="trashbtn%d" % i,
                       title="X"), i),
         layer(0, 0, 1024, 768, member="jiasuLayer%d" % i, children=[
-            tagged(button(830, y, 110, 52, "greenNormalBtn.png", "onEnergyClick",
+            tagged(button(805, y, 110, 52, "greenNormalBtn.png", "onEnergyClick",
                           member="energybtn%d" % i), i),
-            coin(800, y, "100020.png", 0.35),
-            label(845, y, 44, 34, 24, member="pointText%d" % i, colour=WHITE)]),
+            coin(780, y, "100020.png", 0.35),
+            label(822, y, 44, 34, 24, member="pointText%d" % i, colour=WHITE)]),
     ]
 
 
@@ -61,13 +76,17 @@ def merchants_ui():
         rows += task_row(i)
     price_labels = [tagged(label(x + 10, y - 45, 110, 30, 22), k)
                     for k, (x, y) in enumerate(SLOTS)]
-    pictures = [tagged(sprite("100038.png", x, y + 10, sheet="items.plist"), k)
+    for price in price_labels:  # a sun before each price, shown with it
+        price["children"] = [coin(15, 15, "100038.png", 0.3)]
+    # The buffs' pictures are the layout's; the items' come from their ids.
+    pictures = [tagged(sprite("merchantBuff%d.png" % (k + 1) if k < 3 else "100038.png", x,
+                              y + 10, sheet="items.plist"), k)
                 for k, (x, y) in enumerate(SLOTS)]
     buy_buttons = [tagged(button(x, y - 10, 150, 130, "td_i_picBg.png", "onbuyBuffClick"), k)
                    for k, (x, y) in enumerate(SLOTS)]
     return dialog([
         panel("achieveTipBg.png", 512, 384, 920, 620),
-        button(150, 560, 130, 150, "defaultUserImg.png", "onManTipClick"),
+        button(150, 560, 120, 140, "merchantMan.png", "onManTipClick"),
         label(560, 640, 640, 50, 28, member="titleText"),
         button(940, 650, 60, 52, "redNormalBtn.png", "onCloseBtnClick", member="closeBtn",
                title="X"),
@@ -76,10 +95,11 @@ def merchants_ui():
                 layer(0, 0, 1024, 768, member="rewadLayer", children=[
                     tagged(sprite("100038.png", 730, ROW_Y[i] - 24, sheet="items.plist",
                                   scale=0.4), i) for i in range(3)]),
-                layer(60, 150, 60, 320, member="progressLayer", children=[
+                layer(51, 200, 60, 320, member="progressLayer", children=[
+                    panel("DlgTip.png", 29, 138, 40, 272),
                     sprite("missionBarFill.png", 29, 138, member="jiasutiaoSpr")]),
             ]),
-            button(150, 250, 110, 110, "missionBox.png", "onReceiveClick", member="receiveBtn"),
+            button(165, 300, 110, 110, "missionBox.png", "onReceiveClick", member="receiveBtn"),
             layer(member="rewardLayer", children=[
                 panel("DlgTip.png", 512, 384, 360, 300),
                 sprite("chestRainbow.png", 512, 410, member="rainbowSp"),
@@ -100,7 +120,8 @@ def merchants_ui():
             layer(member="wupinSprLayer", children=pictures),
             layer(member="buyBuffNumLayer", children=price_labels)]),
         button(150, 130, 120, 120, "missionjidutiao1.png", "onbuffClick", member="buffBtn"),
-        label(150, 130, 80, 36, 26, member="buffAllNum", colour=WHITE),
+        coin(230, 130, "100038.png", 0.4),
+        label(285, 130, 80, 36, 26, member="buffAllNum", align=0),
         hidden(layer(member="soonLayer", children=[
             label(0, 0, 10, 10, 10, member="label2"), label(0, 0, 10, 10, 10, member="label3"),
             sprite("clock.png", 0, 0, member="soonSpr"),
@@ -108,7 +129,13 @@ def merchants_ui():
     ])
 
 
-LAYOUTS = {"merchantsUI": merchants_ui}
+def merchants_ui_own():
+    layout = merchants_ui()
+    own_sheet(layout["root"])
+    return layout
+
+
+LAYOUTS = {"merchantsUI": merchants_ui_own}
 
 
 def main(argv):

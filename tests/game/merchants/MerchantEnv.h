@@ -12,6 +12,7 @@
 
 #include "../dlg/DlgTestEnv.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
@@ -50,6 +51,8 @@ class MerchantEnv : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths({});
     ASSERT_TRUE(startServer(options));
     useGameFiles();
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(
+        gamekit::gameResourceDir() + "/text_en.xml");
     ASSERT_TRUE(loginAndLoad("dev:merchant-player", "merchant-device"));
     ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"level\":6,\"points\":20}"));
     ASSERT_TRUE(loginAndLoad("dev:merchant-player", "merchant-device"));

@@ -208,4 +208,21 @@ TEST_F(GearPicker, AskingFriendsOnTheServerRefreshesTheGearState) {
   EXPECT_EQ(TKAllfriendSeleManager::shared()->getsendTimes(), 0);
 }
 
+// The picker as the player sees it, with one friend chosen.
+TEST_F(GearPicker, ThePickerOnScreen) {
+  life(friendOf(601, "Anna"));
+  life(friendOf(602, "Bert"));
+  secondTab(friendOf(603, "Carl"));
+  TKAllFriendSelectLayer* picker = open();
+  picker->pickCandidate(1);
+  pump.step(40);  // past the opening animation
+  drawScene();
+  const std::string path = testkit::dumpFramebuffer("picker");
+  ASSERT_FALSE(path.empty());
+  std::printf("screenshot: %s\n", path.c_str());
+  std::vector<uint8_t> rgba = testkit::readPixels(512, 384, 1, 1);
+  ASSERT_EQ(rgba.size(), 4u);
+  EXPECT_GT(rgba[0], 150);  // the dialog's panel, not the dark scene
+}
+
 }  // namespace

@@ -369,3 +369,30 @@ TEST_F(MerchantBoard, TheExchangeSellsForSunsWithinTheirPrice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board as the player sees it: the task view with a done and a waiting
+// row, then the exchange; written as pictures for a look, and the panel
+// must have been drawn.
+TEST_F(MerchantBoard, TheBoardOnScreen) {
+  TKMerchantsUI* board = open();
+  reach(board, 0);
+  board->onTrashClick(board->rowMember("trashbtn", 1), 0);
+  ASSERT_TRUE(settled());
+  board->onTaskInformation();
+  for (const char* view : {"tasks", "exchange"}) {
+    if (std::string(view) == "exchange") board->onbuffClick(nullptr, 0);
+    pump.step(40);  // past the opening animation
+    drawScene();
+    const std::string path = testkit::dumpFramebuffer(view);
+    ASSERT_FALSE(path.empty());
+    std::printf("screenshot: %s\n", path.c_str());
+    // The dialog's cream panel covers the middle of the screen.
+    std::vector<uint8_t> rgba = testkit::readPixels(512, 200, 1, 1);
+    ASSERT_EQ(rgba.size(), 4u);
+    EXPECT_GT(rgba[0], 200) << view;
+  }
+}
+
+}  // namespace

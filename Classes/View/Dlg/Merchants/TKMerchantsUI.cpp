@@ -947,7 +947,10 @@ void TKMerchantsUI::onbuffClick(CCObject*, unsigned int) {
     say(raw("EventNpc_Text4"), ccc3(255, 255, 255), 40.0f);
   }
   for (const char* name : {"buffBtn", "buffAllNum"}) {
-    if (CCNode* node = member(name)) node->stopAllActions();
+    if (CCNode* node = member(name)) {
+      node->stopAllActions();
+      node->setScale(1.0f);
+    }
   }
   show(member("taskLayer"), false);
   show(member("buffExchangeLayer"), true);
