@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "MerchantEnv.h"
+#include "gamekit/GameEnv.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKMissionDefault.h"
 #include "View/Dlg/Merchants/TKMerchantsUI.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
 
@@ -368,6 +371,79 @@ TEST_F(MerchantBoard, TheExchangeSellsForSunsWithinTheirPrice) {
   EXPECT_FALSE(shown(board->member("buffExchangeLayer")));
 }
 
+
+TEST_F(MerchantBoard, TheMerchantBuildingsTapOpensTheBoardInTheModeItHad) {
+  TillKeep::TKIsoUnmoveable* building = TillKeep::TKIsoUnmoveable::create();
+  building->initDataById(200019);
+  ASSERT_NE(building->getModel(), nullptr);
+  building->initSkin();
+  building->onClick();
+  TKMerchantsUI* board = TKMerchantsUI::shared();
+  EXPECT_EQ(gamekit::currentPopup(), board);
+  EXPECT_TRUE(shown(board->member("taskLayer")));
+  EXPECT_FALSE(shown(board->member("compleLayer")));
+}
+
+TEST_F(MerchantBoard, AfterTheThirdRoundEveryRowIsDoneAndNothingIsOffered) {
+  for (int position = 0; position < 3; ++position) {
+    auto* round = static_cast<CCDictionary*>(session()->merchantList->objectAtIndex(position));
+    round->setObject(CCString::create("1"), "finishtimes");
+  }
+  session()->onMerchantsRefreshTaks();
+  ASSERT_EQ(session()->merchantFinishedCount, 3);
+  TKMerchantsUI* board = open();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(label(board->rowMember("numText", i)), mission(i)->complete + "/" + mission(i)->complete);
+    EXPECT_TRUE(shown(board->rowMember("right", i)));
+    EXPECT_FALSE(shown(board->rowMember("trashbtn", i)));
+  }
+  EXPECT_EQ(label(board->member("titleText")), raw("noChanceToGain"));
+  EXPECT_FALSE(board->isTipsActive());
+  board->onProgressTimer();
+  EXPECT_FALSE(shown(board->member("receiveBtn")));
+}
+
+TEST_F(MerchantBoard, AHundredSunsAndMoreShowAsAHundredWithAWarning) {
+  struct Case {
+    int suns;
+    const char* shownCount;
+    bool warned;
+  } cases[] = {{99, "99", false}, {100, "100", true}, {150, "100", true}};
+  for (const Case& c : cases) {
+    gamekit::resetPopupManager();
+    setSuns(c.suns);
+    TillKeep::TKShowScrollingText* before = TillKeep::TKShowScrollingText::getCurrent();
+    TKMerchantsUI* board = open();
+    EXPECT_EQ(label(board->member("buffAllNum")), c.shownCount) << c.suns;
+    const bool warned = TillKeep::TKShowScrollingText::getCurrent() != before &&
+                        lastMessage() == raw("sunLimitTip");
+    EXPECT_EQ(warned, c.warned) << c.suns;
+  }
+}
+
+TEST_F(MerchantBoard, TheBuffsHourEndsOnTheTick) {
+  gamekit::ScopedDeviceTime clock(static_cast<long long>(std::time(nullptr)));
+  TKMerchantsUI* board = open();
+  // A buff with a second left.
+  auto* record = static_cast<CCDictionary*>(session()->merchantList->objectAtIndex(3));
+  record->setObject(CCString::create("2"), "buffid");
+  record->setObject(CCString::create(std::to_string(TillKeep::CommUtil::getCurrentTime() + 1)),
+                    "buffexpiretime");
+  session()->merchantBuffId = 2;
+  board->onbuffClick(nullptr, 0);
+  EXPECT_TRUE(board->isBuffActive());
+  EXPECT_EQ(board->getBuffIndex(), 1);
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(board->getbuyBtn(k)->isEnabled()) << k;
+  clock.advance(1);
+  board->onGameTick();
+  EXPECT_TRUE(board->isBuffActive());
+  EXPECT_EQ(label(board->getbuyBuffNum(1)), TillKeep::CommUtil::getClockTimeString(0));
+  board->onGameTick();
+  EXPECT_FALSE(board->isBuffActive());
+  EXPECT_EQ(board->getBuffIndex(), -1);
+  EXPECT_EQ(session()->merchantBuffId, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(board->getbuyBtn(k)->isEnabled()) << k;  // 40 suns
+}
 }  // namespace
 
 namespace {
