@@ -94,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    fuzzkit::useScratchWritablePath();
+    // A signing key: commands (the merchant board's completion) wait in the
+    // queue, dropped at the round's end, instead of failing at once with
+    // the error dialog.
+    fuzzkit::useScratchWritablePath(true);
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
     return true;

@@ -487,9 +487,15 @@ void TKMerchantsUI::sendTaskCompletion(int i, bool creditOnReply) {
 }
 
 void TKMerchantsUI::takeFigures(TKNetResult* reply) {
-  CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  takeFigures(reply != nullptr ? reply->getResultData() : nullptr);
+}
+
+void TKMerchantsUI::takeFigures(CCDictionary* data) {
   if (data == nullptr) return;
-  if (auto* suns = dynamic_cast<CCString*>(data->objectForKey("suns"))) setSuns(suns->intValue());
+  // A figure below zero is no count: the screen keeps its own.
+  if (auto* suns = dynamic_cast<CCString*>(data->objectForKey("suns"))) {
+    if (suns->intValue() >= 0) setSuns(suns->intValue());
+  }
   TKPlayer* me = player();
   if (me == nullptr) return;
   struct Figure {
@@ -500,9 +506,10 @@ void TKMerchantsUI::takeFigures(TKNetResult* reply) {
                  {"exp", me->exp},
                  {"visitEnerge", me->visitEnergy}};
   for (const Figure& f : figures) {
-    if (auto* value = dynamic_cast<CCString*>(data->objectForKey(f.key))) {
-      if (value->intValue() != f.held) me->updatePlayerData(f.key, value->intValue() - f.held);
-    }
+    auto* value = dynamic_cast<CCString*>(data->objectForKey(f.key));
+    if (value == nullptr || value->intValue() < 0) continue;
+    const long long delta = static_cast<long long>(value->intValue()) - f.held;
+    if (delta != 0) me->updatePlayerData(f.key, CommUtil::clampToInt(delta));
   }
 }
 

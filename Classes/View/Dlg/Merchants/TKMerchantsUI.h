@@ -82,6 +82,9 @@ class TKMerchantsUI : public GameUIFactory {
   static int speedUpCost(int remaining);
   /// The number of suns held.
   static int sunCount();
+  /// The player's figures of a "DailyMission" answer's data ("suns",
+  /// "points", "coin", "exp", "visitEnerge") replace the screen's guess.
+  static void takeFigures(engine2d::CCDictionary* data);
 
   // -- state, for the tests -----------------------------------------------------
   int getToggleCount() const { return m_toggleCount; }
@@ -109,7 +112,6 @@ class TKMerchantsUI : public GameUIFactory {
   void playAni(int itemId);
   int entryPrice(int k);
   std::string entryKey(int k);
-  /// The player's figures of an answer replace the board's guess.
   static void takeFigures(TKNetResult* reply);
 
   int m_type = 0;
