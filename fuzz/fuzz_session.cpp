@@ -143,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     popups->closePopup();
     if (popups->getCurrentPopup() == current) break;
   }
-  if (TillKeep::TKMerchantsUI::exists()) TillKeep::TKMerchantsUI::shared()->purgePopup();
+  // The merchant board stays, its layout loaded once: made again every
+  // round, its nodes' churn alone grew the sanitizer's memory past the
+  // replay's limit.
   gamekit::resetScrollingTexts();
   // the warning lets go of what it showed (its items, the asking object)
   TillKeep::TKWarnLayer::shared()->purgePopup();
