@@ -34,7 +34,7 @@
 #include "Controller/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/TKGlobalActivityController.h"
-#include "gamekit/doubles/TKMerchantsUI.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "Controller/TKTreasureController.h"
@@ -94,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     engine2d::CCLogSetEchoToStderr(false);
     engine2d::CCFileUtilsLinux::setResourceRoot(std::string(FARM_SOURCE_DIR) + "/Resources/");
-    fuzzkit::useScratchWritablePath();
+    // A signing key: commands (the merchant board's completion) wait in the
+    // queue, dropped at the round's end, instead of failing at once with
+    // the error dialog.
+    fuzzkit::useScratchWritablePath(true);
     fuzzkit::useLightGameScene();
     fuzzkit::keepLoadedPictures();
     return true;
@@ -133,7 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libFuzzer look for leaks after every run.
   TKGameObjectManager::shared()->reset();
   TKNotificationScheduler::shared()->cancelAll();
-  gamekit::resetMerchantsUI();
   // Dialogs the input opened close (each close brings the next waiting one).
   TillKeep::TKPopupManager* popups = TillKeep::TKPopupManager::shared();
   for (TillKeep::TKPopup* current = popups->getCurrentPopup(); current != nullptr;
@@ -141,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     popups->closePopup();
     if (popups->getCurrentPopup() == current) break;
   }
+  // The merchant board stays, its layout loaded once: made again every
+  // round, its nodes' churn alone grew the sanitizer's memory past the
+  // replay's limit.
   gamekit::resetScrollingTexts();
   // the warning lets go of what it showed (its items, the asking object)
   TillKeep::TKWarnLayer::shared()->purgePopup();

@@ -43,6 +43,9 @@ class MerchantCase(PlayerCase):
         merchants[key]["str_a"] = ",".join(":".join(t) for t in tasks)
         self.edit(loadgame={"merchants": merchants})
 
+    def package(self):
+        return {i["id"]: int(i["count"]) for i in self.stored()[1]["package"]["item"]}
+
     def suns(self):
         items = self.stored()[1]["package"]["item"]
         return next((int(i["count"]) for i in items if i["id"] == str(mc.SUN)), 0)
@@ -77,7 +80,7 @@ class Board(MerchantCase):
     def test_the_board_of_a_day_from_the_configuration(self):
         data = self.board()
         self.assertEqual(sorted(k for k in data if k != "itemconfig"), ["11", "12", "13", "20"])
-        missions = {str(m) for m in range(800000, 840000)}
+        missions = {str(m) for m in range(800000, 850000)}
         for key in mc.ROUNDS:
             tasks = [t.split(":") for t in data[key]["str_a"].split(",")]
             self.assertEqual(len(tasks), 3)
@@ -200,6 +203,31 @@ class Rounds(MerchantCase):
         energy = int(self.stored()[0]["visit_energy"])
         self.assertEqual(self.daily("completeDailyMissionThree", dataid=12)["status"], 1)
         self.assertEqual(int(self.stored()[0]["visit_energy"]), energy + 5)
+        # Round 3's 100020 is paid as point vouchers (100024), as the board
+        # credits it; the package's 100020 stays.
+        for index in range(3):
+            self.complete(index, "13")
+        before = self.package()
+        self.assertEqual(self.daily("completeDailyMissionThree", dataid=13)["status"], 1)
+        after = self.package()
+        self.assertEqual(after.get("100024", 0), before.get("100024", 0) + 2)
+        self.assertEqual(after.get("100020", 0), before.get("100020", 0))
+
+    def test_every_answer_carries_the_players_figures(self):
+        self.board()
+        self.set_suns(7)
+        self.set_task("11", 0, rewardid=mc.SUN, rewardcount=4)
+        item = self.complete(0)
+        self.assertEqual(item["status"], 1, item)
+        login = self.stored()[0]
+        self.assertEqual({k: item["data"][k] for k in ("suns", "points", "coin", "exp",
+                                                       "visitEnerge")},
+                         {"suns": "11", "points": login["points"], "coin": login["coin"],
+                          "exp": login["exp"], "visitEnerge": login["visit_energy"]})
+        self.assertEqual(item["data"]["exp"], "10")
+        # The figures are not a round and the session skips them.
+        self.assertEqual(sorted(k for k, v in item["data"].items() if isinstance(v, dict)),
+                         ["11", "12", "13", "20", "itemconfig"])
 
 
 class Exchange(MerchantCase):

@@ -374,7 +374,8 @@ void TKGameSession::setLoadGameData(CCDictionary* load) {
         target = materialPackage;
       } else if (dataType == "seed" || dataType == "fruit") {
         target = cropPackage;
-      } else if (dataType == "ticket" || dataType == "gear") {
+      } else if (dataType == "ticket" || dataType == "gear" || dataType == "currency") {
+        // Suns (a currency held in the package) stay out of the barns' counts.
         target = ticketPackage;
       } else if (row->type == "fish") {
         target = fishPackage;

@@ -84,7 +84,7 @@ void updatePackageCount(TKGameSession* session, TKDBBaseDefault* rowOfId, const 
   const std::string& type = row->type;
   if (type == "crop") {
     target = session->cropPackage;
-  } else if (type == "ticket" || type == "gear") {
+  } else if (type == "ticket" || type == "gear" || type == "currency") {
     target = session->ticketPackage;
   } else if (type == "fish") {
     target = session->fishPackage;

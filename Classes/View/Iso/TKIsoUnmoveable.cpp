@@ -57,6 +57,7 @@
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
 #include "View/Dlg/TrainScore/TrainScoreUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "View/Widget/TKDecorationNode.h"
 #include "View/Widget/TKShowScrollingText.h"
 
@@ -871,6 +872,11 @@ void TKIsoUnmoveable::onClick() {
         show(TKVipDlg::shared());
       }
       break;
+    case kMerchants:
+      // The board opens in the mode it last had.
+      if (!own) return;
+      show(TKMerchantsUI::shared());
+      break;
     case kAnimalBook:
       TKAnimalBookLayer::shared()->setCanOpenAniDlg(false);
       show(TKAnimalBookLayer::shared()->getPopup());
@@ -879,8 +885,6 @@ void TKIsoUnmoveable::onClick() {
       jigsawTap();
       break;
     default:
-      // The train station and its ranking board answer with the train; the
-      // merchants' board with the merchant missions.
       break;
   }
 }

@@ -21,12 +21,14 @@ claimed}), the buff "20" ({"buffid", "buffexpiretime"}), the exchange
   another mission takes its place after WAIT seconds;
 - "completeDailyMissionThree" {"dataid"}: claims the current round's reward
   once its three tasks are done (coins for 100021, visit energy for 100034,
-  the package item otherwise);
+  point vouchers 100024 for 100020, the package item otherwise);
 - "exchangeBuff" {"buffid" 1-3}: a buff of BUFF_SECONDS for its price in
   suns, when none runs;
 - "exchangeItem" {"itemid"}: an exchange item (entries 3-8) for its price in
   suns, into the package.
-Rewards and prices are the server's; the client's "award", "cost" and
+Every answer but "getUserActivityData" also carries the player's figures
+after the command ("suns", "points", "coin", "exp", "visitEnerge"), which
+the client takes over its own. Rewards and prices are the server's; the client's "award", "cost" and
 "refreshtime" are not used. The tasks' progress is counted by the client:
 the server takes a completion of a task of the current round once."""
 
@@ -53,6 +55,7 @@ SUN = 100038
 VISIT_ENERGY = 100034
 CASH_ITEM = 100020
 COIN_ITEM = 100021
+VOUCHER_ITEM = 100024
 TASK_EXP = 10
 ROUNDS = ("11", "12", "13")
 # The round rewards, round 1 to 3.
@@ -128,6 +131,15 @@ def _reply(merchants):
     return {k: v for k, v in merchants.items() if k != "day"}
 
 
+def figures(player):
+    """The player's figures after a command, which the client takes over its
+    own: suns held, cash, coins, exp and visit energy."""
+    login = player["login"]
+    return {"suns": str(package_count(player, SUN)), "points": str(to_int(login.get("points"))),
+            "coin": str(to_int(login.get("coin"))), "exp": str(to_int(login.get("exp"))),
+            "visitEnerge": str(to_int(login.get("visit_energy")))}
+
+
 def _credit(player, item_id, count, sun_default):
     """Pays `count` of the reward `item_id`."""
     login = player["login"]
@@ -169,7 +181,9 @@ class DailyMissionCmd(Command):
                 return _reply(merchants) if isinstance(merchants, dict) else {}
             return _reply(board(player, rules, now))
         merchants = board(player, rules, now)
-        return getattr(self, "_" + action)(player, merchants, params, now, rules)
+        reply = getattr(self, "_" + action)(player, merchants, params, now, rules)
+        reply.update(figures(player))
+        return reply
 
     def _task(self, merchants, params):
         key = current_round(merchants)
@@ -237,7 +251,12 @@ class DailyMissionCmd(Command):
         if len(tasks) < 3 or any(t[3] != "1" for t in tasks):
             raise Refuse(CODE_NOT_DONE, "the round's tasks are not all done")
         item_id, _, count = str(record.get("refreshtime", "")).partition(":")
-        _credit(player, to_int(item_id), to_int(count), sun_default=False)
+        item_id = to_int(item_id)
+        # A round reward of 100020 is paid as point vouchers (100024), as the
+        # board shows and credits it.
+        if item_id == CASH_ITEM:
+            item_id = VOUCHER_ITEM
+        _credit(player, item_id, to_int(count), sun_default=False)
         record["finishtimes"] = "1"
         return _reply(merchants)
 

@@ -4,6 +4,8 @@
 // column by column, as the table has it.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -294,9 +296,18 @@ TEST_F(DemoConfigTest, ReferencesResolve) {
   for (TKDBBaseDefault* row : db->m_initRows) {
     EXPECT_NE(db->objectForKey(static_cast<TKInitDefault*>(row)->item_id), nullptr) << row->id;
   }
+  // A mission counts an event (its keyword) or goods that have a row.
+  const std::set<std::string> keywords = {"lottery",     "openboxs",       "getfriendinfo",
+                                          "tradeshop",   "friendharverst", "domate",
+                                          "fruitrevive", "ordercar",       "helpnpc",
+                                          "ordertrain",  "destroytree"};
   for (TKDBBaseDefault* row : db->m_missionRows) {
     auto* mission = static_cast<TKMissionDefault*>(row);
-    EXPECT_NE(db->objectForKey(mission->condition), nullptr) << mission->id;
+    if (mission->id < 840000) {
+      EXPECT_EQ(keywords.count(mission->condition), 1u) << mission->id;
+    } else {
+      EXPECT_NE(db->objectForKey(mission->condition), nullptr) << mission->id;
+    }
   }
 }
 

@@ -14,7 +14,7 @@
 #include "gamekit/FriendBarProbe.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/ActivityKit.h"
-#include "gamekit/doubles/TKMerchantsUI.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
@@ -119,9 +119,9 @@ void SessionTest::SetUp() {
   gamekit::resetChannelPlatform();
   gamekit::resetGui();
   gamekit::resetFriendLayer();
-  gamekit::resetMerchantsUI();
   gamekit::resetScrollingTexts();
   gamekit::resetPopupManager();
+  if (TillKeep::TKMerchantsUI::exists()) TillKeep::TKMerchantsUI::shared()->purgePopup();
   TillKeep::TKWarnLayer::shared()->purgePopup();
   TillKeep::TKNpcManager::shared()->settruckRewardData(TillKeep::TKUserOrder::create());
   TillKeep::TKMonkeyManager::shared()->stop();

@@ -1,6 +1,8 @@
 // Market stalls and their locked cells, visitor purchases, the order and
 // recharge lists, and the merchant missions.
 
+#include <fstream>
+
 #include "Controller/TKNpcManager.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/DAO/TKUserTrade.h"
@@ -9,7 +11,10 @@
 #include "gamekit/Channel.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKMerchantsUI.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKSigningKey.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
+#include "gamekit/GameEnv.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -252,7 +257,21 @@ class MerchantTest : public sessiontest::SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     player()->level = 10;
+    // A signing key, so that the board's completion is queued (no server
+    // answers it here) rather than refused at once.
+    keyDir_ = gamekit::makeTempDir();
+    std::ofstream(keyDir_ + "signing.key") << "TESTSALT0123456789ab\n";
+    TillKeep::TKSigningKey::setKeyFilePath(keyDir_ + "signing.key");
   }
+  void TearDown() override {
+    gamekit::resetPopupManager();
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKSigningKey::setKeyFilePath("");
+    if (TillKeep::TKMerchantsUI::exists()) TillKeep::TKMerchantsUI::shared()->purgePopup();
+    SessionTest::TearDown();
+  }
+  TillKeep::TKMerchantsUI* board() { return TillKeep::TKMerchantsUI::shared(); }
+  std::string keyDir_;
   // 820001 at 4 of 5 (open), 810003 at 0, and a task without a mission row.
   const std::string tasks_ =
       "820001:4:0:0:5:10,810003:0:" + std::to_string(sessiontest::kNow + 60) +
@@ -311,20 +330,21 @@ TEST_F(MerchantTest, EventsCountAndACompletedTaskOpensTheDialogOnce) {
   s->publicMerchants(820001);
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "5");
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "iscomplete"), "1");
-  EXPECT_EQ(gamekit::merchantsUiCalls(), (Texts{"mission(820001)", "type(1)"}));
-  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKMerchantsUI::shared());
+  EXPECT_EQ(board()->getMissionidType(), 820001);
+  EXPECT_EQ(gamekit::currentPopup(), board());
+  EXPECT_EQ(board()->getType(), 1);  // in completion mode
 
   s->publicMerchants(820001);
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "6");
   // Still the one dialog, not queued a second time.
-  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKMerchantsUI::shared());
-  EXPECT_EQ(gamekit::merchantsUiCalls().back(), "type(0)");
+  EXPECT_EQ(gamekit::currentPopup(), board());
+  EXPECT_EQ(board()->getType(), 0);
 
-  // Silent events count but never open the dialog.
-  gamekit::resetMerchantsUI();
+  // Silent events count but never touch the dialog.
+  board()->setType(7);
   for (int i = 0; i < 12; ++i) s->publicMerchants(810003);
   EXPECT_EQ(taskField(s->merchantTaskList, 1, "detailCount"), "12");
-  EXPECT_TRUE(gamekit::merchantsUiCalls().empty());
+  EXPECT_EQ(board()->getType(), 7);
   EXPECT_EQ(gamekit::resetPopupManager(), 1);
 }
 
@@ -345,6 +365,7 @@ TEST_F(MerchantTest, NoCountingBelowLevelSixAfterAllMerchantsOrOnAFriendsFarm) {
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "4");
 
   player()->level = 6;
+  board()->setType(7);
   TillKeep::TKPlayer* neighbour = TillKeep::TKPlayer::create();
   {
     gamekit::ScopedNeighbor visit(neighbour);
@@ -352,15 +373,15 @@ TEST_F(MerchantTest, NoCountingBelowLevelSixAfterAllMerchantsOrOnAFriendsFarm) {
   }
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "5");  // counted
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "iscomplete"), "0");   // no dialog there
-  EXPECT_EQ(gamekit::merchantsUiCalls(), Texts{"type(0)"});
+  EXPECT_EQ(board()->getType(), 0);
 
   s->onloadDataMerchants(json(dailyMission(1, 1, 1, tasks_)));
   EXPECT_EQ(s->merchantFinishedCount, 3);
-  gamekit::resetMerchantsUI();
+  board()->setType(7);
   s->publicMerchants(820001);
   s->doTaskMerchantsUI("820001", 9, "0");
   EXPECT_EQ(taskField(s->merchantTaskList, 0, "detailCount"), "4");
-  EXPECT_TRUE(gamekit::merchantsUiCalls().empty());
+  EXPECT_EQ(board()->getType(), 7);
 
   EXPECT_TRUE(s->isTaskComplete("820001", 5, "0"));
   EXPECT_FALSE(s->isTaskComplete("820001", 4, "0"));

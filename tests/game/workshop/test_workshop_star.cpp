@@ -18,6 +18,7 @@
 #include "Ext/Shader/TKShaderCache.h"
 #include "Ext/TKTextureController.h"
 #include "Util/Conf/TKStaticData.h"
+#include "View/Dlg/Friend/TKAllFriendSelectLayer.h"
 #include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/WorkshopUpgrade2Layer/TKWorkshopStar.h"
 #include "View/Dlg/WorkshopUpgrade2Layer/TKWorkshopUpgradeDlg2.h"
@@ -320,8 +321,7 @@ TEST_F(WorkshopStar, StageTextsAndAskingFriends) {
   // friends are asked for gears through the gear picker
   dialog->onSendRequireBtnclick(nullptr, 0);
   gamekit::pumpFrames(2);
-  const std::vector<std::string>& calls = gamekit::featureCalls().calls();
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "TKAllFriendSelectLayer::shared"));
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKAllFriendSelectLayer::shared());
   EXPECT_EQ(0, commandsSeen("building/WorkshopLevelUp"));
 }
 

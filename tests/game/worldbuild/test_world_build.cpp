@@ -47,7 +47,7 @@
 #include "gamekit/GiftState.h"
 #include "gamekit/ShopProbe.h"
 #include "gamekit/doubles/TKIsoEntity.h"
-#include "gamekit/doubles/TKMerchantsUI.h"
+#include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "gamekit/doubles/WorldDoubles.h"
 
 using engine2d::CCArray;
@@ -86,7 +86,6 @@ class WorldBuild : public ::testing::Test {
     gamekit::resetGameController();
     gamekit::resetViewCalls();
     gamekit::resetShopUI();
-    gamekit::resetMerchantsUI();
     gamekit::resetIsoStage();
     TKGameObjectManager::shared()->reset();
     TillKeep::TKStaticData::shared()->setVisitBush("");
@@ -608,19 +607,22 @@ TEST_F(WorldBuild, FarmMissionsAreReappliedAfterGoingHome) {
     t->setObject(CCString::create("0"), "iscomplete");
     return t;
   };
+  // The board's mode shows whether the check ran: 0 for a task not
+  // complete, untouched (7) when every round is done.
+  TillKeep::TKMerchantsUI* board = TillKeep::TKMerchantsUI::shared();
   struct Case {
     int finished;
-    std::vector<std::string> expected;
-  } cases[] = {{2, {"type(0)"}}, {3, {}}};
+    int mode;
+  } cases[] = {{2, 0}, {3, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finished);
-    gamekit::resetMerchantsUI();
+    board->setType(7);
     session()->merchantTaskList->removeAllObjects();
     session()->merchantTaskList->addObject(task("810002", "1"));  // not a farm mission
     session()->merchantTaskList->addObject(task("810005", "1"));  // not complete: type 0
     session()->merchantFinishedCount = c.finished;
     controller()->doLoadWorldSuccess(loadWorldAnswer(CCDictionary::create()));
-    EXPECT_EQ(gamekit::merchantsUiCalls(), c.expected);
+    EXPECT_EQ(board->getType(), c.mode);
     controller()->_clearCurData();
   }
   session()->merchantTaskList->removeAllObjects();
