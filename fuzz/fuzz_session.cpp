@@ -33,7 +33,7 @@
 #include "gamekit/GiftState.h"
 #include "Controller/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 #include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"

@@ -21,7 +21,7 @@
 #include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
-#include "gamekit/doubles/TKGlobalActivityController.h"
+#include "gamekit/ActivityKit.h"
 
 namespace {
 
