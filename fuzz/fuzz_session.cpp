@@ -33,7 +33,7 @@
 #include "gamekit/GiftState.h"
 #include "Controller/TKCircusManager.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
-#include "gamekit/ActivityKit.h"
+#include "Controller/TKGlobalActivityController.h"
 #include "View/Dlg/Merchants/TKMerchantsUI.h"
 #include "Controller/TKMonkeyManager.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   confirm->setCloseFunction(nullptr);
   TillKeep::TKFriendLayer2::shared()->forgetRecentCalls();
   gamekit::resetTKGiftController();
-  gamekit::resetTKGlobalActivityController();
+  TillKeep::TKGlobalActivityController::shared()->reset();
   TillKeep::TKMonkeyManager::shared()->stop();
   TillKeep::TKTreasureController::share()->clearRewardData();
   fuzzkit::deliverQueuedNotifications();
