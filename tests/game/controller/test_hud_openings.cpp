@@ -15,6 +15,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "ControllerTestEnv.h"
 #include "Model/TKGameSession.h"
+#include "Util/Net/TKNetController.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
 #include "Util/Net/TKNetResult.h"
@@ -66,7 +67,13 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   gamekit::resetHudDoubles();
   gamekit::featureCalls().clear();
   Gui* hud = Gui::shared();
-  ASSERT_EQ(session()->getLotteryData(), nullptr);
+  // The load carries the lottery's wheels: level 6 asks for them only
+  // when the session has none.
+  session()->setLotteryData(nullptr);
+  // The login greeting's own requests are answered first.
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+  const int activityRequests = sentCount(server_, "other/ActivityBase");
   // A chest waits in the session's record for level 5.
   engine2d::CCDictionary* chest = engine2d::CCDictionary::create();
   chest->setObject(engine2d::CCString::create("1:1,2:2,3:3,0"), "item");
@@ -78,7 +85,8 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   hud->startLevelOpenings(5);
   hud->startLevelOpenings(9);  // opens nothing
   ASSERT_TRUE(gamekit::pumpUntil([&] {
-    return sentCount(server_, "other/ActivityBase") == 1 && sentCount(server_, "DailyMission") == 1;
+    return sentCount(server_, "other/ActivityBase") == activityRequests + 1 &&
+           sentCount(server_, "DailyMission") == 1;
   }));
   gamekit::pumpFrames(30);
   EXPECT_EQ(sentCount(server_, "order/GetOrderDataCmd"), 1);
@@ -91,8 +99,15 @@ TEST_F(GameControllerTest, LevelSixAndTenOpenTheirRequestsOnce) {
   EXPECT_EQ(controllertest::paramValue(server_, "DailyMission", "action"), "getUserActivityData");
   EXPECT_EQ(ownParams(server_, "other/ActivityBase", 2),
             (std::vector<std::string>{"activitykey", "action"}));
-  EXPECT_EQ(controllertest::paramValue(server_, "other/ActivityBase", "activitykey"),
-            "GrownFundActivity");
+  // The last activity request is the growth fund's (the login greeting's
+  // came before the openings).
+  std::string lastActivity;
+  for (const auto& request : server_.captured()) {
+    for (const auto& name : request.commands) {
+      if (name == "other/ActivityBase") lastActivity = request.body;
+    }
+  }
+  EXPECT_NE(lastActivity.find("\"GrownFundActivity\""), std::string::npos) << lastActivity;
   // The feature guides start at 6; the chest's box loads at 5.
   EXPECT_EQ(session()->userGuidePending1, 1);
   EXPECT_TRUE(logged("TKTutorialManager::start"));

@@ -419,8 +419,11 @@ TEST_F(LoadingSceneTest, AReloadDemandedWhileLoadingSendsLoadGameAndEntersTheGam
   ASSERT_TRUE(framesUntil([&] { return inGameScene(); })) << gamekit::confirmState().info;
   std::vector<std::string> sent = controllertest::commandsSent(server_);
   // The load, then the user data the built world asks for (the charm
-  // ranking's own records, which the load turns on, aside).
-  sent.erase(std::remove(sent.begin(), sent.end(), std::string("CharmRank")), sent.end());
+  // ranking's own records, which the load turns on, and the login
+  // greeting's offer requests aside).
+  for (const char* aside : {"CharmRank", "other/ActivityBase"}) {
+    sent.erase(std::remove(sent.begin(), sent.end(), std::string(aside)), sent.end());
+  }
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[sent.size() - 2], "LoadGame");
   EXPECT_EQ(sent.back(), "LoadUserData");

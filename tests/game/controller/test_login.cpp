@@ -140,9 +140,15 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
   EXPECT_NE(gamekit::currentPopup(), TillKeep::loadScreen::shared());
   EXPECT_TRUE(gamekit::pumpUntil(
       [&] { return controllertest::commandsRun(server_, "GetFriendList") == 1; }));
-  // The login greeting switches the ten-day offer's button off (no offer).
-  EXPECT_EQ(gamekit::guiCalls(),
-            (std::vector<std::string>{"updateActivityBtn(2,0)", "showHeadImg"}));
+  // The login greeting asks for the ten-day offer the login names and
+  // switches its button on with the answer.
+  EXPECT_TRUE(gamekit::pumpUntil([] {
+    const auto& gui = gamekit::guiCalls();
+    return std::find(gui.begin(), gui.end(), "updateActivityBtn(2,1)") != gui.end();
+  }));
+  EXPECT_EQ(controllertest::paramValue(server_, "other/ActivityBase", "activitykey"), "BuyTenDay");
+  EXPECT_NE(std::find(gamekit::guiCalls().begin(), gamekit::guiCalls().end(), "showHeadImg"),
+            gamekit::guiCalls().end());
   EXPECT_FALSE(controller()->getIsFirstLoading());
   EXPECT_FALSE(TillKeep::TKNetController::shared()->getReloginInProgress());
   // No social-network login in this build: no bonus.

@@ -186,6 +186,9 @@ TEST_F(LoginQueue, SevenDayStepOpensOnlyWhileADayIsDueFromLevelSix) {
     session()->sevenDayToday = c.today;
     session()->sevenDayGet = c.got;
     TKActivityManager::shared()->start();
+    // The ten-day offer the login names is asked for first; its answer
+    // lets the queue go on.
+    ASSERT_TRUE(settled());
     const bool shown = SevenDaysRewardLayer::hasShared() &&
                        gamekit::currentPopup() == SevenDaysRewardLayer::shared();
     EXPECT_EQ(shown, c.opens);
@@ -408,6 +411,9 @@ TEST_F(LoginQueue, ClaimIsPaidByTheServerAndItsFiguresTaken) {
   ASSERT_NE(session()->sevenDayToday, session()->sevenDayLastDay);
   ASSERT_EQ(session()->sevenDayGet, 0);
   TKActivityManager::shared()->start();  // the greeting's queue waits on the dialog
+  // The ten-day offer the login names is asked for first; its answer
+  // lets the queue go on.
+  ASSERT_TRUE(settled());
   // The client's count is off by a few; the server's figure replaces it.
   session()->updatePackageItemCountById(100011, 5 - package(100011));
   SevenDaysRewardLayer* dialog = openSevenDays();
@@ -419,7 +425,8 @@ TEST_F(LoginQueue, ClaimIsPaidByTheServerAndItsFiguresTaken) {
   EXPECT_FALSE(dialog->getClaimButton(0)->isVisible());
   dialog->onRewardClick(dialog->getClaimButton(0), 0);  // a second tap claims nothing
   ASSERT_TRUE(settled());
-  EXPECT_EQ(commandsSeen("other/ActivityBase"), 1);
+  // The ten-day offer's request and the one claim.
+  EXPECT_EQ(commandsSeen("other/ActivityBase"), 2);
   const std::string body = lastBodyWith("LoginSevenDayAward");
   EXPECT_NE(body.find("\"activitykey\":\"LoginSevenDayActivity\""), std::string::npos) << body;
   EXPECT_NE(body.find("\"day\":1"), std::string::npos) << body;
@@ -500,6 +507,9 @@ TEST_F(LoginQueue, DaySevenBringsTheHerdingDogAndCloses) {
   ASSERT_EQ(session()->sevenDayGet, 7);
   session()->sevenDayGet = 6;  // as the day before the dog
   TKActivityManager::shared()->start();
+  // The ten-day offer the login names is asked for first; its answer
+  // lets the queue go on.
+  ASSERT_TRUE(settled());
   ASSERT_EQ(gamekit::currentPopup(), SevenDaysRewardLayer::shared());
   SevenDaysRewardLayer* dialog = SevenDaysRewardLayer::shared();
   EXPECT_FALSE(herdingDogOnFarm());

@@ -130,7 +130,9 @@ TEST_F(ServerSessionTest, AFreshPlayersRepliesFillTheModelWithoutAWarning) {
   EXPECT_GT(player()->entityList->count(), 0u);
   EXPECT_EQ(session()->getItemCountInPackageById(100003), 10);
   EXPECT_EQ(session()->getItemCountInPackageById(320001), 4);
-  EXPECT_EQ(session()->sevenDayToday, 1);
+  // The server's day number: a fresh player has a seven-day reward due.
+  EXPECT_GT(session()->sevenDayToday, 0);
+  EXPECT_NE(session()->sevenDayToday, session()->sevenDayLastDay);
   EXPECT_EQ(session()->payback, 1);
   // The empty market gets its locked cells.
   EXPECT_GE(session()->tradelist->count(), 1u);

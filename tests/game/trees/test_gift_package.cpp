@@ -15,6 +15,7 @@
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetController.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "gamekit/PopupKit.h"
@@ -34,6 +35,8 @@ class GiftPackage : public treestest::ServerTest {
   void TearDown() override {
     gamekit::resetPopupManager();
     TKRechargePkg::shared()->purgePopup();
+    // The book turned to the package's animal: the next case opens it afresh.
+    if (TillKeep::TKAnimalBookLayer::hasShared()) TillKeep::TKAnimalBookLayer::shared()->purgePopup();
     if (m_house != nullptr) m_house->removeFromParentAndCleanup(true);
     PetManger* manager = PetManger::shared();
     CCArray* views = manager->getAnimalList();
