@@ -2,8 +2,10 @@
 missing, overlong, unsigned or wrongly signed ones are refused and not kept."""
 
 import hashlib
+import http.client
 import json
 import os
+import subprocess
 import sys
 import unittest
 import urllib.parse
@@ -63,6 +65,43 @@ class SupportTicketTest(ServerCase):
     def test_the_key_never_leaves_the_server(self):
         _, body = self.post(b"", path=ticket(auth="f" * 32))
         self.assertNotIn(KEY.encode(), body)
+
+
+class FaqPageTest(ServerCase):
+    """The help page's FAQ, generated per language from tools/faq/faq.txt."""
+
+    def setUp(self):
+        super().setUp()
+        self.server = self.start()
+
+    def fetch(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        try:
+            conn.request("GET", path)
+            resp = conn.getresponse()
+            return resp.status, resp.getheader("Content-Type", ""), resp.read().decode("utf-8")
+        finally:
+            conn.close()
+
+    def test_pages_by_language_code(self):
+        cases = [("/web/faq/en", 200, "Frequently asked questions"),
+                 ("/web/faq/zh_cn", 200, "常见问题"),
+                 ("/web/faq/th", 200, "Frequently asked questions"),  # no page yet: English
+                 ("/web/faq/../signing", 404, None),
+                 ("/web/faq/en/more", 404, None)]
+        for path, status, title in cases:
+            with self.subTest(path):
+                got, kind, body = self.fetch(path)
+                self.assertEqual(got, status)
+                if title:
+                    self.assertIn("text/html", kind)
+                    self.assertIn("<h1>%s</h1>" % title, body)
+
+    def test_the_pages_are_up_to_date(self):
+        tool = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                            "tools", "faq", "make_faq.py")
+        done = subprocess.run([sys.executable, tool, "--check"], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
 
 if __name__ == "__main__":
