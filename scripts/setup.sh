@@ -15,6 +15,7 @@ PACKAGES=(
   rapidjson-dev libsndfile1-dev libsdl2-mixer-dev libnotify-dev libglib2.0-dev
   liblitehtml-dev libgumbo-dev libcairo2-dev
   fonts-wqy-microhei fonts-comfortaa python3 python3-cairo
+  fonts-thai-tlwg zenity
   xvfb xauth
   webp libjpeg-turbo-progs libtiff-tools
 )

@@ -7,6 +7,7 @@
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
+#include "Support/TKPhotoPicker.h"
 #include "Support/TKSocialClient.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -112,8 +113,7 @@ void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& messa
 
 void SysUtilies::onUploadPhoto(int unused, int source, int slot) {
   CC_UNUSED_PARAM(unused);
-  CCLog("photo picker: not available in this build (source %d, slot %d)", source,
-        slot < 1 ? 1 : slot);
+  TillKeep::TKPhotoPicker::pick(source, slot);
 }
 
 void SysUtilies::showTapAD(const std::string& text) { CC_UNUSED_PARAM(text); }

@@ -1,9 +1,9 @@
 #pragma once
 // The platform side of the facade (TKUtilies): device values, local
 // notifications, the social network, location and photos as this build
-// offers them. There is no social-network client or photo picker here, so
-// those requests take their documented failure paths: they are logged and
-// post nothing, except the friend-request dialog, which always answers
+// offers them. Photos come from the desktop's file chooser (TKPhotoPicker).
+// Requests this build cannot serve take their documented failure paths: they
+// are logged and post nothing, except the friend-request dialog, which always answers
 // "MFBRequestResult" (3: not sent). Main thread only.
 
 #include <string>
@@ -55,7 +55,7 @@ class SysUtilies {
   /// request to those friends: "MFBRequestResult" with 1 (sent) or 2.
   static void postFBSelectedFriendList(engine2d::CCArray* ids, const std::string& message);
 
-  /// Photo picker: not in this build; logged, nothing posted.
+  /// Photo picker: the desktop's file chooser (TKPhotoPicker).
   static void onUploadPhoto(int unused, int source, int slot);
   static void showTapAD(const std::string& text);
 

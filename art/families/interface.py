@@ -505,6 +505,74 @@ def build(db):
             c.move_to(w * 0.42, h * 0.82); c.line_to(w * 0.42, h - 2)
             c.move_to(w * 0.3, h * 0.92); c.line_to(w * 0.54, h * 0.92)
         colour(c, tones[2]); c.set_line_width(4); c.stroke()
+    # the settings: the nearby switch's "off" mark and the mute stroke
+    def cross(c, w, h):
+        badge(c, w / 2, h / 2, w / 2 - 2, P.RED)
+        c.new_path(); c.move_to(w * 0.32, h * 0.32); c.line_to(w * 0.68, h * 0.68)
+        c.move_to(w * 0.68, h * 0.32); c.line_to(w * 0.32, h * 0.68)
+        colour(c, "#FFFFFF"); c.set_line_width(3); c.stroke()
+    U("nearclose.png", 24, 24, cross)
+    def mute(c, w, h):
+        c.new_path(); c.move_to(6, h - 6); c.line_to(w - 6, 6)
+        colour(c, P.RED[2]); c.set_line_width(9); c.stroke()
+        c.new_path(); c.move_to(6, h - 6); c.line_to(w - 6, 6)
+        colour(c, P.RED[0]); c.set_line_width(5); c.stroke()
+    U("muteLine.png", 72, 72, mute)
+    # the language icons: a small waving-free flag per language, in the
+    # interface's rounded, outlined look
+    def lang_flag(c, w, h, bands, vertical=False, draw=None):
+        rounded_rect(c, 2, 2, w - 4, h - 4, 7); c.save(); c.clip()
+        n = len(bands)
+        for i, tone in enumerate(bands):
+            if vertical:
+                c.rectangle(2 + (w - 4) * i / n, 0, (w - 4) / n + 1, h)
+            else:
+                c.rectangle(0, 2 + (h - 4) * i / n, w, (h - 4) / n + 1)
+            colour(c, tone); c.fill()
+        if draw is not None:
+            draw(c, w, h)
+        c.restore()
+        rounded_rect(c, 2, 2, w - 4, h - 4, 7); colour(c, P.UI_BROWN); c.set_line_width(2.5); c.stroke()
+    def disc(tone, r=0.26, x=0.5):
+        return lambda c, w, h: (circle(c, w * x, h / 2, h * r), colour(c, tone), c.fill())
+    def mark_star(tone, x, y, r):
+        return lambda c, w, h: (star(c, w * x, h * y, h * r, h * r * 0.45), colour(c, tone), c.fill())
+    def union(c, w, h):
+        c.new_path(); c.move_to(0, 0); c.line_to(w, h); c.move_to(w, 0); c.line_to(0, h)
+        colour(c, "#FFFFFF"); c.set_line_width(8); c.stroke()
+        c.rectangle(w / 2 - 7, 0, 14, h); c.rectangle(0, h / 2 - 7, w, 14); colour(c, "#FFFFFF"); c.fill()
+        c.rectangle(w / 2 - 4, 0, 8, h); c.rectangle(0, h / 2 - 4, w, 8); colour(c, "#D32F2F"); c.fill()
+    def canton(c, w, h):
+        c.rectangle(0, 0, w / 2, h / 2); colour(c, "#1E3A8A"); c.fill()
+        circle(c, w / 4, h / 4, h * 0.11); colour(c, "#FFFFFF"); c.fill()
+    def taeguk(c, w, h):
+        circle(c, w / 2, h / 2, h * 0.24); colour(c, "#1565C0"); c.fill()
+        c.new_path(); c.arc(w / 2, h / 2, h * 0.24, math.pi, 2 * math.pi); colour(c, "#D32F2F"); c.fill()
+    def crescent(c, w, h):
+        circle(c, w * 0.42, h / 2, h * 0.24); colour(c, "#FFFFFF"); c.fill()
+        circle(c, w * 0.47, h / 2, h * 0.19); colour(c, "#E53935"); c.fill()
+        star(c, w * 0.66, h / 2, h * 0.1, h * 0.045); colour(c, "#FFFFFF"); c.fill()
+    def shield(c, w, h):
+        circle(c, w * 0.4, h / 2, h * 0.16); fill_stroke(c, "#FFEB3B", "#C62828", 2)
+    flags = {
+        "en": (["#1E3A8A"], False, union),
+        "zh_tw": (["#D32F2F"], False, canton),
+        "zh_cn": (["#D32F2F"], False, mark_star("#FFEB3B", 0.26, 0.34, 0.2)),
+        "de": (["#212121", "#D32F2F", "#FFCA28"], False, None),
+        "it": (["#2E7D32", "#FFFFFF", "#D32F2F"], True, None),
+        "ja": (["#FFFFFF"], False, disc("#D32F2F")),
+        "ko": (["#FFFFFF"], False, taeguk),
+        "nl": (["#C62828", "#FFFFFF", "#1E3A8A"], False, None),
+        "pl": (["#FFFFFF", "#D32F2F"], False, None),
+        "pt": (["#2E7D32", "#D32F2F", "#D32F2F"], True, shield),
+        "tr": (["#E53935"], False, crescent),
+        "ru": (["#FFFFFF", "#1565C0", "#D32F2F"], False, None),
+        "th": (["#D32F2F", "#FFFFFF", "#1E3A8A", "#1E3A8A", "#FFFFFF", "#D32F2F"], False, None),
+        "es": (["#C62828", "#FFCA28", "#FFCA28", "#C62828"], False, None),
+        "fr": (["#1E3A8A", "#FFFFFF", "#D32F2F"], True, None),
+    }
+    for code, (bands, vertical, draw) in flags.items():
+        U(code + ".png", 72, 48, P_(lang_flag, bands, vertical, draw))
     U("gender_male.png", 36, 36, P_(sex, P.CASH, True))
     U("gender_female.png", 36, 36, P_(sex, P.PINK, False))
     def kind(c, w, h, tones, label):

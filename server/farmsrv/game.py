@@ -18,8 +18,10 @@ class State:
     apply succeeds. `monkey_visits` tells whether monkeys come to farms by
     themselves when they load."""
 
-    def __init__(self, store, envelope, player, monkey_visits=True):
+    def __init__(self, store, envelope, player, monkey_visits=True, upload=None):
         self.store = store
+        # The file of a form upload ("/upload"), None for a gateway request.
+        self.upload = upload
         self.monkey_visits = monkey_visits
         self.envelope = envelope
         self.uid = str(envelope.get("uid") or "")
@@ -47,7 +49,7 @@ class Game:
             meta["max_batch_size"] = self.max_batch_size
         return meta
 
-    def answer(self, request):
+    def answer(self, request, upload=None):
         """The reply bytes for a verified envelope. A repeat of an envelope
         (same auth key) gets the first reply. Any error rolls the request
         back and answers each command with a failure item; that reply is not
@@ -58,7 +60,7 @@ class Game:
                 stored = self.store.replies.lookup(authkey)
                 if stored is not None:
                     return stored
-                data = encode_reply(self.run(request))
+                data = encode_reply(self.run(request, upload))
                 self.store.replies.remember(authkey, data, self.clock.real())
                 return data
         except Exception as e:  # noqa: BLE001 - every error becomes a refusal
@@ -80,7 +82,7 @@ class Game:
             pass
         return {"response": items, "metadata": self.metadata()}
 
-    def run(self, request):
+    def run(self, request, upload=None):
         now = self.now()
         entries = commands_of(request)
         gameuid_text = str(request.get("gameuid") or "")
@@ -98,7 +100,7 @@ class Game:
             return {"errorCode": CODE_RELOGIN, "errorMsg": "session expired, log in again",
                     "metadata": self.metadata()}
         state = State(self.store, request, session if authorised else None,
-                      self.monkey_visits)
+                      self.monkey_visits, upload)
         items = []
         for (name, raw, _), handler in zip(entries, handlers):
             item = self.run_one(state, name, raw, handler, now)

@@ -57,6 +57,12 @@ class FarmStore:
               friend INTEGER NOT NULL,
               since INTEGER NOT NULL,
               PRIMARY KEY (gameuid, friend));
+            CREATE TABLE IF NOT EXISTS photos (
+              gameuid INTEGER NOT NULL,
+              seq INTEGER NOT NULL,
+              kind TEXT NOT NULL,
+              data BLOB NOT NULL,
+              PRIMARY KEY (gameuid, seq));
         """)
         self.replies = ReplayCache(self.db, replay_keep)
         with open(seed_path, "r", encoding="utf-8") as f:
@@ -144,6 +150,22 @@ class FarmStore:
                         "WHERE gameuid = ?",
                         (player["authcode"], json.dumps(player["login"]),
                          json.dumps(player["loadgame"]), player["gameuid"]))
+
+    # -- head photos: the picture of each album slot ----------------------------
+
+    def put_photo(self, gameuid, seq, kind, data):
+        self.db.execute("INSERT OR REPLACE INTO photos (gameuid, seq, kind, data) "
+                        "VALUES (?, ?, ?, ?)", (int(gameuid), int(seq), kind, bytes(data)))
+
+    def photo(self, gameuid, seq):
+        """(kind, bytes) of a slot's picture, or None."""
+        row = self.db.execute("SELECT kind, data FROM photos WHERE gameuid = ? AND seq = ?",
+                              (int(gameuid), int(seq))).fetchone()
+        return (row[0], bytes(row[1])) if row else None
+
+    def drop_photo(self, gameuid, seq):
+        self.db.execute("DELETE FROM photos WHERE gameuid = ? AND seq = ?",
+                        (int(gameuid), int(seq)))
 
     # -- friendships (kept both ways: one row per direction) --------------------
 

@@ -34,6 +34,9 @@ SEED_FILE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file_
                          "seed_farm.json")
 MAX_BODY = 16 * 1024 * 1024
 MAX_UPLOAD_FILE = 4 * 1024 * 1024
+# Head photos: "user_photo_url" + "<3 digits>/<3 digits>/<gameuid>_<slot>.jpg".
+PHOTO_PREFIX = "/photos/"
+PHOTO_PATH = re.compile(r"^/photos/\d{3}/\d{3}/(\d{1,12})_([0-3])\.jpg$")
 # Seconds a connection may stay silent (handshake, headers, body) before the
 # server closes it.
 SOCKET_TIMEOUT = 30
@@ -180,6 +183,8 @@ class FarmHandler(BaseHTTPRequestHandler):
             self._control(path, None)
         elif path.startswith("/sns/picture/"):
             self._send(*social.handle_picture(self.server, path))
+        elif path.startswith(PHOTO_PREFIX):
+            self._send(*self._photo(path))
         elif webfiles.handles(path):
             self._send(*webfiles.serve(self.server.data_dir, path))
         else:
@@ -297,6 +302,18 @@ class FarmHandler(BaseHTTPRequestHandler):
         info["commands"] = [name for name, _, _ in commands_of(request)]
         return request, 200, b"{}", info
 
+    def _photo(self, path):
+        """(status, body, type) of a head photo the server keeps."""
+        match = PHOTO_PATH.match(path)
+        if match is None:
+            return 404, b"not found", "text/plain"
+        with self.server.store.transaction() as store:
+            found = store.photo(int(match.group(1)), int(match.group(2)))
+        if found is None:
+            return 404, b"not found", "text/plain"
+        kind, data = found
+        return 200, data, "image/png" if kind == "png" else "image/jpeg"
+
     def _upload(self, body):
         info = {"verified": False, "commands": [], "parts": []}
         ctype = self.headers.get("Content-Type", "")
@@ -321,7 +338,7 @@ class FarmHandler(BaseHTTPRequestHandler):
         request, status, reply, gate = self._verify(data)
         info.update(gate)
         if request is not None:
-            reply = self.server.game.answer(request)
+            reply = self.server.game.answer(request, upload=file_bytes)
             safe = re.sub(r"[^A-Za-z0-9._-]", "_", os.path.basename(file_name))[:64] or "upload"
             folder = os.path.join(self.server.data_dir, "uploads")
             os.makedirs(folder, exist_ok=True)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the language files Resources/text_<code>.xml from texts.txt.
 
-    tools/texts/make_texts.py [--out Resources] [--check]
+    tools/texts/make_texts.py [--out Resources] [--check] [--missing]
 
 Each file is <localization><texts><text key=".." value=".."/>...</texts>
 </localization>, the key first and the text second (the game reads them by
@@ -10,8 +10,12 @@ later texts are filled in; the other keys follow in alphabetical order.
 Texts are escaped for the game's reader: a backslash becomes "\\\\", "<"
 becomes "\\<" (otherwise it would start mark-up) and a line break "\\n".
 
+Every language of the game gets its file. A key needs its English text; a
+language without a translation of a key shows the English text in its file.
+
 --check compares the files with what would be written and fails when they
 differ (the tests' way of keeping them in step with the source).
+--missing lists, per language, the keys that still fall back to English.
 """
 import argparse
 import os
@@ -20,6 +24,9 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 FIRST = ["coin", "points"]
+# The game's languages, in the order of its language choice.
+LANGUAGES = ["en", "zh_tw", "zh_cn", "de", "it", "ja", "ko", "nl", "pl", "pt", "tr", "ru", "th",
+             "es", "fr"]
 PLACEHOLDER = re.compile(r"\{\d+\}")
 
 
@@ -45,11 +52,13 @@ def read_texts(path):
             if code in texts[key]:
                 sys.exit("%s:%d: %s of %s twice" % (path, lineno, code, key))
             texts[key][code] = text.replace("\\n", "\n")
-    codes = sorted({c for by_code in texts.values() for c in by_code})
+    unknown = sorted({c for by_code in texts.values() for c in by_code} - set(LANGUAGES))
+    if unknown:
+        sys.exit("%s: texts in languages the game does not have: %s" % (path, ", ".join(unknown)))
+    codes = list(LANGUAGES)
     for k, by_code in texts.items():
-        missing = [c for c in codes if c not in by_code]
-        if missing:
-            sys.exit("%s: %s has no text in %s" % (path, k, ", ".join(missing)))
+        if "en" not in by_code:
+            sys.exit("%s: %s has no English text" % (path, k))
         marks = {c: sorted(set(PLACEHOLDER.findall(t))) for c, t in by_code.items()}
         if len({tuple(m) for m in marks.values()}) > 1:
             sys.exit("%s: %s has different placeholders per language: %s" % (path, k, marks))
@@ -67,7 +76,7 @@ def render(texts, code):
              "<localization>", "  <texts>"]
     for k in keys:
         lines.append("    <text key=%s value=%s/>" %
-                     (quoteattr(k), quoteattr(escape_for_reader(texts[k][code]),
+                     (quoteattr(k), quoteattr(escape_for_reader(texts[k].get(code, texts[k]["en"])),
                                               {"\n": "&#10;", "\t": "&#9;"})))
     lines += ["  </texts>", "</localization>", ""]
     return "\n".join(lines)
@@ -80,8 +89,15 @@ def main():
     ap.add_argument("--source", default=os.path.join(here, "texts.txt"))
     ap.add_argument("--out", default=os.path.join(root, "Resources"))
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--missing", action="store_true")
     args = ap.parse_args()
     texts, codes = read_texts(args.source)
+    if args.missing:
+        for code in codes:
+            keys = sorted(k for k, by_code in texts.items() if code not in by_code)
+            print("%s: %d of %d keys in English%s" % (code, len(keys), len(texts),
+                                                     (": " + ", ".join(keys)) if keys else ""))
+        return
     stale = []
     for code in codes:
         path = os.path.join(args.out, "text_%s.xml" % code)

@@ -75,8 +75,8 @@ class TKDevice {
   /// UTF-16 code units of the UTF-8 text: 1 per character, 2 beyond
   /// U+FFFF; a malformed byte counts as one unit.
   static int getStrLen(std::string text);
-  /// Opens the photo picker (source 0: camera) for a photo slot; this build
-  /// has no picker, so nothing is picked and nothing is posted.
+  /// Opens the photo picker (source 0: camera) for a photo slot: the
+  /// desktop's file chooser; a picked picture arrives as "MGetHeadImgUrl".
   static void onUploadPhoto(int unused, int source, int slot);
   static void onTapjoyOffersWall(const std::string& text);
   static bool supportOfferwall();

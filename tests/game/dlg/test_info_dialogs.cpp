@@ -24,7 +24,7 @@
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/TKActivityManager.h"
-#include "gamekit/doubles/TKSettingLayer.h"
+#include "View/Dlg/Setting/TKSettingLayer.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 
 namespace {
@@ -60,7 +60,7 @@ class GenderChoice : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     CCFileUtils::sharedFileUtils()->setSearchPaths({});
     ASSERT_TRUE(startServer(options));
     useGameFiles();
-    gamekit::resetSettingLayer();
+    TKSettingLayer::shared()->setTabIndex(0);
   }
   void TearDown() override {
     stopServer();
@@ -104,14 +104,14 @@ TEST_F(GenderChoice, NoChangeSendsNothingAndReopensSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gamekit::resetPopupManager();
-    gamekit::resetSettingLayer();
+    TKSettingLayer::shared()->setTabIndex(0);
     TKChooseGenderConfirmDlg* dialog = open();
     ASSERT_EQ(gamekit::currentPopup(), dialog);
     EXPECT_TRUE(dialog->getFemaleMark()->isVisible());
     EXPECT_FALSE(dialog->getMaleMark()->isVisible());
     if (c.click == 3) dialog->onFemaleBtnClick(nullptr, 0);
     dialog->onCloseClick(nullptr, 0);
-    EXPECT_EQ(gamekit::settingTab(), 1);
+    EXPECT_EQ(TKSettingLayer::shared()->getTabIndex(), 1);
     EXPECT_EQ(gamekit::currentPopup(), TKSettingLayer::shared());
   }
   gamekit::pumpFrames(30);
@@ -135,7 +135,7 @@ TEST_F(GenderChoice, ANewChoiceIsStoredByTheServer) {
     sawTwo = sawTwo || request.body.find("\"sex\":2") != std::string::npos;
   }
   EXPECT_TRUE(sawTwo);
-  EXPECT_EQ(gamekit::settingTab(), 1);
+  EXPECT_EQ(TKSettingLayer::shared()->getTabIndex(), 1);
   EXPECT_EQ(gamekit::currentPopup(), TKSettingLayer::shared());
 }
 
@@ -155,7 +155,7 @@ TEST_F(GenderChoice, ARefusedChangeKeepsTheDialogAndTheChoice) {
   EXPECT_EQ(player()->sex, TKChooseGenderConfirmDlg::kFemale);
   EXPECT_TRUE(dialog->getMaleMark()->isVisible());
   EXPECT_EQ(dialog->getChosen(), TKChooseGenderConfirmDlg::kMale);
-  EXPECT_EQ(gamekit::settingTab(), -1);
+  EXPECT_EQ(TKSettingLayer::shared()->getTabIndex(), 0);  // not asked for
   gamekit::resetPopupManager();
   dialog->onCloseClick(nullptr, 0);  // close again: sent again
   EXPECT_TRUE(gamekit::pumpUntil([&] { return changeSexRequests() == 2; }));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Ext/TKLocalization.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 
 USING_NS_CC;
 using TillKeep::TKLocalization;
@@ -196,8 +197,15 @@ TEST_F(LocalizationTest, LanguageSwitching) {
     EXPECT_EQ(loc->getLanguge(), code);
   }
   // A language without a file keeps the previous texts (and the new code).
+  // Every game language ships a file, so only this test's folder is searched.
+  const std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+  const std::string root = engine2d::CCFileUtilsLinux::getResourceRoot();
+  engine2d::CCFileUtilsLinux::setResourceRoot(s_dir);
+  CCFileUtils::sharedFileUtils()->setSearchPaths({s_dir});
   loc->setLanguage("fr");
   loc->Read_localizationxml();
+  engine2d::CCFileUtilsLinux::setResourceRoot(root);
+  CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
   EXPECT_EQ(loc->getLanguge(), "fr");
   EXPECT_EQ(raw("ok"), "Gut");
   loc->setLanguage("en");

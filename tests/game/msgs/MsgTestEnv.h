@@ -24,7 +24,6 @@
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
-#include "gamekit/doubles/TKSettingLayer.h"
 
 namespace msgtest {
 
@@ -54,7 +53,7 @@ class MsgTest : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
   void SetUp() override {
     DlgTest::SetUp();
     if (HasFatalFailure()) return;
-    gamekit::resetSettingLayer();
+    TillKeep::TKSettingLayer::shared()->setTabIndex(1);
     gamekit::FarmServer::Options options;
     options.control = true;
     engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths({});
@@ -73,10 +72,8 @@ class MsgTest : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     pump.step(10, 0.1);
     TillKeep::TKSendMsgDlg::shared()->purgePopup();
     TillKeep::TKDelMsgConfirmDlg::shared()->purgePopup();
-    if (TillKeep::TKSettingLayer* board = TillKeep::TKSettingLayer::shared()) {
-      board->hideMsgTab();
-      board->disposeMsgTab();
-    }
+    TillKeep::TKSettingLayer::shared()->hideMsgTab();
+    TillKeep::TKSettingLayer::shared()->purgePopup();
     if (session() != nullptr) session()->clearMsg();
     stopServer();
     TillKeep::TKNetDefault::clear();
@@ -123,6 +120,7 @@ class MsgTest : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     return shown != nullptr && shown->getLabel() != nullptr ? shown->getLabel()->getString()
                                                             : "";
   }
+  static int settingTab() { return TillKeep::TKSettingLayer::shared()->getTabIndex(); }
   static std::string text(const char* key) {
     return TillKeep::TKLocalization::sharedLocalization()->getRawText(key);
   }

@@ -189,16 +189,19 @@ TEST_F(MsgManager, ARefusedSendIsTakenOffTheList) {
   }
 }
 
-TEST_F(MsgManager, TheReplyIdGoesToTheFirstWaitingRecordOfThatText) {
-  session()->addPlayerMessage("same", false);
-  record(0)->setObject(CCString::create("41"), "id");  // an older message, same text
-  msgs()->sendMsg("same", false, friendId, true);
-  // The board tab was asked for.
-  EXPECT_EQ(gamekit::settingTab(), 3);
+TEST_F(MsgManager, SendingFromTheBoardOpensItsTabOnTheServersList) {
+  msgs()->sendMsg("on my board", false, ownerId, true);
+  ASSERT_EQ(board()->count(), 1u);
+  EXPECT_EQ(field(record(0), "id"), "-1");
+  // The profile dialog comes up on its board tab and fetches the board.
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKSettingLayer::shared());
+  EXPECT_EQ(settingTab(), 3);
   ASSERT_TRUE(settled());
-  EXPECT_EQ(field(record(0), "id"), "41");
-  EXPECT_NE(field(record(1), "id"), "-1");
-  EXPECT_NE(field(record(1), "id"), "41");
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return board()->count() == 1 && field(record(0), "id") != "-1";
+  }));
+  EXPECT_EQ(field(record(0), "m"), "on my board");
+  EXPECT_EQ(field(record(0), "g"), std::to_string(ownerId));
 }
 
 }  // namespace

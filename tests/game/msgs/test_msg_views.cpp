@@ -235,6 +235,10 @@ TEST_F(MsgViews, SendDialogCounterAndPrivateOption) {
 }
 
 TEST_F(MsgViews, SendingAnEmptyTextIsRefusedAndAPrivateOneGoesOut) {
+  // On the friend's farm: the board tab then shows the friend's board.
+  TillKeep::TKPlayer* fern = TillKeep::TKPlayer::create();
+  fern->gameuid = friendId;
+  gamekit::ScopedNeighbor visit(fern);
   TKSendMsgDlg* dialog = openSend(friendId);
   const int asked = commandsSeen("user/Message");
   dialog->onOkBtnClick(nullptr, 0);
@@ -247,14 +251,18 @@ TEST_F(MsgViews, SendingAnEmptyTextIsRefusedAndAPrivateOneGoesOut) {
   dialog->onforbidClick(nullptr, 0);
   dialog->onOkBtnClick(nullptr, 0);
   EXPECT_EQ(floatingText(), text("had_send_msg"));
-  EXPECT_EQ(gamekit::settingTab(), 3);
+  EXPECT_EQ(settingTab(), 3);
   ASSERT_EQ(board()->count(), 1u);
   EXPECT_EQ(field(record(0), "m"), "  just us  ");  // as typed
   EXPECT_EQ(field(record(0), "p"), "1");
   ASSERT_TRUE(settled());
   const std::string body = lastBodyWith("\"send\"");
   EXPECT_NE(body.find("\"private\":1"), std::string::npos) << body;
-  EXPECT_NE(field(record(0), "id"), "-1");
+  ASSERT_TRUE(gamekit::pumpUntil([&] {
+    return board()->count() == 1 && field(record(0), "id") != "-1";
+  }));
+  EXPECT_EQ(field(record(0), "m"), "  just us  ");
+  EXPECT_EQ(field(record(0), "p"), "1");
 }
 
 TEST_F(MsgViews, DeleteAsksUntilToldNotTo) {
@@ -285,16 +293,18 @@ TEST_F(MsgViews, DeleteAsksUntilToldNotTo) {
   dialog->onOkClick(nullptr, 0);
   EXPECT_TRUE(TillKeep::TKStaticData::shared()->getDelMsgNotShow());
   EXPECT_EQ(board()->count(), 2u);
-  EXPECT_EQ(gamekit::settingTab(), 3);
+  EXPECT_EQ(settingTab(), 3);
+  // The board tab fetched the server's board: the other message only.
   ASSERT_TRUE(settled());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return board()->count() == 1; }));
+  EXPECT_EQ(field(record(0), "m"), "second");
   gamekit::resetPopupManager();
 
   // From now on without asking.
   TKSettingLayer::shared()->refreshMsg();
   drawn(0)->onDelBtnClick(nullptr, 0);
   EXPECT_EQ(gamekit::currentPopup(), nullptr);
-  EXPECT_EQ(board()->count(), 1u);
-  EXPECT_EQ(field(record(0), "m"), "unconfirmed");
+  EXPECT_EQ(board()->count(), 0u);
   ASSERT_TRUE(settled());
   fetch(ownerId);
   EXPECT_EQ(board()->count(), 0u);
