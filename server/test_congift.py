@@ -51,6 +51,14 @@ class ConGiftCase(PlayerCase):
                                                ("fgameuid", self.gameuid)], who=self.other)
         self.assertEqual((accepted["status"], accepted["data"]["charm"]), (1, "3"), accepted)
 
+    def test_a_long_note_is_cut_to_what_a_board_message_holds(self):
+        item = self.send(msg="\U0001F33B" * 60, isPrivate=0)  # two UTF-16 units each
+        self.assertEqual(item["status"], 1, item)
+        notes = congift.board_messages(self.server.store, self.other_id)
+        self.assertEqual(len(notes), 1)
+        self.assertEqual(notes[0][3], "public")
+        self.assertEqual(notes[0][1], "Present:" + "\U0001F33B" * 36)  # 8 + 72 = 80 units
+
     def test_the_charm_is_the_servers_fifth_of_the_catalogue_price(self):
         self.assertEqual([congift.charm_of(c) for c in (4, 5, 14, 15, 0)], [0, 1, 2, 3, 0])
         item = self.send(itemid=ARCH, s_points=99)  # the client's figure is not taken

@@ -316,7 +316,8 @@ class ScriptTest(ServerCase):
     def test_support_ticket_request_line_is_captured_raw(self):
         self.start()
         target = "/support/apiofficial/mobile/?method=factory.newTicket&title=a%20b"
-        self.assertEqual(self.post(b"", path=target)[0], 200)
+        # An incomplete ticket is refused, and still captured as it came.
+        self.assertEqual(self.post(b"", path=target)[0], 400)
         self.assertEqual(self.captured()[0]["target"], target)
 
 

@@ -20,7 +20,7 @@
 #include "Controller/TKIsoInitManager.h"
 #include "Controller/TKMineManager.h"
 #include "Controller/TKMonkeyManager.h"
-#include "Controller/TKMsgManager.h"
+#include "View/Dlg/LeaveMsg/TKMsgManager.h"
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"

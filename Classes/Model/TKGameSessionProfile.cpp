@@ -188,11 +188,15 @@ void TKGameSession::updatePlayerMessage(CCDictionary* confirmation) {
   if (id == nullptr) {
     return;
   }
+  // The first record of that text still waiting for its id: an older
+  // message of the same text keeps its own.
   const std::string text = confirmation->valueForKey("m")->getCString();
   for (unsigned int i = 0; i < msgArray->count(); ++i) {
     auto* message = dynamic_cast<CCDictionary*>(msgArray->objectAtIndex(i));
-    if (message != nullptr && text == message->valueForKey("m")->getCString()) {
+    if (message != nullptr && text == message->valueForKey("m")->getCString() &&
+        std::string(message->valueForKey("id")->getCString()) == "-1") {
       message->setObject(id, "id");
+      return;
     }
   }
 }

@@ -15,6 +15,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import rules as rules_module
 from . import social
+from . import support
 from . import webfiles
 from .clock import GameClock
 from .commands import store as store_commands
@@ -223,8 +224,9 @@ class FarmHandler(BaseHTTPRequestHandler):
             return
         scripted = self.server.script.next()
         fault = None
-        if path.startswith("/support/"):
-            status, reply = 200, b"{}"
+        if path.startswith(support.PREFIX):
+            status, reply = support.handle(self.server.store, self.path,
+                                           self.server.clock.now(), self.server.support_key)
         elif path.startswith("/stats/"):
             status, reply = self.server.stats.handle(self.path, body)
         elif path == "/latest/sns/quellan/login.php":
@@ -630,7 +632,7 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
                 capture_path=None, time_offset=0, max_batch_size=0, verbose=False,
                 tls_cert=None, tls_key=None, rules_path=rules_module.DEFAULT_PATH,
                 faults=(), control=False, socket_timeout=SOCKET_TIMEOUT, replay_keep=None,
-                monkey_visits=True):
+                monkey_visits=True, support_settings=None):
     os.makedirs(data_dir, exist_ok=True)
     key_path = key_path or os.path.join(data_dir, KEY_FILE_NAME)
     if not os.path.isfile(key_path):
@@ -667,4 +669,5 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.script = Script(script_path, server.server_address[1])
     server.capture = Capture(capture_path)
     server.stats = StatsLog(data_dir)
+    server.support_key = support.ticket_key(support_settings or support.SETTINGS_PATH)
     return server

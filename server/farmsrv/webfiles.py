@@ -35,11 +35,29 @@ def _resolve(root, name):
     return full
 
 
+# The help page's FAQ, one page per language; a language without a page
+# gets the English one.
+FAQ_DIR = "faq/"
+FAQ_FALLBACK = "faq/en.html"
+
+
+def _candidates(name):
+    """The file names a request name may stand for: itself, the page of an
+    extension-less name, and the English FAQ for a missing FAQ language."""
+    names = [name]
+    if name and "." not in name.rsplit("/", 1)[-1]:
+        names.append(name + ".html")
+        if name.startswith(FAQ_DIR) and name.count("/") == 1:
+            names.append(FAQ_FALLBACK)
+    return names
+
+
 def serve(data_dir, path):
     """(status, body bytes, content type) for a GET of `path`."""
     name = path.split("?", 1)[0][len(PREFIX):]
-    for root in (os.path.join(data_dir, "web"), SHIPPED):
-        full = _resolve(root, name)
+    for root, candidate in [(r, c) for c in _candidates(name)
+                            for r in (os.path.join(data_dir, "web"), SHIPPED)]:
+        full = _resolve(root, candidate)
         if full is None:
             continue
         if os.path.getsize(full) > MAX_FILE:

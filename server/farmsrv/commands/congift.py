@@ -44,29 +44,24 @@ def giftable(row, reserve2):
     return True
 
 
-def _board(db):
-    db.execute("CREATE TABLE IF NOT EXISTS board_messages ("
-               "id INTEGER PRIMARY KEY AUTOINCREMENT, gameuid INTEGER NOT NULL, "
-               "from_gameuid INTEGER NOT NULL, text TEXT NOT NULL, at INTEGER NOT NULL, "
-               "kind TEXT NOT NULL)")
-
-
-def add_board_message(store, to_gameuid, from_gameuid, text, now, kind="public"):
-    """Posts `text` from one player on another's message board (the board's
-    own module takes this over); the new message's id."""
-    _board(store.db)
-    cursor = store.db.execute(
-        "INSERT INTO board_messages (gameuid, from_gameuid, text, at, kind) "
-        "VALUES (?, ?, ?, ?, ?)", (int(to_gameuid), int(from_gameuid), str(text), int(now), kind))
-    return cursor.lastrowid
-
-
 def board_messages(store, gameuid):
-    """The messages on a player's board, oldest first: (from, text, at, kind)."""
-    _board(store.db)
-    return list(store.db.execute(
-        "SELECT from_gameuid, text, at, kind FROM board_messages WHERE gameuid = ? ORDER BY id",
-        (int(gameuid),)))
+    """The messages on a player's board, oldest first: (from, text, at,
+    "private" or "public")."""
+    from . import messages
+    return [(author, text, at, "private" if private else "public")
+            for _, author, text, private, _, at in messages.board_messages(store, gameuid)]
+
+
+def _note(msg):
+    """The board note of a gift: the prefix and as much of the player's text
+    as a board message holds."""
+    from . import messages
+    note = NOTE_PREFIX
+    for ch in str(msg)[:MAX_NOTE]:
+        if messages.utf16_units(note + ch) > messages.MAX_UNITS:
+            break
+        note += ch
+    return note
 
 
 def _friend(state, gameuid, now):
@@ -104,8 +99,8 @@ def send(state, params, rules, now):
     gifts[str(key)] = {"dataid": dataid, "itemid": str(row.id),
                        "fgameuid": str(player["gameuid"]), "date": str(now)}
     store.save_player(friend)
-    note = NOTE_PREFIX + params["msg"][:MAX_NOTE]
-    add_board_message(store, friend["gameuid"], player["gameuid"], note, now,
-                      kind="private" if params["isPrivate"] else "public")
+    from . import messages
+    messages.add_board_message(store, friend["gameuid"], player["gameuid"], _note(params["msg"]),
+                               now, kind="gift", private=bool(params["isPrivate"]))
     return {"action": "send", "itemid": str(row.id), "charm": str(charm),
             "charmValue": charm_value, "points": login["points"], "cost": str(price)}

@@ -116,7 +116,7 @@ TEST_F(GameControllerTest, ReloginStepsAndASuccessfulAnswer) {
                 "loadScreen shown", "TKGameController::_clearCurData", "PetManger::stop",
                 "TKNpcManager::stop", "TKPeddlersManager::stop", "TKExpanedWallController::dispose",
                 "TKIsoDecLinkController::stop", "TKHitAnimalMananger::stop",
-                "TKExpandArchManager::stop", "TKMsgManager::stop", "PetManger::clearMyPetData",
+                "TKExpandArchManager::stop", "PetManger::clearMyPetData",
                 "post:MUpdateHomeBtn"}));
   // The loading popup covers the farm while the game logs in again.
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::loadScreen::shared());

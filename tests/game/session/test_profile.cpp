@@ -136,12 +136,18 @@ TEST_F(ProfileTest, MessageBoard) {
   EXPECT_EQ(field(mine, "id"), "-1");
   s->updatePlayerMessage(texts({{"m", "hello"}, {"id", "77"}}));
   EXPECT_EQ(field(mine, "id"), "77");
-  EXPECT_EQ(field(static_cast<CCDictionary*>(s->msgArray->objectAtIndex(3)), "id"), "77");
+  // Only the first waiting record of that text takes the id.
+  EXPECT_EQ(field(static_cast<CCDictionary*>(s->msgArray->objectAtIndex(3)), "id"), "-1");
   EXPECT_EQ(field(static_cast<CCDictionary*>(s->msgArray->objectAtIndex(4)), "id"), "-1");
+  s->updatePlayerMessage(texts({{"m", "hello"}, {"id", "78"}}));
+  EXPECT_EQ(field(mine, "id"), "77");
+  EXPECT_EQ(field(static_cast<CCDictionary*>(s->msgArray->objectAtIndex(3)), "id"), "78");
 
   s->addPlayerMessage("third", false);
   s->removePlayerMessage(-1);  // every unconfirmed message
   EXPECT_EQ(s->msgArray->count(), 4u);
+  s->removePlayerMessage(78);
+  EXPECT_EQ(s->msgArray->count(), 3u);
   s->removePlayerMessage(77);
   EXPECT_EQ(s->msgArray->count(), 2u);
 

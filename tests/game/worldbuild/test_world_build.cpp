@@ -37,6 +37,7 @@
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoTrain.h"
 #include "View/Iso/TKIsoUnmoveable.h"
+#include "View/Dlg/LeaveMsg/TKMsgManager.h"
 #include "View/Layer/TKExpandArchManager.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "engine2d.h"
@@ -443,7 +444,8 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
                          "TKMonkeyManager::start", "TKActivityManager::start", "PetManger::start",
                          "TKPeddlersManager::start", "TKNewTutorialManager::start",
                          "TKNpcManager::start", "TKHitAnimalMananger::start",
-                         "TKMsgManager::start"}));
+                     }));
+  EXPECT_TRUE(TillKeep::TKMsgManager::shared()->isPolling());
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getNewMsgStartTime(), static_cast<int>(kNow));
 
   // A friend's farm: no dog, peddlers, tutorial or messages.
@@ -462,6 +464,7 @@ TEST_F(WorldBuild, ManagersStartInOrderAfterTheSort) {
                          "TKTrainManager::addLockedTrain", "TKMonkeyManager::start",
                          "TKActivityManager::start", "PetManger::start", "TKNpcManager::start",
                          "TKHitAnimalMananger::start"}));
+  EXPECT_FALSE(TillKeep::TKMsgManager::shared()->isPolling());
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getNewMsgStartTime(), 0);
 }
 
@@ -538,9 +541,9 @@ TEST_F(WorldBuild, ClearingStopsTheManagersAndDropsTheNeighbour) {
       "TKGameController::_clearCurData", "PetManger::stop",
       "TKNpcManager::stop",              "TKPeddlersManager::stop",
       "TKExpanedWallController::dispose", "TKIsoDecLinkController::stop",
-      "TKHitAnimalMananger::stop",       "TKExpandArchManager::stop",
-      "TKMsgManager::stop"};
+      "TKHitAnimalMananger::stop",       "TKExpandArchManager::stop"};
   EXPECT_EQ(calls(), stops);
+  EXPECT_FALSE(TillKeep::TKMsgManager::shared()->isPolling());
   EXPECT_EQ(buildings()->getChildByTag(1), nullptr);
   EXPECT_EQ(player()->entityList->count(), 0u);
   EXPECT_FALSE(controller()->isVisitFriendHome());

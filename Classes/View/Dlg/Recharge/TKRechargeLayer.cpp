@@ -28,7 +28,7 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Hud/Gui.h"
-#include "View/Dlg/Setting/TKHelpLayer.h"
+#include "View/Dlg/Help/TKHelpLayer.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKShowScrollingText.h"

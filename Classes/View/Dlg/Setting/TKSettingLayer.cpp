@@ -10,7 +10,7 @@
 #include "Controller/TKCharmRankController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "Controller/TKMsgManager.h"
+#include "View/Dlg/LeaveMsg/TKMsgManager.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKConfirmLayer.h"
@@ -102,6 +102,7 @@ TKSettingLayer::~TKSettingLayer() {
   }
   CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, "switchAccountSucc");
   if (m_pObjManager == this) m_pObjManager = nullptr;
+  CC_SAFE_RELEASE(m_msgArray);
   CC_SAFE_RELEASE(m_headImgNodes);
   CC_SAFE_RELEASE(m_portraitNode);
   CC_SAFE_RELEASE(m_unfollowed);
@@ -331,6 +332,8 @@ void TKSettingLayer::onActive() {
   // this dialog while it is being shown: it stays alive until the frame ends.
   retain();
   autorelease();
+  // The board's list starts empty on every show.
+  initTableView(0);
   if (m_userInfoLayer != nullptr && m_userInfoLayer->getChildByTag(kGenderHintTag) != nullptr) {
     m_userInfoLayer->removeChildByTag(kGenderHintTag, true);
   }
@@ -354,6 +357,7 @@ void TKSettingLayer::onActive() {
     m_tab2Btn->setVisible(own);
     m_tab2Btn->setEnabled(own);
   }
+  showMsgBadge();
 }
 
 void TKSettingLayer::selectTab(int selected) {

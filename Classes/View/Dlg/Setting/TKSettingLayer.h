@@ -15,6 +15,9 @@
 
 namespace TillKeep {
 
+class TKMsgCell;
+template <class T>
+class TKTableViewExt;
 class TKPlayer;
 class TKHeadImgNode;
 class TKNetResult;
@@ -238,16 +241,31 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
 
   // Message-board tab
  public:
-  /// Shows the board tab's body; called whenever tab 3 is shown.
+  /// Shows the board of the farm on screen (tab 3): the poll stops on the
+  /// own farm, the board is fetched and listed when it arrives.
   void showMsgTab();
-  /// Called whenever tab 1 or 2 is shown instead.
+  /// Leaves tab 3: its body hidden, a pending board reply no longer listed.
   void hideMsgTab();
-  /// The message of the given row of the board, null when there is none.
+  /// The board's message record at `index`, or null.
   engine2d::CCObject* getCurrentMsg(int index);
-  /// Takes the session's message list again and redraws the board.
+  /// Lists the session's message list again (after a deletion).
   void refreshMsg();
-  void onLeaveMsgBtnClick(engine2d::CCObject* sender, unsigned int controlEvent);
-  void onRefreshBtnClick(engine2d::CCObject* sender, unsigned int controlEvent);
+  /// The list with `count` rows (made on first use) shown and reloaded.
+  void initTableView(int count);
+  void renderItemList();
+  /// The new-message badge: the poll's count on the own farm, else hidden.
+  void showMsgBadge();
+  void onGetMsgSuc(engine2d::CCObject* object);
+  void onRefreshMsgSuc(engine2d::CCObject* object);
+  void onLeaveMsgBtnClick(engine2d::CCObject* sender, unsigned int event);
+  void onRefreshBtnClick(engine2d::CCObject* sender, unsigned int event);
+  /// Binds a layout node of the tab by member name (retained); false for
+  /// other names.
+  bool bindMsgTabMember(const char* memberName, engine2d::CCNode* node);
+  /// Releases the tab's nodes, list and messages (the dialog's destructor).
+  void disposeMsgTab();
+  engine2d::CCArray* getMsgArray() const { return m_msgArray; }
+  TKTableViewExt<TKMsgCell>* getMsgTable() const { return m_msgTable; }
 
  protected:
   engine2d::CCLayer* m_leaveMsgLayer = nullptr;
@@ -256,6 +274,8 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   engine2d::extension::CCControlButton* m_refreshBtn = nullptr;
   engine2d::CCSprite* m_msgTip = nullptr;
   engine2d::CCLabelTTF* m_msgLb = nullptr;
+  TKTableViewExt<TKMsgCell>* m_msgTable = nullptr;  // child of m_msgItemLayer
+  engine2d::CCArray* m_msgArray = nullptr;  // retained
 };
 
 }  // namespace TillKeep

@@ -22,7 +22,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Language/TKLanguageLayer.h"
-#include "View/Dlg/Setting/TKHelpLayer.h"
+#include "View/Dlg/Help/TKHelpLayer.h"
 #include "View/Dlg/Setting/TKSettingLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
 
