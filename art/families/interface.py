@@ -327,7 +327,6 @@ def build(db):
     for name, draw in sorted(tab_icons.items()):
         U(name, 48, 48, draw)
     # the gift mark of a gift note on the message board
-    U("cdKeyIcon.png", 64, 64, gift)
     def tag(fill, label, size):
         def d(c, w, h):
             pill(c, 2, 2, w - 4, h - 4); fill_stroke(c, fill[0], darker(fill[2], 0.2), 2)
