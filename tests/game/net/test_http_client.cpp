@@ -91,9 +91,9 @@ class HttpClientTest : public nettest::NetTest {
 
 TEST_F(HttpClientTest, BackToBackRequestsCompleteInOrderInSeparateFrames) {
   TKHttpClient* client = TKHttpClient::getInstance();
-  send(1, server_.url("/support/a"), "first", "one");
+  send(1, server_.url("/stats/hovelink/a"), "first", "one");
   EXPECT_EQ(client->getRequestQueueSize(), 1);
-  send(1, server_.url("/support/b"), "second", "two");
+  send(1, server_.url("/stats/hovelink/b"), "second", "two");
   EXPECT_EQ(client->getRequestQueueSize(), 2);
   ASSERT_TRUE(waitFor(2));
   ASSERT_EQ(receiver_->got.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(HttpClientTest, BackToBackRequestsCompleteInOrderInSeparateFrames) {
   EXPECT_EQ(receiver_->got[0].code, 200);
   auto requests = server_.captured();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].target, "/support/a");
+  EXPECT_EQ(requests[0].target, "/stats/hovelink/a");
   EXPECT_EQ(requests[0].body, "one");
   EXPECT_EQ(client->getRequestQueueSize(), 0);
 }
@@ -138,7 +138,7 @@ class StallingHttpClientTest : public HttpClientTest {
 
 TEST_F(StallingHttpClientTest, StallPastTheTimeOutIsCurlCode28) {
   TKHttpClient::getInstance()->setTimeoutForRead(1);
-  send(1, server_.url("/support/slow"), "slow");
+  send(1, server_.url("/stats/hovelink/slow"), "slow");
   ASSERT_TRUE(waitFor(1));
   EXPECT_FALSE(receiver_->got[0].succeed);
   EXPECT_EQ(receiver_->got[0].curl, 28);
@@ -146,16 +146,16 @@ TEST_F(StallingHttpClientTest, StallPastTheTimeOutIsCurlCode28) {
 
 TEST_F(HttpClientTest, PersistentConnectionIsReusedAndFreshOnesAreNot) {
   TKHttpClient* client = TKHttpClient::getInstance();
-  for (int i = 0; i < 3; ++i) send(1, server_.url("/support/p"), "p" + std::to_string(i), "x");
+  for (int i = 0; i < 3; ++i) send(1, server_.url("/stats/hovelink/p"), "p" + std::to_string(i), "x");
   ASSERT_TRUE(waitFor(3));
   EXPECT_EQ(client->getHandlesCreated(), 1);
   client->setUsePersistConnection(false);
-  for (int i = 0; i < 3; ++i) send(1, server_.url("/support/f"), "f" + std::to_string(i), "x");
+  for (int i = 0; i < 3; ++i) send(1, server_.url("/stats/hovelink/f"), "f" + std::to_string(i), "x");
   ASSERT_TRUE(waitFor(6));
   EXPECT_EQ(client->getHandlesCreated(), 4);
   std::set<int> persistent, fresh;
   for (const auto& r : server_.captured()) {
-    (r.target == "/support/p" ? persistent : fresh).insert(r.conn);
+    (r.target == "/stats/hovelink/p" ? persistent : fresh).insert(r.conn);
   }
   EXPECT_EQ(persistent.size(), 1u);
   EXPECT_EQ(fresh.size(), 3u);
@@ -227,7 +227,7 @@ class TlsHttpClientTest : public HttpClientTest {
 
 TEST_F(TlsHttpClientTest, PeersAreVerifiedUnlessATestSwitchesItOff) {
   // A self-signed certificate is refused: peer verification is on.
-  send(1, server_.url("/support/tls"), "verified", "x");
+  send(1, server_.url("/stats/hovelink/tls"), "verified", "x");
   ASSERT_TRUE(waitFor(1));
   EXPECT_FALSE(receiver_->got[0].succeed);
   EXPECT_EQ(receiver_->got[0].code, -1);
@@ -235,7 +235,7 @@ TEST_F(TlsHttpClientTest, PeersAreVerifiedUnlessATestSwitchesItOff) {
   EXPECT_TRUE(server_.captured().empty());
   // The switch for tests accepts the loopback certificate.
   TKHttpClient::getInstance()->setSslVerificationForTesting(false);
-  send(1, server_.url("/support/tls"), "unverified", "x");
+  send(1, server_.url("/stats/hovelink/tls"), "unverified", "x");
   ASSERT_TRUE(waitFor(2));
   EXPECT_TRUE(receiver_->got[1].succeed);
   EXPECT_EQ(receiver_->got[1].code, 200);
