@@ -4,6 +4,7 @@
 // mailbox's sender tip, the free gift box's looks and the gift building.
 #include <fstream>
 #include "Util/Net/TKNetController.h"
+#include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/GameEnv.h"
 #include <gtest/gtest.h>
@@ -70,6 +71,17 @@ struct ScopedSigningKey {
 
 class ServiceBuildings : public visitortest::VisitorTest {
  protected:
+  // No session of an earlier case: a dialog a tap opens (the market asks
+  // for the friend list) sends nothing, and nothing it sent retries into
+  // the next case.
+  void SetUp() override {
+    VisitorTest::SetUp();
+    TillKeep::TKNetDefault::clear();
+  }
+  void TearDown() override {
+    TillKeep::TKNetController::purgeShared();
+    VisitorTest::TearDown();
+  }
   TKIsoUnmoveable* building(int id) {
     TKIsoUnmoveable* view = TKIsoUnmoveable::create();
     view->initDataById(id);
