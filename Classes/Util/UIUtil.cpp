@@ -1,6 +1,7 @@
 #include "Util/UIUtil.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,24 @@ void UIUtil::setCursorDragging(bool dragging) {
   }
   TKGlobalData::shared()->isCursorDragging = dragging;
   cursorDragging = dragging;
+}
+
+namespace {
+// Removes a flown icon from the loot container; one for the process.
+class LootFlightEnd : public engine2d::CCObject {
+ public:
+  void done(engine2d::CCNode*, void* data) {
+    if (engine2d::CCNode* loot = UIUtil::getContainerByTag(2500)) {
+      loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
+    }
+  }
+};
+}  // namespace
+
+engine2d::CCCallFuncND* UIUtil::lootFlightEnd(int tag) {
+  static LootFlightEnd* s_end = new LootFlightEnd();
+  return engine2d::CCCallFuncND::create(s_end, callfuncND_selector(LootFlightEnd::done),
+                              reinterpret_cast<void*>(static_cast<intptr_t>(tag)));
 }
 
 CCNode* UIUtil::getContainerByTag(int tag) {

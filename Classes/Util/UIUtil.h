@@ -37,6 +37,11 @@ class UIUtil {
   static void setCursorDragging(bool dragging);
   /// The container of `tag`, or null (see above).
   static engine2d::CCNode* getContainerByTag(int tag);
+  /// The end of a reward flight into the loot container (tag 2500): the
+  /// callback removes the flown icon tagged `tag` from it. The tag travels in
+  /// the callback's data pointer, so nothing is left to free when a flight
+  /// never ends.
+  static engine2d::CCCallFuncND* lootFlightEnd(int tag);
   /// Adds `node` to the container with `childTag` and `zOrder`, first
   /// removing the container's child of that tag; for the movable layer
   /// (1500) the stage first ends any move in progress. The container must

@@ -250,7 +250,11 @@ TEST_F(OrderCar, SpeedUpPaysTheServerAndARefusedOneIsRefunded) {
   press("trashbtn");
   ASSERT_TRUE(settled());
   press("m_updateOrderBtn");
-  EXPECT_EQ(player()->points, 17) << "three steps of five minutes";
+  // Three steps of five minutes; the screen's estimate may count a fourth
+  // when its clock is a second behind the server's. The server's price
+  // stands once it answers.
+  EXPECT_GE(player()->points, 16) << "three steps of five minutes";
+  EXPECT_LE(player()->points, 17) << "three steps of five minutes";
   ASSERT_TRUE(settled());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !fourth->orderInput.empty(); }));
   EXPECT_EQ(player()->points, 17);
@@ -262,7 +266,8 @@ TEST_F(OrderCar, SpeedUpPaysTheServerAndARefusedOneIsRefunded) {
   press("trashbtn");
   ASSERT_TRUE(settled());
   press("m_updateOrderBtn");
-  EXPECT_EQ(player()->points, 14);
+  EXPECT_GE(player()->points, 13);
+  EXPECT_LE(player()->points, 14);
   ASSERT_TRUE(settled());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == 17; })) << "refunded";
   EXPECT_TRUE(fourth->orderInput.empty()) << "still waiting";

@@ -52,15 +52,6 @@ TKUserSignIn* record() {
   return s != nullptr ? s->getUserSigninData() : nullptr;
 }
 
-// The end of a flight: the flown icon goes.
-class FlightEnd : public CCObject {
- public:
-  void done(CCNode*, void* data) {
-    if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-      loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
-    }
-  }
-};
 }  // namespace
 
 TKFreeGiftBoxLayer* TKFreeGiftBoxLayer::s_instance = nullptr;
@@ -226,9 +217,7 @@ void TKFreeGiftBoxLayer::flyReward(const std::string& itemId, int count, const c
   if (owner != nullptr && done != nullptr) {
     callback = CCCallFuncND::create(owner, done, tag);
   } else {
-    auto* end = new FlightEnd();
-    end->autorelease();
-    callback = CCCallFuncND::create(end, callfuncND_selector(FlightEnd::done), tag);
+    callback = UIUtil::lootFlightEnd(id);
   }
   UIUtil::playRewardAni(CCPoint(design.width * 0.5f, design.height * 0.5f), 1, 1.65f,
                         (itemId + ".png").c_str(), 0.5f, 1, target, count, id, callback,

@@ -94,18 +94,6 @@ class FundClaim : public CCObject {
   std::string m_claimedBefore;
 };
 
-// The end of a reward flight: the flown icon goes.
-class FlightEnd : public CCObject {
- public:
-  void pointBack(CCNode*, void* data) {
-    auto* tag = static_cast<CCInteger*>(data);
-    if (tag == nullptr) return;
-    if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-      loot->removeChildByTag(tag->getValue(), true);
-    }
-    tag->release();
-  }
-};
 }  // namespace
 
 TKGrowthFundLayer* TKGrowthFundLayer::s_instance = nullptr;
@@ -328,14 +316,9 @@ void TKGrowthFundLayer::onRewardClick(CCObject* sender, unsigned int) {
   s->growthFundGet += "Lv:" + level;
 
   const CCSize design = CCDirector::sharedDirector()->getWinSize();
-  auto* end = new FlightEnd();
-  end->autorelease();
-  CCInteger* tag = CCInteger::create(std::atoi(itemId.c_str()));
-  tag->retain();  // released by pointBack
   UIUtil::playRewardAni(CCPoint(design.width / 2, design.height / 2), 1, 1.65f,
                         (itemId + ".png").c_str(), 0.5f, 1, "point", count,
-                        std::atoi(itemId.c_str()),
-                        CCCallFuncND::create(end, callfuncND_selector(FlightEnd::pointBack), tag),
+                        std::atoi(itemId.c_str()), UIUtil::lootFlightEnd(std::atoi(itemId.c_str())),
                         kLootContainer);
 
   auto* claim = new FundClaim(itemId, count, claimedBefore);

@@ -100,27 +100,9 @@ const char* kindOf(const std::string& itemId) {
   return "storage";
 }
 
-// The end of a reward flight: the flown icon goes from the loot container.
-class FlightEnd : public CCObject {
- public:
-  void harvestBack(CCNode*, void* data) {
-    auto* tag = static_cast<CCInteger*>(data);
-    if (tag == nullptr) return;
-    if (CCNode* loot = UIUtil::getContainerByTag(kLootContainer)) {
-      loot->removeChildByTag(tag->getValue(), true);
-    }
-    tag->release();
-  }
-};
-
 void fly(const std::string& itemId, int count, CCPoint from, const char* kind) {
-  auto* end = new FlightEnd();
-  end->autorelease();
-  CCInteger* tag = CCInteger::create(std::atoi(itemId.c_str()));
-  tag->retain();  // released by harvestBack
   UIUtil::playRewardAni(from, 1, 1.65f, (itemId + ".png").c_str(), 0.5f, 1, kind, count,
-                        std::atoi(itemId.c_str()),
-                        CCCallFuncND::create(end, callfuncND_selector(FlightEnd::harvestBack), tag),
+                        std::atoi(itemId.c_str()), UIUtil::lootFlightEnd(std::atoi(itemId.c_str())),
                         kLootContainer);
 }
 
