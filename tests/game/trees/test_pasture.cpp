@@ -370,13 +370,14 @@ TEST_F(PastureServer, ABoughtAnimalJoinsThePastureAndTheServerCountsIt) {
 
 TEST_F(PastureServer, SpeedUpPriceAndSpeedUp) {
   ASSERT_TRUE(login());
-  // The table's seconds do not tick away; "now" is read after the device
-  // clock is held, so it carries the same server offset the prices use.
-  gamekit::ScopedDeviceTime clock(TillKeep::CommUtil::getCurrentTime());
-  const long long kNow = TillKeep::CommUtil::getCurrentTime();
   // (the optimistic changes are checked before the server's answers arrive)
   TKIsoPasture* pasture = placePasture("10002:0");
   TKIsoPastureAnimal* cow = animalsOf(pasture)[0];
+  // The table's seconds do not tick away; "now" is read after the device
+  // clock is held and after the placing's answers moved the server offset,
+  // so it carries the same offset the prices use.
+  gamekit::ScopedDeviceTime clock(TillKeep::CommUtil::getCurrentTime());
+  const long long kNow = TillKeep::CommUtil::getCurrentTime();
   struct {
     int left, price;
   } cases[] = {{9, 0}, {10, 1}, {900, 2}, {1800, 3}, {0, 0}};
