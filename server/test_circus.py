@@ -88,7 +88,7 @@ class AnimalBoxTest(CircusCase):
                 self.assertEqual(self.data().get("freeUsed"), "1" if free or extra else None)
 
     def test_refusals_take_nothing(self):
-        full = [self.grown(character=1)] * (zoo.capacity(self.house()) + circus.REWARD_ROOM + 1)
+        full = [self.grown(character=1)] * (zoo.capacity(self.house()) + zoo.REWARD_ROOM + 1)
         cases = [
             ("house full", lambda: self.put(full), {}, circus.CODE_HOUSE_FULL),
             ("no such house", lambda: None, {"dataid": 99999}, circus.CODE_NO_HOUSE),
@@ -110,10 +110,10 @@ class AnimalBoxTest(CircusCase):
 
     def test_a_box_may_fill_the_house_past_its_room_as_far_as_the_game_allows(self):
         room = zoo.capacity(self.house())
-        self.put([self.grown(character=1)] * (room + circus.REWARD_ROOM))
+        self.put([self.grown(character=1)] * (room + zoo.REWARD_ROOM))
         self.edit(loadgame={"circusData": {"buyNum": "5"}})
         self.ok(self.buy(1))
-        self.assertEqual(len(self.animals()), room + circus.REWARD_ROOM + 1)
+        self.assertEqual(len(self.animals()), room + zoo.REWARD_ROOM + 1)
         # Full now, and a full house is refused even for the free box.
         self.edit(loadgame={"circusData": {"buyNum": "5"}})
         self.refused(self.buy(1), circus.CODE_HOUSE_FULL)

@@ -53,7 +53,7 @@ class PayPackageTest(ZooCase):
         wrong = self.run_cmd("other/ActivityBase", award(self.dataid() + 999))
         self.assertEqual((wrong["status"], wrong["errorCode"]), (0, zoo.CODE_NO_HOUSE))
         house = self.house()
-        full = [self.grown() for _ in range(zoo.capacity(house) + paypackage.REWARD_ROOM + 1)]
+        full = [self.grown() for _ in range(zoo.capacity(house) + zoo.REWARD_ROOM + 1)]
         self.put(full)
         item = self.run_cmd("other/ActivityBase", award(self.dataid()))
         self.assertEqual((item["status"], item["errorCode"]), (0, zoo.CODE_FULL))

@@ -49,7 +49,6 @@ CYCLE = 6                 # boxes in a cycle
 BOXES = 5                 # boxes of a treasure game
 MONKEY = "monkey"
 CASH, COINS, EXP = 100020, 100021, 100022
-REWARD_ROOM = 9           # a box's animal may fill the house this far past its room
 
 CODE_NO_BOX = 9980         # no such animal box
 CODE_NO_HOUSE = 9981       # no animal house with that data id
@@ -158,21 +157,12 @@ def treasure_rewards(row):
 
 def _room(player, rules, dataid, reward=False):
     """The house with that data id and how many more animals it takes: up
-    to its room, or for an animal box `REWARD_ROOM` past it (as the game's
+    to its room, or for an animal box `zoo.REWARD_ROOM` past it (as the game's
     house-full notice counts)."""
     house, _ = map_object(player, "zoos", dataid, rules, "zoo")
     if house is None:
         raise Refuse(CODE_NO_HOUSE, "no animal house with that data id")
-    limit = zoo.capacity(house) + (REWARD_ROOM + 1 if reward else 0)
-    room = min(limit, zoo.MOST_ANIMALS) - len(zoo.read_animals(house))
-    return house, room
-
-
-def _add_animal(house, item_id, character, now):
-    animals = zoo.read_animals(house)
-    animals.append([item_id, now, 0, 0, 0, character, 0])
-    zoo.write_animals(house, animals)
-    return len(animals) - 1, zoo.record(animals[-1])
+    return house, zoo.room_left(house, reward)
 
 
 def _reply(player, data):
@@ -220,7 +210,7 @@ class Buy:
         if free and _int(data.get("buyNum")) != FREE_AT:
             data["freeUsed"] = "1"
         animal = _weighted(box_animals(row), _random(player, now, "box%d" % params["boxType"]))
-        index, text = _add_animal(house, animal, params["character"], now)
+        index, text = zoo.add_animal(house, animal, params["character"], now)
         count = _int(data.get("buyNum")) + 1
         data["buyNum"] = str(0 if count >= CYCLE else count)
         reply = _reply(player, data)
@@ -351,7 +341,7 @@ class GetBoxAward:
             if zoo.animal_row(rules, item) is not None:
                 house, _ = _room(player, rules, params["dataid"])
                 character = _random(player, now, "character%d" % n).randint(1, 5)
-                added.append(_add_animal(house, item, character, now)[1])
+                added.append(zoo.add_animal(house, item, character, now)[1])
             elif item == CASH:
                 login["points"] = str(_points(player) + count)
             elif item == COINS:

@@ -8,8 +8,8 @@ test starts one with POST /control/paypackage (`start`). "getAwardPig"
 {"ChannelId", "dataid"} takes one reward: the house must be the player's and
 have room before anything is taken; the server draws the animal's character
 itself and answers the new animal's record with the rewards left. Like
-every reward, the animal may go up to REWARD_ROOM beyond the house's
-capacity."""
+every reward, the animal may go up to `zoo.REWARD_ROOM` beyond the
+house's capacity."""
 
 import random
 
@@ -23,16 +23,6 @@ CODE_NO_ANIMAL_ROW = 9293    # the configuration has no such animal for the hous
 KEY = "PayPackageActivity"
 DATA = "PayPackageActivityData"
 ANIMAL = 10051
-# A reward may go beyond the house's capacity by this many animals (never
-# beyond the zoo's most), as the game's house counts it.
-REWARD_ROOM = 9
-
-
-def reward_room_left(house):
-    count = len(zoo.read_animals(house))
-    return count - zoo.capacity(house) <= REWARD_ROOM and count < zoo.MOST_ANIMALS
-
-
 def offer(player):
     data = player["login"].get(DATA)
     return data if isinstance(data, dict) else None
@@ -59,7 +49,7 @@ def check_award(state, params, rules):
     row = zoo.animal_row(rules, ANIMAL)
     if row is None or ANIMAL not in zoo._accepted(house_row):
         raise Refuse(CODE_NO_ANIMAL_ROW, "the house does not take the package's animal")
-    if not reward_room_left(house):
+    if zoo.room_left(house, reward=True) <= 0:
         raise Refuse(zoo.CODE_FULL, "the house is full")
 
 
@@ -68,10 +58,7 @@ def apply_award(state, params, rules, now):
     house, _ = zoo.house_by_dataid(player, _dataid(params), rules)
     data = offer(player)
     character = random.randint(1, 5)
-    animals = zoo.read_animals(house)
-    animals.append([ANIMAL, now, 0, 0, 0, character, 0])
-    zoo.write_animals(house, animals)
+    index, text = zoo.add_animal(house, ANIMAL, character, now)
     data["can"] = str(_int(data.get("can")) - 1)
     return {"can": data["can"], "dataid": str(_dataid(params)), "itemid": str(ANIMAL),
-            "itemindex": str(len(animals) - 1), "character": str(character),
-            "record": zoo.record(animals[-1])}
+            "itemindex": str(index), "character": str(character), "record": text}

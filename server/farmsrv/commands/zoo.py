@@ -73,6 +73,8 @@ CODE_NO_TWIN = 9928          # the second young is not offered
 HOUSE = 220051
 HOUSE_X, HOUSE_Y = 13, 81
 MOST_ANIMALS = 33            # the house never takes an animal beyond this many
+REWARD_ROOM = 9              # a reward's animal may fill the house this far past its
+                             # capacity (the game's house-full rule counts so)
 CARESS_ENERGY = 2            # visit energy of one petting
 BATH_CASH = 5                # a friend's dirty animal's bath before a mating
 RATE_ITEM = 100042           # one more step of an offspring's chance
@@ -141,6 +143,21 @@ def read_animals(house):
 
 def write_animals(house, animals):
     house["feed_info"] = ",".join(":".join(str(v) for v in a) for a in animals)
+
+
+def room_left(house, reward=False):
+    """How many more animals the house takes: up to its capacity, or for a
+    reward `REWARD_ROOM` past it; never beyond MOST_ANIMALS."""
+    limit = capacity(house) + (REWARD_ROOM + 1 if reward else 0)
+    return min(limit, MOST_ANIMALS) - len(read_animals(house))
+
+
+def add_animal(house, item_id, character, now):
+    """A new young animal in the house: its index and its record text."""
+    animals = read_animals(house)
+    animals.append([item_id, now, 0, 0, 0, character, 0])
+    write_animals(house, animals)
+    return len(animals) - 1, record(animals[-1])
 
 
 def record(animal):
@@ -260,7 +277,7 @@ def check_add(state, params, rules):
     if row.int("in_store", 0) < 0 or row.int("unlock_level", 1) > _int(
             player["login"].get("level"), 1):
         raise Refuse(CODE_LOCKED, "the animal is not for sale to the player")
-    if len(read_animals(house)) >= min(capacity(house), MOST_ANIMALS):
+    if room_left(house) <= 0:
         raise Refuse(CODE_FULL, "the house is full")
     coins, cash, materials = price(player, rules, row)
     if _int(player["login"].get("coin")) < coins:
@@ -719,7 +736,7 @@ class Born:
         young, second = _second_young(house, rules)
         if len(young) < 2 or any(animal_row(rules, y) is None for y in young):
             raise Refuse(CODE_NO_NEWBORN, "no young wait")
-        if len(read_animals(house)) >= min(capacity(house), MOST_ANIMALS):
+        if room_left(house) <= 0:
             raise Refuse(CODE_FULL, "the house is full")
         if params["getTwin"] == 2 and _int(house.get("get_twin")) == 0:
             if second.int("mate_level") < 2:

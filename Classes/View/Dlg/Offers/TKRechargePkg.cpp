@@ -71,8 +71,8 @@ class Collection : public CCObject {
   }
   void onRefused(CCObject*) {
     addRewards(1);
-    TKRechargePkg* dialog = TKRechargePkg::shared();
-    if (dialog->getParent() != nullptr) dialog->updateRewardButton(false);
+    // The dialog, shown or kept, draws the reward left again.
+    if (TKRechargePkg::hasShared()) TKRechargePkg::shared()->updateRewardButton(false);
   }
 };
 }  // namespace

@@ -17,6 +17,8 @@ class TKRechargePkg : public TKRechargePkgBase {
 
   /// The dialog, made on the first call.
   static TKRechargePkg* shared();
+  /// Whether the dialog exists (shared() makes it).
+  static bool hasShared() { return s_instance != nullptr; }
 
   TKRechargePkg();
   ~TKRechargePkg() override;
