@@ -11,11 +11,20 @@
 #                     against the same local server, as the player of store
 #                     user id UID (the developer panel's "Second player"
 #                     makes a befriended one, "friend-of-<game user id>")
+#   ./run.sh --size WxH [...]
+#                     any of the above with the game's window W by H pixels
+#                     (e.g. 1136x640 or 960x640; default 1024x768)
 #   ./run.sh demo     build (Release) and run the engine demo menu
 #   ./run.sh bench    build the benchmarks (Release) and run them all
 #   ./run.sh server   run the local game server alone (server/farmserver.py)
 set -euo pipefail
 cd "$(dirname "$0")"
+SIZE_ARGS=()
+if [[ "${1:-}" == "--size" ]]; then
+  [[ $# -ge 2 ]] || { echo "usage: ./run.sh --size WxH [...]" >&2; exit 2; }
+  SIZE_ARGS=(--size "$2")
+  shift 2
+fi
 ./scripts/setup.sh
 
 # The request signing salt lives outside the program, in the game's writable
@@ -76,11 +85,11 @@ if [[ "${1:-}" == "--player" ]]; then
   [[ $# -eq 2 ]] || { echo "usage: ./run.sh --player UID" >&2; exit 2; }
   [[ -s "$DATA_DIR/server.port" ]] || { echo "no local game server: start ./run.sh first" >&2; exit 1; }
   FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "http://127.0.0.1:$(cat "$DATA_DIR/server.port")" \
-    --player "$2"
+    --player "$2" "${SIZE_ARGS[@]}"
 fi
 if [[ "${1:-}" == "--server" ]]; then
   [[ $# -eq 2 ]] || { echo "usage: ./run.sh --server http://HOST:PORT" >&2; exit 2; }
-  FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "$2"
+  FARM_WRITABLE_PATH="$DATA_DIR" exec "$FARM" --server "$2" "${SIZE_ARGS[@]}"
 fi
-[[ $# -eq 0 ]] || { echo "usage: ./run.sh [demo | bench | server | --server URL | --player UID]" >&2; exit 2; }
-exec ./scripts/play-local.sh "$FARM" "$DATA_DIR"
+[[ $# -eq 0 ]] || { echo "usage: ./run.sh [--size WxH] [demo | bench | server | --server URL | --player UID]" >&2; exit 2; }
+exec ./scripts/play-local.sh "$FARM" "$DATA_DIR" "${SIZE_ARGS[@]}"

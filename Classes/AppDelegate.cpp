@@ -19,6 +19,21 @@
 
 using engine2d::CCDirector;
 
+namespace {
+int g_windowWidth = AppDelegate::kWindowWidth;
+int g_windowHeight = AppDelegate::kWindowHeight;
+}  // namespace
+
+bool AppDelegate::setWindowSize(int width, int height) {
+  if (width < 480 || height < 320 || width > 3840 || height > 2160) return false;
+  g_windowWidth = width;
+  g_windowHeight = height;
+  return true;
+}
+
+int AppDelegate::windowWidth() { return g_windowWidth; }
+int AppDelegate::windowHeight() { return g_windowHeight; }
+
 AppDelegate::AppDelegate() { TKUtilies::initCrashReport(); }
 
 AppDelegate::~AppDelegate() { TillKeep::TKAudioEngine::shared()->end(); }
@@ -27,10 +42,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
   engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) return false;
   view->setViewName("TillKeep Farm");
-  view->setFrameSize(kWindowWidth, kWindowHeight);
+  view->setFrameSize(static_cast<float>(g_windowWidth), static_cast<float>(g_windowHeight));
   CCDirector* director = CCDirector::sharedDirector();
   director->setOpenGLView(view);
-  view->setDesignResolutionSize(kWindowWidth, kWindowHeight, engine2d::kResolutionShowAll);
+  view->setDesignResolutionSize(static_cast<float>(g_windowWidth),
+                                static_cast<float>(g_windowHeight), engine2d::kResolutionShowAll);
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60);
   TillKeep::TKShaderCache::shared();

@@ -16,6 +16,13 @@ class AppDelegate : public engine2d::CCApplication {
   static constexpr int kWindowWidth = 1024;
   static constexpr int kWindowHeight = 768;
 
+  /// The window's size for this run (the default above until set); the
+  /// design resolution equals it, so the HUD lays itself out for that
+  /// screen. Sizes outside 480x320 to 3840x2160 are refused (false).
+  static bool setWindowSize(int width, int height);
+  static int windowWidth();
+  static int windowHeight();
+
   AppDelegate();
   ~AppDelegate() override;
 

@@ -13,6 +13,9 @@
 //                                the developer panel makes): its settings
 //                                live in players/UID/ of the writable
 //                                directory, the signing key stays shared
+//   farm --size WxH ...          the game in a window of W by H pixels
+//                                (default 1024x768; e.g. 1136x640 or 960x640
+//                                to see the wide and narrow screen layouts)
 //   farm demo                    the engine demo menu
 //
 // Without a display (no DISPLAY, or SDL_VIDEODRIVER=offscreen) the game runs
@@ -139,7 +142,8 @@ int runHeadless(AppDelegate& app) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: farm [--server http://HOST:PORT | https://HOST:PORT] [--player UID] | "
+               "usage: farm [--server http://HOST:PORT | https://HOST:PORT] [--player UID] "
+               "[--size WxH] | "
                "farm demo\n");
   return 2;
 }
@@ -189,6 +193,15 @@ int main(int argc, char** argv) {
       server = argv[++i];
     } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
       player = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      int w = 0;
+      int h = 0;
+      char tail = 0;
+      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 ||
+          !AppDelegate::setWindowSize(w, h)) {
+        std::fprintf(stderr, "farm: --size takes WxH from 480x320 to 3840x2160: %s\n", argv[i]);
+        return 2;
+      }
     } else {
       return usage();
     }

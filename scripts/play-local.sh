@@ -2,10 +2,11 @@
 # Plays the game against the local game server: starts the server on a free
 # 127.0.0.1 port with its farm in DATA_DIR, runs the game against it and stops
 # the server when the game ends. The game's exit status is the script's.
-#   scripts/play-local.sh FARM_PROGRAM DATA_DIR
+#   scripts/play-local.sh FARM_PROGRAM DATA_DIR [GAME_ARGS...]
 set -uo pipefail
 FARM=$1
 DATA_DIR=$2
+shift 2
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 PORT_FILE=$(mktemp)
@@ -38,4 +39,4 @@ PORT=$(cat "$PORT_FILE")
 # A second game on this machine (./run.sh --player UID) finds the server here.
 echo "$PORT" >"$DATA_DIR/server.port"
 echo "local game server on http://127.0.0.1:$PORT (log: $DATA_DIR/server.log)"
-FARM_WRITABLE_PATH="$DATA_DIR" "$FARM" --server "http://127.0.0.1:$PORT"
+FARM_WRITABLE_PATH="$DATA_DIR" "$FARM" --server "http://127.0.0.1:$PORT" "$@"

@@ -281,6 +281,11 @@ class UnfollowTest(ProfileCase):
                             [("type", "game"), ("fgameuid", int(other["gameuid"]))])
         self.assertEqual(item["data"]["retCode"], 1, item)
         self.assertIn(self.me["gameuid"], self.stored(other["gameuid"])[1]["followers"])
+        # The followed farm's header counts its follower (the profile reads
+        # these keys of the friend counts).
+        counts = self.run_cmd("GetFriendCount", [("fgameuid", int(other["gameuid"]))])["data"]
+        self.assertEqual(counts["followercount"], "1")
+        self.assertEqual(counts["gamefriendcount"], counts["friendCount"])
         item = self.run_cmd("relation/RemoveGameFriendNew",
                             [("type", "game"), ("fgameuid", int(other["gameuid"]))])
         self.assertEqual(item["data"], {"fgameuid": other["gameuid"], "removed": "follow"})

@@ -36,7 +36,10 @@ TKPopupManager::TKPopupManager() {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   const float w = win.width;
   const float h = win.height;
-  m_popupScale = (h > 0 && w / h >= 1.0f) ? w / kDesignWidth : h / kDesignHeight;
+  // The 1024 x 768 dialogs fit the window whole: scaled by the smaller of
+  // the two ratios (by width alone, a wide window such as 1136 x 640 cut
+  // every dialog's top and bottom off).
+  m_popupScale = h > 0 ? std::min(w / kDesignWidth, h / kDesignHeight) : 1.0f;
   TKPopup::setPopupScale(m_popupScale);
   m_showPosition =
       CCPoint((w - kDesignWidth * m_popupScale) / 2, (h - kDesignHeight * m_popupScale) / 2);

@@ -517,6 +517,33 @@ def build(db):
         c.new_path(); c.move_to(6, h - 6); c.line_to(w - 6, 6)
         colour(c, P.RED[0]); c.set_line_width(5); c.stroke()
     U("muteLine.png", 72, 72, mute)
+    # the settings' music, sound and help pictures under their buttons' frames
+    def note_icon(c, w, h):
+        c.new_path(); c.move_to(w * 0.40, h * 0.74); c.line_to(w * 0.40, h * 0.18)
+        c.line_to(w * 0.80, h * 0.10); c.line_to(w * 0.80, h * 0.64)
+        colour(c, P.UI_BROWN); c.set_line_width(5); c.stroke()
+        c.new_path(); c.move_to(w * 0.40, h * 0.18); c.line_to(w * 0.80, h * 0.10)
+        c.line_to(w * 0.80, h * 0.24); c.line_to(w * 0.40, h * 0.32); c.close_path()
+        colour(c, P.UI_BROWN); c.fill()
+        for cx, cy in ((w * 0.30, h * 0.76), (w * 0.70, h * 0.66)):
+            circle(c, cx, cy, w * 0.12); fill_stroke(c, P.COIN[0], P.UI_BROWN, 3)
+    U("setMusicIcon.png", 56, 56, note_icon)
+    def speaker_icon(c, w, h):
+        c.new_path(); c.move_to(w * 0.12, h * 0.38); c.line_to(w * 0.30, h * 0.38)
+        c.line_to(w * 0.52, h * 0.18); c.line_to(w * 0.52, h * 0.82); c.line_to(w * 0.30, h * 0.62)
+        c.line_to(w * 0.12, h * 0.62); c.close_path()
+        fill_stroke(c, P.COIN[0], P.UI_BROWN, 3)
+        for r in (0.16, 0.28):
+            c.new_path(); c.arc(w * 0.52, h * 0.5, w * r, -0.9, 0.9)
+            colour(c, P.UI_BROWN); c.set_line_width(4); c.stroke()
+    U("setSoundIcon.png", 56, 56, speaker_icon)
+    def help_icon(c, w, h):
+        badge(c, w / 2, h / 2, w / 2 - 3, P.CASH)
+        c.new_path(); c.arc(w / 2, h * 0.40, w * 0.14, math.pi, math.pi * 2.25)
+        c.line_to(w / 2, h * 0.62)
+        colour(c, "#FFFFFF"); c.set_line_width(5); c.stroke()
+        circle(c, w / 2, h * 0.76, w * 0.05); colour(c, "#FFFFFF"); c.fill()
+    U("setHelpIcon.png", 56, 56, help_icon)
     # the language icons: a small waving-free flag per language, in the
     # interface's rounded, outlined look
     def lang_flag(c, w, h, bands, vertical=False, draw=None):

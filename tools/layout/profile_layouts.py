@@ -74,10 +74,10 @@ def setting():
     for i in range(4):
         slots += slot(i, 430 + i * 120, 260)
     rename = layer(0, 0, member="m_renameLayer", children=[
-        label(300, 470, 130, 34, 22, member="m_nameLb", align=2),
-        panel("DlgEditBox.png", 520, 445, 340, 52, member="m_nameBgSp"),
-        label(300, 410, 130, 30, 22, member="m_gameidLb", align=2),
-        label(460, 410, 220, 30, 22, member="m_gameUidInfo", align=0),
+        label(280, 445, 150, 34, 22, member="m_nameLb", align=2),
+        panel("DlgEditBox.png", 530, 445, 320, 52, member="m_nameBgSp"),
+        label(280, 405, 150, 30, 22, member="m_gameidLb", align=2),
+        label(490, 405, 260, 30, 22, member="m_gameUidInfo", align=0),
         named, follow,
         panel("achieveTipBg.png", 210, 300, 150, 150, member="m_pPortraitImageBg"),
         sprite("defaultUserImg.png", 210, 300, member="m_pPortraitImage"),
@@ -94,9 +94,11 @@ def setting():
     ])
     settings = layer(0, 0, member="m_setFunLayer", children=[
         button(260, 520, 100, 80, "td_i_picBg.png", "onMusic", member="musicBtn"),
+        sprite("setMusicIcon.png", 260, 520),
         sprite("muteLine.png", 260, 520, member="m_musicLine"),
         label(260, 460, 160, 30, 22, member="m_musicLb"),
         button(420, 520, 100, 80, "td_i_picBg.png", "onVoice", member="voiceBtn"),
+        sprite("setSoundIcon.png", 420, 520),
         sprite("muteLine.png", 420, 520, member="m_voiceLine"),
         label(420, 460, 160, 30, 22, member="m_voiceLb"),
         sprite("achieveTipBg.png", 580, 520, member="sns_pf_btn_bg", scale=0.5),
@@ -104,6 +106,7 @@ def setting():
         sprite("en.png", 580, 520, member="langSpr", scale=0.4),
         label(580, 460, 160, 30, 22, member="m_langLb"),
         button(740, 520, 100, 80, "td_i_picBg.png", "onHelp", member="helpBtn"),
+        sprite("setHelpIcon.png", 740, 520),
         label(740, 460, 160, 30, 22, member="m_helpLb"),
         button(290, 380, 56, 56, "td_i_picBg.png", "onSetUseCashNotice", member="m_useCashBtn"),
         sprite("checkMark.png", 290, 380, member="m_useCashLine"),

@@ -153,8 +153,15 @@ class GetFriendCount(Command):
 
     def apply(self, state, params, rules, now):
         mates = friends_of(state.store, params["fgameuid"], now)
+        target = state.store.player_by_gameuid(params["fgameuid"])
+        following = target["loadgame"].get("followers", {})
+        count = str(len(following)) if isinstance(following, dict) else "0"
+        # The profile's header adds the game, game-centre, social and
+        # life friends; this server's friends are all game friends.
         return {"gameuid": str(params["fgameuid"]), "friendCount": str(len(mates)),
-                "followerCount": "0"}
+                "followerCount": count, "gamefriendcount": str(len(mates)),
+                "gcfriendcount": "0", "fbfriendcount": "0", "lifefriendcount": "0",
+                "followercount": count}
 
 
 def own_friend_count(store, gameuid):

@@ -265,3 +265,42 @@ TEST_F(ApplicationRun, EndsWhenTheDirectorEnds) {
   EXPECT_EQ(CCEGLView::existingOpenGLView(), nullptr);
   probe->release();
 }
+
+TEST(Application, AWindowResizedFromOutsideKeepsTheWholeDesignInView) {
+  // A window manager (or a tool) gives the window another size: the frame
+  // follows it and the design resolution is laid into it again, bordered,
+  // instead of the old view staying anchored and cut off.
+  CCEGLView* view = testkit::ensureGLView(1024, 768);
+  ASSERT_TRUE(view->isOpenGLReady());
+  view->setDesignResolutionSize(1024, 768, kResolutionShowAll);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  TestApp app;
+  SDL_Window* window = SDL_GetWindowFromID(view->getWindowID());
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1136, 640);
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  ASSERT_EQ(w, 1136) << "the driver did not resize the window";
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+  EXPECT_TRUE(app.pumpEvents());
+
+  EXPECT_FLOAT_EQ(view->getFrameSize().width, 1136);
+  EXPECT_FLOAT_EQ(view->getFrameSize().height, 640);
+  EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 1024);
+  EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 768);
+  EXPECT_EQ(view->getResolutionPolicy(), kResolutionShowAll);
+  const float scale = 640.0f / 768.0f;
+  EXPECT_NEAR(view->getScaleX(), scale, 1e-5);
+  EXPECT_NEAR(view->getViewPortRect().origin.x, (1136 - 1024 * scale) / 2, 0.01);
+  EXPECT_NEAR(view->getViewPortRect().size.height, 640, 0.01);
+  // The director projects onto the design size still.
+  EXPECT_FLOAT_EQ(CCDirector::sharedDirector()->getWinSize().width, 1024);
+
+  // The same size again changes nothing.
+  pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+  EXPECT_TRUE(app.pumpEvents());
+  EXPECT_NEAR(view->getScaleX(), scale, 1e-5);
+  testkit::ensureGLView(480, 320);
+}

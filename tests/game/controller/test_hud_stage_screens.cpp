@@ -1,6 +1,7 @@
 // The HUD over the real game scene after a login against the local game
 // server, at 960 x 640 and 1136 x 640, written as PNGs under the test output
 // directory for review ("hud_stage_960x640.png", "hud_stage_1136x640.png").
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,7 +53,7 @@ class HudStageScreens : public GameControllerTest {
     ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
     // Dialogs are scaled from the 1024 x 768 design to this window (the
     // popup manager of this process was made before the window was).
-    TillKeep::TKPopup::setPopupScale(static_cast<float>(width) / 1024);
+    TillKeep::TKPopup::setPopupScale(std::min(width / 1024.0f, height / 768.0f));
     // The game's own scene, made in this GL context; its interface layer
     // shows the HUD when it enters.
     gamekit::resetContainers();

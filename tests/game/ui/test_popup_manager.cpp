@@ -95,8 +95,10 @@ TEST_F(Manager, ScalesTheDesignSizeToTheWindow) {
     CCPoint show;
   } cases[] = {
       {1024, 768, 1.0f, CCPoint(0, 0)},
-      {568, 320, 568.0f / 1024, CCPoint(0, (320 - 768 * 568.0f / 1024) / 2)},
-      {768, 1024, 1024.0f / 768, CCPoint((768 - 1024 * 1024.0f / 768) / 2, 0)},
+      // Wide and tall windows: the whole dialog fits, centred on the long side.
+      {568, 320, 320.0f / 768, CCPoint((568 - 1024 * 320.0f / 768) / 2, 0)},
+      {1136, 640, 640.0f / 768, CCPoint((1136 - 1024 * 640.0f / 768) / 2, 0)},
+      {768, 1024, 768.0f / 1024, CCPoint(0, (1024 - 768 * 768.0f / 1024) / 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

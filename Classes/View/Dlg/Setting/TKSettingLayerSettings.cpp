@@ -120,6 +120,9 @@ void TKSettingLayer::showSetFunLayer() {
   show(gcBtn, false);
   initData();
   setTitle(fbBtn, text("facebook-CONNECT"));
+  // The game-service button carries no title of its own in the layout: it
+  // says what a tap will do, as its connect and disconnect answers do.
+  setTitle(gpBtn, text(TKUtilies::gpIsLogin() ? "google-DISCONNECT" : "google-CONNECT"));
   const std::string installed = TKDevice::getVersionName();
   if (version != nullptr) {
     version->setString((std::string(text("localVersion")) + " : " + installed).c_str());

@@ -120,6 +120,9 @@ void CCApplication::handleEvent(const SDL_Event& event) {
           case SDL_WINDOWEVENT_CLOSE:
             m_bQuitRequested = true;
             break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (CCEGLView* view = CCEGLView::existingOpenGLView()) view->windowWasResized();
+            break;
           default:
             break;
         }

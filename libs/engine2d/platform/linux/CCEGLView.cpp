@@ -246,6 +246,23 @@ bool CCEGLView::isHeadless() const {
   return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
+void CCEGLView::windowWasResized() {
+  if (m_pWindow == nullptr) return;
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  const CCSize& frame = getFrameSize();
+  if (static_cast<int>(frame.width) == w && static_cast<int>(frame.height) == h) return;
+  const CCSize design = getDesignResolutionSize();
+  const ResolutionPolicy policy = getResolutionPolicy();
+  CCEGLViewProtocol::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+  glViewport(0, 0, w, h);
+  if (policy != kResolutionUnKnown && design.width > 0 && design.height > 0) {
+    setDesignResolutionSize(design.width, design.height, policy);
+  }
+}
+
 uint32_t CCEGLView::getWindowID() const {
   return m_pWindow != nullptr ? SDL_GetWindowID(m_pWindow) : 0;
 }

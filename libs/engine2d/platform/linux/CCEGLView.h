@@ -63,6 +63,12 @@ class CCEGLView : public CCEGLViewProtocol {
   bool isHeadless() const;
   /// The SDL id of the window (for synthetic events); 0 without a window.
   uint32_t getWindowID() const;
+  /// Follows a window that something outside the game resized (a window
+  /// manager, a tool): the frame takes the window's drawable size and the
+  /// design resolution is laid into it again with its policy, so the whole
+  /// scene stays in view (bordered where the shapes differ) and touches
+  /// keep landing where they are drawn.
+  void windowWasResized();
 
   /// Turns one SDL input event into touch reports, typed text and keys.
   /// Returns true when the event was input for this view.
