@@ -12,7 +12,7 @@ Positions are in the root layer's space (the dialog's 1024 x 768, a page's
 import json
 import os
 
-from market_layouts import OUT, button, coin, dialog, label, layer, panel, sprite
+from market_layouts import BROWN, OUT, button, coin, dialog, label, layer, panel, sprite
 
 WHITE = [255, 255, 255]
 PAGE_W, PAGE_H = 860, 440
@@ -30,8 +30,10 @@ def page(children):
 def global_activity():
     tabs = []
     for i, title in enumerate(("Event", "Rewards", "Goal", "Result")):
-        tabs.append(button(230 + 150 * i, 585, 140, 50, "DlgTabBtn2Unselected.png", "onTabBtn",
-                           member="m_tabBtn%d" % (i + 1), title=title, size=20))
+        tab = button(230 + 150 * i, 585, 140, 50, "DlgTabBtn2Unselected.png", "onTabBtn",
+                     member="m_tabBtn%d" % (i + 1), title=title, size=20)
+        tab["properties"].append({"name": "titleColor|1", "type": "Color3", "value": BROWN})
+        tabs.append(tab)
     return dialog([
         panel("achieveTipBg.png", 512, 384, 920, 620),
         label(512, 650, 600, 50, 32, member="m_titleTF"),
@@ -44,7 +46,7 @@ def global_activity():
 
 def npc_order_activity():
     return page([
-        sprite("doubleRewardTip.png", 190, 250, member="m_activityImg", scale=2.0),
+        sprite("doubleRewardTip.png", 190, 250, member="m_activityImg", scale=1.5),
         label(570, 390, 520, 50, 32, member="m_activityTitleTF"),
         label(570, 300, 520, 110, 22, member="m_activityDetailTF"),
         label(570, 200, 520, 70, 20, member="m_activityDetailTF2"),
@@ -66,7 +68,7 @@ def train_order_activity():
     return page([
         button(430, 420, 40, 30, "empty.png", None, member="enabledTouchbtn"),
         layer(BAR_X, BAR_LAYER_Y, 120, 300, member="progressLayer", children=[
-            sprite("globalActivityBar.png", 43, 195, member="guidePro"),
+            sprite("globalActivityBar.png", 43, 195, member="guidePro", sheet="eventboard.plist"),
         ]),
         sprite("star.png", BAR_X + 43, 396.8 - bar_h, member="guideStar", scale=0.6),
         sprite("trainStationIcon.png", 200, 130, member="m_activityImg"),

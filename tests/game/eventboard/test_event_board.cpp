@@ -349,6 +349,8 @@ TEST_F(EventBoard, TheOrderPageShowsTheTruckEventWhileItRuns) {
     EXPECT_NE(state()->getLeftTime(truckEnd), state()->getLeftTime(npcEnd));
     if (truck) {
       EXPECT_EQ(labelText(page->getDetailLabel2()), text("EventNpc_Text3"));
+      pump.step(2, 0.1);
+      screenshot("event_board_orders.png", 1024, 768);
     }
     gamekit::resetPopupManager();
   }
@@ -365,6 +367,9 @@ TEST_F(EventBoard, TheGoalPageDrawsDigitsBarAndStars) {
   pressTab(102);
   TrainOrderActivityLayer* page = goalPage();
   ASSERT_NE(page, nullptr);
+  // The ranking it asked for (none runs on the server) redraws it first.
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getRankListTime() > 0; }));
+  pump.step(2, 0.1);
   EXPECT_EQ(page->getKind(), "trainOrder");
   EXPECT_EQ(labelText(board()->getTitleLabel()), text("Event_Title"));
   EXPECT_EQ(labelText(page->member("m_topContributorsTTF")), text("G_Top"));
@@ -382,6 +387,7 @@ TEST_F(EventBoard, TheGoalPageDrawsDigitsBarAndStars) {
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(page->member("guidePro")->isVisible());
   const float height = bar->getContentSize().height * bar->getScaleY();
+  EXPECT_NEAR(height, 256 * 0.79f, 0.5f) << "the bar picture of the layout";
   const struct {
     int total;
     int goal;
@@ -412,6 +418,10 @@ TEST_F(EventBoard, TheGoalPageDrawsDigitsBarAndStars) {
     // The train-order event is never claimable here.
     EXPECT_FALSE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
     EXPECT_FALSE(page->member("m_proStar5")->isVisible());
+    if (c.total == 900) {
+      pump.step(2, 0.1);
+      screenshot("event_board_goal_full.png", 1024, 768);
+    }
   }
 }
 
@@ -479,6 +489,8 @@ TEST_F(EventBoard, OnePressClaimsBothRewardsAndTheServerPaysThemOnce) {
   ASSERT_TRUE(state()->canGetGlobalReward());
   ASSERT_TRUE(state()->canGetRankReward());
   ASSERT_EQ(state()->getMyRankReward(), "100020:50");  // first place
+  pump.step(5, 0.1);
+  screenshot("event_board_goal.png", 1024, 768);
   const int seen = commandsSeen("other/ActivityBase");
 
   page->onRewardBtn(claim, 0);
@@ -642,6 +654,7 @@ TEST_F(EventBoard, TheLastResultPageAsksForTheRankingOnlyWhileNoneArrived) {
   pump.step(2, 0.1);
   EXPECT_EQ(commandsSeen("other/ActivityBase"), before + 1);
   EXPECT_EQ(page->getContributorList()->getTableView()->getContainer()->getChildrenCount(), 2u);
+  screenshot("event_board_last_result.png", 1024, 768);
   // Any later showing, however late: what the state holds, nothing asked.
   ASSERT_TRUE(server.advanceClock(3600));
   pressTab(100);
