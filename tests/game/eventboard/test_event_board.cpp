@@ -323,8 +323,8 @@ TEST_F(EventBoard, WithoutAnyEventNoTabPressMakesAPage) {
 // -- order double-reward page -----------------------------------------------------------
 
 TEST_F(EventBoard, TheOrderPageShowsTheTruckEventWhileItRuns) {
-  const int npcEnd = now() + 2 * 3600 + 120;
-  const int truckEnd = now() + 3 * 86400 + 7200;
+  const int npcEnd = now() + 2 * 3600 + 150;  // mid-minute: the text holds for seconds
+  const int truckEnd = now() + 3 * 86400 + 7200 + 1800;
   for (bool truck : {false, true}) {
     SCOPED_TRACE(truck ? "truck orders too" : "visitors' orders only");
     state()->reset();
@@ -604,7 +604,15 @@ TEST_F(NamelessEventBoard, ContributorCellsShowTheRowsAndVisitOtherFarms) {
   cell->getHomeButton()->dragFarX = false;
   settled();
   EXPECT_EQ(commandsSeen("GetFriendInfo"), visitsBefore);
-  // A press on it: the visit.
+  // A newer ranking replaces the state's rows while the cell still shows
+  // Bea's; a press on it: the visit of the row it shows.
+  CCObject* shownRow = state()->getRankRows()->objectAtIndex(0);
+  const int asked = state()->getRankListTime();
+  ASSERT_TRUE(server.advanceClock(2));
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(TillKeep::TKGlobalDefine::shared()->getDeltaTime() - 2);
+  state()->getTrainOrderRankList("ContributeActivity");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return state()->getRankListTime() > asked; }));
+  EXPECT_NE(state()->getRankRows()->objectAtIndex(0), shownRow);
   cell->onGoContributorHomeBtn(cell->getHomeButton(), 0);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("GetFriendInfo") == visitsBefore + 1; }));
   EXPECT_NE(lastBodyWith("GetFriendInfo").find(std::to_string(bea)), std::string::npos);

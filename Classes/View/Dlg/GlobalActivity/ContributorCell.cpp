@@ -38,6 +38,7 @@ ContributorCell::~ContributorCell() {
   CC_SAFE_RELEASE(m_contributeNum);
   CC_SAFE_RELEASE(m_contributorName);
   CC_SAFE_RELEASE(m_goContributorHomeBtn);
+  CC_SAFE_RELEASE(m_row);
 }
 
 bool ContributorCell::init() {
@@ -73,10 +74,12 @@ void ContributorCell::drawCell(int index) {
 void ContributorCell::mloadcell(int index) {
   m_index = index;
   CCArray* rows = TKGlobalActivityController::shared()->getRankRows();
-  m_row = nullptr;
+  CCDictionary* row = nullptr;
   if (rows != nullptr && index >= 0 && static_cast<unsigned int>(index) < rows->count()) {
-    m_row = dynamic_cast<CCDictionary*>(rows->objectAtIndex(index));
+    row = dynamic_cast<CCDictionary*>(rows->objectAtIndex(index));
   }
+  // Held: a new ranking may replace the state's rows while the cell shows.
+  holdRetained(m_row, row);
   if (m_contributeNum != nullptr) UIUtil::fitLabelText(m_contributeNum, field(m_row, "score"), true);
   std::string name = field(m_row, "nickName");
   if (name.empty()) name = field(m_row, "gameuid");

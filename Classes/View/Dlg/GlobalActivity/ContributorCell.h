@@ -35,7 +35,7 @@ class ContributorCell : public TKCellBase {
   ContributorCell() = default;
 
   int m_index = -1;
-  engine2d::CCDictionary* m_row = nullptr;  // the controller's, not held
+  engine2d::CCDictionary* m_row = nullptr;  // retained: the state's rows may be replaced
   engine2d::CCLabelTTF* m_contributeNum = nullptr;
   engine2d::CCLabelTTF* m_contributorName = nullptr;
   engine2d::extension::CCControlButton* m_goContributorHomeBtn = nullptr;
