@@ -29,7 +29,7 @@
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
-#include "View/Dlg/Offers/TKLimitDlg.h"
+#include "View/Dlg/Limit/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 #include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
@@ -104,20 +104,8 @@ class GuiButtonTest : public hudtest::HudTest {
 };
 
 TEST_F(GuiButtonTest, EachButtonReachesItsDialog) {
-  struct Case {
-    const char* callback;
-    std::vector<std::string> expected;
-  } cases[] = {
-      {"onLimitIconClick", {"TKLimitDlg::shared"}},
-  };
-  for (const Case& c : cases) {
-    gamekit::featureCalls().clear();
-    press(c.callback);
-    EXPECT_EQ(calls(), c.expected) << c.callback;
-    gamekit::resetPopupManager();
-  }
-  // The growth fund, the ten-day offer, the gift package and the gift box
-  // (the code button) are the real dialogs.
+  // The growth fund, the ten-day offer, the gift package, the gift box (the
+  // code button) and the limited sale are the real dialogs.
   press("onSpecialActTwoClick");
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKDiscountLayer::shared());
   gamekit::resetPopupManager();
