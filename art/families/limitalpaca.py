@@ -6,7 +6,7 @@ from paint import circle, ellipse, fill_stroke, poly
 from _animals import BREEDS, animal
 from _skeleton import skeleton_files
 
-FAMILY = "limited-sale alpacas"
+FAMILY = "sale alpacas"
 
 BODY_W, BODY_H = 140, 120
 TOP_W, TOP_H = 60, 34

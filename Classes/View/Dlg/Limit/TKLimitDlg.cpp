@@ -1,5 +1,6 @@
 #include "View/Dlg/Limit/TKLimitDlg.h"
 
+#include <climits>
 #include <vector>
 
 #include "Controller/PetManger.h"
@@ -53,7 +54,10 @@ std::string textOf(CCDictionary* dict, const std::string& key) {
 class Purchase : public CCObject {
  public:
   explicit Purchase(int price) : m_price(price) {}
+  // The dialog may be gone by now (closing it lets it go): the house and
+  // the cash are changed whether or not it is.
   void onAnswered(CCObject* result) {
+    TKLimitDlg::applyPurchase(result);
     if (TKLimitDlg::hasShared()) TKLimitDlg::shared()->sucBuyCallBack(result);
   }
   void onRefused(CCObject*) {
@@ -259,7 +263,12 @@ void TKLimitDlg::onLoadFont() {
   fit(surplusNumLb2, m_stock2, 32);
   if (surplusNumLb1 != nullptr) surplusNumLb1->setColor(kStockColour);
   if (surplusNumLb2 != nullptr) surplusNumLb2->setColor(kStockColour);
-  const int left = CommUtil::toInt(m_endTime.c_str()) - CommUtil::getCurrentTime();
+  // Seconds left, kept in range whatever end time the reply held.
+  long long wide = static_cast<long long>(CommUtil::toInt(m_endTime.c_str())) -
+                   CommUtil::getCurrentTime();
+  if (wide > INT_MAX) wide = INT_MAX;
+  if (wide < -INT_MAX) wide = -INT_MAX;
+  const int left = static_cast<int>(wide);
   const bool underDay = left >= -(kDay - 1) && left <= kDay - 1;
   fit(limitEndTime, std::string(text("SpecialLbTime")) + timeLeftText(left), 25);
   struct Side {
@@ -356,6 +365,19 @@ void TKLimitDlg::sucBuyCallBack(CCObject* result) {
   auto* data = resultData != nullptr ? dynamic_cast<CCDictionary*>(resultData->objectForKey("data"))
                                      : nullptr;
   if (data == nullptr) return;
+  if (auto* remain = dynamic_cast<CCDictionary*>(data->objectForKey("remain"))) {
+    if (remain->objectForKey(m_itemId1) != nullptr) m_stock1 = textOf(remain, m_itemId1);
+    if (remain->objectForKey(m_itemId2) != nullptr) m_stock2 = textOf(remain, m_itemId2);
+  }
+  onLoadFont();
+}
+
+void TKLimitDlg::applyPurchase(CCObject* result) {
+  auto* reply = dynamic_cast<TKNetResult*>(result);
+  CCDictionary* resultData = reply != nullptr ? reply->getResultData() : nullptr;
+  auto* data = resultData != nullptr ? dynamic_cast<CCDictionary*>(resultData->objectForKey("data"))
+                                     : nullptr;
+  if (data == nullptr) return;
   TKPlayer* me = player();
   if (me != nullptr && data->objectForKey("points") != nullptr) {
     me->points = data->valueForKey("points")->intValue();
@@ -365,11 +387,6 @@ void TKLimitDlg::sucBuyCallBack(CCObject* result) {
   if (TKIsoNewAnimalHouse* house = PetManger::shared()->getIsoNewAnimalHouse()) {
     if (item > 0) house->addNewAnimal(item, data->valueForKey("character")->intValue(), false);
   }
-  if (auto* remain = dynamic_cast<CCDictionary*>(data->objectForKey("remain"))) {
-    if (remain->objectForKey(m_itemId1) != nullptr) m_stock1 = textOf(remain, m_itemId1);
-    if (remain->objectForKey(m_itemId2) != nullptr) m_stock2 = textOf(remain, m_itemId2);
-  }
-  onLoadFont();
 }
 
 void TKLimitDlg::showAnimalBook(float) {

@@ -58,9 +58,12 @@ class TKLimitDlg : public TKLimitDlgBase {
   /// Buys one animal: checks cash and the house's room, takes the price,
   /// tells the server, closes the dialog and turns the animal book.
   void onBuyAinClick(int price, std::string itemId);
-  /// The purchase's reply (TKNetResult): the server's cash, the animal with
-  /// its character into the house, the stock left; buttons enabled again.
+  /// The purchase's reply (TKNetResult) on the dialog: the stock left, the
+  /// buttons enabled again.
   void sucBuyCallBack(engine2d::CCObject* result);
+  /// The purchase's reply on the farm: the server's cash, the animal with
+  /// the server's character into the house.
+  static void applyPurchase(engine2d::CCObject* result);
 
   /// The time-left text of `left` seconds: hours below a day, else days.
   static std::string timeLeftText(int left);
