@@ -3,7 +3,8 @@
 // and the invitation data. Any reply text, turned into dictionaries by the
 // reply converter, is handed to each of them as a command's result: the
 // parallel arrays stay of one length, the ranking rows hold only
-// dictionaries, and the questions the pages ask are answered without harm.
+// dictionaries, and the questions the pages ask are answered without harm;
+// the reward texts the event board's claims read give an item and a count.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "Controller/TKGlobalActivityController.h"
 #include "FuzzScene.h"
+#include "View/Dlg/GlobalActivity/ActivityClaim.h"
 #include "Util/Net/TKNetResult.h"
 #include "engine2d.h"
 
@@ -50,6 +52,15 @@ void read(CCDictionary* data) {
   (void)c->canGetRankReward();
   (void)c->getLeftTime(c->getEndTime());
   (void)c->getLeftTime(c->getMateEndTime());
+  // The event board's claims read the reward texts: a reward they take is
+  // an item and a count above zero.
+  for (const std::string& reward : {c->getAllAward(), c->getMyRankReward()}) {
+    int item = 0;
+    int count = 0;
+    if (TillKeep::ActivityClaim::parseReward(reward, &item, &count) && (item <= 0 || count <= 0)) {
+      __builtin_trap();
+    }
+  }
 }
 
 }  // namespace

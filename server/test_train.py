@@ -2,6 +2,7 @@
 orders through "order/OrderDelete", against a real server with a movable
 game clock."""
 
+import json
 import os
 import sys
 import unittest
@@ -9,7 +10,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from farmsrv import rules as rules_module  # noqa: E402
 from farmsrv.commands import placement, train  # noqa: E402
-from test_farmserver import PlayerCase  # noqa: E402
+import farmserver as fs  # noqa: E402
+from test_farmserver import SALT, PlayerCase  # noqa: E402
 
 TRAIN = 230037
 
@@ -381,6 +383,38 @@ class SendOffTest(CargoCase):
         # Away: nothing loads or leaves until it is back.
         item = self.load(1001)
         self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_TRAIN_AWAY))
+
+    def test_a_full_train_counts_once_for_the_player_and_all_players_in_the_event(self):
+        from farmsrv.commands import activities
+        other, _ = self.login(uid="dev:other")
+        store = self.server.store
+        with store.transaction():
+            run = activities.add_run(store.db, "TrainOrderActivity", self.clock() - 60,
+                                     self.clock() + 3600)
+            activities._add_score(store.db, run, int(other["gameuid"]), 4)
+        self.fill()
+        self.now += self.step
+        body = fs.build_envelope(SALT, [("order/OrderGetReward", [("ordertype", 4)])],
+                                 gameuid=self.gameuid, authcode=int(self.me["authcode"]),
+                                 now=self.now)
+        for _ in range(2):  # the second is a replay of the first
+            status, data = self.post(body)
+            self.assertEqual(status, 200, data)
+            self.assertEqual(json.loads(data)["response"][0]["status"], 1, data)
+        item = self.run_cmd("other/ActivityBase", [("activitykey", "TrainOrderActivity"),
+                                                   ("action", "getRankLists")])
+        data = item["data"]["data"]
+        self.assertEqual((data["myRankInfo"]["score"], data["totalPoints"]), ("1", "5"))
+        # No event running: a full train counts nowhere.
+        with store.transaction():
+            store.db.execute("UPDATE activity_runs SET end = ? WHERE id = ?",
+                             (self.clock() - 1, run))
+        self.edit(loadgame={"trainOrderStart": str(self.clock() - 60)})
+        self.fill()
+        self.assertEqual(self.run_cmd("order/OrderGetReward", [("ordertype", 4)])["status"], 1)
+        item = self.run_cmd("other/ActivityBase", [("activitykey", "TrainOrderActivity"),
+                                                   ("action", "getRankLists")])
+        self.assertEqual(item["data"]["data"]["totalPoints"], "5")
 
     def test_speed_up_brings_the_away_train_back_for_five_cash(self):
         item = self.run_cmd("order/OrderSpeedUp", [("ordertype", 4)])

@@ -84,6 +84,7 @@ class TKGlobalActivityController : public engine2d::CCObject {
   engine2d::CCArray* getRankRewards() const { return m_rankRewards; }
   const std::string& getAllAward() const { return m_allAward; }
   int getAllAwardLimit() const { return m_allAwardLimit; }
+  void setAllAwardLimit(int limit) { m_allAwardLimit = limit; }
   int getAllTotalPoints() const { return m_allTotalPoints; }
   void setAllTotalPoints(int points) { m_allTotalPoints = points; }
   int getUserNum() const { return m_userNum; }

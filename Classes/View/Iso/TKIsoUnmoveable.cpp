@@ -38,7 +38,7 @@
 #include "Util/OrderUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Achievement/AchievementLayer.h"
-#include "View/Dlg/Activity/GlobalActivityLayer.h"
+#include "View/Dlg/GlobalActivity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/NewMail/TKNewFriendMailLayer.h"

@@ -295,9 +295,7 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       {200001, 5, {}},   // the market dialog itself, below
       {200005, 14, {}},  // the peddler's own dialogs: below
       {200011, 1, {}},  // the real gift box, below
-      {200014,
-       1,
-       {"GlobalActivityLayer::setBuilding(building)", "GlobalActivityLayer::getPopup()"}},
+      {200014, 1, {}},  // the real event board, below
       {200017, 6, {}},   // the circus hub itself, below
       {200006, 6, {}},   // the real lottery, below
   };
@@ -348,6 +346,12 @@ TEST_F(ServiceBuildings, TapsOpenTheirFeatureAboveTheirLevel) {
       TillKeep::TradePopup::shared()->onCloseBtn(nullptr, 0);
       EXPECT_TRUE(TillKeep::TKGameController::shared()->isStallTapGate());
       gamekit::resetPopupManager();
+    }
+    if (c.id == 200014) {
+      EXPECT_EQ(gamekit::currentPopup(), TillKeep::GlobalActivityLayer::shared());
+      EXPECT_EQ(TillKeep::GlobalActivityLayer::shared()->getBuilding(), view);
+      gamekit::resetPopupManager();
+      TillKeep::GlobalActivityLayer::shared()->setBuilding(nullptr);
     }
     if (c.id == 200017) {
       EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKNewCircusLayer::shared());

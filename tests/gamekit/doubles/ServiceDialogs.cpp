@@ -31,19 +31,6 @@ void EnvelopeLayer::setBuilding(TKIsoEntity* building) {
               (building != nullptr ? "building" : "null") + ")");
 }
 
-GlobalActivityLayer* GlobalActivityLayer::shared() {
-  static GlobalActivityLayer* s_instance = new GlobalActivityLayer();
-  return s_instance;
-}
-TKPopup* GlobalActivityLayer::getPopup() {
-  g_calls.add("GlobalActivityLayer::getPopup()");
-  return nullptr;
-}
-void GlobalActivityLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("GlobalActivityLayer::setBuilding(") +
-              (building != nullptr ? "building" : "null") + ")");
-}
-
 TKJigsawDlg* TKJigsawDlg::shared() {
   static TKJigsawDlg* s_instance = new TKJigsawDlg();
   return s_instance;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "View/Dlg/Activity/GlobalActivityLayer.h"
+#include "View/Dlg/GlobalActivity/GlobalActivityLayer.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"

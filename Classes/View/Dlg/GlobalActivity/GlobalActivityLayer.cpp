@@ -1,0 +1,302 @@
+#include "View/Dlg/GlobalActivity/GlobalActivityLayer.h"
+
+#include "Controller/TKGlobalActivityController.h"
+#include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
+#include "Util/CommUtil.h"
+#include "Util/UIUtil.h"
+#include "View/Dlg/GlobalActivity/LastGlobalActivityLayer.h"
+#include "View/Dlg/GlobalActivity/NpcOrderActivity.h"
+#include "View/Dlg/GlobalActivity/TrainOrderActivityLayer.h"
+#include "View/Dlg/TKBindMember.h"
+
+namespace TillKeep {
+
+using namespace engine2d;
+using namespace engine2d::extension;
+
+namespace {
+
+TKGlobalActivityController* state() { return TKGlobalActivityController::shared(); }
+
+std::string text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
+
+bool tiersKind(const std::string& kind) {
+  return kind == "trainOrder" || kind == "contributeActivity";
+}
+
+void setShown(CCNode* node, bool shown) {
+  if (node != nullptr) node->setVisible(shown);
+}
+
+void setTabLook(CCControlButton* button, const char* frameName) {
+  if (button == nullptr) return;
+  CCSpriteFrame* frame = TKTextureController::shared()->createSpriteFrameTryFromSheet(frameName);
+  if (frame == nullptr) return;
+  button->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrame(frame),
+                                      CCControlStateNormal);
+}
+
+}  // namespace
+
+GlobalActivityLayer* GlobalActivityLayer::shared() {
+  static GlobalActivityLayer* s_board = new GlobalActivityLayer();
+  return s_board;
+}
+
+GlobalActivityLayer::GlobalActivityLayer() {
+  setCCBFileName("globalActivity.ccbi");
+  setClassName("GlobalActivityLayer");
+  setPopupTag(kPopupTag);
+}
+
+GlobalActivityLayer::~GlobalActivityLayer() {
+  CC_SAFE_RELEASE(closeBtn);
+  for (CCControlButton*& tab : m_tabBtn) CC_SAFE_RELEASE(tab);
+  CC_SAFE_RELEASE(m_titleTF);
+  CC_SAFE_RELEASE(m_noEvent);
+  CC_SAFE_RELEASE(m_detailLayer);
+  for (GameUIFactory*& page : m_pages) CC_SAFE_RELEASE(page);
+}
+
+void GlobalActivityLayer::purgePopup() {}
+
+GameUIFactory* GlobalActivityLayer::getPage(int page) const {
+  return page >= 0 && page < kPageKinds ? m_pages[page] : nullptr;
+}
+
+CCControlButton* GlobalActivityLayer::getTabButton(int index) const {
+  return index >= 0 && index < 4 ? m_tabBtn[index] : nullptr;
+}
+
+SEL_MenuHandler GlobalActivityLayer::onResolveCCBCCMenuItemSelector(CCObject*, const char*) {
+  return nullptr;
+}
+
+SEL_CCControlHandler GlobalActivityLayer::onResolveCCBCCControlSelector(CCObject* target,
+                                                                       const char* name) {
+  if (target != this || name == nullptr) return nullptr;
+  const std::string n = name;
+  if (n == "onCloseBtn") return cccontrol_selector(GlobalActivityLayer::onCloseBtn);
+  if (n == "onTabBtn") return cccontrol_selector(GlobalActivityLayer::onTabBtn);
+  return nullptr;
+}
+
+bool GlobalActivityLayer::onAssignCCBMemberVariable(CCObject* target, const char* memberName,
+                                                    CCNode* node) {
+  if (target != this || memberName == nullptr) return false;
+  const std::string name = memberName;
+  if (name == "closeBtn") return bindTypedMember(closeBtn, node);
+  if (name == "m_tabBtn1") return bindTypedMember(m_tabBtn[0], node);
+  if (name == "m_tabBtn2") return bindTypedMember(m_tabBtn[1], node);
+  if (name == "m_tabBtn3") return bindTypedMember(m_tabBtn[2], node);
+  if (name == "m_tabBtn4") return bindTypedMember(m_tabBtn[3], node);
+  if (name == "m_titleTF") return bindTypedMember(m_titleTF, node);
+  if (name == "m_noEvent") return bindTypedMember(m_noEvent, node);
+  if (name == "m_detailLayer") return bindTypedMember(m_detailLayer, node);
+  return false;
+}
+
+void GlobalActivityLayer::setNoEvent(bool shown) { setShown(m_noEvent, shown); }
+
+void GlobalActivityLayer::initialize() {
+  if (m_noEvent != nullptr) UIUtil::fitLabelText(m_noEvent, text("EventNo_Text"), false);
+  if (m_tabBtn[3] != nullptr) m_tabBtn[3]->setEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    if (m_tabBtn[i] != nullptr) m_tabBtn[i]->setTag(kFirstTab + i);
+  }
+  m_tab = kTiersTab;
+  TKGlobalActivityController* s = state();
+  const int now = CommUtil::getCurrentTime();
+  if (!s->hasActivity()) {
+    m_tab = kFirstTab;
+    setNoEvent(true);
+  } else {
+    setNoEvent(false);
+    const std::string& kind = s->getActivityKind();
+    if (kind == "npcOrder") {
+      m_tab = kFirstTab;
+      showPage(kNpcOrderPage, kind);
+    } else if (tiersKind(kind)) {
+      if (now < s->getEndTime()) {
+        showPage(kTiersPage, kind);
+        if (m_tabBtn[2] != nullptr) m_tabBtn[2]->setEnabled(true);
+      } else if (now < s->getAwardEndTime()) {
+        setNoEvent(true);
+        m_tab = kFirstTab;
+        if (m_tabBtn[3] != nullptr && s->getAllTotalPoints() >= s->getAllAwardLimit()) {
+          m_tabBtn[3]->setEnabled(true);
+        }
+      }
+    } else if (kind == "animalMate") {
+      if (now > s->getMateEndTime()) m_tab = kGoalTab;
+      showPage(kMateInfoPage, kind);
+    } else if (!s->getOrderCarKind().empty()) {
+      m_tab = kFirstTab;
+    }
+  }
+  updateTabBtn();
+}
+
+void GlobalActivityLayer::onActive() {
+  TKGlobalActivityController* s = state();
+  if (!s->hasActivity()) return;
+  if (s->getActivityKind() == "animalMate" && CommUtil::getCurrentTime() > s->getMateEndTime()) {
+    m_tab = kGoalTab;
+  }
+  updateTabBtn();
+  renderLayer();
+}
+
+void GlobalActivityLayer::setTabIndex() {
+  m_tab = kTiersTab;
+  if (CommUtil::getCurrentTime() > state()->getMateEndTime()) m_tab = kGoalTab;
+}
+
+void GlobalActivityLayer::onTabBtn(CCObject* sender, unsigned int) {
+  auto* node = dynamic_cast<CCNode*>(sender);
+  if (node == nullptr || node->getTag() == m_tab) return;
+  m_tab = node->getTag();
+  updateTabBtn();
+  if (state()->hasActivity()) renderLayer();
+}
+
+void GlobalActivityLayer::onCloseBtn(CCObject*, unsigned int) { close(); }
+
+void GlobalActivityLayer::updateTabBtn() {
+  for (CCControlButton* tab : m_tabBtn) setTabLook(tab, "DlgTabBtn2Unselected.png");
+  if (m_tab >= kFirstTab && m_tab <= kLastTab) {
+    setTabLook(m_tabBtn[m_tab - kFirstTab], "DlgTabBtn2Selected.png");
+  }
+  TKGlobalActivityController* s = state();
+  const std::string& kind = s->getActivityKind();
+  const int now = CommUtil::getCurrentTime();
+  const char* title = "EventNo_Title";
+  if (m_tab == kLastTab) {
+    title = "EventOver_Title";
+  } else if (s->hasActivity()) {
+    switch (m_tab) {
+      case kFirstTab:
+        if (s->getcanShowFirstTab() != 0) {
+          title = "Event_Title";
+        } else {
+          setNoEvent(true);
+        }
+        break;
+      case kTiersTab:
+        if (tiersKind(kind)) {
+          if (now < s->getEndTime()) title = "EventGlobal_Title";
+        } else if (kind == "animalMate") {
+          title = "mateBoardTitle";
+        }
+        break;
+      case kGoalTab:
+        if (tiersKind(kind)) {
+          title = "Event_Title";
+        } else if (kind == "animalMate") {
+          title = "mateRandInfo";
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (m_titleTF != nullptr) UIUtil::fitLabelText(m_titleTF, text(title), false);
+}
+
+void GlobalActivityLayer::renderLayer() {
+  if (m_detailLayer != nullptr && m_detailLayer->getChildrenCount() > 0) {
+    m_detailLayer->removeAllChildrenWithCleanup(true);
+  }
+  TKGlobalActivityController* s = state();
+  const std::string& kind = s->getActivityKind();
+  const int now = CommUtil::getCurrentTime();
+  switch (m_tab) {
+    case kFirstTab:
+      if (s->getcanShowFirstTab() != 0) {
+        showPage(kNpcOrderPage, kind);
+        setNoEvent(false);
+      }
+      break;
+    case kTiersTab:
+      if (tiersKind(kind)) {
+        if (now < s->getEndTime()) {
+          showPage(kTiersPage, kind);
+          setNoEvent(false);
+        } else {
+          setNoEvent(true);
+        }
+      } else if (kind == "animalMate") {
+        showPage(kMateInfoPage, kind);
+        setNoEvent(false);
+      } else if (s->hasFbInviteActivity()) {
+        showPage(kInvitePage, "fbInvite");
+        setNoEvent(false);
+      } else {
+        setNoEvent(true);
+      }
+      break;
+    case kGoalTab:
+      if (tiersKind(kind)) {
+        showPage(kGoalPage, kind);
+        setNoEvent(false);
+      } else if (kind == "animalMate") {
+        showPage(kMateRankPage, kind);
+        setNoEvent(false);
+      } else {
+        setNoEvent(true);
+      }
+      break;
+    case kLastTab:
+      showPage(kLastResultPage, kind);
+      setNoEvent(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void GlobalActivityLayer::showPage(int page, const std::string& kind) {
+  if (page < 0 || page >= kPageKinds) return;
+  GameUIFactory* made = createPage(page, kind);
+  if (made == nullptr) return;
+  made->retain();
+  CC_SAFE_RELEASE(m_pages[page]);
+  m_pages[page] = made;
+}
+
+// The pages of every kind the board shows. The invitation / event tiers
+// page and the two animal-mate pages are made by their own classes; until
+// they exist their tabs stay empty.
+GameUIFactory* GlobalActivityLayer::createPage(int page, const std::string& kind) {
+  CCLayer* layer = m_detailLayer;
+  if (layer == nullptr) return nullptr;
+  switch (page) {
+    case kNpcOrderPage:
+      if (NpcOrderActivity* made = NpcOrderActivity::create()) {
+        made->newNpcOrderActivity(layer);
+        return made;
+      }
+      return nullptr;
+    case kGoalPage:
+      if (TrainOrderActivityLayer* made = TrainOrderActivityLayer::create()) {
+        made->newTrainOrderActivity(layer, kind);
+        return made;
+      }
+      return nullptr;
+    case kLastResultPage:
+      if (LastGlobalActivityLayer* made = LastGlobalActivityLayer::create()) {
+        made->newLastGlobalActivity(layer, kind);
+        return made;
+      }
+      return nullptr;
+    case kInvitePage:    // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
+    case kTiersPage:     // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
+    case kMateInfoPage:  // MateActivityLayer::create()->newMateActivity(layer)
+    case kMateRankPage:  // TKMateScoreLayer::create()->newTrainOrderActivity(layer, kind)
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace TillKeep
