@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "Ext/TKLocalization.h"
@@ -173,6 +174,9 @@ TEST_F(MatePages, TheRankingShowsTheRowsAndTheOwnRaisedScoreButNoClaimWhileRunni
   first->onMateImageClick(nullptr, 0);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("GetFriendInfo") == visits + 1; }));
   settled();
+  // Home again: the visited farm's objects go with the stage.
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+  gamekit::resetIsoStage();
 }
 
 TEST_F(MatePages, AClaimInTheWindowIsCreditedAtOnceAndPaidOnce) {
