@@ -34,7 +34,8 @@ void control(const std::string& key, const std::string& action) {
 void addDevPanelActivitiesEntries() {
   static const char* const kKeys[] = {"NPCOrderDoubleActivity", "orderCarDoubleReward",
                                       "TrainOrderActivity",     "ContributeActivity",
-                                      "AnimalMateActivity",     "FacebookFeedActivity"};
+                                      "AnimalMateActivity",     "FacebookFeedActivity",
+                                      "SuperPigActivity"};
   for (const char* key : kKeys) {
     const std::string name = key;
     TKDevPanel::addEntry(kGroup, "Start " + name, [name] { control(name, "start"); });

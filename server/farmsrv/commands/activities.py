@@ -55,7 +55,8 @@ CONFIG_PATH = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
 EVENTS = ("TrainOrderActivity", "ContributeActivity", "AnimalMateActivity")
 DOUBLES = ("NPCOrderDoubleActivity", "orderCarDoubleReward")
 INVITE = "FacebookFeedActivity"
-KEYS = EVENTS + DOUBLES + (INVITE,)
+SALE = "SuperPigActivity"       # the limited-time animal sale (limitsale.py)
+KEYS = EVENTS + DOUBLES + (INVITE, SALE)
 ACTIONS = ("getUserActivityData", "getRankLists", "getSelfAward", "getAllAward",
            "getRankAward", "ContributeItem")
 CASH, COINS, EXP = 100020, 100021, 100022
@@ -203,14 +204,19 @@ def openparams(db, stored, now):
     """The login's "openparams": the player's own entries without the
     activities' keys, then what runs now. The events and the invitation say
     1 while running or while their rewards can be claimed; the double
-    rewards give their end (also after it, so the game switches them off)."""
+    rewards give their end (also after it, so the game switches them off);
+    the limited sale gives "LimitActivity" with its end while it runs."""
     kept = [p for p in str(stored or "").split(",")
-            if p.strip() and p.split(":", 1)[0].strip() not in KEYS]
+            if p.strip() and p.split(":", 1)[0].strip() not in KEYS + ("LimitActivity",)]
     for key in KEYS:
         run = current_run(db, key, now)
         if run is None:
             continue
-        if key in DOUBLES:
+        if key == SALE:
+            # The limited sale: its end while it runs (the HUD's countdown).
+            if now < run[2]:
+                kept.append("LimitActivity:%d" % run[2])
+        elif key in DOUBLES:
             kept.append("%s:%d" % (key, run[2]))
         elif now < (run[2] if key == INVITE else run[3]):
             kept.append("%s:1" % key)

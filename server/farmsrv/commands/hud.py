@@ -6,7 +6,7 @@ configuration the game reads (Level and Achievement rows)."""
 
 import re
 
-from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage,
+from . import (Command, Param, Refuse, activities, command, guard, limitsale, offers, paypackage,
                sevenday, shop, tenday, train)
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
@@ -213,11 +213,14 @@ class GetOrderDataCmd(Command):
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
                                        "AntiStealActivity", tenday.KEY, paypackage.KEY,
-                                       sevenday.KEY) + activities.EVENTS),
+                                       sevenday.KEY, limitsale.KEY) + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
                                   "getGrownAward", "buyItemByDay", "getAwardByKey",
-                                  "getAwardPig", sevenday.ACTION) + activities.ACTIONS[1:]),
-    "activityParams": Param(dict, required=False)})
+                                  "getAwardPig", sevenday.ACTION) + activities.ACTIONS[1:] +
+                    limitsale.ACTIONS),
+    # An object for every action but the limited sale's data request, which
+    # sends the game's channel id as a text.
+    "activityParams": Param(object, required=False)})
 class ActivityBaseCmd(Command):
     """The growth fund of the player's record (a row's reward, "getGrownAward",
     is the offers module's); the shop's package offers
@@ -266,7 +269,17 @@ class ActivityBaseCmd(Command):
             raise Refuse(activities.CODE_BAD_ACTION, "no such activity action")
         return event
 
+    def _sale(self, params):
+        sale = params["activitykey"] == limitsale.KEY
+        if sale != (params["action"] in limitsale.ACTIONS):
+            raise Refuse(limitsale.CODE_NOT_ON_SALE, "no such activity action")
+        return sale
+
     def check(self, state, params, rules):
+        # The sale's refusals depend on the game clock: limitsale raises
+        # them in apply, before it pays.
+        if self._sale(params):
+            return
         if self._seven(params):
             sevenday.check_claim(state, params, rules)
             return
@@ -291,6 +304,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._sale(params):
+            return limitsale.handle(state, params, rules, now)
         if self._seven(params):
             return sevenday.apply_claim(state, params, rules, now)
         if self._paypackage(params):

@@ -44,6 +44,7 @@ using namespace engine2d;
 using namespace engine2d::extension;
 using TillKeep::CommUtil;
 using TillKeep::ContributorCell;
+using TillKeep::GameUIFactory;
 using TillKeep::GlobalActivityLayer;
 using TillKeep::LastGlobalActivityLayer;
 using TillKeep::NpcOrderActivity;
@@ -245,7 +246,15 @@ TEST_F(EventBoard, OpensOnTheTabTitleAndNoticeOfTheRunningEvent) {
     const bool npcShown = npc != nullptr && npc->getDisplyObject() != nullptr &&
                           npc->getDisplyObject()->getParent() == shown->getDetailLayer();
     EXPECT_EQ(npcShown, c.npcPage);
-    if (!c.npcPage) {
+    // The animal-mate event shows its information page or its ranking page;
+    // the other openings without the order page show none (yet).
+    const bool mate = state()->getActivityKind() == "animalMate";
+    if (mate) {
+      GameUIFactory* page = shown->getPage(c.tab == 101 ? GlobalActivityLayer::kMateInfoPage
+                                                       : GlobalActivityLayer::kMateRankPage);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(page->getDisplyObject()->getParent(), shown->getDetailLayer());
+    } else if (!c.npcPage) {
       EXPECT_EQ(shown->getDetailLayer()->getChildrenCount(), 0u);
     }
     gamekit::resetPopupManager();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Controller/PetManger.h"
+#include "Controller/TKGlobalActivityController.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
@@ -593,6 +594,29 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
   EXPECT_EQ(fields(kept[2])[5], fields(local)[5]);
   EXPECT_EQ("0", fields(kept[0])[6]);
   EXPECT_EQ("0", fields(kept[1])[6]);
+}
+
+TEST_F(BreedServer, YoungBornDuringTheMateEventRaiseTheOwnMateScore) {
+  farmWith(std::string(kReadyPig) + "," + kReadyPig);
+  std::string answer;
+  ASSERT_TRUE(server.postControl("/control/activity",
+                                 "{\"key\":\"AnimalMateActivity\",\"action\":\"start\"}",
+                                 &answer))
+      << answer;
+  TillKeep::TKGlobalActivityController* events = TillKeep::TKGlobalActivityController::shared();
+  events->reset();
+  events->setMateEndTime(TillKeep::CommUtil::getCurrentTime() + 3600);
+  PetManger* manager = PetManger::shared();
+  manager->breed2(animal(0), animal(1)->getNewAnimal(), 0, "", 0, 0, false, 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+  TKPetMateResultPanel* panel = TKPetMateResultPanel::shared();
+  TillKeep::TKPopupManager::shared()->showPopup(panel, true, nullptr, nullptr, true);
+  panel->onclickOneHandler(nullptr, 0);
+  panel->onfreePushHanderClick(nullptr, 0);
+  if (panel->getChooseState() == 1) panel->onNoNeedHandlerClick(nullptr, 0);
+  EXPECT_EQ(0, events->getMateMyScore());  // counted when the server lets it be born
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return events->getMateMyScore() == 1; }));
+  events->reset();
 }
 
 TEST_F(BreedServer, TheTwinIsOfferedAtItsPriceAndBoughtWithTheServersCharge) {

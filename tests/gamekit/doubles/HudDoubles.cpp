@@ -13,7 +13,6 @@
 #include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
-#include "View/Dlg/Offers/TKLimitDlg.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
@@ -75,8 +74,6 @@ void resetHudDoubles() {
 }  // namespace gamekit
 
 namespace TillKeep {
-
-TKLimitDlg* TKLimitDlg::shared() { return dialog<TKLimitDlg>("TKLimitDlg", 2433); }
 
 void TKTAManager::setneedShowLevelUp(bool need) {
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");

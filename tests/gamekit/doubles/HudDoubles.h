@@ -4,7 +4,7 @@
 // dialogs (popups over the test layout "ui_test_dialog.ccbi"), and the HUD's
 // calls on the recharge dialog, the shop, the friend bar, the charm ranking,
 // the activity manager. Every call is recorded in the
-// feature managers' log (gamekit::featureCalls(): "TKLimitDlg::shared",
+// feature managers' log (gamekit::featureCalls():
 // "TKRechargeLayer::setTabIndex(2)", ...); the answers are what the test sets.
 
 #include <string>

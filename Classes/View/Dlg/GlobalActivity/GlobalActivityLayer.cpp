@@ -6,7 +6,9 @@
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/GlobalActivity/LastGlobalActivityLayer.h"
+#include "View/Dlg/GlobalActivity/MateActivityLayer.h"
 #include "View/Dlg/GlobalActivity/NpcOrderActivity.h"
+#include "View/Dlg/GlobalActivity/TKMateScoreLayer.h"
 #include "View/Dlg/GlobalActivity/TrainOrderActivityLayer.h"
 #include "View/Dlg/TKBindMember.h"
 
@@ -266,8 +268,7 @@ void GlobalActivityLayer::showPage(int page, const std::string& kind) {
 }
 
 // The pages of every kind the board shows. The invitation / event tiers
-// page and the two animal-mate pages are made by their own classes; until
-// they exist their tabs stay empty.
+// page is made by its own class; until it exists its tabs stay empty.
 GameUIFactory* GlobalActivityLayer::createPage(int page, const std::string& kind) {
   CCLayer* layer = m_detailLayer;
   if (layer == nullptr) return nullptr;
@@ -290,10 +291,20 @@ GameUIFactory* GlobalActivityLayer::createPage(int page, const std::string& kind
         return made;
       }
       return nullptr;
-    case kInvitePage:    // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
-    case kTiersPage:     // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
-    case kMateInfoPage:  // MateActivityLayer::create()->newMateActivity(layer)
-    case kMateRankPage:  // TKMateScoreLayer::create()->newTrainOrderActivity(layer, kind)
+    case kMateInfoPage:
+      if (MateActivityLayer* made = MateActivityLayer::create()) {
+        made->newMateActivity(layer);
+        return made;
+      }
+      return nullptr;
+    case kMateRankPage:
+      if (TKMateScoreLayer* made = TKMateScoreLayer::create()) {
+        made->newTrainOrderActivity(layer, kind);
+        return made;
+      }
+      return nullptr;
+    case kInvitePage:  // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
+    case kTiersPage:   // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
     default:
       return nullptr;
   }

@@ -25,7 +25,7 @@
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Offers/TKDiscountLayer.h"
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
-#include "View/Dlg/Offers/TKLimitDlg.h"
+#include "View/Dlg/Limit/TKLimitDlg.h"
 #include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Controller/PetManger.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGlobalActivityController.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -391,6 +394,18 @@ void TKPetMateResultPanel::doGetResultcmd() {
     NotifyUtil::shared()->postNotification("animalMateHouse");
   };
   undo->onReply = [target, countBefore](TKNetResult* result) {
+    // Each young the server let be born scores one in a running
+    // animal-mate event (the server counts them too).
+    auto* young = replyData(result) != nullptr
+                      ? dynamic_cast<CCString*>(replyData(result)->objectForKey("young"))
+                      : nullptr;
+    TKGlobalActivityController* events = TKGlobalActivityController::shared();
+    if (young != nullptr && events->bExistMateActivity()) {
+      std::vector<std::string> born;
+      CommUtil::splitStr(young->getCString(), ",", born);
+      events->addMateActMyScore(static_cast<int>(
+          std::count_if(born.begin(), born.end(), [](const std::string& b) { return !b.empty(); })));
+    }
     // The temperament the server drew counts.
     const int character = characterOf(replyData(result));
     if (target == nullptr || character == 0) return;
