@@ -1,6 +1,7 @@
 #include "NewTutorial/TKBushNpc.h"
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKTScrollControl.h"
 #include "Model/TKEntity.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "Util/NotifyUtil.h"
@@ -61,6 +62,10 @@ void TKBushNpc::initSkin() {
 }
 
 void TKBushNpc::dispose() {
+  if (holdsMapLock) {
+    holdsMapLock = false;
+    TKTScrollControl::setScenceTouch(true, true);
+  }
   TKIsoEntity::dispose();
   CC_SAFE_RELEASE_NULL(npcNode);
 }

@@ -39,11 +39,16 @@ class TKBushNpc : public TKIsoEntity {
 
   const std::string& getNpcState() const { return npcState; }
   TKBushNode* getNpcNode() { return npcNode; }
+  /// Set while his walk keeps the map locked: leaving the map before the
+  /// walk ends (the farm cleared) unlocks it.
+  void setHoldsMapLock(bool holds) { holdsMapLock = holds; }
+  bool getHoldsMapLock() const { return holdsMapLock; }
 
  private:
   std::string npcName = "Bush";
   std::string npcState;
   TKBushNode* npcNode = nullptr;
+  bool holdsMapLock = false;
 };
 
 }  // namespace TillKeep

@@ -1,5 +1,6 @@
 #include "Tutorial/TKTNpc.h"
 
+#include "Model/TKPlayerNpc.h"
 #include "Util/TKLayerUtil.h"
 #include "View/Widget/TKNpcSpinNode.h"
 
@@ -15,6 +16,18 @@ TKTNpc* TKTNpc::create() {
   }
   npc->autorelease();
   return npc;
+}
+
+TKPlayerNpc* TKTNpc::guideModel(int x, int y, const std::string& skin) {
+  TKPlayerNpc* model = TKPlayerNpc::create();
+  model->isoX = x;
+  model->isoY = y;
+  model->setbaseCacheKey(skin);
+  model->setType("ORDER_NPC");
+  CCDictionary* info = CCDictionary::create();
+  info->setObject(CCString::create("0,25,0,0"), "idle");
+  model->setassetposinfo(info);
+  return model;
 }
 
 TKTNpc::~TKTNpc() {

@@ -12,10 +12,14 @@
 namespace TillKeep {
 
 class TKNpcSpinNode;
+class TKPlayerNpc;
 
 class TKTNpc : public TKIsoEntity {
  public:
   static TKTNpc* create();
+  /// The map model the tutorials make for a guide character on (x, y): a
+  /// visitor model ("ORDER_NPC") with the skin name and its idle placing.
+  static TKPlayerNpc* guideModel(int x, int y, const std::string& skin);
   ~TKTNpc() override;
 
   bool init() override;
