@@ -72,6 +72,7 @@ void TKNewbieIntroLayer::initialize() {
 }
 
 void TKNewbieIntroLayer::onActive() {
+  closeReported = false;
   touchTicks = 0;
   unschedule(schedule_selector(TKNewbieIntroLayer::incCounter));
   schedule(schedule_selector(TKNewbieIntroLayer::incCounter), 0.5f);
@@ -128,7 +129,8 @@ bool TKNewbieIntroLayer::ccTouchBegan(CCTouch*, CCEvent*) {
 }
 
 void TKNewbieIntroLayer::close() {
-  if (isClosing()) return;
+  if (isClosing() || closeReported) return;
+  closeReported = true;
   // The message may free the dialog (a new showing purges the old one).
   retain();
   const std::string key = tipKey;

@@ -44,6 +44,8 @@ class TKNewbieIntroLayer : public GameUIFactory {
 
  private:
   static TKNewbieIntroLayer* s_shared;
+  // Set by a close, cleared by the next showing: one report per showing.
+  bool closeReported = false;
 
   engine2d::CCLabelTTF* introduceTF = nullptr;
   engine2d::CCLayer* npcLayer = nullptr;

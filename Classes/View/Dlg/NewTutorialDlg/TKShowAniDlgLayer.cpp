@@ -90,6 +90,7 @@ void TKShowAniDlgLayer::setData(std::string& name, std::string& title) {
 void TKShowAniDlgLayer::initialize() {}
 
 void TKShowAniDlgLayer::onActive() {
+  closeReported = false;
   if (closeBtn != nullptr) {
     closeBtn->stopAllActions();
     closeBtn->setVisible(false);
@@ -142,7 +143,8 @@ void TKShowAniDlgLayer::onCloseBtnClick(CCObject* sender, unsigned int event) {
 }
 
 void TKShowAniDlgLayer::close() {
-  if (isClosing()) return;
+  if (isClosing() || closeReported) return;
+  closeReported = true;
   retain();
   const std::string name = aniName;
   GameUIFactory::close();

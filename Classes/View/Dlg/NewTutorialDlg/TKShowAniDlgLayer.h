@@ -44,6 +44,8 @@ class TKShowAniDlgLayer : public GameUIFactory {
 
  private:
   static TKShowAniDlgLayer* s_shared;
+  // Set by a close, cleared by the next showing: one report per showing.
+  bool closeReported = false;
 
   engine2d::extension::CCControlButton* closeBtn = nullptr;
   engine2d::CCLayer* animationLayer = nullptr;
