@@ -102,7 +102,8 @@ bool TKGameSession::isUserGuideStarted() {
 }
 
 bool TKGameSession::isNewbieGuideStarted() {
-  return useGuide1 != 0 || newbieGuidePending1 != 0 || newbieGuidePending2 != 0;
+  return useGuide1 != 0 || newbieGuidePending1 != 0 || newbieGuidePending2 != 0 ||
+         isWindMillGuide != 0 || isDonkeyGuide != 0;
 }
 
 bool TKGameSession::isSendGiftItem(int itemId) {

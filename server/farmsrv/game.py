@@ -6,7 +6,7 @@ import sys
 import traceback
 
 from . import commands
-from .commands import ParamError, Refuse
+from .commands import ParamError, Refuse, tutorial
 from .protocol import (CODE_BAD_PARAMS, CODE_RELOGIN, CODE_SERVER_FAULT, CODE_UNKNOWN_COMMAND,
                        commands_of, encode_reply, failure, success)
 
@@ -134,6 +134,8 @@ class Game:
         try:
             with self.store.savepoint():
                 data = handler.apply(state, params, self.rules, now)
+                if params.get("guideKey1"):
+                    tutorial.count_guide_key(state.player, params["guideKey1"])
                 if state.player is not None and json.dumps(state.player,
                                                            sort_keys=True) != before:
                     self.store.save_player(state.player)

@@ -125,6 +125,8 @@ def main(argv=None):
     parser.add_argument("--control", action="store_true",
                         help="accept control requests on loopback: move the game clock "
                              "forward, set faults")
+    parser.add_argument("--newbie-tutorial", action="store_true",
+                        help="new players start the newbie tutorial on its farm")
     parser.add_argument("--no-monkey-visits", action="store_true",
                         help="monkeys come only through the control request, not when a "
                              "farm loads")
@@ -135,7 +137,8 @@ def main(argv=None):
                              args.capture, args.time_offset, args.max_batch_size, args.verbose,
                              args.tls_cert, args.tls_key, rules_path=args.rules, faults=faults,
                              control=args.control,
-                             monkey_visits=not args.no_monkey_visits)
+                             monkey_visits=not args.no_monkey_visits,
+                             newbie_tutorial=args.newbie_tutorial)
     except (OSError, ValueError) as e:
         sys.stderr.write("farmserver: %s\n" % e)
         return 1

@@ -632,7 +632,7 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
                 capture_path=None, time_offset=0, max_batch_size=0, verbose=False,
                 tls_cert=None, tls_key=None, rules_path=rules_module.DEFAULT_PATH,
                 faults=(), control=False, socket_timeout=SOCKET_TIMEOUT, replay_keep=None,
-                monkey_visits=True, support_settings=None):
+                monkey_visits=True, support_settings=None, newbie_tutorial=False):
     os.makedirs(data_dir, exist_ok=True)
     key_path = key_path or os.path.join(data_dir, KEY_FILE_NAME)
     if not os.path.isfile(key_path):
@@ -653,6 +653,8 @@ def make_server(data_dir, port=0, key_path=None, seed_path=SEED_FILE, script_pat
     server.control = control
     server.faults = FaultPlan(faults)
     server.store = FarmStore(os.path.join(data_dir, DB_FILE_NAME), seed_path, replay_keep)
+    # New players start the newbie tutorial on its own farm.
+    server.store.newbie_tutorial = bool(newbie_tutorial)
     social.ensure_schema(server.store)
     # The farm's times were written by its game clock, which never runs
     # back: a clock moved before a restart stays moved (a larger offset

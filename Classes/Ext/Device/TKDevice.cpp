@@ -396,8 +396,18 @@ std::string TKDevice::getMarketUrl() { return ""; }
 
 std::string TKDevice::getReferrer() { return ""; }
 
+namespace {
+TKDevice::EventSink& eventSink() {
+  static TKDevice::EventSink sink;
+  return sink;
+}
+}  // namespace
+
+void TKDevice::setEventSink(EventSink sink) { eventSink() = std::move(sink); }
+
 void TKDevice::onUMEvent(const std::string& event, const std::string& value) {
   engine2d::CCLog("analytics event %s: %s", event.c_str(), value.c_str());
+  if (eventSink()) eventSink()(event, value);
 }
 
 void TKDevice::onAFEvent(const std::string& event, const std::string& value) {

@@ -95,6 +95,10 @@ class TKDevice {
   /// whether it took the URL.
   using UrlOpener = std::function<bool(const std::string& url)>;
   static void setUrlOpener(UrlOpener opener);
+  /// Where analytics events go besides the log: nowhere unless a test or a
+  /// developer tool installs a sink (an empty function removes it).
+  using EventSink = std::function<void(const std::string& event, const std::string& value)>;
+  static void setEventSink(EventSink sink);
 
   /// The keychain entry's account and service names.
   static const char* const kKeychainAccount;

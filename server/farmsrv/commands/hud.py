@@ -9,6 +9,7 @@ import re
 from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage,
                sevenday, shop, tenday, train)
 from . import orders as truck_orders
+from . import tutorial
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
 
@@ -333,7 +334,8 @@ class GeneratorNewDataCmd(Command):
 
 @command("order/OrderAddNew", params=dict(truck_orders.TRUCK_PARAMS, ordertype=Param(int, min=1, max=7),
                                           itemindex=Param(int, required=False, default=0,
-                                                          min=0)))
+                                                          min=0),
+                                          isInit=Param(int, required=False, default=0)))
 class OrderAddNewCmd(Command):
     """A truck slot's next order after its refill wait (orders.py); the
     train's orders (ordertype 4 without the truck's counts) at level 18, as
@@ -341,6 +343,10 @@ class OrderAddNewCmd(Command):
     none)."""
 
     def check(self, state, params, rules):
+        if params["isInit"] == tutorial.ENDING:
+            if not tutorial.running(state.player):
+                raise Refuse(tutorial.CODE_TUTORIAL_NOT_RUNNING, "the newbie tutorial is not running")
+            return
         if truck_orders.is_truck(params):
             return truck_orders.check_add_new(state, params, rules)
         if params["ordertype"] != train.TRAIN_ORDER_TYPE:
@@ -349,6 +355,9 @@ class OrderAddNewCmd(Command):
             raise Refuse(CODE_LEVEL_NOT_REACHED, "the train opens at level 18")
 
     def apply(self, state, params, rules, now):
+        if params["isInit"] == tutorial.ENDING:
+            tutorial.end_tutorial(state.player)
+            return {}
         if truck_orders.is_truck(params):
             return truck_orders.apply_add_new(state, params, rules, now)
         train.first_train(state, rules, now)

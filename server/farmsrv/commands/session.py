@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import giftbox, tenday, vip
+from . import giftbox, tenday, tutorial, vip
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -75,6 +75,8 @@ class LoginNew(Command):
         isnew = player is None
         if isnew:
             player = state.store.create_player(uid, now)
+            if getattr(state.store, "newbie_tutorial", False):
+                tutorial.tutorial_farm(player, rules, now)
         player["authcode"] = 1 + secrets.randbelow(2 ** 31 - 2)
         player["login"]["lastlogintime"] = str(now)
         state.player = player

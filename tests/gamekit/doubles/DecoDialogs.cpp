@@ -5,7 +5,6 @@
 #include "Controller/TKWinnowerController.h"
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
-#include "NewTutorial/TKTANewManager.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
@@ -105,11 +104,6 @@ void TKWinnowerRepairPopup::setType(int type) {
   note("TKWinnowerRepairPopup::setType(" + std::to_string(type) + ")");
 }
 
-TKTANewManager* TKTANewManager::shared() {
-  static TKTANewManager* s_instance = new TKTANewManager();
-  return s_instance;
-}
-void TKTANewManager::removeArrow() { note("TKTANewManager::removeArrow"); }
 
 bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
 std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }

@@ -17,6 +17,13 @@
 namespace {
 gamekit::CallLog g_log;
 
+// The newbie tutorial is real; its entries are written to the same log.
+[[maybe_unused]] const bool g_tutorialTraced = [] {
+  TillKeep::TKNewTutorialManager::setCallObserver(
+      [](const char* call) { g_log.add(std::string("TKNewTutorialManager::") + call); });
+  return true;
+}();
+
 template <class T>
 T* single() {
   static T* s_instance = new T();
@@ -56,8 +63,6 @@ namespace TillKeep {
 
 TKTutorialManager* TKTutorialManager::shared() { return single<TKTutorialManager>(); }
 void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"); }
-TKNewTutorialManager* TKNewTutorialManager::shared() { return single<TKNewTutorialManager>(); }
-void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGameTick"); }
 
 
 
@@ -87,7 +92,5 @@ void Newspaper::setbuilding(TKIsoEntity* building) {
             ")");
 }
 void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
-void TKNewTutorialManager::start() { g_log.add("TKNewTutorialManager::start"); }
-void TKNewTutorialManager::stop() { g_log.add("TKNewTutorialManager::stop"); }
 
 }  // namespace TillKeep

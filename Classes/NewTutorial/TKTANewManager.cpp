@@ -1,0 +1,93 @@
+#include "NewTutorial/TKTANewManager.h"
+
+#include <vector>
+
+#include "Controller/TKTAConfig.h"
+#include "Tutorial/TKTAction.h"
+#include "Util/CommUtil.h"
+
+namespace TillKeep {
+
+namespace {
+TKTANewManager*& instance() {
+  static TKTANewManager* s_instance = nullptr;
+  return s_instance;
+}
+}  // namespace
+
+TKTANewManager* TKTANewManager::shared() {
+  if (instance() == nullptr) instance() = new TKTANewManager();
+  return instance();
+}
+
+void TKTANewManager::stop() {
+  if (instance() == nullptr) return;
+  TKTANewManager* registry = instance();
+  instance() = nullptr;
+  registry->release();
+}
+
+TKTANewManager::TKTANewManager() {
+  actionDict = engine2d::CCDictionary::create();
+  actionDict->retain();
+  // The twelve newbie actions, in this order, each made by its class's
+  // create(): "showIntroTip", "showAniDlg", "closePopup", "panMap",
+  // "showNpc", "showArrow", "setTwink", "showNpcTip", "setClickCancle",
+  // "showTwink", "clickIsoEntity", "showBush".
+  // --- newbie actions register here ---
+}
+
+TKTANewManager::~TKTANewManager() { CC_SAFE_RELEASE(actionDict); }
+
+void TKTANewManager::registerAction(const std::string& name, TKTAction* action) {
+  if (action == nullptr) return;
+  actionDict->setObject(action, name);
+}
+
+TKTAction* TKTANewManager::actionNamed(const std::string& name) {
+  return dynamic_cast<TKTAction*>(actionDict->objectForKey(name));
+}
+
+void TKTANewManager::performAction(std::string text) {
+  const size_t colon = text.find(':');
+  if (text.empty() || colon == std::string::npos) return;
+  TKTAction* action = actionNamed(text.substr(0, colon));
+  if (action == nullptr) return;
+  const size_t next = text.find(':', colon + 1);
+  const std::string args =
+      text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+  if (action->checkAction(args)) return;
+  action->initData(args);
+  action->enterAction();
+}
+
+void TKTANewManager::removeArrow() {
+  // --- the arrow action's removeArrow() is called here once it registers;
+  // until then no arrow is ever shown, so there is none to take away ---
+}
+
+void TKTANewManager::shopUISetTwink() {
+  TKTAction* twink = actionNamed("setTwink");
+  if (twink == nullptr) return;
+  twink->initData("ShopUI," + TKTAConfig::shared()->getActionState("ShopUI"));
+  twink->enterAction();
+}
+
+// The tip and tap operations go through the actions' own argument forms
+// ("hide", "<item id>,none"), so they work with any class registered under
+// those names.
+void TKTANewManager::showNpcTip(std::string tipKey) {
+  TKTAction* tip = actionNamed("showNpcTip");
+  if (tip == nullptr) return;
+  tip->initData(tipKey.empty() ? std::string("hide") : tipKey);
+  tip->enterAction();
+}
+
+void TKTANewManager::clickEntity(int itemId) {
+  TKTAction* click = actionNamed("clickIsoEntity");
+  if (click == nullptr) return;
+  click->initData(std::to_string(itemId) + ",none");
+  click->enterAction();
+}
+
+}  // namespace TillKeep

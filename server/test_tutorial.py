@@ -1,0 +1,112 @@
+"""The newbie tutorial's farm, its progress kept from "guideKey1", and its
+ending."""
+
+import unittest
+
+from farmsrv.commands import tutorial
+from test_farmserver import NOW, PlayerCase, SALT
+import farmserver as fs
+
+
+class TutorialCase(PlayerCase):
+    """`me` is a new player of a server with the newbie tutorial on."""
+
+    def setUp(self):
+        super(PlayerCase, self).setUp()
+        self.server = self.start(control=self.control, newbie_tutorial=True)
+        self.me, self.reply = self.login()
+        self.gameuid = int(self.me["gameuid"])
+        self.now = NOW
+
+    def loadgame(self):
+        return self.stored()[1]
+
+    def plots(self):
+        return [b for b in self.loadgame()["buildings"] if b["itemid"] == "220001"]
+
+    def harvest(self, dataid, key="FarmlandHarvest320001"):
+        params = [("packageStr", ""), ("itemtype", "farmland"), ("dataid", dataid), ("state", 0)]
+        if key is not None:
+            params.append(("guideKey1", key))
+        return self.run_cmd("building/FarmlandHarvest", params)
+
+
+class NewPlayerFarm(TutorialCase):
+    def test_new_player_starts_the_tutorial_on_its_farm(self):
+        loadgame = self.reply["response"][0]["data"]["loadgame"]
+        self.assertEqual(loadgame["useGuide1"], "1")
+        self.assertEqual(loadgame["guideInfo1"], "")
+        self.assertEqual(loadgame["guideInfo"], "")
+        self.assertEqual(self.me["level"], "1")
+        self.assertEqual(self.me["isnew"], "1")
+        plots = self.plots()
+        self.assertEqual(len(plots), 6)
+        self.assertTrue(all(p["plant_id"] == "320001" for p in plots))
+        self.assertEqual(len({p["dataid"] for p in plots}), 6)
+        house = loadgame["zoos"][0]
+        self.assertTrue(house["feed_info"].startswith("10010:"))
+
+    def test_a_known_player_keeps_its_farm(self):
+        self.edit(loadgame={"useGuide1": "0"})
+        again, reply = self.login(now=NOW + 100)
+        self.assertEqual(again["isnew"], "0")
+        self.assertEqual(reply["response"][0]["data"]["loadgame"]["useGuide1"], "0")
+
+    def test_a_server_without_the_tutorial_gives_the_seed_farm(self):
+        self.start()
+        login, reply = self.login(uid="dev:other")
+        self.assertEqual(reply["response"][0]["data"]["loadgame"]["useGuide1"], "0")
+
+
+class Progress(TutorialCase):
+    def test_each_accepted_command_counts_its_trigger_up_to_the_steps_count(self):
+        for plot in self.plots():
+            self.assertEqual(self.harvest(int(plot["dataid"]))["status"], 1)
+        self.assertEqual(self.loadgame()["guideInfo1"], "FarmlandHarvest320001:6")
+        # Past the step's count nothing more is kept.
+        self.assertFalse(tutorial.count_guide_key(self.player(), "FarmlandHarvest320001"))
+        login, reply = self.login(now=NOW + 100)
+        self.assertEqual(reply["response"][0]["data"]["loadgame"]["guideInfo1"],
+                         "FarmlandHarvest320001:6")
+
+    def test_refused_unknown_and_replayed_commands_count_nothing(self):
+        self.assertEqual(self.harvest(999999)["status"], 0)           # no such plot
+        dataid = int(self.plots()[0]["dataid"])
+        self.assertEqual(self.harvest(dataid, key="AnyText")["status"], 1)
+        self.assertEqual(self.loadgame()["guideInfo1"], "")
+        dataid = int(self.plots()[1]["dataid"])
+        body = fs.build_envelope(SALT, [("building/FarmlandHarvest", [
+            ("packageStr", ""), ("itemtype", "farmland"), ("dataid", dataid), ("state", 0),
+            ("guideKey1", "FarmlandHarvest320001")])], gameuid=self.me["gameuid"],
+            authcode=int(self.me["authcode"]), now=self.now + 5)
+        self.post(body)
+        self.post(body)
+        self.assertEqual(self.loadgame()["guideInfo1"], "FarmlandHarvest320001:1")
+
+    def test_nothing_is_kept_once_the_tutorial_is_over(self):
+        self.edit(loadgame={"useGuide1": "0"})
+        self.assertEqual(self.harvest(int(self.plots()[0]["dataid"]))["status"], 1)
+        self.assertEqual(self.loadgame()["guideInfo1"], "")
+
+    def test_stored_progress_with_foreign_entries_is_read_safely(self):
+        self.edit(loadgame={"guideInfo1": "junk,ZooCare:9,:3,Buy10002:2,Nothing:4"})
+        self.assertEqual(tutorial.progress(self.player()), {"ZooCare": 1, "Buy10002": 2})
+        self.assertTrue(tutorial.count_guide_key(self.player(), "Buy10002"))
+
+
+class Ending(TutorialCase):
+    def end(self):
+        return self.run_cmd("order/OrderAddNew", [("isInit", 2), ("ordertype", 2),
+                                                   ("itemindex", 10)])
+
+    def test_the_ending_closes_the_tutorial_once(self):
+        self.assertEqual(self.end()["status"], 1)
+        self.assertEqual(self.loadgame()["useGuide1"], "0")
+        item = self.end()
+        self.assertEqual(item["status"], 0)
+        self.assertEqual(item["errorCode"], tutorial.CODE_TUTORIAL_NOT_RUNNING)
+        self.assertEqual(self.loadgame()["useGuide1"], "0")
+
+
+if __name__ == "__main__":
+    unittest.main()
