@@ -3,6 +3,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTScrollControl.h"
+#include "NewTutorial/TKTANewManager.h"
 #include "Util/UIUtil.h"
 
 using namespace engine2d;
@@ -25,7 +26,23 @@ void TutorTest::SetUp() {
   guideNotes = new NoteLog("TUTORIALNOTIFY");
 }
 
+void TutorTest::closeTapMenuLayer() {
+  CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400);
+  CCNode* layer = popups != nullptr ? popups->getChildByTag(2403) : nullptr;
+  if (layer == nullptr) return;
+  layer->retain();
+  layer->removeFromParentAndCleanup(false);
+  tapMenuLayer = layer;
+}
+
 void TutorTest::TearDown() {
+  if (tapMenuLayer != nullptr) {
+    if (CCNode* popups = TillKeep::UIUtil::getContainerByTag(2400)) {
+      popups->addChild(tapMenuLayer, 0, 2403);
+    }
+    CC_SAFE_RELEASE_NULL(tapMenuLayer);
+  }
+  TillKeep::TKTANewManager::stop();
   gamekit::resetPopupManager();
   gamekit::resetTAManager();
   TillKeep::TKNpcManager::shared()->setTnpc(nullptr);

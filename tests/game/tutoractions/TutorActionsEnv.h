@@ -53,10 +53,16 @@ class TutorTest : public tutorialtest::TutorialTest {
   /// Lets a node and everything under it run actions and timers.
   static void wakeAll(engine2d::CCNode* node);
 
+  /// Takes the test scene's standing tap-menu layer (2403) out of the popup
+  /// layer: in the game it is there only while the tap menu shows. Put back
+  /// by TearDown.
+  void closeTapMenuLayer();
+
   NoteLog* newbieNotes = nullptr;  // "NEW_TUTORIALNOTIFY"
   NoteLog* guideNotes = nullptr;   // "TUTORIALNOTIFY"
 
  private:
+  engine2d::CCNode* tapMenuLayer = nullptr;
   engine2d::CCSize savedDesign;
   int savedPolicy = 0;
 };

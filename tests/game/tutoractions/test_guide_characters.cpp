@@ -17,7 +17,8 @@
 #include "Util/Map/TKMap.h"
 #include "View/Widget/TKBushNode.h"
 #include "View/Widget/TKNpcSpinNode.h"
-#include "gamekit/doubles/FeatureManagers.h"
+#include "NewTutorial/TKTANewManager.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
 
 using namespace engine2d;
 using namespace TillKeep;
@@ -161,15 +162,20 @@ TEST_F(GuideCharacters, SpeechTipFollowsTheChickensSpedUp) {
 TEST_F(GuideCharacters, TapsTellTheNewbieTutorial) {
   TKNewbieNpc* newbie = make<TKNewbieNpc>(TKNewbieNpc::kItemId, 39, 14, "Girl");
   TKBushNpc* bush = make<TKBushNpc>(TKBushNpc::kItemId, 50, 31, "Bush", 2);
-  gamekit::featureCalls().clear();
+  closeTapMenuLayer();
+  TKTANewManager::stop();
+  TKTANewManager::shared()->performAction("showArrow:Bush,none");
+  auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->getArrow(), nullptr);
   newbie->onClick();
   EXPECT_EQ(newbieNotes->texts, std::vector<std::string>{"npcClicked"});
-  const auto& calls = gamekit::featureCalls().calls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "TKTANewManager::removeArrow"), 0);
+  EXPECT_NE(arrow->getArrow(), nullptr);  // the girl leaves the arrow
   // The neighbour takes the arrow away even when no step waits for him.
   bush->onClick();
   EXPECT_EQ(newbieNotes->count("BushIsClicked"), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "TKTANewManager::removeArrow"), 1);
+  EXPECT_EQ(arrow->getArrow(), nullptr);
+  TKTANewManager::stop();
 }
 
 // -- the path walker -------------------------------------------------------------
