@@ -16,7 +16,7 @@ from paint import circle, colour, ellipse, fill_stroke, leaf, poly, rounded_rect
 from _skeleton import skeleton_files
 from visitors import BODY_W, BODY_H, figure, sun_hat
 
-FAMILY = "tutorial skeletons"
+FAMILY = "tutorials"
 USES_FAMILIES = ["visitors"]
 
 CARD_W, CARD_H = 360, 220
