@@ -19,10 +19,15 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "Controller/TKGameController.h"
+#include "Ext/TKViewport.h"
+#include "Util/Map/TKMap.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKBushNode.h"
 #include "View/Widget/TKTutorialNode.h"
 
 using namespace engine2d;
+using namespace engine2d::extension;
 using namespace TillKeep;
 
 namespace {
@@ -132,6 +137,25 @@ TEST_F(TutorialDialogs, BubbleShowsTheLevelUpThatWaitedOnce) {
   run(0.6f);
   next->ccTouchBegan(nullptr, nullptr);
   EXPECT_EQ(current(), nullptr);
+}
+
+TEST_F(TutorialDialogs, BubbleNearTheLeftEdgeComesInAndTheMapFollows) {
+  TKIntroduceLayer* bubble = showBubble("trainGuideFix", true);
+  TKGameIsoStageLayer* stage = gamekit::isoStage();
+  TKViewport* viewport = TKGameController::shared()->getMapViewport();
+  ASSERT_NE(viewport, nullptr);
+  const CCPoint stageBefore = stage->getPosition();
+  const CCPoint world = stage->convertToWorldSpace(TKMap::gridToOpengl(40, 20));
+  // Placed 200 points left of the window's edge.
+  bubble->updatePos(40, 20, static_cast<int>(-world.x) - 200, 0);
+  CCScale9Sprite* bg = bubble->getDialogBg();
+  const CCPoint left = bg->getParent()->convertToWorldSpace(bg->boundingBox().origin);
+  EXPECT_NEAR(left.x, 0.0f, 1.0f);  // moved right onto the window
+  // The map follows by as much (as far as the map's edge allows).
+  EXPECT_GT(stage->numberOfRunningActions(), 0u);
+  run(0.6f);
+  EXPECT_GE(stage->getPosition().x, stageBefore.x);
+  EXPECT_LE(stage->getPosition().x, stageBefore.x + 200.5f);
 }
 
 TEST_F(TutorialDialogs, AnimationDialogShowsItsCloseButtonAfterTheAnimation) {
