@@ -23,13 +23,17 @@
 #include "Tutorial/Action/TKTAMoveNpc.h"
 #include "Tutorial/Action/TKTAPanMap.h"
 #include "Tutorial/Action/TKTASetClickCancle.h"
+#include "Tutorial/Action/TKTAShowAni.h"
 #include "Tutorial/Action/TKTAShowArrow.h"
+#include "Tutorial/TKTAManager.h"
+#include "Model/TKGameSession.h"
 #include "Tutorial/TKTNpc.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
 #include "View/Widget/TKNpcSpinNode.h"
+#include "View/Widget/TKTutorialNode.h"
 
 using namespace engine2d;
 using namespace TillKeep;
@@ -290,6 +294,55 @@ TEST_F(TutorialActions, BlinkEntriesGoToTheClickPermissionTable) {
   config->setAction("ShopUI,10002,1");
   TKTANewManager::shared()->shopUISetTwink();
   EXPECT_EQ(config->getActionState("ShopUI"), "10002,1");
+}
+
+TEST_F(TutorialActions, TapAnimationPlacesAndReportsItsRemoval) {
+  TKGameSession* session = tutorialtest::session();
+  const int savedIsNew = session->isNew;
+  struct Case {
+    int isNew;
+    const char* arg;
+    int px, py;
+  };
+  // The crop plot's spots for a new player; any other player gets the
+  // first plot in the state asked for, or (40, 19) without one.
+  const Case cases[] = {
+      {1, "Tutorial_Click,220001,4", 41, 20}, {1, "Tutorial_Click,220001,2", 40, 19},
+      {1, "Tutorial_Click,220001,7", 0, 0},   {0, "Tutorial_Click,220001,4", 40, 19},
+      {0, "TutorialHarvest,220001", 48, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    session->isNew = c.isNew;
+    TKTAShowAni* ani = TKTAShowAni::create();
+    ani->initData(c.arg);
+    EXPECT_EQ(ani->getPosX(), c.px);
+    EXPECT_EQ(ani->getPosY(), c.py);
+  }
+  session->isNew = savedIsNew;
+
+  // Over a bakery (3 x 3): its corner plus the footprint and a half of it.
+  building(230013, 20, 30);
+  TKTAShowAni* ani = TKTAShowAni::create();
+  EXPECT_TRUE(ani->checkAction("Tutorial_Click_3"));  // no target: only inside the shop
+  perform(ani, "Tutorial_Click,230013");
+  EXPECT_EQ(ani->getFileName(), "Tutorial_Click");
+  EXPECT_EQ(ani->getPosX(), 20 + 3 + 1);
+  EXPECT_EQ(ani->getPosY(), 30 + 3 + 1);
+  ASSERT_NE(ani->getNode(), nullptr);
+  CCNode* screen = UIUtil::getContainerByTag(2600);
+  EXPECT_EQ(screen->getChildByTag(TKTAShowAni::kScreenTag), static_cast<CCNode*>(ani->getNode()));
+  EXPECT_EQ(TKTAManager::shared()->getAniName(), "Tutorial_Click");
+  // One tap animation at a time, whichever action asks.
+  TKTAShowAni* other = TKTAShowAni::create();
+  EXPECT_TRUE(other->checkAction("Tutorial_Click,220001,4"));
+  ani->removeAni();
+  EXPECT_EQ(screen->getChildByTag(TKTAShowAni::kScreenTag), nullptr);
+  EXPECT_EQ(guideNotes->texts, std::vector<std::string>{"closeAni:Tutorial_Click"});
+  EXPECT_EQ(TKTAManager::shared()->getAniName(), "");
+  ani->removeAni();  // nothing left to remove: no second report
+  EXPECT_EQ(guideNotes->texts.size(), 1u);
+  EXPECT_FALSE(other->checkAction("Tutorial_Click,220001,4"));
 }
 
 // -- characters ---------------------------------------------------------------------
