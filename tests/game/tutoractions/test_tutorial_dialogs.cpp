@@ -32,6 +32,14 @@ using namespace TillKeep;
 
 namespace {
 
+// A node's box in world coordinates.
+CCRect worldRect(CCNode* node) {
+  const CCRect box = node->boundingBox();
+  const CCPoint a = node->getParent()->convertToWorldSpace(box.origin);
+  const CCPoint b = node->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+  return CCRect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
 std::string text(const std::string& key) {
   return TKLocalization::sharedLocalization()->getRawText(key.c_str());
 }
@@ -70,6 +78,12 @@ TEST_F(TutorialDialogs, NewbieSpeechIgnoresTheFirstHalfSecond) {
   EXPECT_EQ(intro->getBushNode()->getState(), 2);
   EXPECT_EQ(intro->getGirlNode(), nullptr);
   EXPECT_EQ(intro->getTipBgLayer()->getChildrenCount(), 1u);
+  // The text stands inside the speech box.
+  CCNode* box = static_cast<CCNode*>(intro->getTipBgLayer()->getChildren()->objectAtIndex(0));
+  const CCRect boxRect = worldRect(box);
+  const CCRect textRect = worldRect(intro->getIntroduceTF());
+  EXPECT_TRUE(boxRect.containsPoint(textRect.origin));
+  EXPECT_TRUE(boxRect.containsPoint(CCPoint(textRect.getMaxX(), textRect.getMaxY())));
 
   EXPECT_FALSE(intro->ccTouchBegan(nullptr, nullptr));  // too early: not taken
   EXPECT_EQ(current(), intro);
