@@ -1,6 +1,7 @@
 #include "Controller/TKNewTutorialManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -38,8 +39,13 @@ const char* column(int row, int col) { return totuMapArr_new[row][col]; }
 
 int rowCount(int row) { return std::atoi(column(row, 2)); }
 
-// The leading decimal number of a text, 0 when none.
-int leadingNumber(const std::string& text) { return std::atoi(text.c_str()); }
+// The leading decimal number of a text, 0 when none; clamped to int.
+int leadingNumber(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
 
 // "step12_3" -> ("step12", "3", 2 parts); "step12" -> ("step12", "", 1).
 struct State {
@@ -340,7 +346,7 @@ void TKNewTutorialManager::updateStateArr() {
     }
     const int i = getToturialIndexByName(trigger);
     if (i == -1) continue;
-    const int c = std::atoi(countText.c_str());
+    const int c = leadingNumber(countText);
     const int n = rowCount(i);
     if (stateArr[i].find('_') == std::string::npos) {
       stateArr[i] += "_" + (c < n ? std::to_string(std::max(c, 0)) : std::string(column(i, 2)));

@@ -141,6 +141,7 @@ bool FarmServer::launch(int port) {
   }
   if (options.control) args.push_back("--control");
   if (!options.monkeyVisits) args.push_back("--no-monkey-visits");
+  if (options.newbieTutorial) args.push_back("--newbie-tutorial");
   if (!options.seed.empty()) {
     args.push_back("--seed");
     args.push_back(options.seed);

@@ -61,6 +61,8 @@ class FarmServer {
     /// Let monkeys come by themselves when a farm loads (a drawn visit
     /// depends on the day); off, one comes only through bringMonkey().
     bool monkeyVisits = false;
+    /// New players start the newbie tutorial on its farm.
+    bool newbieTutorial = false;
   };
 
   FarmServer();

@@ -68,6 +68,8 @@ class StepMachine : public tutorialtest::TutorialTest {
   }
   // Ticks until `row` is the step waited for (at most `limit` frames).
   void walkTo(int row, int limit = 400) {
+    // The waited-for row outlives a stop: at least one frame decides it.
+    tick();
     for (int i = 0; i < limit && machine()->getWaitStep() != row; ++i) tick();
     ASSERT_EQ(row, machine()->getWaitStep());
   }
