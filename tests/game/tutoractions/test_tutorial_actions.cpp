@@ -471,4 +471,28 @@ TEST_F(TutorialActions, WalkingGirlWalksAPathAndMayWalkItAgain) {
   EXPECT_EQ(TKMap::openGlToGrid(npc->getPosition()), GridPoint(48, 33));
 }
 
+TEST_F(TutorialActions, WalkingGirlGoesBesideABuildingAndExits) {
+  tutorialtest::session()->useGuide1 = 1;  // the right-hand sides are tried first
+  building(230013, 40, 30);
+  TKTAMoveNpc* action = TKTAMoveNpc::create();
+  perform(action, "Girl,230013");
+  TKTNpc* npc = action->getNpc();
+  ASSERT_NE(npc, nullptr);
+  // The stand point of the bakery (3 x 3 on (40, 30)): the first free tile
+  // on its right-hand side, (43, 29); she ends mirrored there.
+  run(8.0f, 0.1f);
+  EXPECT_EQ(TKMap::openGlToGrid(npc->getPosition()), GridPoint(43, 29));
+  EXPECT_FLOAT_EQ(npc->getScaleX(), -1.0f);
+  EXPECT_EQ(npc->getNpcState(), "look");
+  NotifyUtil::shared()->postNotification("TKTAMoveNpcNOTIFY",
+                                         CCString::create("moveNpc:230013finished"));
+  // "exitScence" reports as she sets off, walks to (59, 29) and then off
+  // the map, where she is taken away.
+  perform(action, "Girl,exitScence");
+  EXPECT_EQ(guideNotes->count("moveNpc:exitScencefinished"), 1);
+  run(30.0f, 0.2f);
+  EXPECT_EQ(action->getNpc(), nullptr);
+  EXPECT_EQ(gamekit::isoStage()->getEntitiesByItemId(1)->count(), 0u);
+}
+
 }  // namespace
