@@ -3,6 +3,18 @@
 #include <vector>
 
 #include "Controller/TKTAConfig.h"
+#include "NewTutorial/Action2/TKTAClickEntity.h"
+#include "NewTutorial/Action2/TKTAClosePopup.h"
+#include "NewTutorial/Action2/TKTASetTwink.h"
+#include "NewTutorial/Action2/TKTAShowAniDlg.h"
+#include "NewTutorial/Action2/TKTAShowBush.h"
+#include "NewTutorial/Action2/TKTAShowIntroTip.h"
+#include "NewTutorial/Action2/TKTAShowNpc.h"
+#include "NewTutorial/Action2/TKTAShowNpcTip.h"
+#include "NewTutorial/Action2/TKTAShowTwink.h"
+#include "Tutorial/Action/TKTAPanMap.h"
+#include "Tutorial/Action/TKTASetClickCancle.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
 #include "Tutorial/TKTAction.h"
 #include "Util/CommUtil.h"
 
@@ -34,7 +46,18 @@ TKTANewManager::TKTANewManager() {
   // create(): "showIntroTip", "showAniDlg", "closePopup", "panMap",
   // "showNpc", "showArrow", "setTwink", "showNpcTip", "setClickCancle",
   // "showTwink", "clickIsoEntity", "showBush".
-  // --- newbie actions register here ---
+  registerAction("showIntroTip", TKTAShowIntroTip::create());
+  registerAction("showAniDlg", TKTAShowAniDlg::create());
+  registerAction("closePopup", TKTAClosePopup::create());
+  registerAction("panMap", TKTAPanMap::create());
+  registerAction("showNpc", TKTAShowNpc::create());
+  registerAction("showArrow", TKTAShowArrow::create());
+  registerAction("setTwink", TKTASetTwink::create());
+  registerAction("showNpcTip", TKTAShowNpcTip::create());
+  registerAction("setClickCancle", TKTASetClickCancle::create());
+  registerAction("showTwink", TKTAShowTwink::create());
+  registerAction("clickIsoEntity", TKTAClickEntity::create());
+  registerAction("showBush", TKTAShowBush::create());
 }
 
 TKTANewManager::~TKTANewManager() { CC_SAFE_RELEASE(actionDict); }
@@ -62,8 +85,7 @@ void TKTANewManager::performAction(std::string text) {
 }
 
 void TKTANewManager::removeArrow() {
-  // --- the arrow action's removeArrow() is called here once it registers;
-  // until then no arrow is ever shown, so there is none to take away ---
+  if (auto* arrow = dynamic_cast<TKTAShowArrow*>(actionNamed("showArrow"))) arrow->removeArrow();
 }
 
 void TKTANewManager::shopUISetTwink() {

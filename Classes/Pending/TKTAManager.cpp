@@ -20,5 +20,7 @@ void TKTAManager::removeArrow() {
 void TKTAManager::removeAni() {}
 std::string TKTAManager::getAniName() { return ""; }
 void TKTAManager::setneedShowLevelUp(bool) {}
+bool TKTAManager::getneedShowLevelUp() { return false; }
+void TKTAManager::setAniName(std::string) {}
 
 }  // namespace TillKeep

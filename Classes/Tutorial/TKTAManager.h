@@ -19,6 +19,10 @@ class TKTAManager : public engine2d::CCObject {
   virtual std::string getAniName();
   /// A level-up waits for the guide: the guide shows its dialog later.
   void setneedShowLevelUp(bool need);
+  /// Whether a level-up waits for the guide's speech bubble to close.
+  bool getneedShowLevelUp();
+  /// Names the pointing animation shown ("" when it is gone).
+  void setAniName(std::string name);
 };
 
 }  // namespace TillKeep

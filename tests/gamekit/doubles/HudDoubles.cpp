@@ -11,6 +11,7 @@
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
 #include "Tutorial/TKTAManager.h"
+#include "gamekit/doubles/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -76,6 +77,10 @@ void resetHudDoubles() {
 namespace TillKeep {
 
 void TKTAManager::setneedShowLevelUp(bool need) {
+  // A level-up the guides showed is no longer owed; a test sets the owed
+  // one itself (gamekit::setGuideNeedsLevelUp), so that a bubble a HUD case
+  // leaves behind never opens a level-up in a later case.
+  if (!need) gamekit::setGuideNeedsLevelUp(false);
   record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
 }
 

@@ -12,5 +12,7 @@ int arrowRemovals();
 int aniRemovals();
 /// The pointing animation the guides show ("" for none).
 void setGuideAniName(const std::string& name);
+/// The level-up flag the guides report as waiting (tests set it).
+void setGuideNeedsLevelUp(bool need);
 void resetTAManager();
 }  // namespace gamekit

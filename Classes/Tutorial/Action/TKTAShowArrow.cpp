@@ -1,0 +1,168 @@
+#include "Tutorial/Action/TKTAShowArrow.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "Controller/PetManger.h"
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
+#include "Ext/TKTextureController.h"
+#include "Ext/TKViewport.h"
+#include "Model/TKEntity.h"
+#include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
+#include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
+#include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
+
+using namespace engine2d;
+
+namespace TillKeep {
+
+namespace {
+struct FixedSpot {
+  const char* name;
+  int x, y;
+};
+const FixedSpot kFixedSpots[] = {
+    {"Bush", 28, 26}, {"OrderNpc", 28, 27}, {"OrderTruck", 38, 23}, {"donkey", 54, 14},
+    {"train", 17, -47},
+};
+
+bool hasChildren(CCNode* node) {
+  return node != nullptr && node->getChildren() != nullptr && node->getChildren()->count() > 0;
+}
+}  // namespace
+
+TKTAShowArrow* TKTAShowArrow::create() {
+  auto* a = new TKTAShowArrow();
+  a->init();
+  a->autorelease();
+  return a;
+}
+
+TKTAShowArrow::~TKTAShowArrow() { CC_SAFE_RELEASE(arrow); }
+
+bool TKTAShowArrow::checkAction(std::string arg) {
+  if (TKGameController::shared()->isVisitFriendHome()) return true;
+  if (UIUtil::getContainerByTag(1501) != nullptr) {
+    removeArrow();
+    return true;
+  }
+  if (arrow != nullptr) return true;
+  if (arg == lastArgs) return true;
+  CCNode* popups = UIUtil::getContainerByTag(2400);
+  if (popups != nullptr && popups->getChildByTag(2403) != nullptr) return true;
+  if (hasChildren(UIUtil::getContainerByTag(2600))) return true;
+  if (TKPopupManager::shared()->getCurrentPopup() != nullptr) return true;
+  return PetManger::shared()->getIsMating();
+}
+
+void TKTAShowArrow::initData(std::string arg) {
+  lastArgs = arg;
+  gridX = gridY = offsetX = offsetY = 0;
+  std::vector<std::string> items;
+  CommUtil::splitStr(arg, ",", items);
+  target = items.empty() ? "" : items[0];
+  buildState = items.size() > 1 ? atoi(items[1].c_str()) : 0;
+  setOffsetPoint();
+  findEntityPosition(target);
+}
+
+void TKTAShowArrow::setOffsetPoint() {
+  if (target == "334005") {
+    offsetX = 2, offsetY = 2;
+  } else if (target == "200003") {
+    offsetX = -2, offsetY = -4;
+  } else if (target == "220007") {
+    offsetX = 1, offsetY = 1;
+  } else if (target == "220001") {
+    offsetX = 0, offsetY = 0;
+  } else {
+    offsetX = -2, offsetY = -2;
+  }
+}
+
+void TKTAShowArrow::findEntityPosition(std::string& what) {
+  for (const FixedSpot& spot : kFixedSpots) {
+    if (what == spot.name) {
+      gridX = spot.x;
+      gridY = spot.y;
+      return;
+    }
+  }
+  // The bread is pointed at on the bakery that makes it.
+  if (what == "334005") what = "230013";
+  std::vector<TKEntity*> buildings;
+  if (TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer()) {
+    CCArray* models = player->getBuildingByItemId(what);
+    for (unsigned i = 0; models != nullptr && i < models->count(); ++i) {
+      buildings.push_back(dynamic_cast<TKEntity*>(models->objectAtIndex(i)));
+    }
+  }
+  if (what == "220001") {
+    // The plot of the tutorial's first field comes first.
+    for (size_t i = 0; i < buildings.size(); ++i) {
+      if (buildings[i] != nullptr && buildings[i]->isoX == 42 && buildings[i]->isoY == 18) {
+        std::swap(buildings[0], buildings[i]);
+        break;
+      }
+    }
+  }
+  for (TKEntity* building : buildings) {
+    if (building == nullptr) continue;
+    if (buildState != 0 && static_cast<int>(building->getBuildState()) != buildState) continue;
+    gridX = building->isoX + offsetX;
+    gridY = building->isoY + offsetY;
+    break;
+  }
+  if (what == "10010") {
+    TKIsoNewAnimal* animal = PetManger::shared()->getTApet();
+    if (animal != nullptr && animal->getModel() != nullptr) {
+      gridX = animal->getModel()->isoX - 2;
+      gridY = animal->getModel()->isoY - 2;
+    }
+  }
+}
+
+void TKTAShowArrow::enterAction() {
+  if (gridX != 0 && gridY != 0) showArrow();
+}
+
+void TKTAShowArrow::showArrow() {
+  CCNode* container = UIUtil::getContainerByTag(1400);
+  if (container == nullptr) return;
+  CCSprite* sprite = TKTextureController::shared()->createSpriteTryFromSheet("DownArrow.png");
+  if (sprite == nullptr) return;
+  CC_SAFE_RELEASE(arrow);
+  arrow = sprite;
+  arrow->retain();
+  arrow->setVertexRect(CCRect(0, 0, 100, 100));
+  CCJumpBy* jump = CCJumpBy::create(1.5f, CCPoint(0, 0), 40, 2);
+  arrow->runAction(
+      CCRepeatForever::create(CCSequence::create(jump, jump->reverse(), nullptr)));
+  const CCPoint p = TKMap::gridToOpengl(gridX, gridY);
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  if (stage != nullptr && !stage->getViewPort().containsPoint(p)) {
+    if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {
+      viewport->scrollToSmooth(UIUtil::moveToCenterPostion(p), nullptr, 1.5f);
+    }
+  }
+  arrow->setPosition(p);
+  container->addChild(arrow, kArrowTag, kArrowTag);
+}
+
+void TKTAShowArrow::removeArrow() {
+  if (arrow == nullptr) return;
+  lastArgs.clear();
+  if (CCNode* container = UIUtil::getContainerByTag(1400)) {
+    container->removeChildByTag(kArrowTag, true);
+  }
+  if (arrow->getParent() != nullptr) arrow->removeFromParentAndCleanup(true);
+  arrow->release();
+  arrow = nullptr;
+}
+
+}  // namespace TillKeep

@@ -1,0 +1,53 @@
+#pragma once
+// "showArrow": a bouncing down-arrow over a building of an item id (in a
+// build state, or any), over the tutorial's zoo animal, or over a fixed map
+// spot ("Bush", "OrderTruck", "train", ...). One arrow at a time; it waits
+// while the player visits a friend, places or moves an object, has the tap
+// menu, a drag cursor or a popup open, or while animals mate.
+
+#include <string>
+
+#include "Tutorial/TKTAction.h"
+
+namespace TillKeep {
+
+class TKTAShowArrow : public TKTAction {
+ public:
+  /// Tag and z-order of the arrow in the stage's animation container.
+  static const int kArrowTag = 1400;
+
+  static TKTAShowArrow* create();
+  ~TKTAShowArrow() override;
+  void enterAction() override;
+  void initData(std::string args) override;
+  bool checkAction(std::string args) override;
+
+  /// Cells added to the building's grid position, by target.
+  void setOffsetPoint();
+  /// Sets the arrow's grid point from the target (a fixed spot, a building
+  /// in the wanted state, or the tutorial animal).
+  void findEntityPosition(std::string& target);
+  void showArrow();
+  /// Takes the arrow away and forgets what it showed.
+  void removeArrow();
+
+  int getGridX() const { return gridX; }
+  int getGridY() const { return gridY; }
+  int getOffsetX() const { return offsetX; }
+  int getOffsetY() const { return offsetY; }
+  const std::string& getTarget() const { return target; }
+  const std::string& getLastArgs() const { return lastArgs; }
+  engine2d::CCSprite* getArrow() { return arrow; }
+
+ private:
+  std::string lastArgs;
+  std::string target;
+  int buildState = 0;
+  int gridX = 0;
+  int gridY = 0;
+  int offsetX = 0;
+  int offsetY = 0;
+  engine2d::CCSprite* arrow = nullptr;
+};
+
+}  // namespace TillKeep
