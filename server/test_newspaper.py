@@ -68,7 +68,7 @@ class ListTest(NewspaperCase):
         stranger = self.second_player(uid="dev:stranger", befriend=False)
         self.sell(dataid=0, count=2, price=5, who=stranger)
         entries = self.entries(self.poll())
-        deal, offers = entries[0], entries[1:]
+        deal, offers = entries[0], [e for e in entries[1:] if "promotion" not in e]
         self.assertEqual((deal["itemid"], deal["price"], deal["itemcnt"]),
                          (DEAL_ID, str(DEAL_PRICE), str(DEAL_A_DAY)))
         self.assertGreater(int(deal["endTime"]), 0)
@@ -79,21 +79,33 @@ class ListTest(NewspaperCase):
         self.assertIn("socialxpbad", offers[0])
 
     def test_a_list_is_kept_for_five_minutes_then_drawn_again(self):
-        self.assertEqual(len(self.entries(self.poll())), 1)  # the deal alone
+        self.assertEqual(len(self.entries(self.poll())), 2)  # the deal, a promotion
         self.sell()
-        self.assertEqual(len(self.entries(self.poll())), 1)
-        self.advance(newspaper.NEWS_SECONDS)
         self.assertEqual(len(self.entries(self.poll())), 2)
+        self.advance(newspaper.NEWS_SECONDS)
+        self.assertEqual(self.entries(self.poll())[2]["itemid"], str(CARROT))
 
     def test_a_sold_offer_leaves_the_next_list(self):
         self.sell()
-        self.assertEqual(len(self.entries(self.poll())), 2)
+        self.assertEqual(len(self.entries(self.poll())), 4)
         bought = self.run_cmd("order/TradeCmd", trade(
             "doTrade", dataid=0, itemid=CARROT, itemcnt=3, price=10,
             frienduid=self.me["gameuid"], isAdCell=0), who=self.reader)
         self.assertEqual(bought["status"], 1, bought)
         self.advance(newspaper.NEWS_SECONDS)
-        self.assertEqual(len(self.entries(self.poll())), 1)
+        self.assertEqual(len(self.entries(self.poll())), 2)
+
+    def test_offers_stand_where_the_paper_shows_them(self):
+        # Page 1 has one sale slot on a one-page paper (entry 2); more offers
+        # start on page 2 (entry 4); the last page's fourth slot is the
+        # refresh panel, so no offer goes there.
+        head = {"itemid": "deal"}
+        for offers, expected in [(0, [None, None]), (1, [None, None, 0, None]),
+                                 (2, [None] * 4 + [0, 1]), (4, [None] * 4 + [0, 1, 2]),
+                                 (5, [None] * 4 + [0, 1, 2, 3, 4])]:
+            with self.subTest(offers=offers):
+                got = newspaper.arrange(head, [{"n": i} for i in range(offers)])
+                self.assertEqual([e.get("n") for e in got], expected)
 
     def test_an_unknown_friend_is_refused(self):
         self.assertRefused(self.poll(("frienduid", 987654)), newspaper.CODE_NO_PLAYER)
@@ -105,7 +117,7 @@ class RefreshTest(NewspaperCase):
         self.poll()
         self.sell()
         item = self.poll(("useCoin", 1))
-        self.assertEqual(len(self.entries(item)), 2)  # drawn again at once
+        self.assertEqual(len(self.entries(item)), 4)  # drawn again at once
         self.assertEqual(self.purse(self.reader_uid), (300, 3))
         self.assertEqual(item["data"]["coin"], "300")
         self.assertEqual(item["data"]["mailbox"]["coinTime"], item["data"]["mailbox"]["callTime"])

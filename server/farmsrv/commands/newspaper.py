@@ -1,7 +1,8 @@
 """The newspaper of the news stand: "mailbox/GetMailboxData" answers the
 player's newspaper list, drawn by the server from the unsold offers on the
 market stalls of the player's friends (advertised offers first), with the
-configuration's daily deal as entry "0" while it runs.
+configuration's daily deal as entry "0" while it runs and the promotions that
+page 1 shows as pictures (`arrange`: where every offer is seen).
 
 The list is kept in the load-game record "newspaper" {"coinTime",
 "callTime", "trade", "dealDay", "dealLeft"}. A plain poll draws a new list
@@ -155,17 +156,36 @@ def _offers(state, now):
     return result[:MOST_OFFERS]
 
 
+def _promotion(name):
+    return {"itemid": "0", "price": "0", "itemcnt": "0", "uname": "", "gameuid": "0",
+            "promotion": name}
+
+
+def arrange(head, offers):
+    """The list as the newspaper lays it out: page 1 shows its front page and
+    two promotions where entries 0 to 3 would stand (entry 0 the deal), later
+    pages four entries each, and the last page's fourth slot is the refresh
+    panel. So a lone offer goes to entry 2 (the one slot of a one-page
+    paper), more offers start at entry 4, and no offer is put where the
+    refresh panel stands (a fourth offer on the last page waits for the next
+    list)."""
+    if len(offers) <= 1:
+        return [head, _promotion("swim")] + offers + ([_promotion("market")] if offers else [])
+    if len(offers) % 4 == 0:
+        offers = offers[:-1]
+    return [head, _promotion("swim"), _promotion("market"), _promotion("front")] + offers
+
+
 def _reply(state, rules, rec, now):
-    trade = {}
     row = deal_row(rules)
-    offers = list(rec["trade"])
     if row is not None:
-        deal = {"itemid": str(deal_id(row)), "price": str(row.int("disCash_cost", 0)),
+        head = {"itemid": str(deal_id(row)), "price": str(row.int("disCash_cost", 0)),
                 "itemcnt": str(_deal_left(rec, row, now)), "uname": "", "gameuid": "0",
                 "endTime": str(DAY - now % DAY)}
-        offers.insert(0, deal)
-    for i, entry in enumerate(offers):
-        trade[str(i)] = entry
+    else:
+        head = _promotion("front")
+    entries = arrange(head, list(rec["trade"]))
+    trade = {str(i): entry for i, entry in enumerate(entries)}
     login = state.player["login"]
     return {"mailbox": {"coinTime": str(rec["coinTime"]), "callTime": str(rec["callTime"]),
                         "trade": trade, "albumPlayers": {}},
