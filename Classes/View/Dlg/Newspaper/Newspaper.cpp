@@ -23,6 +23,7 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
+#include "View/Dlg/Newspaper/NewspaperEntry.h"
 #include "View/Dlg/Newspaper/TKGotoFacebookItem.h"
 #include "View/Dlg/Newspaper/TKNewsAdvertiseItem.h"
 #include "View/Dlg/Newspaper/TKNewspaperItem.h"
@@ -804,10 +805,16 @@ void Newspaper::ccTouchMoved(CCTouch* touch, CCEvent*) {
       }
     }
   }
+  // Every entry of a visible slot: the drag may have laid the slot out
+  // for another page meanwhile, and its entry comes back at the release.
   for (int k = 1; k <= 4; ++k) {
     CCLayer* slot = cell(k);
     if (slot == nullptr || !slot->isVisible()) continue;
-    if (NewspaperEntry* entry = activeEntry(k)) entry->releaseMark();
+    NewspaperEntry* entries[] = {saleEntry(k), k == 2 ? promotionEntry() : nullptr,
+                                 k == 3 ? dealEntry() : nullptr, k == 4 ? advertEntry() : nullptr};
+    for (NewspaperEntry* entry : entries) {
+      if (entry != nullptr) entry->releaseMark();
+    }
   }
 }
 
