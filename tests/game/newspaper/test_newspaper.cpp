@@ -241,6 +241,8 @@ TEST_F(NewspaperTest, DragHalfWayTurnsTheLeafCameraAndSwingsBack) {
   EXPECT_EQ(shownIn(2), 6);
   EXPECT_EQ(paper()->getCurrentPage(), 1);
   EXPECT_FALSE(paper()->isLocked());  // a drag step does not lock
+  // For the eye: the leaf half turned over page 2's right half.
+  screenshot("newspaper_turn_half.png", 1024, 768);
   // Released at 0.5: the leaf swings back in 0.25 s, locked meanwhile.
   ended(CCPoint(start.x - 125, start.y));
   EXPECT_TRUE(paper()->isLocked());
