@@ -223,6 +223,7 @@ TEST_F(NewspaperTest, SaleEntryFillAndEmptyMark) {
 
 TEST_F(NewspaperTest, DragHalfWayTurnsTheLeafCameraAndSwingsBack) {
   open(makeList(9));
+  seconds(0.5);  // the open effect
   const CCPoint start = slotCentre(2);
   began(start);
   EXPECT_FLOAT_EQ(paper()->cell(2)->getScale(), 0.9f);
