@@ -130,12 +130,11 @@ def special_item():
     return entry([
         bg,
         label(CELL_W / 2, 195, 320, 30, 24, member="title_txt", colour=RED),
-        sprite("100007.png", 80, 110, member="image", sheet="items.plist"),
+        sprite("empty.png", 80, 110, member="image"),
         label(200, 150, 110, 26, 20, member="info1_txt"),
         label(290, 150, 70, 26, 22, member="cnt_txt", align=0),
         old,
         label(260, 60, 90, 34, 28, member="discount_price", colour=RED),
-        sprite("100020.png", 200, 60, sheet="items.plist", scale=0.4),
         label(90, 40, 150, 24, 18, member="info3_txt"),
         label(90, 18, 150, 24, 20, member="time_txt"),
     ])
