@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "Controller/TKFishController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKConfirmLayer.h"
@@ -22,7 +23,10 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
+#include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/Newspaper/TKGotoFacebookItem.h"
 #include "View/Dlg/Newspaper/TKNewsAdvertiseItem.h"
 #include "View/Dlg/Newspaper/TKNewspaperItem.h"
@@ -386,6 +390,120 @@ TEST_F(NewspaperTest, DealEndsWhenItsTimeRunsOut) {
   EXPECT_TRUE(p->cell(3)->getChildByTag(TKNewspaperItem::kSlotTag)->isVisible());
 }
 
+// -- buttons and taps with a player ------------------------------------------------------
+
+class NewspaperPlayer : public NewspaperTest {
+ protected:
+  void SetUp() override {
+    NewspaperTest::SetUp();
+    TillKeep::TKGameObjectManager::shared()->reset();
+    savedConfirm = TillKeep::TKStaticData::shared()->getConfirmCash();
+    TillKeep::TKStaticData::shared()->setConfirmCash(0);
+    gamekit::resetScrollingTexts();
+  }
+  void TearDown() override {
+    TillKeep::TKStaticData::shared()->setConfirmCash(savedConfirm);
+    NewspaperTest::TearDown();
+    TillKeep::TKGameObjectManager::shared()->reset();
+  }
+  TillKeep::TKPlayer* me() { return TillKeep::TKGameObjectManager::shared()->getActivePlayer(); }
+  void visit(int gameuid) {
+    TillKeep::TKPlayer* other = TillKeep::TKPlayer::create();
+    other->gameuid = gameuid;
+    TillKeep::TKGameController::shared()->setNeighbor(other);
+  }
+  void tap(int k) {
+    began(slotCentre(k));
+    ended(slotCentre(k));
+  }
+  int savedConfirm = 1;
+};
+
+TEST_F(NewspaperPlayer, FrontPageButtonByLevelAndFarm) {
+  open(makeList(5));
+  me()->level = 5;
+  paper()->onFrontPageBtn(nullptr, 32);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKLevelOpenLayer::shared());
+  gamekit::resetPopupManager();
+  // On a friend's farm: nothing at all.
+  open(makeList(5));
+  me()->level = 6;
+  visit(4242);
+  paper()->onFrontPageBtn(nullptr, 32);
+  EXPECT_EQ(gamekit::currentPopup(), paper());
+  TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+  // From level 6, no guard dogs, no mate event: the circus hub.
+  paper()->onFrontPageBtn(nullptr, 32);
+  seconds(0.5);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKNewCircusLayer::shared()->getPopup());
+}
+
+TEST_F(NewspaperPlayer, PicturesAndTheVisitedSellerDoNothingOnAFriendsFarm) {
+  Newspaper* p = open(makeList(9));
+  visit(200005);  // the seller of entry 5 (page 2, cell 3)
+  tap(2);         // the promotion
+  tap(4);         // the advert
+  EXPECT_EQ(gamekit::currentPopup(), p);
+  p->setCurrentPage(2);
+  p->refreshNews();
+  tap(3);
+  EXPECT_EQ(gamekit::currentPopup(), p);
+  EXPECT_EQ(TillKeep::TKGameController::shared()->getNeighbor()->gameuid, 200005);
+}
+
+TEST_F(NewspaperPlayer, RefreshWithoutTheMoneyOpensTheRechargeTab) {
+  const struct {
+    int coinAgo;  // 0: the coin refresh is used today
+    int tab;
+  } cases[] = {{86400, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coinAgo);
+    me()->coin = 199;
+    me()->points = 0;
+    Newspaper* p = open(makeList(2));
+    p->coinTime = TillKeep::CommUtil::secondNow() - c.coinAgo;
+    p->refreshNews();
+    p->onRefreshButtonClick(p->member("refreshBtn"), 32);
+    EXPECT_EQ(gamekit::currentPopup(),
+              static_cast<TillKeep::TKPopup*>(TillKeep::TKRechargeLayer::shared()));
+    EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), c.tab);
+    EXPECT_EQ(me()->coin, 199);
+    EXPECT_TRUE(p->isRefreshOffered());
+    gamekit::resetPopupManager();
+  }
+  // Cash refresh with the two-tap confirmation: the first tap only arms.
+  TillKeep::TKStaticData::shared()->setConfirmCash(1);
+  me()->points = 5;
+  Newspaper* p = open(makeList(2));
+  p->coinTime = TillKeep::CommUtil::secondNow();
+  p->refreshNews();
+  p->onRefreshButtonClick(p->member("refreshBtn"), 32);
+  EXPECT_EQ(me()->points, 5);
+  EXPECT_EQ(gamekit::currentPopup(), p);
+}
+
+TEST_F(NewspaperPlayer, DealConfirmChecksStorageThenCash) {
+  Newspaper* p = open(makeList(5, 3600, 100507, 8));
+  TKSpecialItem* deal = p->dealEntry();
+  p->setFrontPageOn(false);
+  p->refreshNews();
+  const int materials = TillKeep::TKGameObjectManager::shared()->getSession()->getMaterialItemNum();
+  me()->points = 7;
+  // Room for four more: five do not fit.
+  me()->materialMax = materials + 4;
+  deal->okBuyGoods();
+  ASSERT_EQ(gamekit::scrollingTexts().size(), 1u);
+  const char* full =
+      TillKeep::TKLocalization::sharedLocalization()->getRawText("materialStorageFullToClick");
+  EXPECT_EQ(gamekit::scrollingTexts()[0], full != nullptr ? full : "materialStorageFullToClick");
+  // Exactly room for five: on to the cash, which is short by one.
+  me()->materialMax = materials + 5;
+  deal->okBuyGoods();
+  EXPECT_EQ(gamekit::scrollingTexts().size(), 1u);
+  EXPECT_EQ(me()->points, 7);
+  EXPECT_EQ(TillKeep::TKRechargeLayer::shared()->getCurrentTab(), 0);
+}
+
 // -- against the local game server ------------------------------------------------------
 
 class NewspaperServer : public NewspaperTest, protected gamekit::ServerFarmEnv {
@@ -405,6 +523,8 @@ class NewspaperServer : public NewspaperTest, protected gamekit::ServerFarmEnv {
     gamekit::resetPopupManager();
     gamekit::pumpFrames(10);
     TillKeep::TKGameController::shared()->setNeighbor(nullptr);
+    // The visited farm's fishponds are the fish controller's.
+    TillKeep::TKFishController::shared()->reset();
     TillKeep::TKStaticData::shared()->setConfirmCash(savedConfirm);
     stopServer();
     TillKeep::TKNetDefault::clear();
