@@ -568,39 +568,6 @@ class NewspaperServer : public NewspaperTest, protected gamekit::ServerFarmEnv {
   int savedConfirm = 1;
 };
 
-TEST_F(NewspaperServer, AFriendsOfferLeadsToTheSellersFarm) {
-  ASSERT_TRUE(loginAndLoad("neighbour:ada", "paper-ada-device"));
-  const int ada = me()->gameuid;
-  CCDictionary* sold = send("order/TradeCmd", [](TillKeep::TKNetCommand* c) {
-    c->add("action", "sendTrade");
-    c->add("dataid", "0");
-    c->add("itemid", "320001");
-    c->add("itemcnt", "3");
-    c->add("price", "10");
-    c->add("putAd", "1");
-  });
-  ASSERT_NE(sold, nullptr);
-  ASSERT_TRUE(loginAndLoad("dev:paper-reader", "paper-reader-device"));
-  poll();
-  ASSERT_NE(paper()->getNextNewsPaperList(), nullptr);
-  Newspaper* p = openFromStand();
-  // Deal, promotion, the offer, promotion: one page, the offer in cell 2.
-  EXPECT_EQ(p->getPageCount(), 1);
-  EXPECT_TRUE(p->isDealOn());
-  TKNewspaperItem* offer = p->saleEntry(2);
-  EXPECT_EQ(std::string(offer->getCount()->getString()), "3x");
-  EXPECT_EQ(std::string(offer->getCoin()->getString()), "10");
-  EXPECT_EQ(offer->getSellerId(), ada);
-  began(slotCentre(2));
-  ended(slotCentre(2));
-  EXPECT_NE(gamekit::currentPopup(), p);
-  ASSERT_TRUE(gamekit::pumpUntil([] {
-    TillKeep::TKPlayer* n = TillKeep::TKGameController::shared()->getNeighbor();
-    return n != nullptr && n->gameuid != 0;
-  }));
-  EXPECT_EQ(TillKeep::TKGameController::shared()->getNeighbor()->gameuid, ada);
-}
-
 TEST_F(NewspaperServer, PaidCoinRefreshReopensOnPageOne) {
   ASSERT_TRUE(loginAndLoad("dev:paper-refresh", "paper-refresh-device"));
   poll();
@@ -652,6 +619,40 @@ TEST_F(NewspaperServer, TheDealIsBoughtOnceAndTheServerCountsWhatIsLeft) {
   EXPECT_EQ(me()->points, cash - price);
   EXPECT_NE(lastBodyWith("BuyItemCommand").find("\"itemId\":\"" + std::to_string(deal->getDealId()) + "\""),
             std::string::npos);
+}
+
+// Last: the visit builds the seller's farm in the model.
+TEST_F(NewspaperServer, AFriendsOfferLeadsToTheSellersFarm) {
+  ASSERT_TRUE(loginAndLoad("neighbour:ada", "paper-ada-device"));
+  const int ada = me()->gameuid;
+  CCDictionary* sold = send("order/TradeCmd", [](TillKeep::TKNetCommand* c) {
+    c->add("action", "sendTrade");
+    c->add("dataid", "0");
+    c->add("itemid", "320001");
+    c->add("itemcnt", "3");
+    c->add("price", "10");
+    c->add("putAd", "1");
+  });
+  ASSERT_NE(sold, nullptr);
+  ASSERT_TRUE(loginAndLoad("dev:paper-reader", "paper-reader-device"));
+  poll();
+  ASSERT_NE(paper()->getNextNewsPaperList(), nullptr);
+  Newspaper* p = openFromStand();
+  // Deal, promotion, the offer, promotion: one page, the offer in cell 2.
+  EXPECT_EQ(p->getPageCount(), 1);
+  EXPECT_TRUE(p->isDealOn());
+  TKNewspaperItem* offer = p->saleEntry(2);
+  EXPECT_EQ(std::string(offer->getCount()->getString()), "3x");
+  EXPECT_EQ(std::string(offer->getCoin()->getString()), "10");
+  EXPECT_EQ(offer->getSellerId(), ada);
+  began(slotCentre(2));
+  ended(slotCentre(2));
+  EXPECT_NE(gamekit::currentPopup(), p);
+  ASSERT_TRUE(gamekit::pumpUntil([] {
+    TillKeep::TKPlayer* n = TillKeep::TKGameController::shared()->getNeighbor();
+    return n != nullptr && n->gameuid != 0;
+  }));
+  EXPECT_EQ(TillKeep::TKGameController::shared()->getNeighbor()->gameuid, ada);
 }
 
 }  // namespace
