@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "BenchSupport.h"
@@ -42,9 +43,7 @@ CCDictionary* offers(int count) {
 Newspaper* openPaper() {
   static Newspaper* paper = []() -> Newspaper* {
     if (!bench::openOffscreenDirector()) return nullptr;
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/')) + "/../Resources/";
-    CCFileUtils::sharedFileUtils()->setSearchPaths({dir});
+    CCFileUtils::sharedFileUtils()->setSearchPaths({std::string(FARM_SOURCE_DIR) + "/Resources/"});
     TillKeep::TKTextureController::shared()->reloadFrameIndex();
     CCScene* scene = CCScene::create();
     CCNode* popups = CCNode::create();
@@ -59,6 +58,7 @@ Newspaper* openPaper() {
     TillKeep::TKPopupManager::shared()->showPopup(p, true, nullptr, nullptr, true);
     p->refreshNews();
     for (int i = 0; i < 30; ++i) CCDirector::sharedDirector()->drawScene();  // open effect over
+    if (!p->isShown()) std::fprintf(stderr, "newspaper not shown\n");
     return p->isShown() ? p : nullptr;
   }();
   return paper;
