@@ -1,5 +1,5 @@
 """Visitor orders, the truck's reward, the VIP daily
-points and the newspaper list on the server: amounts come from the stored
+points on the server: amounts come from the stored
 records and the configuration, never from the client; nothing pays twice."""
 
 import os
@@ -108,13 +108,6 @@ class VipTest(VisitorCase):
         item = self.run_cmd("VipCardCmd", [("action", "getPoints")])
         self.assertEqual((item["status"], item["errorCode"]), (0, 9145))
         self.assertEqual(self.player()["login"]["points"], "15")
-
-    def test_mailbox_data_answers_the_newspaper_list(self):
-        self.edit(loadgame={"newspaper": [{"id": "1"}]})
-        item = self.run_cmd("mailbox/GetMailboxData", [])
-        self.assertEqual(item["data"], {"newspaper": [{"id": "1"}]})
-        item = self.run_cmd("mailbox/GetMailboxData", [("frienduid", 987654)])
-        self.assertEqual(item["status"], 0)
 
 
 if __name__ == "__main__":

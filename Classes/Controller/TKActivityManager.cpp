@@ -328,7 +328,7 @@ void TKActivityManager::showNewspaper() {
     return;
   }
   if (next->count() == 0) return;  // waits for a later start
-  paper->setNewsPaperList(next);
+  paper->setNewsPaperList();
   show(dialog);
   paper->refreshNews();
 }

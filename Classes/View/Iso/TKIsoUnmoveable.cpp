@@ -893,7 +893,8 @@ void TKIsoUnmoveable::_openMailbox() {
   Newspaper* paper = Newspaper::shared();
   CCDictionary* next = paper->getNextNewsPaperList();
   if (next != nullptr && next->count() > 0) {
-    paper->setNewsPaperList(next);
+    paper->setNewsPaperList();
+    TKPopupManager::shared()->showPopup(paper, true, nullptr, nullptr, true);
     paper->refreshNews();
   } else {
     say(text("noAdvertisement"), CCPoint(0, 0));

@@ -12,7 +12,7 @@ over its own (cash and coins after the purchase, what was charged)."""
 
 import random
 
-from . import Command, Param, Refuse, command, recharge
+from . import Command, Param, Refuse, command, newspaper, recharge
 from ..farm import add_to_package, package_count, to_int as _int
 from ..rules import pairs
 
@@ -98,6 +98,8 @@ class BuyItemCommand(Command):
                                   cash_only=isinstance(params.get("items"), dict))
 
     def check(self, state, params, rules):
+        if newspaper.is_deal(rules, params.get("itemId")):
+            return  # the deal's rules run with the clock, in apply
         _, (cash, coins) = self._price(state, params, rules)
         login = state.player["login"]
         if _int(login.get("points")) < cash:
@@ -106,6 +108,8 @@ class BuyItemCommand(Command):
             raise Refuse(CODE_NO_COINS, "not enough coins")
 
     def apply(self, state, params, rules, now):
+        if newspaper.is_deal(rules, params.get("itemId")):
+            return newspaper.buy_deal(state, params, rules, now)
         lines, (cash, coins) = self._price(state, params, rules)
         login = state.player["login"]
         login["points"] = str(_int(login.get("points")) - cash)

@@ -1,7 +1,7 @@
 """Farm visitors and the order truck: the order visitor's order is finished
 (its item taken from the package, or paid for in cash) or refused, and a new
 order follows after five minutes; the truck's delivered reward is collected
-once; the newspaper stand reads the newspaper list. (The VIP service
+once. (The VIP service
 building's daily cash is in vip.py, its refusal codes stay here; the gift the
 postman brought is collected in letters.py.)
 
@@ -240,20 +240,3 @@ class OrderGetReward(Command):
             reward[key] = str(value)
         orders.remove(order)
         return {"credited": reward}
-
-
-
-
-@command("mailbox/GetMailboxData", params={"frienduid": Param(int, required=False, default=0)})
-class GetMailboxData(Command):
-    """The newspaper list of the player, or of the friend whose farm is shown."""
-
-    def apply(self, state, params, rules, now):
-        player = state.player
-        if params["frienduid"]:
-            friend = state.store.player_by_gameuid(params["frienduid"])
-            if friend is None:
-                raise Refuse(CODE_NO_ORDER, "no such player")
-            player = friend
-        papers = player["loadgame"].get("newspaper")
-        return {"newspaper": papers if isinstance(papers, (list, dict)) else []}

@@ -216,7 +216,7 @@ TEST_F(GameControllerTest, NewspaperTimesListAndCount) {
       R"({"mailbox":{"coinTime":"5","callTime":"6","trade":{},"albumPlayers":{}}})"));
   EXPECT_EQ(paper->coinTime, 5);
   EXPECT_EQ(paper->callTime, 6);
-  EXPECT_TRUE(gamekit::featureCalls().calls().empty());  // the old list stays
+  EXPECT_EQ(paper->getNextNewsPaperList(), nullptr);  // an empty list is not kept
 
   CCDictionary* item = CCDictionary::create();
   item->setObject(
@@ -225,8 +225,9 @@ TEST_F(GameControllerTest, NewspaperTimesListAndCount) {
   EXPECT_EQ(paper->coinTime, 7);
   EXPECT_EQ(paper->callTime, 6);
   EXPECT_EQ(paper->itemCnt, 4);
-  EXPECT_EQ(gamekit::featureCalls().calls(),
-            std::vector<std::string>{"Newspaper::setNextNewsPaperList(dict)"});
+  ASSERT_NE(paper->getNextNewsPaperList(), nullptr);
+  EXPECT_NE(paper->getNextNewsPaperList()->objectForKey("0"), nullptr);
+  EXPECT_TRUE(paper->isRefreshOffered());
   controller()->parseNewspaperListData(TKJsonReply::parse(R"({"mailbox":"none"})"));
   controller()->parseNewspaperListData(nullptr);
   EXPECT_EQ(paper->coinTime, 7);

@@ -278,8 +278,7 @@ TEST_F(ServiceBuildings, OnAFriendsFarmOnlyMarketNewsAndStationAnswer) {
   ASSERT_NE(gamekit::currentPopup(), nullptr);
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TradePopup::shared())
       << gamekit::currentPopup()->getClassName();
-  EXPECT_EQ(gamekit::featureCalls().calls(),
-            std::vector<std::string>{"Newspaper::setbuilding(building)"});
+  EXPECT_EQ(Newspaper::shared()->getbuilding(), views[3]);
   EXPECT_EQ(floated(), text("noAdvertisement"));
   for (TKIsoUnmoveable* view : views) EXPECT_FALSE(view->isBouncing()) << view->getBuildingId();
   EXPECT_TRUE(gamekit::visitorDialogCalls().empty());

@@ -33,9 +33,7 @@ T* single() {
 
 namespace gamekit {
 CallLog& featureCalls() { return g_log; }
-engine2d::CCDictionary* g_nextPaper = nullptr;
 void resetFeatureManagers() {
-  CC_SAFE_RELEASE_NULL(g_nextPaper);
   g_log.clear();
   resetWorldDoubles();
   resetTrainOrders();
@@ -49,10 +47,8 @@ void resetFeatureManagers() {
   TillKeep::TKGuardController::shared()->reset();
   // The picker made anew starts with its own limit again.
   if (TillKeep::FriendSelectUI::exists()) TillKeep::FriendSelectUI::shared()->purgePopup();
-  TillKeep::Newspaper* paper = TillKeep::Newspaper::shared();
-  paper->coinTime = 0;
-  paper->callTime = 0;
-  paper->itemCnt = 0;
+  // The real newspaper, made anew: no list, no times.
+  TillKeep::Newspaper::shared()->purgePopup();
 }
 }  // namespace gamekit
 
@@ -75,22 +71,6 @@ void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
   g_log.add("TKWinnowerController::onFBConnectResultNotified");
 }
 
-Newspaper* Newspaper::shared() { return single<Newspaper>(); }
-void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {
-  g_log.add("Newspaper::setNextNewsPaperList", trade);
-  CC_SAFE_RETAIN(trade);
-  CC_SAFE_RELEASE(gamekit::g_nextPaper);
-  gamekit::g_nextPaper = trade;
-}
-engine2d::CCDictionary* Newspaper::getNextNewsPaperList() { return gamekit::g_nextPaper; }
-void Newspaper::setNewsPaperList(engine2d::CCDictionary* list) {
-  g_log.add("Newspaper::setNewsPaperList", list);
-}
-void Newspaper::refreshNews() { g_log.add("Newspaper::refreshNews"); }
-void Newspaper::setbuilding(TKIsoEntity* building) {
-  g_log.add(std::string("Newspaper::setbuilding(") + (building != nullptr ? "building" : "null") +
-            ")");
-}
 void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 
 }  // namespace TillKeep

@@ -25,7 +25,6 @@ CallLog& featureCalls();
 void resetFeatureManagers();
 /// The newspaper list the double keeps from setNextNewsPaperList (reset:
 /// none).
-extern engine2d::CCDictionary* g_nextPaper;
 /// The viewport flags the last setMovable / setTouchable set (true at reset).
 
 }  // namespace gamekit
