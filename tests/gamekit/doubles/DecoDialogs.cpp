@@ -2,7 +2,6 @@
 #include "gamekit/doubles/DecoDialogs.h"
 
 #include "Controller/PetManger.h"
-#include "Controller/TKWinnowerController.h"
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -13,8 +12,6 @@
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
-
-gamekit::WinnowerState g_winnower;
 
 template <class T>
 T* dialog(const char* className, int tag) {
@@ -58,8 +55,6 @@ class PlayingAnimal : public TillKeep::TKIsoPet {
 
 namespace gamekit {
 
-WinnowerState& winnowerState() { return g_winnower; }
-
 TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y) {
   return PlayingAnimal::create(itemId, x, y);
 }
@@ -78,7 +73,6 @@ void setPlayingAnimals(engine2d::CCArray* animals) {
 
 void resetDecoDialogs() {
   TillKeep::TKPopupManager::shared()->closeAll();
-  g_winnower = WinnowerState();
   setPlayingAnimals(nullptr);
 }
 
@@ -111,9 +105,5 @@ TKTANewManager* TKTANewManager::shared() {
 }
 void TKTANewManager::removeArrow() { note("TKTANewManager::removeArrow"); }
 
-bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
-std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }
-int TKWinnowerController::getLevel() { return g_winnower.level; }
-bool TKWinnowerController::getStrA() { return g_winnower.strA; }
 
 }  // namespace TillKeep
