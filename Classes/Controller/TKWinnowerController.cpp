@@ -95,6 +95,23 @@ std::map<void*, std::shared_ptr<Collect>>& flights() {
   return s_flights;
 }
 
+// The end of one reward flight: holds the reward for as long as the flight
+// (its callback action) lives and hands it to the controller on landing.
+class FlightEnd : public CCObject {
+ public:
+  explicit FlightEnd(CCDictionary* reward) : m_reward(reward) { m_reward->retain(); }
+  ~FlightEnd() override {
+    flights().erase(m_reward);
+    m_reward->release();
+  }
+  void land(CCNode* node, void* reward) {
+    TKWinnowerController::shared()->rewardbackFunc(node, reward);
+  }
+
+ private:
+  CCDictionary* m_reward;
+};
+
 // The player's cash becomes the server's figure.
 void takePoints(int serverPoints) {
   TKPlayer* me = activePlayer();
@@ -425,7 +442,6 @@ void TKWinnowerController::giveWinnowerReward(CCArray* gameUids, CCPoint from) {
   if (s == nullptr) return;
   const int count = static_cast<int>(gameUids->count());
   CCDictionary* reward = s->createRewardDict(m_sendItem, count);
-  reward->retain();  // kept for the flight
   auto collect = std::make_shared<Collect>();
   collect->item = m_sendItem;
   collect->count = count;
@@ -449,9 +465,11 @@ void TKWinnowerController::giveWinnowerReward(CCArray* gameUids, CCPoint from) {
     }
   }
 
+  // The reward is kept for the flight by its end.
+  auto* end = new FlightEnd(reward);
+  end->autorelease();
   BuildingUtil::buildingCollect(
-      nullptr, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKWinnowerController::rewardbackFunc), reward),
+      nullptr, reward, CCCallFuncND::create(end, callfuncND_selector(FlightEnd::land), reward),
       true, from);
 
   TKCommandUndo* undo = TKCommandUndo::create();
@@ -494,15 +512,15 @@ void TKWinnowerController::rewardbackFunc(CCNode* node, void* reward) {
     collect = found->second;
     flights().erase(found);
   }
-  if (collect == nullptr || !collect->refused) {
-    if (TKGameSession* s = session()) s->layerAddValueForPlayer(node, reward);
+  TKGameSession* s = session();
+  if ((collect == nullptr || !collect->refused) && s != nullptr && reward != nullptr) {
+    // Crediting lets go of the reward once; the flight's end keeps its own hold.
+    static_cast<CCDictionary*>(reward)->retain();
+    s->layerAddValueForPlayer(node, reward);
   }
   if (collect != nullptr) {
     collect->landed = true;
     if (!collect->refused && collect->serverPoints >= 0) takePoints(collect->serverPoints);
-  }
-  if (found != flights().end() || collect != nullptr) {
-    static_cast<CCDictionary*>(reward)->release();
   }
 }
 

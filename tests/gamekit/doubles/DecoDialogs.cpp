@@ -6,7 +6,7 @@
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
-#include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
+#include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -88,8 +88,11 @@ void TKWFriendSelectUI::setType(int type) {
 }
 void TKWFriendSelectUI::setBuilding(TKIsoEntity*) { note("TKWFriendSelectUI::setBuilding"); }
 
-TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
-  return dialog<TKWinnowerGivePopup>("TKWinnowerGivePopup", 2445);
+TKWinnowerLevelUpPopup* TKWinnowerLevelUpPopup::shared() {
+  return dialog<TKWinnowerLevelUpPopup>("TKWinnowerLevelUpPopup", 2447);
+}
+void TKWinnowerLevelUpPopup::setType(int type) {
+  note("TKWinnowerLevelUpPopup::setType(" + std::to_string(type) + ")");
 }
 
 TKWinnowerRepairPopup* TKWinnowerRepairPopup::shared() {
