@@ -1,6 +1,7 @@
 #include "Controller/TKWinnowerController.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -140,7 +141,8 @@ void TKWinnowerController::start(CCDictionary* record) {
   m_receivedToday = intAt(record, "tint_a");
   m_dailyLimit = intAt(record, "dailyLimit");
   m_endTime = intAt(record, "endTime");
-  m_level = intAt(record, "tint_b") + 1;
+  const int steps = intAt(record, "tint_b");
+  m_level = steps < INT_MAX ? steps + 1 : INT_MAX;
   keep(m_sendTimes, dynamic_cast<CCDictionary*>(record->objectForKey("sendList")));
   CCArray* invited = CCArray::create();
   if (auto* str_d = dynamic_cast<CCDictionary*>(record->objectForKey("str_d"))) {
@@ -304,15 +306,16 @@ void TKWinnowerController::parseTableViewData(CCArray* out) {
     if (match != nullptr) {
       match->sendData(friendRecord);
       const int sendTime = getSendTime(match->gameuid);
-      match->winnowerFlag = (sendTime == 0 || sendTime - now < 1) &&
-                            match->winnowerTime - now < 1 && canSend(match->reserveValue2);
+      // "until - now < 1" read as "until <= now": no overflow for any time.
+      match->winnowerFlag = (sendTime == 0 || sendTime <= now) && match->winnowerTime <= now &&
+                            canSend(match->reserveValue2);
       m_sendableList->addObject(match);
       continue;
     }
     TKWinnowerPlayer* row = TKWinnowerPlayer::create();
     row->sendData(friendRecord);
     const int sendTime = getSendTime(row->gameuid);
-    if (sendTime == 0 || sendTime - now < 1) {
+    if (sendTime == 0 || sendTime <= now) {
       if (canSend(row->reserveValue2)) row->winnowerFlag = true;
       m_sendableList->addObject(row);
     }
@@ -399,7 +402,7 @@ bool TKWinnowerController::canSend(int reserve2) {
 
 bool TKWinnowerController::canReceivePoint(TKWinnowerPlayer* record) {
   if (record == nullptr) return false;
-  return record->winnowerState == 1 && record->winnowerTime - CommUtil::getCurrentTime() >= 1 &&
+  return record->winnowerState == 1 && record->winnowerTime > CommUtil::getCurrentTime() &&
          m_receivedToday < m_dailyLimit;
 }
 

@@ -1,5 +1,7 @@
 #include "View/Dlg/Winnower/TKWinnowerGiveItem.h"
 
+#include <climits>
+
 #include "Controller/TKWinnowerController.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -25,6 +27,12 @@ namespace TillKeep {
 namespace {
 
 constexpr int kTopLevel = 5;
+
+// until - now, held at the int range (the times come from the server).
+int secondsLeft(int until, int now) {
+  const long long left = static_cast<long long>(until) - now;
+  return left > INT_MAX ? INT_MAX : left < INT_MIN ? INT_MIN : static_cast<int>(left);
+}
 
 TKLocalization* loc() { return TKLocalization::sharedLocalization(); }
 TKWinnowerController* wind() { return TKWinnowerController::shared(); }
@@ -179,8 +187,8 @@ void TKWinnowerGiveItem::initData() {
   if (m_record == nullptr) return;
   const int now = CommUtil::getCurrentTime();
   m_sendTime = wind()->getSendTime(m_record->gameuid);
-  const bool sendable = m_sendTime == 0 || m_sendTime - now < 1;
-  const bool collectable = m_record->winnowerTime != 0 && m_record->winnowerTime - now >= 1 &&
+  const bool sendable = m_sendTime == 0 || m_sendTime <= now;
+  const bool collectable = m_record->winnowerTime != 0 && m_record->winnowerTime > now &&
                            m_record->winnowerState == 1;
   auto show = [](CCNode* node, bool visible) {
     if (node != nullptr) node->setVisible(visible);
@@ -212,7 +220,7 @@ void TKWinnowerGiveItem::initData() {
   if (sendable) {
     show(m_timeTTF, false);
   } else {
-    showCountdown(m_sendTime - now);
+    showCountdown(secondsLeft(m_sendTime, now));
   }
   if (m_infoTTF == nullptr) return;
   if (m_record->winnowerTime == 0) {
@@ -225,7 +233,7 @@ void TKWinnowerGiveItem::initData() {
 
 void TKWinnowerGiveItem::onGameTick() {
   if (m_record == nullptr) return;
-  const int left = m_sendTime - CommUtil::getCurrentTime();
+  const int left = secondsLeft(m_sendTime, CommUtil::getCurrentTime());
   if (left < 1) {
     if (m_timeTTF != nullptr && m_timeTTF->isVisible()) {
       if (m_sendBtn != nullptr) m_sendBtn->setVisible(true);

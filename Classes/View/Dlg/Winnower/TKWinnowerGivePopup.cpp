@@ -1,5 +1,6 @@
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 
+#include <climits>
 #include <string>
 
 #include "Controller/TKGameController.h"
@@ -253,7 +254,8 @@ void TKWinnowerGivePopup::initInfoTTF() {
   TKWinnowerController* w = wind();
   if (w->getReceivedToday() < w->getDailyLimit()) {
     fitHeight(m_infoTTF, std::string(text("diano")) +
-                             std::to_string(w->getDailyLimit() - w->getReceivedToday()) + "/" +
+                             std::to_string(static_cast<long long>(w->getDailyLimit()) -
+                                            w->getReceivedToday()) + "/" +
                              std::to_string(w->getDailyLimit()));
   } else {
     const std::string level = std::to_string(w->getLevel());
@@ -276,12 +278,14 @@ void TKWinnowerGivePopup::onGameTick() {
       if (row != nullptr) row->onGameTick();
     }
   }
-  const int left = wind()->getEndTime() - CommUtil::getCurrentTime();
+  const long long left = static_cast<long long>(wind()->getEndTime()) - CommUtil::getCurrentTime();
   if (left < 1) {
     if (m_closeTTF != nullptr && m_closeTTF->isVisible()) m_closeTTF->setVisible(false);
   } else {
     fit(m_closeTTF, TKLocalization::sharedLocalization()->getTextEx(
-                        "TimeLimit", CommUtil::getClockTimeString2(left).c_str()));
+                        "TimeLimit",
+                        CommUtil::getClockTimeString2(left > INT_MAX ? INT_MAX : static_cast<int>(left))
+                            .c_str()));
   }
 }
 
