@@ -200,6 +200,7 @@ void TKWinnowerGivePopup::onActive() {
   if (m_refreshbtn != nullptr) {
     m_refreshbtn->setEnabled(TKStaticData::shared()->getInt("winnowerRefresh", 0) == 0);
   }
+  centre()->removeObserver(this, kChanged);
   centre()->addObserver(this, callfuncO_selector(TKWinnowerGivePopup::onWinnowerChanged),
                         kChanged, nullptr);
 }
