@@ -101,7 +101,8 @@ TEST_F(GiveDialog, CollectFromARowCountsDownTheHelpsLeft) {
   EXPECT_EQ(TillKeep::TKStaticData::shared()->getInt("winnowerFeed", 0), 1)
       << "the day's story is told once";
   ASSERT_TRUE(pinwheelAnswered(2));
-  EXPECT_EQ(wind->getReceivedToday(), 1) << "the server's count of today";
+  ASSERT_TRUE(waitFor([&] { return wind->getReceivedToday() == 1; }))
+      << "the server's count of today";
   EXPECT_NE(lastBodyWith("\"receive\"").find(std::to_string(bea)), std::string::npos);
 }
 

@@ -61,8 +61,9 @@ TEST_F(WindmillHelp, HelpSentByOneIsCollectedOnceByTheOther) {
   // the send time is the first one's.
   wind->refreshSendAllData(cal, true);
   wind->doSendAllAct();
+  EXPECT_EQ(wind->getSendAllDataCnt(), 0);
   ASSERT_TRUE(pinwheelAnswered(2));
-  EXPECT_EQ(wind->getSendAllDataCnt(), 1);
+  ASSERT_TRUE(waitFor([&] { return wind->getSendAllDataCnt() == 1; })) << "the mark is back";
   EXPECT_EQ(wind->getSendTime(cal), sentUntil);
 
   // Cal finds Bea's help waiting, first in the list, and collects it.
@@ -93,8 +94,8 @@ TEST_F(WindmillHelp, HelpSentByOneIsCollectedOnceByTheOther) {
   collect(wind, bea);
   EXPECT_EQ(wind->getReceivedToday(), 2);
   ASSERT_TRUE(pinwheelAnswered(4));
+  ASSERT_TRUE(waitFor([&] { return wind->getReceivedToday() == 1; })) << "the count is back";
   gamekit::pumpFrames(120);  // the reward's flight lands
-  EXPECT_EQ(wind->getReceivedToday(), 1);
   EXPECT_EQ(waiting->winnowerState, 1);
   EXPECT_EQ(waiting->winnowerTime, waitTime);
   EXPECT_EQ(cash(), before + 1);
