@@ -7,7 +7,7 @@ configuration the game reads (Level and Achievement rows)."""
 import re
 
 from . import (Command, Param, Refuse, activities, command, guard, limitsale, offers, paypackage,
-               sevenday, shop, tenday, train)
+               sevenday, shop, tenday, train, windmill_help)
 from . import orders as truck_orders
 from . import tutorial
 from ..protocol import CODE_BAD_PARAMS
@@ -214,7 +214,8 @@ class GetOrderDataCmd(Command):
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
                                        "AntiStealActivity", tenday.KEY, paypackage.KEY,
-                                       sevenday.KEY, limitsale.KEY) + activities.EVENTS),
+                                       sevenday.KEY, limitsale.KEY, windmill_help.KEY)
+                 + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
                                   "getGrownAward", "buyItemByDay", "getAwardByKey",
                                   "getAwardPig", sevenday.ACTION) + activities.ACTIONS[1:] +
@@ -229,7 +230,8 @@ class ActivityBaseCmd(Command):
     ("AntiStealActivity" "buyAntiStealTime") the guard module's, the ten-day
     offer ("BuyTenDay") the tenday module's, the gift package's animals
     ("PayPackageActivity" "getAwardPig") the paypackage module's, the
-    seven-day login reward ("LoginSevenDayActivity") the sevenday module's."""
+    seven-day login reward ("LoginSevenDayActivity") the sevenday module's,
+    the windmill help's record ("BigPinwheel") the windmill_help module's."""
 
     def _seven(self, params):
         return params["activitykey"] == sevenday.KEY
@@ -276,7 +278,15 @@ class ActivityBaseCmd(Command):
             raise Refuse(limitsale.CODE_NOT_ON_SALE, "no such activity action")
         return sale
 
+    def _windmill(self, params):
+        windmill = params["activitykey"] == windmill_help.KEY
+        if windmill and params["action"] != "getUserActivityData":
+            raise Refuse(windmill_help.CODE_NO_ACTION, "no such windmill action")
+        return windmill
+
     def check(self, state, params, rules):
+        if self._windmill(params):
+            return
         # The sale's refusals depend on the game clock: limitsale raises
         # them in apply, before it pays.
         if self._sale(params):
@@ -307,6 +317,8 @@ class ActivityBaseCmd(Command):
     def apply(self, state, params, rules, now):
         if self._sale(params):
             return limitsale.handle(state, params, rules, now)
+        if self._windmill(params):
+            return {windmill_help.KEY: windmill_help.view(state.store, state.player, now)}
         if self._seven(params):
             return sevenday.apply_claim(state, params, rules, now)
         if self._paypackage(params):

@@ -2,18 +2,15 @@
 #include "gamekit/doubles/DecoDialogs.h"
 
 #include "Controller/PetManger.h"
-#include "Controller/TKWinnowerController.h"
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
-#include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
+#include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
-
-gamekit::WinnowerState g_winnower;
 
 template <class T>
 T* dialog(const char* className, int tag) {
@@ -57,8 +54,6 @@ class PlayingAnimal : public TillKeep::TKIsoPet {
 
 namespace gamekit {
 
-WinnowerState& winnowerState() { return g_winnower; }
-
 TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y) {
   return PlayingAnimal::create(itemId, x, y);
 }
@@ -77,7 +72,6 @@ void setPlayingAnimals(engine2d::CCArray* animals) {
 
 void resetDecoDialogs() {
   TillKeep::TKPopupManager::shared()->closeAll();
-  g_winnower = WinnowerState();
   setPlayingAnimals(nullptr);
 }
 
@@ -93,8 +87,11 @@ void TKWFriendSelectUI::setType(int type) {
 }
 void TKWFriendSelectUI::setBuilding(TKIsoEntity*) { note("TKWFriendSelectUI::setBuilding"); }
 
-TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
-  return dialog<TKWinnowerGivePopup>("TKWinnowerGivePopup", 2445);
+TKWinnowerLevelUpPopup* TKWinnowerLevelUpPopup::shared() {
+  return dialog<TKWinnowerLevelUpPopup>("TKWinnowerLevelUpPopup", 2447);
+}
+void TKWinnowerLevelUpPopup::setType(int type) {
+  note("TKWinnowerLevelUpPopup::setType(" + std::to_string(type) + ")");
 }
 
 TKWinnowerRepairPopup* TKWinnowerRepairPopup::shared() {
@@ -105,9 +102,5 @@ void TKWinnowerRepairPopup::setType(int type) {
 }
 
 
-bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
-std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }
-int TKWinnowerController::getLevel() { return g_winnower.level; }
-bool TKWinnowerController::getStrA() { return g_winnower.strA; }
 
 }  // namespace TillKeep

@@ -6,7 +6,6 @@
 #include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKTutorialManager.h"
-#include "Controller/TKWinnowerController.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "View/Dlg/TKPopup.h"
 #include "Util/UIUtil.h"
@@ -63,13 +62,6 @@ void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"
 
 
 
-TKWinnowerController* TKWinnowerController::shared() { return single<TKWinnowerController>(); }
-void TKWinnowerController::start(engine2d::CCDictionary* data) {
-  g_log.add("TKWinnowerController::start", data);
-}
-void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
-  g_log.add("TKWinnowerController::onFBConnectResultNotified");
-}
 
 void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 
