@@ -151,6 +151,15 @@ class FriendPointsTest(EnvelopeCase):
         self.assertEqual(first, again)
         self.assertEqual(self.stored()[0]["points"], "15")
 
+    def test_the_login_names_the_greeting_step_while_points_wait(self):
+        self.now += 5
+        login, _ = self.login(now=self.now)
+        self.assertNotIn("GetAddFriendPoint", login["openparams"])
+        self.control_post({"gameuid": self.gameuid, "friendPoints": 2})
+        self.now += 5
+        login, _ = self.login(now=self.now)
+        self.assertIn("GetAddFriendPoint:1", login["openparams"].split(","))
+
     def test_nothing_waiting_is_refused(self):
         item = self.run_cmd("relation/GetAcceptLifeFriendsReward", [])
         self.assertEqual((item["status"], item["errorCode"]), (0, envelopes.CODE_NO_FRIEND_POINTS))

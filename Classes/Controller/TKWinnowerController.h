@@ -18,6 +18,8 @@ class TKWinnowerController {
   std::string getSendItem();
   /// The winnower's level.
   int getLevel();
+  /// The end of the activity, in server seconds.
+  int getEndTime();
   /// Has the player handed out the winnower's first gift ("str_a")?
   bool getStrA();
   /// Hears of a social-network connection (its result object).

@@ -13,6 +13,7 @@ void TKWinnowerController::start(engine2d::CCDictionary*) { pendingFeature("winn
 bool TKWinnowerController::canReceive() { return false; }
 std::string TKWinnowerController::getSendItem() { return ""; }
 int TKWinnowerController::getLevel() { return 0; }
+int TKWinnowerController::getEndTime() { return 0; }
 bool TKWinnowerController::getStrA() { return false; }
 void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
   pendingFeature("winnower");

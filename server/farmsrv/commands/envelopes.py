@@ -82,6 +82,16 @@ def friend_points(player):
     return max(0, _int(player["loadgame"].get(FRIEND_POINTS)))
 
 
+def queue_params(player, openparams):
+    """The login's "openparams" with "GetAddFriendPoint:1" while add-friend
+    points wait (the greeting's envelope step looks for it)."""
+    entries = [e for e in str(openparams or "").split(",")
+               if e and e.split(":")[0] != "GetAddFriendPoint"]
+    if friend_points(player) >= 1:
+        entries.append("GetAddFriendPoint:1")
+    return ",".join(entries)
+
+
 def give_gears(player, count):
     """Gears the server gives: into the package now, counted for the envelope."""
     add_to_package(player, GEAR, count)

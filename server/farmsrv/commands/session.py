@@ -101,6 +101,7 @@ class LoginNew(Command):
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
+        login["openparams"] = envelopes.queue_params(player, login["openparams"])
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
                               rules, now)
         envelopes.report_gears_once(player, answer)

@@ -7,6 +7,7 @@
 #include "DecoTestEnv.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Widget/TKBuildingSpineNode.h"
@@ -246,12 +247,12 @@ TEST_F(Decorations, WinnowerTapChecksTheLevelThenOffersTheRepair) {
   me()->level = 6;
   winnower->onClick();
   EXPECT_EQ("TKLevelOpenLayer", popupClass());
-  EXPECT_FALSE(logged("TKWinnowerRepairPopup::shared"));
   gamekit::resetPopupManager();
+  TillKeep::TKWinnowerRepairPopup::shared()->setType(1);
   me()->level = 11;
   winnower->onClick();
   EXPECT_EQ("TKWinnowerRepairPopup", popupClass());
-  EXPECT_TRUE(logged("TKWinnowerRepairPopup::setType(0)"));
+  EXPECT_EQ(0, TillKeep::TKWinnowerRepairPopup::shared()->getType());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "NewTutorial/TKTANewManager.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
-#include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -98,12 +97,6 @@ TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
   return dialog<TKWinnowerGivePopup>("TKWinnowerGivePopup", 2445);
 }
 
-TKWinnowerRepairPopup* TKWinnowerRepairPopup::shared() {
-  return dialog<TKWinnowerRepairPopup>("TKWinnowerRepairPopup", 2446);
-}
-void TKWinnowerRepairPopup::setType(int type) {
-  note("TKWinnowerRepairPopup::setType(" + std::to_string(type) + ")");
-}
 
 TKTANewManager* TKTANewManager::shared() {
   static TKTANewManager* s_instance = new TKTANewManager();
@@ -114,6 +107,7 @@ void TKTANewManager::removeArrow() { note("TKTANewManager::removeArrow"); }
 bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
 std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }
 int TKWinnowerController::getLevel() { return g_winnower.level; }
+int TKWinnowerController::getEndTime() { return g_winnower.endTime; }
 bool TKWinnowerController::getStrA() { return g_winnower.strA; }
 
 }  // namespace TillKeep

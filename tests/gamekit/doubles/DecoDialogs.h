@@ -20,6 +20,7 @@ struct WinnowerState {
   std::string sendItem;
   int level = 0;
   bool strA = false;
+  int endTime = 0;  ///< server seconds
 };
 /// What the winnower double answers.
 WinnowerState& winnowerState();
