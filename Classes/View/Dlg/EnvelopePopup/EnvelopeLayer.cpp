@@ -62,6 +62,16 @@ bool isPurseRow(TKDBBaseDefault* row) {
   return row->data_type == "Account" || row->data_type == "currency";
 }
 
+// The purse key a purse row flies under: this configuration's purse rows
+// are typed "currency", so the key comes from the item (cash "points", coins
+// "coin", experience "exp"); a row typed with its key keeps it.
+std::string purseKey(const std::string& id, TKDBBaseDefault* row) {
+  if (id == "100020") return "points";
+  if (id == "100021") return "coin";
+  if (id == "100022") return "exp";
+  return row->type;
+}
+
 }  // namespace
 
 EnvelopeLayer* EnvelopeLayer::shared() {
@@ -167,7 +177,7 @@ CCDictionary* EnvelopeLayer::flightFor(CCDictionary* god) {
   CCString* amount = CCString::create(CommUtil::int2String(count));
   CCDictionary* flight = CCDictionary::create();
   if (isPurseRow(row)) {
-    flight->setObject(amount, row->type);
+    flight->setObject(amount, purseKey(id, row));
     return flight;
   }
   CCDictionary* inner = CCDictionary::create();
@@ -271,10 +281,7 @@ void EnvelopeLayer::onClaimRefused(CCObject*) {
   if (player != nullptr && splitReward(textAt(m_claimed, "reward"), id, count)) {
     if (TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(id)) {
       if (isPurseRow(row)) {
-        if (m_credited) {
-          const std::string key = row->type == "point" ? "points" : row->type;
-          player->updatePlayerData(key, -count);
-        }
+        if (m_credited) player->updatePlayerData(purseKey(id, row), -count);
       } else if (row->type != "decoration") {
         s->updatePackageItemCountById(id, -count);
       }

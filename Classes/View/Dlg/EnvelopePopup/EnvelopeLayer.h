@@ -39,8 +39,8 @@ class EnvelopeLayer : public GameUIFactory {
   void onGetRewardBtnClick(engine2d::CCObject* sender = nullptr, unsigned int controlEvent = 0);
 
   /// The flight of a god reward {"reward" "id:count"} by the item's row:
-  /// {row type: count} for a purse row ("Account", named "currency" in this
-  /// game's configuration), {"decoration": {id: count}} for a decoration,
+  /// {purse key: count} for a purse row ("Account", named "currency" in this
+  /// game's configuration: cash "points", coins "coin", experience "exp"), {"decoration": {id: count}} for a decoration,
   /// {"packageReward": {id: count}} for any other item; null when the
   /// reward is not "id:count" or the item is unknown.
   static engine2d::CCDictionary* flightFor(engine2d::CCDictionary* god);
