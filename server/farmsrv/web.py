@@ -394,6 +394,9 @@ class FarmHandler(BaseHTTPRequestHandler):
             elif path == "/control/activity":
                 from .commands import activities
                 reply = activities.control(self.server.store, command, clock.now())
+            elif path == "/control/windmill":
+                from .commands import windmill_help
+                reply = windmill_help.handle_control(self.server.store, command, clock.now())
             elif path == "/control/circus":
                 reply = self._circus(command)
             elif path == "/control/rewardcode":

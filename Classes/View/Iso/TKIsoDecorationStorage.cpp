@@ -283,7 +283,7 @@ void TKIsoDecoration::openWinnower() {
   }
   if (TKUtilies::fbIsLogin()) {
     TKPlayer* me = player();
-    if (me != nullptr && me->level <= 10 && !TKWinnowerController::shared()->getStrA()) {
+    if (me != nullptr && me->level <= 10 && !TKWinnowerController::shared()->isAskedForHelp()) {
       if (TKWFriendSelectUI* picker = TKWFriendSelectUI::shared()) {
         picker->setType(0);
         picker->setBuilding(this);

@@ -7,7 +7,7 @@ configuration the game reads (Level and Achievement rows)."""
 import re
 
 from . import (Command, Param, Refuse, activities, command, guard, offers, paypackage,
-               sevenday, shop, tenday, train)
+               sevenday, shop, tenday, train, windmill_help)
 from . import orders as truck_orders
 from ..protocol import CODE_BAD_PARAMS
 from ..farm import to_int as _int
@@ -213,7 +213,7 @@ class GetOrderDataCmd(Command):
 @command("other/ActivityBase", params={
     "activitykey": Param(str, choices=("GrownFundActivity", "PackageBuyActivity",
                                        "AntiStealActivity", tenday.KEY, paypackage.KEY,
-                                       sevenday.KEY) + activities.EVENTS),
+                                       sevenday.KEY, windmill_help.KEY) + activities.EVENTS),
     "action": Param(str, choices=("getUserActivityData", "buyPackage", "buyAntiStealTime",
                                   "getGrownAward", "buyItemByDay", "getAwardByKey",
                                   "getAwardPig", sevenday.ACTION) + activities.ACTIONS[1:]),
@@ -225,7 +225,8 @@ class ActivityBaseCmd(Command):
     ("AntiStealActivity" "buyAntiStealTime") the guard module's, the ten-day
     offer ("BuyTenDay") the tenday module's, the gift package's animals
     ("PayPackageActivity" "getAwardPig") the paypackage module's, the
-    seven-day login reward ("LoginSevenDayActivity") the sevenday module's."""
+    seven-day login reward ("LoginSevenDayActivity") the sevenday module's,
+    the windmill help's record ("BigPinwheel") the windmill_help module's."""
 
     def _seven(self, params):
         return params["activitykey"] == sevenday.KEY
@@ -266,7 +267,15 @@ class ActivityBaseCmd(Command):
             raise Refuse(activities.CODE_BAD_ACTION, "no such activity action")
         return event
 
+    def _windmill(self, params):
+        windmill = params["activitykey"] == windmill_help.KEY
+        if windmill and params["action"] != "getUserActivityData":
+            raise Refuse(windmill_help.CODE_NO_ACTION, "no such windmill action")
+        return windmill
+
     def check(self, state, params, rules):
+        if self._windmill(params):
+            return
         if self._seven(params):
             sevenday.check_claim(state, params, rules)
             return
@@ -291,6 +300,8 @@ class ActivityBaseCmd(Command):
             shop.check_package(state, params, rules)
 
     def apply(self, state, params, rules, now):
+        if self._windmill(params):
+            return {windmill_help.KEY: windmill_help.view(state.store, state.player, now)}
         if self._seven(params):
             return sevenday.apply_claim(state, params, rules, now)
         if self._paypackage(params):

@@ -13,6 +13,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGuardController.h"
 #include "Controller/TKPayController.h"
+#include "Controller/TKWinnowerController.h"
 #include "ControllerTestEnv.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -137,7 +138,7 @@ TEST_F(GameControllerTest, EnergyReminderWhenThreeOrLessOfTheLevelsMaximum) {
 TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirst) {
   const char* record =
       R"({"zooRate":{"a":"1"},"zooUpdate":{"3":"100042,100043"},"zooPlayers":{"albumPlayers":{}},)"
-      R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{},)"
+      R"("wishingWellCfg":{"k":"v"},"user_album":{"is_open":"1"},"BigPinwheel":{"tint_b":"2","dailyLimit":"15"},)"
       R"("fishpond":"280012:7","friendAntiStealTime":{"int_a":"2000003600"},)"
       R"("zoos":{"0":{"friend":"7:10020","children":"10020:10021","get_twin":"2"}}})";
   struct Case {
@@ -173,8 +174,10 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
   EXPECT_EQ(TKLocalNotification::shared()->getNotifyCount("notifytip01"), asked);
   EXPECT_EQ(gamekit::withoutWorldSteps(gamekit::featureCalls().calls()),
             (std::vector<std::string>{
-                "TKGameController::addPlayerMapObjects(player)",
-                "TKWinnowerController::start(dict)"}));
+                "TKGameController::addPlayerMapObjects(player)"}));
+  // The windmill's record reaches its controller.
+  EXPECT_EQ(TillKeep::TKWinnowerController::shared()->getLevel(), 3);
+  EXPECT_EQ(TillKeep::TKWinnowerController::shared()->getDailyLimit(), 15);
   // The guard dog keeps the record's end.
   EXPECT_EQ(TillKeep::TKGuardController::shared()->getMyGuardEndTime(), 2000003600);
   // The zoo's rates, level-up materials and mating data reach the animal manager.
@@ -200,6 +203,7 @@ TEST_F(GameControllerTest, FirstLoadReportsAndRemindsLaterLoadsPlaceTheWorldFirs
       R"({"BigPinwheel":"1","fishpond":{},"friendAntiStealTime":"0","zoos":{"0":"x"}})"));
   EXPECT_EQ(gamekit::withoutWorldSteps(gamekit::featureCalls().calls()),
             std::vector<std::string>{"TKGameController::addPlayerMapObjects(player)"});
+  EXPECT_EQ(TillKeep::TKWinnowerController::shared()->getLevel(), 3);
   EXPECT_EQ(TillKeep::TKFishController::shared()->getFishpondText(), nullptr);
   EXPECT_EQ(TillKeep::TKGuardController::shared()->getMyGuardEndTime(), 0);
   TillKeep::TKFishController::shared()->reset();

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "Controller/TKWinnowerController.h"
 #include "DecoTestEnv.h"
+#include "Support/TKFacebookRequestResult.h"
+#include "Util/CommUtil.h"
+#include "Util/Net/TKJsonReply.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
@@ -26,11 +30,6 @@ using namespace decotest;
 // A pig and a rabbit of the zoo.
 const int kPigId = 10020;
 const int kRabbitId = 10021;
-
-bool logged(const std::string& call) {
-  const auto& calls = gamekit::featureCalls().calls();
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 class Decorations : public DecoTest {
  protected:
@@ -232,14 +231,22 @@ TEST_F(Decorations, WinnowerBubbleAndLevelLookRefreshApart) {
   CCNode* bubble = winnower->getChildByTag(TKIsoDecoration::kBubbleTag);
   ASSERT_NE(nullptr, bubble);
   EXPECT_FALSE(bubble->isVisible());
-  gamekit::winnowerState().canReceive = true;
-  TillKeep::NotifyUtil::shared()->postNotification("WINNOWER", CCString::create("1"));
+  // A friend's help waits: the social friends' arrival posts "WINNOWER".
+  TillKeep::TKWinnowerController* wind = TillKeep::TKWinnowerController::shared();
+  const int later = TillKeep::CommUtil::getCurrentTime() + 3600;
+  wind->start(TillKeep::TKJsonReply::parse(
+      R"({"dailyLimit":"5","receiveList":{"77":{"status":"1","time":")" +
+      std::to_string(later) + R"(","facebookId":"5000000077"}}})"));
+  TKFacebookRequestResult* friends = TKFacebookRequestResult::create();
+  friends->addFriend("5000000077", "Pat", "", "");
+  wind->onFBConnectResultNotified(friends);
   EXPECT_TRUE(bubble->isVisible());
   // Anything else refreshes only the level look.
-  gamekit::winnowerState().canReceive = false;
+  wind->setReceivedToday(5);
   TillKeep::NotifyUtil::shared()->postNotification("WINNOWERLEVELUP", nullptr);
   EXPECT_TRUE(bubble->isVisible());
   EXPECT_EQ(7, winnower->getDecorationNode()->getState());
+  wind->start(TillKeep::TKJsonReply::parse(R"({})"));
 }
 
 TEST_F(Decorations, WinnowerTapChecksTheLevelThenOffersTheRepair) {

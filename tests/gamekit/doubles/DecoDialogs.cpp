@@ -2,7 +2,6 @@
 #include "gamekit/doubles/DecoDialogs.h"
 
 #include "Controller/PetManger.h"
-#include "Controller/TKWinnowerController.h"
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -12,8 +11,6 @@
 #include "gamekit/doubles/FeatureManagers.h"
 
 namespace {
-
-gamekit::WinnowerState g_winnower;
 
 template <class T>
 T* dialog(const char* className, int tag) {
@@ -57,8 +54,6 @@ class PlayingAnimal : public TillKeep::TKIsoPet {
 
 namespace gamekit {
 
-WinnowerState& winnowerState() { return g_winnower; }
-
 TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y) {
   return PlayingAnimal::create(itemId, x, y);
 }
@@ -77,7 +72,6 @@ void setPlayingAnimals(engine2d::CCArray* animals) {
 
 void resetDecoDialogs() {
   TillKeep::TKPopupManager::shared()->closeAll();
-  g_winnower = WinnowerState();
   setPlayingAnimals(nullptr);
 }
 
@@ -104,10 +98,5 @@ TKTANewManager* TKTANewManager::shared() {
 }
 void TKTANewManager::removeArrow() { note("TKTANewManager::removeArrow"); }
 
-bool TKWinnowerController::canReceive() { return g_winnower.canReceive; }
-std::string TKWinnowerController::getSendItem() { return g_winnower.sendItem; }
-int TKWinnowerController::getLevel() { return g_winnower.level; }
-int TKWinnowerController::getEndTime() { return g_winnower.endTime; }
-bool TKWinnowerController::getStrA() { return g_winnower.strA; }
 
 }  // namespace TillKeep

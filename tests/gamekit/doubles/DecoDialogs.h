@@ -15,21 +15,12 @@ class TKIsoPet;
 
 namespace gamekit {
 
-struct WinnowerState {
-  bool canReceive = false;
-  std::string sendItem;
-  int level = 0;
-  bool strA = false;
-  int endTime = 0;  ///< server seconds
-};
-/// What the winnower double answers.
-WinnowerState& winnowerState();
 /// A roaming zoo animal of `itemId` at cell (x, y) that records the calls to
 /// play ("TKIsoPet::runToPlay(230200,7)").
 TillKeep::TKIsoPet* playingAnimal(int itemId, int x, int y);
 /// The animal manager's own animals become these (null: none).
 void setPlayingAnimals(engine2d::CCArray* animals);
-/// Closes the dialogs shown, empties the winnower state and the animals.
+/// Closes the dialogs shown and empties the animals.
 void resetDecoDialogs();
 
 }  // namespace gamekit

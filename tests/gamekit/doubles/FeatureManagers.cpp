@@ -6,7 +6,6 @@
 #include "Controller/TKGuardController.h"
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKTutorialManager.h"
-#include "Controller/TKWinnowerController.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "View/Dlg/TKPopup.h"
 #include "Util/UIUtil.h"
@@ -62,13 +61,6 @@ void TKNewTutorialManager::onGameTick() { g_log.add("TKNewTutorialManager::onGam
 
 
 
-TKWinnowerController* TKWinnowerController::shared() { return single<TKWinnowerController>(); }
-void TKWinnowerController::start(engine2d::CCDictionary* data) {
-  g_log.add("TKWinnowerController::start", data);
-}
-void TKWinnowerController::onFBConnectResultNotified(engine2d::CCObject*) {
-  g_log.add("TKWinnowerController::onFBConnectResultNotified");
-}
 
 Newspaper* Newspaper::shared() { return single<Newspaper>(); }
 void Newspaper::setNextNewsPaperList(engine2d::CCDictionary* trade) {

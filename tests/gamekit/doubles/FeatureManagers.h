@@ -1,8 +1,7 @@
 #pragma once
 // Test doubles of the feature managers, dialogs and helpers the game
 // controller hands work to before their features exist: every call is
-// recorded, in order, in one log ("TKWinnowerController::start(dict)",
-// "loadScreen::shared", "Gui::doOnGameTick", ...), so tests can check both
+// recorded, in order, in one log ("loadScreen::shared", "Gui::doOnGameTick", ...), so tests can check both
 // what was handed over and the order of the steps. The world members of the
 // controller (placing and clearing the farm, the friend list) record into
 // the same log.
