@@ -5,7 +5,6 @@
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
-#include "View/Dlg/Winnower/TKWFriendSelectUI.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -79,13 +78,6 @@ void resetDecoDialogs() {
 
 namespace TillKeep {
 
-TKWFriendSelectUI* TKWFriendSelectUI::shared() {
-  return dialog<TKWFriendSelectUI>("TKWFriendSelectUI", 2444);
-}
-void TKWFriendSelectUI::setType(int type) {
-  note("TKWFriendSelectUI::setType(" + std::to_string(type) + ")");
-}
-void TKWFriendSelectUI::setBuilding(TKIsoEntity*) { note("TKWFriendSelectUI::setBuilding"); }
 
 TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
   return dialog<TKWinnowerGivePopup>("TKWinnowerGivePopup", 2445);
