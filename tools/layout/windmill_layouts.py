@@ -27,19 +27,20 @@ def close_button(x, y, selector):
 def envelope_pop():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 760, 520, member="bigBg"),
-        sprite("ThkRewardBg.png", 512, 430, member="envelopeBg", sheet="letters.plist"),
-        label(512, 600, 600, 50, 34, member="LabelTitle"),
-        label(512, 500, 620, 110, 22, member="LabelContent", align=0),
-        sprite("td_i_picBg.png", 420, 380, member="rewardBgSp"),
-        sprite("100020.png", 420, 380, member="gem", sheet="items.plist"),
-        sprite("numBg.png", 560, 380, member="numBgSp"),
-        label(560, 380, 160, 44, 30, member="LabelGemNum"),
-        sprite("td_i_picM.png", 760, 250, member="smallBg", scale=0.5),
-        label(330, 290, 300, 34, 22, member="LabelRegard", align=0),
-        label(690, 260, 300, 34, 22, member="LabelGameTeam", align=2),
-        button(512, 190, 200, 60, "greenNormalBtn.png", "onGetRewardBtnClick",
+        sprite("td_i_picM.png", 800, 590, member="smallBg", scale=0.5),
+        label(512, 600, 560, 50, 34, member="LabelTitle"),
+        label(512, 515, 620, 80, 22, member="LabelContent", align=0),
+        sprite("ThkRewardBg.png", 512, 375, member="envelopeBg", sheet="letters.plist",
+               scale=0.5),
+        sprite("td_i_picBg.png", 460, 375, member="rewardBgSp"),
+        sprite("100020.png", 460, 375, member="gem", sheet="items.plist"),
+        sprite("numBg.png", 565, 375, member="numBgSp", scale=2.5),
+        label(565, 375, 120, 44, 30, member="LabelGemNum"),
+        label(330, 280, 300, 34, 22, member="LabelRegard", align=0),
+        label(690, 250, 300, 34, 22, member="LabelGameTeam", align=2),
+        button(512, 180, 200, 60, "greenNormalBtn.png", "onGetRewardBtnClick",
                member="BtnGetReward"),
-        label(512, 190, 180, 44, 26, member="LabelBtnTip", colour=WHITE),
+        label(512, 180, 180, 44, 26, member="LabelBtnTip", colour=WHITE),
     ])
 
 

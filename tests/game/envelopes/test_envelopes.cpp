@@ -7,7 +7,9 @@
 // greeting showing it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKGameObjectManager.h"
@@ -27,6 +29,7 @@
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
+#include "testkit/Pixels.h"
 
 namespace {
 
@@ -333,6 +336,42 @@ TEST_F(Envelopes, GreetingShowsTheGearEnvelopeOnlyWithGearsAndGoesOnWhenItCloses
   EXPECT_TRUE(inQueue("showGear"));
   TKEnvelopeForGearLayer::shared()->close();
   EXPECT_FALSE(inQueue("showGear"));
+}
+
+// The add-friend envelope drawn with and without points (PNGs in the test
+// output folder, for a look): the letter covers the middle and the two
+// states differ.
+TEST_F(Envelopes, AddFriendEnvelopeDrawsItsTwoStates) {
+  const struct {
+    int points;
+    const char* file;
+  } states[] = {{0, "envelope_try_it.png"}, {5, "envelope_points.png"}};
+  // The greeting has nothing left to show (closing an envelope goes on
+  // with it).
+  for (const char* step : {"newVersion", "DailyTenActivity", "sevenDaysAct", "evaluate",
+                           "farmlandCompen", "showNews", "GetAddFriendPoint", "showWinnower",
+                           "showGear"}) {
+    TKActivityManager::shared()->finish(step);
+  }
+  std::vector<std::vector<uint8_t>> shots;
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.file);
+    gamekit::resetPopupManager();
+    if (TKEnvelopeLayer2::hasShared()) TKEnvelopeLayer2::shared()->purgePopup();
+    session()->friendRewardCount = state.points;
+    show(TKEnvelopeLayer2::shared());
+    gamekit::pumpFrames(3);
+    ASSERT_EQ(gamekit::currentPopup(), TKEnvelopeLayer2::shared())
+        << (gamekit::currentPopup() != nullptr ? gamekit::currentPopup()->getClassName() : "-");
+    drawScene();
+    std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
+    shots.push_back(testkit::readPixels(0, 0, 1024, 768));
+    EXPECT_TRUE(testkit::writePng(std::string(FARM_TEST_OUTPUT_DIR) + "/" + state.file, 1024, 768,
+                                  shots.back()));
+    const std::vector<uint8_t> centre = testkit::readPixels(512, 384, 1, 1);
+    EXPECT_FALSE(centre[0] == 0 && centre[1] == 0 && centre[2] == 0);  // the letter is drawn
+  }
+  EXPECT_NE(shots[0], shots[1]);
 }
 
 }  // namespace
