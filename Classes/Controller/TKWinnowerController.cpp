@@ -1,6 +1,7 @@
 #include "Controller/TKWinnowerController.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -95,6 +96,23 @@ std::map<void*, std::shared_ptr<Collect>>& flights() {
   return s_flights;
 }
 
+// The end of one reward flight: holds the reward for as long as the flight
+// (its callback action) lives and hands it to the controller on landing.
+class FlightEnd : public CCObject {
+ public:
+  explicit FlightEnd(CCDictionary* reward) : m_reward(reward) { m_reward->retain(); }
+  ~FlightEnd() override {
+    flights().erase(m_reward);
+    m_reward->release();
+  }
+  void land(CCNode* node, void* reward) {
+    TKWinnowerController::shared()->rewardbackFunc(node, reward);
+  }
+
+ private:
+  CCDictionary* m_reward;
+};
+
 // The player's cash becomes the server's figure.
 void takePoints(int serverPoints) {
   TKPlayer* me = activePlayer();
@@ -123,7 +141,8 @@ void TKWinnowerController::start(CCDictionary* record) {
   m_receivedToday = intAt(record, "tint_a");
   m_dailyLimit = intAt(record, "dailyLimit");
   m_endTime = intAt(record, "endTime");
-  m_level = intAt(record, "tint_b") + 1;
+  const int steps = intAt(record, "tint_b");
+  m_level = steps < INT_MAX ? steps + 1 : INT_MAX;
   keep(m_sendTimes, dynamic_cast<CCDictionary*>(record->objectForKey("sendList")));
   CCArray* invited = CCArray::create();
   if (auto* str_d = dynamic_cast<CCDictionary*>(record->objectForKey("str_d"))) {
@@ -287,15 +306,16 @@ void TKWinnowerController::parseTableViewData(CCArray* out) {
     if (match != nullptr) {
       match->sendData(friendRecord);
       const int sendTime = getSendTime(match->gameuid);
-      match->winnowerFlag = (sendTime == 0 || sendTime - now < 1) &&
-                            match->winnowerTime - now < 1 && canSend(match->reserveValue2);
+      // "until - now < 1" read as "until <= now": no overflow for any time.
+      match->winnowerFlag = (sendTime == 0 || sendTime <= now) && match->winnowerTime <= now &&
+                            canSend(match->reserveValue2);
       m_sendableList->addObject(match);
       continue;
     }
     TKWinnowerPlayer* row = TKWinnowerPlayer::create();
     row->sendData(friendRecord);
     const int sendTime = getSendTime(row->gameuid);
-    if (sendTime == 0 || sendTime - now < 1) {
+    if (sendTime == 0 || sendTime <= now) {
       if (canSend(row->reserveValue2)) row->winnowerFlag = true;
       m_sendableList->addObject(row);
     }
@@ -382,7 +402,7 @@ bool TKWinnowerController::canSend(int reserve2) {
 
 bool TKWinnowerController::canReceivePoint(TKWinnowerPlayer* record) {
   if (record == nullptr) return false;
-  return record->winnowerState == 1 && record->winnowerTime - CommUtil::getCurrentTime() >= 1 &&
+  return record->winnowerState == 1 && record->winnowerTime > CommUtil::getCurrentTime() &&
          m_receivedToday < m_dailyLimit;
 }
 
@@ -425,7 +445,6 @@ void TKWinnowerController::giveWinnowerReward(CCArray* gameUids, CCPoint from) {
   if (s == nullptr) return;
   const int count = static_cast<int>(gameUids->count());
   CCDictionary* reward = s->createRewardDict(m_sendItem, count);
-  reward->retain();  // kept for the flight
   auto collect = std::make_shared<Collect>();
   collect->item = m_sendItem;
   collect->count = count;
@@ -449,9 +468,11 @@ void TKWinnowerController::giveWinnowerReward(CCArray* gameUids, CCPoint from) {
     }
   }
 
+  // The reward is kept for the flight by its end.
+  auto* end = new FlightEnd(reward);
+  end->autorelease();
   BuildingUtil::buildingCollect(
-      nullptr, reward,
-      CCCallFuncND::create(this, callfuncND_selector(TKWinnowerController::rewardbackFunc), reward),
+      nullptr, reward, CCCallFuncND::create(end, callfuncND_selector(FlightEnd::land), reward),
       true, from);
 
   TKCommandUndo* undo = TKCommandUndo::create();
@@ -494,15 +515,15 @@ void TKWinnowerController::rewardbackFunc(CCNode* node, void* reward) {
     collect = found->second;
     flights().erase(found);
   }
-  if (collect == nullptr || !collect->refused) {
-    if (TKGameSession* s = session()) s->layerAddValueForPlayer(node, reward);
+  TKGameSession* s = session();
+  if ((collect == nullptr || !collect->refused) && s != nullptr && reward != nullptr) {
+    // Crediting lets go of the reward once; the flight's end keeps its own hold.
+    static_cast<CCDictionary*>(reward)->retain();
+    s->layerAddValueForPlayer(node, reward);
   }
   if (collect != nullptr) {
     collect->landed = true;
     if (!collect->refused && collect->serverPoints >= 0) takePoints(collect->serverPoints);
-  }
-  if (found != flights().end() || collect != nullptr) {
-    static_cast<CCDictionary*>(reward)->release();
   }
 }
 

@@ -587,6 +587,18 @@ def build(db):
     out.append(kit.Image("feed_addme.png", 200, 200, lambda c, w, h: (
         panel(c, w, h), portrait(c, w, h * 0.7), text(c, "Add me!", w / 2, h * 0.9, 26,
                                                       fill="#FFFFFF", outline=P.UI_BROWN)), None))
+    # the picture of the windmill help's story (loose, as the one above): a
+    # windmill's four sails over the panel
+    def sails(c, w, h):
+        panel(c, w, h)
+        cx, cy, r = w / 2, h * 0.42, w * 0.3
+        for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+            px, py = -dy, dx
+            poly(c, [(cx, cy), (cx + dx * r + px * r * 0.25, cy + dy * r + py * r * 0.25),
+                     (cx + dx * r, cy + dy * r)])
+            fill_stroke(c, P.COIN[0], P.COIN[2], 2)
+        text(c, "Thanks!", w / 2, h * 0.88, 26, fill="#FFFFFF", outline=P.UI_BROWN)
+    out.append(kit.Image("feed_winnower.png", 200, 200, sails, None))
     # the recharge dialog: a picture per package (a pile that grows with the
     # cell), the dollar price mark, the hot, plus and best-value badges
     def gem(c, cx, cy, r):

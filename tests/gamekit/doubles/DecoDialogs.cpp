@@ -5,7 +5,6 @@
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
-#include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -79,9 +78,6 @@ void resetDecoDialogs() {
 namespace TillKeep {
 
 
-TKWinnowerGivePopup* TKWinnowerGivePopup::shared() {
-  return dialog<TKWinnowerGivePopup>("TKWinnowerGivePopup", 2445);
-}
 
 
 TKTANewManager* TKTANewManager::shared() {

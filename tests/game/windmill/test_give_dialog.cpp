@@ -1,0 +1,187 @@
+// The windmill help's main dialog against the local game server: the list
+// (waiting helps first), the helps-left line, a collect from a row, the send
+// marks and the send button, the level-up button and what a collect does
+// once today's helps are in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
+#include "Model/TKWinnowerPlayer.h"
+#include "Util/CommUtil.h"
+#include "Util/Conf/TKStaticData.h"
+#include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
+#include "View/Dlg/Winnower/TKWinnowerGiveItem.h"
+#include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
+#include "View/Widget/TKShowScrollingText.h"
+#include "WindmillTestEnv.h"
+#include "gamekit/CallLog.h"
+#include "gamekit/doubles/FeatureManagers.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
+
+namespace windmill {
+namespace {
+
+using TillKeep::TKWinnowerGiveItem;
+using TillKeep::TKWinnowerGivePopup;
+
+std::string text(const char* key) {
+  return TillKeep::TKLocalization::sharedLocalization()->getRawText(key);
+}
+
+class GiveDialog : public WindmillTest {
+ protected:
+  void SetUp() override {
+    WindmillTest::SetUp();
+    if (HasFatalFailure()) return;
+    gamekit::resetScrollingTexts();
+    gamekit::featureCalls().clear();
+  }
+  void TearDown() override {
+    if (TKWinnowerGivePopup::existing() != nullptr) TKWinnowerGivePopup::existing()->purgePopup();
+    WindmillTest::TearDown();
+  }
+  TKWinnowerGivePopup* show() {
+    TKWinnowerGivePopup* dialog = TKWinnowerGivePopup::shared();
+    TillKeep::TKPopupManager::shared()->showPopup(dialog, true, nullptr, nullptr, true);
+    gamekit::pumpFrames(5);
+    return dialog;
+  }
+  TKWinnowerGiveItem* row(TKWinnowerGivePopup* dialog, unsigned int index) {
+    auto* list = dialog->getTableView();
+    if (list == nullptr || list->getTableView() == nullptr) return nullptr;
+    return dynamic_cast<TKWinnowerGiveItem*>(list->getTableView()->cellAtIndex(index));
+  }
+  std::string lastMessage() {
+    if (auto* current = TillKeep::TKShowScrollingText::getCurrent()) {
+      if (current->getLabel() != nullptr) return current->getLabel()->getString();
+    }
+    const auto& texts = gamekit::scrollingTexts();
+    return texts.empty() ? "" : texts.back();
+  }
+  /// Bea sends Cal help, then Cal is the game's player.
+  void calWithBeasHelp() {
+    ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
+    engine2d::CCArray* rows = engine2d::CCArray::create();
+    TKWinnowerController::shared()->parseTableViewData(rows);
+    TKWinnowerController::shared()->doSendAllAct();
+    ASSERT_TRUE(pinwheelAnswered(1));
+    ASSERT_TRUE(become("dev:wind-cal", bea, "Bea"));
+  }
+};
+
+TEST_F(GiveDialog, CollectFromARowCountsDownTheHelpsLeft) {
+  calWithBeasHelp();
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  wind->setDailyLimit(10);
+  wind->setReceivedToday(7);
+  TKWinnowerGivePopup* dialog = show();
+  ASSERT_EQ(dialog->getTableViewData()->count(), 1u);
+  EXPECT_FALSE(dialog->getInfoTTF1()->isVisible());
+  EXPECT_EQ(std::string(dialog->getInfoTTF()->getString()), text("diano") + "3/10");
+  EXPECT_EQ(std::string(dialog->getLevelTTF()->getString()), text("Level") + "1");
+  EXPECT_TRUE(dialog->getUpdateBtn()->isEnabled());
+  // A waiting help is not marked for sending: nothing to send yet.
+  EXPECT_FALSE(dialog->getSendBtn()->isEnabled());
+
+  TKWinnowerGiveItem* cell = row(dialog, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->getRecord(), nullptr);
+  EXPECT_EQ(cell->getRecord()->gameuid, bea);
+  EXPECT_TRUE(cell->getReceiveBtn()->isVisible());
+  EXPECT_NE(cell->getReceiveBtn()->getActionByTag(TKWinnowerGiveItem::kPulseTag), nullptr);
+  EXPECT_FALSE(cell->getSendBtn()->isVisible());
+  EXPECT_EQ(std::string(cell->getNameTTF()->getString()), "Bea");
+
+  const int feedBefore = TillKeep::TKStaticData::shared()->getInt("winnowerFeed", 0);
+  EXPECT_EQ(feedBefore, 0);
+  cell->onReiceveBtn(nullptr, 0);
+  EXPECT_FALSE(cell->getReceiveBtn()->isVisible());
+  EXPECT_EQ(std::string(dialog->getInfoTTF()->getString()), text("diano") + "2/10");
+  EXPECT_EQ(TillKeep::TKStaticData::shared()->getInt("winnowerFeed", 0), 1)
+      << "the day's story is told once";
+  ASSERT_TRUE(pinwheelAnswered(2));
+  EXPECT_EQ(wind->getReceivedToday(), 1) << "the server's count of today";
+  EXPECT_NE(lastBodyWith("\"receive\"").find(std::to_string(bea)), std::string::npos);
+}
+
+TEST_F(GiveDialog, AtTheDailyLimitACollectOffersTheLevelUpOrTellsTheTopLevel) {
+  calWithBeasHelp();
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  wind->setDailyLimit(20);
+  wind->setReceivedToday(20);
+  wind->setLevel(4);
+  TKWinnowerGivePopup* dialog = show();
+  TKWinnowerGiveItem* cell = row(dialog, 0);
+  ASSERT_NE(cell, nullptr);
+  const int seen = commandsSeen("BigPinwheel");
+  cell->onReiceveBtn(nullptr, 0);
+  ASSERT_TRUE(TillKeep::TKWinnowerLevelUpPopup::hasShared());
+  EXPECT_EQ(TillKeep::TKWinnowerLevelUpPopup::shared()->getType(), 1);
+  EXPECT_EQ(wind->getReceivedToday(), 20) << "nothing collected";
+
+  wind->setLevel(5);
+  wind->setDailyLimit(30);
+  wind->setReceivedToday(30);
+  dialog->initUpdateInfo();
+  EXPECT_FALSE(dialog->getUpdateBtn()->isEnabled());
+  cell->onReiceveBtn(nullptr, 0);
+  EXPECT_EQ(lastMessage(),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("UpInfo", "5", "30"));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(commandsSeen("BigPinwheel"), seen);
+}
+
+TEST_F(GiveDialog, MarksDriveTheSendButtonAndTheEndOfTheRunRefusesAMark) {
+  ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  TKWinnowerGivePopup* dialog = show();
+  TKWinnowerGiveItem* cell = row(dialog, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->getCashImg()->isVisible()) << "a friend one may send to starts marked";
+  EXPECT_TRUE(dialog->getSendBtn()->isEnabled());
+  cell->onSendBtn(nullptr, 0);  // unmark
+  EXPECT_FALSE(cell->getCashImg()->isVisible());
+  EXPECT_FALSE(dialog->getSendBtn()->isEnabled());
+
+  // After the run, a friend whose reserve2 is 246 or less cannot be marked.
+  const int end = wind->getEndTime();
+  wind->setEndTime(TillKeep::CommUtil::getCurrentTime() - 5);
+  cell->getRecord()->reserveValue2 = 246;
+  cell->onSendBtn(nullptr, 0);
+  EXPECT_FALSE(cell->getCashImg()->isVisible());
+  EXPECT_EQ(lastMessage(), text("winnowertips"));
+  dialog->onGameTick();
+  EXPECT_FALSE(dialog->getCloseTTF()->isVisible()) << "no time left to show";
+  wind->setEndTime(end);
+
+  // Marked again and sent: the row counts down and the button is off.
+  cell->onSendBtn(nullptr, 0);
+  EXPECT_TRUE(dialog->getSendBtn()->isEnabled());
+  dialog->onSendBtn(nullptr, 0);
+  EXPECT_FALSE(dialog->getSendBtn()->isEnabled());
+  cell = row(dialog, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->getTimeTTF()->isVisible());
+  EXPECT_FALSE(cell->getSendBtn()->isVisible());
+  ASSERT_TRUE(pinwheelAnswered(1));
+}
+
+TEST_F(GiveDialog, RefreshOncePerDay) {
+  ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
+  TKWinnowerGivePopup* dialog = show();
+  ASSERT_TRUE(dialog->getRefreshBtn()->isEnabled());
+  dialog->onRefreshClick(nullptr, 0);
+  EXPECT_FALSE(dialog->getRefreshBtn()->isEnabled());
+  EXPECT_TRUE(dialog->getLoadSp()->isVisible());
+  EXPECT_FALSE(dialog->getItemLayer()->isVisible());
+  dialog->close();
+  gamekit::pumpFrames(5);
+  dialog = show();
+  EXPECT_FALSE(dialog->getRefreshBtn()->isEnabled()) << "the same day";
+  EXPECT_FALSE(dialog->getLoadSp()->isVisible());
+}
+
+}  // namespace
+}  // namespace windmill
