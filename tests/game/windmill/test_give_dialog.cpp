@@ -39,6 +39,12 @@ class GiveDialog : public WindmillTest {
     gamekit::featureCalls().clear();
   }
   void TearDown() override {
+    // The level-up dialog a collect at the limit opened goes too: left in
+    // the popup queue it would show in a later case.
+    TillKeep::TKPopupManager::shared()->closeAll();
+    if (TillKeep::TKWinnowerLevelUpPopup::hasShared()) {
+      TillKeep::TKWinnowerLevelUpPopup::shared()->purgePopup();
+    }
     if (TKWinnowerGivePopup::existing() != nullptr) TKWinnowerGivePopup::existing()->purgePopup();
     WindmillTest::TearDown();
   }
