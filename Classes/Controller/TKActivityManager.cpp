@@ -21,6 +21,8 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/EnvelopePopup/TKEnvelopeForGearLayer.h"
+#include "View/Dlg/EnvelopePopup/TKEnvelopeLayer2.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/SevenDaysReward/SevenDaysRewardLayer.h"
@@ -39,12 +41,6 @@ TKActivityManager* s_manager = nullptr;
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 TKPlayer* me() { return TKGameObjectManager::shared()->getActivePlayer(); }
 int myLevel() { return me() != nullptr ? me()->level : 0; }
-
-// Features of steps that the game does not have yet: their steps pass as
-// when their offer is not open, so the queue never waits on them.
-// The add-friend points envelope and the gear envelope.
-constexpr bool kAddFriendEnvelopeBuilt = false;
-constexpr bool kGearEnvelopeBuilt = false;
 
 void show(TKPopup* popup) {
   TKPopupManager::shared()->showPopup(popup, true, nullptr, nullptr, true);
@@ -335,7 +331,7 @@ void TKActivityManager::showNewspaper() {
 
 void TKActivityManager::getAddFriendPoint() {
   TKGameSession* s = session();
-  if (kAddFriendEnvelopeBuilt && m_paramsText.find("GetAddFriendPoint") != std::string::npos &&
+  if (m_paramsText.find("GetAddFriendPoint") != std::string::npos &&
       SNSPlatform::shared()->isGoogleOrIosChannal() && s != nullptr && s->useGuide1 == 0) {
     TKGameController* game = TKGameController::shared();
     if (game->getIsFriendListLoaded()) {
@@ -368,8 +364,9 @@ void TKActivityManager::checkAddFriendPoint() {
   }
   if (!waiting) return;
   TKGameSession* s = session();
-  if (s != nullptr && s->friendRewardCount >= 1 && kAddFriendEnvelopeBuilt) {
+  if (s != nullptr && s->friendRewardCount >= 1) {
     TKStaticData::shared()->setInt("GetAddFriendPoint", 1);
+    show(TKEnvelopeLayer2::shared());
     return;  // the envelope finishes the step when it closes
   }
   TKStaticData::shared()->setInt("GetAddFriendPoint", 2);
@@ -394,8 +391,11 @@ void TKActivityManager::showWinnower() {
 
 void TKActivityManager::showGetGear() {
   TKGameSession* s = session();
-  // The gear envelope shows here once it is built.
-  if (!kGearEnvelopeBuilt || s == nullptr || s->gearCnt < 1) finish("showGear");
+  if (s == nullptr || s->gearCnt < 1) {
+    finish("showGear");
+    return;
+  }
+  show(TKEnvelopeForGearLayer::shared());  // it finishes the step when it closes
 }
 
 }  // namespace TillKeep

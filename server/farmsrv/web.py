@@ -402,6 +402,9 @@ class FarmHandler(BaseHTTPRequestHandler):
             elif path == "/control/rewardcode":
                 from .commands import giftbox
                 reply = giftbox.handle_control(self.server, command)
+            elif path == "/control/envelope":
+                from .commands import envelopes
+                reply = envelopes.handle_control(self.server, command)
             elif path == "/control/faults":
                 if command is not None:
                     faults = command.get("faults")

@@ -42,7 +42,7 @@
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/NewMail/TKNewFriendMailLayer.h"
-#include "View/Dlg/Gift/EnvelopeLayer.h"
+#include "View/Dlg/EnvelopePopup/EnvelopeLayer.h"
 #include "View/Dlg/giftCardReward/giftCardRewardDlg.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"

@@ -112,6 +112,11 @@ def record(player):
     return rec
 
 
+def _friend_points(player):
+    from .envelopes import friend_points
+    return friend_points(player)
+
+
 @command("GetFriendList")
 class GetFriendList(Command):
     """The neighbours and the player's own friends are their game friends."""
@@ -142,7 +147,8 @@ class GetFriendList(Command):
         return {"lifefriendlist": {}, "gamefriendlist": friends, "gcfriendlist": {},
                 "fbfriendlist": social_friends, "followerlist": waiting["followers"],
                 "friendApplylist": waiting["friendApply"],
-                "followerCount": str(len(waiting["followers"])), "rewardCount": "0"}
+                "followerCount": str(len(waiting["followers"])),
+                "rewardCount": str(_friend_points(state.player))}
 
 
 @command("GetFriendCount", params={"fgameuid": Param(int, min=1)})

@@ -146,6 +146,9 @@ class AddGameFriendNew(Command):
             applications(other).pop(me, None)
             followers(player).pop(them, None)
             followers(other).pop(me, None)
+            # The applicant earns the add-friend points of an accepted application.
+            from .envelopes import add_friend_points
+            add_friend_points(other)
             store.save_player(other)
             return _reply(2, other)
         if own_friend_count(store, player["gameuid"]) >= FRIEND_LIMIT:

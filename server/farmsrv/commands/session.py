@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import giftbox, tenday, tutorial, vip, windmill_help
+from . import envelopes, giftbox, tenday, tutorial, vip, windmill_help
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -103,9 +103,11 @@ class LoginNew(Command):
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
+        login["openparams"] = envelopes.queue_params(player, login["openparams"])
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
                               rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, player, now)
+        envelopes.report_gears_once(player, answer)
         return {"login": login,
                 "loadgame": giftbox.with_giftbox(answer, state.store, player, rules, now)}
 
@@ -123,6 +125,7 @@ class LoadGame(Command):
         answer = vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
                               state.player, rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, state.player, now)
+        envelopes.report_gears_once(state.player, answer)
         return giftbox.with_giftbox(answer, state.store, state.player, rules, now)
 
 

@@ -11,6 +11,7 @@
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Dlg/Storage/StorageLayer.h"
 #include "View/Iso/TKIsoPet.h"
 #include "View/Widget/TKBuildingSpineNode.h"
@@ -29,11 +30,6 @@ using namespace decotest;
 // A pig and a rabbit of the zoo.
 const int kPigId = 10020;
 const int kRabbitId = 10021;
-
-bool logged(const std::string& call) {
-  const auto& calls = gamekit::featureCalls().calls();
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 class Decorations : public DecoTest {
  protected:
@@ -258,12 +254,12 @@ TEST_F(Decorations, WinnowerTapChecksTheLevelThenOffersTheRepair) {
   me()->level = 6;
   winnower->onClick();
   EXPECT_EQ("TKLevelOpenLayer", popupClass());
-  EXPECT_FALSE(logged("TKWinnowerRepairPopup::shared"));
   gamekit::resetPopupManager();
+  TillKeep::TKWinnowerRepairPopup::shared()->setType(1);
   me()->level = 11;
   winnower->onClick();
   EXPECT_EQ("TKWinnowerRepairPopup", popupClass());
-  EXPECT_TRUE(logged("TKWinnowerRepairPopup::setType(0)"));
+  EXPECT_EQ(0, TillKeep::TKWinnowerRepairPopup::shared()->getType());
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "View/Dlg/Order/OrderCarLayer.h"
 #include "View/Dlg/Peddler/PeddlersRestUI.h"
 #include "View/Dlg/Vip/TKVipDlg.h"
+#include "View/Dlg/EnvelopePopup/EnvelopeLayer.h"
 #include "View/Dlg/giftCardReward/giftCardRewardDlg.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -568,10 +569,13 @@ TEST_F(ServiceBuildings, GiftBuildingLooksAndLeavesAtNoGifts) {
   session()->setGiftCardReward(nullptr);
   session()->setgodReward(CCDictionary::create());
   gift->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::EnvelopeLayer::shared());
+  EXPECT_EQ(TillKeep::EnvelopeLayer::shared()->getBuilding(), gift);
+  gamekit::resetPopupManager();
   session()->setgodReward(nullptr);
   gift->onClick();  // nothing to send back: nothing opens
-  EXPECT_EQ(dialogs(), (std::vector<std::string>{"EnvelopeLayer::setBuilding(building)",
-                                                 "EnvelopeLayer::getPopup()"}));
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
+  EXPECT_TRUE(dialogs().empty());
   // Collecting the gift card's reward: the request cannot leave here (no
   // signing key), so the barley flown into the package goes out again and
   // the gift waits in the building.

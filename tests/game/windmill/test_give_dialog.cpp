@@ -11,6 +11,7 @@
 #include "Model/TKWinnowerPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
+#include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
 #include "View/Dlg/Winnower/TKWinnowerGiveItem.h"
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Widget/TKShowScrollingText.h"
@@ -38,6 +39,12 @@ class GiveDialog : public WindmillTest {
     gamekit::featureCalls().clear();
   }
   void TearDown() override {
+    // The level-up dialog a collect at the limit opened goes too: left in
+    // the popup queue it would show in a later case.
+    TillKeep::TKPopupManager::shared()->closeAll();
+    if (TillKeep::TKWinnowerLevelUpPopup::hasShared()) {
+      TillKeep::TKWinnowerLevelUpPopup::shared()->purgePopup();
+    }
     if (TKWinnowerGivePopup::existing() != nullptr) TKWinnowerGivePopup::existing()->purgePopup();
     WindmillTest::TearDown();
   }
@@ -117,9 +124,8 @@ TEST_F(GiveDialog, AtTheDailyLimitACollectOffersTheLevelUpOrTellsTheTopLevel) {
   ASSERT_NE(cell, nullptr);
   const int seen = commandsSeen("BigPinwheel");
   cell->onReiceveBtn(nullptr, 0);
-  const auto& calls = gamekit::featureCalls().calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "TKWinnowerLevelUpPopup::setType(1)"),
-            calls.end());
+  ASSERT_TRUE(TillKeep::TKWinnowerLevelUpPopup::hasShared());
+  EXPECT_EQ(TillKeep::TKWinnowerLevelUpPopup::shared()->getType(), 1);
   EXPECT_EQ(wind->getReceivedToday(), 20) << "nothing collected";
 
   wind->setLevel(5);

@@ -4,9 +4,6 @@
 #include "Controller/PetManger.h"
 #include "Model/TKNewAnimal.h"
 #include "Ext/TKPopupManager.h"
-#include "View/Dlg/Winnower/TKWFriendSelectUI.h"
-#include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
-#include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "View/Iso/TKIsoPet.h"
 #include "gamekit/doubles/FeatureManagers.h"
 
@@ -79,27 +76,8 @@ void resetDecoDialogs() {
 
 namespace TillKeep {
 
-TKWFriendSelectUI* TKWFriendSelectUI::shared() {
-  return dialog<TKWFriendSelectUI>("TKWFriendSelectUI", 2444);
-}
-void TKWFriendSelectUI::setType(int type) {
-  note("TKWFriendSelectUI::setType(" + std::to_string(type) + ")");
-}
-void TKWFriendSelectUI::setBuilding(TKIsoEntity*) { note("TKWFriendSelectUI::setBuilding"); }
 
-TKWinnowerLevelUpPopup* TKWinnowerLevelUpPopup::shared() {
-  return dialog<TKWinnowerLevelUpPopup>("TKWinnowerLevelUpPopup", 2447);
-}
-void TKWinnowerLevelUpPopup::setType(int type) {
-  note("TKWinnowerLevelUpPopup::setType(" + std::to_string(type) + ")");
-}
 
-TKWinnowerRepairPopup* TKWinnowerRepairPopup::shared() {
-  return dialog<TKWinnowerRepairPopup>("TKWinnowerRepairPopup", 2446);
-}
-void TKWinnowerRepairPopup::setType(int type) {
-  note("TKWinnowerRepairPopup::setType(" + std::to_string(type) + ")");
-}
 
 
 

@@ -18,16 +18,6 @@ void resetServiceDialogs() {
 
 namespace TillKeep {
 
-EnvelopeLayer* EnvelopeLayer::shared() {
-  static EnvelopeLayer* s_instance = new EnvelopeLayer();
-  return s_instance;
-}
-TKPopup* EnvelopeLayer::getPopup() {
-  g_calls.add("EnvelopeLayer::getPopup()");
-  return nullptr;
-}
-void EnvelopeLayer::setBuilding(TKIsoEntity* building) {
-  g_calls.add(std::string("EnvelopeLayer::setBuilding(") +
               (building != nullptr ? "building" : "null") + ")");
 }
 
