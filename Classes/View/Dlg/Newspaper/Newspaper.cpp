@@ -19,7 +19,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
-#include "View/Dlg/Activity/GlobalActivityLayer.h"
+#include "View/Dlg/GlobalActivity/GlobalActivityLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
