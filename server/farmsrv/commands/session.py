@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import giftbox, tenday, vip
+from . import giftbox, jigsaw, tenday, vip
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -103,6 +103,7 @@ class LoginNew(Command):
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
                               rules, now)
+        answer = jigsaw.with_jigsaw(answer, player, rules, now)
         return {"login": login,
                 "loadgame": giftbox.with_giftbox(answer, state.store, player, rules, now)}
 
@@ -119,6 +120,7 @@ class LoadGame(Command):
         vip.sync_on_load(state.player, rules, now)
         answer = vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
                               state.player, rules, now)
+        answer = jigsaw.with_jigsaw(answer, state.player, rules, now)
         return giftbox.with_giftbox(answer, state.store, state.player, rules, now)
 
 
