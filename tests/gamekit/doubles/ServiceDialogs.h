@@ -10,7 +10,6 @@
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/Gift/EnvelopeLayer.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
-#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
 
 namespace gamekit {
