@@ -455,13 +455,16 @@ TEST_F(JigsawServer, WithoutPlayTimesAStepCostsOneCashAfterTheQuestion) {
     ASSERT_TRUE(settled());
   }
   ASSERT_EQ(jigsaw()->getHavetimesCnt(), 0);
+  // (A step's reward may be cash: counted from here.)
+  const int cash = player()->points;
+  ASSERT_GE(cash, 2);
   const int square = jigsaw()->getNowStep();
   tapSquare(square);
   pump.step(10, 1.0 / 60);
   TKJigsawWarn* warn = TKJigsawWarn::shared();
   ASSERT_EQ(gamekit::currentPopup(), warn) << "the question replaces the board";
   EXPECT_EQ(warn->getMode(), 3);
-  EXPECT_EQ(player()->points, 3) << "nothing paid yet";
+  EXPECT_EQ(player()->points, cash) << "nothing paid yet";
   // Closed: the board comes back, nothing taken, no step.
   warn->onCloseClick(nullptr, 0);
   pump.step(20, 1.0 / 60);
@@ -471,22 +474,26 @@ TEST_F(JigsawServer, WithoutPlayTimesAStepCostsOneCashAfterTheQuestion) {
   pump.step(10, 1.0 / 60);
   warn->onforbidClick();
   warn->onOkClick();
-  EXPECT_EQ(player()->points, 2);
+  EXPECT_EQ(player()->points, cash - 1);
   EXPECT_EQ(TKStaticData::shared()->getJigSawInt("WarnCase3", 0), 1);
   ASSERT_TRUE(settled());
   EXPECT_NE(lastBodyWith("walkTo").find("\"useCash\":1"), std::string::npos);
-  EXPECT_EQ(player()->points, 2) << "the server took the same";
+  // The server took the same (its reward of the step may bring 1 cash).
+  const int afterPaid = player()->points;
+  EXPECT_TRUE(afterPaid == cash - 1 || afterPaid == cash) << afterPaid;
   // Remembered: the next paid step asks nothing.
   tapSquare(jigsaw()->getNowStep());
-  EXPECT_EQ(player()->points, 1);
+  EXPECT_EQ(player()->points, afterPaid - 1);
   ASSERT_TRUE(settled());
-  EXPECT_EQ(player()->points, 1);
+  EXPECT_TRUE(player()->points == afterPaid - 1 || player()->points == afterPaid);
   // Without cash: the recharge dialog, no step.
+  const int serverCash = player()->points;
   player()->points = 0;
   const int at = jigsaw()->getNowStep();
   tapSquare(at);
   EXPECT_EQ(gamekit::rechargeCashOpenings(), 1);
   EXPECT_EQ(jigsaw()->getNowStep(), at);
+  EXPECT_EQ(serverLogin()->valueForKey("points")->intValue(), serverCash);
 }
 
 TEST_F(JigsawServer, BuyingASquareConfirmedDirectAndRefused) {
@@ -526,8 +533,8 @@ TEST_F(JigsawServer, BuyingASquareConfirmedDirectAndRefused) {
   tapSquare(22);
   EXPECT_TRUE(board->isInPut(22));
   EXPECT_EQ(jigsaw()->getTrainingCultureCnt(), "0");
-  EXPECT_NE(lastBodyWith("buyPieceByMoney").find("\"useAward\":500"), std::string::npos);
   ASSERT_TRUE(settled());
+  EXPECT_NE(lastBodyWith("buyPieceByMoney").find("\"useAward\":500"), std::string::npos);
   gamekit::resetPopupManager();  // the refusal's error dialog
   EXPECT_FALSE(board->isInPut(22));
   EXPECT_EQ(jigsaw()->getTrainingCultureCnt(), "500");

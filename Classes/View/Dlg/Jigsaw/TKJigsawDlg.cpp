@@ -921,21 +921,21 @@ void TKJigsawDlg::sendPlay(TKNetCommand* command, int cashTaken) {
   undo->keep(this);
   undo->keep(jigsaw);
   undo->onReply = [this, jigsaw](TKNetResult* reply) {
+    if (m_pending > 0) --m_pending;
     CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
     if (data == nullptr) return;
     for (const char* key : {"points", "coin", "exp"}) takeFigure(data, key);
     jigsaw->takeReply(data);
     if (session() != nullptr && session()->jigsaw == jigsaw) redrawIfShown();
   };
+  // A refusal, or the command dropped unsent.
   undo->onRefused = [this, jigsaw, before, cashTaken](TKNetResult*) {
+    if (m_pending > 0) --m_pending;
     if (cashTaken > 0) {
       if (TKPlayer* p = player()) p->updatePlayerData("points", cashTaken);
     }
     restore(jigsaw, before);
     if (session() != nullptr && session()->jigsaw == jigsaw) redrawIfShown();
-  };
-  undo->onGone = [this]() {
-    if (m_pending > 0) --m_pending;
   };
   undo->attachTo(command);
   jigsaw->release();
