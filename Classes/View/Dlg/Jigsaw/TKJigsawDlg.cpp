@@ -170,10 +170,13 @@ TKJigsawDlg::TKJigsawDlg() {
   setClassName("TKJigsawDlg");
   isHelpShown = false;
   isReplayMode = false;
+  m_flights = CCArray::create();
+  m_flights->retain();
 }
 
 TKJigsawDlg::~TKJigsawDlg() {
   if (s_shared == this) s_shared = nullptr;
+  CC_SAFE_RELEASE(m_flights);
   CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
       schedule_selector(TKJigsawDlg::showAnimalBook), this);
 }
@@ -747,7 +750,8 @@ void TKJigsawDlg::playAni(std::string itemId, std::string count) {
   if (s == nullptr || petNode == nullptr) return;
   CCDictionary* reward = s->createRewardDict(itemId, atoi(count.c_str()));
   if (reward == nullptr) return;
-  reward->retain();
+  // Kept for the flight (its end may never come when the scene goes).
+  m_flights->addObject(reward);
   CCPoint start = petNode->getPosition();
   if (CCNode* parent = petNode->getParent()) start = parent->convertToWorldSpace(start);
   BuildingUtil::buildingCollect(
@@ -759,7 +763,7 @@ void TKJigsawDlg::playAni(std::string itemId, std::string count) {
 void TKJigsawDlg::removeBack(CCNode*, void* data) {
   // The flight only shows the reward: the server credits it, and the move's
   // answer brings the player's figures.
-  if (auto* reward = static_cast<CCDictionary*>(data)) reward->release();
+  if (auto* reward = static_cast<CCDictionary*>(data)) m_flights->removeObject(reward);
 }
 
 void TKJigsawDlg::buySetp(int square) {

@@ -119,6 +119,7 @@ class TKJigsawDlg : public TKJigsawDlgBase {
   bool isHelpShown = false;
   bool isReplayMode = false;
   int m_pending = 0;
+  engine2d::CCArray* m_flights = nullptr;  // reward dictionaries in flight
 };
 
 }  // namespace TillKeep
