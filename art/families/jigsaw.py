@@ -14,9 +14,11 @@
                                   the board)
   HuaPig                          the marker: a spotted pig skeleton in the
                                   zoo animals' looks (its "Little_" idles)"""
+import math
+
 import palette as P
 from palette import darker, lighter
-from paint import circle, colour, fill_stroke, rounded_rect, star, text
+from paint import circle, colour, fill_stroke, star, text
 import kit
 import zoo
 
@@ -30,22 +32,27 @@ SHAPES = {1: (110, 97), 2: (120, 68)}
 
 def piece_path(ctx, w, h, shape):
     """A piece with its two tabs: up and down for shape 1, left and right for
-    shape 2 (neighbours have the other shape, so tabs meet notches)."""
-    m = 8
-    rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m, 6)
-    r = 9
-    if shape == 1:
-        circle(ctx, w / 2, m + 1, r)
-        circle(ctx, w / 2, h - m - 1, r)
-    else:
-        circle(ctx, m + 1, h / 2, r)
-        circle(ctx, w - m - 1, h / 2, r)
+    shape 2 (neighbours have the other shape, so tabs meet notches). One
+    path of three sub-paths, filled as their union."""
+    m, r, t = 8.0, 6.0, 9.0
+    x0, y0, x1, y1 = m, m, w - m, h - m
+    ctx.new_path()
+    ctx.new_sub_path()
+    ctx.arc(x1 - r, y0 + r, r, -math.pi / 2, 0)
+    ctx.arc(x1 - r, y1 - r, r, 0, math.pi / 2)
+    ctx.arc(x0 + r, y1 - r, r, math.pi / 2, math.pi)
+    ctx.arc(x0 + r, y0 + r, r, math.pi, 3 * math.pi / 2)
+    ctx.close_path()
+    tabs = ((w / 2, y0 + 1), (w / 2, y1 - 1)) if shape == 1 else ((x0 + 1, h / 2), (x1 - 1, h / 2))
+    for cx, cy in tabs:
+        ctx.new_sub_path()
+        ctx.arc(cx, cy, t, 0, 2 * math.pi)
+        ctx.close_path()
 
 
 def locked(shape):
     def draw(ctx, w, h):
         piece_path(ctx, w, h, shape)
-        ctx.set_fill_rule(0)
         fill_stroke(ctx, P.UI_CREAM_DARK, P.UI_BROWN, 2)
         star(ctx, w / 2, h / 2, 10, 4, 5)
         fill_stroke(ctx, lighter(P.WOOD[1], 0.2), P.WOOD[2], 1)

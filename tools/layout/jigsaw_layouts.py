@@ -66,11 +66,11 @@ def jigsaw_dlg():
             label(side, 555, 300, 40, 18, member="tipLb2"),
             label(side, 515, 300, 40, 18, member="tipLb3"),
             hidden(label(side, 480, 200, 30, 18, member="compleLb")),
-            label(side, 460, 300, 36, 20, member="trainiglb"),
-            layer(710, 410, 240, 24, member="trainigLayer", children=[
+            label(side, 470, 300, 36, 20, member="trainiglb"),
+            layer(710, 400, 240, 24, member="trainigLayer", children=[
                 panel("sProgressBarbg1.png", 120, 12, 240, 24), bar_fill(4, 12)]),
-            label(side, 422, 120, 30, 18, member="trainigProLb"),
-            label(975, 422, 60, 30, 22, member="trainigProCnt"),
+            label(side, 412, 120, 30, 18, member="trainigProLb", colour=WHITE),
+            label(975, 412, 60, 30, 22, member="trainigProCnt"),
         ] + stars),
         label(side, 370, 320, 40, 25, member="stepNumberLb"),
         button(side, 280, 220, 70, "greenNormalBtn.png", "onRestClick", member="restbtn"),

@@ -100,6 +100,20 @@ CCSize shapeSize(int index) {
   return buttonImage[index] == 1 ? CCSize(110, 97) : CCSize(120, 68);
 }
 
+// A square button of square index `index` with the look `image` for its
+// normal and highlighted states, at its shape's size.
+CCControlButton* makeSquare(const std::string& image, int index) {
+  TKTextureController* textures = TKTextureController::shared();
+  CCControlButton* button = CCControlButton::create(textures->createScale9Sprite(image.c_str()));
+  for (CCControlState state : {CCControlStateNormal, CCControlStateHighlighted}) {
+    if (CCScale9Sprite* look = textures->createScale9Sprite(image.c_str())) {
+      button->setBackgroundSpriteForState(look, state);
+    }
+  }
+  button->setPreferredSize(shapeSize(index));
+  return button;
+}
+
 TKAnimalDefault* animalRow(const std::string& animalId) {
   if (animalId.empty()) return nullptr;
   return dynamic_cast<TKAnimalDefault*>(TKDatabaseDefault::shared()->objectForKey(animalId));
@@ -331,15 +345,9 @@ void TKJigsawDlg::onNullPuzzle(bool fromPaging) {
   itemLayer->removeAllChildrenWithCleanup(true);
   if (m_nodeLayer != nullptr) m_nodeLayer->removeAllChildrenWithCleanup(true);
   petNode = nullptr;
-  TKTextureController* textures = TKTextureController::shared();
   for (int i = 0; i < kSquares; ++i) {
     const std::string image = buttonImage[i] == 1 ? "puzzle1.png" : "puzzle2.png";
-    CCControlButton* button = CCControlButton::create(textures->createScale9Sprite(image.c_str()));
-    if (CCSpriteFrame* frame = textures->createSpriteFrameTryFromSheet(image.c_str())) {
-      button->setBackgroundSpriteFrameForState(frame, CCControlStateNormal);
-      button->setBackgroundSpriteFrameForState(frame, CCControlStateHighlighted);
-    }
-    button->setPreferredSize(shapeSize(i));
+    CCControlButton* button = makeSquare(image, i);
     button->setPosition(squarePosition(i + 1));
     pieceButtons[i] = button;
     itemLayer->addChild(button);
@@ -387,17 +395,11 @@ void TKJigsawDlg::onChangeClick(int direction) {
 void TKJigsawDlg::createKeyPuzzle() {
   TKGameJigsaw* jigsaw = model();
   if (jigsaw == nullptr || itemLayer == nullptr) return;
-  TKTextureController* textures = TKTextureController::shared();
   for (int i = 0; i < kSquares; ++i) {
     std::string image = buttonImage[i] == 1 ? "puzzle1.png" : "puzzle2.png";
     if (i == 0) image = "dispuzzle1.png";
-    CCControlButton* button = CCControlButton::create(textures->createScale9Sprite(image.c_str()));
+    CCControlButton* button = makeSquare(image, i);
     pieceButtons[i] = button;
-    button->setPreferredSize(shapeSize(i));
-    if (CCSpriteFrame* frame = textures->createSpriteFrameTryFromSheet(image.c_str())) {
-      button->setBackgroundSpriteFrameForState(frame, CCControlStateNormal);
-      button->setBackgroundSpriteFrameForState(frame, CCControlStateHighlighted);
-    }
     button->addTargetWithActionForControlEvents(
         this, cccontrol_selector(TKJigsawDlg::onTouchDonw), CCControlEventTouchUpInside);
     button->setPosition(squarePosition(i + 1));
