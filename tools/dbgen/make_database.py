@@ -117,6 +117,19 @@ SERVER_GROUPS = [
     # The slot machine's wheel: its twelve cells in wheel order, each an
     # item and count, and the weight the server draws the stop cell with.
     ('LotteryPrize', 'item count weight'),
+    # The jigsaw's animal pages in paging order (`page`): the animal won with
+    # a finished page, its character and the text the board shows beside
+    # it (`xiyou`).
+    ('JigsawPage', 'animal page character xiyou'),
+    # The squares of a jigsaw page (1-36, the same on every page): `c` (square
+    # 2's tenth is the replay price), `p` the cash price of the square,
+    # `rp1`/`rp2` the rewards of a first / a later arrival ("item|count|weight"
+    # triples), `exp` the experience and `t` the culture points of an arrival.
+    ('JigsawSquare', 'square c p rp1 rp2 exp t'),
+    # The jigsaw's rules: open from `level`; `times` play times at most,
+    # refilled `refresh` seconds after the first step from a full stock;
+    # `exchange` culture points buy one square.
+    ('JigsawRule', 'level times refresh exchange'),
 ]
 
 ATTR_ENTITIES = {'"': '&quot;', '\n': '&#10;', '\r': '&#13;', '\t': '&#9;'}

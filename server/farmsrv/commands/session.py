@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import envelopes, giftbox, tenday, tutorial, vip, windmill_help
+from . import envelopes, giftbox, jigsaw, tenday, tutorial, vip, windmill_help
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -108,6 +108,7 @@ class LoginNew(Command):
                               rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, player, now)
         envelopes.report_gears_once(player, answer)
+        answer = jigsaw.with_jigsaw(answer, player, rules, now)
         return {"login": login,
                 "loadgame": giftbox.with_giftbox(answer, state.store, player, rules, now)}
 
@@ -126,6 +127,7 @@ class LoadGame(Command):
                               state.player, rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, state.player, now)
         envelopes.report_gears_once(state.player, answer)
+        answer = jigsaw.with_jigsaw(answer, state.player, rules, now)
         return giftbox.with_giftbox(answer, state.store, state.player, rules, now)
 
 

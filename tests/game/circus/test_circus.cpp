@@ -18,6 +18,7 @@
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
+#include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/NotifyUtil.h"
@@ -38,7 +39,8 @@
 #include "gamekit/RechargeProbe.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "gamekit/doubles/ServiceDialogs.h"
-#include "gamekit/doubles/TKGameJigsaw.h"
+#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
+#include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 
 namespace {
@@ -231,6 +233,7 @@ class CircusServer : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     if (TKCircusLayer::hasShared()) TKCircusLayer::shared()->purgePopup();
     if (TKNewBoxLayer::hasShared()) TKNewBoxLayer::shared()->purgePopup();
     if (TKNewCircusLayer::hasShared()) TKNewCircusLayer::shared()->purgePopup();
+    if (TKJigsawDlg::hasShared()) TKJigsawDlg::shared()->purgePopup();
     stopServer();
     resetTreasure();
     gamekit::resetIsoStage();
@@ -558,35 +561,51 @@ TEST_F(CircusServer, TheJigsawEntryChecksItsPuzzleItsLevelAndItsRefresh) {
   ASSERT_EQ(gamekit::currentPopup(), hub);
   auto* jigsaw = dynamic_cast<TKNewCircusItem*>(hub->getTableView()->getTableView()->cellAtIndex(2));
   ASSERT_NE(jigsaw, nullptr);
+  TKGameJigsaw* model = session()->jigsaw;
+  // The record as the game holds it: `pages` animal pages ("" none), its
+  // play-time refresh due now or in an hour.
+  auto record = [&](const std::string& pages, bool refreshDue) {
+    CCDictionary* times = CCDictionary::create();
+    times->setObject(CCString::create(refreshDue ? "0"
+                                                 : std::to_string(CommUtil::getCurrentTime() + 3600)),
+                     "nexttime");
+    CCDictionary* data = CCDictionary::create();
+    data->setObject(times, "record");
+    data->setObject(CCString::create(pages), "canPlay");
+    model->setData(data);
+  };
+  const std::string twoPages = "10051|0|10038|0";
   const struct {
     const char* name;
-    std::string animal;
+    std::string pages;
     bool refresh;
     int level;
     std::string floated;
-    int refreshes;
-    std::vector<std::string> dialogs;
+    int pagesAfter;  // the server's three pages once it refreshed the record
+    bool board;
   } cases[] = {
-      {"no puzzle", "", false, 10, text("comingsoon"), 0, {}},
-      {"below ten", "10020", false, 9,
-       TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"), 0, {}},
-      {"refresh due", "10020", true, 10, "", 1, {}},
-      {"the board", "10020", false, 10, "", 0, {"TKJigsawDlg::getPopup()"}},
+      {"no puzzle", "", false, 10, text("comingsoon"), 0, false},
+      {"one page only", "10051|0", false, 10, text("comingsoon"), 1, false},
+      {"below ten", twoPages, false, 9,
+       TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"), 2, false},
+      {"refresh due", twoPages, true, 10, "", 3, false},
+      {"the board", twoPages, false, 10, "", 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     gamekit::resetScrollingTexts();
-    gamekit::resetServiceDialogs();
-    gamekit::setJigsawRecord(c.animal, c.refresh);
+    record(c.pages, c.refresh);
     player()->level = c.level;
     jigsaw->onShowBtnClick(nullptr, 0);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(gamekit::scrollingTexts().empty() ? std::string() : gamekit::scrollingTexts().back(),
               c.floated);
-    EXPECT_EQ(gamekit::jigsawRefreshes(), c.refreshes);
-    EXPECT_EQ(gamekit::serviceDialogCalls(), c.dialogs);
-    EXPECT_EQ(gamekit::currentPopup(), hub);  // the hub stays
+    EXPECT_EQ(model->getPageCnt(), c.pagesAfter);
+    EXPECT_EQ(TKJigsawDlg::hasShared(), c.board);
+    // The board takes the hub's place.
+    EXPECT_EQ(gamekit::currentPopup(), c.board ? static_cast<TKPopup*>(TKJigsawDlg::shared())
+                                               : static_cast<TKPopup*>(hub));
   }
-  gamekit::setJigsawRecord("", false);
 }
 
 TEST_F(CircusServer, TheMonkeysBoxPaidForAgainAndARandomPickPaidByTheServer) {

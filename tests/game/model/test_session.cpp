@@ -11,7 +11,7 @@
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
-#include "gamekit/doubles/TKGameJigsaw.h"
+#include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 
 using namespace TillKeep;
@@ -22,7 +22,6 @@ using engine2d::CCString;
 namespace {
 
 TEST(GameSession, FreshRecord) {
-  int jigsaws = gamekit::jigsawCreated();
   TKGameSession* session = TKGameSession::create();
   ASSERT_NE(nullptr, session);
   EXPECT_FALSE(session->isUserGuideStarted());
@@ -43,8 +42,9 @@ TEST(GameSession, FreshRecord) {
   ASSERT_NE(nullptr, session->signInAwardImages);
   EXPECT_EQ(0u, session->signInAwardImages->count());
   EXPECT_NE(nullptr, session->vip);
-  EXPECT_EQ(jigsaws + 1, gamekit::jigsawCreated());
-  EXPECT_NE(nullptr, session->jigsaw);
+  ASSERT_NE(nullptr, session->jigsaw);
+  EXPECT_EQ(-1, session->jigsaw->getAniIndex()) << "a new session's jigsaw shows no page yet";
+  EXPECT_EQ(0, session->jigsaw->getPageCnt());
   EXPECT_NE(nullptr, session->rechargeActivity);
 }
 

@@ -18,7 +18,8 @@
 #include "gamekit/GuiProbe.h"
 #include "Controller/TKCharmRankController.h"
 #include "Controller/TKCircusManager.h"
-#include "gamekit/doubles/TKGameJigsaw.h"
+#include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
+#include "View/Dlg/Jigsaw/mod/TKJigsawUserData.h"
 #include "gamekit/GiftState.h"
 #include "Controller/TKGlobalActivityController.h"
 #include "gamekit/ActivityKit.h"
@@ -260,7 +261,7 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
         "albumPlayers":[{"gameuid":"61"}]},
       "gifts":{"albumPlayers":[{"gameuid":"62"}]},"conGift":{"c":"1"},
       "gearData":{"g":"1"},"gearAlbum":[{"gameuid":"63"}],
-      "circusData":{"buyNum":"4","boxDetail":"100021:500,monkey","lastOpenType":"2"},"CharmRank":{"awardConfig":{"1":{"item":"100020:5"},"5":{"item":"100021:9"}}},"JigsawPuzzle":{"j":"1"},
+      "circusData":{"buyNum":"4","boxDetail":"100021:500,monkey","lastOpenType":"2"},"CharmRank":{"awardConfig":{"1":{"item":"100020:5"},"5":{"item":"100021:9"}}},"JigsawPuzzle":{"record":{"havetimes":"3","allTimes":"5"},"canPlay":"10051|0|10038|1"},
       "tradelist":{"0":{"dataid":"1"},"ad_cdstart":"11","point_time":"12"}})"));
   TillKeep::TKGameSession* s = session();
   EXPECT_EQ(s->paylevel, 3);
@@ -321,7 +322,9 @@ TEST_F(LoginLoadTest, SessionFieldsOfTheLoad) {
   EXPECT_TRUE(TillKeep::TKTreasureController::share()->OpenMonkey);
   // No record in the load: the manager keeps none.
   EXPECT_EQ(TillKeep::TKMonkeyManager::shared()->getMonkeyInfo(), nullptr);
-  EXPECT_GE(gamekit::jigsawFilled(), 1);
+  ASSERT_EQ(s->jigsaw->getPageCnt(), 2);
+  EXPECT_EQ(s->jigsaw->getAnimalId(1), "10038");
+  EXPECT_EQ(s->jigsaw->getHavetimesCnt(), 3);
 }
 
 TEST_F(LoginLoadTest, SmallRulesOfTheLoad) {

@@ -9,7 +9,6 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/ServiceDialogs.h"
-#include "gamekit/doubles/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/VisitorDialogs.h"
@@ -46,7 +45,6 @@ void VisitorTest::SetUp() {
   gamekit::resetFeatureManagers();
   gamekit::resetPopupManager();
   gamekit::resetConfirmLayer();
-  gamekit::setJigsawRecord("", false);
   resetManager();
 }
 
@@ -63,7 +61,6 @@ void VisitorTest::TearDown() {
   // Commands a case sent have no server to answer them: their failures
   // must not reach the next case.
   TillKeep::TKNetController::purgeShared();
-  gamekit::setJigsawRecord("", false);
   TKGameController::shared()->setNeighbor(nullptr);
   TKGameController::shared()->setPetMessageArr(nullptr);
   TKGameObjectManager::shared()->reset();

@@ -44,7 +44,8 @@
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/ServiceDialogs.h"
-#include "gamekit/doubles/TKGameJigsaw.h"
+#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
+#include "View/Dlg/Jigsaw/mod/TKGameJigsaw.h"
 #include "gamekit/GiftState.h"
 #include "gamekit/ActivityKit.h"
 #include "gamekit/doubles/VisitorDialogs.h"
@@ -103,6 +104,18 @@ class ServiceBuildings : public visitortest::VisitorTest {
     return TKLocalization::sharedLocalization()->getRawText(key);
   }
   const std::vector<std::string>& dialogs() { return gamekit::serviceDialogCalls(); }
+  // The session's jigsaw with two animal pages (or none), its play-time
+  // refresh due now or in an hour.
+  void jigsawRecord(bool pages, bool refreshDue) {
+    const std::string next =
+        refreshDue ? "0" : std::to_string(CommUtil::getCurrentTime() + 3600);
+    CCDictionary* record = CCDictionary::create();
+    record->setObject(CCString::create(next), "nexttime");
+    CCDictionary* data = CCDictionary::create();
+    data->setObject(record, "record");
+    data->setObject(CCString::create(pages ? "10051|0|10038|0" : ""), "canPlay");
+    session()->jigsaw->setData(data);
+  }
   void makeVip(int dailyPoints) {
     TKGameVip* vip = session()->vip;
     vip->getUserData()->vipEndTime = CommUtil::getCurrentTime() + 3600;
@@ -446,6 +459,7 @@ TEST_F(ServiceBuildings, VipDailyPointsOnceThenTheDialog) {
 }
 
 TEST_F(ServiceBuildings, JigsawRules) {
+  ScopedSigningKey key;  // the board's page request waits instead of failing
   TKStaticData* settings = TKStaticData::shared();
   const int saved = settings->getJigGuideInt("Guide", 0);
   settings->setJigGuideInt("Guide", 0);
@@ -455,7 +469,7 @@ TEST_F(ServiceBuildings, JigsawRules) {
   EXPECT_FALSE(jigsaw->getArrow()->isVisible()) << "hidden below level 10";
   jigsaw->onClick();
   EXPECT_EQ(floated(), text("comingsoon"));
-  gamekit::setJigsawRecord("30001", false);
+  jigsawRecord(true, false);
   jigsaw->onClick();
   EXPECT_EQ(floated(), TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"));
   EXPECT_EQ(settings->getJigGuideInt("Guide", 0), 0) << "the arrow stays";
@@ -465,13 +479,15 @@ TEST_F(ServiceBuildings, JigsawRules) {
   jigsaw->onClick();
   EXPECT_FALSE(jigsaw->getArrow()->isVisible());
   EXPECT_EQ(settings->getJigGuideInt("Guide", 0), 1);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"TKJigsawDlg::getPopup()"});
+  ASSERT_TRUE(TKJigsawDlg::hasShared());
+  EXPECT_EQ(gamekit::currentPopup(), TKJigsawDlg::shared()) << "the board opens";
   EXPECT_EQ(building(200036)->getArrow(), nullptr) << "no arrow once the guide ran";
-  gamekit::resetServiceDialogs();
-  gamekit::setJigsawRecord("30001", true);
+  gamekit::resetPopupManager();
+  TKJigsawDlg::shared()->purgePopup();
+  jigsawRecord(true, true);
   jigsaw->onClick();
-  EXPECT_EQ(gamekit::jigsawRefreshes(), 1);
-  EXPECT_TRUE(dialogs().empty()) << "the record refreshes first";
+  EXPECT_FALSE(TKJigsawDlg::hasShared()) << "the record refreshes first";
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
   settings->setJigGuideInt("Guide", saved);
 }
 

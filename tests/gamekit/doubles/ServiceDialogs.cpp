@@ -21,13 +21,4 @@ namespace TillKeep {
               (building != nullptr ? "building" : "null") + ")");
 }
 
-TKJigsawDlg* TKJigsawDlg::shared() {
-  static TKJigsawDlg* s_instance = new TKJigsawDlg();
-  return s_instance;
-}
-TKPopup* TKJigsawDlg::getPopup() {
-  g_calls.add("TKJigsawDlg::getPopup()");
-  return nullptr;
-}
-
 }  // namespace TillKeep

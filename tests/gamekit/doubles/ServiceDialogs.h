@@ -9,7 +9,6 @@
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
-#include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
 
 namespace gamekit {
