@@ -15,10 +15,3 @@ void resetServiceDialogs() {
   g_calls.clear();
 }
 }  // namespace gamekit
-
-namespace TillKeep {
-
-              (building != nullptr ? "building" : "null") + ")");
-}
-
-}  // namespace TillKeep
