@@ -20,6 +20,7 @@
 
 using namespace engine2d;
 using namespace TillKeep;
+using tutorialtest::session;
 
 namespace {
 
@@ -86,19 +87,23 @@ class ClickFilter : public tutoractions::TutorTest {
 };
 
 TEST_F(ClickFilter, OnlyTapsNearTheArrowReachTheGame) {
+  TKTutorialClickFilter* filter = TKTutorialClickFilter::shared();
   const CCPoint spot = showArrowOnBakery();
   const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
   const CCPoint away = farFrom(spot, reach * 1.5f);
-  EXPECT_TRUE(tapReachesGame(spot));
-  EXPECT_TRUE(tapReachesGame(CCPoint(spot.x + reach * 0.6f, spot.y - reach * 0.6f)));
+  EXPECT_TRUE(filter->allows(spot));
+  EXPECT_TRUE(filter->allows(CCPoint(spot.x + reach * 0.6f, spot.y - reach * 0.6f)));
+  EXPECT_FALSE(filter->allows(CCPoint(spot.x + reach * 0.8f, spot.y - reach * 0.8f)));
+  // Through the GL view: a tap far from the arrow is swallowed before any
+  // handler of the game sees it.
   EXPECT_FALSE(tapReachesGame(away));
-  // A swallowed touch is not handed on when it moves or ends either.
-  EXPECT_EQ(counter->touches, 2);
+  EXPECT_EQ(counter->touches, 0);
 
   // The arrow gone (the player tapped its target): the step points at
   // nothing, every tap is free.
   TKTANewManager::shared()->removeArrow();
   EXPECT_TRUE(tapReachesGame(away));
+  EXPECT_EQ(counter->touches, 1);
 }
 
 TEST_F(ClickFilter, EveryTapIsFreeOutsideTheTutorialOrWhileADialogShows) {
