@@ -22,10 +22,11 @@ namespace {
 bool hasChildren(CCNode* node) { return node != nullptr && node->getChildrenCount() > 0; }
 
 bool shownOnStage(CCNode* node) {
+  if (node == nullptr || node->getParent() == nullptr) return false;
   for (CCNode* n = node; n != nullptr; n = n->getParent()) {
     if (!n->isVisible()) return false;
   }
-  return node != nullptr && node->isRunning();
+  return true;
 }
 
 // Something that takes the taps itself is up: a dialog, the tap menu, the

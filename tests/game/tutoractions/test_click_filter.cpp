@@ -43,22 +43,27 @@ class ClickFilter : public tutoractions::TutorTest {
     tutoractions::TutorTest::TearDown();
   }
 
-  // A tap at a point of the design resolution, entered in window pixels.
+  // A tap at a point of the design resolution, handed to the director's
+  // touch dispatcher as the GL view hands it on.
   bool tapReachesGame(const CCPoint& p) {
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    const CCRect& port = view->getViewPortRect();
-    const float wx = p.x * view->getScaleX() + port.origin.x;
-    const float wy = p.y * view->getScaleY() + port.origin.y;
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(1, p.x, size.height - p.y);  // window points, y down
+    CCSet* touches = new CCSet();
+    touches->autorelease();
+    touches->addObject(touch);
+    touch->release();
     const int before = counter->touches;
-    testkit::tapAt(view, wx, wy, 1, view->getFrameSize().height);
+    dispatcher->touchesBegan(touches, nullptr);
+    dispatcher->touchesEnded(touches, nullptr);
     return counter->touches > before;
   }
 
-  // The arrow of the newbie registry on a bakery at (20, 30); returns the
+  // The arrow of the newbie registry on the neighbour's spot; returns the
   // screen point of the grid point the arrow stands on.
-  CCPoint showArrowOnBakery() {
-    tutorialtest::place(230013, 20, 30, 3, 3);
-    TKTANewManager::shared()->performAction("showArrow:230013,0");
+  CCPoint showArrowOnSpot() {
+    TKTANewManager::shared()->performAction("showArrow:Bush,none");
     auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"));
     EXPECT_NE(arrow, nullptr);
     EXPECT_NE(arrow == nullptr ? nullptr : arrow->getArrow(), nullptr);
@@ -88,7 +93,7 @@ class ClickFilter : public tutoractions::TutorTest {
 
 TEST_F(ClickFilter, OnlyTapsNearTheArrowReachTheGame) {
   TKTutorialClickFilter* filter = TKTutorialClickFilter::shared();
-  const CCPoint spot = showArrowOnBakery();
+  const CCPoint spot = showArrowOnSpot();
   const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
   const CCPoint away = farFrom(spot, reach * 1.5f);
   EXPECT_TRUE(filter->allows(spot));
@@ -107,7 +112,7 @@ TEST_F(ClickFilter, OnlyTapsNearTheArrowReachTheGame) {
 }
 
 TEST_F(ClickFilter, EveryTapIsFreeOutsideTheTutorialOrWhileADialogShows) {
-  const CCPoint spot = showArrowOnBakery();
+  const CCPoint spot = showArrowOnSpot();
   const CCPoint away = farFrom(spot, TKTutorialClickFilter::kArrowReach * mapScale() * 1.5f);
   ASSERT_FALSE(tapReachesGame(away));
 
@@ -169,7 +174,7 @@ TEST_F(ClickFilter, TheStepMachineSetsTheFilterUpAndTakesItAway) {
   TKNewTutorialManager::shared()->start();
   TKNewTutorialManager::shared()->stop();
   EXPECT_FALSE(TKTutorialClickFilter::shared()->isEnabled());
-  const CCPoint spot = showArrowOnBakery();
+  const CCPoint spot = showArrowOnSpot();
   EXPECT_TRUE(tapReachesGame(farFrom(spot, TKTutorialClickFilter::kArrowReach * mapScale() * 1.5f)));
 }
 
