@@ -40,6 +40,7 @@ class ClickFilter : public tutoractions::TutorTest {
     CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(counter);
     CC_SAFE_RELEASE_NULL(counter);
     TKTAConfig::shared()->setAction("Gui,-1");
+    TKTANewManager::shared()->removeArrow();  // stopping the registry leaves it on the map
     tutoractions::TutorTest::TearDown();
   }
 
