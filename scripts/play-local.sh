@@ -12,8 +12,10 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PORT_FILE=$(mktemp)
 rm -f "$PORT_FILE"
 # --control: the developer panel places objects through the loopback control
-# requests until the shop can buy them.
+# requests until the shop can buy them. --newbie-tutorial: a device id the
+# server has not seen gets the tutorial's farm and starts the newbie tutorial.
 python3 "$ROOT/server/farmserver.py" --data-dir "$DATA_DIR" --port 0 --port-file "$PORT_FILE" --control \
+  --newbie-tutorial \
   >>"$DATA_DIR/server.log" 2>&1 &
 SERVER=$!
 stop_server() {

@@ -14,6 +14,7 @@
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "NewTutorial/TKTANewManager.h"
+#include "NewTutorial/TKTutorialClickFilter.h"
 #include "Tutorial/TKNewTutorialScript.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetCommand.h"
@@ -122,6 +123,7 @@ void TKNewTutorialManager::start() {
   curStep = 0;
   paused = false;
   updateStateArr();
+  TKTutorialClickFilter::shared()->enable();
 }
 
 void TKNewTutorialManager::stop() {
@@ -130,6 +132,7 @@ void TKNewTutorialManager::stop() {
   paused = true;
   curStep = -1;
   initStateArr();
+  TKTutorialClickFilter::shared()->disable();
   TKTANewManager::stop();
   loggedSteps.clear();
   loggedMsgs.clear();

@@ -1,0 +1,182 @@
+// While the newbie tutorial runs, a tap reaches the game only where the
+// current step points: near the tutorial arrow, on the HUD button the click
+// permission "Gui" names, or anywhere while a dialog is up. Taps go through
+// the GL view and the touch dispatcher, as the window enters them.
+
+#include <string>
+
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKTAConfig.h"
+#include "Ext/TKPopupManager.h"
+#include "NewTutorial/TKTANewManager.h"
+#include "NewTutorial/TKTutorialClickFilter.h"
+#include "TutorActionsEnv.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
+#include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
+#include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "testkit/TouchInput.h"
+
+using namespace engine2d;
+using namespace TillKeep;
+using tutorialtest::session;
+
+namespace {
+
+class ClickFilter : public tutoractions::TutorTest {
+ protected:
+  void SetUp() override {
+    tutoractions::TutorTest::SetUp();
+    closeTapMenuLayer();  // in the game the tap menu's layer is there only while it shows
+    counter = testkit::TouchCountingLayer::create();
+    counter->retain();
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(counter, 0, true);
+    session()->useGuide1 = 1;
+    TKTutorialClickFilter::shared()->enable();
+  }
+  void TearDown() override {
+    TKTutorialClickFilter::shared()->disable();
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(counter);
+    CC_SAFE_RELEASE_NULL(counter);
+    TKTAConfig::shared()->setAction("Gui,-1");
+    TKTANewManager::shared()->removeArrow();  // stopping the registry leaves it on the map
+    tutoractions::TutorTest::TearDown();
+  }
+
+  // A tap at a point of the design resolution, handed to the director's
+  // touch dispatcher as the GL view hands it on.
+  bool tapReachesGame(const CCPoint& p) {
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(1, p.x, size.height - p.y);  // window points, y down
+    CCSet* touches = new CCSet();
+    touches->autorelease();
+    touches->addObject(touch);
+    touch->release();
+    const int before = counter->touches;
+    dispatcher->touchesBegan(touches, nullptr);
+    dispatcher->touchesEnded(touches, nullptr);
+    return counter->touches > before;
+  }
+
+  // The arrow of the newbie registry on the neighbour's spot; returns the
+  // screen point of the grid point the arrow stands on.
+  CCPoint showArrowOnSpot() {
+    TKTANewManager::shared()->performAction("showArrow:Bush,none");
+    auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"));
+    EXPECT_NE(arrow, nullptr);
+    EXPECT_NE(arrow == nullptr ? nullptr : arrow->getArrow(), nullptr);
+    CCNode* container = UIUtil::getContainerByTag(1400);
+    return container->convertToWorldSpace(TKMap::gridToOpengl(arrow->getGridX(), arrow->getGridY()));
+  }
+
+  // A point of the window at least `away` points from `p`.
+  static CCPoint farFrom(const CCPoint& p, float away) {
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    for (const CCPoint& q : {CCPoint(2, 2), CCPoint(size.width - 2, 2),
+                             CCPoint(2, size.height - 2), CCPoint(size.width - 2, size.height - 2)}) {
+      if (ccpDistance(p, q) >= away) return q;
+    }
+    return CCPoint(p.x + away, p.y + away);
+  }
+
+  float mapScale() {
+    CCNode* c = UIUtil::getContainerByTag(1400);
+    const CCPoint a = c->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint b = c->convertToWorldSpace(CCPoint(1, 0));
+    return ccpDistance(a, b);
+  }
+
+  testkit::TouchCountingLayer* counter = nullptr;
+};
+
+TEST_F(ClickFilter, OnlyTapsNearTheArrowReachTheGame) {
+  TKTutorialClickFilter* filter = TKTutorialClickFilter::shared();
+  const CCPoint spot = showArrowOnSpot();
+  const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
+  const CCPoint away = farFrom(spot, reach * 1.5f);
+  EXPECT_TRUE(filter->allows(spot));
+  EXPECT_TRUE(filter->allows(CCPoint(spot.x + reach * 0.6f, spot.y - reach * 0.6f)));
+  EXPECT_FALSE(filter->allows(CCPoint(spot.x + reach * 0.8f, spot.y - reach * 0.8f)));
+  // Through the GL view: a tap far from the arrow is swallowed before any
+  // handler of the game sees it.
+  EXPECT_FALSE(tapReachesGame(away));
+  EXPECT_EQ(counter->touches, 0);
+
+  // The arrow gone (the player tapped its target): the step points at
+  // nothing, every tap is free.
+  TKTANewManager::shared()->removeArrow();
+  EXPECT_TRUE(tapReachesGame(away));
+  EXPECT_EQ(counter->touches, 1);
+}
+
+TEST_F(ClickFilter, EveryTapIsFreeOutsideTheTutorialOrWhileADialogShows) {
+  const CCPoint spot = showArrowOnSpot();
+  const CCPoint away = farFrom(spot, TKTutorialClickFilter::kArrowReach * mapScale() * 1.5f);
+  ASSERT_FALSE(tapReachesGame(away));
+
+  // A dialog takes the taps itself (its buttons decide).
+  std::string name = "TutorialCaress";
+  std::string title = "title_care";
+  TKShowAniDlgLayer::shared()->setData(name, title);
+  TKPopupManager::shared()->showPopup(TKShowAniDlgLayer::shared(), true, nullptr, nullptr, true);
+  ASSERT_NE(TKPopupManager::shared()->getCurrentPopup(), nullptr);
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(away));
+  TKPopupManager::shared()->closeAll();
+  ASSERT_EQ(TKPopupManager::shared()->getCurrentPopup(), nullptr);
+  EXPECT_FALSE(TKTutorialClickFilter::shared()->allows(away));
+
+  // The tutorial over (the flag cleared): free.
+  session()->useGuide1 = 0;
+  EXPECT_TRUE(tapReachesGame(away));
+  session()->useGuide1 = 1;
+  // The filter taken away: free.
+  TKTutorialClickFilter::shared()->disable();
+  EXPECT_TRUE(tapReachesGame(away));
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(away));
+}
+
+TEST_F(ClickFilter, TheNamedHudButtonIsAllowedAndNothingElse) {
+  Gui::purgeShared();
+  Gui* gui = Gui::shared();
+  CCNode* ui = UIUtil::getContainerByTag(2100);
+  ASSERT_NE(ui, nullptr);
+  CCLayer* root = CCLayer::create();
+  ui->addChild(root);
+  gui->show(root);
+  wakeAll(root);
+  CCNode* shop = gui->getMember("shopBtn");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->isVisible());
+  const CCRect box = shop->boundingBox();
+  const CCPoint centre =
+      shop->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY()));
+  const CCPoint away = farFrom(centre, 200);
+
+  // No key set: nothing pointed at, free.
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(away));
+  TKTAConfig::shared()->setAction("Gui,ShopBtn");
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(centre));
+  EXPECT_FALSE(TKTutorialClickFilter::shared()->allows(away));
+  // "0" (stop blinking) points at nothing.
+  TKTAConfig::shared()->setAction("Gui,0");
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(away));
+  Gui::purgeShared();
+  root->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ClickFilter, TheStepMachineSetsTheFilterUpAndTakesItAway) {
+  TKTutorialClickFilter::shared()->disable();
+  TKNewTutorialManager::shared()->start();
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->isEnabled());
+  // Started twice, registered once: one stop frees the taps.
+  TKNewTutorialManager::shared()->start();
+  TKNewTutorialManager::shared()->stop();
+  EXPECT_FALSE(TKTutorialClickFilter::shared()->isEnabled());
+  const CCPoint spot = showArrowOnSpot();
+  EXPECT_TRUE(tapReachesGame(farFrom(spot, TKTutorialClickFilter::kArrowReach * mapScale() * 1.5f)));
+}
+
+}  // namespace
