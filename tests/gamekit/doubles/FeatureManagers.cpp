@@ -17,10 +17,12 @@
 namespace {
 gamekit::CallLog g_log;
 
-// The newbie tutorial is real; its entries are written to the same log.
+// The tutorials are real; their entries are written to the same log.
 [[maybe_unused]] const bool g_tutorialTraced = [] {
   TillKeep::TKNewTutorialManager::setCallObserver(
       [](const char* call) { g_log.add(std::string("TKNewTutorialManager::") + call); });
+  TillKeep::TKTutorialManager::setCallObserver(
+      [](const char* call) { g_log.add(std::string("TKTutorialManager::") + call); });
   return true;
 }();
 
@@ -61,8 +63,6 @@ namespace TillKeep {
 
 
 
-TKTutorialManager* TKTutorialManager::shared() { return single<TKTutorialManager>(); }
-void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"); }
 
 
 
@@ -91,6 +91,5 @@ void Newspaper::setbuilding(TKIsoEntity* building) {
   g_log.add(std::string("Newspaper::setbuilding(") + (building != nullptr ? "building" : "null") +
             ")");
 }
-void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 
 }  // namespace TillKeep
