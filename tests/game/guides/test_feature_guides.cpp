@@ -259,6 +259,8 @@ TEST_F(FeatureGuides, TrainGuideWalksItsScriptWithTheRealActions) {
   run(0.6f);
   bubble->ccTouchBegan(nullptr, nullptr);
   EXPECT_EQ(state(9), "step9_1");
+  EXPECT_EQ(TKPopupManager::shared()->getCurrentPopup(), nullptr);
+  closeTapMenuLayer();  // the arrow waits while the tap menu shows
   // The train may be tapped; the arrow points at it.
   frames(2);
   EXPECT_EQ(TKTAConfig::shared()->getActionState("train"), "1");
@@ -267,6 +269,9 @@ TEST_F(FeatureGuides, TrainGuideWalksItsScriptWithTheRealActions) {
   auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTAManager::shared()->actionNamed("showArrow"));
   ASSERT_NE(arrow, nullptr);
   EXPECT_NE(arrow->getArrow(), nullptr);
+  // The train's tap under the guide's permission: the arrow goes, the tap
+  // is reported.
+  TKTAManager::shared()->removeArrow();
   post("clickTrain1");
   EXPECT_EQ(state(11), "step11_1");
   // The girl leaves at once and her exit ends the guide.
