@@ -8,6 +8,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKMonkeyManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Controller/TKTutorialManager.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
@@ -566,6 +567,13 @@ void TKIsoWorkshop::doConstructCompleteAction(bool trainLook, TKConstructComplet
   if (guideRunning() && id == kGuideWorkshop) {
     command->add("guideKey1", "WorkshopBuild230013");
     postGuide("WorkshopBuild230013");
+  }
+  // The train station built from level 17 on opens the train-station guide.
+  TKPlayer* builder = TKGameObjectManager::shared()->getActivePlayer();
+  TKGameSession* guides = TKGameObjectManager::shared()->getSession();
+  if (id == kTrainStation && builder != nullptr && builder->level >= 17 && guides != nullptr) {
+    guides->userGuidePending3 = 1;
+    TKTutorialManager::shared()->start();
   }
   TKFlownCredit* credit = TKFlownCredit::create();
   credit->exp = m_buildingDef != nullptr ? std::max(0, m_buildingDef->output_exp) : 0;

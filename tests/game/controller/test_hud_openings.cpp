@@ -182,7 +182,9 @@ TEST_F(GameControllerTest, LevelUpOkStepsByLevel) {
   TillKeep::TKLevelUpLayer1::shared()->setLevel(7)->onOkBtnClick(nullptr, 0);
   EXPECT_EQ(logged("TKNewTutorialManager::start"), !storeChannel);
   EXPECT_EQ(session()->isWindMillGuide, storeChannel ? 0 : 1);
-  EXPECT_EQ(session()->isTrainGuide, 1);
+  // The level-18 case opened the train guide: its flag is the one the frame
+  // tick and the train read.
+  EXPECT_EQ(session()->userGuidePending2, 1);
   ASSERT_TRUE(gamekit::pumpUntil([&] {
     return sentCount(server_, "GeneratorNewData") == 1 &&
            sentCount(server_, "order/OrderAddNew") == 1;

@@ -42,6 +42,7 @@
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
+#include "Tutorial/TKTAManager.h"
 #include "gamekit/doubles/HudDoubles.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
 #include "gamekit/ActivityKit.h"
@@ -490,7 +491,7 @@ TEST_F(GuiButtonTest, LevelUpWaitsForTheGuidesSpeechBubble) {
   reply->setObject(data, "data");
   hud->levelUpCallBack(TillKeep::TKNetResult::create(0, reply));
   EXPECT_EQ(player()->level, 4);
-  EXPECT_TRUE(called("TKTAManager::setneedShowLevelUp(1)"));
+  EXPECT_TRUE(TillKeep::TKTAManager::shared()->getneedShowLevelUp());
   EXPECT_FALSE(TillKeep::TKLevelUpLayer1::hasShared());
 }
 

@@ -14,7 +14,11 @@
 #include "Model/TKPlayer.h"
 #include "View/Iso/TKIsoHitAnimal.h"
 #include "View/Widget/TKHitAnimalNode.h"
-#include "gamekit/doubles/TKTAManager.h"
+#include "Tutorial/Action/TKTAShowAni.h"
+#include "Tutorial/TKTAManager.h"
+#include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
+#include "gamekit/GuideKit.h"
 
 using engine2d::CCDictionary;
 using engine2d::CCString;
@@ -23,6 +27,20 @@ using TillKeep::TKHitAnimalMananger;
 using TillKeep::TKIsoHitAnimal;
 
 namespace {
+
+// The feature guides' messages posted while it lives.
+class GuideNotes : public engine2d::CCObject {
+ public:
+  GuideNotes() {
+    TillKeep::NotifyUtil::shared()->addObserver(this, callfuncO_selector(GuideNotes::got),
+                                                "TUTORIALNOTIFY", nullptr);
+  }
+  ~GuideNotes() override { TillKeep::NotifyUtil::shared()->removeObserver(this, "TUTORIALNOTIFY"); }
+  void got(engine2d::CCObject* object) {
+    if (auto* text = dynamic_cast<CCString*>(object)) texts.push_back(text->getCString());
+  }
+  std::vector<std::string> texts;
+};
 
 class Pests : public isotest::IsoTest {
  protected:
@@ -216,8 +234,19 @@ TEST_F(Pests, GuidePestIsAnnouncedOnceAndHitClearsTheGuideArrow) {
   TKEntity* guide = manager()->getFarmlandAnimal();
   manager()->addAnimal(host, reward());
   EXPECT_EQ(manager()->getFarmlandAnimal(), guide);
+  // The guide's tap animation points at the pest; the hit takes it away
+  // and reports it.
+  TillKeep::TKTAManager::shared()->performAction("ShowAni:Tutorial_Click,farmlandAnimal");
+  ASSERT_EQ(TillKeep::TKTAManager::shared()->getAniName(), "Tutorial_Click");
+  engine2d::CCNode* animations = TillKeep::UIUtil::getContainerByTag(1400);
+  ASSERT_NE(animations, nullptr);
+  ASSERT_NE(animations->getChildByTag(TillKeep::TKTAShowAni::kMapTag), nullptr);
+  GuideNotes notes;
   manager()->getLiveAnimals().begin()->second->onClick();
-  EXPECT_EQ(gamekit::aniRemovals(), 1);
+  EXPECT_EQ(TillKeep::TKTAManager::shared()->getAniName(), "");
+  EXPECT_EQ(animations->getChildByTag(TillKeep::TKTAShowAni::kMapTag), nullptr);
+  EXPECT_EQ(notes.texts,
+            (std::vector<std::string>{"closeAni:Tutorial_Click", "farmlandAnimalClicked"}));
 }
 
 }  // namespace

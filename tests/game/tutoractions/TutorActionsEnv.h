@@ -13,7 +13,7 @@
 #include "engine2d.h"
 #include "game/tutorial/TutorialTestEnv.h"
 #include "gamekit/PopupKit.h"
-#include "gamekit/doubles/TKTAManager.h"
+#include "gamekit/GuideKit.h"
 
 namespace tutoractions {
 

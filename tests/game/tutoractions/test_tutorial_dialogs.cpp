@@ -13,7 +13,9 @@
 #include "NewTutorial/Action2/TKTAShowNpcTip.h"
 #include "NewTutorial/TKNewbieNpc.h"
 #include "TutorActionsEnv.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
 #include "Tutorial/Action/TKTATipDlg.h"
+#include "Util/UIUtil.h"
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Tutorial/TKTNpc.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
@@ -263,11 +265,14 @@ TEST_F(TutorialDialogs, GuideTipWaitsForItsLevelAndCloses) {
   EXPECT_EQ(current(), nullptr);
   EXPECT_EQ(action->getBubble(), nullptr);
   player()->level = 20;
+  TillKeep::TKTAShowArrow* arrow =
+      gamekit::showGuideArrow(TillKeep::UIUtil::getContainerByTag(1400));
+  ASSERT_NE(arrow, nullptr);
   perform(action, "trainGuideFix,20");
   ASSERT_NE(action->getBubble(), nullptr);
   EXPECT_EQ(current(), action->getBubble());
   EXPECT_FALSE(action->getBubble()->getStayOpen());
-  EXPECT_EQ(gamekit::arrowRemovals(), 1);  // no guide arrow under a bubble
+  EXPECT_EQ(arrow->getArrow(), nullptr);  // no guide arrow under a bubble
   EXPECT_TRUE(action->checkAction("close"));
   EXPECT_EQ(current(), nullptr);
   EXPECT_EQ(guideNotes->count("closeNpcTip:trainGuideFix"), 1);

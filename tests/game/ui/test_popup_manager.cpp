@@ -16,7 +16,8 @@
 #include "Model/TKGameSession.h"
 #include "UiTestEnv.h"
 #include "Util/Conf/TKGlobalData.h"
-#include "gamekit/doubles/TKTAManager.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
+#include "gamekit/GuideKit.h"
 #include "gamekit/GameSceneKit.h"
 #include "testkit/Pixels.h"
 #include "testkit/TouchInput.h"
@@ -245,13 +246,20 @@ TEST_F(Manager, WithoutContainerTheFloatingTipGoesAndTheGuideArrowToo) {
   EXPECT_EQ(own->getDisplyObject()->getParent()->getParent(), elsewhere);
   manager->closePopup();
   gamekit::resetTAManager();
+  CCNode* stageAnimations = CCNode::create();
+  scene->addChild(stageAnimations);
+  TillKeep::TKTAShowArrow* arrow = gamekit::showGuideArrow(stageAnimations);
+  ASSERT_NE(arrow, nullptr);
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   session->userGuidePending1 = 1;
   FixtureDialog* d = dialog(2451);
   manager->showPopup(d, true, nullptr, nullptr, true);
   session->userGuidePending1 = 0;
   EXPECT_EQ(cursor->getChildByTag(2601), nullptr);
-  EXPECT_EQ(gamekit::arrowRemovals(), 1);
+  // The guide's arrow does not point through a popup.
+  EXPECT_EQ(arrow->getArrow(), nullptr);
+  EXPECT_EQ(stageAnimations->getChildrenCount(), 0u);
+  gamekit::resetTAManager();
   EXPECT_EQ(d->getParentContainer(), popups);  // the default container
 }
 

@@ -16,10 +16,12 @@
 namespace {
 gamekit::CallLog g_log;
 
-// The newbie tutorial is real; its entries are written to the same log.
+// The tutorials are real; their entries are written to the same log.
 [[maybe_unused]] const bool g_tutorialTraced = [] {
   TillKeep::TKNewTutorialManager::setCallObserver(
       [](const char* call) { g_log.add(std::string("TKNewTutorialManager::") + call); });
+  TillKeep::TKTutorialManager::setCallObserver(
+      [](const char* call) { g_log.add(std::string("TKTutorialManager::") + call); });
   return true;
 }();
 
@@ -56,13 +58,10 @@ namespace TillKeep {
 
 
 
-TKTutorialManager* TKTutorialManager::shared() { return single<TKTutorialManager>(); }
-void TKTutorialManager::onGameTick() { g_log.add("TKTutorialManager::onGameTick"); }
 
 
 
 
 
-void TKTutorialManager::stop() { g_log.add("TKTutorialManager::stop"); }
 
 }  // namespace TillKeep

@@ -11,7 +11,6 @@
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTutorialManager.h"
 #include "Tutorial/TKTAManager.h"
-#include "gamekit/doubles/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "View/Dlg/Friend/TKFriendLayer2.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -71,20 +70,8 @@ void resetHudDoubles() {
   TillKeep::TKCharmRankController::shared()->reset();
   g_firstTruck = false;
   setCharmRankRecord(nullptr);
+  // A level-up a case left owed to the guides never opens in a later case.
+  TillKeep::TKTAManager::stop();
 }
 }  // namespace gamekit
 
-namespace TillKeep {
-
-void TKTAManager::setneedShowLevelUp(bool need) {
-  // A level-up the guides showed is no longer owed; a test sets the owed
-  // one itself (gamekit::setGuideNeedsLevelUp), so that a bubble a HUD case
-  // leaves behind never opens a level-up in a later case.
-  if (!need) gamekit::setGuideNeedsLevelUp(false);
-  record(std::string("TKTAManager::setneedShowLevelUp(") + (need ? "1" : "0") + ")");
-}
-
-void TKTutorialManager::start() { record("TKTutorialManager::start"); }
-
-
-}  // namespace TillKeep

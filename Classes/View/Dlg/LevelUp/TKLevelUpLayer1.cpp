@@ -376,7 +376,7 @@ void TKLevelUpLayer1::onOkBtnClick(CCObject*, unsigned int) {
           CCCallFuncO::create(this, callfuncO_selector(TKLevelUpLayer1::addTrainOrder), nullptr));
       command->doSend();
     }
-    if (session != nullptr) session->isTrainGuide = 1;
+    if (session != nullptr) session->userGuidePending2 = 1;  // the train guide
     TKTutorialManager::shared()->start();
   }
   if (level == 21 && session != nullptr && session->growthFundBuyLevel == 0 &&
