@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layout sources of the event board (the board with its four
 tabs and content area, the order double-reward page, the all-players goal
-page, the last result page and a top-contributor cell) into
+page, the last result page, a top-contributor cell and the personal reward
+tiers page) into
 tools/layout/layouts/dialogs/ from the short descriptions below.
 
     python3 tools/layout/event_layouts.py      # then ccbwriter.py make ...
@@ -110,12 +111,82 @@ def last_global_activity():
     ])
 
 
+# The tiers page's bar: the progress timer sits at (310, 42) of progressLayer
+# scaled by 1.11 x 1.235; its tip runs from 661.8 - L up to 661.8 of the page,
+# L being the bar's width as drawn (TIER_BAR_W x 1.11).
+TIER_BAR_W = 460
+TIER_BAR_LAYER_X = 661.8 - 310 - TIER_BAR_W * 1.11 / 2
+TIER_BAR_LAYER_Y = 210
+
+
+def tier_button(x, y, n):
+    claim = button(x, y, 120, 48, "greenNormalBtn.png", "onRewadClick",
+                   member="sRewardBtn%02d" % n, title="Claim", size=20)
+    claim["properties"].append({"name": "tag", "type": "Integer", "value": n})
+    return claim
+
+
+def count_button(x, y, selector, member, title):
+    """A count button whose release (inside, outside or cancelled) ends a hold."""
+    made = button(x, y, 56, 48, "greenNormalBtn.png", selector, member=member, title=title)
+    for p in made["properties"]:
+        if p["name"] == "ccControl":
+            p["value"]["events"] = ["touchUpInside", "touchUpOutside", "touchCancel"]
+    return made
+
+
+def fb_invite_activity():
+    tiers = []
+    for n in range(5):
+        x = 110 + 160 * n
+        tiers += [
+            sprite("tierLocked.png", x, 170, member="noRwdImg%02d" % n, sheet="eventboard.plist"),
+            sprite("tierClaimed.png", x, 170, member="rewardImg%02d" % n,
+                   sheet="eventboard.plist"),
+            sprite("100021.png", x, 170, member="sReward%02d" % n, sheet="items.plist",
+                   scale=0.6),
+            label(x + 40, 140, 80, 30, 22, member="sNumTF%02d" % n, align=0),
+            label(x, 215, 150, 28, 18, member="sKeyTF%02d" % n),
+            tier_button(x, 95, n),
+        ]
+    return page([
+        sprite("geInviteImg.png", 110, 350, member="m_activityImg", sheet="eventboard.plist"),
+        sprite("geTrainOrderImg.png", 110, 350, member="m_globalImg", sheet="eventboard.plist",
+               scale=0.6),
+        label(480, 370, 560, 90, 22, member="m_detailTF"),
+        sprite("clock.png", 560, 300, member="m_leftTimeImg", scale=0.25),
+        label(700, 300, 240, 36, 20, member="m_leftTimeTF", align=0),
+        layer(TIER_BAR_LAYER_X, TIER_BAR_LAYER_Y, 620, 84, member="progressLayer", children=[
+            sprite("tierBar.png", 310, 42, member="guidePro", sheet="eventboard.plist"),
+        ]),
+        sprite("star.png", 661.8, TIER_BAR_LAYER_Y + 42, member="guideStar", scale=0.55),
+        sprite("tierPointer.png", 661.8, TIER_BAR_LAYER_Y + 78, member="progressCurrent",
+               sheet="eventboard.plist"),
+        label(661.8, TIER_BAR_LAYER_Y + 108, 140, 30, 20, member="m_successCount"),
+    ] + tiers + [
+        button(760, 40, 160, 52, "greenNormalBtn.png", "onParticipateBtn",
+               member="m_participateBtn"),
+        label(760, 40, 150, 44, 22, member="m_participateTTF", colour=WHITE),
+        layer(0, 0, PAGE_W, 70, member="m_contributeLayer", children=[
+            sprite("100001.png", 137.8, 35, member="m_activityItemImg", sheet="items.plist",
+                   scale=0.5),
+            count_button(300, 35, "onMinusBtn", "m_minusBtn", "-"),
+            label(380, 35, 90, 40, 26, member="m_activityItemCount"),
+            count_button(460, 35, "onPlusBtn", "m_plusBtn", "+"),
+            button(640, 35, 200, 52, "greenNormalBtn.png", "onContributeBtn",
+                   member="m_contributeBtn"),
+            label(640, 35, 190, 44, 22, member="m_contributeTTF", colour=WHITE),
+        ]),
+    ])
+
+
 LAYOUTS = {
     "globalActivity": global_activity,
     "npcOrderActivity": npc_order_activity,
     "trainOrderActivity": train_order_activity,
     "contributorCell": contributor_cell,
     "lastGlobalActivity": last_global_activity,
+    "fbInviteActivity": fb_invite_activity,
 }
 
 

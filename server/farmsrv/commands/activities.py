@@ -439,6 +439,11 @@ def handle(state, params, rules, now):
     _save(db, run[0], me, progress)
     reply = pay(state, reward)
     reply["userNum"] = str(progress["score"])
+    if action == "ContributeItem":
+        # The figures the client takes: what is left of the event's item and
+        # the players' total after this contribution.
+        reply["package"][str(item)] = str(package_count(state.player, item))
+        reply["totalPoints"] = str(sum(s for _, s in _standings(db, run[0])))
     return reply
 
 

@@ -28,6 +28,7 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "View/Dlg/GlobalActivity/ContributorCell.h"
+#include "View/Dlg/GlobalActivity/FBInviteActivityLayer.h"
 #include "View/Dlg/GlobalActivity/GlobalActivityLayer.h"
 #include "View/Dlg/GlobalActivity/LastGlobalActivityLayer.h"
 #include "View/Dlg/GlobalActivity/NpcOrderActivity.h"
@@ -247,13 +248,21 @@ TEST_F(EventBoard, OpensOnTheTabTitleAndNoticeOfTheRunningEvent) {
                           npc->getDisplyObject()->getParent() == shown->getDetailLayer();
     EXPECT_EQ(npcShown, c.npcPage);
     // The animal-mate event shows its information page or its ranking page;
-    // the other openings without the order page show none (yet).
+    // a running train-order event and the invitation their reward tiers on
+    // the second tab; the other openings without the order page show none.
     const bool mate = state()->getActivityKind() == "animalMate";
     if (mate) {
       GameUIFactory* page = shown->getPage(c.tab == 101 ? GlobalActivityLayer::kMateInfoPage
                                                        : GlobalActivityLayer::kMateRankPage);
       ASSERT_NE(page, nullptr);
       EXPECT_EQ(page->getDisplyObject()->getParent(), shown->getDetailLayer());
+    } else if (c.tab == 101) {
+      auto* tiers = dynamic_cast<TillKeep::FBInviteActivityLayer*>(
+          shown->getPage(state()->hasFbInviteActivity() ? GlobalActivityLayer::kInvitePage
+                                                        : GlobalActivityLayer::kTiersPage));
+      ASSERT_NE(tiers, nullptr);
+      EXPECT_EQ(tiers->getKind(), state()->hasFbInviteActivity() ? "fbInvite" : "trainOrder");
+      EXPECT_EQ(tiers->getDisplyObject()->getParent(), shown->getDetailLayer());
     } else if (!c.npcPage) {
       EXPECT_EQ(shown->getDetailLayer()->getChildrenCount(), 0u);
     }

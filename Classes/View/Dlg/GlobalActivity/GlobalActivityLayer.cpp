@@ -5,6 +5,7 @@
 #include "Ext/TKTextureController.h"
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/GlobalActivity/FBInviteActivityLayer.h"
 #include "View/Dlg/GlobalActivity/LastGlobalActivityLayer.h"
 #include "View/Dlg/GlobalActivity/MateActivityLayer.h"
 #include "View/Dlg/GlobalActivity/NpcOrderActivity.h"
@@ -267,8 +268,7 @@ void GlobalActivityLayer::showPage(int page, const std::string& kind) {
   m_pages[page] = made;
 }
 
-// The pages of every kind the board shows. The invitation / event tiers
-// page is made by its own class; until it exists its tabs stay empty.
+// The pages of every kind the board shows.
 GameUIFactory* GlobalActivityLayer::createPage(int page, const std::string& kind) {
   CCLayer* layer = m_detailLayer;
   if (layer == nullptr) return nullptr;
@@ -303,8 +303,13 @@ GameUIFactory* GlobalActivityLayer::createPage(int page, const std::string& kind
         return made;
       }
       return nullptr;
-    case kInvitePage:  // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
-    case kTiersPage:   // FBInviteActivityLayer::create()->newFBInviteActivity(layer, kind)
+    case kInvitePage:
+    case kTiersPage:
+      if (FBInviteActivityLayer* made = FBInviteActivityLayer::create()) {
+        made->newFBInviteActivity(layer, kind);
+        return made;
+      }
+      return nullptr;
     default:
       return nullptr;
   }
