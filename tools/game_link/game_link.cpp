@@ -1,5 +1,5 @@
 // Runs the game controller's ticks, the map grid and the tutorial helpers on
-// the game library with its stand-ins: what is not built says so once.
+// the game library alone, as the game program links it.
 //   game_link            the per-frame tick, a path, a parsed login record
 //   game_link --all      also references the login and statistics paths
 
