@@ -170,7 +170,7 @@ TEST_F(Manager, ModalOpenEffectFromHalfSizeToTheShowPosition) {
   use(568, 320);
   FixtureDialog* d = dialog();
   manager->showPopup(d, true, nullptr, nullptr, true);
-  const float scale = 568.0f / 1024;
+  const float scale = 320.0f / 768;  // the height bounds a wide window
   EXPECT_FLOAT_EQ(d->getScale(), 0.5f);
   EXPECT_FLOAT_EQ(d->getDisplyObject()->getScale(), 0.5f);
   EXPECT_FLOAT_EQ(d->getPosition().x, (568 - 512) / 2.0f);
