@@ -72,16 +72,7 @@ TKTAction* TKTANewManager::actionNamed(const std::string& name) {
 }
 
 void TKTANewManager::performAction(std::string text) {
-  const size_t colon = text.find(':');
-  if (text.empty() || colon == std::string::npos) return;
-  TKTAction* action = actionNamed(text.substr(0, colon));
-  if (action == nullptr) return;
-  const size_t next = text.find(':', colon + 1);
-  const std::string args =
-      text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
-  if (action->checkAction(args)) return;
-  action->initData(args);
-  action->enterAction();
+  TKTAction::performIn(actionDict, text, this);
 }
 
 void TKTANewManager::removeArrow() {

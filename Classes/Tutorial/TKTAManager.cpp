@@ -52,23 +52,7 @@ TKTAction* TKTAManager::actionNamed(const std::string& name) {
 }
 
 void TKTAManager::performAction(std::string text) {
-  const size_t colon = text.find(':');
-  if (text.empty() || colon == std::string::npos) return;
-  TKTAction* action = actionNamed(text.substr(0, colon));
-  if (action == nullptr) return;
-  const size_t next = text.find(':', colon + 1);
-  const std::string args =
-      text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
-  if (action->checkAction(args)) return;
-  // An action may end the guide it serves (the guide character's exit is
-  // reported at once), which stops and deletes this registry: both live
-  // until the action returns.
-  retain();
-  action->retain();
-  action->initData(args);
-  action->enterAction();
-  action->release();
-  release();
+  TKTAction::performIn(actionDict, text, this);
 }
 
 void TKTAManager::removeArrow() {

@@ -15,6 +15,24 @@
 
 namespace TillKeep {
 
+void TKTAction::performIn(engine2d::CCDictionary* actions, const std::string& text,
+                          engine2d::CCObject* registry) {
+  const size_t colon = text.find(':');
+  if (actions == nullptr || text.empty() || colon == std::string::npos) return;
+  auto* action = dynamic_cast<TKTAction*>(actions->objectForKey(text.substr(0, colon)));
+  if (action == nullptr) return;
+  const size_t next = text.find(':', colon + 1);
+  const std::string args =
+      text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+  if (action->checkAction(args)) return;
+  if (registry != nullptr) registry->retain();
+  action->retain();
+  action->initData(args);
+  action->enterAction();
+  action->release();
+  if (registry != nullptr) registry->release();
+}
+
 namespace {
 
 bool newbieGuideOpen() {

@@ -32,6 +32,14 @@ class TKTAction : public engine2d::CCObject {
     (void)args;
     return false;
   }
+  /// Runs a script row's text "name:args[:...]" on the action of that name in
+  /// `actions` (nothing for an unknown name or a text without ':'): asks
+  /// checkAction, then initData and enterAction. The action and `registry`
+  /// stay alive until it returns, as an action may end the guide it serves
+  /// and with it the registry.
+  static void performIn(engine2d::CCDictionary* actions, const std::string& text,
+                        engine2d::CCObject* registry);
+
   /// The side of the target the last stand-point lookup found (true: right).
   virtual bool getIsRight() const { return isRight; }
 

@@ -25,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "server"))
 
 import farmserver  # noqa: E402
-from farmsrv import commands, rules  # noqa: E402
+from farmsrv import commands, rules, social  # noqa: E402
 
 NOW = 2000000000
 UID = "dev:demo-player"
@@ -39,6 +39,7 @@ REPLIES = (
 def reply_of(seed_path):
     with tempfile.TemporaryDirectory() as tmp:
         store = farmserver.FarmStore(os.path.join(tmp, farmserver.DB_FILE_NAME), seed_path)
+        social.ensure_schema(store)  # as the server does when it starts
         game = farmserver.Game(store, rules.load(), farmserver.GameClock(0))
         state = farmserver.State(store, {"uid": UID}, None)
         with store.transaction():

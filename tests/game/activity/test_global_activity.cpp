@@ -429,7 +429,7 @@ TEST_F(ActivityServer, ALoginAsksTheDataOfTheRunningEventsAndReadsIt) {
 
   EXPECT_EQ(state()->getActivityKind(), "animalMate");
   EXPECT_TRUE(state()->isOrderCarDoubleReward());
-  EXPECT_EQ(texts(state()->getTierThresholds()), (Texts{"10", "30", "60"}));
+  EXPECT_EQ(texts(state()->getTierThresholds()), (Texts{"10", "30", "60", "100", "150"}));
   EXPECT_EQ(texts(state()->getRankBrackets()), (Texts{"1", "5", "20"}));
   EXPECT_EQ(state()->getUserNum(), 12);
   EXPECT_EQ(state()->getContributed(), 1);
@@ -536,7 +536,7 @@ TEST_F(ActivityServer, InvitationsAreAskedAtLoginAndAddedToTodaysIds) {
   startRun("FacebookFeedActivity");
   ASSERT_TRUE(login(1));
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->hasFbInviteActivity(); }));
-  EXPECT_EQ(texts(state()->getTierThresholds()), (Texts{"1", "3", "5"}));
+  EXPECT_EQ(texts(state()->getTierThresholds()), (Texts{"1", "3", "5", "10", "20"}));
   EXPECT_EQ(commandsSeen("other/FacebookFeedActivity"), 1);
   state()->doInviteAction("1,2");
   state()->doInviteAction("5,6");
