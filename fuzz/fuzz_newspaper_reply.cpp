@@ -19,7 +19,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "View/Dlg/Newspaper/Newspaper.h"
 #include "View/Dlg/Newspaper/TKNewspaperItem.h"
-#include "View/Dlg/Newspaper/TKSpecialItem.h"
+#include "View/Dlg/Newspaper/TKDailyDealItem.h"
 #include "engine2d.h"
 
 using namespace TillKeep;
@@ -37,20 +37,20 @@ void read(engine2d::CCDictionary* data) {
   if (paper->getPageCount() < 1 || paper->getPageCount() * 4 < entries) __builtin_trap();
   if (list != nullptr) {
     TKNewspaperItem* sale = TKNewspaperItem::create();
-    TKSpecialItem* deal = TKSpecialItem::create();
+    TKDailyDealItem* deal = TKDailyDealItem::create();
     engine2d::CCDictElement* element = nullptr;
     CCDICT_FOREACH(list, element) {
       auto* entry = dynamic_cast<engine2d::CCDictionary*>(element->getObject());
       sale->setNewspaperItem(entry, sale);
-      deal->setSpecialItem(entry);
-      const int count = TKSpecialItem::dealCount(deal->getDealId());
+      deal->setDailyDeal(entry);
+      const int count = TKDailyDealItem::dealCount(deal->getDealId());
       if (count < -9 || count > 9) __builtin_trap();
     }
   }
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   auto* wrapped = engine2d::CCDictionary::create();
   wrapped->setObject(data, "data");
-  TKSpecialItem::create()->retBuy(TKNetResult::create(0, wrapped));
+  TKDailyDealItem::create()->retBuy(TKNetResult::create(0, wrapped));
   if (auto* items = dynamic_cast<engine2d::CCDictionary*>(data->objectForKey("items"))) {
     engine2d::CCDictElement* element = nullptr;
     CCDICT_FOREACH(items, element) {

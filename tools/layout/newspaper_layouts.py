@@ -121,7 +121,7 @@ def promotion_item():
     ])
 
 
-def special_item():
+def daily_deal_item():
     # The daily deal's entry; the advert entry loads it too and shows only
     # its picture (m_pActivityBg) and hides its title.
     bg = news("empty.png", CELL_W / 2, 100, member="m_pActivityBg")
@@ -151,7 +151,7 @@ def fix_promotion(layout):
 
 LAYOUTS = {"newspaper": newspaper, "newspaperItemRender": sale_item,
            "facebookItemRender": lambda: fix_promotion(promotion_item()),
-           "specialItemRender": special_item}
+           "dailyDealItemRender": daily_deal_item}
 
 
 def main(argv):

@@ -30,7 +30,7 @@
 #include "View/Dlg/Newspaper/TKGotoFacebookItem.h"
 #include "View/Dlg/Newspaper/TKNewsAdvertiseItem.h"
 #include "View/Dlg/Newspaper/TKNewspaperItem.h"
-#include "View/Dlg/Newspaper/TKSpecialItem.h"
+#include "View/Dlg/Newspaper/TKDailyDealItem.h"
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
@@ -44,7 +44,7 @@ using namespace engine2d;
 using TillKeep::Newspaper;
 using TillKeep::NewspaperEntry;
 using TillKeep::TKNewspaperItem;
-using TillKeep::TKSpecialItem;
+using TillKeep::TKDailyDealItem;
 
 constexpr int kHidden = -1;
 constexpr int kPicture = -2;  // the promotion or advert entry
@@ -104,7 +104,7 @@ class NewspaperTest : public dlgtest::DlgTest {
     if (slot == nullptr || !slot->isVisible()) return kHidden;
     CCNode* picture = slot->getChildByTag(2606);
     if (picture != nullptr && picture->isVisible()) return kPicture;
-    CCNode* deal = slot->getChildByTag(TKSpecialItem::kSlotTag);
+    CCNode* deal = slot->getChildByTag(TKDailyDealItem::kSlotTag);
     if (deal != nullptr && deal->isVisible()) return kDeal;
     CCNode* sale = slot->getChildByTag(TKNewspaperItem::kSlotTag);
     if (sale == nullptr || !sale->isVisible()) return kHidden;
@@ -334,17 +334,17 @@ TEST_F(NewspaperTest, ATapRunsTheSlotsEntryAMovedTouchDoesNot) {
 // -- the daily deal -------------------------------------------------------------------
 
 TEST(DealEntry, IdCountPriceAndTimeLeft) {
-  EXPECT_EQ(TKSpecialItem::dealCount(100523), 5);
-  EXPECT_EQ(TKSpecialItem::dealGoods(100523), 100023);
-  EXPECT_EQ(TKSpecialItem::dealCount(100023), 0);
-  EXPECT_EQ(TKSpecialItem::oldPrice(80), 100);
-  EXPECT_EQ(TKSpecialItem::oldPrice(50), 62);
+  EXPECT_EQ(TKDailyDealItem::dealCount(100523), 5);
+  EXPECT_EQ(TKDailyDealItem::dealGoods(100523), 100023);
+  EXPECT_EQ(TKDailyDealItem::dealCount(100023), 0);
+  EXPECT_EQ(TKDailyDealItem::oldPrice(80), 100);
+  EXPECT_EQ(TKDailyDealItem::oldPrice(50), 62);
   const struct {
     int seconds;
     const char* text;
   } times[] = {{0, "0D0H"},     {86400, "0D0H"},  {172800, "0D0H"},
                {3599, "0D1H"},  {3600, "0D2H"},   {90061, "1D2H"}};
-  for (const auto& t : times) EXPECT_EQ(TKSpecialItem::formatDayHour(t.seconds), t.text) << t.seconds;
+  for (const auto& t : times) EXPECT_EQ(TKDailyDealItem::formatDayHour(t.seconds), t.text) << t.seconds;
 }
 
 TEST_F(NewspaperTest, DealEntryShownWithTheFrontPageOffAndCountedDown) {
@@ -360,7 +360,7 @@ TEST_F(NewspaperTest, DealEntryShownWithTheFrontPageOffAndCountedDown) {
   EXPECT_EQ(shownIn(2), 2);
   EXPECT_EQ(shownIn(4), 3);
   EXPECT_EQ(p->activeEntry(3), p->dealEntry());
-  TKSpecialItem* deal = p->dealEntry();
+  TKDailyDealItem* deal = p->dealEntry();
   EXPECT_EQ(std::string(deal->getLabel("cnt_txt")->getString()), "5X");
   EXPECT_EQ(std::string(deal->getLabel("old_price")->getString()), "100");
   EXPECT_EQ(std::string(deal->getLabel("discount_price")->getString()), "80");
@@ -386,7 +386,7 @@ TEST_F(NewspaperTest, DealEndsWhenItsTimeRunsOut) {
   seconds(2.2);
   EXPECT_FALSE(p->isDealOn());
   // The sale child takes the slot again.
-  EXPECT_FALSE(p->cell(3)->getChildByTag(TKSpecialItem::kSlotTag)->isVisible());
+  EXPECT_FALSE(p->cell(3)->getChildByTag(TKDailyDealItem::kSlotTag)->isVisible());
   EXPECT_TRUE(p->cell(3)->getChildByTag(TKNewspaperItem::kSlotTag)->isVisible());
 }
 
@@ -484,7 +484,7 @@ TEST_F(NewspaperPlayer, RefreshWithoutTheMoneyOpensTheRechargeTab) {
 
 TEST_F(NewspaperPlayer, DealConfirmChecksStorageThenCash) {
   Newspaper* p = open(makeList(5, 3600, 100507, 8));
-  TKSpecialItem* deal = p->dealEntry();
+  TKDailyDealItem* deal = p->dealEntry();
   p->setFrontPageOn(false);
   p->refreshNews();
   const int materials = TillKeep::TKGameObjectManager::shared()->getSession()->getMaterialItemNum();
@@ -601,10 +601,10 @@ TEST_F(NewspaperServer, TheDealIsBoughtOnceAndTheServerCountsWhatIsLeft) {
   ASSERT_EQ(shownIn(3), kDeal);
   const int left = p->itemCnt;
   ASSERT_GE(left, 1);
-  TKSpecialItem* deal = p->dealEntry();
+  TKDailyDealItem* deal = p->dealEntry();
   const int price = TillKeep::CommUtil::toInt(deal->getLabel("discount_price")->getString());
-  const int goods = TKSpecialItem::dealGoods(deal->getDealId());
-  const int count = TKSpecialItem::dealCount(deal->getDealId());
+  const int goods = TKDailyDealItem::dealGoods(deal->getDealId());
+  const int count = TKDailyDealItem::dealCount(deal->getDealId());
   const int cash = me()->points;
   ASSERT_GE(cash, price) << "the seed player needs cash for the deal";
   const int held = session()->getItemCountInPackageById(std::to_string(goods));

@@ -27,7 +27,7 @@
 #include "View/Dlg/Newspaper/TKGotoFacebookItem.h"
 #include "View/Dlg/Newspaper/TKNewsAdvertiseItem.h"
 #include "View/Dlg/Newspaper/TKNewspaperItem.h"
-#include "View/Dlg/Newspaper/TKSpecialItem.h"
+#include "View/Dlg/Newspaper/TKDailyDealItem.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
@@ -277,7 +277,7 @@ TKNewspaperItem* Newspaper::saleEntry(int k, bool leaf) const {
   return m_sale[(leaf ? 4 : 0) + k - 1];
 }
 
-TKSpecialItem* Newspaper::dealEntry(bool leaf) const { return m_deal[leaf ? 1 : 0]; }
+TKDailyDealItem* Newspaper::dealEntry(bool leaf) const { return m_deal[leaf ? 1 : 0]; }
 TKGotoFacebookItem* Newspaper::promotionEntry(bool leaf) const { return m_promotion[leaf ? 1 : 0]; }
 TKNewsAdvertiseItem* Newspaper::advertEntry(bool leaf) const { return m_advert[leaf ? 1 : 0]; }
 
@@ -290,7 +290,7 @@ NewspaperEntry* Newspaper::activeEntry(int k) const {
         childVisible(slot, TKGotoFacebookItem::kSlotTag)) {
       return m_promotion[0];
     }
-    if (k == 3 && m_dealOn && m_deal[0] != nullptr && childVisible(slot, TKSpecialItem::kSlotTag)) {
+    if (k == 3 && m_dealOn && m_deal[0] != nullptr && childVisible(slot, TKDailyDealItem::kSlotTag)) {
       return m_deal[0];
     }
     if (k == 4 && m_frontPageOn && m_advertOn && m_advert[0] != nullptr &&
@@ -331,7 +331,7 @@ void Newspaper::initialize() {
   }
   for (int leaf = 0; leaf < 2; ++leaf) {
     CC_SAFE_RELEASE(m_deal[leaf]);
-    m_deal[leaf] = m_dealOn ? TKSpecialItem::newSpecialItem(cell(3, leaf == 1)) : nullptr;
+    m_deal[leaf] = m_dealOn ? TKDailyDealItem::newDailyDealItem(cell(3, leaf == 1)) : nullptr;
     CC_SAFE_RETAIN(m_deal[leaf]);
     CC_SAFE_RELEASE(m_promotion[leaf]);
     m_promotion[leaf] = TKGotoFacebookItem::newGotoFacebookItem(cell(2, leaf == 1));
@@ -475,11 +475,11 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
   if (p == 1) {
     if (!leaf) shown(m_frontPage, false);
     shown(cell3, true);
-    TKSpecialItem* deal = dealEntry(leaf);
+    TKDailyDealItem* deal = dealEntry(leaf);
     if (m_dealOn && deal != nullptr) {
-      deal->setSpecialItem(entryAt(0));
+      deal->setDailyDeal(entryAt(0));
       deal->updateTime(m_dealSecondsLeft);
-      childShown(cell3, TKSpecialItem::kSlotTag, true);
+      childShown(cell3, TKDailyDealItem::kSlotTag, true);
       childShown(cell3, TKNewspaperItem::kSlotTag, false);
       if (!leaf && !m_dealTicking) {
         m_dealTicking = true;
@@ -487,7 +487,7 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
       }
     } else {
       fill(3, leaf, 0);
-      childShown(cell3, TKSpecialItem::kSlotTag, false);
+      childShown(cell3, TKDailyDealItem::kSlotTag, false);
       childShown(cell3, TKNewspaperItem::kSlotTag, true);
     }
     if (c < 2) {
@@ -510,7 +510,7 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
   if (4 * p - 3 < c) {
     fill(3, leaf, 4 * p - 3);
     shown(cell3, true);
-    childShown(cell3, TKSpecialItem::kSlotTag, false);
+    childShown(cell3, TKDailyDealItem::kSlotTag, false);
     childShown(cell3, TKNewspaperItem::kSlotTag, true);
   } else {
     shown(cell3, false);

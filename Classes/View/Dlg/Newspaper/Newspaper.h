@@ -24,7 +24,7 @@ class TKConfirmButton;
 class TKNewspaperItem;
 class TKGotoFacebookItem;
 class TKNewsAdvertiseItem;
-class TKSpecialItem;
+class TKDailyDealItem;
 class NewspaperEntry;
 
 class Newspaper : public GameUIFactory {
@@ -120,7 +120,7 @@ class Newspaper : public GameUIFactory {
   /// Slot k (1..4) of the spread or, `leaf`, of the turning leaves.
   engine2d::CCLayer* cell(int k, bool leaf = false) const;
   TKNewspaperItem* saleEntry(int k, bool leaf = false) const;
-  TKSpecialItem* dealEntry(bool leaf = false) const;
+  TKDailyDealItem* dealEntry(bool leaf = false) const;
   TKGotoFacebookItem* promotionEntry(bool leaf = false) const;
   TKNewsAdvertiseItem* advertEntry(bool leaf = false) const;
   /// The entry a tap on spread slot k (1..4) runs.
@@ -194,7 +194,7 @@ class Newspaper : public GameUIFactory {
 
   // Entry views (retained): index 0 the spread's, 1 the leaf's.
   TKNewspaperItem* m_sale[8] = {};
-  TKSpecialItem* m_deal[2] = {};
+  TKDailyDealItem* m_deal[2] = {};
   TKGotoFacebookItem* m_promotion[2] = {};
   TKNewsAdvertiseItem* m_advert[2] = {};
 

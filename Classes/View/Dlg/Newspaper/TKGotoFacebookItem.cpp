@@ -78,7 +78,7 @@ TKNewsAdvertiseItem* TKNewsAdvertiseItem::create() { return make<TKNewsAdvertise
 
 TKNewsAdvertiseItem* TKNewsAdvertiseItem::newAdvertiseItem(CCNode* slot) {
   TKNewsAdvertiseItem* item = create();
-  if (item != nullptr) item->embed("specialItemRender.ccbi", "TKNewsAdvertiseItem", slot, kSlotTag);
+  if (item != nullptr) item->embed("dailyDealItemRender.ccbi", "TKNewsAdvertiseItem", slot, kSlotTag);
   return item;
 }
 

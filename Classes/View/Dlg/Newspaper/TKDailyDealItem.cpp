@@ -1,4 +1,4 @@
-#include "View/Dlg/Newspaper/TKSpecialItem.h"
+#include "View/Dlg/Newspaper/TKDailyDealItem.h"
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKConfirmLayer.h"
@@ -42,8 +42,8 @@ TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 
 }  // namespace
 
-TKSpecialItem* TKSpecialItem::create() {
-  auto* item = new TKSpecialItem();
+TKDailyDealItem* TKDailyDealItem::create() {
+  auto* item = new TKDailyDealItem();
   if (!item->init()) {
     delete item;
     return nullptr;
@@ -52,19 +52,19 @@ TKSpecialItem* TKSpecialItem::create() {
   return item;
 }
 
-TKSpecialItem* TKSpecialItem::newSpecialItem(CCNode* slot) {
-  TKSpecialItem* item = create();
-  if (item != nullptr) item->embed("specialItemRender.ccbi", "TKSpecialItem", slot, kSlotTag);
+TKDailyDealItem* TKDailyDealItem::newDailyDealItem(CCNode* slot) {
+  TKDailyDealItem* item = create();
+  if (item != nullptr) item->embed("dailyDealItemRender.ccbi", "TKDailyDealItem", slot, kSlotTag);
   return item;
 }
 
-TKSpecialItem::~TKSpecialItem() {
+TKDailyDealItem::~TKDailyDealItem() {
   CCNode* members[] = {m_title, m_info1, m_cnt, m_info3, m_time, m_image, m_oldPrice,
                        m_discountPrice};
   for (CCNode* node : members) CC_SAFE_RELEASE(node);
 }
 
-bool TKSpecialItem::bindMember(const std::string& name, CCNode* node) {
+bool TKDailyDealItem::bindMember(const std::string& name, CCNode* node) {
   if (name == "title_txt") return bindTypedMember(m_title, node);
   if (name == "info1_txt") return bindTypedMember(m_info1, node);
   if (name == "cnt_txt") return bindTypedMember(m_cnt, node);
@@ -76,7 +76,7 @@ bool TKSpecialItem::bindMember(const std::string& name, CCNode* node) {
   return false;
 }
 
-CCLabelTTF* TKSpecialItem::getLabel(const std::string& member) const {
+CCLabelTTF* TKDailyDealItem::getLabel(const std::string& member) const {
   if (member == "title_txt") return m_title;
   if (member == "info1_txt") return m_info1;
   if (member == "cnt_txt") return m_cnt;
@@ -87,7 +87,7 @@ CCLabelTTF* TKSpecialItem::getLabel(const std::string& member) const {
   return nullptr;
 }
 
-void TKSpecialItem::setSpecialItem(CCDictionary* entry) {
+void TKDailyDealItem::setDailyDeal(CCDictionary* entry) {
   m_dealId = CommUtil::toInt(textAt(entry, "itemid"));
   const int price = CommUtil::toInt(textAt(entry, "price"));
   const int count = dealCount(m_dealId);
@@ -109,18 +109,18 @@ void TKSpecialItem::setSpecialItem(CCDictionary* entry) {
   }
 }
 
-std::string TKSpecialItem::formatDayHour(int seconds) {
+std::string TKDailyDealItem::formatDayHour(int seconds) {
   const int days = seconds / 86400;
   const int rest = seconds - 86400 * days;
   if (rest == 0) return "0D0H";
   return std::to_string(days) + "D" + std::to_string(rest / 3600 + 1) + "H";
 }
 
-void TKSpecialItem::updateTime(int seconds) {
+void TKDailyDealItem::updateTime(int seconds) {
   if (m_time != nullptr) m_time->setString(formatDayHour(seconds).c_str());
 }
 
-void TKSpecialItem::onCellClick(CCObject*, unsigned int) {
+void TKDailyDealItem::onCellClick(CCObject*, unsigned int) {
   releaseMark();
   if (Newspaper::shared()->itemCnt < 1) {
     TKShowScrollingText::create(raw("BuyAtimes"), CCPoint(0, 0), 3, ccc3(255, 0, 0), 32);
@@ -133,13 +133,13 @@ void TKSpecialItem::onCellClick(CCObject*, unsigned int) {
   confirm->setOkTextStr(raw("ok"));
   confirm->setCancelTextStr(raw("cancel"));
   confirm->setType("normal");
-  confirm->setOkFunction(CCCallFunc::create(this, callfunc_selector(TKSpecialItem::okBuyGoods)));
+  confirm->setOkFunction(CCCallFunc::create(this, callfunc_selector(TKDailyDealItem::okBuyGoods)));
   confirm->setCancelFunction(nullptr);
   confirm->setCloseFunction(nullptr);
   TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
 }
 
-void TKSpecialItem::okBuyGoods() {
+void TKDailyDealItem::okBuyGoods() {
   TKGameSession* s = session();
   TKPlayer* player = me();
   if (s == nullptr || player == nullptr) return;
@@ -157,7 +157,7 @@ void TKSpecialItem::okBuyGoods() {
   _onConfirmCashLayer();
 }
 
-void TKSpecialItem::_onConfirmCashLayer() {
+void TKDailyDealItem::_onConfirmCashLayer() {
   const int price = labelInt(m_discountPrice);
   const int count = labelInt(m_cnt);
   const int goods = dealGoods(m_dealId);
@@ -181,7 +181,7 @@ void TKSpecialItem::_onConfirmCashLayer() {
   command->doSend();
 }
 
-void TKSpecialItem::retBuy(CCObject* result) {
+void TKDailyDealItem::retBuy(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
   // The purchases left the server counts; none when it does not say.

@@ -13,16 +13,16 @@ namespace TillKeep {
 
 class TKNetResult;
 
-class TKSpecialItem : public NewspaperEntry {
+class TKDailyDealItem : public NewspaperEntry {
  public:
   static constexpr int kSlotTag = 2506;
 
-  static TKSpecialItem* create();
-  static TKSpecialItem* newSpecialItem(engine2d::CCNode* slot);
-  ~TKSpecialItem() override;
+  static TKDailyDealItem* create();
+  static TKDailyDealItem* newDailyDealItem(engine2d::CCNode* slot);
+  ~TKDailyDealItem() override;
 
   /// Fills the entry from list entry "0".
-  void setSpecialItem(engine2d::CCDictionary* entry);
+  void setDailyDeal(engine2d::CCDictionary* entry);
   /// Shows `seconds` as the time left.
   void updateTime(int seconds);
   /// "<days>D<hours + 1>H"; "0D0H" when the seconds are whole days.
