@@ -79,9 +79,12 @@ class LimitSale : public treestest::ServerTest {
     ASSERT_TRUE(server.setPlayer(gameuid(), "{\"level\":14,\"points\":\"" + std::to_string(cash) +
                                                 "\"}"));
     if (sale) {
+      // Ten minutes short of three days: the days shown must not hang on
+      // whether the client's clock reads the same second as the server's.
       std::string reply;
-      ASSERT_TRUE(server.postControl("/control/activity",
-                                     "{\"key\":\"SuperPigActivity\",\"action\":\"start\"}", &reply))
+      ASSERT_TRUE(server.postControl(
+          "/control/activity",
+          "{\"key\":\"SuperPigActivity\",\"action\":\"start\",\"seconds\":258600}", &reply))
           << reply;
     }
     ASSERT_TRUE(login());
@@ -143,7 +146,7 @@ TEST_F(LimitSale, TheDialogShowsTheServersOfferOnEachShow) {
   EXPECT_EQ(title(dialog->getSoldbtn2()), "60");
   EXPECT_TRUE(dialog->getPriceIcon2()->isVisible());
   EXPECT_EQ(dialog->refreshSeconds(), 60);
-  // A three-day sale reads in days.
+  // A sale of nearly three days reads in whole days.
   EXPECT_EQ(std::string(dialog->getLimitEndTime()->getString()),
             text("SpecialLbTime") + "2" + text("days"));
   // Both animals play their idle animation.
