@@ -364,6 +364,35 @@ def build(db):
                                                                      (36 + dx * 10 + dy * 7, 36 + dy * 10 + dx * 7)]), fill_stroke(c, P.CASH[0], P.CASH[2], 2))
                                                              for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]))
     H("hudBtnAchievement.png", 72, 72, hud_btn(lambda c, w, h: medal(c, w * 0.7, h * 0.7) if False else gold_star(c, w / 2, h / 2, 20)))
+    def hourglass(c, w, h):
+        # The limited-time sale: a gold-framed hourglass, sand running down.
+        for y in (18, 50):
+            rounded_rect(c, 22, y, 28, 5, 2); fill_stroke(c, P.COIN[0], P.COIN[2], 2)
+        poly(c, [(26, 23), (46, 23), (38, 36), (46, 50), (26, 50), (34, 36)])
+        fill_stroke(c, "#E3F2FD", P.UI_BROWN, 2)
+        poly(c, [(30, 27), (42, 27), (36, 34)]); colour(c, P.WHEAT[0]); c.fill()
+        poly(c, [(36, 40), (44, 50), (28, 50)]); colour(c, P.WHEAT[0]); c.fill()
+
+    def price_tag(c, w, h):
+        # The ten-day discount: a red price tag with a per-cent sign.
+        poly(c, [(18, 30), (30, 18), (54, 18), (54, 54), (30, 54), (18, 42)])
+        fill_stroke(c, P.RED[0], darker(P.RED[2], 0.2), 2.5)
+        circle(c, 26, 36, 3); colour(c, "#FFFFFF"); c.fill()
+        text(c, "%", 41, 45, 22, fill="#FFFFFF", outline=darker(P.RED[2], 0.3))
+
+    def cup(c, w, h):
+        # The charm ranking: a gold cup with a heart on it.
+        rounded_rect(c, 27, 50, 18, 6, 2); fill_stroke(c, P.COIN[0], P.COIN[2], 2)
+        rounded_rect(c, 33, 42, 6, 9, 1); fill_stroke(c, P.COIN[0], P.COIN[2], 2)
+        for x in (19, 53):
+            circle(c, x, 28, 6); colour(c, P.COIN[2]); c.set_line_width(3); c.stroke()
+        poly(c, [(21, 16), (51, 16), (48, 34), (42, 42), (30, 42), (24, 34)])
+        fill_stroke(c, P.COIN[0], P.COIN[2], 2.5)
+        heart(c, 36, 29, 14, P.BERRY)
+
+    H("hudBtnLimitSale.png", 72, 72, hud_btn(hourglass))
+    H("hudBtnDiscount.png", 72, 72, hud_btn(price_tag))
+    H("hudBtnCharmRank.png", 72, 72, hud_btn(cup))
     # notices
     H("seedStorage.png", 64, 64, lambda c, w, h: basket(c, w, h, P.WHEAT))
     H("materialStorage.png", 64, 64, lambda c, w, h: (rounded_rect(c, 12, 18, 40, 36, 4), fill_stroke(c, P.WOOD[1], P.WOOD[2], 2),
