@@ -42,7 +42,8 @@ def page_number(member, right):
 
 def front_page():
     return layer(112, 114, 400, 520, member="m_pFrontPage", children=[
-        label(200, 480, 360, 44, 30, member="m_pFrontPageTitle"),
+        # Below the page's top rule.
+        label(200, 455, 360, 44, 30, member="m_pFrontPageTitle"),
         news("newsFrontPage.png", 200, 320, member="m_pFrontPageBg"),
         button(200, 180, 200, 56, "greenNormalBtn.png", "onFrontPageBtn",
                member="m_pFrontPageBtn", title="GO"),
@@ -58,11 +59,12 @@ def refresh_panel():
         label(712, 280, 340, 30, 20, member="NewsTimeInfo"),
         button(712, 205, 200, 64, "greenNormalBtn.png", "onRefreshButtonClick",
                member="refreshBtn", cls="TKConfirmButton"),
-        panel("numBg.png", 690, 205, 120, 40, member="coinCostSpr"),
-        panel("numBg.png", 690, 205, 120, 40, member="cashCostSpr"),
-        sprite("100021.png", 650, 205, member="coinSpr", sheet="items.plist", scale=0.45),
-        sprite("100020.png", 650, 205, member="cashSpr", sheet="items.plist", scale=0.45),
-        label(712, 205, 80, 34, 24, member="costCountTTF", colour=WHITE),
+        # The price plate sits inside the button, which is drawn at 0.7.
+        panel("numBg.png", 712, 205, 112, 34, member="coinCostSpr"),
+        panel("numBg.png", 712, 205, 112, 34, member="cashCostSpr"),
+        sprite("100021.png", 676, 205, member="coinSpr", sheet="items.plist", scale=0.4),
+        sprite("100020.png", 676, 205, member="cashSpr", sheet="items.plist", scale=0.4),
+        label(724, 205, 70, 30, 22, member="costCountTTF", colour=WHITE),
     ]
 
 
