@@ -211,6 +211,24 @@ TEST_F(GuiButtonTest, ShopOpensOnTabZeroOverFiveBadgesAndSlidesIn) {
   EXPECT_EQ(panel->getChildrenCount(), 1u);  // the backdrop is made anew, not added twice
 }
 
+TEST(GuiSlideIn, BackdropCoversTheWholeWindowAtEachShape) {
+  // The panel rests at the window's bottom, centred, drawn at the popup scale;
+  // its backdrop (in the panel's units) must reach every edge of the window.
+  struct Case {
+    float w, h;
+  } cases[] = {{1024, 768}, {1136, 640}, {1920, 1080}, {768, 1024}, {800, 600}, {2560, 600}};
+  const float panel = 400;
+  for (const Case& c : cases) {
+    const float scale = std::min(c.w / 1024, c.h / 768);
+    const CCRect r = TillKeep::Gui::slideBackdropRect(CCSize(c.w, c.h), scale, panel);
+    const float left = std::max(0.0f, (c.w - 1024 * scale) / 2);  // the panel's world x
+    EXPECT_LE(left + r.getMinX() * scale, 0.5f) << c.w << "x" << c.h;
+    EXPECT_GE(left + r.getMaxX() * scale, c.w - 0.5f) << c.w << "x" << c.h;
+    EXPECT_LE(r.getMinY(), 0.0f) << c.w << "x" << c.h;
+    EXPECT_GE(r.getMaxY() * scale, c.h + panel * scale - 0.5f) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(GuiButtonTest, ProfileButtonByVisitedPlayer) {
   // Own farm: the profile on tab 1.
   press("onHeadImgClicked");

@@ -228,6 +228,12 @@ class Gui : public TKPopup {
   static const std::vector<std::string>& memberNames();
   static const std::vector<std::string>& callbackNames();
 
+  // The slide-in backdrop's rectangle in the panel's own units: 1024 x
+  // (panel height + 768) from the panel's corner, widened on each side and
+  // heightened by what the window shows beyond 1024 x 768 at the popup scale.
+  static engine2d::CCRect slideBackdropRect(const engine2d::CCSize& window, float popupScale,
+                                            float panelHeight);
+
  private:
   static Gui* m_pObjManager;
   engine2d::CCNode* targetOf(const std::string& kind, bool forAction) const;

@@ -1,6 +1,7 @@
 // The HUD's buttons: each opens its feature's dialog through the popup
 // manager; the shop and the friend bar slide in from below. Also the
 // visiting bar with its follow button.
+#include <algorithm>
 #include <string>
 
 #include "Controller/TKCharmRankController.h"
@@ -66,18 +67,36 @@ void Gui::showDialog(TKPopup* dialog, bool modal) {
   TKPopupManager::shared()->showPopup(dialog, modal, nullptr, nullptr, true);
 }
 
+CCRect Gui::slideBackdropRect(const CCSize& window, float popupScale, float panelHeight) {
+  // A window wider or taller than 4:3 shows more than the dialog's 1024 x 768;
+  // the panel is centred across the window and the backdrop reaches over the
+  // sides and up to the window's top too (a 1024-wide backdrop left the right
+  // of a 16:9 window undimmed).
+  const float scale = popupScale > 0 ? popupScale : 1.0f;
+  const float sideX = std::max(0.0f, (window.width / scale - 1024.0f) / 2);
+  const float high = std::max(768.0f, window.height / scale);
+  return CCRect(-sideX, 0, 1024.0f + 2 * sideX, panelHeight + high);
+}
+
 void Gui::slideIn(int childTag, int backdropTag, const CCPoint& restingPoint) {
   CCNode* panel = UIUtil::getContainerByTag(childTag);
   if (panel == nullptr) return;
   panel->removeChildByTag(backdropTag, true);
   const float h = panel->getContentSize().height;
-  CCLayerColor* backdrop = CCLayerColor::create(ccc4(0, 0, 0, 0), 1024, h + 768);
+  const CCSize window = CCDirector::sharedDirector()->getWinSize();
+  const float scale = TKPopupManager::shared()->getPopupScale();
+  const CCRect area = slideBackdropRect(window, scale, h);
+  CCLayerColor* backdrop =
+      CCLayerColor::create(ccc4(0, 0, 0, 0), area.size.width, area.size.height);
   backdrop->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  backdrop->setPosition(CCPointZero);
+  backdrop->setPosition(area.origin);
   panel->addChild(backdrop, -2, backdropTag);
   panel->stopAllActions();
-  panel->setPosition(CCPoint(restingPoint.x, restingPoint.y - h / 2));
-  panel->runAction(CCEaseBackOut::create(CCMoveTo::create(0.3f, restingPoint)));
+  // Centred across a window wider than the scaled 1024 points.
+  const CCPoint rest(restingPoint.x + std::max(0.0f, (window.width - 1024.0f * scale) / 2),
+                     restingPoint.y);
+  panel->setPosition(CCPoint(rest.x, rest.y - h / 2));
+  panel->runAction(CCEaseBackOut::create(CCMoveTo::create(0.3f, rest)));
   backdrop->runAction(CCFadeTo::create(0.3f, 125));
 }
 
