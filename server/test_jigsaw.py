@@ -16,7 +16,9 @@ from test_zoo import ZooCase  # noqa: E402
 
 RULES = rules_mod.load()
 PAGES = [r.int("animal") for r in jigsaw.pages(RULES)]
-FIRST = PAGES[0]
+TUTORIAL = jigsaw.TUTORIAL_ANIMAL
+# The first page whose steps are never free.
+FIRST = next(a for a in PAGES if a != TUTORIAL)
 SQUARES = jigsaw.squares(RULES)
 TIMES = jigsaw.most_times(RULES)
 REFRESH = jigsaw.refresh_seconds(RULES)
@@ -245,7 +247,7 @@ class FinalAnimalTest(JigsawCase):
         self.finish()
         data = self.ok(self.jig("getFinalAnimal", itemid=str(FIRST), dataid=str(self.dataid())))
         self.assertEqual(data["user"]["getaward"], "1")
-        self.assertTrue(data["canPlay"].startswith("%d|1" % FIRST))
+        self.assertIn("%d|1" % FIRST, data["canPlay"])
         animals = self.animals()
         self.assertEqual([a[zoo.ITEM] for a in animals], [FIRST])
         self.refused(self.jig("getFinalAnimal", itemid=str(FIRST), dataid=str(self.dataid())),
@@ -294,6 +296,41 @@ class FinalAnimalTest(JigsawCase):
                               authcode=int(self.me["authcode"]), now=self.now)
             self.assertEqual(reply["response"][0]["status"], 1)
         self.assertEqual(len(self.animals()), 1)
+
+
+class TutorialPageTest(JigsawCase):
+    def test_the_configuration_opens_with_the_tutorial_page_and_knows_its_animal(self):
+        self.assertEqual(PAGES[0], TUTORIAL)
+        self.assertIsNotNone(zoo.animal_row(RULES, TUTORIAL), "its animal has a row")
+        self.assertIn(TUTORIAL, zoo._accepted(RULES.row(zoo.HOUSE, "Building")),
+                      "the animal house takes it")
+
+    def test_the_tutorial_page_plays_to_its_animal(self):
+        self.put([])
+        self.start_page(TUTORIAL)
+        # The first steps are free while at most three squares are unlocked.
+        steps = 0
+        while len(jigsaw.unlocked(self.page(TUTORIAL))) < 3:
+            at = self.page(TUTORIAL)["nowstep"]
+            data = self.ok(self.jig("walkTo", itemid=str(TUTORIAL), pieceid=at))
+            self.assertEqual(data["record"]["havetimes"], str(TIMES), "a free step")
+            steps += 1
+            self.assertLess(steps, 40)
+        # The fourth square costs a play time like any page.
+        while len(jigsaw.unlocked(self.page(TUTORIAL))) < 4:
+            at = self.page(TUTORIAL)["nowstep"]
+            data = self.ok(self.jig("walkTo", itemid=str(TUTORIAL), pieceid=at))
+        self.assertLess(int(data["record"]["havetimes"]), TIMES)
+        cash = self.cash()
+        self.ok(self.jig("buyAllPieceByMoney", itemid=str(TUTORIAL)))
+        self.assertLess(self.cash(), cash)
+        data = self.ok(self.jig("getFinalAnimal", itemid=str(TUTORIAL),
+                                dataid=str(self.dataid())))
+        self.assertEqual(data["animal"].split(":")[0], str(TUTORIAL))
+        self.assertEqual([a[zoo.ITEM] for a in self.animals()], [TUTORIAL])
+        self.assertTrue(data["canPlay"].startswith("%d|1" % TUTORIAL))
+        # Finished once: its steps are never free again.
+        self.assertEqual(self.page(TUTORIAL)["passed"], 1)
 
 
 class RewardDrawTest(unittest.TestCase):

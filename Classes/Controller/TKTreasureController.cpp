@@ -181,7 +181,9 @@ void TKTreasureController::randomSerives() {
   send(command, 0, callfuncO_selector(TKTreasureController::onRandomComplete));
 }
 
-void TKTreasureController::getRewardServices(int getType) {
+void TKTreasureController::getRewardServices(int getType, CCObject* owner,
+                                             std::function<void()> refused,
+                                             std::function<void(CCDictionary*)> answered) {
   TKNetCommand* command = TKNetCommand::create();
   if (command == nullptr) return;
   command->setCommand(kCommand);
@@ -208,9 +210,15 @@ void TKTreasureController::getRewardServices(int getType) {
   for (int i = 0; i < getRewardCount(); ++i) entries.push_back(getRewardInfoByIndex(i));
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(this);
+  if (owner != nullptr) undo->keep(owner);
   const bool monkey = OpenMonkey;
   const int lastOpenType = LastOpenType;
-  undo->onRefused = [this, entries, monkey, lastOpenType](TKNetResult*) {
+  undo->onReply = [answered](TKNetResult* reply) {
+    CCDictionary* data = replyData(reply);
+    if (answered && data != nullptr) answered(data);
+  };
+  undo->onRefused = [this, entries, monkey, lastOpenType, refused](TKNetResult*) {
+    if (refused) refused();
     rewardList->removeAllObjects();
     for (const std::string& entry : entries) rewardList->addObject(CCString::create(entry));
     OpenMonkey = monkey;

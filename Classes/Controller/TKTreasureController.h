@@ -16,6 +16,7 @@
 //   TKTreasureController::share()->parseBoxDetailData(circusData);  // load game
 //   TKTreasureController::share()->costCashServices(1, 3);
 
+#include <functional>
 #include <string>
 
 #include "engine2d.h"
@@ -48,9 +49,14 @@ class TKTreasureController : public engine2d::CCObject {
   void openTreasureServices(int index, bool reset, int charged = 0);
   /// "randomAward": the server picks a reward after the monkey.
   void randomSerives();
-  /// "getBoxAward": the collection, sent without a mask; its answer is not
-  /// read. A refusal puts the game's record back as it was sent.
-  void getRewardServices(int getType);
+  /// "getBoxAward": the collection, sent without a mask. A refusal puts the
+  /// game's record back as it was sent and runs `refused` (what the screen
+  /// handed out goes back); the answer's data goes to `answered`. `owner`
+  /// is kept alive until then.
+  void getRewardServices(int getType, engine2d::CCObject* owner = nullptr,
+                         std::function<void()> refused = std::function<void()>(),
+                         std::function<void(engine2d::CCDictionary*)> answered =
+                             std::function<void(engine2d::CCDictionary*)>());
 
   void onCostCashComplete(engine2d::CCObject* result);
   void onOpenTreasureComplete(engine2d::CCObject* result);

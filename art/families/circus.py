@@ -31,7 +31,7 @@ BOXES = {1: (P.ROOF, P.GOLD), 2: (P.BLUE, P.WHITE), 3: (P.PURPLE, P.GOLD), 4: (P
 # The treasure board's pet hints, in the board's order, with the look each
 # is drawn in when the configuration has no item of that id.
 PET_HINTS = [(10100, "kitten"), (10037, "rabbit"), (10101, "puppy"), (10036, "pig"),
-             (10045, "rabbit"), (10049, "alpaca"), (10051, "horse"), (10052, "pig"),
+             (10045, "rabbit"), (10049, "pig"), (10051, "horse"), (10052, "pig"),
              (10102, "fox cub"), (10103, "hamster")]
 BOX_W, BOX_H = 120, 110
 

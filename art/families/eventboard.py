@@ -2,7 +2,8 @@
 ("orderCarDouble.png", the order truck with a golden "x2" badge) and the
 all-players goal bar ("globalActivityBar.png", a tall green fill the goal
 page's progress timer grows from bottom to top), and the reward tiers page:
-its wide bar ("tierBar.png", grown from left to right), the pointer over
+its wide bar ("tierBar.png", grown from left to right) over its empty
+track ("tierBarTrack.png", a sunken wooden groove), the pointer over
 the bar's tip ("tierPointer.png"), a tier not reached yet (a closed, locked
 gift box, "tierLocked.png") and a claimed tier (an open box with a green
 tick, "tierClaimed.png"), the invitation picture (two farmers waving,
@@ -45,6 +46,17 @@ def tier_bar(ctx, w, h):
     fill_stroke(ctx, P.GOLD[0], darker(P.GOLD[2], 0.2), 2)
     pill(ctx, 6, 5, w - 12, (h - 10) * 0.4)
     ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+
+
+def tier_track(ctx, w, h):
+    # The groove the bar fills: dark wood with a shaded inner edge.
+    pill(ctx, 1, 1, w - 2, h - 2)
+    fill_stroke(ctx, P.WOOD[1], darker(P.WOOD[2], 0.3), 2)
+    pill(ctx, 5, 5, w - 10, h - 10)
+    fill_stroke(ctx, darker(P.WOOD[2], 0.45), darker(P.WOOD[2], 0.6), 1.5)
+    pill(ctx, 8, h - 13, w - 16, 5)
+    ctx.set_source_rgba(1, 1, 1, 0.12)
     ctx.fill()
 
 
@@ -105,6 +117,7 @@ def build(db):
     return [kit.Image("orderCarDouble.png", 128, 128, truck_double, SHEET),
             kit.Image("globalActivityBar.png", 40, 256, goal_bar, SHEET),
             kit.Image("tierBar.png", 460, 28, tier_bar, SHEET),
+            kit.Image("tierBarTrack.png", 524, 44, tier_track, SHEET),
             kit.Image("tierPointer.png", 24, 20, tier_pointer, SHEET),
             kit.Image("tierLocked.png", 72, 72, tier_locked, SHEET),
             kit.Image("tierClaimed.png", 72, 72, tier_claimed, SHEET),

@@ -34,6 +34,7 @@ VARIANTS = {
     "PinkPig": (None, None), "MudPig": ("#BCAAA4", "mud"), "SpottedPig": (None, "spots"),
     "TrufflePig": ("#D7CCC8", "spots"), "BlackPig": ("#5D4037", None),
     "GoldenPig": ("#FFD54F", "star"), "RoyalPig": (None, "crown"),
+    "FlowerPig": ("#F8BBD0", "flower"),
     "WhiteRabbit": ("#FAFAFA", None), "DutchRabbit": (None, "patch"),
     "LopRabbit": ("#D7B98A", None), "HareRabbit": ("#A1887F", None),
     "AngoraRabbit": ("#FFF8E1", "fluff"), "StarRabbit": ("#B3E5FC", "star"),
@@ -84,6 +85,17 @@ def mark(ctx, kind, cx, cy, s):
         poly(ctx, [(hx - s * 0.04, hy - s * 0.12), (hx - s * 0.1, hy - s * 0.36),
                    (hx + s * 0.03, hy - s * 0.14)])
         fill_stroke(ctx, P.GOLD[1], P.GOLD[2], 1.0)
+    elif kind == "flower":
+        # Three blossoms along the back.
+        for dx, dy, r in ((-0.14, -0.12, 0.07), (0.04, -0.16, 0.08), (0.22, -0.1, 0.06)):
+            fx, fy = cx + dx * s, by + dy * s
+            for k in range(5):
+                a = k * 2 * math.pi / 5
+                circle(ctx, fx + math.cos(a) * r * s * 0.6, fy + math.sin(a) * r * s * 0.6,
+                       r * s * 0.45)
+                fill_stroke(ctx, "#FFFFFF", "#F48FB1", 0.8)
+            circle(ctx, fx, fy, r * s * 0.35)
+            fill_stroke(ctx, P.GOLD[0], P.GOLD[2], 0.8)
     elif kind == "rainbow":
         for i, tone in enumerate((P.RED[0], P.ORANGE[0], P.YELLOW[0], P.LEAF[0], P.BLUE[0])):
             ctx.new_path()

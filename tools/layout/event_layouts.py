@@ -156,6 +156,9 @@ def fb_invite_activity():
         label(480, 370, 560, 90, 22, member="m_detailTF"),
         sprite("clock.png", 560, 300, member="m_leftTimeImg", scale=0.25),
         label(700, 300, 240, 36, 20, member="m_leftTimeTF", align=0),
+        # The empty track under the bar (the bar is 460 x 28 scaled 1.11 x 1.235).
+        sprite("tierBarTrack.png", TIER_BAR_LAYER_X + 310, TIER_BAR_LAYER_Y + 42,
+               sheet="eventboard.plist"),
         layer(TIER_BAR_LAYER_X, TIER_BAR_LAYER_Y, 620, 84, member="progressLayer", children=[
             sprite("tierBar.png", 310, 42, member="guidePro", sheet="eventboard.plist"),
         ]),

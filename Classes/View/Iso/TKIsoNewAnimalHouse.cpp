@@ -318,6 +318,10 @@ void TKIsoNewAnimalHouse::paidFigures(CCDictionary* data, int cash, int coins, i
 void TKIsoNewAnimalHouse::undoAddAnimal(int index, int cash, int coins) {
   // The server never had this animal: it leaves and its price comes back.
   if (player() != nullptr) player()->updateCashAndCoin(-cash, -coins);
+  takeBackAnimal(index);
+}
+
+void TKIsoNewAnimalHouse::takeBackAnimal(int index) {
   TKNewAnimalHouse* house = getHouseModel();
   if (house == nullptr || index < 0) return;
   PetManger* manager = PetManger::shared();

@@ -36,6 +36,9 @@ class TKIsoNewAnimalHouse : public TKIsoPetHouse {
   /// or with `toOwnHouse` into the player's own (a reward won on a friend's
   /// farm; the animal is then seen leaving).
   void addNewAnimal(int itemId, int character, bool toOwnHouse);
+  /// Takes animal `index` of this house off again, view and record (an
+  /// animal the screen showed for a command the server refused).
+  void takeBackAnimal(int index);
   /// The view of animal `index` of the house from its animal text.
   void addOneAnimal(int index, const std::string& record, bool leaves);
   /// Buys animal `itemId` with temperament `character` for this house; the

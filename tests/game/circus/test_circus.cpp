@@ -23,6 +23,7 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/Circus/TKCircusLayer.h"
+#include "View/Dlg/SpeTree/TKSpeTreePop.h"
 #include "View/Dlg/TKNewBox/TKNewBoxLayer.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusItem.h"
 #include "View/Dlg/TKNewCircusLayer/TKNewCircusLayer.h"
@@ -553,6 +554,75 @@ TEST_F(CircusServer, ARefusedCollectionPutsTheGameBack) {
   EXPECT_FALSE(treasure()->getOpenMonkey());
 }
 
+TEST_F(CircusServer, ARefusedCollectionTakesBackWhatItHandedOut) {
+  // The server holds no game: whatever the screen handed out goes back,
+  // whether the purse reward was still flying or had landed when the
+  // refusal came.
+  const struct {
+    const char* name;
+    bool landedFirst;
+  } cases[] = {{"refused in flight", false}, {"refused after landing", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(farm(15, 10, "{}", true, 0));
+    ASSERT_EQ(houseAnimals(), 0);
+    const int coins = player()->coin;
+    const int goods = session()->getItemCountInPackageById(100007);
+    treasure()->parseBoxDetailData(record("100021:500,100007:2,10020:1"));
+    TKPopupManager::shared()->showPopup(TKNewBoxLayer::shared(), false, nullptr, nullptr, true);
+    pump.step(20, 1.0 / 60);
+    TKNewBoxLayer* dialog = TKNewBoxLayer::shared();
+    if (c.landedFirst) {
+      ASSERT_TRUE(server.setFaults(R"([{"kind":"delay","seconds":3,"command":"CircusCmd"}])"));
+    }
+    dialog->onGetOneClick(nullptr, 0);
+    dialog->onEndGetResultBtnClick(nullptr, 0);
+    EXPECT_EQ(houseAnimals(), 1) << "the animal shows at once";
+    EXPECT_EQ(session()->getItemCountInPackageById(100007), goods + 2);
+    if (c.landedFirst) {
+      gamekit::pumpFrames(240);
+      EXPECT_EQ(player()->coin, coins + 500) << "landed before the answer";
+    }
+    ASSERT_TRUE(settled());
+    gamekit::pumpFrames(240);  // every flight ends
+    EXPECT_EQ(player()->coin, coins);
+    EXPECT_EQ(session()->getItemCountInPackageById(100007), goods);
+    EXPECT_EQ(houseAnimals(), 0);
+    EXPECT_EQ(treasure()->getRewardCount(), 3) << "the game is back";
+    ASSERT_TRUE(server.setFaults("[]"));
+    gamekit::resetPopupManager();
+    if (house_ != nullptr) house_->removeFromParentAndCleanup(true);
+    house_ = nullptr;
+    resetTreasure();
+  }
+}
+
+TEST(CircusTags, TheAnimalBoxesAndTheSpecialTreeIntroHaveTagsOfTheirOwn) {
+  // A non-modal popup is taken off its container by its tag: with one tag
+  // closing either would take the other off the screen.
+  EXPECT_NE(TKCircusLayer::kPopupTag, TKSpeTreePop::shared()->getPopupTag());
+  EXPECT_EQ(TKSpeTreePop::shared()->getPopupTag(), 2455);
+}
+
+TEST_F(CircusServer, TheCollectionsAnswerSetsThePurse) {
+  ASSERT_TRUE(farm(15, 10, R"({"boxDetail":"100021:500,100022:20","lastOpenType":"1"})"));
+  ASSERT_EQ(treasure()->getRewardCount(), 2);
+  // The screen's purse drifted from the server's.
+  player()->coin += 77;
+  TKPopupManager::shared()->showPopup(TKNewBoxLayer::shared(), false, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  TKNewBoxLayer* dialog = TKNewBoxLayer::shared();
+  dialog->onGetOneClick(nullptr, 0);
+  dialog->onEndGetResultBtnClick(nullptr, 0);
+  ASSERT_TRUE(settled());
+  gamekit::pumpFrames(240);
+  const int coins = player()->coin, exp = player()->exp;
+  gamekit::resetPopupManager();
+  EXPECT_TRUE(login("dev:circus-player", "circus-device", 777));
+  EXPECT_EQ(coins, loginData()->valueForKey("coin")->intValue());
+  EXPECT_EQ(exp, loginData()->valueForKey("exp")->intValue());
+}
+
 TEST_F(CircusServer, TheJigsawEntryChecksItsPuzzleItsLevelAndItsRefresh) {
   ASSERT_TRUE(farm(10, 10));
   TKPopupManager::shared()->showPopup(TKNewCircusLayer::shared(), true, nullptr, nullptr, true);
@@ -581,14 +651,14 @@ TEST_F(CircusServer, TheJigsawEntryChecksItsPuzzleItsLevelAndItsRefresh) {
     bool refresh;
     int level;
     std::string floated;
-    int pagesAfter;  // the server's three pages once it refreshed the record
+    int pagesAfter;  // the server's four pages once it refreshed the record
     bool board;
   } cases[] = {
       {"no puzzle", "", false, 10, text("comingsoon"), 0, false},
       {"one page only", "10051|0", false, 10, text("comingsoon"), 1, false},
       {"below ten", twoPages, false, 9,
        TKLocalization::sharedLocalization()->getTextEx("unLockatlevel", "10"), 2, false},
-      {"refresh due", twoPages, true, 10, "", 3, false},
+      {"refresh due", twoPages, true, 10, "", 4, false},
       {"the board", twoPages, false, 10, "", 2, true},
   };
   for (const auto& c : cases) {

@@ -28,6 +28,7 @@
 #include "View/Dlg/Winnower/TKWinnowerRepairPopup.h"
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "testkit/Pixels.h"
 
@@ -196,6 +197,34 @@ TEST_F(Envelopes, RefusedGodRewardWaitsAgainAndTheCashGoesOut) {
   EXPECT_EQ(player()->points, cash);
   ASSERT_NE(session()->getgodReward(), nullptr);
   EXPECT_EQ(session()->getgodReward()->valueForKey("reward_key")->m_sString, "not-on-server");
+}
+
+TEST_F(Envelopes, EachEnvelopeHasItsOwnPopupTag) {
+  // A non-modal popup is taken off its container by its tag: envelopes that
+  // shared one would take each other off the screen.
+  const int tags[] = {EnvelopeLayer::shared()->getPopupTag(),
+                      TKEnvelopeLayer2::shared()->getPopupTag(),
+                      TKEnvelopeForGearLayer::shared()->getPopupTag()};
+  EXPECT_EQ(tags[0], 2437) << "the god reward keeps its tag";
+  EXPECT_NE(tags[0], tags[1]);
+  EXPECT_NE(tags[0], tags[2]);
+  EXPECT_NE(tags[1], tags[2]);
+}
+
+TEST_F(Envelopes, RefusedDecorationGodRewardLeavesTheStorageAgain) {
+  // The flight puts the decoration in the storage as it starts; a refused
+  // claim takes it out again at once (not at the next load).
+  session()->setgodReward(god("230093:1", "not-on-server"));
+  const int stored = player()->getDecorationInOwnCount(kWindmill);
+  EnvelopeLayer* envelope = show(EnvelopeLayer::shared());
+  envelope->setBuilding(nullptr);
+  envelope->onGetRewardBtnClick();
+  EXPECT_EQ(player()->getDecorationInOwnCount(kWindmill), stored + 1) << "shown at once";
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(player()->getDecorationInOwnCount(kWindmill), stored);
+  flightsEnd();
+  EXPECT_EQ(player()->getDecorationInOwnCount(kWindmill), stored) << "the landing adds nothing";
+  ASSERT_NE(session()->getgodReward(), nullptr) << "the envelope waits again";
 }
 
 TEST_F(Envelopes, GodRewardOfAnUnknownItemOrWithoutFeedPictureSendsNoClaimOrStory) {

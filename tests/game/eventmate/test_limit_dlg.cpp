@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "View/Dlg/Limit/TKLimitNode.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
+#include "View/Iso/TKIsoPet.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "game/trees/TreesTestEnv.h"
 #include "gamekit/PopupKit.h"
@@ -196,6 +198,18 @@ TEST_F(LimitSale, APurchaseIsTheServersAnimalAtTheServersPrice) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return animals() == 1; }));
   EXPECT_EQ(animal(0)[0], std::to_string(kSecond));
   EXPECT_EQ(treestest::player()->points, 40);
+  // It comes out where the view went: placement mode 3, grid (36, 85).
+  EXPECT_EQ(treestest::session()->newPetSource, 3);
+  {
+    CCArray* views = PetManger::shared()->getAnimalList();
+    ASSERT_EQ(views->count(), 1u);
+    auto* view = dynamic_cast<TillKeep::TKIsoPet*>(views->objectAtIndex(0));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->getModel(), nullptr);
+    // (It may have taken a step or two since.)
+    EXPECT_LE(std::abs(view->getModel()->isoX - 36), 3) << view->getModel()->isoX;
+    EXPECT_LE(std::abs(view->getModel()->isoY - 85), 3) << view->getModel()->isoY;
+  }
   // The server kept the same animal with the character it drew.
   const std::vector<std::string> shown = animal(0);
   m_house->removeFromParentAndCleanup(true);

@@ -22,6 +22,7 @@
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/ServerFarmEnv.h"
+#include "testkit/Pixels.h"
 
 namespace {
 
@@ -190,6 +191,53 @@ TEST_F(EventTiers, TheBarHidesTheStarAtZeroAndThePointerAtTheTop) {
     EXPECT_EQ(shown(page->member("m_successCount")), c.pointer);
     EXPECT_NEAR(page->getBar()->getPercentage(), c.ratio * 100, 1e-3);
   }
+}
+
+TEST_F(EventTiers, TheBarRunsInItsTrack) {
+  // An empty bar still shows where it runs: the track lies under the
+  // progress layer, and the bar's fill covers it as it grows.
+  control("TrainOrderActivity", "start");
+  loginForEvents(2);
+  FBInviteActivityLayer* page = openTiers();
+  ASSERT_NE(page, nullptr);
+  CCNode* bars = page->member("progressLayer");
+  ASSERT_NE(bars, nullptr);
+  const CCPoint centre = bars->getPosition() + CCPoint(310, 42);
+  CCSprite* track = nullptr;
+  CCArray* siblings = bars->getParent()->getChildren();
+  for (unsigned i = 0; siblings != nullptr && i < siblings->count(); ++i) {
+    auto* sprite = dynamic_cast<CCSprite*>(siblings->objectAtIndex(i));
+    if (sprite != nullptr && sprite != page->member("guidePro") &&
+        sprite->getPosition().equals(centre)) {
+      track = sprite;
+    }
+  }
+  ASSERT_NE(track, nullptr) << "a track centred under the bar";
+  EXPECT_LT(bars->getParent()->getChildren()->indexOfObject(track),
+            bars->getParent()->getChildren()->indexOfObject(bars))
+      << "drawn before (under) the bar";
+  EXPECT_GE(track->getContentSize().width, 460 * 1.11f);
+  // A point in the left quarter of the bar, in screen pixels.
+  const CCPoint at = bars->getParent()->convertToWorldSpace(centre - CCPoint(180, 0));
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  auto pixelAt = [&] {
+    drawScene();
+    return testkit::readPixel(x, y);
+  };
+  state()->setUserNum(0);
+  page->showDetail("trainOrder");
+  const testkit::RGBA empty = pixelAt();
+  track->setVisible(false);
+  const testkit::RGBA bare = pixelAt();
+  track->setVisible(true);
+  EXPECT_FALSE(testkit::near(empty, bare, 12)) << "the track shows under an empty bar";
+  EXPECT_GT(empty.r, empty.b) << "wood brown";
+  state()->setUserNum(500);
+  page->showDetail("trainOrder");
+  const testkit::RGBA full = pixelAt();
+  EXPECT_FALSE(testkit::near(full, empty, 12)) << "the fill covers the track";
+  EXPECT_GT(full.r, 150) << "the golden fill";
+  EXPECT_GT(full.g, 120);
 }
 
 TEST_F(EventTiers, CashAndCoinIconsGrowAtElevenAndInvitationCaptionsFollowTheTiers) {

@@ -23,6 +23,8 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
@@ -342,6 +344,17 @@ class JigsawServer : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     EXPECT_EQ(gamekit::currentPopup(), TKJigsawDlg::shared());
     return TKJigsawDlg::shared();
   }
+  // The board on page `page` (0 is the tutorial page, whose first steps
+  // are free), fetched from the server.
+  TKJigsawDlg* openPage(int page) {
+    TKJigsawDlg* board = open();
+    for (int i = 0; i < page; ++i) {
+      board->onRightClick(nullptr, 0);
+      EXPECT_TRUE(settled());
+    }
+    EXPECT_EQ(jigsaw()->getAniIndex(), page);
+    return board;
+  }
   void tapSquare(int square) {
     TKJigsawDlg* board = TKJigsawDlg::shared();
     board->onTouchDonw(board->getPieceButton(square - 1), 0);
@@ -368,14 +381,15 @@ class JigsawServer : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
 
 TEST_F(JigsawServer, TheFirstOpeningAsksForPageOneAndBuildsIt) {
   ASSERT_TRUE(farm(15, 100));
-  ASSERT_EQ(jigsaw()->getPageCnt(), 3) << "the server's three animal pages";
+  ASSERT_EQ(jigsaw()->getPageCnt(), 4) << "the tutorial page and three animal pages";
+  EXPECT_EQ(jigsaw()->getAnimalId(0), "10049") << "the tutorial page comes first";
   const int before = commandsSeen("JigsawPuzzle");
   TKJigsawDlg* board = open();
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before + 1);
   const std::string body = lastBodyWith("startGame");
   EXPECT_NE(body.find("\"itemid\":\"" + jigsaw()->getAnimalId(0) + "\""), std::string::npos)
       << body;
-  EXPECT_EQ(label(board->getPageLb()), "1/4");
+  EXPECT_EQ(label(board->getPageLb()), "1/5");
   EXPECT_FALSE(board->getLiftbtn()->isEnabled());
   EXPECT_TRUE(board->getRightbtn()->isEnabled());
   ASSERT_EQ(jigsaw()->getConfigDataList()->count(), 36u);
@@ -411,12 +425,12 @@ TEST_F(JigsawServer, TheFirstOpeningAsksForPageOneAndBuildsIt) {
   pump.step(20, 1.0 / 60);
   open();
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before + 1);
-  EXPECT_EQ(label(board->getPageLb()), "1/4");
+  EXPECT_EQ(label(board->getPageLb()), "1/5");
 }
 
 TEST_F(JigsawServer, AStepTakesTheServersSquareAndFigures) {
   ASSERT_TRUE(farm(15, 100));
-  TKJigsawDlg* board = open();
+  TKJigsawDlg* board = openPage(1);
   tapSquare(2);  // not the marker's square: a purchase, never a step
   EXPECT_EQ(board->getPetNode()->getTag(), 1);
   gamekit::resetPopupManager();
@@ -449,7 +463,7 @@ TEST_F(JigsawServer, AStepTakesTheServersSquareAndFigures) {
 
 TEST_F(JigsawServer, WithoutPlayTimesAStepCostsOneCashAfterTheQuestion) {
   ASSERT_TRUE(farm(15, 3));
-  TKJigsawDlg* board = open();
+  TKJigsawDlg* board = openPage(1);
   for (int i = 0; i < 5; ++i) {
     tapSquare(jigsaw()->getNowStep());
     ASSERT_TRUE(settled());
@@ -575,6 +589,11 @@ TEST_F(JigsawServer, BuyAllThenTheAnimalThenAReplay) {
   EXPECT_EQ(label(board->getTipLb2()).rfind(raw("pintutitle3") + ":", 0), 0u);
 
   ASSERT_NE(house_, nullptr);
+  // The tutorial page's animal is one the configuration knows (the house
+  // and the animal book take it).
+  ASSERT_EQ(jigsaw()->getAnimalId(0), "10049");
+  EXPECT_NE(dynamic_cast<TKAnimalDefault*>(TKDatabaseDefault::shared()->objectForKey(10049)),
+            nullptr);
   const int animals = house_->getHouseModel()->getAnimalCount();
   board->onReceiveClick(nullptr, 0);
   EXPECT_EQ(house_->getHouseModel()->getAnimalCount(), animals + 1);
@@ -585,7 +604,10 @@ TEST_F(JigsawServer, BuyAllThenTheAnimalThenAReplay) {
                                                 std::to_string(house_->getHouseModel()->dataId)),
             std::string::npos);
   EXPECT_EQ(jigsaw()->getAward(), 1);
+  EXPECT_EQ(house_->getHouseModel()->getAnimalCount(), animals + 1) << "the server kept it";
   pump.step(120, 1.0 / 60);  // the animal book after 1.5 s
+  EXPECT_EQ(gamekit::currentPopup(), TKAnimalBookLayer::shared());
+  gamekit::resetPopupManager();
 
   open();
   EXPECT_TRUE(board->getIsReplayMode());
@@ -600,6 +622,31 @@ TEST_F(JigsawServer, BuyAllThenTheAnimalThenAReplay) {
   EXPECT_EQ(player()->points, cash - replay);
   EXPECT_EQ(jigsaw()->getNowStep(), 1);
   EXPECT_GE(commandsSeen("JigsawPuzzle"), 4);
+}
+
+TEST_F(JigsawServer, ARefusedReceiveTakesTheShownAnimalOffAgain) {
+  ASSERT_TRUE(farm(15, 500, 2));
+  TKJigsawDlg* board = open();
+  // The board believes the page finished; the server knows it is not.
+  std::string all = "1";
+  for (int s = 2; s <= 36; ++s) all += "," + std::to_string(s);
+  jigsaw()->getUserData()->unlockstep = all;
+  ASSERT_NE(house_, nullptr);
+  TKNewAnimalHouse* model = house_->getHouseModel();
+  const int animals = model->getAnimalCount();
+  const unsigned views = PetManger::shared()->getAnimalList()->count();
+  board->onReceiveClick(nullptr, 0);
+  EXPECT_EQ(model->getAnimalCount(), animals + 1) << "shown at once";
+  EXPECT_EQ(PetManger::shared()->getAnimalList()->count(), views + 1);
+  EXPECT_EQ(jigsaw()->getAward(), 1);
+  ASSERT_TRUE(settled());
+  gamekit::resetPopupManager();  // the refusal's error dialog
+  EXPECT_EQ(model->getAnimalCount(), animals) << "the refused animal left the house";
+  EXPECT_EQ(PetManger::shared()->getAnimalList()->count(), views);
+  EXPECT_EQ(jigsaw()->getAward(), 0);
+  EXPECT_EQ(static_cast<TKCanPlayData*>(jigsaw()->getCanPlayDataList()->objectAtIndex(0))
+                ->completeMark,
+            "0");
 }
 
 TEST_F(JigsawServer, AFullHouseKeepsTheAnimalWaiting) {
@@ -624,14 +671,13 @@ TEST_F(JigsawServer, AFullHouseKeepsTheAnimalWaiting) {
 
 TEST_F(JigsawServer, PagingPastTheLastShowsTheEmptyPage) {
   ASSERT_TRUE(farm(15, 100));
-  jigsaw()->setAniIndex(2);
-  TKJigsawDlg* board = open();
-  EXPECT_EQ(label(board->getPageLb()), "3/4");
+  TKJigsawDlg* board = openPage(3);
+  EXPECT_EQ(label(board->getPageLb()), "4/5");
   const int before = commandsSeen("JigsawPuzzle");
   board->onRightClick(nullptr, 0);
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before);
-  EXPECT_EQ(label(board->getPageLb()), "4/4");
+  EXPECT_EQ(label(board->getPageLb()), "5/5");
   EXPECT_TRUE(board->getLiftbtn()->isEnabled());
   EXPECT_TRUE(board->getClosedbtn()->isEnabled());
   EXPECT_FALSE(board->getRightbtn()->isEnabled());
@@ -641,7 +687,7 @@ TEST_F(JigsawServer, PagingPastTheLastShowsTheEmptyPage) {
   EXPECT_EQ(board->getNodeLayer()->getChildrenCount(), 1u) << "the notice";
   board->onLiftClick(nullptr, 0);
   ASSERT_TRUE(settled());
-  EXPECT_EQ(label(board->getPageLb()), "3/4");
+  EXPECT_EQ(label(board->getPageLb()), "4/5");
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before + 1);
 }
 

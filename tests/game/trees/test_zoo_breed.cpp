@@ -108,6 +108,7 @@ TEST_F(Breeding, AHouseIsFullByItsCapacityOrByTheRewardRoom) {
   // The floating message on screen: each "full" answer shows a new one.
   auto told = [] { return TillKeep::TKShowScrollingText::getCurrent(); };
   TillKeep::TKShowScrollingText* before = told();
+  manager->setAniHome(nullptr);  // (an earlier case may have left its house)
   EXPECT_FALSE(manager->isHouseFull(false));  // no house: not full, no message
   EXPECT_EQ(before, told());
   struct {

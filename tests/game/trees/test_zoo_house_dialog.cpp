@@ -517,8 +517,9 @@ TEST_F(AnimalBook, EveryZooAnimalOfAKindByGradeOwnedOnesLit) {
   for (unsigned int i = 0; i < book->getAnimalList()->count(); ++i) {
     ids.push_back(static_cast<TillKeep::TKAnimalDefault*>(book->getAnimalList()->objectAtIndex(i))->id);
   }
-  // The farm's own pig (10012) is livestock, not a zoo animal.
-  EXPECT_EQ((std::vector<int>{10020, 10040, 10024, 10044, 10028, 10032, 10036}), ids);
+  // The farm's own pig (10012) is livestock, not a zoo animal; the jigsaw's
+  // flower pig (10049) ranks with its grade.
+  EXPECT_EQ((std::vector<int>{10020, 10040, 10024, 10044, 10028, 10049, 10032, 10036}), ids);
   EXPECT_EQ(3, book->getSpreadCount());
   EXPECT_TRUE(book->isAnimalLit(10024));
   EXPECT_FALSE(book->isAnimalLit(10020));

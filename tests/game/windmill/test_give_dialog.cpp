@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -16,6 +18,7 @@
 #include "View/Dlg/Winnower/TKWinnowerGivePopup.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "WindmillTestEnv.h"
+#include "testkit/Pixels.h"
 #include "gamekit/CallLog.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/doubles/TKShowScrollingText.h"
@@ -173,6 +176,76 @@ TEST_F(GiveDialog, MarksDriveTheSendButtonAndTheEndOfTheRunRefusesAMark) {
   EXPECT_TRUE(cell->getTimeTTF()->isVisible());
   EXPECT_FALSE(cell->getSendBtn()->isVisible());
   ASSERT_TRUE(pinwheelAnswered(1));
+}
+
+TEST_F(GiveDialog, MixedRowsDrawTheirOwnButtons) {
+  // Three friends in three states: Bea's help waits (the collect button),
+  // Dan may be sent help (the send button), Eve was sent help (a count-down
+  // instead of a button). Each row draws its own.
+  calWithBeasHelp();
+  const int dan = 990001, eve = 990002;
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  TKFacebookRequestResult* network = TKFacebookRequestResult::create();
+  network->setUserName("dev:wind-cal");
+  network->addFriend(accountOf(bea), "Bea", "", "");
+  for (const auto& f : {std::make_pair(dan, "Dan"), std::make_pair(eve, "Eve")}) {
+    TillKeep::TKPlayer* other = TillKeep::TKPlayer::create();
+    other->gameuid = f.first;
+    other->facebookId = accountOf(f.first);
+    other->displayName = f.second;
+    other->level = 9;
+    session->snsFriendList->addObject(other);
+    network->addFriend(accountOf(f.first), f.second, "", "");
+  }
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  wind->onFBConnectResultNotified(network);
+  wind->addSendPlayer(eve, TillKeep::CommUtil::getCurrentTime() + 3600);
+  TKWinnowerGivePopup* dialog = show();
+  gamekit::pumpFrames(10);
+  ASSERT_EQ(dialog->getTableViewData()->count(), 3u);
+  std::map<int, TKWinnowerGiveItem*> cells;
+  for (unsigned int i = 0; i < 3; ++i) {
+    TKWinnowerGiveItem* cell = row(dialog, i);
+    ASSERT_NE(cell, nullptr) << i;
+    ASSERT_NE(cell->getRecord(), nullptr) << i;
+    cells[cell->getRecord()->gameuid] = cell;
+  }
+  ASSERT_EQ(cells.size(), 3u);
+  TKWinnowerGiveItem* waiting = cells[bea];
+  TKWinnowerGiveItem* open = cells[dan];
+  TKWinnowerGiveItem* sent = cells[eve];
+  ASSERT_TRUE(waiting && open && sent);
+  EXPECT_TRUE(waiting->getReceiveBtn()->isVisible());
+  EXPECT_TRUE(open->getSendBtn()->isVisible());
+  EXPECT_TRUE(open->getCashImg()->isVisible());
+  EXPECT_FALSE(sent->getSendBtn()->isVisible());
+  EXPECT_FALSE(sent->getCashImg()->isVisible());
+  EXPECT_TRUE(sent->getTimeTTF()->isVisible());
+
+  // The same place of a control in another row, on the screen.
+  auto at = [](TKWinnowerGiveItem* cell, engine2d::CCNode* control) {
+    const engine2d::CCPoint p = control->getParent()->convertToWorldSpace(control->getPosition());
+    const engine2d::CCPoint origin = cell->convertToWorldSpace(engine2d::CCPoint(0, 0));
+    return p - origin;
+  };
+  auto pixel = [](TKWinnowerGiveItem* cell, const engine2d::CCPoint& offset) {
+    const engine2d::CCPoint p = cell->convertToWorldSpace(engine2d::CCPoint(0, 0)) + offset;
+    return testkit::readPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  drawScene();
+  const engine2d::CCPoint collect = at(waiting, waiting->getReceiveBtn());
+  // Dan's row wears the send mark (Eve's shows its count-down instead).
+  const engine2d::CCPoint send = at(open, open->getCashImg());
+  const testkit::RGBA collectShown = pixel(waiting, collect);
+  const testkit::RGBA collectNone = pixel(open, collect);
+  const testkit::RGBA sendShown = pixel(open, send);
+  const testkit::RGBA sendNone = pixel(sent, send);
+  EXPECT_FALSE(testkit::near(collectShown, collectNone, 24))
+      << "the waiting help's button, drawn on its row only";
+  EXPECT_FALSE(testkit::near(sendShown, sendNone, 24)) << "the send mark, not on the sent row";
+  EXPECT_TRUE(testkit::near(pixel(sent, collect), collectNone, 24))
+      << "rows without a waiting help look alike there";
+  screenshot("windmill_mixed_rows.png", 1024, 768);
 }
 
 TEST_F(GiveDialog, RefreshOncePerDay) {

@@ -19,7 +19,9 @@ class TKNetResult;
 
 class TKCircusLayer : public GameUIFactory {
  public:
-  static constexpr int kPopupTag = 2455;
+  // Its own tag: the special-tree intro keeps 2455, and a non-modal popup is
+  // taken off its container by its tag.
+  static constexpr int kPopupTag = 2458;
   static constexpr int kBoxTypes = 4;
   static constexpr int kLights = 5;
   /// The idle state of a won animal's skeleton.

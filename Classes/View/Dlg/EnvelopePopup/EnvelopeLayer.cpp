@@ -1,5 +1,6 @@
 #include "View/Dlg/EnvelopePopup/EnvelopeLayer.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
@@ -274,7 +275,8 @@ void EnvelopeLayer::onClaimRefused(CCObject*) {
   if (m_claimed == nullptr || s == nullptr) return;
   m_refused = true;
   // What the claim gave goes out again: the purse once the flight credited
-  // it, package goods at once (the flight put them in when it started).
+  // it, package goods and a decoration at once (the flight put them in the
+  // package or the storage when it started).
   std::string id;
   int count = 0;
   TKPlayer* player = me();
@@ -284,6 +286,8 @@ void EnvelopeLayer::onClaimRefused(CCObject*) {
         if (m_credited) player->updatePlayerData(purseKey(id, row), -count);
       } else if (row->type != "decoration") {
         s->updatePackageItemCountById(id, -count);
+      } else {
+        player->displayDecoration(atoi(id.c_str()));
       }
     }
   }

@@ -39,7 +39,7 @@ bool TKEnvelopeForGearLayer::hasShared() { return s_instance != nullptr; }
 TKEnvelopeForGearLayer::TKEnvelopeForGearLayer() {
   setCCBFileName("envelopePop.ccbi");
   setClassName("TKEnvelopeForGearLayer");
-  setPopupTag(2437);
+  setPopupTag(2447);  // not the god-reward envelope's 2437: each closes only itself
 }
 
 TKEnvelopeForGearLayer::~TKEnvelopeForGearLayer() {

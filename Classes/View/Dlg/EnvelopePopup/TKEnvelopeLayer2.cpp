@@ -52,7 +52,7 @@ bool TKEnvelopeLayer2::hasShared() { return s_instance != nullptr; }
 TKEnvelopeLayer2::TKEnvelopeLayer2() {
   setCCBFileName("envelopePop.ccbi");
   setClassName("TKEnvelopeLayer2");
-  setPopupTag(2437);
+  setPopupTag(2446);  // not the god-reward envelope's 2437: each closes only itself
 }
 
 TKEnvelopeLayer2::~TKEnvelopeLayer2() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "Controller/PetManger.h"
@@ -878,6 +879,7 @@ void TKJigsawDlg::onReceiveClick(CCObject*, unsigned int) {
   // same one).
   house->addNewAnimal(id, jigsaw->getAnimalCharacter() > 0 ? jigsaw->getAnimalCharacter() : 1,
                       false);
+  const int shownIndex = houseModel->getAnimalCount() - 1;
   jigsaw->setComple(jigsaw->getAniIndex());
   TKNetCommand* command = TKNetCommand::create();
   if (command != nullptr) {
@@ -887,7 +889,12 @@ void TKJigsawDlg::onReceiveClick(CCObject*, unsigned int) {
     command->add("dataid", std::to_string(houseModel->dataId));
     const KeptPage after = keep(jigsaw);
     restore(jigsaw, before);
-    sendPlay(command, 0);
+    // A refusal takes the animal shown in the house off again.
+    // (The house is kept alive until the answer.)
+    house->retain();
+    std::shared_ptr<TKIsoNewAnimalHouse> kept(house,
+                                              [](TKIsoNewAnimalHouse* h) { h->release(); });
+    sendPlay(command, 0, [kept, shownIndex]() { kept->takeBackAnimal(shownIndex); });
     restore(jigsaw, after);
   }
   close();
@@ -915,7 +922,8 @@ void TKJigsawDlg::redrawIfShown() {
   if (getCCBLoaded() && TKPopupManager::shared()->getCurrentPopup() == this) onLoadPuzzleData();
 }
 
-void TKJigsawDlg::sendPlay(TKNetCommand* command, int cashTaken) {
+void TKJigsawDlg::sendPlay(TKNetCommand* command, int cashTaken,
+                           std::function<void()> undoMore) {
   TKGameJigsaw* jigsaw = model();
   if (command == nullptr || jigsaw == nullptr) return;
   // Called with the model as it was before the move (the callers put the
@@ -935,8 +943,9 @@ void TKJigsawDlg::sendPlay(TKNetCommand* command, int cashTaken) {
     if (session() != nullptr && session()->jigsaw == jigsaw) redrawIfShown();
   };
   // A refusal, or the command dropped unsent.
-  undo->onRefused = [this, jigsaw, before, cashTaken](TKNetResult*) {
+  undo->onRefused = [this, jigsaw, before, cashTaken, undoMore](TKNetResult*) {
     if (m_pending > 0) --m_pending;
+    if (undoMore) undoMore();
     if (cashTaken > 0) {
       if (TKPlayer* p = player()) p->updatePlayerData("points", cashTaken);
     }

@@ -11,6 +11,7 @@
 // step and its reward itself: its answer's page, figures and cash replace
 // the board's guesses, and a refusal undoes exactly that move.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -94,8 +95,10 @@ class TKJigsawDlg : public TKJigsawDlgBase {
   /// Sends a move the board (or its confirmation) has shown already;
   /// `cashTaken` is the cash taken for it. The answer's page, figures and
   /// cash replace the shown ones; a refusal gives the cash back and puts
-  /// the page as it was before this move.
-  void sendPlay(TKNetCommand* command, int cashTaken);
+  /// the page as it was before this move, and runs `undoMore` (what else
+  /// the move showed, such as an animal put in the house).
+  void sendPlay(TKNetCommand* command, int cashTaken,
+                std::function<void()> undoMore = std::function<void()>());
   /// Moves sent and not answered yet (a step waits for them).
   int getPendingPlays() const { return m_pending; }
 

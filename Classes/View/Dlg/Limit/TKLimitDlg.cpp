@@ -385,7 +385,11 @@ void TKLimitDlg::applyPurchase(CCObject* result) {
   }
   const int item = data->valueForKey("itemid")->intValue();
   if (TKIsoNewAnimalHouse* house = PetManger::shared()->getIsoNewAnimalHouse()) {
-    if (item > 0) house->addNewAnimal(item, data->valueForKey("character")->intValue(), false);
+    if (item > 0) {
+      // A sold animal comes out where the view scrolled to (placement mode 3).
+      if (TKGameSession* s = TKGameObjectManager::shared()->getSession()) s->newPetSource = 3;
+      house->addNewAnimal(item, data->valueForKey("character")->intValue(), false);
+    }
   }
 }
 

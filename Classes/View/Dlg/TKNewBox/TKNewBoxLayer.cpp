@@ -17,6 +17,7 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "Model/TKNewAnimalHouse.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 
 using namespace engine2d;
@@ -86,6 +87,8 @@ TKNewBoxLayer::TKNewBoxLayer() {
   setOpenEffect(false);
   m_flights = CCArray::create();
   m_flights->retain();
+  m_dropped = CCArray::create();
+  m_dropped->retain();
 }
 
 TKNewBoxLayer::~TKNewBoxLayer() {
@@ -94,6 +97,7 @@ TKNewBoxLayer::~TKNewBoxLayer() {
   for (CCLabelTTF* label : m_boxNumLb) CC_SAFE_RELEASE(label);
   CC_SAFE_RELEASE(m_hintSprite);
   CC_SAFE_RELEASE(m_flights);
+  CC_SAFE_RELEASE(m_dropped);
 }
 
 void TKNewBoxLayer::purgePopup() {
@@ -341,26 +345,108 @@ void TKNewBoxLayer::onCloseBtnClick(CCObject*, unsigned int) {
 
 void TKNewBoxLayer::onEndGetResultBtnClick(CCObject*, unsigned int) {
   TKTreasureController* c = game();
+  auto shown = std::make_shared<Collected>();
   if (c->getOpenMonkey()) {
     if (!c->canGetReward(true)) {
       close();
       return;
     }
     const int box = c->getLastOpenType() % 10;
-    handOut(c->getRewardInfoByIndex(box - 1), box >= 1 && box <= 4 ? box : 3);
+    handOut(c->getRewardInfoByIndex(box - 1), box >= 1 && box <= 4 ? box : 3, *shown);
   } else {
     if (!c->canGetReward(false)) {
       close();
       return;
     }
-    for (int k = 1; k <= c->getRewardCount(); ++k) handOut(c->getRewardInfoByIndex(k - 1), k);
+    for (int k = 1; k <= c->getRewardCount(); ++k) {
+      handOut(c->getRewardInfoByIndex(k - 1), k, *shown);
+    }
   }
-  c->getRewardServices(1);
+  c->getRewardServices(
+      1, this, [this, shown]() { takeBack(*shown); },
+      [this](CCDictionary* data) { takeFigures(data); });
   c->clearRewardData();
   bindNoRewardData();
 }
 
-void TKNewBoxLayer::handOut(const std::string& entry, int box) {
+// What one collection handed out before the server's answer.
+struct TKNewBoxLayer::Collected {
+  // Animals put in the house: the house (retained) and their places.
+  std::vector<std::pair<TKIsoNewAnimalHouse*, int>> animals;
+  // Package goods and decorations, put in as their flights started.
+  std::vector<std::pair<std::string, int>> package;
+  std::vector<int> decorations;
+  // Purse rewards (retained dictionaries): credited when they land.
+  std::vector<CCDictionary*> purses;
+
+  Collected() = default;
+  Collected(const Collected&) = delete;
+  Collected& operator=(const Collected&) = delete;
+  ~Collected() {
+    for (auto& a : animals) a.first->release();
+    for (CCDictionary* d : purses) d->release();
+  }
+};
+
+namespace {
+const char* const kPurseKeys[] = {"points", "coin", "exp"};
+}  // namespace
+
+void TKNewBoxLayer::takeBack(Collected& shown) {
+  // Newest first, so that the places of the others stay right.
+  for (auto it = shown.animals.rbegin(); it != shown.animals.rend(); ++it) {
+    it->first->takeBackAnimal(it->second);
+    it->first->release();
+  }
+  shown.animals.clear();
+  TKGameSession* s = TKGameObjectManager::shared()->getSession();
+  if (s != nullptr) {
+    for (const auto& item : shown.package) s->updatePackageItemCountById(item.first, -item.second);
+  }
+  shown.package.clear();
+  if (TKPlayer* p = player()) {
+    for (int id : shown.decorations) p->displayDecoration(id);
+  }
+  shown.decorations.clear();
+  for (CCDictionary* reward : shown.purses) {
+    if (m_flights->containsObject(reward)) {
+      // Still flying: it lands as nothing.
+      m_dropped->addObject(reward);
+      m_flights->removeObject(reward);
+      continue;
+    }
+    TKPlayer* p = player();
+    if (p == nullptr) continue;
+    for (const char* key : kPurseKeys) {
+      const CCString* amount = dynamic_cast<CCString*>(reward->objectForKey(key));
+      if (amount != nullptr && amount->intValue() != 0) p->updatePlayerData(key, -amount->intValue());
+    }
+  }
+}
+
+void TKNewBoxLayer::takeFigures(CCDictionary* data) {
+  TKPlayer* p = player();
+  if (p == nullptr || data == nullptr) return;
+  for (const char* key : kPurseKeys) {
+    auto* text = dynamic_cast<CCString*>(data->objectForKey(key));
+    if (text == nullptr || text->m_sString.empty()) continue;
+    // Rewards still flying are counted as they land.
+    int flying = 0;
+    for (unsigned i = 0; i < m_flights->count(); ++i) {
+      auto* reward = static_cast<CCDictionary*>(m_flights->objectAtIndex(i));
+      if (auto* amount = dynamic_cast<CCString*>(reward->objectForKey(key))) {
+        flying += amount->intValue();
+      }
+    }
+    const int shownValue = std::string(key) == "points" ? p->points
+                           : std::string(key) == "coin" ? p->coin
+                                                        : p->exp;
+    const int delta = text->intValue() - flying - shownValue;
+    if (delta != 0) p->updatePlayerData(key, delta);
+  }
+}
+
+void TKNewBoxLayer::handOut(const std::string& entry, int box, Collected& shown) {
   const size_t colon = entry.find(':');
   if (colon == std::string::npos) return;
   const std::string itemId = entry.substr(0, colon);
@@ -372,6 +458,10 @@ void TKNewBoxLayer::handOut(const std::string& entry, int box) {
     const int character = PetManger::shared()->getAnimalPropertyType();
     if (TKIsoNewAnimalHouse* house = PetManger::shared()->getIsoNewAnimalHouse()) {
       house->addNewAnimal(id, character, false);
+      if (TKNewAnimalHouse* model = house->getHouseModel()) {
+        house->retain();
+        shown.animals.emplace_back(house, model->getAnimalCount() - 1);
+      }
     }
     TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
     if (book->flipToNeedPage(itemId)) {
@@ -382,6 +472,14 @@ void TKNewBoxLayer::handOut(const std::string& entry, int box) {
   }
   if (session == nullptr) return;
   CCDictionary* reward = session->createRewardDict(itemId, count);
+  if (auto* items = dynamic_cast<CCDictionary*>(reward->objectForKey("packageReward"))) {
+    if (items->objectForKey(itemId) != nullptr) shown.package.emplace_back(itemId, count);
+  } else if (reward->objectForKey("decoration") != nullptr) {
+    shown.decorations.push_back(TKTreasureController::itemOf(entry));
+  } else {
+    reward->retain();
+    shown.purses.push_back(reward);
+  }
   m_flights->addObject(reward);
   BuildingUtil::buildingCollect(
       nullptr, reward,
@@ -391,13 +489,22 @@ void TKNewBoxLayer::handOut(const std::string& entry, int box) {
 
 void TKNewBoxLayer::rewardbackFunc(CCNode* icon, void* data) {
   auto* reward = static_cast<CCDictionary*>(data);
+  if (reward != nullptr && m_dropped->containsObject(reward)) {
+    // Its collection was refused: nothing lands.
+    m_dropped->removeObject(reward);
+    if (icon != nullptr) icon->removeFromParentAndCleanup(true);
+    return;
+  }
   if (reward == nullptr || !m_flights->containsObject(reward)) return;
+  // The flight list's hold passes to the landing, which lets go of it (one
+  // release more here freed the reward while others still held it).
   reward->retain();
   m_flights->removeObject(reward);
   if (TKGameSession* session = TKGameObjectManager::shared()->getSession()) {
     session->layerAddValueForPlayer(icon, reward);
+  } else {
+    reward->release();
   }
-  reward->release();
 }
 
 // -- the board -------------------------------------------------------------------

@@ -9,7 +9,10 @@
 // box that may be opened next and a pet picture that fades in and out.
 // All state is the treasure controller's; the dialog keeps no copy.
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "View/Dlg/TKNewBox/TKNewBoxLayerBase.h"
 
@@ -87,7 +90,12 @@ class TKNewBoxLayer : public TKNewBoxLayerBase {
   void setMonkeyCashTitle(int price);
   void fadeIn(engine2d::CCLayerColor* colour);
   void openNext(int box);
-  void handOut(const std::string& entry, int box);
+  struct Collected;
+  void handOut(const std::string& entry, int box, Collected& shown);
+  /// A refused collection: what `shown` handed out goes back.
+  void takeBack(Collected& shown);
+  /// The collection's answer: its purse figures over the screen's.
+  void takeFigures(engine2d::CCDictionary* data);
 
   static TKNewBoxLayer* s_shared;
   engine2d::CCProgressTimer* m_progressTimer[kBoxes] = {};
@@ -97,6 +105,8 @@ class TKNewBoxLayer : public TKNewBoxLayerBase {
   std::string m_hintPicture;
   // The flights whose rewards have not landed yet (retained dictionaries).
   engine2d::CCArray* m_flights = nullptr;
+  // Flights of a refused collection: they land as nothing (retained).
+  engine2d::CCArray* m_dropped = nullptr;
 };
 
 }  // namespace TillKeep
