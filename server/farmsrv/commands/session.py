@@ -6,7 +6,7 @@ from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
 from .activities import openparams as activity_params
-from .charm import award_config as _charm_awards
+from .charm import award_config as _charm_awards, show_charm
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
@@ -102,6 +102,7 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
+        show_charm(login)
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
         login["openparams"] = envelopes.queue_params(player, login["openparams"])
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
