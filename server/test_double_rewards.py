@@ -93,6 +93,14 @@ class VisitorDoubleTest(DoubleRewardCase):
                          activities.doubled_output(stored["order_output"], ("coin",)))
         self.assertNotEqual(nxt["order_output"], stored["order_output"])
 
+    def test_the_order_after_a_refused_one_is_shown_doubled_too(self):
+        self.start_run(VISITOR)
+        item = self.run_cmd("order/OrderDelete", [("ordertype", 2), ("itemindex", 7)])
+        self.assertEqual(item["status"], 1, item)
+        stored = self.player()["loadgame"]["npcOrderlist"][0]
+        self.assertEqual(item["data"]["order_output"],
+                         activities.doubled_output(stored["order_output"], ("coin",)))
+
     def test_an_ended_double_pays_single_again(self):
         self.start_run(VISITOR)
         status, reply = self.control_post({"key": VISITOR, "action": "end"})

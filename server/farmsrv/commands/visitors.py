@@ -203,7 +203,8 @@ class OrderDelete(Command):
         order = _find(orders, params["itemindex"], params["ordertype"])
         nxt = _next_order(state, rules, order, now)
         orders[orders.index(order)] = nxt
-        return nxt
+        from . import activities
+        return activities.shown_order(state.store.db, activities.VISITOR_DOUBLE, nxt, now)
 
 
 @command("order/OrderGetReward", params={"ordertype": Param(int, choices=(
