@@ -129,6 +129,71 @@ class ConGiftCase(PlayerCase):
         self.assertEqual(len(self.stored(self.other_id)[1]["conGift"]), 1)
         self.assertEqual(len(congift.board_messages(self.server.store, self.other_id)), 1)
 
+    def test_a_decoration_on_sale_costs_its_sale_price_and_brings_the_catalogue_charm(self):
+        cases = [  # sale list, cash paid for the fountain (15), charm
+            ({str(FOUNTAIN): "8"}, 8, 3),
+            ({str(FOUNTAIN): "1"}, 1, 3),     # 1 is a sale price of 1 cash
+            ({str(FOUNTAIN): "0"}, 15, 3),    # below 1: not on sale
+            ({str(ARCH): "2"}, 15, 3),        # another item's sale
+            ("not a list", 15, 3),
+        ]
+        for sales, paid, charm in cases:
+            with self.subTest(sales=sales):
+                self.edit(login={"points": "40", "charmValue": "0"}, loadgame={"saleItems": sales})
+                item = self.send()
+                self.assertEqual(item["status"], 1, item)
+                self.assertEqual((item["data"]["cost"], item["data"]["charm"]),
+                                 (str(paid), str(charm)))
+                self.assertEqual(self.stored()[0]["points"], str(40 - paid))
+        # the sale price decides whether the cash is enough: 8 of 8 is
+        self.edit(login={"points": "8"}, loadgame={"saleItems": {str(FOUNTAIN): "8"}})
+        self.assertEqual(self.send()["status"], 1)
+        self.edit(login={"points": "7"})
+        item = self.send()
+        self.assertEqual((item["status"], item["errorCode"]), (0, congift.CODE_NO_CASH))
+        self.assertEqual(self.stored()[0]["points"], "7")
+
+    def test_the_game_reads_the_servers_charm_wherever_a_player_record_goes(self):
+        # the game takes a player's charm from "socialxpbad"; a stale one is
+        # replaced by the server's "charmValue" at login, in the friend list,
+        # on a visit and after every gain
+        self.edit(login={"charmValue": "37", "socialxpbad": "5"})
+        self.now += 5  # a new login envelope, not a replay of the first
+        login, _ = self.login(now=self.now)
+        self.assertEqual(login["socialxpbad"], "37")
+        self.me = login
+        item = self.send()
+        self.assertEqual(item["status"], 1, item)
+        self.assertEqual(self.stored()[0]["socialxpbad"], "40")
+        visit = self.run_cmd("GetFriendInfo", [("fgameuid", self.gameuid)], who=self.other)
+        self.assertEqual(visit["status"], 1, visit)
+        self.assertEqual(visit["data"]["socialxpbad"], "40")
+        friends = self.run_cmd("GetFriendList", [], who=self.other)
+        self.assertEqual(friends["status"], 1, friends)
+        records = [r for r in _walk(friends["data"]) if r.get("gameuid") == str(self.gameuid)]
+        self.assertTrue(records, friends)
+        self.assertTrue(all(r["socialxpbad"] == "40" for r in records))
+
+    def test_a_neighbour_with_reserve2_sees_the_second_tab_decorations(self):
+        # the seed neighbour Cleo (reserve2 243) may receive the quality
+        # decorations the catalogue marks for the gift dialog's second tab
+        rules = farm_rules.load()
+        slide = rules.row(240006, "Building")
+        self.assertEqual(slide.int("isQualilty", 0), 1)
+        self.assertTrue(congift.giftable(slide, 243))
+        self.assertFalse(congift.giftable(slide, 0))
+
+
+def _walk(data):
+    """Every dictionary inside a reply's data."""
+    if isinstance(data, dict):
+        yield data
+        for value in data.values():
+            yield from _walk(value)
+    elif isinstance(data, list):
+        for value in data:
+            yield from _walk(value)
+
 
 if __name__ == "__main__":
     unittest.main()

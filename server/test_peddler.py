@@ -176,7 +176,10 @@ class ServiceDays(PeddlerCase):
         self.express("doActivate")
         now = self.clock()
         sale = {"openparams": "DailyMission:1,expressActivity:%d" % (now + 3600)}
-        vip = {"vip_card": {"end_time": str(now + 3600)}, "vip_cfg": {"func_info": "3|2,9|35"}}
+        # the VIP figure is the configuration's (function 9: 35), not a
+        # stored settings copy
+        vip = {"vip_card": {"end_time": str(now + 3600)}, "vip_cfg": {"func_info": "9|95"}}
+        ended_vip = {"vip_card": {"end_time": str(now - 1)}, "expressPrice": ["10", "40", "70"]}
         cases = [
             # (login, loadgame, the client's VIP claim, expected prices of offers 1-3)
             ({}, {"expressPrice": ["10", "40", "70"]}, 1, (15, 60, 100)),
@@ -185,6 +188,9 @@ class ServiceDays(PeddlerCase):
             ({"openparams": "expressActivity:%d" % (now - 5)},
              {"expressPrice": ["10", "40", "70"]}, 0, (15, 60, 100)),
             ({"openparams": ""}, vip, 0, (4, 18, 30)),
+            # a VIP pays the VIP prices whether or not the sale runs
+            (sale, dict(vip, expressPrice=["10", "40", "70"]), 1, (4, 18, 30)),
+            (sale, ended_vip, 1, (10, 40, 70)),
         ]
         for login, loadgame, claim, prices in cases:
             with self.subTest(login=login, loadgame=loadgame):

@@ -191,6 +191,52 @@ class OrderAndPayTest(StoreCase):
         self.assertEqual(item["errorCode"], store.CODE_UNKNOWN_ORDER)
 
 
+class VipCardStoreTest(StoreCase):
+    """Store-priced VIP cards: sold only through the store, their days given
+    by the verified payment report, once; cash cards and a reached limit
+    are not ordered."""
+
+    def vip_end(self):
+        login, reply = self.login(now=int(time.time()) + 7)
+        self.authcode = int(login["authcode"])
+        return int(reply["response"][0]["data"]["loadgame"]["vip_card"]["end_time"])
+
+    def test_a_paid_store_card_adds_its_days_once(self):
+        data = self.order("vip_951006")
+        self.assertEqual((data["kind"], data["amount"], data["price"]), ("vip", "951006", "9.99"))
+        item = self.upay(data["tradeId"], "951006")
+        self.assertEqual(item["status"], 1, item)
+        end = int(item["data"]["vip_card"]["end_time"])
+        self.assertGreaterEqual(end - int(time.time()), 30 * 86400 - 60)
+        self.assertIn("951006|1", item["data"]["vip_card"]["buy_history"])
+        self.assertEqual(int(item["data"]["points"]), self.cash)  # no cash credited
+        # the same report in a new envelope (not a replay of the body)
+        again = self.run_cmd("UpayCmd", [("tradeId", data["tradeId"]), ("points", "951006"),
+                                         ("sign", self.sign(data["tradeId"], "951006"))],
+                             gameuid=self.gameuid, authcode=self.authcode,
+                             now=int(time.time()) + 3)
+        self.assertEqual((again["status"], again["errorCode"]), (0, store.CODE_ORDER_PAID))
+        self.assertEqual(self.vip_end(), end)
+        # a second card runs on from the end of the first
+        year = self.order("vip_951007")
+        item = self.upay(year["tradeId"], "951007")
+        self.assertEqual(int(item["data"]["vip_card"]["end_time"]), end + 365 * 86400)
+
+    def test_wrong_reports_and_cards_the_store_does_not_sell_give_no_days(self):
+        data = self.order("vip_951006")
+        before = self.vip_end()
+        item = self.upay(data["tradeId"], "951006", sign="0" * 32)
+        self.assertEqual((item["status"], item["errorCode"]), (0, store.CODE_BAD_SIGN))
+        item = self.upay(data["tradeId"], "951007")
+        self.assertEqual((item["status"], item["errorCode"]), (0, store.CODE_WRONG_AMOUNT))
+        self.assertEqual(self.vip_end(), before)
+        # a cash card is no store product; an unknown one neither
+        for goods in ("vip_951002", "vip_1"):
+            item = self.run_cmd("StoreOrderCmd", [("goodsId", goods)])
+            self.assertEqual((item["status"], item["errorCode"]),
+                             (0, store.CODE_UNKNOWN_PRODUCT), goods)
+
+
 class SessionTest(StoreCase):
     def token(self, device="dev-device-1"):
         item = self.run_cmd("StoreLoginCmd", [("deviceId", device)], gameuid="", authcode=0)

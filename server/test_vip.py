@@ -48,7 +48,7 @@ class LoadTest(VipCase):
         cfg = data["vip_cfg"]
         self.assertEqual(cfg["cards"][str(TRIAL)], "3|10|8|0|1|0")
         self.assertEqual(cfg["cards"][str(STORE_CARD)], "30|0|0|0|0|1")
-        self.assertEqual(cfg["func_info"], "1|3|2|5|3|5|5|5|6|2|7|2|8|3|9|1")
+        self.assertEqual(cfg["func_info"], "1|3|2|5|3|5|5|5|6|2|7|2|8|3|9|35")
         self.assertEqual((cfg["lv_cfg"], cfg["box_price"], cfg["box_exp"]), ("30|60|90", "10", "3"))
         self.assertEqual(data["vip_card"]["end_time"], "0")
         self.assertTrue(data["vip_card"]["box_data"].startswith("100020|10|"))

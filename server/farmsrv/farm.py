@@ -11,6 +11,20 @@ def to_int(text, default=0):
         return default
 
 
+def sale_price(player, item_id):
+    """The sale price the player's load-game "saleItems" (decimal item id ->
+    price) gives the item, or None when it is not on sale (no entry, or a
+    price below 1: the game reads those as no sale)."""
+    sales = player["loadgame"].get("saleItems")
+    if not isinstance(sales, dict):
+        return None
+    for key, value in sales.items():
+        if to_int(key, -1) == to_int(item_id, -2):
+            price = to_int(value)
+            return price if price >= 1 else None
+    return None
+
+
 def package_items(player):
     """The package's item list of the farm, made when missing."""
     package = player["loadgame"].setdefault("package", {})

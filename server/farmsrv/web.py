@@ -516,18 +516,28 @@ class FarmHandler(BaseHTTPRequestHandler):
         higher levels). GET names the fields."""
         if command is None:
             return {"fields": list(self.PLAYER_FIELDS)}
-        values = command.get("login")
-        if not isinstance(values, dict) or not values or any(
+        values = command.get("login", {} if "saleItems" in command else None)
+        if not isinstance(values, dict) or not (values or "saleItems" in command) or any(
                 k not in self.PLAYER_FIELDS or not str(v).isdigit() for k, v in values.items()):
             raise ValueError("login sets %s to whole numbers" % ", ".join(self.PLAYER_FIELDS))
+        # "saleItems" {item id: cash price} replaces the player's sale list.
+        sales = command.get("saleItems")
+        if sales is not None and (not isinstance(sales, dict) or any(
+                not str(k).isdigit() or not str(v).isdigit() for k, v in sales.items())):
+            raise ValueError("saleItems maps item ids to whole cash prices")
         store = self.server.store
         with store.transaction():
             player = store.player_by_gameuid(command.get("gameuid"))
             if player is None:
                 raise ValueError("no such player")
             player["login"].update({k: str(v) for k, v in values.items()})
+            if sales is not None:
+                player["loadgame"]["saleItems"] = {str(k): str(v) for k, v in sales.items()}
             store.save_player(player)
-        return {k: player["login"][k] for k in self.PLAYER_FIELDS}
+        reply = {k: player["login"][k] for k in self.PLAYER_FIELDS}
+        if sales is not None:
+            reply["saleItems"] = player["loadgame"]["saleItems"]
+        return reply
 
     def _mail(self, command):
         """POST {"gameuid", "from", "kind", "itemid"?, "time"?}: puts a

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Controller/TKGameObjectManager.h"
+#include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Model/Vip/TKGameVip.h"
 #include "Support/Channel/SNSPaymentReport.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetDefault.h"
@@ -137,6 +139,11 @@ void SNSPaymentReceiver::onPaid(CCObject* result) {
   auto* coins = data ? dynamic_cast<CCString*>(data->objectForKey("coin")) : nullptr;
   if (cash != nullptr) m_serverCash = cash->intValue();
   if (coins != nullptr) m_serverCoins = coins->intValue();
+  // A store-priced VIP card: the server's new VIP record.
+  if (data != nullptr && data->objectForKey("vip_card") != nullptr) {
+    TKGameSession* session = TKGameObjectManager::shared()->getSession();
+    if (session != nullptr && session->vip != nullptr) session->vip->updateDataBase(result);
+  }
   m_refusal.clear();
   engine2d::CCLog("UpayCmd: the server credited the order: cash %d, coins %d now", m_serverCash,
                   m_serverCoins);

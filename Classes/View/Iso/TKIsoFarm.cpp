@@ -7,6 +7,7 @@
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKWorldCupController.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKCCBHelper.h"
 #include "Ext/TKHandOverCall.h"
@@ -833,6 +834,18 @@ void TKIsoFarm::harvestCallBack(CCObject* response) {
   auto* result = dynamic_cast<TKNetResult*>(response);
   CCDictionary* d =
       result != nullptr ? result->getResultData() : dynamic_cast<CCDictionary*>(response);
+  // A harvest that brings a red card of the football event counts it and
+  // flies it to the HUD.
+  if (d != nullptr && dynamic_cast<CCString*>(d->objectForKey("card")) != nullptr) {
+    TKWorldCupController::shared()->updateRedCard(1);
+    CCDictionary* card = CCDictionary::create();
+    card->setObject(CCString::create("1"), "redCard");
+    card->retain();  // released by addValueForPlayer
+    BuildingUtil::buildingCollect(
+        this, card,
+        TKHandOverCall::create(this, callfuncND_selector(TKIsoEntity::addValueForPlayer), card),
+        false, CCPoint(0, 0));
+  }
   TKIsoEntity::harvestCallBack(d);
 }
 

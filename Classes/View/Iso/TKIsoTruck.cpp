@@ -7,6 +7,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTScrollControl.h"
+#include "Controller/TKWorldCupController.h"
 #include "Ext/TKAudioEngine.h"
 #include "Ext/TKHandOverCall.h"
 #include "Ext/TKPopupManager.h"
@@ -164,6 +165,10 @@ void TKIsoTruck::rewardBack() {
   const bool split = TKGlobalActivityController::shared()->isOrderCarDoubleReward();
   for (const auto& entry : TKOrderText::parse(pending->orderOutput)) {
     int value = entry.amount;
+    // Footballs of the football event's second period are counted.
+    if (entry.key == "football" && TKWorldCupController::shared()->bExistWorldCupII()) {
+      TKWorldCupController::shared()->updateFootball(value);
+    }
     if (split && (entry.key == "coin" || entry.key == "exp")) {
       CCDictionary* bonus = oneReward(entry.key, value / 2 + value % 2);
       bonus->retain();

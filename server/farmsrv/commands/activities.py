@@ -1,4 +1,6 @@
-"""Server-wide activities: the double rewards on visitor and truck orders,
+"""Server-wide activities: the double rewards on visitor and truck orders
+(while one runs, the orders the game is shown carry the doubled coins, and
+for the truck the doubled experience, and the server pays those),
 the train-order, contribution and animal-mate events with their rankings,
 and the invitation event.
 
@@ -221,6 +223,66 @@ def openparams(db, stored, now):
         elif now < (run[2] if key == INVITE else run[3]):
             kept.append("%s:1" % key)
     return ",".join(kept)
+
+
+# -- double rewards -------------------------------------------------------------
+
+# What each double-reward activity doubles while it runs: the visitor
+# orders' coins; the truck orders' coins and experience. The game splits
+# what it is shown into the reward and an equal bonus, so the orders it is
+# shown carry the doubled figures and the server pays those.
+DOUBLED = {"NPCOrderDoubleActivity": ("coin",), "orderCarDoubleReward": ("coin", "exp")}
+VISITOR_DOUBLE, TRUCK_DOUBLE = DOUBLES
+# The truck's carried reward (data id 99) keeps the figures of its delivery.
+_CARRIED = "99"
+
+
+def double_runs(db, key, now):
+    """Whether the double-reward activity `key` runs at `now`."""
+    run = current_run(db, key, now)
+    return run is not None and run[1] <= now < run[2]
+
+
+def doubled_output(text, keys):
+    """An order's "order_output" ("key:value" joined by ",") with the values
+    of `keys` doubled."""
+    pieces = []
+    for piece in str(text or "").split(","):
+        key, sep, value = piece.partition(":")
+        if sep and key.strip() in keys and value.strip().isdigit():
+            piece = "%s:%d" % (key, 2 * int(value))
+        pieces.append(piece)
+    return ",".join(pieces)
+
+
+def paid_output(db, key, order, now):
+    """The "order_output" an order pays now: doubled while `key` runs."""
+    text = order.get("order_output", "") if isinstance(order, dict) else ""
+    return doubled_output(text, DOUBLED[key]) if double_runs(db, key, now) else text
+
+
+def shown_order(db, key, order, now):
+    """A copy of an order as the game is shown it now (see DOUBLED)."""
+    if not isinstance(order, dict) or str(order.get("dataid")) == _CARRIED:
+        return order
+    shown = dict(order)
+    if "order_output" in shown:
+        shown["order_output"] = paid_output(db, key, order, now)
+    return shown
+
+
+def with_doubled_orders(answer, db, now):
+    """The load answer with its visitor and truck orders as they are shown
+    while a double-reward activity runs (the stored orders are untouched)."""
+    for list_key, key in (("npcOrderlist", VISITOR_DOUBLE), ("orderlist", TRUCK_DOUBLE)):
+        entries = answer.get(list_key)
+        if not double_runs(db, key, now):
+            continue
+        if isinstance(entries, list):
+            answer[list_key] = [shown_order(db, key, e, now) for e in entries]
+        elif isinstance(entries, dict):
+            answer[list_key] = {k: shown_order(db, key, e, now) for k, e in entries.items()}
+    return answer
 
 
 # -- progress -----------------------------------------------------------------

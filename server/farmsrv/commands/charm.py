@@ -74,12 +74,21 @@ def _tables(db):
                "PRIMARY KEY (gameuid, week))")
 
 
+def show_charm(record):
+    """The game reads a player's charm from "socialxpbad" (its "charmValue"
+    is replaced on reading): a player record going to the game carries the
+    server's "charmValue" there too. Returns the record."""
+    record["socialxpbad"] = str(max(0, _int(record.get("charmValue"))))
+    return record
+
+
 def add_charm(state, amount, now, player=None):
     """Gives `player` (the command's player) `amount` charm: its
     "charmValue" and this week's tally; the new charm value (text)."""
     player = player or state.player
     login = player["login"]
     login["charmValue"] = str(_int(login.get("charmValue")) + amount)
+    show_charm(login)
     if amount > 0:
         db = state.store.db
         _tables(db)

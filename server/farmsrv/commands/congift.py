@@ -1,7 +1,8 @@
 """Gifts for charm: on a friend's farm a player buys a decoration with cash
 and sends it to the farm's owner ("ConGiftCmd" with "action" "send",
 "itemid", "fgameuid"). In one request the sender pays the decoration's
-catalogue cash price, gains a fifth of it as charm (`charm.add_charm`), the
+catalogue cash price (or its sale price while the player's "saleItems"
+list it), gains a fifth of the catalogue price as charm (`charm.add_charm`), the
 decoration waits in the friend's building gifts ("conGift", accepted with
 "ConGiftCmd" "get") and the note ("Present:" and the sender's text, "msg",
 private when "isPrivate" is 1) lands on the friend's message board.
@@ -13,7 +14,7 @@ other value always. The client's "s_points" (the charm it shows) is not
 trusted: the reply's "charm" is the server's."""
 
 from . import Refuse
-from ..farm import to_int as _int
+from ..farm import sale_price, to_int as _int
 from .charm import add_charm
 
 CODE_NOT_GIFTABLE = 9651   # not a decoration that can be sent to this friend
@@ -79,10 +80,13 @@ def check_send(state, params, rules, now):
     row = rules.row(params["itemid"], "Building")
     if not giftable(row, _int(friend["login"].get("reserve2"))):
         raise Refuse(CODE_NOT_GIFTABLE, "%s cannot be sent" % params["itemid"])
-    price = row.int("cash_cost", 0)
+    catalogue = row.int("cash_cost", 0)
+    sale = sale_price(state.player, row.id)
+    price = sale if sale is not None else catalogue
     if _int(state.player["login"].get("points")) < price:
         raise Refuse(CODE_NO_CASH, "not enough cash")
-    return friend, row, price, charm_of(price)
+    # The charm follows the catalogue price, also for a decoration on sale.
+    return friend, row, price, charm_of(catalogue)
 
 
 def send(state, params, rules, now):

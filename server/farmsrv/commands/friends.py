@@ -45,7 +45,7 @@ def neighbours(store, now):
         if player is None:
             player = store.create_player(uid, now)
             login = player["login"]
-            for key in ("displayname", "level", "exp", "coin", "sex", "isvip"):
+            for key in ("displayname", "level", "exp", "coin", "sex", "isvip", "reserve2"):
                 if key in neighbour:
                     login[key] = str(neighbour[key])
             buildings = player["loadgame"].setdefault("buildings", [])
@@ -109,7 +109,8 @@ def record(player):
     rec = {key: str(login.get(key, "")) for key in RECORD_KEYS if key in login}
     rec["gameuid"] = str(player["gameuid"])
     rec["uid"] = str(player["uid"])
-    return rec
+    from .charm import show_charm
+    return show_charm(rec)
 
 
 def _friend_points(player):
@@ -298,6 +299,8 @@ class GetFriendInfo(Command):
         data = dict(record(friend))
         data.update({k: v for k, v in friend["login"].items() if k not in ("authcode",)})
         data["gameuid"] = str(friend["gameuid"])
+        from .charm import show_charm
+        show_charm(data)
         loadgame = friend["loadgame"]
         for key in WORLD_KEYS + VISIT_KEYS:
             if key in loadgame:

@@ -208,7 +208,8 @@ class GetOrderDataCmd(Command):
         found = _loadgame(state).get("orderlist")
         if isinstance(found, list):
             found = {str(i): order for i, order in enumerate(found)}
-        return {"orderlist": found if isinstance(found, dict) else {}}
+        answer = {"orderlist": found if isinstance(found, dict) else {}}
+        return activities.with_doubled_orders(answer, state.store.db, now)
 
 
 @command("other/ActivityBase", params={

@@ -188,6 +188,17 @@ def _replace(player, rules, entry, now):
     return nxt
 
 
+def _paid(state, entry, now):
+    from . import activities
+    return activities.paid_output(state.store.db, activities.TRUCK_DOUBLE, entry, now)
+
+
+def _shown(state, entry, now):
+    """A copy of a slot's order as the game is shown it."""
+    from . import activities
+    return dict(activities.shown_order(state.store.db, activities.TRUCK_DOUBLE, entry, now))
+
+
 def _waiting(entry):
     return not entry.get("order_input")
 
@@ -240,11 +251,13 @@ def apply_finish(state, params, rules, now):
         player["login"]["points"] = str(_int(player["login"].get("points")) - cash)
     for item_id, count in _need(entry).items():
         add_to_package(player, item_id, -count)
+    # The truck carries what the order pays now (doubled while the truck's
+    # double-reward activity runs), collected as it was delivered.
     orders(player).append({"dataid": str(REWARD_SLOT), "order_type": entry.get("order_type", "1"),
-                           "order_output": entry.get("order_output", "")})
+                           "order_output": _paid(state, entry, now)})
     nxt = _replace(player, rules, entry, now)
     _sort(player)
-    answer = dict(nxt)
+    answer = _shown(state, nxt, now)
     answer["points"] = player["login"].get("points", "0")
     answer["cash_paid"] = str(cash)
     return answer
@@ -304,7 +317,7 @@ class OrderSpeedUp(Command):
         if _int(login.get("points")) < price:
             raise Refuse(CODE_NOT_ENOUGH_CASH, "not enough cash to speed up")
         login["points"] = str(_int(login.get("points")) - price)
-        answer = dict(_replace(state.player, rules, entry, now))
+        answer = _shown(state, _replace(state.player, rules, entry, now), now)
         answer["cost"] = str(price)
         answer["points"] = login["points"]
         return answer
@@ -318,4 +331,4 @@ def apply_add_new(state, params, rules, now):
     entry = slot(state.player, params["itemindex"])
     if _int(entry.get("cool_time")) > now:
         raise Refuse(CODE_WAIT_NOT_OVER, "the refill wait is not over")
-    return dict(_replace(state.player, rules, entry, now))
+    return _shown(state, _replace(state.player, rules, entry, now), now)

@@ -17,10 +17,12 @@ keyed "0", "1", "2"; "finalItem", the bought item waiting to be collected).
   room);
 - "doNochoose": all offers refused; the peddler rests;
 - "doBuyTime" {"timeId" 1-3, "useVipCard"}: service days for cash, counted
-  from now. The price is the server's: the sale price of "expressPrice"
-  while the login's "openparams" name a running "expressActivity" (a sale
-  price of 1 stands for no sale), else the VIP price for a player whose VIP
-  card runs (the client's "useVipCard" is not trusted), else the base price.
+  from now. The price is the server's: the VIP price (VIP function 9 of
+  the configuration) for a player whose VIP card runs, sale or not (the
+  client's "useVipCard" is not trusted); else the sale price of
+  "expressPrice" while the login's "openparams" name a running
+  "expressActivity" (a sale price of 1 stands for no sale); else the base
+  price.
 Every reply carries the record as "express" and the player's "coin" and
 "points"."""
 
@@ -94,20 +96,14 @@ def make_offers(player, rules, item_id, now):
     return offers
 
 
-def _vip_price(player, now, offer):
-    """The VIP price of offer 1-3, or None when the player is no VIP."""
-    card = player["loadgame"].get("vip_card")
-    if not isinstance(card, dict) or to_int(card.get("end_time")) <= now:
+def _vip_price(player, rules, now, offer):
+    """The VIP price of offer 1-3, or None when the player is no VIP: with
+    f the configuration's figure of VIP function 9 and q = f // 10, offer 1
+    costs q x 1.5 (truncated), offer 2 6 x q and offer 3 10 x q."""
+    from . import vip
+    if not vip.is_vip(player, rules, now):
         return None
-    cfg = player["loadgame"].get("vip_cfg")
-    funcs = str(cfg.get("func_info", "")) if isinstance(cfg, dict) else ""
-    value = 0
-    for pair in funcs.replace(";", ",").split(","):
-        parts = pair.split("|")
-        if len(parts) >= 2 and to_int(parts[0], -1) == VIP_FUNC:
-            value = to_int(parts[1])
-            break
-    q = value // 10
+    q = vip.func_max(rules, VIP_FUNC) // 10
     return (int(q * 1.5), 6 * q, 10 * q)[offer - 1]
 
 
@@ -130,13 +126,15 @@ def _sale_price(player, now, offer):
     return price if price > 1 else None
 
 
-def day_price(player, now, offer):
-    """What offer 1-3 of service days costs the player now, in cash."""
+def day_price(player, rules, now, offer):
+    """What offer 1-3 of service days costs the player now, in cash: for a
+    VIP the VIP price (sale or not); for anyone else the sale price while
+    the sale runs (a sale price of 1 is no sale), else the base price."""
+    vip = _vip_price(player, rules, now, offer)
+    if vip is not None:
+        return vip
     sale = _sale_price(player, now, offer)
-    if sale is not None:
-        return sale
-    vip = _vip_price(player, now, offer)
-    return vip if vip is not None else DAY_OFFERS[offer - 1][1]
+    return sale if sale is not None else DAY_OFFERS[offer - 1][1]
 
 
 def _reply(state):
@@ -239,7 +237,7 @@ class ExpressCommand(Command):
             return _reply(state)
         # doBuyTime
         offer = params["timeId"]
-        price = day_price(player, now, offer)
+        price = day_price(player, rules, now, offer)
         login = player["login"]
         if to_int(login.get("points")) < price:
             raise Refuse(CODE_NO_CASH, "not enough cash for the service days")

@@ -5,8 +5,8 @@ import secrets
 from ..protocol import CODE_BAD_PARAMS
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
-from .activities import openparams as activity_params
-from .charm import award_config as _charm_awards
+from .activities import openparams as activity_params, with_doubled_orders
+from .charm import award_config as _charm_awards, show_charm
 from .chest import refill_on_load
 from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
@@ -102,6 +102,7 @@ class LoginNew(Command):
         login["gameuid"] = str(player["gameuid"])
         login["authcode"] = str(player["authcode"])
         login["isnew"] = "1" if isnew else "0"
+        show_charm(login)
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
         login["openparams"] = envelopes.queue_params(player, login["openparams"])
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
@@ -109,6 +110,7 @@ class LoginNew(Command):
         answer = windmill_help.with_pinwheel(answer, state.store, player, now)
         envelopes.report_gears_once(player, answer)
         answer = jigsaw.with_jigsaw(answer, player, rules, now)
+        answer = with_doubled_orders(answer, state.store.db, now)
         return {"login": login,
                 "loadgame": giftbox.with_giftbox(answer, state.store, player, rules, now)}
 
@@ -128,6 +130,7 @@ class LoadGame(Command):
         answer = windmill_help.with_pinwheel(answer, state.store, state.player, now)
         envelopes.report_gears_once(state.player, answer)
         answer = jigsaw.with_jigsaw(answer, state.player, rules, now)
+        answer = with_doubled_orders(answer, state.store.db, now)
         return giftbox.with_giftbox(answer, state.store, state.player, rules, now)
 
 

@@ -16,7 +16,7 @@ import hmac
 import secrets
 import sys
 
-from . import Command, Param, Refuse, command, offers
+from . import Command, Param, Refuse, command, offers, vip
 from .recharge import first_recharge_reward
 
 CODE_BAD_TOKEN = 9201
@@ -76,7 +76,7 @@ def _tables(db):
 
 def packages(rules):
     return [p for p in rules.rows(PACKAGE_TAG)
-            if p.get("product_id") and p.get("kind") in ("coin", "cash", "fund")
+            if p.get("product_id") and p.get("kind") in ("coin", "cash", "fund", "vip")
             and p.int("amount") > 0]
 
 
@@ -97,7 +97,7 @@ def package_by_kind_amount(rules, kind, amount):
 
 def credit_kind(package_kind):
     """What a package credits: coins, cash ("points"), or the growth fund."""
-    return {"coin": "coin", "fund": "fund"}.get(package_kind, "points")
+    return {"coin": "coin", "fund": "fund", "vip": "vip"}.get(package_kind, "points")
 
 
 def price_text(hundredths):
@@ -285,6 +285,8 @@ class StoreOrderCmd(OrderCommand):
                    gameuid)
         if package.get("kind") == "fund":
             offers.check_buy(state.player)  # the growth fund is bought once
+        if package.get("kind") == "vip":
+            vip.check_store_card(state.player, rules, package.int("amount"))
         return None
 
     def apply(self, state, params, rules, now):
@@ -370,6 +372,8 @@ class UpayCmd(Command):
                    % order["goods_id"], gameuid)
         if order["kind"] == "fund":
             offers.check_buy(state.player)
+        if order["kind"] == "vip":
+            vip.check_store_card(state.player, rules, order["amount"])
         return None
 
     def apply(self, state, params, rules, now):
@@ -378,17 +382,22 @@ class UpayCmd(Command):
                                "WHERE trade_id = ?", (now, params["tradeId"]))
         kind = credit_kind(order["kind"])
         login = state.player["login"]
+        extra = {}
         if kind == "fund":
             offers.buy_fund(state.player)
+        elif kind == "vip":
+            # a store-priced VIP card: its days, answered as the VIP record
+            extra[vip.RECORD] = vip.answer_record(
+                vip.grant_card(state.player, rules, order["amount"], now))
         else:
             login[kind] = str(int(login.get(kind, "0") or 0) + order["amount"])
         log("UpayCmd credited %d %s to player %s (%s)" % (order["amount"], kind,
                                                          state.player["gameuid"],
                                                          order["goods_id"]))
         bonus = first_recharge_reward(login, rules, kind, order["amount"], now)
-        return {"kind": kind, "credited": str(order["amount"]), "goodsId": order["goods_id"],
-                "firstRecharge": str(bonus),
-                "coin": str(login.get("coin", "0")), "points": str(login.get("points", "0"))}
+        return dict(extra, kind=kind, credited=str(order["amount"]), goodsId=order["goods_id"],
+                    firstRecharge=str(bonus), coin=str(login.get("coin", "0")),
+                    points=str(login.get("points", "0")))
 
 
 # -- the live store's login service ------------------------------------------------

@@ -11,7 +11,9 @@ load-game answer hands them to the game as "vip_cfg".
 "VipCardCmd" actions: "buyCard" sells a cash-priced card (days added to the
 VIP time), "openBox" opens the day's VIP boxes (the reward of the day's
 slot, whatever the client names), "getPoints" pays the VIP service
-building's daily cash. Cards with a store price are not sold here. Other
+building's daily cash. Cards with a store price are sold by the store
+(store.py): a "vip" package whose amount is the card id, credited by the
+verified payment report (`grant_card`). Other
 modules ask `func_available` / `use_func` before granting a VIP function
 (free speed-ups, shorter waits).
 """
@@ -29,6 +31,7 @@ CODE_NO_CARD = 9687
 CODE_STORE_CARD = 9688
 CODE_CARD_LIMIT = 9689
 CODE_NO_ACTION = 9690
+CODE_NOT_STORE_CARD = 9751  # a store order or payment for a card the store does not sell
 
 CONFIG_TAG = "VipConfig"
 CARD_TAG = "VipCard"
@@ -144,6 +147,32 @@ def sync_on_load(player, rules, now):
     """The login's VIP flag follows the card once the player has one."""
     if isinstance(player["loadgame"].get(RECORD), dict):
         player["login"]["isvip"] = "1" if is_vip(player, rules, now) else "0"
+
+
+def grant_card(player, rules, card_id, now):
+    """Adds a bought card's days to the VIP time (or from now) and counts
+    the purchase; the new record."""
+    card = cards(rules)[card_id]
+    rec = record(player, rules, now)
+    start = max(_int(rec.get("end_time")), now)
+    rec["end_time"] = str(start + card.int("days") * DAY)
+    rec["buy_history"] = _count_one(rec.get("buy_history"), card_id)
+    save(player, rec)
+    player["login"]["isvip"] = "1"
+    return rec
+
+
+def check_store_card(player, rules, card_id):
+    """Refuses a store order or payment report for a card that is not a
+    store-priced card of the configuration, or whose purchase limit the
+    player reached."""
+    card = cards(rules).get(card_id)
+    if card is None or card.int("dollar_tier") < 1:
+        raise Refuse(CODE_NOT_STORE_CARD, "%s is no card of the store" % card_id)
+    limit = card.int("max_buy")
+    bought = dict(_pairs((player["loadgame"].get(RECORD) or {}).get("buy_history")))
+    if limit >= 1 and bought.get(card_id, 0) >= limit:
+        raise Refuse(CODE_CARD_LIMIT, "the card's purchase limit is reached")
 
 
 def answer_record(rec):
@@ -326,10 +355,5 @@ class VipCardCmd(Command):
         price = card.int("price")
         login = player["login"]
         login["points"] = str(_int(login.get("points")) - price)
-        rec = record(player, rules, now)
-        start = max(_int(rec.get("end_time")), now)
-        rec["end_time"] = str(start + card.int("days") * DAY)
-        rec["buy_history"] = _count_one(rec.get("buy_history"), params["cardId"])
-        save(player, rec)
-        login["isvip"] = "1"
+        rec = grant_card(player, rules, params["cardId"], now)
         return {RECORD: answer_record(rec), "cost": str(price), "points": login["points"]}

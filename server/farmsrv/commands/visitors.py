@@ -169,10 +169,13 @@ class OrderFinish(Command):
                 _credit(login, "points", -_order_cash(rules, item_id, missing))
             _add_item(loadgame, item_id, -min(need, have))
         nxt = _next_order(state, rules, order, now)
-        for key, value in _pairs(order.get("order_output")):
-            _credit(login, key, value)
+        # the coins are doubled while the visitors' double-reward activity runs
+        from . import activities
+        db, key = state.store.db, activities.VISITOR_DOUBLE
+        for name, value in _pairs(activities.paid_output(db, key, order, now)):
+            _credit(login, name, value)
         orders[orders.index(order)] = nxt
-        return nxt
+        return activities.shown_order(db, key, nxt, now)
 
 
 @command("order/OrderDelete", params=dict(ORDER_PARAMS, userDelete=Param(
@@ -200,7 +203,8 @@ class OrderDelete(Command):
         order = _find(orders, params["itemindex"], params["ordertype"])
         nxt = _next_order(state, rules, order, now)
         orders[orders.index(order)] = nxt
-        return nxt
+        from . import activities
+        return activities.shown_order(state.store.db, activities.VISITOR_DOUBLE, nxt, now)
 
 
 @command("order/OrderGetReward", params={"ordertype": Param(int, choices=(

@@ -25,6 +25,7 @@
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Widget/TKRotateView.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "game/dlg/DlgTestEnv.h"
@@ -277,6 +278,34 @@ TEST_F(GiftBox, TheMonthlyAwardButtonAndARefusedAward) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash; }));
   EXPECT_EQ(record()->awardGet, "");
   EXPECT_TRUE(box->receivebtn->isEnabled());
+}
+
+// A monthly award that is a decoration goes to the stored decorations and
+// opens the shop on it; when the server refuses the award, exactly that
+// stored entry goes again (one stored before stays).
+TEST_F(GiftBox, ADecorationAwardTheServerRefusesLeavesTheStoredDecorationsAsTheyWere) {
+  const int fountain = 290010;
+  TKFreeGiftBoxLayer* box = open();
+  CCDictionary* award = CCDictionary::create();
+  award->setObject(CCString::create("290010:7"), "0");
+  CC_SAFE_RELEASE(record()->itemDef);
+  record()->itemDef = award;
+  award->retain();
+  player()->recoverDecoration(fountain, 41);  // one stored before
+  record()->awardGet = "";
+  const int cash = player()->points;
+  box->onReceiveBtn();
+  EXPECT_EQ(player()->getDecorationInOwnCount(fountain), 2);
+  EXPECT_EQ(player()->points, cash);  // no cash, no flight
+  EXPECT_EQ(record()->awardGet, "all");
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return gamekit::currentPopup() == TillKeep::ShopUI::shared(); }));
+  EXPECT_EQ(TillKeep::ShopUI::shared()->getTabIndex(), 5);
+  // The server's calendar is not complete: the award is refused.
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return record()->awardGet.empty(); }));
+  EXPECT_EQ(player()->getDecorationInOwnCount(fountain), 1);
+  EXPECT_EQ(player()->displayDecoration(fountain), 41);  // the earlier entry stayed
+  EXPECT_EQ(player()->points, cash);
 }
 
 TEST_F(GiftBox, TheFirstOpeningShowsTheCodePage) {

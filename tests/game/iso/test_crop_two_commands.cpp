@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "IsoServerEnv.h"
+#include "Controller/TKWorldCupController.h"
+#include "Util/Net/TKNetResult.h"
 #include "Model/TKFarm.h"
 #include "Support/TKLocalNotification.h"
 #include "Util/UIUtil.h"
@@ -213,6 +215,34 @@ TEST_F(CropCommands, AKeptHarvestCreditsItsExperienceAndThePlotStays) {
   gamekit::pumpFrames(300);
   EXPECT_EQ(exp + 2, player()->exp);
   EXPECT_EQ(gamekit::isoStage(), v->getParent());
+}
+
+// A harvest reply that carries a red card of the football event counts one
+// card and flies it to the HUD; a reply without one counts none.
+TEST_F(CropCommands, AHarvestReplyWithARedCardCountsIt) {
+  ASSERT_TRUE(login());
+  TKIsoFarm* v = view();
+  auto* cup = TillKeep::TKWorldCupController::shared();
+  const struct {
+    const char* name;
+    bool card;
+    int counted;
+  } cases[] = {{"card", true, 1}, {"no card", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = cup->getRedCards();
+    engine2d::CCDictionary* data = engine2d::CCDictionary::create();
+    if (c.card) data->setObject(engine2d::CCString::create("1"), "card");
+    engine2d::CCDictionary* reply = engine2d::CCDictionary::create();
+    reply->setObject(data, "data");
+    const unsigned int flights = loot != nullptr ? loot->getChildrenCount() : 0;
+    v->harvestCallBack(TillKeep::TKNetResult::create(0, reply));
+    EXPECT_EQ(cup->getRedCards(), before + c.counted);
+    if (loot != nullptr) {
+      EXPECT_EQ(loot->getChildrenCount(), flights + c.counted);
+    }
+    gamekit::pumpFrames(120);
+  }
 }
 
 // A refused seed's reminder goes with it: the next seed asks for one again.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Model/Vip/TKVipFriendRewardData.h"
 #include "Model/Vip/TKVipFuncData.h"
 #include "Model/Vip/TKVipUserData.h"
+#include "Support/Channel/TKLocalStore.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
@@ -207,11 +209,6 @@ TEST_F(VipDialog, CardsShowDiscountsPurchasesLeftAndStorePrices) {
     EXPECT_EQ(labelOf(cell->member("buyTF")), c.price);
     EXPECT_TRUE(visible(cell->member("dollarSp")));
     EXPECT_FALSE(visible(cell->member("costiconSp")));
-    // A store-priced card is not sold here.
-    setCash(500);
-    cell->onImageBtnClick(nullptr, 0);
-    EXPECT_EQ(player()->points, 500);
-    EXPECT_EQ(gamekit::currentPopup(), TKVipDlg::shared());
   }
   // A price tier past 2 shows the highest store price.
   auto* card = static_cast<TKVipCardData*>(vip()->getCardDataList()->objectAtIndex(
@@ -221,6 +218,45 @@ TEST_F(VipDialog, CardsShowDiscountsPurchasesLeftAndStorePrices) {
   EXPECT_EQ(labelOf(cardCell(kStoreYear)->member("buyTF")), "99.9");
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("VipCardCmd"), 0);
+}
+
+// The payment sheet of a player who always pays.
+class PayingPlayer : public TillKeep::TKLocalStore::Sheet {
+ public:
+  void ask(const std::string& text, CCObject* target, SEL_CallFunc pay, SEL_CallFunc) override {
+    asked = text;
+    (target->*pay)();
+  }
+  std::string asked;
+};
+
+// A store-priced card is bought through the store, not for cash: the server
+// gives its days once the payment report is verified, and the answer brings
+// the new VIP time; a store purchase the player cancels gives nothing.
+TEST_F(VipDialog, AStoreCardIsBoughtThroughTheStoreAndItsDaysComeFromTheServer) {
+  PayingPlayer payer;
+  TillKeep::TKLocalStore::shared()->setSheet(&payer);
+  setCash(500);
+  const int endBefore = vip()->getUserData()->vipEndTime;
+  open()->onTabBtn1Click(nullptr, 0);
+  TKVipCardCell* cell = cardCell(kStoreMonth);
+  ASSERT_NE(cell, nullptr);
+  cell->onImageBtnClick(nullptr, 0);
+  EXPECT_EQ(player()->points, 500);  // no cash is spent
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("UpayCmd") == 1; }));
+  ASSERT_TRUE(settled());
+  TillKeep::TKLocalStore::shared()->setSheet(nullptr);
+  EXPECT_EQ(payer.asked, "Pay 9.99 for a VIP card?");
+  EXPECT_EQ(commandsSeen("VipCardCmd"), 0);
+  EXPECT_EQ(player()->points, 500);
+  const int now = TillKeep::CommUtil::getCurrentTime();
+  EXPECT_GE(vip()->getUserData()->vipEndTime, std::max(endBefore, now) + 30 * 86400 - 120);
+  EXPECT_TRUE(vip()->isVip());
+  // The next login shows the same VIP time: the server kept it.
+  const int end = vip()->getUserData()->vipEndTime;
+  ASSERT_TRUE(loginAndLoad("dev:vip-player", "vip-device"));
+  EXPECT_EQ(vip()->getUserData()->vipEndTime, end);
+  EXPECT_EQ(vip()->getUserData()->getBuyCardCnt(kStoreMonth), 1);
 }
 
 TEST_F(VipDialog, ALastRowShowsOnlyItsCardsAlsoWhenReused) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/TKWorldCupController.h"
 #include "Ext/TKPopupManager.h"
 #include "Util/Map/TKMap.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
@@ -150,6 +151,30 @@ TEST_F(Truck, RewardSplitsDuringTheDoubleRewardActivity) {
     std::sort(later.begin(), later.end());
     EXPECT_EQ(flying(), later);
   }
+  clearFlights();
+}
+
+TEST_F(Truck, FootballsAreCountedOnlyWhileTheSecondFootballPeriodRuns) {
+  player()->level = 5;
+  auto* cup = TKWorldCupController::shared();
+  const struct {
+    bool running;
+    int counted;
+  } cases[] = {{false, 0}, {true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.running ? "running" : "over");
+    gamekit::resetIsoStage();
+    clearFlights();
+    gamekit::setGlobalActivity("", false);
+    gamekit::setWorldCupRunning(c.running);
+    manager()->addTruck();
+    ASSERT_NE(truckOnStage(), nullptr);
+    const int before = cup->getFootballs();
+    manager()->gettruckRewardData()->orderOutput = "coin:15,football:3";
+    manager()->truckRewardBack();
+    EXPECT_EQ(cup->getFootballs(), before + c.counted);
+  }
+  gamekit::setWorldCupRunning(false);
   clearFlights();
 }
 

@@ -60,29 +60,24 @@ TEST_F(ConGift, DecorationsAreListedCheapestFirstInRowsOfFour) {
   ASSERT_TRUE(start());
   TKConGiftLayer* dialog = visitAndOpen();
   ASSERT_NE(dialog, nullptr);
-  // the decorations with a cash price: arch 8, beach chair 10, fountain 15,
-  // water slides 20, boat pier 30; buildings of other types never
-  EXPECT_EQ(ids(dialog->getSellArr()),
-            (std::vector<std::string>{"290009", "240005", "290010", "240006", "240007"}));
-  ASSERT_EQ(dialog->getRows()->count(), 2u);
-  EXPECT_EQ(dialog->getCurListByIdx(0)->count(), 4u);
-  EXPECT_EQ(dialog->getCurListByIdx(1)->count(), 1u);
-  EXPECT_EQ(dialog->getCurListByIdx(2), nullptr);
-  // no rare decorations in this catalogue: the second tab is empty
-  dialog->onTab2Click(nullptr, 0);
-  EXPECT_EQ(dialog->gettabIndex(), 2);
-  EXPECT_EQ(dialog->getRows()->count(), 0u);
-  dialog->onTab1Click(nullptr, 0);
+  // the decorations with a cash price: arch 8, beach chair 10, fountain 15;
+  // the water slides (20) and the boat pier (30) are quality decorations of
+  // the second tab; buildings of other types never
+  EXPECT_EQ(ids(dialog->getSellArr()), (std::vector<std::string>{"290009", "240005", "290010"}));
+  ASSERT_EQ(dialog->getRows()->count(), 1u);
+  EXPECT_EQ(dialog->getCurListByIdx(0)->count(), 3u);
+  EXPECT_EQ(dialog->getCurListByIdx(1), nullptr);
 
-  // A reused row shows exactly the items of its new row.
+  // A row cell shows its row's items at 210-point steps.
   TillKeep::TKColumn4GiftCell* cell = TillKeep::TKColumn4GiftCell::create();
   cell->drawCell(0);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     auto* item = dynamic_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100 + i));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible());
     EXPECT_FLOAT_EQ(item->getPositionX(), 210.0f * i);
   }
+  EXPECT_EQ(cell->getChildByTag(103), nullptr);
   auto* first = static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100));
   EXPECT_EQ(first->getItemId(), "290009");
   auto* price = dynamic_cast<engine2d::CCLabelTTF*>(first->getItemLayer()->getChildByTag(5));
@@ -90,10 +85,66 @@ TEST_F(ConGift, DecorationsAreListedCheapestFirstInRowsOfFour) {
   EXPECT_EQ(labelText(price), "8");
   EXPECT_EQ(labelText(charm), "1");
   EXPECT_FALSE(first->getItemLayer()->getChildByTag(10)->isVisible());  // not on sale
-  cell->drawCell(1);
+
+  // The second tab lists the quality decorations only for a friend whose
+  // "reserve2" is 212 or more.
+  dialog->onTab2Click(nullptr, 0);
+  EXPECT_EQ(dialog->gettabIndex(), 2);
+  EXPECT_EQ(dialog->getRows()->count(), 0u);
+  dialog->onTab1Click(nullptr, 0);
+  gamekit::resetPopupManager();
+  TKConGiftLayer::shared()->purgePopup();
+  dialog = visitAndOpen(212);
+  ASSERT_NE(dialog, nullptr);
+  dialog->onTab2Click(nullptr, 0);
+  EXPECT_EQ(ids(dialog->getSellArr()), (std::vector<std::string>{"240006", "240007"}));
+  ASSERT_EQ(dialog->getRows()->count(), 1u);
+  // the cell reused for a shorter row hides the slot the row does not fill
+  cell->drawCell(0);
   EXPECT_TRUE(cell->getChildByTag(100)->isVisible());
-  for (int i = 1; i < 4; ++i) EXPECT_FALSE(cell->getChildByTag(100 + i)->isVisible()) << i;
-  EXPECT_EQ(static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100))->getItemId(), "240007");
+  EXPECT_TRUE(cell->getChildByTag(101)->isVisible());
+  EXPECT_FALSE(cell->getChildByTag(102)->isVisible());
+  EXPECT_EQ(static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(101))->getItemId(), "240007");
+}
+
+TEST_F(ConGift, ADecorationOnSaleCostsItsSalePriceOnBothSidesAndBringsTheCatalogueCharm) {
+  ASSERT_TRUE(start());
+  std::string reply;
+  ASSERT_TRUE(server.postControl(
+      "/control/player",
+      "{\"gameuid\":" + std::to_string(player()->gameuid) + ",\"saleItems\":{\"290010\":8}}",
+      &reply))
+      << reply;
+  ASSERT_TRUE(start());  // the login brings the sale list
+  TKConGiftLayer* dialog = visitAndOpen();
+  ASSERT_NE(dialog, nullptr);
+  TillKeep::TKColumn4GiftCell* cell = TillKeep::TKColumn4GiftCell::create();
+  cell->drawCell(0);
+  auto* fountain = static_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(102));
+  ASSERT_EQ(fountain->getItemId(), "290010");
+  auto tagged = [&](int tag) {
+    return dynamic_cast<engine2d::CCLabelTTF*>(fountain->getItemLayer()->getChildByTag(tag));
+  };
+  EXPECT_EQ(labelText(tagged(5)), "15");  // the catalogue price stays on the cell
+  EXPECT_EQ(labelText(tagged(9)), "8");
+  EXPECT_TRUE(tagged(9)->isVisible());
+  EXPECT_TRUE(fountain->getItemLayer()->getChildByTag(10)->isVisible());
+
+  const int cash = player()->points;
+  const int charm = player()->charm;
+  dialog->updateSendlayerVisiable(true, "290010");
+  EXPECT_EQ(labelText(dialog->getCashNum()), "8");
+  EXPECT_EQ(labelText(dialog->getCharmNum()), "X3");
+  dialog->onSendBtnClick(dialog->getSendBtn(), 0);
+  EXPECT_EQ(player()->points, cash - 8);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ConGiftCmd") == 1; }));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(player()->points, cash - 8);
+  EXPECT_EQ(player()->charm, charm + 3);
+  // the server took the sale price and counts the catalogue charm
+  ASSERT_TRUE(start());
+  EXPECT_EQ(player()->points, cash - 8);
+  EXPECT_EQ(player()->charm, charm + 3);
 }
 
 TEST_F(ConGift, ATapOnAPictureOpensTheSendPanelAndBouncesItADragDoesNot) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -431,13 +432,24 @@ void TKFreeGiftBoxLayer::onReceiveBtn(CCObject*, unsigned int) {
   const int itemId = std::atoi(id.c_str());
   TKDBBaseDefault* row = TKDatabaseDefault::shared()->objectForKey(itemId);
   bool credited = false;
+  // The stored-decoration entry a decoration award adds: the very entry a
+  // refusal takes out again (others of the same decoration stay).
+  CCObject* storedEntry = nullptr;
   if (id == "100020" || id == "100021" || dynamic_cast<TKItemDefault*>(row) != nullptr) {
     creditItem(id, count);
     credited = true;
     flyReward(id, count, "storage", this, callfuncND_selector(TKFreeGiftBoxLayer::harvestBack));
   } else if (auto* building = dynamic_cast<TKBuildingDefault*>(row)) {
     if (building->type == "decoration") {
-      if (TKPlayer* player = me()) player->recoverDecoration(itemId, count);
+      if (TKPlayer* player = me()) {
+        player->recoverDecoration(itemId, count);
+        CCDictionary* own = player->getDecorationOwn();
+        auto* ids = own != nullptr ? dynamic_cast<CCArray*>(own->objectForKey(
+                                         static_cast<long>(itemId)))
+                                   : nullptr;
+        storedEntry = ids != nullptr ? ids->lastObject() : nullptr;
+        CC_SAFE_RETAIN(storedEntry);
+      }
       ShopUI::shared()->refreshItemData();
     }
     ShopUI::shared()->scrollToSpecial(5, itemId, true);
@@ -451,8 +463,17 @@ void TKFreeGiftBoxLayer::onReceiveBtn(CCObject*, unsigned int) {
   command->add("action", "getAward");
   command->add("key", "all");
   TKCommandUndo* undo = TKCommandUndo::create();
-  undo->onRefused = [id, count, credited, before](TKNetResult*) {
+  auto entry = std::shared_ptr<CCObject>(storedEntry, [](CCObject* o) { CC_SAFE_RELEASE(o); });
+  undo->onRefused = [id, itemId, count, credited, before, entry](TKNetResult*) {
     if (credited) creditItem(id, -count);
+    TKPlayer* player = me();
+    if (entry != nullptr && player != nullptr && player->getDecorationOwn() != nullptr) {
+      if (auto* ids = dynamic_cast<CCArray*>(
+              player->getDecorationOwn()->objectForKey(static_cast<long>(itemId)))) {
+        ids->removeObject(entry.get());
+      }
+      ShopUI::shared()->refreshItemData();
+    }
     if (TKUserSignIn* r = record()) r->awardGet = before;
     if (exists()) shared()->onUpdateBtn();
   };

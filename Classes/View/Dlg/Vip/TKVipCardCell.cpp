@@ -5,6 +5,7 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/Device/TKDevice.h"
+#include "Ext/Pay/TKPay.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
@@ -143,10 +144,19 @@ void TKVipCardCell::onImageBtnClick(CCObject* sender, unsigned int) {
 }
 
 void TKVipCardCell::buyWithDollar() {
-  // Store-priced cards are shown, not sold, in this build.
-  if (TKVipCardData* card = cardAt(m_cardIndex)) {
-    CCLog("VIP card %d is sold in the store only", card->cardId);
-  }
+  // A store-priced card is bought through the store: its product is
+  // "vip_" and the card id; the game server gives the days once the store's
+  // payment report is verified, and that answer brings the new VIP record.
+  TKVipCardData* card = cardAt(m_cardIndex);
+  if (card == nullptr) return;
+  const std::string product = "vip_" + std::to_string(card->cardId);
+  const char* fee = card->priceTier == 1 ? "9.99" : card->priceTier == 2 ? "19.99" : "99.9";
+  TKPlayer* me = TKGameObjectManager::shared()->getActivePlayer();
+  const std::string order = std::to_string(me != nullptr ? me->gameuid : 0) + ":vip:" +
+                            std::to_string(card->cardId);
+  TKPay::purchase(product.c_str(), fee,
+                  TKLocalization::sharedLocalization()->getRawText("vipCardTitle1"), 1,
+                  order.c_str());
 }
 
 void TKVipCardCell::_onConfirmCashLayer() {

@@ -18,7 +18,8 @@ class TKVipCardCell : public TKVipCardCellBase {
   void onImageBtnClick(engine2d::CCObject* sender, unsigned int event) override;
   /// Buys the card for cash (or opens the recharge dialog or the warning).
   void _onConfirmCashLayer();
-  /// Store-priced cards: looks the card up and sells nothing.
+  /// Store-priced cards: the store purchase of the card (the server gives
+  /// its days on the verified payment report).
   void buyWithDollar();
 
   int getCardIndex() const { return m_cardIndex; }
