@@ -4,6 +4,7 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Dev/TKDevPanelWindow.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -84,6 +85,15 @@ bool nearArrow(TKTAShowArrow* action, const CCPoint& p) {
   return std::hypot(p.x - centre.x, p.y - centre.y) <= reach;
 }
 
+// The developer panel's window is open and the point is on it.
+bool onDevPanel(const CCPoint& p) {
+  TKDevPanelWindow* panel = TKDevPanelWindow::current();
+  if (panel == nullptr || !shownOnStage(panel)) return false;
+  const CCPoint local = panel->convertToNodeSpace(p);
+  const CCSize size = panel->getContentSize();
+  return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+}
+
 }  // namespace
 
 TKTutorialClickFilter* TKTutorialClickFilter::shared() {
@@ -111,7 +121,7 @@ bool TKTutorialClickFilter::allows(const CCPoint& p) {
   if (!enabled) return true;
   TKGameSession* session = TKGameObjectManager::shared()->getSession();
   if (session == nullptr || !session->isNewbieGuideStarted()) return true;
-  if (modalUiShown()) return true;
+  if (modalUiShown() || onDevPanel(p)) return true;
   CCNode* button = permittedHudButton();
   TKTAShowArrow* arrow = shownArrow();
   if (button == nullptr && arrow == nullptr) return true;

@@ -4,7 +4,8 @@
 // swallows a touch that starts outside what the step points at. What a step
 // points at: the tutorial arrow's target on the map, the HUD button named by
 // the click permission "Gui", an open dialog or tap menu. A step that points
-// at nothing (a walk, a dialog about to open) leaves every tap free.
+// at nothing (a walk, a dialog about to open) leaves every tap free. The
+// developer panel's window (F2) always takes its own taps.
 
 #include "engine2d.h"
 

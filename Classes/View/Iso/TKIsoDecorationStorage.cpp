@@ -277,7 +277,9 @@ void TKIsoDecoration::openWinnower() {
                           TKLocalization::sharedLocalization()->getRawText("levelInfo_winnower"))) {
     return;
   }
-  if (session() != nullptr && session()->useGuide1 != 0) {
+  // The windmill guide (run after the newbie tutorial is over) waits for
+  // this tap.
+  if (session() != nullptr && session()->isWindMillGuide != 0) {
     TKTANewManager::shared()->removeArrow();
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("clickWindMill"));
   }

@@ -9,12 +9,14 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Controller/TKTAConfig.h"
 #include "Ext/TKHandOverCall.h"
 #include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/TKPlayerNpc.h"
+#include "NewTutorial/TKTANewManager.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
@@ -600,6 +602,13 @@ void TKIsoPlayerNpc::onClick() {
   } else if (isBanker()) {
     if (TKGrowthFundLayer* fund = TKGrowthFundLayer::shared()) fund->show(this);
   } else if (isPeddlerNpc()) {
+    // The peddler guide points at him and waits for this tap; its next
+    // step opens his dialog.
+    if (TKTAConfig::shared()->getActionState("donkey") == "1") {
+      TKTANewManager::shared()->removeArrow();
+      NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("clickDonkey"));
+      return;
+    }
     TKPeddlersManager::shared()->onClick(this);
   }
 }

@@ -9,6 +9,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Controller/TKTAConfig.h"
 #include "Controller/TKTrainManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKAudioEngine.h"
@@ -28,6 +29,7 @@
 #include "Model/TKUnmoveable.h"
 #include "Model/Vip/TKGameVip.h"
 #include "Model/Vip/TKVipUserData.h"
+#include "Tutorial/TKTAManager.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -785,6 +787,12 @@ void TKIsoUnmoveable::onClick() {
       show(AchievementLayer::shared());
       break;
     case kTrainRank:
+      // The train-station guide's last arrow points here: its tap goes on.
+      if (own && s != nullptr && s->userGuidePending3 != 0 &&
+          TKTAConfig::shared()->getActionState("train") == "3") {
+        TKTAManager::shared()->removeArrow();
+        NotifyUtil::shared()->postNotification("TUTORIALNOTIFY", CCString::create("clickTrain3"));
+      }
       if (!own || gate(18, "levelInfo_trainRank")) return;
       if (!TKTrainOrderUtil::shared()->hasOrderData()) return;
       show(TrainScoreUI::shared()->setBuilding(this));

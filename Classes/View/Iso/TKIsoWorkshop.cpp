@@ -572,6 +572,7 @@ void TKIsoWorkshop::doConstructCompleteAction(bool trainLook, TKConstructComplet
   TKPlayer* builder = TKGameObjectManager::shared()->getActivePlayer();
   TKGameSession* guides = TKGameObjectManager::shared()->getSession();
   if (id == kTrainStation && builder != nullptr && builder->level >= 17 && guides != nullptr) {
+    command->add("unlockTrain", id);
     guides->userGuidePending3 = 1;
     TKTutorialManager::shared()->start();
   }

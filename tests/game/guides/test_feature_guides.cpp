@@ -29,6 +29,7 @@
 #include "Tutorial/TKTNpc.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "game/tutoractions/TutorActionsEnv.h"
 
@@ -337,6 +338,78 @@ TEST_F(FeatureGuides, LaterTriggerCountsAtOnceAndIsSkipped) {
   frame();  // row 22: the girl (not on the map) is taken away, the guide ends
   EXPECT_EQ(session()->userGuidePending3, 0);
   EXPECT_TRUE(machine()->isPaused());
+}
+
+// The train-ranking building (200008) as the world shows it.
+TKIsoUnmoveable* rankingBuilding() {
+  TKIsoUnmoveable* view = TKIsoUnmoveable::create();
+  view->initDataById(200008);
+  if (view->getModel() == nullptr) return nullptr;
+  view->initSkin();
+  gamekit::isoStage()->addIsoObject(view, 1300, 0, false);
+  return view;
+}
+
+TEST_F(FeatureGuides, RankingTapReportsOnlyUnderTheStationGuidesLastPermission) {
+  TKIsoUnmoveable* ranking = rankingBuilding();
+  ASSERT_NE(ranking, nullptr);
+  struct Case {
+    int station, train;
+    const char* permission;
+    bool reported;
+  } cases[] = {{1, 0, "3", true}, {0, 0, "3", false}, {0, 1, "3", false},
+               {1, 0, "2", false}, {1, 0, "-1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.permission) + " station " + std::to_string(c.station));
+    session()->userGuidePending2 = c.train;
+    session()->userGuidePending3 = c.station;
+    TKTAConfig::shared()->setAction(std::string("train,") + c.permission);
+    TKTAShowArrow* arrow = gamekit::showGuideArrow(UIUtil::getContainerByTag(1400));
+    ASSERT_NE(arrow, nullptr);
+    guideNotes->texts.clear();
+    ranking->onClick();
+    EXPECT_EQ(guidePosts("clickTrain3"), c.reported ? 1 : 0);
+    // The reported tap takes the arrow away.
+    if (c.reported) {
+      EXPECT_EQ(arrow->getArrow(), nullptr);
+    }
+    TKTAManager::shared()->removeArrow();
+    gamekit::resetPopupManager();
+  }
+}
+
+TEST_F(FeatureGuides, StationGuideEndsWithTheTapOnTheRankingBuilding) {
+  tutorialtest::place(200007, 36, -40, 4, 4);  // the train
+  TKIsoUnmoveable* ranking = rankingBuilding();
+  ASSERT_NE(ranking, nullptr);
+  session()->userGuidePending3 = 1;
+  machine()->start();
+  EXPECT_EQ(machine()->getCurStep(), 13);
+  frame();  // row 14: the pan
+  for (const char* m : {"moveNpc:movetotrainScore", "closeNpcTip:trainGuideOrder"}) post(m);
+  frame();  // row 17: the train may be tapped
+  EXPECT_EQ(TKTAConfig::shared()->getActionState("train"), "2");
+  post("clickTrain2");
+  post("closeNpcTip:trainGuideScore");
+  frames(2);  // row 20 gives the ranking building its permission, row 21 points at it
+  EXPECT_EQ(TKTAConfig::shared()->getActionState("train"), "3");
+  EXPECT_EQ(machine()->getWaitStep(), 21);
+  closeTapMenuLayer();  // the arrow waits while the tap menu shows
+  frames(2);
+  auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTAManager::shared()->actionNamed("showArrow"));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->getArrow(), nullptr);
+  EXPECT_EQ(arrow->getTarget(), "200008");
+  // The player taps the building the arrow points at.
+  ranking->onClick();
+  EXPECT_EQ(guidePosts("clickTrain3"), 1);
+  EXPECT_EQ(state(21), "step21_1");
+  EXPECT_EQ(UIUtil::getContainerByTag(1400)->getChildByTag(TKTAShowArrow::kArrowTag), nullptr);
+  // The girl leaves and her exit ends the guide.
+  frames(2);
+  EXPECT_EQ(session()->userGuidePending3, 0);
+  EXPECT_TRUE(machine()->isPaused());
+  gamekit::resetPopupManager();
 }
 
 TEST_F(FeatureGuides, AnalyticsAndStatisticsFollowTheNewPlayerValue) {

@@ -15,6 +15,7 @@
 
 #include "Controller/TKTAConfig.h"
 #include "Controller/TKTrainManager.h"
+#include "Controller/TKTutorialManager.h"
 #include "Dev/TKDevPanel.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
@@ -401,6 +402,32 @@ TEST_F(Train, RepairBuysTheTrainAndItIsBuilt) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->itemId, kTrain);
   EXPECT_EQ(stored->level, 1);
+}
+
+TEST_F(Train, BuiltFromLevelSeventeenOnTheTrainOpensTheStationGuide) {
+  ASSERT_TRUE(start());
+  TKIsoTrain* train = locked();
+  ASSERT_NE(train, nullptr);
+  train->onClick();
+  ASSERT_TRUE(gamekit::pressConfirmOk());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return train->getModel()->dataId > 0; }));
+  ASSERT_TRUE(advance(61));
+  train->onGameTick();
+  player()->level = 18;  // the train's own tap opens from level 18
+  session()->userGuidePending3 = 0;
+  train->onClick();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopBuild") == 1; }));
+  const std::string body = lastBodyOf("building/WorkshopBuild");
+  EXPECT_NE(body.find("\"unlockTrain\":230037"), std::string::npos) << body;
+  EXPECT_EQ(session()->userGuidePending3, 1);
+  TillKeep::TKTutorialManager* guide = TillKeep::TKTutorialManager::shared();
+  EXPECT_FALSE(guide->isPaused());
+  EXPECT_EQ(guide->getCurStep(), guide->getToturialIndexByName("trainGuide2"));
+  // The server built it all the same.
+  gamekit::pumpFrames(20);
+  EXPECT_EQ(train->getModel()->level, 1);
+  guide->stop();
+  session()->userGuidePending3 = 0;
 }
 
 TEST_F(Train, TheRepairTakesNothingItCannotPayForInFull) {

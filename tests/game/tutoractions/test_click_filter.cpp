@@ -7,6 +7,7 @@
 
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Dev/TKDevPanelWindow.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "NewTutorial/TKTutorialClickFilter.h"
@@ -165,6 +166,40 @@ TEST_F(ClickFilter, TheNamedHudButtonIsAllowedAndNothingElse) {
   EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(away));
   Gui::purgeShared();
   root->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ClickFilter, TheDeveloperPanelTakesItsTapsWhileAnArrowShows) {
+  const CCPoint spot = showArrowOnSpot();
+  const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
+  CCNode* ui = UIUtil::getContainerByTag(2100);
+  ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
+  auto* panel = dynamic_cast<TKDevPanelWindow*>(ui->getChildByTag(TKDevPanelWindow::kTag));
+  ASSERT_NE(panel, nullptr);
+  if (!panel->isRunning()) panel->onEnter();  // the test scene does not run
+  ASSERT_EQ(TKDevPanelWindow::current(), panel);
+  // A point of the window beyond the arrow's reach, on the panel and off it.
+  const CCSize size = CCDirector::sharedDirector()->getWinSize();
+  CCPoint onPanel(-1, -1);
+  CCPoint offPanel(-1, -1);
+  for (float y = 2; y < size.height; y += 8) {
+    for (float x = 2; x < size.width; x += 8) {
+      const CCPoint p(x, y);
+      if (ccpDistance(p, spot) < reach * 1.05f) continue;
+      const CCPoint local = panel->convertToNodeSpace(p);
+      const bool on = local.x > 0 && local.y > 0 && local.x < panel->getContentSize().width &&
+                      local.y < panel->getContentSize().height;
+      (on ? onPanel : offPanel) = p;
+    }
+  }
+  ASSERT_GE(onPanel.x, 0);
+  ASSERT_GE(offPanel.x, 0);
+  EXPECT_TRUE(TKTutorialClickFilter::shared()->allows(onPanel));
+  EXPECT_FALSE(TKTutorialClickFilter::shared()->allows(offPanel));
+  // Closed again: its place is the game's, refused.
+  panel->onExit();
+  panel->removeFromParentAndCleanup(true);
+  EXPECT_EQ(TKDevPanelWindow::current(), nullptr);
+  EXPECT_FALSE(TKTutorialClickFilter::shared()->allows(onPanel));
 }
 
 TEST_F(ClickFilter, TheStepMachineSetsTheFilterUpAndTakesItAway) {

@@ -1,0 +1,416 @@
+// The newbie tutorial played as a player plays it, against the local game
+// server that starts new players on it: the game starts in the loading
+// scene, logs in from a new device id and enters the tutorial's farm; then,
+// step by step, the test looks where the tutorial points (its dialog, the
+// arrow's target, the blinking button) and touches there through the GL
+// view, never calling the step machine. Along the way: the steps come in
+// script order, the server credits what the tutorial gives, and a touch
+// outside what the step points at is refused. A screenshot of each
+// milestone goes to the test output directory ("tutorial_play_<row>.png").
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "Controller/TKNewTutorialManager.h"
+#include "Controller/TKTAConfig.h"
+#include "Ext/TKPopupManager.h"
+#include "Ext/TKTextureController.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "NewTutorial/TKTANewManager.h"
+#include "NewTutorial/TKTutorialClickFilter.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
+#include "Tutorial/TKNewTutorialScript.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKGlobalData.h"
+#include "Util/Conf/TKGlobalDefine.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Map/TKMap.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetController.h"
+#include "Util/Net/TKNetDefault.h"
+#include "Util/Net/TKSigningKey.h"
+#include "Util/NotifyUtil.h"
+#include "Util/UIUtil.h"
+#include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/Hud/Gui.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "Model/TKEntity.h"
+#include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
+#include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
+#include "View/Scene/TKGameScene.h"
+#include "View/Scene/TKLoadingScene.h"
+#include "engine2d.h"
+#include "gamekit/ControllerState.h"
+#include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/PopupKit.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLTestEnv.h"
+#include "testkit/Pixels.h"
+#include "testkit/TouchInput.h"
+
+using engine2d::CCNode;
+using engine2d::CCPoint;
+using TillKeep::TKGameController;
+using TillKeep::TKGameObjectManager;
+using TillKeep::TKNewTutorialManager;
+
+namespace {
+
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+
+std::string actionOf(int row) { return TillKeep::totuMapArr_new[row][0]; }
+std::string triggerOf(int row) { return TillKeep::totuMapArr_new[row][1]; }
+
+class TutorialPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gamekit::useGameResources();
+    engine2d::CCEGLView* view = testkit::ensureGLView(kWidth, kHeight);
+    ASSERT_TRUE(view->isOpenGLReady());
+    view->setDesignResolutionSize(kWidth, kHeight, engine2d::kResolutionExactFit);
+    director = engine2d::CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(engine2d::kCCDirectorProjection2D);
+    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
+    global->versionName = "1.0";
+    global->locale = "en_US";
+    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
+    TillKeep::TKNetDefault::clear();
+    gamekit::resetGameController();
+    TKGameObjectManager::shared()->reset();
+    TKNewTutorialManager::shared()->stop();
+    gamekit::FarmServer::Options options;
+    options.control = true;
+    options.newbieTutorial = true;
+    ASSERT_TRUE(server.start(options));
+    server.useAsGameServer();
+    auto* files = engine2d::CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.push_back(gamekit::gameResourceDir());
+    files->setSearchPaths(paths);
+  }
+  void TearDown() override {
+    TKNewTutorialManager::shared()->stop();
+    gamekit::resetPopupManager();
+    TKGameController::shared()->_clearCurData();
+    director->end();
+    pump.step();
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    TillKeep::TKSigningKey::setKeyFilePath("");
+    TillKeep::TKStaticData::purgeShared();
+    gamekit::resetGameController();
+    TKGameObjectManager::shared()->reset();
+  }
+
+  // Frames until `done` holds; the server answers in real time.
+  bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pump.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  void screenshot(const std::string& name) {
+    pump.step();
+    std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
+    const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(testkit::writePng(path, kWidth, kHeight,
+                                  testkit::readPixels(0, 0, kWidth, kHeight)));
+  }
+  int commandsSeen(const std::string& name) {
+    int n = 0;
+    for (const auto& request : server.captured()) {
+      for (const auto& seen : request.commands) n += seen == name && request.verified ? 1 : 0;
+    }
+    return n;
+  }
+  TillKeep::TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
+  TillKeep::TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
+  TKNewTutorialManager* machine() { return TKNewTutorialManager::shared(); }
+  bool inGameScene() { return director->getRunningScene() == TillKeep::TKGameScene::scene(); }
+
+  void touch(testkit::TouchPhase phase, const CCPoint& at) {
+    testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
+                       static_cast<float>(kHeight));
+    pump.step();
+  }
+  void tap(const CCPoint& at) {
+    touch(testkit::TouchPhase::kBegin, at);
+    touch(testkit::TouchPhase::kEnd, at);
+  }
+  // A drag from `from` to `to` in a few moves.
+  void drag(const CCPoint& from, const CCPoint& to) {
+    touch(testkit::TouchPhase::kBegin, from);
+    for (int i = 1; i <= 4; ++i) touch(testkit::TouchPhase::kMove, from + (to - from) * (i / 4.0f));
+    pump.step(2);
+    touch(testkit::TouchPhase::kEnd, to);
+  }
+  // The middle of a node in window coordinates.
+  static CCPoint centreOf(CCNode* node) {
+    const engine2d::CCRect box = node->boundingBox();
+    return node->getParent()->convertToWorldSpace(
+        CCPoint(box.getMidX(), box.getMidY()));
+  }
+  // Whether a node and all its parents are shown.
+  static bool shown(CCNode* node) {
+    if (node == nullptr || node->getParent() == nullptr) return false;
+    for (CCNode* n = node; n != nullptr; n = n->getParent()) {
+      if (!n->isVisible()) return false;
+    }
+    return true;
+  }
+
+  // The arrow the tutorial shows, or null.
+  TillKeep::TKTAShowArrow* arrow() {
+    auto* action = dynamic_cast<TillKeep::TKTAShowArrow*>(
+        TillKeep::TKTANewManager::shared()->actionNamed("showArrow"));
+    if (action == nullptr || action->getArrow() == nullptr ||
+        action->getArrow()->getParent() == nullptr) {
+      return nullptr;
+    }
+    return action;
+  }
+  // The grid point the arrow stands on, in window coordinates.
+  CCPoint arrowTarget(TillKeep::TKTAShowArrow* a) {
+    CCNode* container = a->getArrow()->getParent();
+    return container->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(a->getGridX(), a->getGridY()));
+  }
+  // The tool of the tap menu the tutorial makes blink ("" for none).
+  std::string blinking() {
+    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+    if (menu == nullptr) return "";
+    if (!menu->getBlinkItemId().empty()) return menu->getBlinkItemId();
+    const std::string state = TillKeep::TKTAConfig::shared()->getActionState("ClickTips");
+    return state == "0" || state == "-1" ? "" : state;
+  }
+  // Where the player taps what the arrow points at: the map object it
+  // stands before (its grid position moved by the arrow's offset), else the
+  // arrow's own spot.
+  CCPoint pointedAt(TillKeep::TKTAShowArrow* a) {
+    TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    for (CCNode* layer : {static_cast<CCNode*>(stage->getAnimationLayer()),
+                          static_cast<CCNode*>(stage->getBuildingLayer())}) {
+      engine2d::CCArray* children = layer->getChildren();
+      for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* view = dynamic_cast<TillKeep::TKIsoEntity*>(children->objectAtIndex(i));
+        if (view == nullptr || view->getModel() == nullptr) continue;
+        const TillKeep::TKEntity* m = view->getModel();
+        if (m->isoX + a->getOffsetX() != a->getGridX() || m->isoY + a->getOffsetY() != a->getGridY()) {
+          continue;
+        }
+        // The middle of its footprint.
+        const int w = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridWidth) : m->gridWidth;
+        const int h = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridHeight) : m->gridWidth;
+        return stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2));
+      }
+    }
+    return arrowTarget(a);
+  }
+  int row() { return machine()->getWaitStep(); }
+  bool rowDone(int r) {
+    return machine()->getStateArr()[r].find('_') != std::string::npos &&
+           std::atoi(machine()->getStateArr()[r].substr(
+                                                    machine()->getStateArr()[r].find('_') + 1)
+                         .c_str()) >= std::atoi(TillKeep::totuMapArr_new[r][2]);
+  }
+
+  // What the screen holds, for a step that did not go on.
+  void dump(int r) {
+    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+    std::printf("  dump row %d: popup %s, menu %s shown %d entity %p tools:", r,
+                gamekit::currentPopup() != nullptr ? typeid(*gamekit::currentPopup()).name() : "-",
+                menu != nullptr ? "yes" : "no", menu != nullptr && menu->getHasTipsShow() ? 1 : 0,
+                menu != nullptr ? static_cast<void*>(menu->getEntity()) : nullptr);
+    if (menu != nullptr) {
+      for (const std::string& t : menu->getToolIds()) std::printf(" %s", t.c_str());
+    }
+    std::printf(" blinking '%s' ClickTips '%s'\n", blinking().c_str(),
+                TillKeep::TKTAConfig::shared()->getActionState("ClickTips").c_str());
+    if (TillKeep::TKTAShowArrow* a = arrow()) {
+      const CCPoint p = arrowTarget(a);
+      std::printf("  arrow at grid %d,%d window %.0f,%.0f\n", a->getGridX(), a->getGridY(), p.x, p.y);
+    }
+    screenshot("tutorial_play_stuck_" + std::to_string(r));
+  }
+  // Logs a new device in and waits for the tutorial's first step.
+  void startGame();
+  // Plays every step the player must do, as the pointer shows, until the
+  // machine waits on row `stopRow` or the tutorial ends.
+  void playUntil(int stopRow);
+  // Plays what row `r` asks for; false when the test does not know how.
+  bool play(int r);
+
+  gamekit::FarmServer server;
+  testkit::FramePump pump;
+  engine2d::CCDirector* director = nullptr;
+  std::vector<int> seenRows;
+};
+
+bool TutorialPlay::play(int r) {
+  const std::string action = actionOf(r);
+  const std::string name = action.substr(0, action.find(':'));
+  if (name == "showIntroTip") {
+    if (!framesUntil([&] {
+          return gamekit::currentPopup() == TillKeep::TKNewbieIntroLayer::shared();
+        })) {
+      return false;
+    }
+    pump.step(45);  // the dialog takes taps after half a second
+    tap(CCPoint(kWidth / 2, kHeight / 2));
+    return true;
+  }
+  if (name == "showAniDlg") {
+    if (!framesUntil([&] {
+          return TillKeep::TKShowAniDlgLayer::hasShared() &&
+                 gamekit::currentPopup() == TillKeep::TKShowAniDlgLayer::shared() &&
+                 shown(TillKeep::TKShowAniDlgLayer::shared()->getCloseBtn()) &&
+                 TillKeep::TKShowAniDlgLayer::shared()->getCloseBtn()->numberOfRunningActions() == 0;
+        })) {
+      return false;
+    }
+    pump.step(10);
+    tap(centreOf(TillKeep::TKShowAniDlgLayer::shared()->getCloseBtn()));
+    return true;
+  }
+  if (name == "showArrow") {
+    if (!framesUntil([&] { return arrow() != nullptr; })) return false;
+    pump.step(10);
+    const CCPoint target = pointedAt(arrow());
+    tap(target);
+    // A tap menu opened on the target: its blinking tool is dragged onto it.
+    if (!framesUntil([&] {
+          TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+          return rowDone(r) || (menu != nullptr && menu->getHasTipsShow() && !blinking().empty());
+        }, 3)) {
+      return true;  // the tap itself was the step
+    }
+    if (rowDone(r)) return true;
+    pump.step(20);
+    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+    const std::vector<std::string>& tools = menu->getToolIds();
+    for (size_t i = 0; i < tools.size() && menu->getActiveButtons() != nullptr &&
+                       i < menu->getActiveButtons()->count();
+         ++i) {
+      if (tools[i] != blinking()) continue;
+      auto* button = static_cast<CCNode*>(
+          menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(i)));
+      std::printf("  drag tool %s onto the target\n", tools[i].c_str());
+      drag(centreOf(button), target);
+      return true;
+    }
+    std::printf("  blinking tool %s not on the menu\n", blinking().c_str());
+    return false;
+  }
+  return false;
+}
+
+void TutorialPlay::startGame() {
+  TillKeep::TKTextureController::shared()->init();
+  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
+  director->runWithScene(loading);
+  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
+  pump.step();
+  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
+                                                   engine2d::CCString::create("tutorial-device"));
+  ASSERT_TRUE(framesUntil([&] { return inGameScene(); }));
+  ASSERT_TRUE(framesUntil([&] { return session() != nullptr && session()->useGuide1 != 0; }));
+  ASSERT_TRUE(framesUntil([&] { return !machine()->isPaused() && machine()->getCurStep() >= 0; }));
+}
+
+void TutorialPlay::playUntil(int stopRow) {
+  int last = -1;
+  for (int guard = 0; guard < 2000 && session()->useGuide1 != 0; ++guard) {
+    // Frames until the machine waits on a row that needs the player.
+    framesUntil([&] { return row() != last || !rowDone(row()); }, 5);
+    const int r = row();
+    if (rowDone(r)) {
+      pump.step();
+      continue;
+    }
+    if (r >= stopRow) return;
+    const std::string action = actionOf(r);
+    const std::string name = action.substr(0, action.find(':'));
+    if (std::string(TillKeep::totuMapArr_new[r][6]) == "auto" || name == "panMap" ||
+        name == "waitTime") {
+      pump.step();
+      continue;
+    }
+    if (r != last) {
+      std::printf("row %d: %s -> %s\n", r, action.c_str(), triggerOf(r).c_str());
+      ASSERT_GT(r, last) << "the steps go in script order";
+      last = r;
+      seenRows.push_back(r);
+    }
+    const bool played = play(r);
+    if (!played) dump(r);
+    ASSERT_TRUE(played) << "row " << r << " " << action;
+    const bool done = framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0; }, 10);
+    if (!done) dump(r);
+    ASSERT_TRUE(done) << "row " << r << " " << action << " not done after its tap";
+  }
+}
+
+TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsAndATapElsewhereIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const int petRow = machine()->getToturialIndexByName("ZooCare");
+  ASSERT_NO_FATAL_FAILURE(playUntil(petRow));
+  // The intro and the caress animation were the player's: each closed by
+  // the tap on what it showed, in order.
+  EXPECT_EQ(seenRows, (std::vector<int>{0, 4}));
+  for (int r = 0; r < petRow; ++r) EXPECT_TRUE(rowDone(r)) << r;
+  ASSERT_TRUE(framesUntil([&] { return arrow() != nullptr; }));
+  pump.step(30);
+  screenshot("tutorial_play_7_arrow_on_the_pet");
+
+  // The shop button is far from the pet the arrow points at: its tap is
+  // refused before the HUD sees it.
+  CCNode* shop = TillKeep::Gui::shared()->getMember("shopBtn");
+  ASSERT_TRUE(shown(shop));
+  const CCPoint shopAt = centreOf(shop);
+  EXPECT_FALSE(TillKeep::TKTutorialClickFilter::shared()->allows(shopAt));
+  tap(shopAt);
+  pump.step(30);
+  EXPECT_EQ(gamekit::currentPopup(), nullptr) << "the shop opened during the pet's step";
+  EXPECT_FALSE(rowDone(petRow));
+  ASSERT_NE(arrow(), nullptr);
+
+  // The tap on the pet itself opens its tap menu.
+  tap(pointedAt(arrow()));
+  ASSERT_TRUE(framesUntil([&] {
+    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+    return menu != nullptr && menu->getHasTipsShow() && menu->getEntity() != nullptr;
+  }, 5));
+  EXPECT_EQ(TillKeep::ClickTips::peek()->getEntity()->getModel()->itemId, 10010);
+  pump.step(20);
+  screenshot("tutorial_play_7_pet_menu");
+}
+
+// The whole tutorial. Stops today at the pet's step: the configuration's
+// row of the tutorial's zoo animal (10010) is a pasture chicken without a
+// care value, so its tap menu never offers the caress the step asks for.
+TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
+  EXPECT_EQ(session()->useGuide1, 0);
+  ASSERT_TRUE(framesUntil([&] { return commandsSeen("order/OrderAddNew") == 1; }));
+}
+
+}  // namespace
