@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""The game sources a few test programs really link, read from a finished build.
+"""The game and test-kit sources a few test programs really link, read from a finished build.
 
-  tsan-sources.py BUILD_DIR PROGRAM...
+  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM...
 
 BUILD_DIR is a built test folder (the ASan build of test.sh). The game
-library is static there, so a program holds only the library's objects that
-its own objects (its test sources and the game test kit, which every game
-test links whole) need, directly or through other library objects. This
-walks the same references with `nm` and prints those objects' sources, one a
-line, relative to the checkout: what the ThreadSanitizer build must compile
-for the same programs. A reference that no game object defines is left to
-the libraries linked whole (engine, extensions, test kit, system).
+library is static there and these programs take the game test kit as an
+archive too (FARM_ARCHIVE_KIT_TEST_PROGRAMS in tests/CMakeLists.txt), so a
+program holds only the library's and the kit's objects that its own objects
+need, directly or through other such objects. This walks the same references
+with `nm` and prints those objects' sources, one a line, relative to the
+checkout: what the ThreadSanitizer build must compile for the same programs.
+A reference that no game or kit object defines is left to the libraries
+linked whole (engine, extensions, test kit, system).
+
+--why SOURCE prints, on standard error, the chain of references that brings
+SOURCE in (from one of the programs' own objects): where to cut to make the
+part smaller.
 """
 import collections
 import json
@@ -130,7 +135,7 @@ def main():
         sys.exit("tsan-sources: the programs link no game object; is the build complete?")
     for src in sorted(source_of[o] for o in chosen):
         print(src)
-    print(f"tsan-sources: {len(chosen)} of {len(library)} game objects", file=sys.stderr)
+    print(f"tsan-sources: {len(chosen)} of {len(library)} game and kit objects", file=sys.stderr)
 
 
 if __name__ == "__main__":
