@@ -158,7 +158,9 @@ run_ctest() {
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 | tee "$CTEST_LOG"
   local rc=${PIPESTATUS[0]}
   if [[ -s "$COSTS" ]]; then
-    mkdir -p "$COSTS_DIR" && cp "$COSTS" "$COSTS_DIR/ctest-costs.txt" || true
+    # Through a file of its own: another checkout's run may write it too.
+    mkdir -p "$COSTS_DIR" && cp "$COSTS" "$COSTS_DIR/ctest-costs.txt.$$" &&
+      mv "$COSTS_DIR/ctest-costs.txt.$$" "$COSTS_DIR/ctest-costs.txt" || true
   fi
   return "$rc"
 }
