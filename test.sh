@@ -141,10 +141,28 @@ background_phase "ThreadSanitizer (build + run) *" "$BG_DIR/tsan" ./scripts/tsan
 background_phase "local game server tests *" "$BG_DIR/server" \
   python3 -m unittest discover -s server -p 'test_*.py'
 
+# ctest starts the tests it measured as longest first (its cost file); a new
+# build folder, as in a clean clone, has none and would start them in the
+# order they are declared, the large game programs last, leaving a tail of
+# them on few cores. The costs are kept beside the compiler cache (like it,
+# outside the checkout) and a new build folder starts from them.
+COSTS_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/tillkeep
+COSTS=$BUILD_DIR/Testing/Temporary/CTestCostData.txt
+if [[ ! -s "$COSTS" && -s "$COSTS_DIR/ctest-costs.txt" ]]; then
+  mkdir -p "$(dirname "$COSTS")"
+  # The names and times only: the failures of another run are not this one's.
+  sed '/^---$/q' "$COSTS_DIR/ctest-costs.txt" >"$COSTS"
+fi
 # ctest's summary closes the output.
 run_ctest() {
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 | tee "$CTEST_LOG"
-  return "${PIPESTATUS[0]}"
+  local rc=${PIPESTATUS[0]}
+  if [[ -s "$COSTS" ]]; then
+    # Through a file of its own: another checkout's run may write it too.
+    mkdir -p "$COSTS_DIR" && cp "$COSTS" "$COSTS_DIR/ctest-costs.txt.$$" &&
+      mv "$COSTS_DIR/ctest-costs.txt.$$" "$COSTS_DIR/ctest-costs.txt" || true
+  fi
+  return "$rc"
 }
 ctest_rc=0
 phase "ctest *" run_ctest || ctest_rc=$?

@@ -37,11 +37,11 @@ generator=()
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
-# The game's programs link a part of the game library only. When the caller
-# names a test build that has just built them (FARM_TEST_BUILD_DIR: test.sh
-# does, after its build), that build's objects tell which part
-# (scripts/tsan-sources.py), and only that is built here; otherwise the whole
-# library. A stale folder could leave out a source that is needed now: the
+# The game's programs link a part of the game library and of its test kit
+# only. When the caller names a test build that has just built them
+# (FARM_TEST_BUILD_DIR: test.sh does, after its build), that build's objects
+# tell which part (scripts/tsan-sources.py), and only that is built here;
+# otherwise the whole library. A stale folder could leave out a source that is needed now: the
 # link then fails, it never passes wrongly.
 game_sources=-DFARM_GAME_SOURCES_FILE=
 if (($# == 0)) && [[ -n "${FARM_TEST_BUILD_DIR:-}" ]]; then
@@ -66,6 +66,9 @@ cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen
+# "python3" in a test's shell command: the interpreter the build found, not a
+# version manager's script (see tests/paths/CMakeLists.txt).
+export PATH="$BUILD_DIR/tests/python3-bin:$PATH"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 
 LOG=$(mktemp)

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""The game sources a few test programs really link, read from a finished build.
+"""The game and test-kit sources a few test programs really link, read from a finished build.
 
-  tsan-sources.py BUILD_DIR PROGRAM...
+  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM...
 
 BUILD_DIR is a built test folder (the ASan build of test.sh). The game
-library is static there, so a program holds only the library's objects that
-its own objects (its test sources and the game test kit, which every game
-test links whole) need, directly or through other library objects. This
-walks the same references with `nm` and prints those objects' sources, one a
-line, relative to the checkout: what the ThreadSanitizer build must compile
-for the same programs. A reference that no game object defines is left to
-the libraries linked whole (engine, extensions, test kit, system).
+library is static there and these programs take the game test kit as an
+archive too (FARM_ARCHIVE_KIT_TEST_PROGRAMS in tests/CMakeLists.txt), so a
+program holds only the library's and the kit's objects that its own objects
+need, directly or through other such objects. This walks the same references
+with `nm` and prints those objects' sources, one a line, relative to the
+checkout: what the ThreadSanitizer build must compile for the same programs.
+A reference that no game or kit object defines is left to the libraries
+linked whole (engine, extensions, test kit, system).
+
+--why SOURCE prints, on standard error, the chain of references that brings
+SOURCE in (from one of the programs' own objects): where to cut to make the
+part smaller.
 """
 import collections
 import json
@@ -53,10 +58,15 @@ def symbols(objects):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    why = set()
+    while len(args) >= 2 and args[0] == "--why":
+        why.add(args[1])
+        args = args[2:]
+    if len(args) < 2:
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
-    programs = sys.argv[2:]
+    build = os.path.abspath(args[0])
+    programs = args[1:]
     # Sources are named relative to the checkout the build was made from.
     root = None
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -80,9 +90,9 @@ def main():
         if not obj.endswith(".o"):
             continue
         source_of[obj] = os.path.relpath(e["file"], root)
-        if LIBRARY in obj:
+        if LIBRARY in obj or KIT in obj:
             library.append(obj)
-        elif KIT in obj or any(f"/tests/CMakeFiles/{p}.dir/" in obj for p in programs):
+        elif any(f"/tests/CMakeFiles/{p}.dir/" in obj for p in programs):
             roots.append(obj)
     missing = [o for o in roots + library if not os.path.exists(o)]
     if missing:
@@ -97,23 +107,35 @@ def main():
     have = set()
     for o in roots:
         have |= table[o][0] | table[o][1]
-    chosen = set()
+    chosen = {}
     todo = list(roots)
     while todo:
         o = todo.pop()
-        for s in table[o][2]:
+        for s in sorted(table[o][2]):
             if s in have:
                 continue
             owner = strong_in.get(s) or (weak_in[s][0] if weak_in.get(s) else None)
             if owner and owner not in chosen:
-                chosen.add(owner)
+                chosen[owner] = (o, s)
                 have |= table[owner][0] | table[owner][1]
                 todo.append(owner)
+    if why:
+        # The chain of references that brings each named source in.
+        for o in chosen:
+            if source_of[o] not in why:
+                continue
+            chain = []
+            while o in chosen:
+                by, sym = chosen[o]
+                chain.append(f"{source_of[o]}  <- {sym}")
+                o = by
+            chain.append(source_of[o])
+            print("\n  ".join(chain), file=sys.stderr)
     if not chosen:
         sys.exit("tsan-sources: the programs link no game object; is the build complete?")
     for src in sorted(source_of[o] for o in chosen):
         print(src)
-    print(f"tsan-sources: {len(chosen)} of {len(library)} game objects", file=sys.stderr)
+    print(f"tsan-sources: {len(chosen)} of {len(library)} game and kit objects", file=sys.stderr)
 
 
 if __name__ == "__main__":
