@@ -121,6 +121,8 @@ def make(rules):
     loadgame["buildings"] = []
     loadgame["pasture"] = []
     loadgame["zoos"] = []
+    # The seven login rewards collected long ago (the herding dog with them).
+    loadgame["LoginSevenDayActivity"] = {"lastday": "0", "today": "7", "get": "7"}
     player = {"gameuid": 0, "login": login, "loadgame": loadgame}
 
     def unlocked(row):
