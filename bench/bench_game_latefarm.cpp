@@ -35,6 +35,7 @@
 #include "BenchSupport.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
 #include "Model/TKGameSession.h"
@@ -142,7 +143,8 @@ CCScene* floorOf(const std::vector<Shown>& shown) {
       batch = CCSpriteBatchNode::createWithTexture(s.texture, 64);
       scene->addChild(batch);
     }
-    CCSprite* sprite = CCSprite::createWithTexture(s.texture, s.rect, s.rotated);
+    CCSprite* sprite = CCSprite::createWithTexture(s.texture, s.rect);
+    sprite->setTextureRect(s.rect, s.rotated, s.size);
     sprite->setAnchorPoint(CCPointZero);
     // Place and scale of the shown sprite (rotation and skew aside: the
     // farm's sprites have none).
@@ -227,6 +229,10 @@ Farm& farm() {
       f->error = "the farm's objects were not placed";
       return f;
     }
+    // Whatever the start brought up over the farm (a daily reward, a notice)
+    // closed, as the player would.
+    pumpFor(30);
+    TKPopupManager::shared()->closeAll();
     // The friend bar over the farm, its list of 100 friends loaded.
     TKGameController::shared()->doLoadFriendData(true);
     TKGameSession* session = TKGameObjectManager::shared()->getSession();
@@ -299,8 +305,8 @@ void BM_LateFarmFrame(benchmark::State& state) {
     director->mainLoop();  // the frame and the autorelease pool's drain
     draws += g_uNumberOfDraws;
   }
-  state.counters["draws"] = Counter(static_cast<double>(draws) / state.iterations());
-  state.counters["sprites"] = Counter(static_cast<double>(sprites) / state.iterations());
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(draws) / state.iterations());
+  state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites) / state.iterations());
 }
 BENCHMARK(BM_LateFarmFrame)->Unit(benchmark::kMillisecond)->Iterations(640);
 
@@ -329,8 +335,8 @@ void BM_LateFarmSpriteFloor(benchmark::State& state) {
     CCPoolManager::sharedPoolManager()->pop();
     draws += g_uNumberOfDraws;
   }
-  state.counters["draws"] = Counter(static_cast<double>(draws) / state.iterations());
-  state.counters["sprites"] = Counter(static_cast<double>(sprites) / state.iterations());
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(draws) / state.iterations());
+  state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites) / state.iterations());
 }
 BENCHMARK(BM_LateFarmSpriteFloor)->Unit(benchmark::kMillisecond)->Iterations(640);
 
