@@ -90,6 +90,11 @@ class LateFarmTest(PlayerCase):
                 if self.rules.row(i["id"], "Item").get("type") == "fish"]
         self.assertTrue(fish and all(int(i["count"]) > 0 for i in fish))
 
+    def test_the_experience_belongs_to_the_level(self):
+        exp = int(self.player_now["login"]["exp"])
+        self.assertLess(self.rules.level_row(self.level - 1).int("levelupexpC"), exp)
+        self.assertLess(exp, self.rules.level_row(self.level).int("levelupexpC"))
+
     def test_every_object_is_a_row_the_rules_accept_at_the_players_level(self):
         ids = [int(e["dataid"]) for _, e in self.objects()]
         self.assertEqual(len(ids), len(set(ids)), "data ids are unique")

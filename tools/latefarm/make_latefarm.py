@@ -114,7 +114,11 @@ def make(rules):
     seed = json.load(open(BASE_SEED, encoding="utf-8"))
     rng = Lcg(20261214)
     login = dict(seed["login"])
-    login.update({"level": str(LEVEL), "exp": "250000", "coin": "2500000", "points": "5000",
+    # Experience half way through the level (the game works the level out
+    # of it: "levelupexpC" is the total a level ends at).
+    exp = (rules.level_row(LEVEL - 1).int("levelupexpC")
+           + rules.level_row(LEVEL).int("levelupexpC")) // 2
+    login.update({"level": str(LEVEL), "exp": str(exp), "coin": "2500000", "points": "5000",
                   "displayname": "Late Farmer", "material_max": "2000", "seed_max": "2000",
                   "visit_energy": "40", "loginday": "400", "createtime": "now-34560000"})
     loadgame = json.loads(json.dumps(seed["loadgame"]))
