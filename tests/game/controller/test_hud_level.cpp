@@ -21,6 +21,9 @@
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/ControllerState.h"
+#include "gamekit/GameSceneKit.h"
+#include "View/Iso/TKIsoDecoration.h"
 
 namespace {
 
@@ -60,6 +63,47 @@ TEST_F(GameControllerTest, HudAsksTheServerOnceAndARefusalChangesNothing) {
   EXPECT_EQ(controllertest::paramValue(server_, "user/LevelUp", "level"), "3");
   EXPECT_EQ(player()->level, 3);
   EXPECT_EQ(player()->coin, 1200);
+}
+
+// The decorations of the farm on the game scene's stage.
+std::vector<TillKeep::TKIsoDecoration*> stageDecorations() {
+  std::vector<TillKeep::TKIsoDecoration*> out;
+  engine2d::CCArray* views = gamekit::isoStage()->getBuildingLayer()->getChildren();
+  for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
+    if (auto* d = dynamic_cast<TillKeep::TKIsoDecoration*>(views->objectAtIndex(i))) {
+      out.push_back(d);
+    }
+  }
+  return out;
+}
+
+// A case logs in with the game scene's stage in use (a case before made
+// the scene), the next one reads the configuration anew and logs in: the
+// login takes the first farm off the stage, whose decorations must not read
+// the rows of the configuration read before (they did, freed, when the
+// fixture dropped the rows with the farm still on the stage).
+TEST_F(GameControllerTest, AFarmLeftOnTheStageSurvivesTheNextCasesFreshConfiguration) {
+  gamekit::isoStage();  // the game scene, as a case before made it
+  gamekit::resetGameController();
+  startServer();
+  logIn();
+  ASSERT_FALSE(stageDecorations().empty()) << "the seed farm has decorations";
+
+  // The next case's set-up.
+  gamekit::purgeConfiguration();
+  EXPECT_TRUE(stageDecorations().empty());
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
+  logIn();
+  const std::vector<TillKeep::TKIsoDecoration*> again = stageDecorations();
+  ASSERT_FALSE(again.empty());
+  for (TillKeep::TKIsoDecoration* d : again) {
+    TillKeep::TKEntity* model = d->getModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(static_cast<TillKeep::TKDBBaseDefault*>(model->buildingRow),
+              TillKeep::TKDatabaseDefault::shared()->objectForKey(model->itemId))
+        << "a row of the configuration read now";
+  }
+  gamekit::purgeConfiguration();
 }
 
 // Sets the level and experience of the logged-in player on both sides.
