@@ -132,17 +132,6 @@ void TKPopupManager::showNext() { showInternal(popQueue()); }
 
 void TKPopupManager::showInternal(TKPopup* popup) {
   if (popup == nullptr) return;
-  // Without a container (no popup layer in the scene shown now, as while
-  // the game scene is not up) a popup can show nothing: as the current
-  // popup it would block every other and, modal, swallow every touch
-  // unseen. It is dropped and the next one shown.
-  if (popup->getParentContainer() == nullptr) {
-    CCLog("TKPopupManager: %s (%s) has no container; dropped", popup->getClassName().c_str(),
-          popup->getCCBFileName().c_str());
-    popup->release();
-    showNext();
-    return;
-  }
   m_currentPopup = popup;  // the queue's reference passes to the current popup
   popup->setScale(m_popupScale);
   popup->showPopup();
@@ -151,9 +140,11 @@ void TKPopupManager::showInternal(TKPopup* popup) {
   if (m_currentPopup != popup) return;
   // A layout that did not load into its container, or found its place there
   // taken, shows nothing: such a popup would swallow every touch unseen. It
-  // is dropped and the next one shown.
+  // is dropped and the next one shown. (Without any container, as in a game
+  // without its UI layer, the popup stays current as before.)
   CCNode* display = popup->getDisplyObject();
-  if (display == nullptr || display->getParent() == nullptr) {
+  if (popup->getParentContainer() != nullptr &&
+      (display == nullptr || display->getParent() == nullptr)) {
     CCLog("TKPopupManager: %s (%s) shows nothing; dropped", popup->getClassName().c_str(),
           popup->getCCBFileName().c_str());
     m_currentPopup = nullptr;

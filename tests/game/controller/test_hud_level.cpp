@@ -17,11 +17,13 @@
 #include "Ext/TKPopupManager.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ControllerState.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "View/Iso/TKIsoDecoration.h"
 
@@ -85,15 +87,25 @@ std::vector<TillKeep::TKIsoDecoration*> stageDecorations() {
 TEST_F(GameControllerTest, AFarmLeftOnTheStageSurvivesTheNextCasesFreshConfiguration) {
   gamekit::isoStage();  // the game scene, as a case before made it
   gamekit::resetGameController();
+  // The configuration from the game's resources, read before the server's
+  // settings take the resource root over (as the set-up leaves it).
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
   startServer();
   logIn();
-  ASSERT_FALSE(stageDecorations().empty()) << "the seed farm has decorations";
+  // The stage places the farm's views a few per frame.
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !stageDecorations().empty(); }))
+      << "the seed farm has decorations";
 
-  // The next case's set-up.
+  // The next case's set-up, then its server.
+  gamekit::useGameResources();
   gamekit::purgeConfiguration();
   EXPECT_TRUE(stageDecorations().empty());
   ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
+  server_.useAsGameServer();
   logIn();
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !stageDecorations().empty(); }));
   const std::vector<TillKeep::TKIsoDecoration*> again = stageDecorations();
   ASSERT_FALSE(again.empty());
   for (TillKeep::TKIsoDecoration* d : again) {

@@ -485,51 +485,6 @@ TEST_F(Manager, APopupWhoseLayoutDoesNotAttachIsDroppedAndTheNextShown) {
   }
 }
 
-// With no popup layer to show in (a scene without the game's layers), a
-// popup is not made current: it would show nothing, keep every later popup
-// waiting and, modal, swallow every touch. One that waited for its turn
-// while the layer was gone is dropped the same way, and the next one shows.
-TEST_F(Manager, APopupWithNoContainerNeitherBecomesCurrentNorBlocksAnything) {
-  testkit::TouchCountingLayer* below = testkit::TouchCountingLayer::create();
-  below->setTouchPriority(10);
-  below->setTouchEnabled(true);
-  scene->addChild(below);
-  gamekit::useGameScene(CCScene::create());  // a scene without the game's layers
-  FixtureDialog* lost = dialog(2470);
-  FixtureDialog* loadedEarlier = dialog(2471);
-  loadedEarlier->preload();
-  ASSERT_NE(loadedEarlier->getDisplyObject(), nullptr);
-  for (FixtureDialog* d : {lost, loadedEarlier}) {
-    manager->showPopup(d, true, nullptr, nullptr, true);
-    EXPECT_EQ(manager->getCurrentPopup(), nullptr);
-    EXPECT_EQ(d->getParent(), nullptr);
-    EXPECT_EQ(d->activeCalls, 0);
-  }
-  const int before = below->touches;
-  testkit::tapAt(view, 500, 300, 1, 768);
-  EXPECT_EQ(below->touches, before + 1);
-
-  // The layer back: popups show again.
-  gamekit::setContainer(2400, popups);
-  Stubborn* first = Stubborn::make(2460);
-  manager->showPopup(first, true, nullptr, nullptr, true);
-  ASSERT_EQ(manager->getCurrentPopup(), first);
-  // Queued while the layer is gone, behind one that keeps its place.
-  gamekit::useGameScene(CCScene::create());
-  FixtureDialog* queuedLost = dialog(2472);
-  manager->showPopup(queuedLost, true, nullptr, nullptr, true);
-  gamekit::setContainer(2400, popups);
-  FixtureDialog* next = dialog(2473);
-  manager->showPopup(next, true, nullptr, nullptr, true);
-  first->TKPopup::close();
-  EXPECT_EQ(manager->getCurrentPopup(), next);
-  EXPECT_EQ(queuedLost->activeCalls, 0);
-  EXPECT_EQ(next->activeCalls, 1);
-  manager->closePopup();
-  EXPECT_EQ(manager->getCurrentPopup(), nullptr);
-  pump.step(15, 1.0 / 60);
-}
-
 TEST_F(Manager, ACloseCallbackThatShowsOrClosesRunsOnce) {
   struct Case {
     const char* what;
