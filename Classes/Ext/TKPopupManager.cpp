@@ -168,6 +168,10 @@ void TKPopupManager::showInternal(TKPopup* popup) {
     }
   }
   addChild(popup);
+  // Without a container (a game without its UI layer) the popup shows
+  // nothing: it stays the current popup, but takes no touch, so that what
+  // lies below still answers the player.
+  if (popup->getParentContainer() == nullptr) popup->setTouchEnabled(false);
 }
 
 void TKPopupManager::setNodeOpacity(CCNode* node) {

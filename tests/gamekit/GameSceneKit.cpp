@@ -1,4 +1,6 @@
 #include "gamekit/GameSceneKit.h"
+#include "Controller/TKIsoInitManager.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 
 #include "View/Dlg/Hud/Gui.h"
 
@@ -133,6 +135,15 @@ void resetIsoStage() {
   if (engine2d::CCNode* loot = uiLayer()->getChildByTag(TillKeep::TKGameUILayer::kLootTag)) {
     loot->removeAllChildrenWithCleanup(true);
   }
+}
+
+void purgeConfiguration() {
+  if (g_made) {
+    TillKeep::TKIsoInitManager::shared()->clear();
+    isoStage()->dispose();
+    resetIsoStage();
+  }
+  TillKeep::TKDatabaseDefault::purgeShared();
 }
 
 void setViewportMap(const engine2d::CCSize& mapSize, float zoom) {

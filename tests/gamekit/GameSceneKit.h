@@ -28,6 +28,13 @@ TillKeep::TKGameUILayer* uiLayer();
 /// Takes every view off the building layer and the movable layer; the
 /// stage leaves move mode without reporting a move.
 void resetIsoStage();
+/// Reads the game's configuration anew on its next use. The world a test
+/// showed on the game scene's stage goes first: its views, like the game's,
+/// point at configuration rows without holding them, which is sound in the
+/// game (it reads its configuration once per run) but not across a test's
+/// fresh read, where a view of the last test still on the stage would read
+/// freed rows when the next login takes it off.
+void purgeConfiguration();
 /// Sets the stage's visible and lazy-skin rectangles (until it is drawn).
 void setIsoStageViewPorts(const engine2d::CCRect& viewPort, const engine2d::CCRect& initViewPort);
 /// The stage's out-of-grid list, in order.

@@ -139,25 +139,43 @@ void CCWebViewImplLinux::onPageLoaded(int generation, CCHttpResponse* response) 
   }
   m_scrollY = 0;
   repaint();
+  showScrolled();
   webViewDidFinishLoad();
 }
 
 void CCWebViewImplLinux::repaint() {
-  m_pixels = m_renderer->paint(m_pixelsWide, m_pixelsHigh, m_scrollY);
+  const int pageHigh = getPageHeight();
+  m_paintedHigh = std::max(m_pixelsHigh, std::min(pageHigh, kMaxPaintedRows));
+  // The window in the middle of the painted part, which stays on the page.
+  const int spare = m_paintedHigh - m_pixelsHigh;
+  m_paintedTop = std::max(0, std::min(std::max(0, pageHigh - m_paintedHigh), m_scrollY - spare / 2));
+  m_pixels = m_renderer->paint(m_pixelsWide, m_paintedHigh, m_paintedTop);
+  ++m_paints;
   CCTexture2D* texture = new CCTexture2D();
   if (texture->initWithData(m_pixels.data(), kCCTexture2DPixelFormat_RGBA8888, m_pixelsWide,
-                            m_pixelsHigh, CCSize(m_pixelsWide, m_pixelsHigh))) {
+                            m_paintedHigh, CCSize(m_pixelsWide, m_paintedHigh))) {
     m_page->setTexture(texture);
-    m_page->setTextureRect(CCRect(0, 0, texture->getContentSize().width,
-                                  texture->getContentSize().height));
-    const float w = m_page->getContentSize().width;
-    const float h = m_page->getContentSize().height;
-    if (w > 0 && h > 0) {
-      m_page->setScaleX(m_size.width / w);
-      m_page->setScaleY(m_size.height / h);
-    }
   }
   texture->release();
+}
+
+void CCWebViewImplLinux::showScrolled() {
+  if (m_paints == 0 || m_scrollY < m_paintedTop ||
+      m_scrollY + m_pixelsHigh > m_paintedTop + m_paintedHigh) {
+    repaint();
+  }
+  CCTexture2D* texture = m_page->getTexture();
+  if (texture == nullptr) return;
+  // Texture pixels to points, as the texture's content size has them.
+  const float toPoints = m_pixelsWide > 0 ? texture->getContentSize().width / m_pixelsWide : 1;
+  m_page->setTextureRect(CCRect(0, (m_scrollY - m_paintedTop) * toPoints,
+                                m_pixelsWide * toPoints, m_pixelsHigh * toPoints));
+  const float w = m_page->getContentSize().width;
+  const float h = m_page->getContentSize().height;
+  if (w > 0 && h > 0) {
+    m_page->setScaleX(m_size.width / w);
+    m_page->setScaleY(m_size.height / h);
+  }
 }
 
 void CCWebViewImplLinux::webViewDidStartLoad() {}
@@ -222,7 +240,7 @@ void CCWebViewImplLinux::ccTouchMoved(CCTouch* touch, CCEvent*) {
   const int scroll = std::max(0, std::min(maxScroll, m_scrollY + dy));
   if (scroll != m_scrollY) {
     m_scrollY = scroll;
-    repaint();
+    showScrolled();
   }
 }
 

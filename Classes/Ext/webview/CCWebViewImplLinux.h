@@ -57,10 +57,20 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
   const std::string& getTitle() const;
   int getScrollY() const { return m_scrollY; }
   int getPageHeight() const;
-  /// The page's pixels (straight RGBA rows from the top), its size.
-  const std::vector<unsigned char>& getPixels() const { return m_pixels; }
+  /// The view's size in pixels.
   int getPixelsWide() const { return m_pixelsWide; }
   int getPixelsHigh() const { return m_pixelsHigh; }
+  /// The painted part of the page (straight RGBA rows from the top,
+  /// getPixelsWide() wide): getPaintedHigh() rows from page row
+  /// getPaintedTop(). The whole page when it is at most kMaxPaintedRows
+  /// high; a scroll inside it only moves the drawn window over the painted
+  /// texture, and one that leaves it paints the part around the new place.
+  const std::vector<unsigned char>& getPixels() const { return m_pixels; }
+  int getPaintedTop() const { return m_paintedTop; }
+  int getPaintedHigh() const { return m_paintedHigh; }
+  /// Page paints since the view was made (a load paints once).
+  int getPaintCount() const { return m_paints; }
+  static constexpr int kMaxPaintedRows = 4096;
 
   // The delegate's handlers.
   void webViewDidStartLoad();
@@ -86,7 +96,12 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
   /// The touch in page pixels from the painted page's top-left corner;
   /// false when it lies off the page.
   bool pagePoint(::engine2d::CCTouch* touch, ::engine2d::CCPoint* pixels) const;
+  /// Paints the part of the page around the scroll position into the
+  /// page texture.
   void repaint();
+  /// Shows the view's window of the painted part at the scroll position,
+  /// painting first when the window leaves it.
+  void showScrolled();
 
   Frame m_frame;
   bool m_hidden = false;
@@ -104,6 +119,9 @@ class CCWebViewImplLinux : public ::engine2d::CCObject, public ::engine2d::CCTou
   int m_pixelsWide = 0;
   int m_pixelsHigh = 0;
   int m_scrollY = 0;
+  int m_paintedTop = 0;
+  int m_paintedHigh = 0;
+  int m_paints = 0;
   bool m_touchMoved = false;
   ::engine2d::CCPoint m_touchStart;  // world points
   ::engine2d::CCPoint m_touchLast;   // page pixels

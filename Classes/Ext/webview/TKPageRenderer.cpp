@@ -743,8 +743,10 @@ std::vector<unsigned char> TKPageRenderer::paint(int width, int height, int scro
   const float s = m_impl->scale;
   cairo_scale(cr, s, s);
   m_impl->viewHeight = std::max(1, static_cast<int>(height / s));
-  litehtml::position clip(0, static_cast<int>(scrollY / s), static_cast<int>(width / s) + 1,
-                          static_cast<int>(height / s) + 1);
+  // The clip is in the painted area's own terms (after the scroll's
+  // offset): from its top, not from the page's scroll position, or every
+  // element below the first screen would be clipped away.
+  litehtml::position clip(0, 0, static_cast<int>(width / s) + 1, static_cast<int>(height / s) + 1);
   m_impl->painting = cr;
   m_impl->clips = 0;
   m_impl->document->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0,

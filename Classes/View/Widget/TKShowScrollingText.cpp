@@ -99,6 +99,7 @@ bool TKShowScrollingText::initWithString(std::string text) {
   m_label = makeLabel("", box, kCCVerticalTextAlignmentTop);
   UIUtil::standardLabelTTF(m_label, m_fontName.c_str(), m_colour);
   UIUtil::fitlabelForHeight(m_label, shown);
+  addBacking(shown, box);
   addChild(m_label);
   m_label->runAction(CCSequence::create(
       CCSpawn::createWithTwoActions(CCFadeOut::create(m_fadeInterval),
@@ -106,6 +107,24 @@ bool TKShowScrollingText::initWithString(std::string text) {
       CCCallFunc::create(this, callfunc_selector(TKShowScrollingText::disposeScrollingText)),
       nullptr));
   return true;
+}
+
+void TKShowScrollingText::addBacking(const std::string& shown, const CCSize& box) {
+  const float size = m_label->getFontSize();
+  // The text's own extent: one line as wide as it needs, or lines wrapped
+  // at the box's width, from the box's top down.
+  CCLabelTTF* line = CCLabelTTF::create(shown.c_str(), m_label->getFontName(), size);
+  CCLabelTTF* wrapped = CCLabelTTF::create(shown.c_str(), m_label->getFontName(), size,
+                                           CCSize(box.width, 0), kCCTextAlignmentCenter);
+  const float width = std::min(box.width, line->getContentSize().width);
+  const float height = std::min(box.height, wrapped->getContentSize().height);
+  const float padX = size * 0.5f;
+  const float padY = size * 0.25f;
+  CCLayerColor* backing =
+      CCLayerColor::create(ccc4(36, 24, 12, 170), width + 2 * padX, height + 2 * padY);
+  backing->setPosition(CCPoint((box.width - width) / 2 - padX, box.height - height - padY));
+  m_label->addChild(backing, -1, kBackingTag);
+  backing->runAction(CCFadeTo::create(m_fadeInterval, 0));
 }
 
 bool TKShowScrollingText::initSendAction(std::string text) {

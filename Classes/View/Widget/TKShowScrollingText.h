@@ -3,7 +3,8 @@
 // middle of the screen or over a tile of the farm map, then remove
 // themselves. One at a time: a new message disposes the one before. The
 // thank-you letter animation (a letter and a text fly in, rise and fade)
-// keeps out of that rule.
+// keeps out of that rule. A message's text sits on a dark translucent
+// backing cut to the text, so that it reads over any art.
 
 #include <string>
 
@@ -41,6 +42,8 @@ class TKShowScrollingText : public engine2d::CCLayer {
   /// Tag of the message in its container, and of the letter in the layer.
   static constexpr int kMessageTag = 1401;
   static constexpr int kLetterTag = 100;
+  /// Tag of the backing behind a message's text, a child of its label.
+  static constexpr int kBackingTag = 101;
 
  private:
   TKShowScrollingText() = default;
@@ -49,6 +52,9 @@ class TKShowScrollingText : public engine2d::CCLayer {
                 engine2d::CCPoint* target);
   engine2d::CCLabelTTF* makeLabel(const std::string& shown, const engine2d::CCSize& dimensions,
                                   engine2d::CCVerticalTextAlignment vertical);
+  /// Puts the backing behind the text `shown` of the label, whose box is
+  /// `box` (the text at its top); it fades with the label.
+  void addBacking(const std::string& shown, const engine2d::CCSize& box);
 
   float m_fadeInterval = 3.0f;
   engine2d::CCLabelTTF* m_label = nullptr;

@@ -193,6 +193,66 @@ TEST_F(ButtonTest, DisabledButtonShowsItsDisabledStateAndTitle) {
   EXPECT_STREQ(button->getCurrentTitle()->getCString(), "OK");
 }
 
+// Bright title pixels ("OK" in white) in the middle of the button.
+int brightTitlePixels() {
+  const std::vector<uint8_t> mid = testkit::readPixels(215, 145, 50, 30);
+  int bright = 0;
+  for (size_t i = 0; i < mid.size(); i += 4) {
+    if (mid[i] > 200 && mid[i + 1] > 200 && mid[i + 2] > 200) {
+      ++bright;
+    }
+  }
+  return bright;
+}
+
+// A disabled button whose layout gives it no disabled look is drawn with
+// its normal background and title dimmed to grey; enabled again it is
+// drawn exactly as before. A disabled look of its own is drawn as it is.
+TEST_F(ButtonTest, DisabledButtonIsDrawnDimmedUnlessItHasADisabledLookOfItsOwn) {
+  addButton();
+  pump.step();
+  testkit::expectPixel(195, 140, RGBA{255, 0, 0, 255});
+  EXPECT_GT(brightTitlePixels(), 20);
+
+  button->setEnabled(false);
+  pump.step();
+  // The red background at six tenths (a tint can only darken a picture).
+  EXPECT_TRUE(testkit::pixelMatches(195, 140, RGBA{153, 0, 0, 255}, 3));
+  EXPECT_EQ(brightTitlePixels(), 0) << "the white title is greyed too";
+  const ccColor3B title = button->getCurrentTitleColor();
+  EXPECT_TRUE(title.r == title.g && title.g == title.b && title.r < 160);
+
+  // A colour given while disabled shows, dimmed, and whole once enabled.
+  button->setColor(ccc3(128, 128, 128));
+  pump.step();
+  EXPECT_TRUE(testkit::pixelMatches(195, 140, RGBA{77, 0, 0, 255}, 3));
+  button->setEnabled(true);
+  pump.step();
+  EXPECT_TRUE(testkit::pixelMatches(195, 140, RGBA{128, 0, 0, 255}, 1));
+  EXPECT_GT(brightTitlePixels(), 20);
+  button->setColor(ccWHITE);
+
+  // Disabled twice and enabled once: no dim is left behind.
+  button->setEnabled(false);
+  button->setEnabled(false);
+  button->setEnabled(true);
+  pump.step();
+  testkit::expectPixel(195, 140, RGBA{255, 0, 0, 255});
+
+  // A layout's own disabled background and title colour are used as given.
+  button->setBackgroundSpriteForState(controltest::solidNineSlice(ccc3(0, 0, 255)),
+                                      CCControlStateDisabled);
+  button->setTitleColorForState(ccc3(255, 255, 0), CCControlStateDisabled);
+  button->setEnabled(false);
+  pump.step();
+  testkit::expectPixel(195, 140, RGBA{0, 0, 255, 255});
+  const ccColor3B own = button->getCurrentTitleColor();
+  EXPECT_TRUE(own.r == 255 && own.g == 255 && own.b == 0);
+  button->setEnabled(true);
+  pump.step();
+  testkit::expectPixel(195, 140, RGBA{255, 0, 0, 255});
+}
+
 TEST_F(ButtonTest, TitlesColoursAndBackgroundsFallBackToTheNormalState) {
   addButton();
   button->setTitleColorForState(ccc3(1, 2, 3), CCControlStateNormal);

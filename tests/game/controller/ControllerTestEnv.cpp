@@ -20,6 +20,7 @@
 #include "Util/Net/TKSigningKey.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
+#include "gamekit/GameSceneKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
 #include "gamekit/GuiProbe.h"
 #include "gamekit/ConfirmKit.h"
@@ -36,7 +37,8 @@ const char* const kStatsSalt = "STATSALT0123";
 void GameControllerTest::SetUp() {
   engine2d::CCPoolManager::sharedPoolManager()->push();
   gamekit::useGameResources();
-  TillKeep::TKDatabaseDefault::purgeShared();
+  // A farm the last case showed leaves the stage before its rows go.
+  gamekit::purgeConfiguration();
   TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
   global->versionName = "1.0";
   global->locale = "en_US";

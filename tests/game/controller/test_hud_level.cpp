@@ -17,10 +17,15 @@
 #include "Ext/TKPopupManager.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
+#include "gamekit/ControllerState.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/GameSceneKit.h"
+#include "View/Iso/TKIsoDecoration.h"
 
 namespace {
 
@@ -60,6 +65,57 @@ TEST_F(GameControllerTest, HudAsksTheServerOnceAndARefusalChangesNothing) {
   EXPECT_EQ(controllertest::paramValue(server_, "user/LevelUp", "level"), "3");
   EXPECT_EQ(player()->level, 3);
   EXPECT_EQ(player()->coin, 1200);
+}
+
+// The decorations of the farm on the game scene's stage.
+std::vector<TillKeep::TKIsoDecoration*> stageDecorations() {
+  std::vector<TillKeep::TKIsoDecoration*> out;
+  engine2d::CCArray* views = gamekit::isoStage()->getBuildingLayer()->getChildren();
+  for (unsigned int i = 0; views != nullptr && i < views->count(); ++i) {
+    if (auto* d = dynamic_cast<TillKeep::TKIsoDecoration*>(views->objectAtIndex(i))) {
+      out.push_back(d);
+    }
+  }
+  return out;
+}
+
+// A case logs in with the game scene's stage in use (a case before made
+// the scene), the next one reads the configuration anew and logs in: the
+// login takes the first farm off the stage, whose decorations must not read
+// the rows of the configuration read before (they did, freed, when the
+// fixture dropped the rows with the farm still on the stage).
+TEST_F(GameControllerTest, AFarmLeftOnTheStageSurvivesTheNextCasesFreshConfiguration) {
+  gamekit::isoStage();  // the game scene, as a case before made it
+  gamekit::resetGameController();
+  // The configuration from the game's resources, read before the server's
+  // settings take the resource root over (as the set-up leaves it).
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
+  startServer();
+  logIn();
+  // The stage places the farm's views a few per frame.
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !stageDecorations().empty(); }))
+      << "the seed farm has decorations";
+
+  // The next case's set-up, then its server.
+  gamekit::useGameResources();
+  gamekit::purgeConfiguration();
+  EXPECT_TRUE(stageDecorations().empty());
+  ASSERT_NE(TillKeep::TKDatabaseDefault::shared()->objectForKey(3), nullptr);
+  TillKeep::TKNetController::purgeShared();
+  TillKeep::TKHttpClient::destroyInstance();
+  server_.useAsGameServer();
+  logIn();
+  ASSERT_TRUE(gamekit::pumpUntil([] { return !stageDecorations().empty(); }));
+  const std::vector<TillKeep::TKIsoDecoration*> again = stageDecorations();
+  ASSERT_FALSE(again.empty());
+  for (TillKeep::TKIsoDecoration* d : again) {
+    TillKeep::TKEntity* model = d->getModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(static_cast<TillKeep::TKDBBaseDefault*>(model->buildingRow),
+              TillKeep::TKDatabaseDefault::shared()->objectForKey(model->itemId))
+        << "a row of the configuration read now";
+  }
+  gamekit::purgeConfiguration();
 }
 
 // Sets the level and experience of the logged-in player on both sides.

@@ -4,6 +4,7 @@
 // bar's speed-up with its two-press confirmation and the tutorial blink.
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -502,6 +503,54 @@ TEST_F(TapMenu, SpeedUpAsksTwiceWhileCashIsConfirmed) {
   // total 3600, left 1800, speed_cash 1: ceil(1795 / 3600) = 1
   EXPECT_EQ(std::vector<int>{1}, shop->paid);
   EXPECT_EQ(0, TillKeep::TKConfirmCashLayer::shared()->getclickTimes());
+}
+
+// A workshop's timer runs on its bar, as a crop's does: the bar shows with
+// the board, filled by the share of the work done, and follows the clock.
+TEST_F(TapMenu, AWorkshopsTimerRunsOnItsBarOnTheBoard) {
+  ToolView* shop = place(ToolView::make("workshop", "Bakery"));
+  shop->tools = {{"320004", 0}};
+  shop->statusTitle = "bread";
+  shop->left = 2700;  // a quarter of 3600 done
+  ClickTips* m = open(shop);
+  TillKeep::ProgressBar* bar = m->getprogressBar();
+  ASSERT_NE(nullptr, bar);
+  CCSprite* fill = bar->getProgressbar();
+  CCSprite* track = bar->getProgressbarBG();
+  ASSERT_NE(nullptr, fill);
+  ASSERT_NE(nullptr, track);
+  EXPECT_TRUE(fill->isVisible());
+  EXPECT_TRUE(track->isVisible());
+  EXPECT_NEAR(0.25f, fill->getScaleX(), 0.01f);
+  auto worldBox = [](CCNode* n) {
+    const CCRect b = n->boundingBox();
+    const CCPoint lo = n->getParent()->convertToWorldSpace(b.origin);
+    const CCPoint hi =
+        n->getParent()->convertToWorldSpace(b.origin + CCPoint(b.size.width, b.size.height));
+    return CCRect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  };
+  const CCRect trackBox = worldBox(track);
+  EXPECT_TRUE(TillKeep::UIUtil::containsRect(CCRect(0, 0, static_cast<float>(width),
+                                                   static_cast<float>(height)),
+                                            trackBox))
+      << "on screen";
+  // Drawn: the filled start of the track differs from its empty end.
+  frames(20, 0.02);
+  std::printf("screenshot: %s\n", testkit::dumpFramebuffer("tap_menu_workshop_timer").c_str());
+  const int y = static_cast<int>(trackBox.getMidY());
+  const testkit::RGBA filled =
+      testkit::readPixel(static_cast<int>(trackBox.getMinX() + trackBox.size.width * 0.12f), y);
+  const testkit::RGBA empty =
+      testkit::readPixel(static_cast<int>(trackBox.getMinX() + trackBox.size.width * 0.8f), y);
+  EXPECT_GT(std::abs(filled.r - empty.r) + std::abs(filled.g - empty.g) +
+                std::abs(filled.b - empty.b),
+            60)
+      << "filled " << int(filled.r) << "," << int(filled.g) << "," << int(filled.b) << " empty "
+      << int(empty.r) << "," << int(empty.g) << "," << int(empty.b);
+  // The clock goes on: three quarters done.
+  shop->left = 900;
+  bar->onGameTick();
+  EXPECT_NEAR(0.75f, fill->getScaleX(), 0.01f);
 }
 
 TEST_F(TapMenu, TutorialBlinkStates) {

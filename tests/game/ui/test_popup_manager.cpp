@@ -279,6 +279,31 @@ TEST_F(Manager, ModalPopupSwallowsTouchesBelowIt) {
   EXPECT_EQ(below->touches, 2);
 }
 
+// A modal popup with no popup layer to show in (a scene without the
+// game's layers) shows nothing; it stays current, but lets every touch
+// through to what lies below.
+TEST_F(Manager, AModalPopupWithNoContainerSwallowsNoTouch) {
+  testkit::TouchCountingLayer* below = testkit::TouchCountingLayer::create();
+  below->setTouchPriority(10);
+  below->setTouchEnabled(true);
+  scene->addChild(below);
+  gamekit::useGameScene(CCScene::create());
+  FixtureDialog* d = dialog();
+  manager->showPopup(d, true, nullptr, nullptr, true);
+  EXPECT_EQ(manager->getCurrentPopup(), d);
+  EXPECT_EQ(d->getDisplyObject(), nullptr);
+  testkit::tapAt(view, 500, 300, 1, 768);
+  EXPECT_EQ(below->touches, 1);
+  manager->closePopup();
+  EXPECT_EQ(manager->getCurrentPopup(), nullptr);
+  // With the popup layer back, a modal popup swallows touches again.
+  gamekit::setContainer(2400, popups);
+  manager->showPopup(dialog(2451), true, nullptr, nullptr, true);
+  testkit::tapAt(view, 500, 300, 1, 768);
+  EXPECT_EQ(below->touches, 1);
+  manager->closePopup();
+}
+
 TEST_F(Manager, DialogsAreFreedWhenTheyClose) {
   CCNotificationQueueTS::shared()->postNotifications(0);  // what earlier tests left
   CCPoolManager::sharedPoolManager()->push();

@@ -196,6 +196,71 @@ TEST_F(FloatingText, RisesFadesAndIsGoneAfterItsInterval) {
   label->release();
 }
 
+// The backing of a message's text in screen points: its rectangle.
+CCRect backingOnScreen(TKShowScrollingText* message) {
+  CCNode* backing = message->getLabel()->getChildByTag(TKShowScrollingText::kBackingTag);
+  if (backing == nullptr) return CCRect(0, 0, 0, 0);
+  const CCPoint low = backing->convertToWorldSpace(CCPoint(0, 0));
+  const CCPoint high = backing->convertToWorldSpace(
+      CCPoint(backing->getContentSize().width, backing->getContentSize().height));
+  return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Over bright, busy art the text reads on a dark backing cut to the text
+// (one line or wrapped lines), which fades with it.
+TEST_F(FloatingText, TheTextSitsOnADarkBackingCutToItThatFadesWithIt) {
+  scene->addChild(CCLayerColor::create(ccc4(250, 250, 250, 255)), 5);  // bright art
+  TKShowScrollingText* message = show("Press back again to leave the farm");
+  ASSERT_NE(message, nullptr);
+  CCNode* backing = message->getLabel()->getChildByTag(TKShowScrollingText::kBackingTag);
+  ASSERT_NE(backing, nullptr) << "a bare text over the art";
+  drawScene();
+  screenshot("floating_message_backing_1024x768.png", 1024, 768);
+  const CCRect box = backingOnScreen(message);
+  // One line: narrower than the label's box (924 wide), wider than the
+  // text's half, about one line high, around the screen's middle sideways.
+  EXPECT_LT(box.size.width, 800);
+  EXPECT_GT(box.size.width, 300);
+  EXPECT_LT(box.size.height, 90);
+  EXPECT_NEAR(box.getMidX(), 512, 1);
+  const int x = static_cast<int>(box.origin.x);
+  const int y = static_cast<int>(box.origin.y);
+  const int w = static_cast<int>(box.size.width);
+  const int h = static_cast<int>(box.size.height);
+  // Inside: mostly dark, with the white text on it.
+  const std::vector<uint8_t> inside = testkit::readPixels(x + 2, y + 2, w - 4, h - 4);
+  int dark = 0;
+  int white = 0;
+  for (size_t i = 0; i < inside.size(); i += 4) {
+    if (inside[i] < 140 && inside[i + 1] < 140) ++dark;
+    if (inside[i] > 230 && inside[i + 1] > 230 && inside[i + 2] > 230) ++white;
+  }
+  const int count = static_cast<int>(inside.size() / 4);
+  EXPECT_GT(dark, count / 2);
+  EXPECT_GT(white, 50);
+  // Outside it the art shows as it is.
+  EXPECT_TRUE(testkit::pixelMatches(x - 3, y + h / 2, testkit::RGBA{250, 250, 250, 255}, 2));
+  EXPECT_TRUE(testkit::pixelMatches(x + w / 2, y + h + 3, testkit::RGBA{250, 250, 250, 255}, 2));
+
+  // It fades with the text: half its strength half-way.
+  auto* rgba = dynamic_cast<CCRGBAProtocol*>(backing);
+  ASSERT_NE(rgba, nullptr);
+  const int start = rgba->getOpacity();
+  pump.step(90, 1.0 / 60);  // 1.5 s of 3
+  EXPECT_NEAR(rgba->getOpacity(), start / 2, 8);
+
+  // A text too long for one line: the backing spans the box's width and
+  // covers the wrapped lines.
+  TKShowScrollingText* longer = show(std::string() +
+                                     "A much longer notice that cannot fit on one line of the "
+                                     "screen and so wraps onto a second line below the first");
+  ASSERT_NE(longer, nullptr);
+  const CCRect wide = backingOnScreen(longer);
+  EXPECT_GT(wide.size.width, 924);
+  EXPECT_GT(wide.size.height, 1.6f * box.size.height);
+  longer->disposeScrollingText();
+}
+
 TEST_F(FloatingText, ASecondMessageDisposesTheFirstAtOnce) {
   TKShowScrollingText* first = show("first");
   first->retain();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "testkit/FramePump.h"
 #include "testkit/GLFixtures.h"
 #include "testkit/GLTestEnv.h"
+#include "testkit/LoopbackHttpServer.h"
 #include "testkit/LogSink.h"
 #include "testkit/Pixels.h"
 
@@ -123,7 +125,7 @@ TEST_F(WebViewTest, FaqPageLoadsWithTouchesOffUntilItHasLoaded) {
   EXPECT_EQ(CCWebViewImplLinux::getAlertCount(), alerts);
   // The page's cream background fills the view; text makes darker pixels.
   const auto& px = page->getPixels();
-  ASSERT_EQ(px.size(), static_cast<size_t>(page->getPixelsWide()) * page->getPixelsHigh() * 4);
+  ASSERT_EQ(px.size(), static_cast<size_t>(page->getPixelsWide()) * page->getPaintedHigh() * 4);
   EXPECT_EQ(px[3], 255);
   int dark = 0;
   for (size_t i = 0; i < px.size(); i += 4) dark += px[i] < 128 && px[i + 3] == 255;
@@ -171,6 +173,114 @@ TEST_F(WebViewTest, FaqPageLoadsWithTouchesOffUntilItHasLoaded) {
   const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/faq_page.png";
   EXPECT_TRUE(testkit::writePng(path, 480, 320, shot));
   std::printf("screenshot: %s\n", path.c_str());
+}
+
+// A page several paintings long: a drag moves the drawn window over the
+// painted part of the page and paints again only when it leaves that part;
+// what is drawn is the page at the scroll position all the way.
+TEST_F(WebViewTest, ADragMovesOverThePaintedPageAndPaintsOnlyWhenItLeavesIt) {
+  std::string html = "<html><head><title>Long</title></head><body style='background:#fff8e0'>";
+  for (int i = 0; i < 500; ++i) {
+    html += "<p>Line " + std::to_string(i) + " of a long page, " + std::string(i % 23, 'x') + "</p>";
+  }
+  html += "</body></html>";
+  testkit::LoopbackHttpServer http;
+  http.handle("GET", "/long.html",
+              [html](const testkit::LoopbackRequest&, testkit::LoopbackReply& reply) {
+                reply.status = 200;
+                reply.setHeader("Content-Type", "text/html");
+                reply.body = html;
+              });
+  ASSERT_TRUE(http.start());
+  CCWebView* web = CCWebView::create(CCPoint(40, 20), CCSize(400, 280), scene, CCPoint(0, 0));
+  CCWebViewImplLinux* page = platform(web);
+  web->loadUrl(http.url("/long.html").c_str());
+  ASSERT_TRUE(waitLoaded(web));
+  ASSERT_GT(page->getPageHeight(), 2 * CCWebViewImplLinux::kMaxPaintedRows);
+  EXPECT_EQ(page->getPaintCount(), 1);
+  EXPECT_EQ(page->getPaintedTop(), 0);
+  EXPECT_EQ(page->getPaintedHigh(), CCWebViewImplLinux::kMaxPaintedRows);
+  ASSERT_EQ(page->getPixelsWide(), 400);
+  ASSERT_EQ(page->getPixelsHigh(), 280);
+
+  // The same page painted directly at a scroll position.
+  TKPageRenderer direct;
+  ASSERT_TRUE(direct.load(html, http.url("/long.html"), 400));
+  // Drawn rows against the direct painting, sampled: the share that differs.
+  auto mismatchAt = [&](int scrollY) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ::kmGLMatrixMode(KM_GL_MODELVIEW);
+    ::kmGLPushMatrix();
+    ::kmGLLoadIdentity();
+    scene->visit();
+    ::kmGLPopMatrix();
+    const std::vector<uint8_t> shot = testkit::readPixels(40, 20, 400, 280);
+    const std::vector<unsigned char> want = direct.paint(400, 280, scrollY);
+    // The page painted there has its text (it was clipped away below the
+    // first screen).
+    int text = 0;
+    for (size_t i = 0; i < want.size(); i += 4) text += want[i] < 128 && want[i + 3] == 255;
+    EXPECT_GT(text, 100) << "scroll " << scrollY;
+    int differ = 0;
+    int samples = 0;
+    for (int row = 0; row < 280; row += 3) {
+      for (int col = 0; col < 400; col += 3) {
+        const size_t w = (static_cast<size_t>(row) * 400 + col) * 4;
+        const size_t s = (static_cast<size_t>(279 - row) * 400 + col) * 4;  // shot rows bottom-up
+        ++samples;
+        for (int k = 0; k < 3; ++k) {
+          if (std::abs(static_cast<int>(shot[s + k]) - static_cast<int>(want[w + k])) > 8) {
+            ++differ;
+            break;
+          }
+        }
+      }
+    }
+    return static_cast<double>(differ) / samples;
+  };
+  EXPECT_LT(mismatchAt(0), 0.01);
+
+  // A drag up in 10-pixel steps: 300 steps stay in the painted part.
+  CCTouch* touch = touchAtWindow(240, 200);
+  ASSERT_TRUE(page->ccTouchBegan(touch, nullptr));
+  float y = 200;
+  auto dragBy = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      y -= 10;
+      touch->setTouchInfo(1, 240, y);
+      page->ccTouchMoved(touch, nullptr);
+    }
+  };
+  dragBy(300);
+  EXPECT_EQ(page->getScrollY(), 3000);
+  EXPECT_EQ(page->getPaintCount(), 1) << "a scroll inside the painted part paints nothing";
+  EXPECT_LT(mismatchAt(3000), 0.01);
+
+  // 700 steps more go far past it: a few paints, not one per step.
+  dragBy(700);
+  EXPECT_EQ(page->getScrollY(), 10000);
+  EXPECT_GE(page->getPaintCount(), 2);
+  EXPECT_LE(page->getPaintCount(), 6);
+  EXPECT_LE(page->getPaintedTop(), 10000);
+  EXPECT_GE(page->getPaintedTop() + page->getPaintedHigh(), 10000 + 280);
+  EXPECT_LT(mismatchAt(10000), 0.01);
+
+  // To the end and back to the top: the last rows, then the first again.
+  const int paints = page->getPaintCount();
+  touch->setTouchInfo(1, 240, -100000);
+  page->ccTouchMoved(touch, nullptr);
+  const int bottom = page->getPageHeight() - 280;
+  EXPECT_EQ(page->getScrollY(), bottom);
+  EXPECT_EQ(page->getPaintedTop() + page->getPaintedHigh(), page->getPageHeight())
+      << "the painted part stays on the page";
+  EXPECT_LT(mismatchAt(bottom), 0.01);
+  touch->setTouchInfo(1, 240, 100000);
+  page->ccTouchMoved(touch, nullptr);
+  EXPECT_EQ(page->getScrollY(), 0);
+  EXPECT_EQ(page->getPaintCount(), paints + 2);
+  EXPECT_LT(mismatchAt(0), 0.01);
+  page->ccTouchEnded(touch, nullptr);
 }
 
 TEST_F(WebViewTest, TappingALinkLoadsItsPage) {

@@ -959,8 +959,10 @@ void ClickTips::_configStatusBar() {
   } else if (isPasture()) {
     barRoot->setPosition(CCPoint(280, 135));
   } else {
+    // A workshop's timer runs on its bar as a crop's does (a bare time
+    // told the player nothing of how far the work was).
     barRoot->setPosition(CCPoint(255, 170));
-    bar->setProgressBarNodeVisible(false);
+    bar->setProgressBarNodeVisible(true);
   }
   if (tips->count() > 1) {
     auto* text = dynamic_cast<CCString*>(tips->objectAtIndex(1));

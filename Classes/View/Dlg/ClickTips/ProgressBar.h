@@ -83,6 +83,7 @@ class ProgressBar : public GameUIFactory {
   engine2d::CCLabelTTF* getProgressTTF() { return progressTTF; }
   engine2d::CCLabelTTF* getProgressTitle() { return progressTitleTTF; }
   engine2d::CCSprite* getProgressbar() { return progressbar; }
+  engine2d::CCSprite* getProgressbarBG() { return progressbarBG; }
   engine2d::CCNode* getSpeedBtnNode() { return speedBtnNode; }
   engine2d::CCSprite* getSpeedSpr() { return speedSpr; }
 

@@ -19,6 +19,16 @@ namespace {
 
 const ccColor3B kGreyHighlight = {159, 168, 176};
 
+// The standard look of a disabled button whose layout gives no disabled
+// state of its own: the colour greyed (mostly its brightness) and darkened.
+ccColor3B disabledDim(const ccColor3B& c) {
+  const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  auto channel = [grey](GLubyte v) {
+    return static_cast<GLubyte>((0.75f * grey + 0.25f * v) * 0.6f + 0.5f);
+  };
+  return ccColor3B{channel(c.r), channel(c.g), channel(c.b)};
+}
+
 CCLabelProtocol* asLabel(CCNode* node) { return dynamic_cast<CCLabelProtocol*>(node); }
 CCRGBAProtocol* asRGBA(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node); }
 
@@ -433,6 +443,10 @@ void CCControlButton::setColor(const ccColor3B& color) {
       static_cast<CCScale9Sprite*>(element->getObject())->setColor(color);
     }
   }
+  // A disabled button's background keeps its dim over the new colour.
+  if (m_eState == CCControlStateDisabled) {
+    needsLayout();
+  }
 }
 
 void CCControlButton::setEnabled(bool enabled) {
@@ -448,6 +462,7 @@ void CCControlButton::setSelected(bool enabled) {
 static bool sameColour(const ccColor3B& a, const ccColor3B& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
+
 
 void CCControlButton::undoGreyHighlightOfBackground() {
   if (m_tintedBackground == nullptr) {
@@ -545,6 +560,14 @@ void CCControlButton::needsLayout() {
   CC_SAFE_RELEASE(m_currentTitle);
   m_currentTitle = title;
   m_currentTitleColor = getTitleColorForState(m_eState);
+  // Disabled without a look of its own: the normal look, dimmed, so that a
+  // button that does nothing never looks like one that does.
+  const bool dim = m_eState == CCControlStateDisabled;
+  if (dim && (m_titleColorDispatchTable == nullptr ||
+              m_titleColorDispatchTable->objectForKey(stateKey(CCControlStateDisabled)) ==
+                  nullptr)) {
+    m_currentTitleColor = disabledDim(m_currentTitleColor);
+  }
 
   setTitleLabel(getTitleLabelForState(m_eState));
   const CCPoint centre(m_obContentSize.width / 2, m_obContentSize.height / 2);
@@ -560,9 +583,20 @@ void CCControlButton::needsLayout() {
     m_titleLabel->setPosition(centre);
   }
 
+  // The background dimmed by the last layout takes the button's colour
+  // back (a colour set on it meanwhile stays).
+  if (m_backgroundSprite != nullptr &&
+      sameColour(m_backgroundSprite->getColor(), disabledDim(getColor()))) {
+    m_backgroundSprite->setColor(getColor());
+  }
   setBackgroundSprite(getBackgroundSpriteForState(m_eState));
   if (m_backgroundSprite != nullptr) {
     m_backgroundSprite->setPosition(centre);
+    if (dim && m_backgroundSpriteDispatchTable != nullptr &&
+        m_backgroundSpriteDispatchTable->objectForKey(stateKey(CCControlStateDisabled)) ==
+            nullptr) {
+      m_backgroundSprite->setColor(disabledDim(getColor()));
+    }
   }
 
   const CCSize titleSize = m_titleLabel != nullptr ? m_titleLabel->boundingBox().size : CCSizeZero;
