@@ -50,7 +50,7 @@ from farmsrv.protocol import (  # noqa: E402,F401
     TIME_WINDOW, EnvelopeError, JsonObject, RawNumber, ReplayCache, SaltError, auth_key,
     build_envelope, commands_of, flatten, parse_json, read_salt, to_plain, value_text,
     verify_envelope, write_json)
-from farmsrv.store import FarmStore  # noqa: E402,F401
+from farmsrv.store import FarmStore, resolve_times  # noqa: E402,F401
 from farmsrv.web import (  # noqa: E402,F401
     DB_FILE_NAME, HOST, KEY_FILE_NAME, MAX_BODY, MAX_UPLOAD_FILE, SEED_FILE, SOCKET_TIMEOUT,
     FarmHandler, FarmServer, default_data_dir, make_server)

@@ -10,17 +10,21 @@ import threading
 from .protocol import ReplayCache, to_plain
 
 
+# A time inside a list text such as "itemid:now-N,itemid:now-N": a field
+# of its own between ":" / "," separators.
+_FIELD_TIME = re.compile(r"(?<![^:,])now-(\d+)(?![^:,])")
+
+
 def resolve_times(value, now):
-    """A seed value with each "now-N" text replaced by the time N seconds
-    before `now`; keys starting with "_" (comments) are left out."""
+    """A seed value with each "now-N" text, or "now-N" field of a list text
+    ("10002:now-60,10002:now-120"), replaced by the time N seconds before
+    `now`; keys starting with "_" (comments) are left out."""
     if isinstance(value, dict):
         return {k: resolve_times(v, now) for k, v in value.items() if not k.startswith("_")}
     if isinstance(value, list):
         return [resolve_times(v, now) for v in value]
-    if isinstance(value, str):
-        m = re.fullmatch(r"now-(\d+)", value)
-        if m:
-            return str(now - int(m.group(1)))
+    if isinstance(value, str) and "now-" in value:
+        return _FIELD_TIME.sub(lambda m: str(now - int(m.group(1))), value)
     return value
 
 
@@ -131,11 +135,13 @@ class FarmStore:
         return {"gameuid": row[0], "uid": row[1], "authcode": row[2],
                 "login": json.loads(row[3]), "loadgame": json.loads(row[4])}
 
-    def create_player(self, uid, now):
+    def create_player(self, uid, now, loadgame_seed=None):
+        """A new player on the seed farm (or on `loadgame_seed`, a seed's
+        "loadgame" of its own)."""
         row = self.db.execute("SELECT MAX(gameuid) FROM players").fetchone()
         gameuid = max(100000, row[0] or 0) + 1
         login = resolve_times(self.seed["login"], now)
-        loadgame = resolve_times(self.seed["loadgame"], now)
+        loadgame = resolve_times(loadgame_seed or self.seed["loadgame"], now)
         login["gameuid"] = str(gameuid)
         login["uid"] = uid
         for entity in loadgame.get("buildings", []):

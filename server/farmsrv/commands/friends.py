@@ -43,7 +43,9 @@ def neighbours(store, now):
             continue
         player = store.player_by_uid(uid)
         if player is None:
-            player = store.create_player(uid, now)
+            # A seed may give its neighbours a farm of their own
+            # ("neighbourLoadgame"), smaller than the players' one.
+            player = store.create_player(uid, now, store.seed.get("neighbourLoadgame"))
             login = player["login"]
             for key in ("displayname", "level", "exp", "coin", "sex", "isvip"):
                 if key in neighbour:
