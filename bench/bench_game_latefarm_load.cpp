@@ -21,9 +21,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Controller/TKGameController.h"
@@ -182,6 +184,21 @@ struct Loader : gamekit::ServerFarmEnv {
     director->mainLoop();
     engine2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     engine2d::CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    settle();
+  }
+
+  // Until the server has read nothing new for half a second: the requests
+  // the shown farm sent (friends, user data) must not hold up the next
+  // login behind them in the server's queue.
+  void settle() {
+    size_t seen = server.captured().size();
+    for (int quiet = 0, rounds = 0; quiet < 25 && rounds < 1000; ++rounds) {
+      gamekit::pumpFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const size_t now = server.captured().size();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
   }
 
   // The baseline: the same login, then the same sheets and textures read.
@@ -203,6 +220,7 @@ struct Loader : gamekit::ServerFarmEnv {
     director->mainLoop();
     frames->removeUnusedSpriteFrames();
     engine2d::CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    settle();
   }
 };
 

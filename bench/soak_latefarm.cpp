@@ -12,7 +12,10 @@
 //   - a visit to a friend's farm (the next friend each round) and back home.
 //
 //   soak_latefarm [--minutes N] [--seed FILE] [--fps F] [--csv FILE]
+//                 [--round SECONDS] [--only produce|dialogs|visits]
 //
+// --round is the least time a round takes (60 s); --only plays one part of
+// the script alone, to tell which part a growth comes from.
 // --seed is the farm a new player starts with (a file like
 // server/seed_farm.json; by default the late-game farm fixture when the
 // repo has one, else the server's own seed farm). Exit status 0 when the
@@ -65,6 +68,8 @@ struct Options {
   std::string seed;
   double fps = 30;
   std::string csv;
+  double round = 60;  // seconds a round takes at least
+  bool produce = true, dialogs = true, visits = true;
 };
 
 bool fileExists(const std::string& path) {
@@ -122,6 +127,7 @@ class Soak {
   Clock::time_point nextFrame_;
   std::vector<long> samples_;  // KiB at the end of each minute
   long firstKiB_ = 0;
+  bool sampling_ = false;  // from the first frame on the farm
   int rounds_ = 0;
   int harvests_ = 0, plantings_ = 0, feeds_ = 0, queued_ = 0, collects_ = 0;
   int dialogsShown_ = 0, visits_ = 0;
@@ -192,6 +198,7 @@ bool Soak::start() {
               workshopProducts_.size(), friends_.size());
   started_ = Clock::now();
   firstKiB_ = residentKiB();
+  sampling_ = true;
   std::printf("%6s %10s %9s %9s\n", "minute", "VmRSS KiB", "vs min 0", "vs min 5");
   std::printf("%6d %10ld %9s %9s\n", 0, firstKiB_, "-", "-");
   std::fflush(stdout);
@@ -213,6 +220,7 @@ void Soak::frame() {
 }
 
 void Soak::sample() {
+  if (!sampling_) return;
   const double minutes = std::chrono::duration<double>(Clock::now() - started_).count() / 60.0;
   while (static_cast<double>(samples_.size()) + 1 <= minutes) {
     const long kib = residentKiB();
@@ -366,12 +374,11 @@ int Soak::run() {
   auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started_).count(); };
   while (elapsed() < total) {
     const double roundStart = elapsed();
-    produce();
-    dialogs();
-    visit();
+    if (options_.produce) produce();
+    if (options_.dialogs) dialogs();
+    if (options_.visits) visit();
     ++rounds_;
-    // About a minute a round.
-    const double left = 60.0 - (elapsed() - roundStart);
+    const double left = options_.round - (elapsed() - roundStart);
     if (left > 0) play(std::min(left, total - elapsed()));
   }
   sample();
@@ -419,8 +426,21 @@ int main(int argc, char** argv) {
       options.fps = std::atof(argv[++i]);
     } else if (arg == "--csv" && hasValue) {
       options.csv = argv[++i];
+    } else if (arg == "--round" && hasValue) {
+      options.round = std::atof(argv[++i]);
+    } else if (arg == "--only" && hasValue) {
+      // One part of the script alone (to find what a growth comes from).
+      const std::string part = argv[++i];
+      options.produce = part == "produce";
+      options.dialogs = part == "dialogs";
+      options.visits = part == "visits";
+      if (!options.produce && !options.dialogs && !options.visits) {
+        std::fprintf(stderr, "soak: --only takes produce, dialogs or visits\n");
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: soak_latefarm [--minutes N] [--seed FILE] [--fps F] [--csv FILE]\n");
+      std::fprintf(stderr, "usage: soak_latefarm [--minutes N] [--seed FILE] [--fps F] [--csv FILE] "
+                   "[--round SECONDS] [--only produce|dialogs|visits]\n");
       return 2;
     }
   }
