@@ -225,7 +225,13 @@ struct Loader : gamekit::ServerFarmEnv {
 };
 
 Loader& loader() {
-  static Loader* l = new Loader();
+  static Loader* l = [] {
+    auto* made = new Loader();
+    // The loader itself outlives the game's singletons, but its server
+    // process must not outlive the program.
+    std::atexit([] { loader().server.stop(); });
+    return made;
+  }();
   return *l;
 }
 
