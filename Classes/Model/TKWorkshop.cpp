@@ -53,6 +53,7 @@ void TKWorkshop::setWorkInfo(const std::string& text) {
   const int now = CommUtil::getCurrentTime();
   const float rate = calculateReduceTimeRate();
   for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].empty()) continue;  // an idle workshop's empty queue
     std::vector<std::string> parts;
     CommUtil::splitStr(entries[i], ":", parts);
     std::string id = parts.empty() ? std::string() : parts[0];
