@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,15 +24,20 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKPlayer.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "cocoa/CCLiveObjects.h"
 #include "game/dlg/DlgTestEnv.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "Ext/TKConfirmLayer.h"
@@ -291,13 +299,30 @@ class DialogLeaks : public dlgtest::DlgTest,
                     protected gamekit::ServerFarmEnv,
                     public ::testing::WithParamInterface<DialogCase> {
  protected:
+  // One server process for every case of the program (starting one is most
+  // of a case's time under the sanitizers); each case logs in anew.
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
   void SetUp() override {
     DlgTest::SetUp();
     if (HasFatalFailure()) return;
-    gamekit::FarmServer::Options options;
-    options.control = true;
+    if (s_server == nullptr) {
+      gamekit::FarmServer::Options options;
+      options.control = true;
+      s_server = new gamekit::FarmServer();
+      ASSERT_TRUE(s_server->start(options));
+    }
+    // What startServer does, with the program's server.
     CCFileUtils::sharedFileUtils()->setSearchPaths({});
-    ASSERT_TRUE(startServer(options));
+    gamekit::useTestClient("ios");
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
+    s_server->useAsGameServer();
+    TillKeep::TKStaticData::shared();
+    TillKeep::TKNetController::shared();
+    CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
     useGameFiles();
     ASSERT_TRUE(loginAndLoad("dev:dialog-leaks", "dialog-leaks-device"));
     settle();
@@ -339,11 +364,15 @@ class DialogLeaks : public dlgtest::DlgTest,
     settle();
     return shown;
   }
+  static gamekit::FarmServer* s_server;
+
   void giveUp() {
     if (GetParam().purge) GetParam().purge();
     settle();
   }
 };
+
+gamekit::FarmServer* DialogLeaks::s_server = nullptr;
 
 TEST_P(DialogLeaks, OpenedAndClosedLeavesNothingAlive) {
   // The first openings fill the caches that stay (some dialogs ask the
@@ -372,9 +401,9 @@ TEST_P(DialogLeaks, OpenedAndClosedLeavesNothingAlive) {
       << GetParam().name << " given up: made since the count and still alive:" << survivors();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogLeaks,
-    ::testing::Values(
+// Every dialog class and how it is opened.
+std::vector<DialogCase> dialogCases() {
+  return {
     levelUp(), introduceBubble(), paySheet(),
     singleton<TillKeep::AchievementLayer>("AchievementLayer"),
     cashChest(),
@@ -470,8 +499,64 @@ INSTANTIATE_TEST_SUITE_P(
     singleton<TillKeep::TKTakePhotoLayer>("TKTakePhotoLayer"),
     singleton<TillKeep::TKVipDlg>("TKVipDlg"),
     singleton<TillKeep::TKWFriendSelectUI>("TKWFriendSelectUI"),
-    singleton<TillKeep::TKWorkshopUpgradeDlg2>("TKWorkshopUpgradeDlg2")
-    ),
+    singleton<TillKeep::TKWorkshopUpgradeDlg2>("TKWorkshopUpgradeDlg2"),
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogLeaks, ::testing::ValuesIn(dialogCases()),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+// Every class of the game that derives from TKPopup (through any base) has
+// a row above, or is named here with why it has none: a new dialog cannot
+// escape the count.
+TEST(DialogLeakTable, CoversEveryDialogClass) {
+  static const std::set<std::string> without = {
+      // Bases and generated layout bases: their dialogs have rows.
+      "GameUIFactory",
+      // Cells and entries drawn inside a dialog (counted with it).
+      "NewspaperEntry", "TKDailyDealItem", "TKGotoFacebookItem", "TKNewsAdvertiseItem",
+      "TKNewspaperItem", "TKAnimalBookCell2", "TKThanksLetterItem", "WishWellUnlockCell",
+      "WishWellVowCell",
+      // The HUD: made once with the scene, never closed.
+      "Gui",
+      // The tap menu and the production bar of a map object: opened on a
+      // building of the stage, not through the popup manager.
+      "ClickTips", "ProgressBar"};
+  std::map<std::string, std::vector<std::string>> basesOf;
+  const std::regex decl(R"(class\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)");
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(FARM_SOURCE_DIR) + "/Classes")) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), decl), end; it != end; ++it) {
+      std::stringstream bases((*it)[2].str());
+      std::string base;
+      while (std::getline(bases, base, ',')) {
+        const std::regex last(R"((\w+)\s*$)");
+        std::smatch name;
+        if (std::regex_search(base, name, last)) basesOf[(*it)[1].str()].push_back(name[1].str());
+      }
+    }
+  }
+  std::function<bool(const std::string&)> isPopup = [&](const std::string& name) {
+    for (const std::string& base : basesOf[name]) {
+      if (base == "TKPopup" || isPopup(base)) return true;
+    }
+    return false;
+  };
+  std::set<std::string> rows;
+  for (const DialogCase& c : dialogCases()) rows.insert(c.name);
+  int popups = 0;
+  for (const auto& [name, bases] : basesOf) {
+    if (!isPopup(name)) continue;
+    ++popups;
+    const bool base = name.size() > 4 && name.compare(name.size() - 4, 4, "Base") == 0;
+    if (base || without.count(name) > 0) continue;
+    EXPECT_EQ(rows.count(name), 1u) << name << " derives from TKPopup and has no row";
+  }
+  EXPECT_GT(popups, 100) << "the class scan found too few dialogs";
+}
 
 }  // namespace
