@@ -18,9 +18,12 @@ namespace {
 // Objects are also made on worker threads (images decoded by the texture
 // loader), so the id counter is atomic.
 std::atomic<unsigned int> s_uObjectCount{0};
-// Objects constructed and not yet destroyed. Relaxed: a reader wants the
+// Objects destroyed so far. The live count is the ids handed out (one per
+// object made) less this: making an object costs nothing more than its id,
+// destroying one a single atomic add. Both wrap alike, so the difference
+// holds while fewer than 2^32 objects live. Relaxed: a reader wants the
 // figure once the threads are quiet, nothing is ordered by it.
-std::atomic<std::size_t> s_liveObjects{0};
+std::atomic<unsigned int> s_uDestroyedCount{0};
 
 // The optional list of live objects (leak hunting only).
 std::atomic<bool> s_tracking{false};
@@ -34,7 +37,6 @@ std::unordered_set<CCObject*>& tracked() {
 }
 
 inline void objectMade(CCObject* object) {
-  s_liveObjects.fetch_add(1, std::memory_order_relaxed);
   if (s_tracking.load(std::memory_order_relaxed)) {
     std::lock_guard<std::mutex> lock(trackMutex());
     tracked().insert(object);
@@ -42,7 +44,7 @@ inline void objectMade(CCObject* object) {
 }
 
 inline void objectGone(CCObject* object) {
-  s_liveObjects.fetch_sub(1, std::memory_order_relaxed);
+  s_uDestroyedCount.fetch_add(1, std::memory_order_relaxed);
   if (s_tracking.load(std::memory_order_relaxed)) {
     std::lock_guard<std::mutex> lock(trackMutex());
     tracked().erase(object);
@@ -50,7 +52,10 @@ inline void objectGone(CCObject* object) {
 }
 }  // namespace
 
-std::size_t liveObjectCount() { return s_liveObjects.load(std::memory_order_relaxed); }
+std::size_t liveObjectCount() {
+  const unsigned int destroyed = s_uDestroyedCount.load(std::memory_order_relaxed);
+  return static_cast<std::size_t>(s_uObjectCount.load(std::memory_order_relaxed) - destroyed);
+}
 
 void setLiveObjectTracking(bool on) {
   std::lock_guard<std::mutex> lock(trackMutex());
