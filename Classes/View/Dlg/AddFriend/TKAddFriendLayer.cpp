@@ -79,6 +79,8 @@ TKAddFriendLayer::~TKAddFriendLayer() {
   centre()->removeObserver(this, "MFBLoginSucess");
   centre()->removeObserver(this, "MRecommendFriendListLoaded");
   CC_SAFE_RELEASE(recommendTable);
+  if (editBox != nullptr) editBox->setDelegate(nullptr);
+  CC_SAFE_RELEASE(editBox);
   CC_SAFE_RELEASE(googleBtn);
   CC_SAFE_RELEASE(gamecenterBtn);
   CC_SAFE_RELEASE(facebookBtn);

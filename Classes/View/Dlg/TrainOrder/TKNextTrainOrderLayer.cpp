@@ -151,8 +151,12 @@ void TKNextTrainOrderLayer::onGameTick() {
 }
 
 void TKNextTrainOrderLayer::onClosedClick(CCObject* /*sender*/, unsigned int /*event*/) {
-  TKGameController::shared()->removeGameTickQueue(kTick);
   close();
+}
+
+void TKNextTrainOrderLayer::onClose() {
+  GameUIFactory::onClose();
+  TKGameController::shared()->removeGameTickQueue(kTick);
 }
 
 void TKNextTrainOrderLayer::onSpeedUpClick(CCObject* /*sender*/, unsigned int /*event*/) {

@@ -24,6 +24,9 @@ class TKNextTrainOrderLayer : public GameUIFactory {
 
   TKNextTrainOrderLayer* initData(TKIsoTrain* train);
   void initialize() override;
+  /// Every close (the close button, the back key, a dialog taking its
+  /// place) leaves the game tick queue, which would hold the dialog for good.
+  void onClose() override;
   void onGameTick() override;
   void purgePopup() override {}
   engine2d::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(
