@@ -9,6 +9,10 @@
 // FARM_DIALOG_ROUNDS sets the openings counted per dialog (3 by default;
 // 100 for a developer's run). On a difference the objects made since the
 // count and still alive are listed by type.
+//
+// Nearly a hundred dialogs, each with its own login: ctest runs the table as
+// six processes.
+// ctest-shards: 6
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
