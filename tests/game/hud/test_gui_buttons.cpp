@@ -303,6 +303,16 @@ TEST_F(GuiButtonTest, VisitingBarByFriendType) {
     EXPECT_STREQ(static_cast<CCLabelTTF*>(member("m_friendNameTxt"))->getString(),
                  std::to_string(c.uid).c_str());
     EXPECT_STREQ(static_cast<CCLabelTTF*>(member("m_friendLevelTxt"))->getString(), "12");
+    // The portrait shows the visited player and opens their profile; only
+    // the message group is the own farm's.
+    EXPECT_FALSE(member("messagelayer")->isVisible()) << c.uid;
+    for (const char* name : {"headImgbtn", "m_myPortrait", "m_myPortraitBg"}) {
+      bool shown = true;
+      for (CCNode* n = member(name); n != nullptr && n != hud; n = n->getParent()) {
+        shown = shown && n->isVisible();
+      }
+      EXPECT_TRUE(shown) << name << " while visiting " << c.uid;
+    }
   }
   for (CCArray* list : {s->gameFriendList, s->followerList, s->lifeFriendList, s->snsFriendList}) {
     list->removeAllObjects();
