@@ -3,9 +3,12 @@ ending."""
 
 import unittest
 
-from farmsrv.commands import tutorial
+from farmsrv import rules as rules_module
+from farmsrv.commands import tutorial, zoo
 from test_farmserver import NOW, PlayerCase, SALT
 import farmserver as fs
+
+RULES = rules_module.load()
 
 
 class TutorialCase(PlayerCase):
@@ -120,6 +123,9 @@ class TutorialAnimals(TutorialCase):
             ("dataid", int(house["dataid"])), ("action", "doCaress"), ("guideKey1", "ZooCare")])
         self.assertEqual(reply["status"], 1, reply)
         self.assertEqual(tutorial.progress(self.player()), {"ZooCare": 1})
+        # That one caress fills its bar: the mating comes next.
+        animal = zoo.read_animals(self.loadgame()["zoos"][0])[0]
+        self.assertTrue(zoo.caressed(animal, zoo.animal_row(RULES, tutorial.TUTORIAL_ANIMAL)))
 
     def test_the_coop_and_its_chicks_are_bought_at_the_tutorials_level(self):
         self.edit(login={"level": "2", "coin": "5000"})
