@@ -53,7 +53,7 @@ Farm& farm() {
       std::string feed;
       for (int i = 0; i < here; ++i) {
         // Growing for hours: they breathe and may walk.
-        feed += (i > 0 ? "," : "") + std::string("10002:") + std::to_string(kNow - 60 - i);
+        feed += (i > 0 ? "," : "") + std::string("10001:") + std::to_string(kNow - 60 - i);
       }
       placed += here;
       TillKeep::TKPasture* model = TillKeep::TKPasture::create();

@@ -147,7 +147,7 @@ class VisitorTest(GuardCase):
             "itemid": APPLE, "iso_x": 30, "iso_y": 30, "plant_time": "now-4000",
             "harvest_cnt": 0, "harvest_state": "", "helped_state": 0, "state": 0})
         pasture = self.place("pasture", {"itemid": COW_PASTURE, "iso_x": 40, "iso_y": 40,
-                                          "feed_info": "10002:%d" % (self.server.clock.now() - 4000)})
+                                          "feed_info": "10001:%d" % (self.server.clock.now() - 4000)})
         self.advance(60)
         price, hours = self.packages()[0]
         self.assertEqual(self.buy(price)["status"], 1)

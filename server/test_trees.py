@@ -16,8 +16,8 @@ from test_farmserver import NOW, PlayerCase  # noqa: E402
 
 APPLE = 270001       # cycle 3600 s, output 100101, output_exp 4, speed_cash 2, destroy 100010
 CLEARING_TOOL = 100010
-COW_PASTURE = 250001  # houses cows (10002): 1800 s, food 340002, product 330001
-COW = 10002
+COW_PASTURE = 250001  # houses cows (10001): 1800 s, food 340002, product 330001
+COW = 10001
 FOOD = 340002
 MILK = 330001
 MUSHROOM = 610001    # placement dataid 501, item 100010, output 100036, "exp:3"
@@ -214,7 +214,7 @@ class PastureTest(FarmCase):
         return self.run_cmd(name, params, who)
 
     def test_adding_animals_charges_coins_up_to_the_capacity(self):
-        pasture = self.pasture("10002:0,10002:0,10002:0,10002:0,10002:0")
+        pasture = self.pasture("10001:0,10001:0,10001:0,10001:0,10001:0")
         add = [("itemid", str(COW)), ("upgradestr", ""), ("itemtype", "pasture"),
                ("dataid", pasture), ("s_coin", 800)]
         item = self.run_cmd("building/PastureAdd", add)
@@ -224,11 +224,11 @@ class PastureTest(FarmCase):
         self.assertEqual(self.entry("pasture", pasture)["feed_info"].count(","), 5)
         self.assertEqual(self.run_cmd("building/PastureAdd", add)["errorCode"], pastures.CODE_FULL)
         other = self.pasture()
-        wrong = [("itemid", "10010")] + add[1:3] + [("dataid", other), ("s_coin", 150)]
+        wrong = [("itemid", "10002")] + add[1:3] + [("dataid", other), ("s_coin", 150)]
         self.assertEqual(self.run_cmd("building/PastureAdd", wrong)["errorCode"], pastures.CODE_WRONG_KIND)
 
     def test_feed_produce_and_harvest_on_the_clock(self):
-        pasture = self.pasture("10002:0,10002:0")
+        pasture = self.pasture("10001:0,10001:0")
         self.assertEqual(self.animal("building/PastureFeed", pasture, 0, userCash=0)["errorCode"],
                          pastures.CODE_NO_FOOD)
         self.give(FOOD, 1)
@@ -244,7 +244,7 @@ class PastureTest(FarmCase):
         self.assertEqual(item["status"], 1, item)
         self.assertEqual(item["data"]["beTheif"], "0")
         self.assertEqual(self.count(MILK), 1)
-        self.assertTrue(self.entry("pasture", pasture)["feed_info"].startswith("10002:0,"))
+        self.assertTrue(self.entry("pasture", pasture)["feed_info"].startswith("10001:0,"))
         # The hungry second animal has nothing to give.
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 1, state=1)["errorCode"],
                          pastures.CODE_NOT_READY)
@@ -252,13 +252,13 @@ class PastureTest(FarmCase):
                          pastures.CODE_NO_ANIMAL)
 
     def test_a_full_material_storage_blocks_the_harvest(self):
-        pasture = self.pasture("10002:%d" % self.ago(4000))
+        pasture = self.pasture("10001:%d" % self.ago(4000))
         self.update(lambda login, _: login.__setitem__("material_max", "0"))
         self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1)["errorCode"],
                          pastures.CODE_STORAGE_FULL)
 
     def test_a_friend_steals_once_and_the_owner_gets_nothing(self):
-        pasture = self.pasture("10002:%d" % self.ago(4000))
+        pasture = self.pasture("10001:%d" % self.ago(4000))
         friend = self.friend()
         steal = {"friendGameUid": int(self.me["gameuid"])}
         self.assertEqual(self.animal("building/PastureFriendHarvest", pasture, 0, friend,
@@ -271,7 +271,7 @@ class PastureTest(FarmCase):
         self.assertEqual(self.count(MILK), 0)
 
     def test_speed_up_price_follows_the_clock(self):
-        pasture = self.pasture("10002:%d" % self.ago(900))  # half of 1800 s left: 1.5 of 3 -> 2
+        pasture = self.pasture("10001:%d" % self.ago(900))  # half of 1800 s left: 1.5 of 3 -> 2
         params = dict(speed_cash=1, cashCost=1)
         speed = [("speed_cash", 1), ("cashCost", 1), ("itemid", str(COW)), ("itemindex", 0),
                  ("dataid", pasture), ("itemtype", "pasture")]
@@ -283,12 +283,21 @@ class PastureTest(FarmCase):
         del params
 
     def test_the_guide_time_is_the_servers_not_the_screens(self):
-        pasture = self.pasture("10002:%d" % self.ago(30))
-        # Outside the guide 30 s of 1800 are not enough, whatever the screen says.
-        self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1,
-                                     newbieCdTime=20)["errorCode"], pastures.CODE_NOT_READY)
+        # The tutorial's chicks (10002) live in the tutorial's chicken coop.
+        coop = self.place("pasture", {"itemid": 220007, "iso_x": 50, "iso_y": 40,
+                                      "feed_info": "10002:%d" % self.ago(30)})
+        cows = self.pasture("10001:%d" % self.ago(30))
+
+        def harvest(pasture, item, **extra):
+            params = [("packageStr", ""), ("itemid", item), ("itemindex", 0), ("dataid", pasture),
+                      ("itemtype", "pasture"), ("state", 1)] + list(extra.items())
+            return self.run_cmd("building/PastureHarvest", params)
+        # Outside the guide 30 s of 600 are not enough, whatever the screen says.
+        self.assertEqual(harvest(coop, 10002, newbieCdTime=20)["errorCode"], pastures.CODE_NOT_READY)
         self.update(lambda _, loadgame: loadgame.__setitem__("useGuide1", "1"))
-        self.assertEqual(self.animal("building/PastureHarvest", pasture, 0, state=1)["status"], 1)
+        # The guide's 20 s are the chick's alone: a cow still takes its 1800 s.
+        self.assertEqual(harvest(cows, COW)["errorCode"], pastures.CODE_NOT_READY)
+        self.assertEqual(harvest(coop, 10002)["status"], 1)
 
 
 class MushroomTest(FarmCase):

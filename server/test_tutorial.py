@@ -3,9 +3,12 @@ ending."""
 
 import unittest
 
-from farmsrv.commands import tutorial
+from farmsrv import rules as rules_module
+from farmsrv.commands import tutorial, zoo
 from test_farmserver import NOW, PlayerCase, SALT
 import farmserver as fs
+
+RULES = rules_module.load()
 
 
 class TutorialCase(PlayerCase):
@@ -106,6 +109,43 @@ class Ending(TutorialCase):
         self.assertEqual(item["status"], 0)
         self.assertEqual(item["errorCode"], tutorial.CODE_TUTORIAL_NOT_RUNNING)
         self.assertEqual(self.loadgame()["useGuide1"], "0")
+
+
+class TutorialAnimals(TutorialCase):
+    """The animals the tutorial's steps name are the configuration's: its zoo
+    animal takes a caress, its coop is sold at the level the tutorial has,
+    and its chicks go in that coop."""
+
+    def test_the_zoo_animal_takes_the_caress_of_its_step(self):
+        house = self.loadgame()["zoos"][0]
+        reply = self.run_cmd("ZooCmd", [
+            ("itemindex", 0), ("itemtype", "zoo"), ("itemid", tutorial.TUTORIAL_ANIMAL),
+            ("dataid", int(house["dataid"])), ("action", "doCaress"), ("guideKey1", "ZooCare")])
+        self.assertEqual(reply["status"], 1, reply)
+        self.assertEqual(tutorial.progress(self.player()), {"ZooCare": 1})
+        # That one caress fills its bar: the mating comes next.
+        animal = zoo.read_animals(self.loadgame()["zoos"][0])[0]
+        self.assertTrue(zoo.caressed(animal, zoo.animal_row(RULES, tutorial.TUTORIAL_ANIMAL)))
+
+    def test_the_coop_and_its_chicks_are_bought_at_the_tutorials_level(self):
+        self.edit(login={"level": "2", "coin": "5000"})
+        bought = self.run_cmd("building/Buy", [
+            ("itemid", 220007), ("s_coin", 0), ("itemtype", "pasture"), ("iso_x", 20),
+            ("iso_y", 34), ("buytype", 0), ("guideKey1", "Buy220007")])
+        self.assertEqual(bought["status"], 1, bought)
+        coop = int(bought["data"]["dataid"])
+
+        def add(item):
+            return self.run_cmd("building/PastureAdd", [
+                ("itemid", item), ("upgradestr", ""), ("itemtype", "pasture"), ("dataid", coop),
+                ("s_coin", 150), ("guideKey1", "Buy10002"), ("newbieGuide", "Buy10002")])
+        self.assertEqual(add(10001)["status"], 0, "a cow does not go in the chicken coop")
+        for _ in range(3):
+            self.assertEqual(add(10002)["status"], 1)
+        self.assertEqual(tutorial.progress(self.player()), {"Buy220007": 1, "Buy10002": 3})
+        pasture = next(p for key in ("pasture", "buildings") for p in self.loadgame().get(key, [])
+                       if str(p.get("dataid")) == str(coop))
+        self.assertEqual([a.split(":")[0] for a in pasture["feed_info"].split(",")], ["10002"] * 3)
 
 
 if __name__ == "__main__":

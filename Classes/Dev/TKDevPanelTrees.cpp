@@ -46,7 +46,7 @@ void addDevPanelTreesEntries() {
           "\"helped_state\":\"2\",\"helped_uid\":\"1\"");
   });
   TKDevPanel::addEntry("Pastures", "Build a cow pasture with two cows", [] {
-    place("pasture", "\"itemid\":\"250001\",\"feed_info\":\"10002:0,10002:0\"");
+    place("pasture", "\"itemid\":\"250001\",\"feed_info\":\"10001:0,10001:0\"");
   });
   TKDevPanel::addEntry("Event trees", "Grow a mushroom tree", [] {
     place("activityGarbages", "\"dataid\":\"501\",\"helped_state\":\"0\"");

@@ -34,7 +34,7 @@ VARIANTS = {
     "PinkPig": (None, None), "MudPig": ("#BCAAA4", "mud"), "SpottedPig": (None, "spots"),
     "TrufflePig": ("#D7CCC8", "spots"), "BlackPig": ("#5D4037", None),
     "GoldenPig": ("#FFD54F", "star"), "RoyalPig": (None, "crown"),
-    "FlowerPig": ("#F8BBD0", "flower"),
+    "FlowerPig": ("#F8BBD0", "flower"), "YellowPig": ("#FFE082", None),
     "WhiteRabbit": ("#FAFAFA", None), "DutchRabbit": (None, "patch"),
     "LopRabbit": ("#D7B98A", None), "HareRabbit": ("#A1887F", None),
     "AngoraRabbit": ("#FFF8E1", "fluff"), "StarRabbit": ("#B3E5FC", "star"),

@@ -75,7 +75,7 @@ def compose(frames, out, blit):
     sprite("newflower1.png", 8, 15)
     sprite("newgrass2.png", 1, 15)
     sprite("pond1.png", 13, 15)
-    for name, x, y in (("10010.png", 3, 11), ("10010.png", 4, 12), ("10002.png", 8, 11), ("10002.png", 9, 12)):
+    for name, x, y in (("10002.png", 3, 11), ("10002.png", 4, 12), ("10001.png", 8, 11), ("10001.png", 9, 12)):
         sprite(name, x + 0.6, y + 0.6)
     items.sort(key=lambda it: (it[0], it[2]))
     grass = frames.get("newgrass.png")

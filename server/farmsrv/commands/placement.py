@@ -356,7 +356,15 @@ class BuildingBuy(Command):
                      "type") == "workshop" else "1", "lv": "1", "reserve1": "", "reserve2": ""}
         if row.get("type") == "workshop":
             entry["grids"] = str(row.int("input_max", 0))
-        _buildings(player).append(entry)
+        if row.get("type") == "pasture":
+            # Pastures are kept in their own list, where the animals' commands
+            # look for them.
+            entry["feed_info"] = ""
+            if not isinstance(player["loadgame"].get("pasture"), list):
+                player["loadgame"]["pasture"] = []
+            player["loadgame"]["pasture"].append(entry)
+        else:
+            _buildings(player).append(entry)
         reply = {"dataid": str(dataid), "place_time": str(now), "coin": login["coin"],
                  "points": login["points"]}
         if row.id in ARCHES:

@@ -93,7 +93,15 @@ def tutorial_farm(player, rules, now):
     login["level"] = "1"
     house, _ = zoo.own_house(player, rules)
     if house is not None and not any(a[0] == TUTORIAL_ANIMAL for a in zoo.read_animals(house)):
-        zoo.add_animal(house, TUTORIAL_ANIMAL, 0, now - 90000)
+        index, _ = zoo.add_animal(house, TUTORIAL_ANIMAL, 0, now - 90000)
+        # One caress short of a full bar: the tutorial's single caress fills
+        # it, and the full bar offers the mating its next steps ask for.
+        row = zoo.animal_row(rules, TUTORIAL_ANIMAL)
+        animals = zoo.read_animals(house)
+        animals[index][zoo.CARESS] = max(0, (row.int("care_value") if row else 1) - 1)
+        # Grown: only an adult mates.
+        animals[index][zoo.COLLECT] = now - 90000
+        zoo.write_animals(house, animals)
 
 
 def end_tutorial(player):

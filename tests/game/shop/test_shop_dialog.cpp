@@ -57,10 +57,10 @@ const int kRoseArch = 290009;   // offer tab, 8 cash: not a package offer
 const int kWheatPack = 615001;  // 6 cash: 20 wheat and 500 coins
 const int kAxePack = 615002;    // 8 cash: 5 axes
 const int kBakery = 230012;     // workshop, 150 coins
-const int kChicken = 10010;     // needs the chicken coop 250002
+const int kChicken = 10002;     // needs the chicken coop 250002
 const int kWheat = 100003;      // 1 coin
 const int kRetired = 230072;    // a decoration the shop does not sell
-const int kCow = 10002;         // 600 coins; 800 from level 10 with three owned
+const int kCow = 10001;         // 600 coins; 800 from level 10 with three owned
 const int kCowPasture = 250001;
 const int kChickenCoop = 250002;
 
@@ -557,7 +557,7 @@ TEST_F(ShopAnimals, ACowDraggedIntoItsPastureIsBoughtAtTheServersPrice) {
   // The screen believes in level 20, where a fourth cow costs 800; the
   // server's farm is level 6, where it costs 600.
   setServerLogin("level", "6");
-  TillKeep::TKIsoPasture* cows = pasture(kCowPasture, "10002:0,10002:0,10002:0");
+  TillKeep::TKIsoPasture* cows = pasture(kCowPasture, "10001:0,10001:0,10001:0");
   ASSERT_NE(cows, nullptr);
   player()->level = 20;
   ASSERT_EQ(player()->getBuyableItemCoinPrice(kCow), 800);
@@ -568,9 +568,9 @@ TEST_F(ShopAnimals, ACowDraggedIntoItsPastureIsBoughtAtTheServersPrice) {
   ASSERT_TRUE(settled());
   const auto adds = sent("building/PastureAdd");
   ASSERT_EQ(adds.size(), 1u) << commandLog();
-  EXPECT_EQ(adds[0][0], (std::pair<std::string, std::string>("itemid", "10002")));
+  EXPECT_EQ(adds[0][0], (std::pair<std::string, std::string>("itemid", "10001")));
   EXPECT_EQ(cows->getAnimalCount(), 4);
-  EXPECT_EQ(cows->getModel()->feedInfo, "10002:0,10002:0,10002:0,10002:0");
+  EXPECT_EQ(cows->getModel()->feedInfo, "10001:0,10001:0,10001:0,10001:0");
   EXPECT_EQ(player()->coin, coins - 600);
   EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 600));
 }

@@ -35,8 +35,8 @@ using TillKeep::TKPasture;
 
 namespace {
 
-const int kCowPasture = 250001;  // cows (10002): 1800 s, speed_cash 3, food 340002
-const int kCow = 10002;
+const int kCowPasture = 250001;  // cows (10001): 1800 s, speed_cash 3, food 340002
+const int kCow = 10001;
 const long long kNow = 2000000000;
 
 struct Row : TillKeep::TKBuildingDefault {};
@@ -97,7 +97,7 @@ TEST_F(Pasture, AnimalsComeFromTheAnimalListByPosition) {
   gamekit::ScopedDeviceTime clock(kNow);
   // The item before ":" is not read: every animal is of the pasture's kind.
   TKIsoPasture* pasture =
-      pastureOf(pastureModel("10002:0,10010:" + std::to_string(kNow - 100)));
+      pastureOf(pastureModel("10001:0,10002:" + std::to_string(kNow - 100)));
   std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
   ASSERT_EQ(2u, animals.size());
   std::set<int> indexes;
@@ -132,10 +132,10 @@ TEST_F(Pasture, StandPointsDepthOrderAndAFullPasture) {
   row->id = kCowPasture;
   row->name = "test pasture";
   row->type = "pasture";
-  row->input_idVec = {"10002"};
+  row->input_idVec = {"10001"};
   row->input_max = 3;
   row->hittestposinfoVec = {"0", "0", "40", "0", "80", "0", "120"};  // odd: three points
-  TKIsoPasture* pasture = pastureOf(pastureModel("10002:0,10002:0,10002:0", row));
+  TKIsoPasture* pasture = pastureOf(pastureModel("10001:0,10001:0,10001:0", row));
   ASSERT_EQ(3u, pasture->getAllPtArr()->count());
   ASSERT_EQ(3u, pasture->getUnusedPtArr()->count());
   for (unsigned int i = 0; i < 3; ++i) {
@@ -158,11 +158,11 @@ TEST_F(Pasture, StandPointsDepthOrderAndAFullPasture) {
       treestest::player()->createTKIsoAnimalByItemId(kCow));
   pasture->doToolUpAction(bought);
   EXPECT_EQ(3, pasture->getAnimalCount());
-  EXPECT_EQ("10002:0,10002:0,10002:0", pasture->getModel()->feedInfo);
+  EXPECT_EQ("10001:0,10001:0,10001:0", pasture->getModel()->feedInfo);
   // A chicken does not belong in a cow pasture.
   row->input_max = 6;
   TKIsoPastureAnimal* chicken = static_cast<TKIsoPastureAnimal*>(
-      treestest::player()->createTKIsoAnimalByItemId(10010));
+      treestest::player()->createTKIsoAnimalByItemId(10002));
   pasture->doToolUpAction(chicken);
   EXPECT_EQ(3, pasture->getAnimalCount());
   pasture->removeFromParentAndCleanup(true);
@@ -172,7 +172,7 @@ TEST_F(Pasture, FullMaterialStorageKeepsTheProduct) {
   gamekit::ScopedDeviceTime clock(kNow);
   packageWith(330001, 5);
   treestest::player()->materialMax = 5;
-  TKIsoPasture* pasture = pastureOf(pastureModel("10002:" + std::to_string(kNow - 4000)));
+  TKIsoPasture* pasture = pastureOf(pastureModel("10001:" + std::to_string(kNow - 4000)));
   TKIsoPastureAnimal* cow = animalsOf(pasture)[0];
   ASSERT_TRUE(cow->isHarvestable());
   {
@@ -186,7 +186,7 @@ TEST_F(Pasture, FullMaterialStorageKeepsTheProduct) {
     notice = notice || call == "showFullStorageLayer(machine)";
   EXPECT_TRUE(notice);
   // On a friend's farm nothing is harvestable offered when nothing is ready.
-  TKIsoPasture* hungry = pastureOf(pastureModel("10002:0"));
+  TKIsoPasture* hungry = pastureOf(pastureModel("10001:0"));
   TillKeep::TKPlayer* owner = TillKeep::TKPlayer::create();
   gamekit::ScopedNeighbor visit(owner);
   auto* tools = static_cast<CCArray*>(hungry->currentActionTools()->objectAtIndex(0));
@@ -199,13 +199,13 @@ TEST_F(Pasture, WalksOnlyWhileGrowingAndNeverShareAStandPoint) {
   gamekit::ScopedDeviceTime clock(kNow);
   std::srand(7);
   // Ten seconds to go: no walk, however often the tick draws.
-  TKIsoPasture* late = pastureOf(pastureModel("10002:" + std::to_string(kNow - 1790)));
+  TKIsoPasture* late = pastureOf(pastureModel("10001:" + std::to_string(kNow - 1790)));
   TKIsoPastureAnimal* lateCow = animalsOf(late)[0];
   for (int i = 0; i < 500; ++i) lateCow->randWalk();
   EXPECT_FALSE(lateCow->getIsWalking());
   late->removeFromParentAndCleanup(true);
 
-  const std::string growing = "10002:" + std::to_string(kNow - 100);
+  const std::string growing = "10001:" + std::to_string(kNow - 100);
   TKIsoPasture* pasture = pastureOf(pastureModel(growing + "," + growing + "," + growing));
   std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
   const unsigned int points = pasture->getAllPtArr()->count();
@@ -230,8 +230,8 @@ TEST_F(Pasture, WalksOnlyWhileGrowingAndNeverShareAStandPoint) {
 
 TEST_F(Pasture, TheSecondTickShowsEachAnimalsNewState) {
   gamekit::ScopedDeviceTime clock(kNow);
-  TKIsoPasture* pasture = pastureOf(pastureModel("10002:" + std::to_string(kNow - 100) +
-                                                 ",10002:" + std::to_string(kNow - 200)));
+  TKIsoPasture* pasture = pastureOf(pastureModel("10001:" + std::to_string(kNow - 100) +
+                                                 ",10001:" + std::to_string(kNow - 200)));
   std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
   for (TKIsoPastureAnimal* a : animals) {
     EXPECT_EQ(1, a->getShownState());
@@ -248,10 +248,10 @@ TEST_F(Pasture, AFullSetOfStandPointsEndsThePlacementDraw) {
   row->autorelease();
   row->id = kCowPasture;
   row->name = "test pasture";
-  row->input_idVec = {"10002"};
+  row->input_idVec = {"10001"};
   row->input_max = 6;
   row->hittestposinfoVec = {"0", "0", "40", "0"};  // two points for three animals
-  TKIsoPasture* pasture = pastureOf(pastureModel("10002:0,10002:0,10002:0", row));
+  TKIsoPasture* pasture = pastureOf(pastureModel("10001:0,10001:0,10001:0", row));
   std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
   ASSERT_EQ(3u, animals.size());
   int waiting = 0;
@@ -279,7 +279,7 @@ class PastureServer : public treestest::ServerTest {
 
 TEST_F(PastureServer, FeedWithBoughtFoodThenHarvestOnTheServerClock) {
   ASSERT_TRUE(login());
-  TKIsoPasture* pasture = placePasture("10002:0");
+  TKIsoPasture* pasture = placePasture("10001:0");
   ASSERT_NE(nullptr, pasture);
   TKIsoPastureAnimal* cow = animalsOf(pasture)[0];
   ASSERT_TRUE(cow->isFeedable());
@@ -295,7 +295,7 @@ TEST_F(PastureServer, FeedWithBoughtFoodThenHarvestOnTheServerClock) {
   pasture->removeFromParentAndCleanup(true);
 
   ASSERT_TRUE(server.advanceClock(1801));
-  TKIsoPasture* later = placePasture("10002:0");  // a second pasture; the first is reloaded too
+  TKIsoPasture* later = placePasture("10001:0");  // a second pasture; the first is reloaded too
   ASSERT_NE(nullptr, later);
   later->removeFromParentAndCleanup(true);
   TKPasture* first = nullptr;
@@ -326,7 +326,7 @@ TEST_F(PastureServer, FeedWithBoughtFoodThenHarvestOnTheServerClock) {
 
 TEST_F(PastureServer, RefusedFeedingLeavesTheAnimalHungry) {
   ASSERT_TRUE(login());
-  TKIsoPasture* pasture = placePasture("10002:0");
+  TKIsoPasture* pasture = placePasture("10001:0");
   ASSERT_NE(nullptr, pasture);
   // The screen believes there is food; the server's package has none.
   treestest::session()->updatePackageItemCountById(340002, 1);
@@ -354,7 +354,7 @@ TEST_F(PastureServer, ABoughtAnimalJoinsThePastureAndTheServerCountsIt) {
       treestest::player()->createTKIsoAnimalByItemId(kCow));
   pasture->doToolUpAction(bought);
   EXPECT_EQ(1, pasture->getAnimalCount());
-  EXPECT_EQ("10002:0", pasture->getModel()->feedInfo);
+  EXPECT_EQ("10001:0", pasture->getModel()->feedInfo);
   EXPECT_LT(treestest::player()->coin, coins);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureAdd") == 1; }));
   EXPECT_EQ((std::vector<std::string>{"itemid", "upgradestr", "itemtype", "dataid", "s_coin"}),
@@ -371,7 +371,7 @@ TEST_F(PastureServer, ABoughtAnimalJoinsThePastureAndTheServerCountsIt) {
 TEST_F(PastureServer, SpeedUpPriceAndSpeedUp) {
   ASSERT_TRUE(login());
   // (the optimistic changes are checked before the server's answers arrive)
-  TKIsoPasture* pasture = placePasture("10002:0");
+  TKIsoPasture* pasture = placePasture("10001:0");
   TKIsoPastureAnimal* cow = animalsOf(pasture)[0];
   // The table's seconds do not tick away; "now" is read after the device
   // clock is held and after the placing's answers moved the server offset,
@@ -403,7 +403,7 @@ TEST_F(PastureServer, FeedToolFeedsWhileFoodLastsWithoutACashOffer) {
   ASSERT_TRUE(login());
   // (the optimistic changes are checked before the server's answers arrive)
   gamekit::resetWarnLayer();
-  TKIsoPasture* pasture = placePasture("10002:0,10002:0,10002:0");
+  TKIsoPasture* pasture = placePasture("10001:0,10001:0,10001:0");
   ASSERT_NE(nullptr, pasture);
   treestest::session()->updatePackageItemCountById(340002, 2);
   std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
@@ -452,7 +452,7 @@ class PastureTwoCommands : public PastureServer {
   // A pasture with one hungry cow, fed for cash and agreed by the server.
   TKIsoPastureAnimal* fedCow() {
     syncedDelta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
-    shown = placePasture("10002:0");
+    shown = placePasture("10001:0");
     if (shown == nullptr) return nullptr;
     dataId = shown->getModel()->dataId;
     TKIsoPastureAnimal* cow = animalsOf(shown)[0];
@@ -464,7 +464,7 @@ class PastureTwoCommands : public PastureServer {
   }
   TKIsoPastureAnimal* hungryCow() {
     syncedDelta = TillKeep::TKGlobalDefine::shared()->getDeltaTime();
-    shown = placePasture("10002:0");
+    shown = placePasture("10001:0");
     if (shown == nullptr) return nullptr;
     dataId = shown->getModel()->dataId;
     return animalsOf(shown)[0];

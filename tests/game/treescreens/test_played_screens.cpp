@@ -50,7 +50,7 @@ TEST_F(PlayedScreens, PickReviveFeedCollectAndTap) {
                                    "\"harvest_cnt\":\"9\",\"helped_state\":\"2\","
                                    "\"helped_uid\":\"7\"}");
   const int cows = server.place(gameuid(), "pasture",
-                                "{\"itemid\":\"250001\",\"feed_info\":\"10002:0,10002:0\"}");
+                                "{\"itemid\":\"250001\",\"feed_info\":\"10001:0,10001:0\"}");
   ASSERT_GT(cows, 0);
   ASSERT_TRUE(login());
   // Everything in view (the logins reset the controller's stage).

@@ -57,7 +57,7 @@ TEST_F(TreeScreens, TreesPastureAndMushroomTree) {
   pastureModel->itemId = 250001;
   pastureModel->dataId = 2;
   pastureModel->buildingRow = TillKeep::TKModelRows::building(250001);
-  pastureModel->feedInfo = "10002:0,10002:" + std::to_string(kNow - 100) + ",10002:" +
+  pastureModel->feedInfo = "10001:0,10001:" + std::to_string(kNow - 100) + ",10001:" +
                            std::to_string(kNow - 4000);
   TillKeep::TKIsoPasture* pasture = TillKeep::TKIsoPasture::create();
   pasture->initData(pastureModel);

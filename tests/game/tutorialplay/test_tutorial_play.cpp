@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -257,6 +258,8 @@ class TutorialPlay : public ::testing::Test {
   void playUntil(int stopRow);
   // Plays what row `r` asks for; false when the test does not know how.
   bool play(int r);
+  // Drags the open tap menu's blinking tool onto `target`.
+  bool dragBlinkingTool(const CCPoint& target);
 
   gamekit::FarmServer server;
   testkit::FramePump pump;
@@ -291,8 +294,30 @@ bool TutorialPlay::play(int r) {
     return true;
   }
   if (name == "showArrow") {
+    // The tap menu already open on what the arrow pointed at: its blinking
+    // tool goes onto that object.
+    TillKeep::ClickTips* open = TillKeep::ClickTips::peek();
+    if (arrow() == nullptr && open != nullptr && open->getHasTipsShow() &&
+        open->getEntity() != nullptr && !blinking().empty()) {
+      CCNode* object = open->getEntity();
+      const CCPoint at = object->getParent()->convertToWorldSpace(object->getPosition());
+      return dragBlinkingTool(at);
+    }
     if (!framesUntil([&] { return arrow() != nullptr; })) return false;
-    pump.step(10);
+    // The map may still pan towards the target: wait until what the arrow
+    // points at stands still in the window.
+    CCPoint before(-1e6f, -1e6f);
+    int still = 0;
+    framesUntil([&] {
+      if (arrow() == nullptr) return false;
+      const CCPoint now = pointedAt(arrow());
+      const bool inside = now.x >= 0 && now.y >= 0 && now.x < kWidth && now.y < kHeight;
+      still = inside && std::abs(now.x - before.x) < 0.5f && std::abs(now.y - before.y) < 0.5f
+                  ? still + 1 : 0;
+      before = now;
+      return still >= 10;
+    }, 5);
+    if (arrow() == nullptr) return false;
     const CCPoint target = pointedAt(arrow());
     tap(target);
     // A tap menu opened on the target: its blinking tool is dragged onto it.
@@ -303,22 +328,27 @@ bool TutorialPlay::play(int r) {
       return true;  // the tap itself was the step
     }
     if (rowDone(r)) return true;
-    pump.step(20);
-    TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
-    const std::vector<std::string>& tools = menu->getToolIds();
-    for (size_t i = 0; i < tools.size() && menu->getActiveButtons() != nullptr &&
-                       i < menu->getActiveButtons()->count();
-         ++i) {
-      if (tools[i] != blinking()) continue;
-      auto* button = static_cast<CCNode*>(
-          menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(i)));
-      std::printf("  drag tool %s onto the target\n", tools[i].c_str());
-      drag(centreOf(button), target);
-      return true;
-    }
-    std::printf("  blinking tool %s not on the menu\n", blinking().c_str());
-    return false;
+    return dragBlinkingTool(target);
   }
+  return false;
+}
+
+bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
+  pump.step(20);
+  TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+  if (menu == nullptr) return false;
+  const std::vector<std::string>& tools = menu->getToolIds();
+  for (size_t i = 0; i < tools.size() && menu->getActiveButtons() != nullptr &&
+                     i < menu->getActiveButtons()->count();
+       ++i) {
+    if (tools[i] != blinking()) continue;
+    auto* button = static_cast<CCNode*>(
+        menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(i)));
+    std::printf("  drag tool %s onto the target\n", tools[i].c_str());
+    drag(centreOf(button), target);
+    return true;
+  }
+  std::printf("  blinking tool %s not on the menu\n", blinking().c_str());
   return false;
 }
 
@@ -368,7 +398,7 @@ void TutorialPlay::playUntil(int stopRow) {
   }
 }
 
-TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsAndATapElsewhereIsRefused) {
+TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBreeding) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   const int petRow = machine()->getToturialIndexByName("ZooCare");
   ASSERT_NO_FATAL_FAILURE(playUntil(petRow));
@@ -401,11 +431,23 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsAndATapElsewhereIsRefused) {
   EXPECT_EQ(TillKeep::ClickTips::peek()->getEntity()->getModel()->itemId, 10010);
   pump.step(20);
   screenshot("tutorial_play_7_pet_menu");
+
+  // The pet's one caress fills its bar, so its tap menu then offers the
+  // mating, and the mate button opens the breeding dialog.
+  const int dropRow = machine()->getToturialIndexByName("dragPigFin");
+  ASSERT_NO_FATAL_FAILURE(playUntil(dropRow));
+  EXPECT_EQ(seenRows, (std::vector<int>{0, 4, 7, 11, 14}));
+  for (int r = 0; r < dropRow; ++r) EXPECT_TRUE(rowDone(r)) << r;
+  ASSERT_TRUE(framesUntil([&] {
+    return gamekit::currentPopup() != nullptr &&
+           std::string(typeid(*gamekit::currentPopup()).name()).find("TKPetChoosePanel") !=
+               std::string::npos;
+  }, 5));
+  screenshot("tutorial_play_15_breeding");
 }
 
-// The whole tutorial. Stops today at the pet's step: the configuration's
-// row of the tutorial's zoo animal (10010) is a pasture chicken without a
-// care value, so its tap menu never offers the caress the step asks for.
+// The whole tutorial. Stops today at the breeding dialog (the drop of a
+// partner, "dragPigFin"): the test does not play that dialog yet.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));

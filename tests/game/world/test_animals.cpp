@@ -30,7 +30,7 @@ unsigned int petMessageCount() {
 const int kKitten = 10013;    // a pet, ready 3600 s after its last collection
 const int kPigZoo = 10020;    // a zoo animal: care value 5, grows in 7200 s
 const int kHorseZoo = 10023;  // a zoo animal of the horse breed
-const int kCow = 10002;       // "speed_cash" 3, grows in 1800 s
+const int kCow = 10001;       // "speed_cash" 3, grows in 1800 s
 
 std::string petText(long long feed, long long collect, int item = kKitten) {
   return std::to_string(item) + ":" + std::to_string(feed) + ":" + std::to_string(collect);
@@ -228,7 +228,7 @@ TEST_F(Animals, ZooAnimalGrowthAndSpeedUp) {
 }
 
 TEST_F(Animals, SpeedUpPrice) {
-  TKNewAnimal* cow = zooAnimal("10002:" + std::to_string(kNow) + ":0:0:0");
+  TKNewAnimal* cow = zooAnimal("10001:" + std::to_string(kNow) + ":0:0:0");
   struct {
     long long fedAgo;
     int price;

@@ -13,6 +13,7 @@
 #include "Ext/TKViewport.h"
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKNewAnimal.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
 #include "Tutorial/TKTAManager.h"
@@ -38,6 +39,7 @@
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoFarm.h"
 #include "View/Iso/TKIsoGarbage.h"
+#include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoWorkshop.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
@@ -326,8 +328,13 @@ void ClickTips::readEntity() {
   toolEntities->removeAllObjects();
   TKEntity* model = entity != nullptr ? entity->getModel() : nullptr;
   if (model == nullptr) return;
-  // Each kind of row has its own "type" column.
-  if (dynamic_cast<TKIsoGarbage*>(entity) != nullptr && model->garbageRow != nullptr) {
+  // Each kind of row has its own "type" column; a zoo animal is named by
+  // its view's class.
+  if (auto* animal = dynamic_cast<TKIsoNewAnimal*>(entity)) {
+    TKNewAnimal* zooAnimal = animal->getNewAnimal();
+    entityName = zooAnimal != nullptr && zooAnimal->animalRow != nullptr ? zooAnimal->animalRow->name : "";
+    entityTypeName = "TKIsoNewAnimal";
+  } else if (dynamic_cast<TKIsoGarbage*>(entity) != nullptr && model->garbageRow != nullptr) {
     entityName = model->garbageRow->name;
     entityTypeName = model->garbageRow->type;
   } else if (dynamic_cast<TKIsoActivityGarbage*>(entity) != nullptr &&
@@ -746,7 +753,15 @@ void ClickTips::matePath(int kind) {
                                            CCString::create("clickAniamlMate"));
   }
   if (entityTypeName != "TKIsoNewAnimal") return;
-  if (kind == kMateYoung) floatNotice("smallAniMateTip");
+  if (kind == kMateYoung) {
+    floatNotice("smallAniMateTip");
+    return;
+  }
+  // An adult's mate button opens breeding.
+  if (auto* animal = dynamic_cast<TKIsoNewAnimal*>(entity)) {
+    animal->showChoosePanel();
+    TKGlobalData::shared()->skipNextScroll = true;
+  }
 }
 
 void ClickTips::startDrag(int t) {
