@@ -38,6 +38,7 @@
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/LiveGame.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "testkit/FramePump.h"
@@ -52,56 +53,17 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-class LateFarm : public ::testing::Test {
+class LateFarm : public gamekit::LiveGameTest {
  protected:
   void SetUp() override {
-    gamekit::useGameResources();
-    engine2d::CCEGLView* view = testkit::ensureGLView(kWidth, kHeight);
-    ASSERT_TRUE(view->isOpenGLReady());
-    view->setDesignResolutionSize(kWidth, kHeight, engine2d::kResolutionExactFit);
-    director = engine2d::CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
-    TillKeep::TKNetDefault::clear();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
     gamekit::FarmServer::Options options;
     options.seed = std::string(FARM_SOURCE_DIR) + "/server/latefarm_seed.json";
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    auto* files = engine2d::CCFileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    paths.push_back(gamekit::gameResourceDir());
-    files->setSearchPaths(paths);
-  }
-  void TearDown() override {
-    gamekit::resetPopupManager();
-    TKGameController::shared()->_clearCurData();
-    director->end();
-    pump.step();
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
+    startLiveGame(options, kWidth, kHeight);
   }
 
-  // Frames until `done` holds; the server answers in real time.
   bool framesUntil(const std::function<bool()>& done, int seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pump.step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return gamekit::LiveGameTest::framesUntil(done, seconds, 5);
   }
-  bool inGameScene() { return director->getRunningScene() == TillKeep::TKGameScene::scene(); }
   engine2d::CCArray* models() {
     TillKeep::TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
     return player != nullptr ? player->entityList : nullptr;
@@ -123,9 +85,6 @@ class LateFarm : public ::testing::Test {
     return ids;
   }
 
-  gamekit::FarmServer server;
-  testkit::FramePump pump;
-  engine2d::CCDirector* director = nullptr;
 };
 
 TEST_F(LateFarm, LogsInToTheGameSceneWithEveryObjectPlaced) {

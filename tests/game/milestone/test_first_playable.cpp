@@ -41,6 +41,7 @@
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/LiveGame.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GameSceneKit.h"
 #include "gamekit/PopupKit.h"
@@ -61,54 +62,16 @@ constexpr int kHeight = 768;
 constexpr int kCarrot = 320001;  // grows 60 s; 4 in the seed farm's package
 constexpr int kEmptyPlot = 1;    // the seed farm's plots: empty, ripe wheat, growing wheat
 
-class FirstPlayable : public ::testing::Test {
+class FirstPlayable : public gamekit::LiveGameTest {
  protected:
   void SetUp() override {
-    gamekit::useGameResources();
-    engine2d::CCEGLView* view = testkit::ensureGLView(kWidth, kHeight);
-    ASSERT_TRUE(view->isOpenGLReady());
-    view->setDesignResolutionSize(kWidth, kHeight, engine2d::kResolutionExactFit);
-    director = engine2d::CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
-    TillKeep::TKNetDefault::clear();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
     gamekit::FarmServer::Options options;
     options.control = true;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    auto* files = engine2d::CCFileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    paths.push_back(gamekit::gameResourceDir());
-    files->setSearchPaths(paths);
-  }
-  void TearDown() override {
-    gamekit::resetPopupManager();
-    TKGameController::shared()->_clearCurData();
-    director->end();
-    pump.step();
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
+    startLiveGame(options, kWidth, kHeight);
   }
 
-  // Frames until `done` holds; the server answers in real time.
   bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pump.step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return gamekit::LiveGameTest::framesUntil(done, seconds, 10);
   }
   // Writes the window as it was last drawn; returns the path.
   std::string screenshot(const std::string& name) {
@@ -146,11 +109,7 @@ class FirstPlayable : public ::testing::Test {
     if (stage == nullptr) return nullptr;
     return dynamic_cast<TKIsoFarm*>(stage->getBuildingLayer()->getChildByTag(dataId));
   }
-  bool inGameScene() { return director->getRunningScene() == TillKeep::TKGameScene::scene(); }
 
-  gamekit::FarmServer server;
-  testkit::FramePump pump;
-  engine2d::CCDirector* director = nullptr;
 };
 
 TEST_F(FirstPlayable, StartPlantGrowOnTheServerClockAndHarvest) {

@@ -56,6 +56,7 @@
 #include "engine2d.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/LiveGame.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
 #include "testkit/FramePump.h"
@@ -77,57 +78,22 @@ constexpr int kHeight = 640;
 std::string actionOf(int row) { return TillKeep::totuMapArr_new[row][0]; }
 std::string triggerOf(int row) { return TillKeep::totuMapArr_new[row][1]; }
 
-class TutorialPlay : public ::testing::Test {
+class TutorialPlay : public gamekit::LiveGameTest {
  protected:
   void SetUp() override {
-    gamekit::useGameResources();
-    engine2d::CCEGLView* view = testkit::ensureGLView(kWidth, kHeight);
-    ASSERT_TRUE(view->isOpenGLReady());
-    view->setDesignResolutionSize(kWidth, kHeight, engine2d::kResolutionExactFit);
-    director = engine2d::CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(engine2d::kCCDirectorProjection2D);
-    TillKeep::TKGlobalData* global = TillKeep::TKGlobalData::shared();
-    global->versionName = "1.0";
-    global->locale = "en_US";
-    TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
-    TillKeep::TKNetDefault::clear();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
     TKNewTutorialManager::shared()->stop();
     gamekit::FarmServer::Options options;
     options.control = true;
     options.newbieTutorial = true;
-    ASSERT_TRUE(server.start(options));
-    server.useAsGameServer();
-    auto* files = engine2d::CCFileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    paths.push_back(gamekit::gameResourceDir());
-    files->setSearchPaths(paths);
+    startLiveGame(options, kWidth, kHeight);
   }
   void TearDown() override {
     TKNewTutorialManager::shared()->stop();
-    gamekit::resetPopupManager();
-    TKGameController::shared()->_clearCurData();
-    director->end();
-    pump.step();
-    TillKeep::TKNetController::purgeShared();
-    TillKeep::TKHttpClient::destroyInstance();
-    TillKeep::TKSigningKey::setKeyFilePath("");
-    TillKeep::TKStaticData::purgeShared();
-    gamekit::resetGameController();
-    TKGameObjectManager::shared()->reset();
+    gamekit::LiveGameTest::TearDown();
   }
 
-  // Frames until `done` holds; the server answers in real time.
   bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pump.step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return gamekit::LiveGameTest::framesUntil(done, seconds, 2);
   }
   void screenshot(const std::string& name) {
     pump.step();
@@ -146,7 +112,6 @@ class TutorialPlay : public ::testing::Test {
   TillKeep::TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
   TillKeep::TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
   TKNewTutorialManager* machine() { return TKNewTutorialManager::shared(); }
-  bool inGameScene() { return director->getRunningScene() == TillKeep::TKGameScene::scene(); }
 
   void touch(testkit::TouchPhase phase, const CCPoint& at) {
     testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
