@@ -7,6 +7,7 @@
 
 #include "Controller/TKNewTutorialManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Dev/TKDevPanel.h"
 #include "Dev/TKDevPanelWindow.h"
 #include "Ext/TKPopupManager.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -172,13 +173,31 @@ TEST_F(ClickFilter, TheDeveloperPanelTakesItsTapsWhileAnArrowShows) {
   const CCPoint spot = showArrowOnSpot();
   const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
   CCNode* ui = UIUtil::getContainerByTag(2100);
+  // The panel lists whatever entries the program registered; an empty one
+  // has no area to tap.
+  if (TillKeep::TKDevPanel::entries().empty()) {
+    TillKeep::TKDevPanel::addEntry("Test", "An entry", [] {});
+  }
   ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
   auto* panel = dynamic_cast<TKDevPanelWindow*>(ui->getChildByTag(TKDevPanelWindow::kTag));
   ASSERT_NE(panel, nullptr);
   if (!panel->isRunning()) panel->onEnter();  // the test scene does not run
   ASSERT_EQ(TKDevPanelWindow::current(), panel);
+  // The panel in the window's corner farthest from the arrow, wherever an
+  // earlier case left the map (so part of it lies beyond the arrow's reach).
+  // (An earlier case of the program may leave the director without a size:
+  // then the window's own.)
+  CCSize size = CCDirector::sharedDirector()->getWinSize();
+  if (size.width < 1 || size.height < 1) {
+    size = engine2d::CCEGLView::sharedOpenGLView()->getFrameSize();
+  }
+  {
+    const CCSize box = panel->getContentSize();
+    const CCPoint lowLeft(spot.x < size.width / 2 ? size.width - box.width : 0,
+                          spot.y < size.height / 2 ? size.height - box.height : 0);
+    panel->setPosition(panel->getParent()->convertToNodeSpace(lowLeft));
+  }
   // A point of the window beyond the arrow's reach, on the panel and off it.
-  const CCSize size = CCDirector::sharedDirector()->getWinSize();
   CCPoint onPanel(-1, -1);
   CCPoint offPanel(-1, -1);
   for (float y = 2; y < size.height; y += 8) {

@@ -226,9 +226,6 @@ class TutorialPlay : public gamekit::LiveGameTest {
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
 
-  gamekit::FarmServer server;
-  testkit::FramePump pump;
-  engine2d::CCDirector* director = nullptr;
   std::vector<int> seenRows;
 };
 

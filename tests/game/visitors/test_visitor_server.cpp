@@ -10,6 +10,8 @@
 #include "Model/Vip/TKVipFuncData.h"
 #include "Model/Vip/TKVipUserData.h"
 #include "Util/CommUtil.h"
+#include "Util/Net/TKHttpClient.h"
+#include "Util/Net/TKNetController.h"
 #include "Util/OrderUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
@@ -33,6 +35,10 @@ class VisitorServer : public visitortest::VisitorTest, protected gamekit::Server
     engine2d::CCPoolManager::sharedPoolManager()->push();
     readGameConfiguration();
     gamekit::resetGui();
+    // A request an earlier case left waiting (sent when no server answered)
+    // must not reach this case's server and land its reply in this case.
+    TillKeep::TKNetController::purgeShared();
+    TillKeep::TKHttpClient::destroyInstance();
     gamekit::FarmServer::Options options;
     options.control = true;
     ASSERT_TRUE(startServer(options));

@@ -243,8 +243,11 @@ TEST_F(GiveDialog, MixedRowsDrawTheirOwnButtons) {
   EXPECT_FALSE(testkit::near(collectShown, collectNone, 24))
       << "the waiting help's button, drawn on its row only";
   EXPECT_FALSE(testkit::near(sendShown, sendNone, 24)) << "the send mark, not on the sent row";
-  EXPECT_TRUE(testkit::near(pixel(sent, collect), collectNone, 24))
-      << "rows without a waiting help look alike there";
+  // Eve's button is off (help sent) and drawn dimmed; Dan's may be pressed.
+  const testkit::RGBA sentButton = pixel(sent, collect);
+  EXPECT_FALSE(testkit::near(sentButton, collectNone, 24)) << "the sent row's button drawn off";
+  EXPECT_LT(sentButton.r + sentButton.g + sentButton.b, collectNone.r + collectNone.g + collectNone.b)
+      << "an off button is darker than one that can be pressed";
   screenshot("windmill_mixed_rows.png", 1024, 768);
 }
 
