@@ -34,6 +34,7 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -292,6 +293,7 @@ void CCDirector::setViewport() {
 void CCDirector::setGLDefaultValues() {
   // Premultiplied-alpha blending.
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ccQuadBatchFlush();
   glDisable(GL_DEPTH_TEST);
   setProjection(m_eProjection);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -526,6 +528,7 @@ void CCDirector::drawScene() {
     m_pScheduler->update(m_fDeltaTime);
   }
 
+  ccQuadBatchFlush();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (m_pNextScene) {
@@ -536,6 +539,8 @@ void CCDirector::drawScene() {
   if (m_pRunningScene) {
     m_pRunningScene->visit();
   }
+  // The scene's last sprites are drawn before the statistics count the frame.
+  ccQuadBatchFlush();
   if (m_bDisplayStats) {
     showStats();
   }
@@ -543,6 +548,7 @@ void CCDirector::drawScene() {
 
   m_uTotalFrames++;
 
+  ccQuadBatchFlush();
   if (m_pobOpenGLView) {
     m_pobOpenGLView->swapBuffers();
   }

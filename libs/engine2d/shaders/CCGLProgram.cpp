@@ -10,6 +10,7 @@
 #include "platform/CCCommon.h"
 #include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -205,6 +206,7 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   auto found = m_pHashForUniforms.find(location);
   if (found == m_pHashForUniforms.end()) {
     m_pHashForUniforms.emplace(location, std::vector<unsigned char>(begin, begin + bytes));
+    flushQuadBatchBeforeUniform();
     return true;
   }
   std::vector<unsigned char>& stored = found->second;
@@ -213,7 +215,17 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   }
   // A value of another length replaces the stored copy whole.
   stored.assign(begin, begin + bytes);
+  flushQuadBatchBeforeUniform();
   return true;
+}
+
+void CCGLProgram::flushQuadBatchBeforeUniform() {
+  // Quads already waiting were drawn with the old value. Drawing them may
+  // make another program current; the caller's write is meant for this one.
+  if (ccQuadBatchPendingQuads() != 0) {
+    ccQuadBatchFlush();
+    ccGLUseProgram(m_uProgram);
+  }
 }
 
 void CCGLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
@@ -254,9 +266,15 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, GLfloat* matri
 void CCGLProgram::setUniformsForBuiltins() {
   kmMat4 matrixP;
   kmMat4 matrixMV;
-  kmMat4 matrixMVP;
   kmGLGetMatrix(KM_GL_PROJECTION, &matrixP);
   kmGLGetMatrix(KM_GL_MODELVIEW, &matrixMV);
+  setUniformsForBuiltins(matrixP, matrixMV);
+}
+
+void CCGLProgram::setUniformsForBuiltins(const kmMat4& projection, const kmMat4& modelView) {
+  kmMat4 matrixP = projection;
+  kmMat4 matrixMV = modelView;
+  kmMat4 matrixMVP;
   kmMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
 
   setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], matrixP.mat, 1);
