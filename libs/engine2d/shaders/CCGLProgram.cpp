@@ -198,6 +198,20 @@ GLint CCGLProgram::getBuiltinUniformLocation(unsigned int uniform) const {
   return uniform < kCCUniform_MAX ? m_uUniforms[uniform] : -1;
 }
 
+namespace {
+
+// Quads already waiting in the sprite batch were meant to be drawn with a
+// uniform's old value: they are drawn before it changes. Drawing them may
+// make another program current; the caller's write is meant for `program`.
+void flushQuadBatchBeforeUniform(GLuint program) {
+  if (ccQuadBatchPendingQuads() != 0) {
+    ccQuadBatchFlush();
+    ccGLUseProgram(program);
+  }
+}
+
+}  // namespace
+
 bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes) {
   if (location < 0) {
     return false;
@@ -206,7 +220,7 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   auto found = m_pHashForUniforms.find(location);
   if (found == m_pHashForUniforms.end()) {
     m_pHashForUniforms.emplace(location, std::vector<unsigned char>(begin, begin + bytes));
-    flushQuadBatchBeforeUniform();
+    flushQuadBatchBeforeUniform(m_uProgram);
     return true;
   }
   std::vector<unsigned char>& stored = found->second;
@@ -215,17 +229,8 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   }
   // A value of another length replaces the stored copy whole.
   stored.assign(begin, begin + bytes);
-  flushQuadBatchBeforeUniform();
+  flushQuadBatchBeforeUniform(m_uProgram);
   return true;
-}
-
-void CCGLProgram::flushQuadBatchBeforeUniform() {
-  // Quads already waiting were drawn with the old value. Drawing them may
-  // make another program current; the caller's write is meant for this one.
-  if (ccQuadBatchPendingQuads() != 0) {
-    ccQuadBatchFlush();
-    ccGLUseProgram(m_uProgram);
-  }
 }
 
 void CCGLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
@@ -266,15 +271,9 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, GLfloat* matri
 void CCGLProgram::setUniformsForBuiltins() {
   kmMat4 matrixP;
   kmMat4 matrixMV;
+  kmMat4 matrixMVP;
   kmGLGetMatrix(KM_GL_PROJECTION, &matrixP);
   kmGLGetMatrix(KM_GL_MODELVIEW, &matrixMV);
-  setUniformsForBuiltins(matrixP, matrixMV);
-}
-
-void CCGLProgram::setUniformsForBuiltins(const kmMat4& projection, const kmMat4& modelView) {
-  kmMat4 matrixP = projection;
-  kmMat4 matrixMV = modelView;
-  kmMat4 matrixMVP;
   kmMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
 
   setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], matrixP.mat, 1);

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "cocoa/CCObject.h"
-#include "kazmath/mat4.h"
 #include "platform/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -103,9 +102,6 @@ class CCGLProgram : public CCObject {
   /// the time uniforms when the program uses any of them, and CC_Random01
   /// when it uses that. Call after use(), before the draw.
   void setUniformsForBuiltins();
-  /// The same with the given projection and model-view (the sprite batch
-  /// draws its quads, already in projection space, with the identity).
-  void setUniformsForBuiltins(const kmMat4& projection, const kmMat4& modelView);
 
   /// The GL program object (0 before init or after a failure).
   GLuint getProgram() const { return m_uProgram; }
@@ -119,8 +115,6 @@ class CCGLProgram : public CCObject {
   /// Whether `data` (`bytes` long) differs from what `location` last got;
   /// remembers it when it does. False for a negative location.
   bool updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes);
-  /// Draws the pending sprite quads before a uniform value changes.
-  void flushQuadBatchBeforeUniform();
 
   /// Compiles one shader with the precision line and the built-in uniform
   /// declarations in front; false (logged) when it does not compile.

@@ -3,9 +3,7 @@
 // texture bound on each of 16 units, the bound vertex array object and which
 // of the three standard vertex attribute arrays are enabled, and skips every
 // GL call that would not change that state. Drawing code binds these only
-// through the functions below. Each function first draws the sprite quads
-// waiting in the batch (shaders/ccQuadBatch.h): whatever calls it is about to
-// draw or change state. GL thread only.
+// through the functions below. GL thread only.
 
 #include <GLES2/gl2.h>
 

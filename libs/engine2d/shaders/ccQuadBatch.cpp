@@ -1,5 +1,6 @@
 #include "shaders/ccQuadBatch.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,28 @@ void clear(PendingBatch& batch) {
     CCGLProgram* program = batch.program;
     batch.program = nullptr;
     program->release();
+  }
+}
+
+// The program's built-in uniforms for quads already in the projection's
+// space: the model-view is the identity (the batch only takes programs that
+// do not read it alone), so the product is the projection itself. The time
+// uniforms as a single sprite's draw sets them.
+void setBuiltinUniforms(CCGLProgram* program, kmMat4& projection) {
+  program->setUniformLocationWithMatrix4fv(program->getBuiltinUniformLocation(kCCUniformPMatrix),
+                                           projection.mat, 1);
+  program->setUniformLocationWithMatrix4fv(
+      program->getBuiltinUniformLocation(kCCUniformMVPMatrix), projection.mat, 1);
+  if (program->usesTime()) {
+    CCDirector* director = CCDirector::sharedDirector();
+    const float time = static_cast<float>(static_cast<double>(director->getTotalFrames()) *
+                                          director->getAnimationInterval());
+    program->setUniformLocationWith4f(program->getBuiltinUniformLocation(kCCUniformTime),
+                                      time / 10.0f, time, time * 2, time * 4);
+    program->setUniformLocationWith4f(program->getBuiltinUniformLocation(kCCUniformSinTime),
+                                      time / 8.0f, time / 4.0f, time / 2.0f, sinf(time));
+    program->setUniformLocationWith4f(program->getBuiltinUniformLocation(kCCUniformCosTime),
+                                      time / 8.0f, time / 4.0f, time / 2.0f, cosf(time));
   }
 }
 
@@ -106,9 +129,7 @@ void ccQuadBatchFlush() {
   batch.drawing = true;
   CCGLProgram* program = batch.program;
   program->use();
-  kmMat4 identity;
-  kmMat4Identity(&identity);
-  program->setUniformsForBuiltins(batch.projection, identity);
+  setBuiltinUniforms(program, batch.projection);
   ccGLBlendFunc(batch.blend.src, batch.blend.dst);
   ccGLBindTexture2D(batch.texture);
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
