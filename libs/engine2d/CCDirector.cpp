@@ -21,20 +21,20 @@
 #include "platform/CCAccelerometer.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "platform/CCImage.h"
 #include "support/CCNotificationCenter.h"
 #include "support/ccStatsDigits.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
-#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 

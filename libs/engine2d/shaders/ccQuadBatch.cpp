@@ -45,8 +45,8 @@ void clear(PendingBatch& batch) {
 void setBuiltinUniforms(CCGLProgram* program, kmMat4& projection) {
   program->setUniformLocationWithMatrix4fv(program->getBuiltinUniformLocation(kCCUniformPMatrix),
                                            projection.mat, 1);
-  program->setUniformLocationWithMatrix4fv(
-      program->getBuiltinUniformLocation(kCCUniformMVPMatrix), projection.mat, 1);
+  program->setUniformLocationWithMatrix4fv(program->getBuiltinUniformLocation(kCCUniformMVPMatrix),
+                                           projection.mat, 1);
   if (program->usesTime()) {
     CCDirector* director = CCDirector::sharedDirector();
     const float time = static_cast<float>(static_cast<double>(director->getTotalFrames()) *
