@@ -21,13 +21,14 @@
 #include "platform/CCAccelerometer.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "platform/CCImage.h"
 #include "support/CCNotificationCenter.h"
 #include "support/ccStatsDigits.h"
 #include "support/user_default/CCUserDefault.h"
@@ -292,6 +293,7 @@ void CCDirector::setViewport() {
 void CCDirector::setGLDefaultValues() {
   // Premultiplied-alpha blending.
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ccQuadBatchFlush();
   glDisable(GL_DEPTH_TEST);
   setProjection(m_eProjection);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -526,6 +528,7 @@ void CCDirector::drawScene() {
     m_pScheduler->update(m_fDeltaTime);
   }
 
+  ccQuadBatchFlush();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (m_pNextScene) {
@@ -536,6 +539,8 @@ void CCDirector::drawScene() {
   if (m_pRunningScene) {
     m_pRunningScene->visit();
   }
+  // The scene's last sprites are drawn before the statistics count the frame.
+  ccQuadBatchFlush();
   if (m_bDisplayStats) {
     showStats();
   }
@@ -543,6 +548,7 @@ void CCDirector::drawScene() {
 
   m_uTotalFrames++;
 
+  ccQuadBatchFlush();
   if (m_pobOpenGLView) {
     m_pobOpenGLView->swapBuffers();
   }

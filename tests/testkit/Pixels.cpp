@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/linux/CCEGLView.h"
+#include "shaders/ccQuadBatch.h"
 
 namespace testkit {
 
@@ -24,6 +25,8 @@ std::vector<uint8_t> readPixels(int x, int y, int w, int h) {
     return pixels;
   }
   GLint packAlignment = 4;
+  // Sprites drawn since the last state change may still wait in the batch.
+  engine2d::ccQuadBatchFlush();
   glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

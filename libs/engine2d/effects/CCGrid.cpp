@@ -14,6 +14,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "support/ccUtils.h"
 #include "textures/CCTexture2D.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -95,6 +96,7 @@ void CCGridBase::setTextureFlipped(bool bFlipped) {
 
 void CCGridBase::set2DProjection() {
   const CCSize size = CCDirector::sharedDirector()->getWinSizeInPixels();
+  ccQuadBatchFlush();
   glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
   kmGLMatrixMode(KM_GL_PROJECTION);
   kmGLLoadIdentity();

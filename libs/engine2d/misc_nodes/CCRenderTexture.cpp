@@ -11,6 +11,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccUtils.h"
 #include "textures/CCTexture2D.h"
+#include "shaders/ccQuadBatch.h"
 
 #ifndef GL_DEPTH24_STENCIL8_OES
 #define GL_DEPTH24_STENCIL8_OES 0x88F0
@@ -113,6 +114,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
   }
 
   glGenFramebuffers(1, &m_uFBO);
+  ccQuadBatchFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(),
                          0);
@@ -133,6 +135,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
   // Drawing into an incomplete frame buffer would silently draw nothing.
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
+  ccQuadBatchFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     CCLog("render texture: the frame buffer is incomplete (status 0x%x)", status);
@@ -173,6 +176,7 @@ void CCRenderTexture::begin() {
   const CCSize size = director->getWinSizeInPixels();
   const float widthRatio = size.width / texSize.width;
   const float heightRatio = size.height / texSize.height;
+  ccQuadBatchFlush();
   glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
 
   kmMat4 orthoMatrix;
@@ -181,11 +185,13 @@ void CCRenderTexture::begin() {
   kmGLMultMatrix(&orthoMatrix);
 
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
+  ccQuadBatchFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
 
   if (m_pTextureCopy) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            m_pTextureCopy->getName(), 0);
+    ccQuadBatchFlush();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            m_pTexture->getName(), 0);
@@ -216,6 +222,7 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
     glClearStencil(stencilValue);
   }
 
+  ccQuadBatchFlush();
   glClear(flags);
 
   if (flags & GL_COLOR_BUFFER_BIT) {
@@ -230,6 +237,7 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
 }
 
 void CCRenderTexture::end() {
+  ccQuadBatchFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
   CCDirector::sharedDirector()->setViewport();
   kmGLMatrixMode(KM_GL_PROJECTION);

@@ -11,6 +11,7 @@
 #include "cocoa/CCSet.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -132,12 +133,14 @@ const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const {
 void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate) { m_pDelegate = pDelegate; }
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
+  ccQuadBatchFlush();
   glViewport(toGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
              toGLint(y * m_fScaleY + m_obViewPortRect.origin.y), toGLint(w * m_fScaleX),
              toGLint(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
+  ccQuadBatchFlush();
   glScissor(toGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
             toGLint(y * m_fScaleY + m_obViewPortRect.origin.y), toGLint(w * m_fScaleX),
             toGLint(h * m_fScaleY));

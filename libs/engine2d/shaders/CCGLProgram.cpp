@@ -10,6 +10,7 @@
 #include "platform/CCCommon.h"
 #include "shaders/ccGLFunctionTable.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -197,6 +198,20 @@ GLint CCGLProgram::getBuiltinUniformLocation(unsigned int uniform) const {
   return uniform < kCCUniform_MAX ? m_uUniforms[uniform] : -1;
 }
 
+namespace {
+
+// Quads already waiting in the sprite batch were meant to be drawn with a
+// uniform's old value: they are drawn before it changes. Drawing them may
+// make another program current; the caller's write is meant for `program`.
+void flushQuadBatchBeforeUniform(GLuint program) {
+  if (ccQuadBatchPendingQuads() != 0) {
+    ccQuadBatchFlush();
+    ccGLUseProgram(program);
+  }
+}
+
+}  // namespace
+
 bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes) {
   if (location < 0) {
     return false;
@@ -205,6 +220,7 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   auto found = m_pHashForUniforms.find(location);
   if (found == m_pHashForUniforms.end()) {
     m_pHashForUniforms.emplace(location, std::vector<unsigned char>(begin, begin + bytes));
+    flushQuadBatchBeforeUniform(m_uProgram);
     return true;
   }
   std::vector<unsigned char>& stored = found->second;
@@ -213,6 +229,7 @@ bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
   }
   // A value of another length replaces the stored copy whole.
   stored.assign(begin, begin + bytes);
+  flushQuadBatchBeforeUniform(m_uProgram);
   return true;
 }
 

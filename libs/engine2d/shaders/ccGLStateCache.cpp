@@ -7,6 +7,7 @@
 #include "kazmath/GL/matrix.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLFunctionTable.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -61,12 +62,15 @@ unsigned int s_uContextGeneration = 0;
 unsigned int ccGLContextGeneration() { return s_uContextGeneration; }
 
 void ccGLContextWillEnd() {
+  ccQuadBatchFlush();
   CCShaderCache::purgeSharedShaderCache();
   ccGLInvalidateStateCache();
   ++s_uContextGeneration;
 }
 
 void ccGLInvalidateStateCache() {
+  // Quads still waiting were meant for the state being forgotten.
+  ccQuadBatchFlush();
   kmGLFreeAll();
   s_uCurrentShaderProgram = kUnknown;
   s_eBlendingSource = kUnknown;
@@ -81,6 +85,7 @@ void ccGLInvalidateStateCache() {
 }
 
 void ccGLUseProgram(GLuint program) {
+  ccQuadBatchFlush();
   if (static_cast<int64_t>(program) != s_uCurrentShaderProgram) {
     s_uCurrentShaderProgram = program;
     ccGLFunctions().useProgram(program);
@@ -88,6 +93,7 @@ void ccGLUseProgram(GLuint program) {
 }
 
 void ccGLDeleteProgram(GLuint program) {
+  ccQuadBatchFlush();
   if (static_cast<int64_t>(program) == s_uCurrentShaderProgram) {
     s_uCurrentShaderProgram = kUnknown;
   }
@@ -95,6 +101,7 @@ void ccGLDeleteProgram(GLuint program) {
 }
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+  ccQuadBatchFlush();
   if (static_cast<int64_t>(sfactor) != s_eBlendingSource ||
       static_cast<int64_t>(dfactor) != s_eBlendingDest) {
     s_eBlendingSource = sfactor;
@@ -106,6 +113,7 @@ void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
 void ccSetProjectionMatrixDirty() {}
 
 void ccGLEnableVertexAttribs(unsigned int flags) {
+  ccQuadBatchFlush();
   ccGLBindVAO(0);
   setAttribArray(&s_bVertexAttribPosition, (flags & kCCVertexAttribFlag_Position) != 0,
                  kCCVertexAttrib_Position);
@@ -118,6 +126,7 @@ void ccGLEnableVertexAttribs(unsigned int flags) {
 void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
 
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
+  ccQuadBatchFlush();
   ccGLFunctionTable& gl = ccGLFunctions();
   if (textureUnit >= kCCMaxActiveTexture) {
     gl.activeTexture(GL_TEXTURE0 + textureUnit);
@@ -132,6 +141,7 @@ void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
 }
 
 void ccGLDeleteTexture(GLuint textureId) {
+  ccQuadBatchFlush();
   // GL unbinds a deleted texture from every unit it was bound to, so no unit
   // may keep it cached: a new texture that gets the same name must still be
   // bound.
@@ -144,15 +154,20 @@ void ccGLDeleteTexture(GLuint textureId) {
 }
 
 void ccGLBindVAO(GLuint vaoId) {
+  ccQuadBatchFlush();
   if (s_uVAO != static_cast<int64_t>(vaoId)) {
     s_uVAO = vaoId;
     ccGLFunctions().bindVertexArrayOES(vaoId);
   }
 }
 
-void ccGLEnable(ccGLServerState flags) { CC_UNUSED_PARAM(flags); }
+void ccGLEnable(ccGLServerState flags) {
+  CC_UNUSED_PARAM(flags);
+  ccQuadBatchFlush();
+}
 
 void ccGLVertexAttribPointersV3F_C4B_T2F(const void* base) {
+  ccQuadBatchFlush();
   const GLsizei stride = sizeof(ccV3F_C4B_T2F);
   // As integers, so that a null base (a buffer offset) is never offset as a
   // pointer.

@@ -11,6 +11,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
@@ -682,13 +683,20 @@ void CCSprite::draw() {
   if (m_pobBatchNode) {
     return;  // the batch node draws the quad
   }
+  const GLuint texture = m_pobTexture ? m_pobTexture->getName() : 0;
+  // Consecutive sprites of one texture, program and blend function share a
+  // draw call: the quad waits in the batch, placed on the CPU.
+  if (ccQuadBatchAccepts(m_pShaderProgram) &&
+      ccQuadBatchAppend(m_pShaderProgram, texture, m_sBlendFunc, m_sQuad)) {
+    return;
+  }
   ccGLEnable(m_eGLServerState);
   if (m_pShaderProgram) {
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
   }
   ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
-  ccGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
+  ccGLBindTexture2D(texture);
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
 
   ccGLVertexAttribPointersV3F_C4B_T2F(&m_sQuad);

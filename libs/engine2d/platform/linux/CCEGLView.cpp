@@ -13,6 +13,7 @@
 #include "platform/CCCommon.h"
 #include "shaders/ccGLStateCache.h"
 #include "text_input_node/CCIMEDispatcher.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
 
@@ -137,6 +138,7 @@ bool CCEGLView::openSurface(int width, int height) {
   SDL_GL_GetDrawableSize(m_pWindow, &drawableWidth, &drawableHeight);
   CCEGLViewProtocol::setFrameSize(static_cast<float>(drawableWidth),
                                   static_cast<float>(drawableHeight));
+  ccQuadBatchFlush();
   glViewport(0, 0, drawableWidth, drawableHeight);
   return true;
 }
@@ -174,6 +176,7 @@ void CCEGLView::end() {
 bool CCEGLView::isOpenGLReady() { return m_pWindow != nullptr && m_pContext != nullptr; }
 
 void CCEGLView::swapBuffers() {
+  ccQuadBatchFlush();
   if (isOpenGLReady()) {
     SDL_GL_SwapWindow(m_pWindow);
   }
@@ -257,6 +260,7 @@ void CCEGLView::windowWasResized() {
   const CCSize design = getDesignResolutionSize();
   const ResolutionPolicy policy = getResolutionPolicy();
   CCEGLViewProtocol::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+  ccQuadBatchFlush();
   glViewport(0, 0, w, h);
   if (policy != kResolutionUnKnown && design.width > 0 && design.height > 0) {
     setDesignResolutionSize(design.width, design.height, policy);

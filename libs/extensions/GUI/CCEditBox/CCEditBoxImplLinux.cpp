@@ -10,6 +10,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
 #include "support/ccUTF8.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_EXT_BEGIN
 
@@ -51,6 +52,7 @@ class ClipNode : public CCNode {
       const float yy = std::min(frame.getMaxY(), parent.getMaxY());
       view->setScissorInPoints(x, y, std::max(0.0f, xx - x), std::max(0.0f, yy - y));
     } else {
+      ccQuadBatchFlush();
       glEnable(GL_SCISSOR_TEST);
       view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
     }
@@ -59,6 +61,7 @@ class ClipNode : public CCNode {
       view->setScissorInPoints(parent.origin.x, parent.origin.y, parent.size.width,
                                parent.size.height);
     } else {
+      ccQuadBatchFlush();
       glDisable(GL_SCISSOR_TEST);
     }
   }

@@ -16,6 +16,7 @@
 #include "support/CCPointExtension.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "shaders/ccQuadBatch.h"
 
 NS_CC_EXT_BEGIN
 
@@ -439,6 +440,7 @@ void CCScrollView::beforeDraw() {
       view->setScissorInPoints(frame.getMinX(), frame.getMinY(), 0, 0);
     }
   } else {
+    ccQuadBatchFlush();
     glEnable(GL_SCISSOR_TEST);
     view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
   }
@@ -456,6 +458,7 @@ void CCScrollView::afterDraw() {
     view->setScissorInPoints(m_tParentScissorRect.origin.x, m_tParentScissorRect.origin.y,
                              m_tParentScissorRect.size.width, m_tParentScissorRect.size.height);
   } else {
+    ccQuadBatchFlush();
     glDisable(GL_SCISSOR_TEST);
   }
 }
