@@ -63,6 +63,27 @@ class BuyTest(PlacementCase):
         self.assertEqual(int(after["points"]), int(login["points"]) - 8)
         self.assertEqual(after["coin"], login["coin"])
 
+    def test_a_cash_item_on_sale_takes_the_sale_price(self):
+        # The sale list prices the arch at 3 instead of its 8; an entry below
+        # 1 is no sale.
+        for sale, paid in (("3", 3), ("0", 8)):
+            with self.subTest(sale=sale):
+                self.edit(login={"points": "20"}, loadgame={"saleItems": {str(ROSE_ARCH): sale}})
+                reply = self.buy(ROSE_ARCH, 0, 0 if sale == "3" else 3)
+                self.assertEqual(reply["status"], 1, reply)
+                after, _ = self.stored()
+                self.assertEqual(int(after["points"]), 20 - paid)
+                self.assertEqual(reply["data"]["points"], after["points"])
+
+    def test_a_sale_price_within_reach_is_sold_a_full_price_out_of_reach_refused(self):
+        self.edit(login={"points": "5"}, loadgame={"saleItems": {str(ROSE_ARCH): "4"}})
+        self.assertEqual(self.buy(ROSE_ARCH, 0, 0)["status"], 1)
+        self.edit(login={"points": "5"}, loadgame={"saleItems": {}})
+        reply = self.buy(ROSE_ARCH, 0, 3)
+        self.assertEqual(reply["status"], 0, reply)
+        self.assertEqual(reply["errorCode"], placement.CODE_NO_CASH)
+        self.assertEqual(self.stored()[0]["points"], "5")
+
     def test_refusals_change_nothing(self):
         cases = [
             ("locked", dict(itemid=GNOME), placement.CODE_LOCKED),

@@ -13,7 +13,7 @@ from .shop import draw_special_tree, special_trees
 from .decorations import cleared
 from .mine import MINE, MINE_X, MINE_Y
 from .wishwell import WELL, WELL_X, WELL_Y
-from ..farm import add_to_package, next_dataid, package_count, to_int as _int
+from ..farm import add_to_package, next_dataid, package_count, sale_price, to_int as _int
 
 CODE_NO_ROW = 9421         # not a building the shop sells
 CODE_LOCKED = 9422         # above the player's level
@@ -223,12 +223,16 @@ def materials(row):
     return pairs
 
 
-def _price(player, row):
-    """(coins, cash, materials) one more copy costs."""
+def _price(player, row, on_sale=True):
+    """(coins, cash, materials) one more copy costs. A cash price is the
+    sale price while the player's sale list holds the item (not for the
+    offers that give a special tree: they keep their own price)."""
     mats = materials(row)
     if mats:
         return 0, 0, mats
-    return coin_price(player, row), max(0, row.int("cash_cost", 0)), []
+    cash = max(0, row.int("cash_cost", 0))
+    sale = sale_price(player, row.id) if on_sale else None
+    return coin_price(player, row), cash if sale is None else sale, []
 
 
 @command("building/Buy", params={
@@ -295,7 +299,7 @@ class BuildingBuy(Command):
             raise Refuse(CODE_LOCKED, "the object is locked")
         if train.is_train(row):
             train.check_repair(player, params["iso_x"], params["iso_y"])
-        coins, cash, mats = _price(player, sold)
+        coins, cash, mats = _price(player, sold, on_sale=offer is None)
         if _int(player["login"].get("coin")) < coins:
             raise Refuse(CODE_NO_COINS, "not enough coins")
         if _int(player["login"].get("points")) < cash:
@@ -336,7 +340,7 @@ class BuildingBuy(Command):
             return {"dataid": str(entry["dataid"]), "place_time": str(entry.get("place_time", now)),
                     "coin": login.get("coin", "0"), "points": login.get("points", "0")}
         offer = self._offer(params, rules, row)
-        coins, cash, mats = _price(player, row if offer is None else offer)
+        coins, cash, mats = _price(player, row if offer is None else offer, on_sale=offer is None)
         if row.id in ARCHES:
             coins, cash, mats = 0, max(0, row.int("cash_cost", 0)), []
         login["coin"] = str(_int(login.get("coin")) - coins)

@@ -142,6 +142,7 @@
 #include "View/Dlg/giftCardReward/giftCardRewardDlg.h"
 #include "View/Dlg/rechargeActive/TKRechargeActiveDlg.h"
 #include "View/Dlg/takePhoto/TKTakePhotoLayer.h"
+#include "network/HttpClient.h"
 
 namespace {
 
@@ -344,9 +345,16 @@ class DialogLeaks : public dlgtest::DlgTest,
   // Lets what an opening or closing started run out: the open effect and
   // the backdrop's fade, the commands sent and their answers, the queued
   // notifications (which hold what they name) and the autorelease pool.
+  // Requests outside the game's command queue (statistics, portraits) are
+  // waited for too: a request is an object until its answer is handed
+  // out, so one answered during the count would read as a dialog's fault.
   void settle() {
     pump.step(20, 1.0 / 60);
-    gamekit::pumpUntil([] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); });
+    gamekit::pumpUntil([] {
+      return TillKeep::TKNetController::shared()->requestQueueIsEmpty() &&
+             TillKeep::TKHttpClient::getInstance()->getRequestQueueSize() == 0 &&
+             engine2d::extension::CCHttpClient::getInstance()->getOutstandingRequestCount() == 0;
+    });
     drainQueue();
     pump.step(2, 1.0 / 60);
   }

@@ -80,17 +80,31 @@ TierCommand::Credit TierCommand::credit(std::string* item, int count, int sign,
   return kPackage;
 }
 
-void TierCommand::claim(const std::string& kind, const std::string& threshold,
-                        const std::string& rewardItem, int rewardCount, Credit how,
-                        FBInviteActivityLayer* page) {
+TierCommand* TierCommand::make(const std::string& rewardItem, int rewardCount, Credit how,
+                               FBInviteActivityLayer* page) {
   auto* pending = new TierCommand();
   pending->autorelease();
-  pending->m_threshold = threshold;
   pending->m_rewardItem = rewardItem;
   pending->m_rewardCount = rewardCount;
   pending->m_how = how;
   CC_SAFE_RETAIN(page);
   pending->m_page = page;
+  return pending;
+}
+
+void TierCommand::send(TKNetCommand* command) {
+  command->setSuccessCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TierCommand::onPaid), nullptr));
+  command->setFailCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TierCommand::onRefused), nullptr));
+  command->doSend();
+}
+
+void TierCommand::claim(const std::string& kind, const std::string& threshold,
+                        const std::string& rewardItem, int rewardCount, Credit how,
+                        FBInviteActivityLayer* page) {
+  TierCommand* pending = make(rewardItem, rewardCount, how, page);
+  pending->m_threshold = threshold;
   TKNetCommand* command = TKNetCommand::create();
   if (kind == "fbInvite") {
     command->setCommand("other/FacebookFeedActivity");
@@ -105,25 +119,15 @@ void TierCommand::claim(const std::string& kind, const std::string& threshold,
     params->setObject(CCString::create(threshold), "key");
     command->add("activityParams", params);
   }
-  command->setSuccessCallback(
-      CCCallFuncO::create(pending, callfuncO_selector(TierCommand::onPaid), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(pending, callfuncO_selector(TierCommand::onRefused), nullptr));
-  command->doSend();
+  pending->send(command);
 }
 
 void TierCommand::contribute(int count, int eventItem, const std::string& rewardItem,
                              int rewardCount, Credit how, FBInviteActivityLayer* page) {
-  auto* pending = new TierCommand();
-  pending->autorelease();
+  TierCommand* pending = make(rewardItem, rewardCount, how, page);
   pending->m_contribution = true;
   pending->m_count = count;
   pending->m_eventItem = eventItem;
-  pending->m_rewardItem = rewardItem;
-  pending->m_rewardCount = rewardCount;
-  pending->m_how = how;
-  CC_SAFE_RETAIN(page);
-  pending->m_page = page;
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("other/ActivityBase");
   command->add("activitykey", "ContributeActivity");
@@ -131,11 +135,7 @@ void TierCommand::contribute(int count, int eventItem, const std::string& reward
   CCDictionary* params = CCDictionary::create();
   params->setObject(CCString::create(std::to_string(count)), "num");
   command->add("activityParams", params);
-  command->setSuccessCallback(
-      CCCallFuncO::create(pending, callfuncO_selector(TierCommand::onPaid), nullptr));
-  command->setFailCallback(
-      CCCallFuncO::create(pending, callfuncO_selector(TierCommand::onRefused), nullptr));
-  command->doSend();
+  pending->send(command);
 }
 
 TierCommand::~TierCommand() { CC_SAFE_RELEASE(m_page); }

@@ -15,6 +15,7 @@
 namespace TillKeep {
 
 class FBInviteActivityLayer;
+class TKNetCommand;
 
 class TierCommand : public engine2d::CCObject {
  public:
@@ -46,6 +47,12 @@ class TierCommand : public engine2d::CCObject {
 
  private:
   TierCommand() = default;
+  /// A pending command (autoreleased; the network callbacks keep it) that
+  /// undoes `rewardCount` x `rewardItem` credited as `how` when refused.
+  static TierCommand* make(const std::string& rewardItem, int rewardCount, Credit how,
+                           FBInviteActivityLayer* page);
+  /// Sends `command` with this as its answer's handler.
+  void send(TKNetCommand* command);
   void uncredit();
 
   bool m_contribution = false;
