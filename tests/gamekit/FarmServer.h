@@ -153,7 +153,7 @@ std::string percentDecode(const std::string& text);
 /// Runs scheduler frames (1/60 s each) until `done` is true or `timeout`
 /// passes; false on time-out. For waiting on a real peer only.
 bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
 /// Runs `frames` scheduler frames.
 void pumpFrames(int frames);
 

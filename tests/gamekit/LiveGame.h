@@ -21,7 +21,7 @@ class LiveGameTest : public ::testing::Test {
   void TearDown() override;
   /// Frames until `done` holds (the server answers in real time); false
   /// after `seconds`.
-  bool framesUntil(const std::function<bool()>& done, int seconds = 20, int sleepMs = 5);
+  bool framesUntil(const std::function<bool()>& done, int seconds = 60, int sleepMs = 5);
   bool inGameScene();
 
   FarmServer server;

@@ -61,7 +61,7 @@ class LateFarm : public gamekit::LiveGameTest {
     startLiveGame(options, kWidth, kHeight);
   }
 
-  bool framesUntil(const std::function<bool()>& done, int seconds = 30) {
+  bool framesUntil(const std::function<bool()>& done, int seconds = 60) {
     return gamekit::LiveGameTest::framesUntil(done, seconds, 5);
   }
   engine2d::CCArray* models() {

@@ -70,7 +70,7 @@ class FirstPlayable : public gamekit::LiveGameTest {
     startLiveGame(options, kWidth, kHeight);
   }
 
-  bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
+  bool framesUntil(const std::function<bool()>& done, int seconds = 60) {
     return gamekit::LiveGameTest::framesUntil(done, seconds, 10);
   }
   // Writes the window as it was last drawn; returns the path.

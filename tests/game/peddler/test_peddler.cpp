@@ -336,7 +336,11 @@ TEST_F(Peddler, RefusingRestsHimAndTheTickWakesHimAfterTwoHours) {
   EXPECT_NE(lastBodyWith("doNochoose"), "");
   // A second refusal later asks for no second reminder.
   EXPECT_TRUE(peddlers()->getIsTicking());
-  clock->advance(7198);
+  // Two seconds short of the two hours' end the record holds (the server's
+  // answer may have set its own time: the test's clock stands still while a
+  // loaded machine's real one runs on).
+  const int restEnds = record()->valueForKey("perUseTime")->intValue() + 7200;
+  clock->advance(restEnds - now() - 2);
   run(1.0f);
   EXPECT_EQ(peddlers()->getState(), "IS_COOL");
   run(1.0f);

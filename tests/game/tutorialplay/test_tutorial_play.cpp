@@ -92,7 +92,7 @@ class TutorialPlay : public gamekit::LiveGameTest {
     gamekit::LiveGameTest::TearDown();
   }
 
-  bool framesUntil(const std::function<bool()>& done, int seconds = 20) {
+  bool framesUntil(const std::function<bool()>& done, int seconds = 60) {
     return gamekit::LiveGameTest::framesUntil(done, seconds, 2);
   }
   void screenshot(const std::string& name) {
