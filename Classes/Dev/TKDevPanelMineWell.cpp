@@ -10,7 +10,9 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
+#include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
+#include "Util/Conf/TKLevelDefault.h"
 #include "engine2d.h"
 
 namespace TillKeep {
@@ -19,13 +21,26 @@ namespace {
 
 const char* const kMine = "Mine";
 
+constexpr int kMineLevel = 24;
+
 TKPlayer* me() { return TKGameObjectManager::shared()->getActivePlayer(); }
+
+// The experience at which `level` begins: where the level below ends. More
+// would make the game level the farm up again at once.
+int experienceAtStartOf(int level) {
+  for (TKLevelDefault* row : TKModelRows::levelRows()) {
+    if (TKModelRows::idOf(row) == level - 1) return std::max(0, TKModelRows::getLevelupexp(row));
+  }
+  return 0;
+}
 
 void raiseFarm() {
   TKPlayer* player = me();
   if (player == nullptr || player->gameuid == 0) return;
   const std::string body = "{\"gameuid\":" + std::to_string(player->gameuid) +
-                           ",\"login\":{\"level\":\"24\",\"exp\":\"11600\",\"coin\":\"" +
+                           ",\"login\":{\"level\":\"" + std::to_string(kMineLevel) +
+                           "\",\"exp\":\"" + std::to_string(experienceAtStartOf(kMineLevel)) +
+                           "\",\"coin\":\"" +
                            std::to_string(std::max(player->coin, 8000)) + "\",\"points\":\"" +
                            std::to_string(std::max(player->points, 200)) + "\"}}";
   // The player's own record changed: log in again so that the HUD and the

@@ -72,22 +72,28 @@ TEST_F(DevPanelMineWell, OpenedByItsTapsDugAndCollected) {
 }
 
 // Raising the farm changes the player's own record on the server: the
-// player (and so the HUD) takes the new experience and coins without a
-// restart.
+// player (and so the HUD) takes the new level, experience and coins without a
+// restart, and stays at the mine's level (the experience is where level 24
+// begins; the level-24 row ends at 11520, so more would level up at once).
 TEST_F(DevPanelMineWell, RaisingTheFarmTakesTheServersNewLevel) {
   ASSERT_TRUE(start());
-  ASSERT_NE(player()->exp, 11600);
+  ASSERT_NE(player()->level, 24);
   // The game controller hears the game's notifications as on the game scene.
   TillKeep::TKGameController* controller = TillKeep::TKGameController::shared();
   controller->registerForNotify();
   ASSERT_TRUE(TKDevPanel::run("Mine", "Raise the farm to level 24 with coins and cash"));
   const bool taken = gamekit::pumpUntil([&] {
     TillKeep::TKPlayer* p = player();
-    return p != nullptr && p->exp == 11600 && p->coin >= 8000;
+    return p != nullptr && p->level == 24 && p->coin >= 8000;
   });
+  gamekit::pumpFrames(30);
   engine2d::extension::CCSafeNotificationCenter::sharedNotificationCenter()->removeAllObservers(
       controller);
-  EXPECT_TRUE(taken);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(player()->level, 24);
+  EXPECT_GE(player()->exp, 10303);  // level 23 ends there
+  EXPECT_LT(player()->exp, 11520);
+  EXPECT_EQ(commandsSeen("user/LevelUp"), 0);
 }
 
 }  // namespace
