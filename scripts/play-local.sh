@@ -11,8 +11,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 PORT_FILE=$(mktemp)
 rm -f "$PORT_FILE"
-# --control: the developer panel places objects through the loopback control
-# requests until the shop can buy them. --newbie-tutorial: a device id the
+# --control: the developer panel's tools (a second player, letters, levels,
+# events, a monkey, mushroom trees) go through the loopback control requests. --newbie-tutorial: a device id the
 # server has not seen gets the tutorial's farm and starts the newbie tutorial.
 python3 "$ROOT/server/farmserver.py" --data-dir "$DATA_DIR" --port 0 --port-file "$PORT_FILE" --control \
   --newbie-tutorial \

@@ -1,11 +1,12 @@
 #pragma once
-// The developer panel: until the shop, storage and order dialogs exist, a
-// key in the game window (F2) opens a list of actions that call the game
-// controller's entry points directly (buy, place, move, rotate, store, ...),
-// so that those features can be played by hand. Headless runs never open it
-// unless a test does. It goes when the shop lands.
+// The developer panel: a key in the game window (F2) opens a list of
+// actions for what a player cannot reach in the game yet, and for the
+// developer's own tools on the local game server (a befriended second
+// player, test letters and levels, an event started now, a monkey let in).
+// An action goes once the game has its own way to it (a HUD button, a
+// building's tap, a dialog). Headless runs never open it unless a test does.
 //
-// Features add their actions from one function each, listed in
+// Areas add their actions from one function each, listed in
 // TKDevPanelEntries.cpp; an action runs on the game thread.
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace TillKeep {
 class TKDevPanel {
  public:
   struct Entry {
-    std::string group;   // e.g. "Buy", "Trees"
+    std::string group;   // e.g. "Friends", "Fishponds"
     std::string label;   // what the panel's row shows
     std::function<void()> action;
   };

@@ -1,21 +1,16 @@
-// Developer panel actions for the monkey thief: the local game server lets a
-// monkey come to the farm (its control request, which the local play script
-// allows) and the farm is loaded again; the monkey is then driven off,
-// caught or collected as its tap menu's tools and a tap would.
+// Developer panel action for the monkey thief: a monkey comes by itself at
+// most once a game day; this lets one come now on the local game server (its
+// control request, which the local play script allows) and loads the farm
+// again. The monkey is then driven off, caught or collected through its tap
+// menu.
 
 #include <string>
 
-#include "Controller/CursorController.h"
 #include "Controller/TKGameObjectManager.h"
-#include "Controller/TKMonkeyManager.h"
 #include "Dev/TKDevControl.h"
 #include "Dev/TKDevPanel.h"
 #include "Model/TKPlayer.h"
-#include "View/Dlg/ClickTips/GameTool.h"
-#include "View/Iso/TKIsoMonkey.h"
-#include "View/Widget/TKMonkeyNode.h"
 #include "engine2d.h"
-
 
 namespace TillKeep {
 
@@ -31,30 +26,10 @@ void bringMonkey() {
                  "no monkey came (a built workshop and the local server?)");
 }
 
-// The monkey board's tool of `kind` dropped over the monkey.
-void useTool(int kind) {
-  TKIsoMonkey* monkey = TKMonkeyManager::shared()->getMonkey();
-  if (monkey == nullptr) return;
-  GameTool* tool = GameTool::create();
-  tool->kind = kind;
-  tool->target = monkey;
-  CursorController::shared()->setCurrentTool(tool);
-  monkey->onFingerOver();
-  CursorController::shared()->setCurrentTool(nullptr);
-}
-
 }  // namespace
 
 void addDevPanelMonkeyEntries() {
   TKDevPanel::addEntry(kGroup, "Let a monkey come to a workshop", [] { bringMonkey(); });
-  TKDevPanel::addEntry(kGroup, "Drive the monkey off (2 energy)",
-                       [] { useTool(TKIsoMonkey::kHandTool); });
-  TKDevPanel::addEntry(kGroup, "Catch the monkey with a net",
-                       [] { useTool(TKIsoMonkey::kNetTool); });
-  TKDevPanel::addEntry(kGroup, "Collect the caged monkey's reward", [] {
-    TKIsoMonkey* monkey = TKMonkeyManager::shared()->getMonkey();
-    if (monkey != nullptr && monkey->getState() == TKMonkeyNode::INCAGE) monkey->onClick();
-  });
 }
 
 }  // namespace TillKeep

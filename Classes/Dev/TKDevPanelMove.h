@@ -1,6 +1,6 @@
 #pragma once
-// The developer panel's entry points for buying, placing, moving, turning and
-// storing map objects (also used by tests and tools that play these by hand).
+// Buying and selecting map objects without the shop, for tests and tools that
+// place objects by hand.
 
 #include "Util/Map/GridPoint.h"
 
@@ -8,8 +8,6 @@ namespace TillKeep {
 
 class TKIsoEntity;
 
-/// Adds the panel's "Buy", "Move" and "Visit" actions.
-void addDevPanelMoveEntries();
 /// A new view (model bound, not placed) of a building row; null for an
 /// unknown item.
 TKIsoEntity* devPanelMakeView(int itemId);
@@ -19,14 +17,5 @@ bool devPanelBuy(int itemId, GridPoint* at);
 /// The selected object while it is on the stage, or null.
 TKIsoEntity* devPanelSelected();
 void devPanelSelect(TKIsoEntity* entity);
-/// Selects the next map object of the building layer.
-bool devPanelSelectNext();
-/// Moves the selection by whole cells when the spot is free and reports
-/// the move; false when it is not.
-bool devPanelMoveBy(int dx, int dy);
-/// Turns the selection and reports it.
-bool devPanelRotate();
-/// Puts the selected decoration into storage.
-bool devPanelStore();
 
 }  // namespace TillKeep

@@ -1,7 +1,7 @@
-// Developer panel actions for fruit trees, pastures and mushroom trees. Until
-// the shop can buy them, an action puts the object on the farm of the local
-// game server (its control request, which the local play script allows) and
-// reloads the farm. Animals come from the shop, dragged into their pasture.
+// Developer panel actions for the event mushroom trees: the game server grows
+// none by itself yet, so an action puts one on the farm of the local game
+// server (its control request, which the local play script allows) and
+// reloads the farm. Fruit trees and pastures come from the shop.
 
 #include <string>
 
@@ -34,20 +34,6 @@ void place(const std::string& list, const std::string& fields) {
 }  // namespace
 
 void addDevPanelTreesEntries() {
-  TKDevPanel::addEntry("Trees", "Plant a ripe apple tree", [] {
-    place("buildings", "\"itemid\":\"270001\",\"plant_time\":\"now-4000\",\"harvest_cnt\":\"5\"");
-  });
-  TKDevPanel::addEntry("Trees", "Plant a withered apple tree", [] {
-    place("buildings", "\"itemid\":\"270001\",\"plant_time\":\"now-100\",\"harvest_cnt\":\"9\"");
-  });
-  TKDevPanel::addEntry("Trees", "Plant a tree a friend revived", [] {
-    place("buildings",
-          "\"itemid\":\"270002\",\"plant_time\":\"now-100\",\"harvest_cnt\":\"9\","
-          "\"helped_state\":\"2\",\"helped_uid\":\"1\"");
-  });
-  TKDevPanel::addEntry("Pastures", "Build a cow pasture with two cows", [] {
-    place("pasture", "\"itemid\":\"250001\",\"feed_info\":\"10001:0,10001:0\"");
-  });
   TKDevPanel::addEntry("Event trees", "Grow a mushroom tree", [] {
     place("activityGarbages", "\"dataid\":\"501\",\"helped_state\":\"0\"");
   });

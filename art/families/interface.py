@@ -167,6 +167,36 @@ def shoo_hand(ctx, w, h):
         ctx.stroke()
 
 
+def turn_arrows(ctx, w, h):
+    # the lifted object's turn button: two arrows chasing each other round
+    badge(ctx, w / 2, h * 0.46, w * 0.36, P.GO_GREEN)
+    cx, cy, r = w / 2, h * 0.46, w * 0.2
+    for start in (0.3, math.pi + 0.3):
+        ctx.new_path()
+        ctx.arc(cx, cy, r, start, start + 2.2)
+        colour(ctx, "#FFFFFF"); ctx.set_line_width(w * 0.07); ctx.stroke()
+        end = start + 2.2
+        tip = (cx + r * math.cos(end), cy + r * math.sin(end))
+        along = (-math.sin(end), math.cos(end))
+        out = (math.cos(end), math.sin(end))
+        s = w * 0.1
+        poly(ctx, [(tip[0] + along[0] * s * 1.2, tip[1] + along[1] * s * 1.2),
+                   (tip[0] + out[0] * s, tip[1] + out[1] * s),
+                   (tip[0] - out[0] * s, tip[1] - out[1] * s)])
+        colour(ctx, "#FFFFFF"); ctx.fill()
+
+
+def store_box(ctx, w, h):
+    # the decoration's put-back button: a crate with an arrow going into it
+    rounded_rect(ctx, w * 0.2, h * 0.48, w * 0.6, h * 0.34, 4)
+    fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
+    ctx.move_to(w * 0.2, h * 0.6); ctx.line_to(w * 0.8, h * 0.6)
+    colour(ctx, P.WOOD[2]); ctx.set_line_width(2); ctx.stroke()
+    poly(ctx, [(w * 0.42, h * 0.1), (w * 0.58, h * 0.1), (w * 0.58, h * 0.3), (w * 0.68, h * 0.3),
+               (w * 0.5, h * 0.5), (w * 0.32, h * 0.3), (w * 0.42, h * 0.3)])
+    fill_stroke(ctx, P.GO_GREEN[0], P.GO_GREEN[2], 2)
+
+
 def tool(draw):
     def d(ctx, w, h):
         shadow_ellipse(ctx, w / 2, h * 0.88, w * 0.3, h * 0.07)
@@ -411,6 +441,8 @@ def build(db):
     C("220001_harvest.png", 64, 64, tool(sickle))
     C("thief_Harvest.png", 64, 64, tool(hand))
     C("catchHand.png", 64, 64, tool(shoo_hand))  # the monkey board: drive the monkey off
+    C("refreshBtn.png", 64, 64, tool(turn_arrows))  # a lifted object's turn button
+    C("dec_recover.png", 64, 64, tool(store_box))  # a decoration back into storage
     C("210001_harvest.png", 64, 64, tool(lambda c, w, h: basket(c, w, h, P.TOMATO)))
     C("210001_relive.png", 64, 64, tool(can))
     C("210001_relive_spe.png", 64, 64, tool(lambda c, w, h: can(c, w, h, P.COIN)))

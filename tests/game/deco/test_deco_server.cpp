@@ -9,6 +9,7 @@
 #include "Controller/TKGameController.h"
 #include "DecoServerEnv.h"
 #include "Dev/TKDevPanel.h"
+#include "Model/TKGarbages.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Iso/TKIsoExpandArch.h"
@@ -205,17 +206,18 @@ TEST_F(DecoServer, AnArchTheServerRefusesLocksAgainAndPaysBack) {
   EXPECT_EQ(1, commandsSeen("building/Buy"));
 }
 
-TEST_F(DecoServer, TheDeveloperPanelClearsAnObstacleAndLeavesTheBarnsAndPatchesToTheirDialogs) {
+TEST_F(DecoServerTools, AnObstacleOnTheStageIsClearedByItsToolNotThePanel) {
   ASSERT_TRUE(login());
   TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
   TillKeep::TKIsoGarbage* tree = TillKeep::TKIsoGarbage::create();
   tree->initData(garbage(101));
   stage->getBuildingLayer()->addChild(tree);
-  EXPECT_TRUE(TillKeep::TKDevPanel::run("Decorations", "Clear an obstacle with its tool"));
+  dragTool(tree, tree->getGarbageModel()->getInputId());
   EXPECT_TRUE(tree->getIsDestroying());
-  // The storage and the land are bought through their dialogs only.
-  for (const char* gone :
-       {"Upgrade the seed barn", "Upgrade the material barn", "Unlock the next land patch"}) {
+  // The obstacle is cleared with its tool, the storage and the land are
+  // bought through their dialogs: none of them is on the panel.
+  for (const char* gone : {"Clear an obstacle with its tool", "Upgrade the seed barn",
+                           "Upgrade the material barn", "Unlock the next land patch"}) {
     EXPECT_FALSE(TillKeep::TKDevPanel::run("Decorations", gone)) << gone;
   }
   ASSERT_TRUE(

@@ -8,6 +8,8 @@
 #include "Dev/TKDevPanel.h"
 #include "game/fish/FishTestEnv.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "game/workshop/WorkshopServerEnv.h"
 #include "gamekit/TwoCommands.h"
 
@@ -209,20 +211,23 @@ TEST_F(FishServerTest, TwoCalmDownsTheSecondRefused) {
   EXPECT_TRUE(gamekit::screenMatchesServer(two));
 }
 
-TEST_F(FishServerTest, PlayedFromTheDeveloperPanel) {
+// A catch through the tap menu's bait, the rest ended at the progress bar's
+// price; the developer panel then stocks the pond again and asks to open
+// the locked one (the panel keeps these two until the game has its own way).
+TEST_F(FishServerTest, CatchCalmStockAndUnlock) {
   using TillKeep::TKDevPanel;
   ASSERT_TRUE(login());
   TKIsoFishpond* pond = placeOwnPonds();
   ASSERT_NE(pond, nullptr);
-  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Cast the bait"));
-  EXPECT_TRUE(pond->getBaitCast());
-  fishtest::run(2.2f);
-  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Land the hooked fish"));
+  ASSERT_NE(catchOne(pond), nullptr);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
   ASSERT_TRUE(gamekit::pumpUntil(
       [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
   const int cash = player()->points;
-  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Calm a resting pond down"));
+  TillKeep::TKBuildingDefault* row = pond->getModel()->buildingRow;
+  ASSERT_NE(row, nullptr);
+  pond->speedUpProducing(TillKeep::ProgressBar::speedUpPrice(row->speed_cash, pond->getLeftTime(),
+                                                             pond->getTotalTime()));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 2; }));
   gamekit::pumpFrames(30);
   EXPECT_LT(player()->points, cash);
@@ -237,6 +242,10 @@ TEST_F(FishServerTest, PlayedFromTheDeveloperPanel) {
   TKIsoFishpond* locked = fishtest::pondOnStage(280012);
   ASSERT_NE(locked, nullptr);
   EXPECT_TRUE(locked->getModel()->getIslock());
+  // What the tap menu plays has left the panel.
+  for (const char* gone : {"Cast the bait", "Land the hooked fish", "Calm a resting pond down"}) {
+    EXPECT_FALSE(TKDevPanel::run("Fishponds", gone)) << gone;
+  }
 }
 
 }  // namespace

@@ -439,7 +439,10 @@ TEST_F(Monkey, RewardsByType) {
   }
 }
 
-TEST_F(Monkey, DeveloperPanelLetsOneComeAndCatchesAndCollectsIt) {
+// The panel lets a monkey come now (the developer's tool: one comes by
+// itself at most once a game day); it is then caught with the tap menu's
+// net and its cage tapped, as a player would.
+TEST_F(Monkey, DeveloperPanelLetsOneComeThenTheTapMenuCatchesIt) {
   ASSERT_TRUE(start(false));
   EXPECT_EQ(monkey(), nullptr);
   const size_t seen = server.captured().size();
@@ -451,13 +454,18 @@ TEST_F(Monkey, DeveloperPanelLetsOneComeAndCatchesAndCollectsIt) {
   ASSERT_NE(monkey(), nullptr);
   EXPECT_TRUE(milled());
   ASSERT_TRUE(untilIdle());
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Monkey", "Catch the monkey with a net"));
+  drag(TKIsoMonkey::kNetTool);
   EXPECT_EQ(state(), TKMonkeyNode::CATCH);
   ASSERT_TRUE(until([&] { return monkey()->getArrestReward() != nullptr; }));
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Monkey", "Collect the caged monkey's reward"));
+  monkey()->onClick();
   EXPECT_EQ(state(), TKMonkeyNode::DISAPPEAR);
   ASSERT_TRUE(until([&] { return monkey() == nullptr; }));
   EXPECT_EQ(commandsSeen("MonkeyCommand"), 1);
+  // What the tap menu plays has left the panel.
+  for (const char* gone : {"Drive the monkey off (2 energy)", "Catch the monkey with a net",
+                           "Collect the caged monkey's reward"}) {
+    EXPECT_FALSE(TillKeep::TKDevPanel::run("Monkey", gone)) << gone;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Played as a person would, through the developer panel's window against the
-// local game server: buy a crop plot, move it, turn it; a refused purchase
-// and a failed move leave the farm as the server has it; visit a neighbour
-// and come home. Screenshots of each step go to the test output folder.
+// Played as a person would against the local game server: buy a crop plot,
+// hold it and drag it, turn it while it is lifted; a refused purchase and a
+// failed move leave the farm as the server has it; visit a friend from the
+// friend list and come home with Escape. The developer panel offers none of
+// these. Screenshots of each step go to the test output folder.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 #include <vector>
 
 #include "Controller/TKGameController.h"
+#include "Controller/TKInputController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Dev/TKDevPanel.h"
 #include "Dev/TKDevPanelMove.h"
 #include "Dev/TKDevPanelWindow.h"
 #include "Ext/TKViewport.h"
 #include "Model/TKEntity.h"
+#include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "MoveTestEnv.h"
 #include "Util/Conf/TKBuildingDefault.h"
@@ -67,15 +70,19 @@ class PlayMove : public ServerMoveTest {
     TillKeep::devPanelSelect(nullptr);
     ServerMoveTest::TearDown();
   }
-  // Opens the panel and presses the row of that text, paging as needed.
-  bool press(const std::string& text) {
-    if (TKDevPanelWindow::current() == nullptr && !TKDevPanelWindow::toggle(ui)) return false;
-    TKDevPanelWindow* window = TKDevPanelWindow::current();
-    for (int page = 0; page < 20; ++page) {
-      if (window->pressRow(text)) return true;
-      if (!window->pressRow(">  next page")) return false;
+  // Lifts `entity` as a held finger does, drags it by whole cells and lets
+  // go (a tap elsewhere); `turn` presses the lifted object's turn button
+  // first.
+  bool dragBy(TillKeep::TKIsoEntity* entity, int dx, int dy, bool turn = false) {
+    if (!stage->liftForMove(entity)) return false;
+    if (turn) {
+      entity->rotate();
+      controller()->doRotateCmd(entity);
     }
-    return false;
+    TillKeep::TKEntity* model = entity->getModel();
+    entity->setPosition(TillKeep::TKMap::gridToOpengl(model->isoX + dx, model->isoY + dy));
+    stage->forceStopMoveEntity();
+    return true;
   }
   std::string shot(const std::string& tag) {
     frames(3);
@@ -92,12 +99,14 @@ class PlayMove : public ServerMoveTest {
 TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   TillKeep::TKDevPanel::clear();
   shot("farm");
-  // The window lists the groups; the shop, not the panel, sells objects.
+  // The window lists the groups; the shop, not the panel, sells objects, and
+  // moving, turning and visiting are played on the farm and the friend list.
   ASSERT_TRUE(TKDevPanelWindow::toggle(ui));
   const auto rows = TKDevPanelWindow::current()->rowTexts();
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(std::find(rows.begin(), rows.end(), "[Buy decoration]"), rows.end());
-  EXPECT_EQ(std::find(rows.begin(), rows.end(), "[Buy]"), rows.end());
+  for (const char* gone : {"[Buy decoration]", "[Buy]", "[Move]", "[Visit]"}) {
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), gone), rows.end()) << gone;
+  }
   shot("panel");
   TKDevPanelWindow::toggle();
   EXPECT_EQ(TKDevPanelWindow::current(), nullptr);
@@ -119,15 +128,15 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
 
   // Move it one cell and turn it: the server follows.
   const int x = plot->getModel()->isoX;
-  ASSERT_TRUE(press("Move one cell right"));
+  ASSERT_TRUE(dragBy(plot, 1, 0));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_x") == std::to_string(x + 1); }));
-  ASSERT_TRUE(press("Rotate"));
+  ASSERT_TRUE(dragBy(plot, 0, 0, true));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "direction") == "1"; }));
   shot("moved-turned");
 
   // A move the server never gets (the connection fails) comes back.
   ASSERT_TRUE(server.setFaults(R"([{"kind":"5xx","count":1,"command":"building/Move"}])"));
-  ASSERT_TRUE(press("Move one cell up"));
+  ASSERT_TRUE(dragBy(plot, 0, 1));
   EXPECT_EQ(plot->getModel()->isoY, std::stoi(serverEntry(5, "iso_y")) + 1);
   ASSERT_TRUE(gamekit::pumpUntil(
       [&] { return std::to_string(plot->getModel()->isoY) == serverEntry(5, "iso_y"); }));
@@ -147,14 +156,20 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   gamekit::resetPopupManager();
   shot("purchase-refused");
 
-  // Visit the next friend (the first press loads the list), then go home.
-  ASSERT_TRUE(press("Visit the next friend"));
+  // The friend list loads; its first friend's cell visits; Escape on the
+  // friend's farm goes home.
+  controller()->doLoadFriendData(true);
   ASSERT_TRUE(gamekit::pumpUntil([] { return controller()->getIsFriendListLoaded(); }));
-  ASSERT_TRUE(press("Visit the next friend"));
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  ASSERT_NE(session->gameFriendList, nullptr);
+  ASSERT_GT(session->gameFriendList->count(), 0u);
+  auto* friendly = dynamic_cast<TillKeep::TKPlayer*>(session->gameFriendList->objectAtIndex(0));
+  ASSERT_NE(friendly, nullptr);
+  controller()->visitNeighbor(friendly->gameuid, friendly->uid, false);
   ASSERT_TRUE(gamekit::pumpUntil([] { return controller()->isVisitFriendHome(); }));
   EXPECT_FALSE(controller()->isLoadingWorld());
   gamekit::featureCalls().clear();
-  ASSERT_TRUE(press("Go home"));
+  TillKeep::TKInputController::shared()->keyBackClicked();
   const auto calls = gamekit::featureCalls().calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "TKGameController::loadWorld(1,0)"), calls.end());
   plot->release();

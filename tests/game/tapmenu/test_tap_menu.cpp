@@ -17,6 +17,7 @@
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
+#include "Ext/TKTextureController.h"
 #include "Model/TKEntity.h"
 #include "Model/TKFarm.h"
 #include "Model/TKGameSession.h"
@@ -314,6 +315,18 @@ TEST_F(TapMenu, IconsByKind) {
   // Nothing for an empty id or type.
   EXPECT_EQ(nullptr, m->_menuDragIconMake("", "farmland", 1, 0, false, false));
   EXPECT_EQ(nullptr, m->_menuDragIconMake("100001", "", 1, 0, false, false));
+}
+
+// The lifted object's turn button and a decoration's put-back button (the
+// only ways to turn and store an object) show their pictures from the tap
+// menu's sheet; a name the sheets lack would draw an empty button.
+TEST_F(TapMenu, TheTurnAndPutBackButtonsHaveTheirPictures) {
+  for (const char* name : {"refreshBtn", "dec_recover"}) {
+    const std::string file = std::string(name) + ".png";
+    EXPECT_NE(nullptr, TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet(
+                           file.c_str()))
+        << file;
+  }
 }
 
 TEST_F(TapMenu, TheLastPlainButtonIsBare) {

@@ -634,20 +634,26 @@ TEST_F(Train, ARefusedGiveUpKeepsTheTrainAndAsksAgainAMinuteLater) {
   EXPECT_FALSE(train->isAway());
 }
 
-TEST_F(Train, PlayedFromTheDeveloperPanel) {
+// The train is repaired and finished through its own taps; the developer
+// panel has no train actions left.
+TEST_F(Train, RepairedAndFinishedByTapsNotThePanel) {
   using TillKeep::TKDevPanel;
   ASSERT_TRUE(start());
   TKIsoTrain* train = locked();
-  ASSERT_TRUE(TKDevPanel::run("Train", "Repair the train"));
+  train->onClick();
+  ASSERT_TRUE(gamekit::pressConfirmOk());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return train->getModel()->dataId > 0; }));
   EXPECT_EQ(player()->coin, 0);
   ASSERT_TRUE(advance(61));
   train->onGameTick();
-  ASSERT_TRUE(TKDevPanel::run("Train", "Finish the train"));
+  train->onClick();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return train->getSkinName().empty(); }));
-  // Leaving and coming back belong to the order dialog and the countdown.
-  EXPECT_FALSE(TKDevPanel::run("Train", "Send the train away"));
-  EXPECT_FALSE(TKDevPanel::run("Train", "Bring the train back"));
+  // Repairing and finishing are the taps'; leaving and coming back belong to
+  // the order dialog and the countdown.
+  for (const char* gone : {"Repair the train", "Finish the train", "Send the train away",
+                           "Bring the train back"}) {
+    EXPECT_FALSE(TKDevPanel::run("Train", gone)) << gone;
+  }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
-// The developer panel's tree, pasture and event-tree actions: placing on the
-// local game server's farm.
+// The developer panel's event-tree actions: placing a mushroom tree on the
+// local game server's farm (the server grows none by itself yet). Fruit trees
+// and pastures come from the shop and are no panel actions.
 
 #include <gtest/gtest.h>
 
 #include "Dev/TKDevPanel.h"
-#include "Model/TKFruit.h"
 #include "TreesTestEnv.h"
 
 namespace {
 
 class DevPanelTrees : public treestest::ServerTest {};
 
-TEST_F(DevPanelTrees, PlantsATreeOnTheServersFarm) {
+TEST_F(DevPanelTrees, GrowsAMushroomTreeOnTheServersFarm) {
   ASSERT_TRUE(login());
-  ASSERT_TRUE(TillKeep::TKDevPanel::run("Trees", "Plant a ripe apple tree"));
+  // Event trees show from level 16.
+  ASSERT_TRUE(server.setPlayer(gameuid(), "{\"level\":16}"));
+  ASSERT_TRUE(login());
+  ASSERT_EQ(0u, treestest::player()->activityGarbageList->count());
+  ASSERT_TRUE(TillKeep::TKDevPanel::run("Event trees", "Grow a mushroom tree"));
   ASSERT_TRUE(gamekit::pumpUntil([&] {
     for (const auto& r : server.captured())
       if (r.target == "/control/place") return true;
@@ -23,12 +27,7 @@ TEST_F(DevPanelTrees, PlantsATreeOnTheServersFarm) {
   // right after: a login shortly later finds it.
   auto treesAfterLogin = [&] {
     if (!login()) return -1;
-    int trees = 0;
-    engine2d::CCArray* list = treestest::player()->entityList;
-    for (unsigned int i = 0; i < list->count(); ++i) {
-      trees += dynamic_cast<TillKeep::TKFruit*>(list->objectAtIndex(i)) != nullptr ? 1 : 0;
-    }
-    return trees;
+    return static_cast<int>(treestest::player()->activityGarbageList->count());
   };
   int trees = treesAfterLogin();
   for (int attempt = 0; attempt < 20 && trees == 0; ++attempt) {
@@ -36,6 +35,12 @@ TEST_F(DevPanelTrees, PlantsATreeOnTheServersFarm) {
     trees = treesAfterLogin();
   }
   EXPECT_EQ(1, trees);
+  // Fruit trees and pastures are bought in the shop.
+  for (const char* gone : {"Plant a ripe apple tree", "Plant a withered apple tree",
+                           "Plant a tree a friend revived"}) {
+    EXPECT_FALSE(TillKeep::TKDevPanel::run("Trees", gone)) << gone;
+  }
+  EXPECT_FALSE(TillKeep::TKDevPanel::run("Pastures", "Build a cow pasture with two cows"));
 }
 
 }  // namespace

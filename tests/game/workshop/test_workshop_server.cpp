@@ -12,6 +12,8 @@
 #include "Dev/TKDevPanel.h"
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKItemDefault.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Iso/TKIsoWorkshop.h"
@@ -185,14 +187,19 @@ TEST_F(WorkshopServer, RefusedCommandsRollBackOnScreen) {
   EXPECT_EQ(cane + 3, session()->getItemCountInPackageById(kSugarcane));
 }
 
-TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
+// Played as a player does, one request a second: the tap menu's product
+// dropped three times, the progress bar's speed-up at its price, taps that
+// harvest; the developer panel has no workshop actions left.
+TEST_F(WorkshopServer, PlayedByTheTapMenuTheBarAndTaps) {
   using TillKeep::TKDevPanel;
   ASSERT_TRUE(start());
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(TKDevPanel::run("Workshops", "Queue a product"));
-    ASSERT_TRUE(advance(1));  // one request a second, as a player would
+    dropSugar();
+    ASSERT_TRUE(advance(1));
     ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopAdd") == i + 1; }));
   }
+  TillKeep::CursorController::shared()->setCurrentTool(nullptr);
+  view->setIsOverMyContent(false);
   gamekit::pumpFrames(20);
   ASSERT_EQ(3u, producing().size());
   // no merchant's buff ran: the adds carry none (not even -1)
@@ -200,13 +207,18 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
     EXPECT_EQ(std::string::npos, request.body.find("useBuff")) << request.body;
   }
   const int cash = player()->points;
-  ASSERT_TRUE(TKDevPanel::run("Workshops", "Speed up the product being made"));
+  ASSERT_TRUE(view->isWorking());
+  auto* row = dynamic_cast<TillKeep::TKItemDefault*>(view->getCurProduct());
+  ASSERT_NE(row, nullptr);
+  view->speedUpProducing(TillKeep::ProgressBar::speedUpPrice(row->speed_cash, view->getLeftTime(),
+                                                             view->getTotalTime()));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopSpeedUp") == 1; }));
   gamekit::pumpFrames(20);
   EXPECT_EQ(1u, ripe().size());
   EXPECT_LT(player()->points, cash);
   const int sugar = session()->getItemCountInPackageById(kSugar);
-  ASSERT_TRUE(TKDevPanel::run("Workshops", "Harvest a ripe product"));
+  view->getModel()->setState();
+  view->onClick();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopHarvest") == 1; }));
   gamekit::pumpFrames(20);
   EXPECT_EQ(sugar + 1, session()->getItemCountInPackageById(kSugar));
@@ -217,13 +229,16 @@ TEST_F(WorkshopServer, PlayedFromTheDeveloperPanel) {
   ASSERT_TRUE(advance(130));
   for (int i = 0; i < 3; ++i) view->onGameTick();
   ASSERT_FALSE(ripe().empty());
-  ASSERT_TRUE(TKDevPanel::run("Workshops", "Harvest a ripe product"));
+  view->getModel()->setState();
+  view->onClick();
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/WorkshopHarvest") == 2; }));
   EXPECT_NE(std::string::npos, server.captured().back().body.find("\"useBuff\":3"));
   session()->merchantBuffId = -1;
-  // nothing to finish building here: the mill is built
-  EXPECT_TRUE(TKDevPanel::run("Workshops", "Finish building a workshop"));
   EXPECT_EQ(1, view->getModel()->level);
+  for (const char* gone : {"Queue a product", "Speed up the product being made",
+                           "Harvest a ripe product", "Finish building a workshop"}) {
+    EXPECT_FALSE(TKDevPanel::run("Workshops", gone)) << gone;
+  }
 }
 
 // Two commands on the sugar mill before either is answered, one failing:
