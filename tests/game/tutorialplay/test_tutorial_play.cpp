@@ -21,6 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Controller/PetManger.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNewTutorialManager.h"
@@ -47,9 +48,13 @@
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoNewAnimal.h"
 #include "Model/TKEntity.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Dlg/PetChoose/TKPetChooseItem.h"
+#include "View/Dlg/PetChoose/TKPetChoosePanel.h"
+#include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Scene/TKGameScene.h"
 #include "View/Scene/TKLoadingScene.h"
@@ -214,6 +219,14 @@ class TutorialPlay : public gamekit::LiveGameTest {
       const CCPoint p = arrowTarget(a);
       std::printf("  arrow at grid %d,%d window %.0f,%.0f\n", a->getGridX(), a->getGridY(), p.x, p.y);
     }
+    engine2d::CCArray* pets = TillKeep::PetManger::shared()->getAnimalList();
+    for (unsigned i = 0; pets != nullptr && i < pets->count(); ++i) {
+      auto* pet = dynamic_cast<TillKeep::TKIsoNewAnimal*>(pets->objectAtIndex(i));
+      if (pet == nullptr || pet->getModel() == nullptr) continue;
+      std::printf("  zoo animal %p grid %d,%d%s\n", static_cast<void*>(pet), pet->getModel()->isoX,
+                  pet->getModel()->isoY,
+                  pet == TillKeep::PetManger::shared()->getTApet() ? " (the tutorial's)" : "");
+    }
     screenshot("tutorial_play_stuck_" + std::to_string(r));
   }
   // Logs a new device in and waits for the tutorial's first step.
@@ -223,6 +236,29 @@ class TutorialPlay : public gamekit::LiveGameTest {
   void playUntil(int stopRow);
   // Plays what row `r` asks for; false when the test does not know how.
   bool play(int r);
+  // Plays a row that waits for what its trigger names.
+  bool playWait(int r);
+  // The first shown node under `root` of type T, or null.
+  template <typename T>
+  static T* find(CCNode* root) {
+    if (root == nullptr || !root->isVisible()) return nullptr;
+    if (auto* hit = dynamic_cast<T*>(root)) return hit;
+    engine2d::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+      if (T* hit = find<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) return hit;
+    }
+    return nullptr;
+  }
+  // The pointer (tag 101) a dialog shows under `root`, or null.
+  static CCNode* dialogPointer(CCNode* root) {
+    if (root == nullptr || !root->isVisible()) return nullptr;
+    if (root->getTag() == 101 && dynamic_cast<engine2d::CCSprite*>(root) != nullptr) return root;
+    engine2d::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+      if (CCNode* hit = dialogPointer(static_cast<CCNode*>(children->objectAtIndex(i)))) return hit;
+    }
+    return nullptr;
+  }
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
 
@@ -255,6 +291,7 @@ bool TutorialPlay::play(int r) {
     tap(centreOf(TillKeep::TKShowAniDlgLayer::shared()->getCloseBtn()));
     return true;
   }
+  if (name == "justWait") return playWait(r);
   if (name == "showArrow") {
     // The tap menu already open on what the arrow pointed at: its blinking
     // tool goes onto that object.
@@ -280,7 +317,20 @@ bool TutorialPlay::play(int r) {
       return still >= 10;
     }, 5);
     if (arrow() == nullptr) return false;
-    const CCPoint target = pointedAt(arrow());
+    CCPoint target = pointedAt(arrow());
+    if (triggerOf(r) == "clickMateIcon") {
+      // The young wait in the mate house the pair stands in.
+      screenshot("tutorial_play_" + std::to_string(r) + "_mate_house");
+      TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+      engine2d::CCArray* houses = stage->getEntitiesByItemId(200034);
+      if (houses == nullptr || houses->count() == 0) return false;
+      auto* house = static_cast<TillKeep::TKIsoEntity*>(houses->objectAtIndex(0));
+      const TillKeep::TKEntity* m = house->getModel();
+      const CCPoint at = stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(
+          m->isoX + m->buildingRow->gridWidth / 2, m->isoY + m->buildingRow->gridHeight / 2));
+      std::printf("  arrow's spot %.0f,%.0f, mate house %.0f,%.0f\n", target.x, target.y, at.x, at.y);
+      target = at;
+    }
     tap(target);
     // A tap menu opened on the target: its blinking tool is dragged onto it.
     if (!framesUntil([&] {
@@ -291,6 +341,62 @@ bool TutorialPlay::play(int r) {
     }
     if (rowDone(r)) return true;
     return dragBlinkingTool(target);
+  }
+  return false;
+}
+
+bool TutorialPlay::playWait(int r) {
+  const std::string trigger = triggerOf(r);
+  auto* breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
+  if (trigger == "dragPigFin") {
+    // The dialog asks for an animal dragged out of its list.
+    TillKeep::TKPetChooseItem* item = nullptr;
+    if (!framesUntil([&] {
+          breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
+          item = breeding != nullptr
+                     ? find<TillKeep::TKPetChooseItem>(breeding->member("m_itemLayer"))
+                     : nullptr;
+          return item != nullptr;
+        }, 5)) {
+      std::printf("  no animal in the breeding list\n");
+      return false;
+    }
+    pump.step(60);  // the list slides in
+    const CCPoint from = item->getParent()->convertToWorldSpace(
+        item->getPosition() + CCPoint(65, 65));
+    drag(from, from + CCPoint(200, 0));
+    return true;
+  }
+  if (trigger == "chooseTwo" && breeding != nullptr) {
+    // The dialog's pointer stands on the twin button.
+    CCNode* pointer = dialogPointer(breeding->member("m_chooseTwinLayer"));
+    if (pointer == nullptr) return false;
+    tap(centreOf(breeding->member("m_chooseTwoButton")));
+    return true;
+  }
+  if (trigger == "ZooMate" && breeding != nullptr) {
+    tap(centreOf(breeding->member("m_oklabel")));
+    return true;
+  }
+  if (trigger == "getLittlePig") {
+    // The young's boxes spin until each is opened by a tap; then the gain
+    // button takes them.
+    TillKeep::TKPetMateResultPanel* result = nullptr;
+    if (!framesUntil([&] {
+          result = dynamic_cast<TillKeep::TKPetMateResultPanel*>(gamekit::currentPopup());
+          return result != nullptr;
+        }, 5)) {
+      return false;
+    }
+    pump.step(60);
+    for (int box : {1, 2}) {
+      if (shown(result->getLid(box))) tap(centreOf(result->getLid(box)));
+      pump.step(10);
+    }
+    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 3)) return false;
+    screenshot("tutorial_play_22_young");
+    tap(centreOf(result->getOkLabel()));
+    return true;
   }
   return false;
 }
