@@ -52,6 +52,7 @@
 #include "Model/TKEntity.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
 #include "View/Dlg/PetChoose/TKPetChooseItem.h"
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
@@ -213,6 +214,8 @@ class TutorialPlay : public gamekit::LiveGameTest {
     if (menu != nullptr) {
       for (const std::string& t : menu->getToolIds()) std::printf(" %s", t.c_str());
     }
+    std::printf(" state '%s' level %d exp %d", machine()->getStateArr()[r].c_str(), player()->level,
+                player()->exp);
     std::printf(" blinking '%s' ClickTips '%s'\n", blinking().c_str(),
                 TillKeep::TKTAConfig::shared()->getActionState("ClickTips").c_str());
     if (TillKeep::TKTAShowArrow* a = arrow()) {
@@ -227,6 +230,17 @@ class TutorialPlay : public gamekit::LiveGameTest {
                   pet->getModel()->isoY,
                   pet == TillKeep::PetManger::shared()->getTApet() ? " (the tutorial's)" : "");
     }
+    std::printf("  harvests sent %d\n", commandsSeen("building/FarmlandHarvest"));
+    if (engine2d::CCArray* plots =
+            TKGameController::shared()->getIsoStage()->getEntitiesByItemId(220001)) {
+      for (unsigned i = 0; i < plots->count(); ++i) {
+        auto* plot = static_cast<TillKeep::TKIsoEntity*>(plots->objectAtIndex(i));
+        const CCPoint at = plot->getParent()->convertToWorldSpace(plot->getPosition());
+        std::printf("  plot %d,%d state %d at %.0f,%.0f\n", plot->getModel()->isoX,
+                    plot->getModel()->isoY, static_cast<int>(plot->getModel()->getBuildState()),
+                    at.x, at.y);
+      }
+    }
     screenshot("tutorial_play_stuck_" + std::to_string(r));
   }
   // Logs a new device in and waits for the tutorial's first step.
@@ -236,6 +250,16 @@ class TutorialPlay : public gamekit::LiveGameTest {
   void playUntil(int stopRow);
   // Plays what row `r` asks for; false when the test does not know how.
   bool play(int r);
+  // Closes a level-up dialog on the screen by its button; false when none.
+  bool closeLevelUp() {
+    auto* dialog = dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup());
+    if (dialog == nullptr) return false;
+    std::printf("  level %d reached: its dialog is closed\n", dialog->getLevel());
+    pump.step(90);  // the dialog takes taps once its stars have shown
+    tap(centreOf(dialog->getOkBtn()));
+    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 3);
+    return true;
+  }
   // Plays a row that waits for what its trigger names.
   bool playWait(int r);
   // The first shown node under `root` of type T, or null.
@@ -413,7 +437,33 @@ bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
     auto* button = static_cast<CCNode*>(
         menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(i)));
     std::printf("  drag tool %s onto the target\n", tools[i].c_str());
-    drag(centreOf(button), target);
+    // The tool passes over the target and then over every other object of
+    // its kind (a sickle over the whole field).
+    std::vector<CCPoint> path{target};
+    TillKeep::TKIsoEntity* on = menu->getEntity();
+    TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    engine2d::CCArray* same = on != nullptr && on->getModel() != nullptr
+                                  ? stage->getEntitiesByItemId(on->getModel()->itemId)
+                                  : nullptr;
+    const unsigned kinds = same != nullptr ? same->count() : 0;
+    for (unsigned k = 0; k < 2 * kinds; ++k) {  // twice: a pass may slip past one
+      auto* other = static_cast<TillKeep::TKIsoEntity*>(same->objectAtIndex(k % kinds));
+      if (other->getModel() == nullptr) continue;
+      const TillKeep::TKEntity* m = other->getModel();
+      const int w = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridWidth) : 1;
+      const int h = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridHeight) : 1;
+      path.push_back(stage->convertToWorldSpace(
+          TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2)));
+    }
+    const CCPoint from = centreOf(button);
+    touch(testkit::TouchPhase::kBegin, from);
+    CCPoint at = from;
+    for (const CCPoint& next : path) {
+      for (int j = 1; j <= 4; ++j) touch(testkit::TouchPhase::kMove, at + (next - at) * (j / 4.0f));
+      pump.step(2);
+      at = next;
+    }
+    touch(testkit::TouchPhase::kEnd, at);
     return true;
   }
   std::printf("  blinking tool %s not on the menu\n", blinking().c_str());
@@ -435,6 +485,7 @@ void TutorialPlay::startGame() {
 
 void TutorialPlay::playUntil(int stopRow) {
   int last = -1;
+  int replays = 0;
   for (int guard = 0; guard < 2000 && session()->useGuide1 != 0; ++guard) {
     // Frames until the machine waits on a row that needs the player.
     framesUntil([&] { return row() != last || !rowDone(row()); }, 5);
@@ -446,6 +497,9 @@ void TutorialPlay::playUntil(int stopRow) {
     if (r >= stopRow) return;
     const std::string action = actionOf(r);
     const std::string name = action.substr(0, action.find(':'));
+    // A level reached on the way: its dialog is closed by its button, as a
+    // player closes it, whatever the step.
+    if (closeLevelUp()) continue;
     if (std::string(TillKeep::totuMapArr_new[r][6]) == "auto" || name == "panMap" ||
         name == "waitTime") {
       pump.step();
@@ -461,6 +515,13 @@ void TutorialPlay::playUntil(int stopRow) {
     if (!played) dump(r);
     ASSERT_TRUE(played) << "row " << r << " " << action;
     const bool done = framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0; }, 10);
+    // A level reached half-way (the first harvests): the dialog is closed
+    // and the step played on.
+    if (!done && replays < 2 &&
+        dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr) {
+      ++replays;
+      continue;
+    }
     if (!done) dump(r);
     ASSERT_TRUE(done) << "row " << r << " " << action << " not done after its tap";
   }
@@ -514,8 +575,10 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   screenshot("tutorial_play_15_breeding");
 }
 
-// The whole tutorial. Stops today at the breeding dialog (the drop of a
-// partner, "dragPigFin"): the test does not play that dialog yet.
+// The whole tutorial. Plays today through the breeding dialog, the mate
+// house, the field's harvest (with the level-2 dialog on the way) and its
+// planting; it stops at the first purchase in the shop ("Buy220007"), which
+// the test does not play yet.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
