@@ -7,6 +7,9 @@
 // script order, the server credits what the tutorial gives, and a touch
 // outside what the step points at is refused. A screenshot of each
 // milestone goes to the test output directory ("tutorial_play_<row>.png").
+// Each case plays in a process of its own (the game's singletons carry a
+// played tutorial over to the next case).
+// ctest-shards: 3
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "NewTutorial/TKNewbieNpc.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "NewTutorial/TKTutorialClickFilter.h"
 #include "Tutorial/Action/TKTAShowArrow.h"
@@ -78,20 +82,22 @@ using TillKeep::TKNewTutorialManager;
 
 namespace {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 
 std::string actionOf(int row) { return TillKeep::totuMapArr_new[row][0]; }
 std::string triggerOf(int row) { return TillKeep::totuMapArr_new[row][1]; }
 
 class TutorialPlay : public gamekit::LiveGameTest {
  protected:
+  // The window's size.
+  int winW = 1136;
+  int winH = 640;
+
   void SetUp() override {
     TKNewTutorialManager::shared()->stop();
     gamekit::FarmServer::Options options;
     options.control = true;
     options.newbieTutorial = true;
-    startLiveGame(options, kWidth, kHeight);
+    startLiveGame(options, winW, winH);
   }
   void TearDown() override {
     TKNewTutorialManager::shared()->stop();
@@ -105,8 +111,8 @@ class TutorialPlay : public gamekit::LiveGameTest {
     pump.step();
     std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
     const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(testkit::writePng(path, kWidth, kHeight,
-                                  testkit::readPixels(0, 0, kWidth, kHeight)));
+    EXPECT_TRUE(testkit::writePng(path, winW, winH,
+                                  testkit::readPixels(0, 0, winW, winH)));
   }
   int commandsSeen(const std::string& name) {
     int n = 0;
@@ -121,7 +127,7 @@ class TutorialPlay : public gamekit::LiveGameTest {
 
   void touch(testkit::TouchPhase phase, const CCPoint& at) {
     testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
-                       static_cast<float>(kHeight));
+                       static_cast<float>(winH));
     pump.step();
   }
   void tap(const CCPoint& at) {
@@ -260,6 +266,62 @@ class TutorialPlay : public gamekit::LiveGameTest {
     framesUntil([&] { return gamekit::currentPopup() != dialog; }, 3);
     return true;
   }
+  // The window rectangle of a node's box.
+  static engine2d::CCRect windowRect(CCNode* n) {
+    const engine2d::CCRect box = n->boundingBox();
+    const CCPoint a = n->getParent()->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+    const CCPoint b = n->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    return engine2d::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+  }
+  // The shown pictures, texts and buttons of the HUD's counters, portrait
+  // and corner buttons, by the group they belong to.
+  std::vector<std::pair<std::string, engine2d::CCRect>> hudRects() {
+    std::vector<std::pair<std::string, engine2d::CCRect>> out;
+    std::function<void(const std::string&, CCNode*)> walk = [&](const std::string& name,
+                                                                 CCNode* n) {
+      if (n == nullptr || !n->isVisible()) return;
+      if ((dynamic_cast<engine2d::CCSprite*>(n) != nullptr ||
+           dynamic_cast<engine2d::CCLabelTTF*>(n) != nullptr) &&
+          n->boundingBox().size.width > 0) {
+        out.emplace_back(name, windowRect(n));
+      }
+      engine2d::CCArray* children = n->getChildren();
+      for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        walk(name, static_cast<CCNode*>(children->objectAtIndex(i)));
+      }
+    };
+    for (const char* name : {"levelBarLayer", "energyBarLayer", "coinBarLayer", "pointBarLayer",
+                             "levelTxt", "expBtn", "headImgbtn", "m_myPortrait", "shopBtn",
+                             "friendBtn", "addCoinBtn", "addPointBtn", "energyAddBtn"}) {
+      CCNode* member = TillKeep::Gui::shared()->getMember(name);
+      if (shown(member)) walk(name, member);
+    }
+    return out;
+  }
+  // The guide girl's tip, when shown, is clear of the HUD and inside the
+  // window (at its full size: it may be growing in).
+  void expectTipClear(const std::string& when) {
+    TillKeep::TKNewbieNpc* girl = TillKeep::TKNewbieNpc::onMap();
+    CCNode* tip = girl != nullptr ? girl->getTipNode() : nullptr;
+    if (!shown(tip)) return;
+    const CCPoint a = tip->getParent()->convertToWorldSpace(tip->getPosition());
+    const CCPoint b = tip->getParent()->convertToWorldSpace(
+        tip->getPosition() + CCPoint(tip->getContentSize().width, tip->getContentSize().height));
+    const engine2d::CCRect rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                                std::fabs(b.y - a.y));
+    ++tipsChecked;
+    for (const auto& [name, r] : hudRects()) {
+      EXPECT_FALSE(rect.intersectsRect(r))
+          << when << ": the tip " << rect.origin.x << "," << rect.origin.y << " "
+          << rect.size.width << "x" << rect.size.height << " under the HUD's " << name << " at "
+          << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height;
+    }
+    EXPECT_TRUE(rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.getMaxX() <= winW &&
+                rect.getMaxY() <= winH)
+        << when << ": the tip leaves the window";
+  }
+  int tipsChecked = 0;
   // Plays a row that waits for what its trigger names.
   bool playWait(int r);
   // The first shown node under `root` of type T, or null.
@@ -299,7 +361,7 @@ bool TutorialPlay::play(int r) {
       return false;
     }
     pump.step(45);  // the dialog takes taps after half a second
-    tap(CCPoint(kWidth / 2, kHeight / 2));
+    tap(CCPoint(winW / 2, winH / 2));
     return true;
   }
   if (name == "showAniDlg") {
@@ -334,7 +396,7 @@ bool TutorialPlay::play(int r) {
     framesUntil([&] {
       if (arrow() == nullptr) return false;
       const CCPoint now = pointedAt(arrow());
-      const bool inside = now.x >= 0 && now.y >= 0 && now.x < kWidth && now.y < kHeight;
+      const bool inside = now.x >= 0 && now.y >= 0 && now.x < winW && now.y < winH;
       still = inside && std::abs(now.x - before.x) < 0.5f && std::abs(now.y - before.y) < 0.5f
                   ? still + 1 : 0;
       before = now;
@@ -506,6 +568,8 @@ void TutorialPlay::playUntil(int stopRow) {
       continue;
     }
     if (r != last) {
+      pump.step(12);
+      expectTipClear("row " + std::to_string(r));
       std::printf("row %d: %s -> %s\n", r, action.c_str(), triggerOf(r).c_str());
       ASSERT_GT(r, last) << "the steps go in script order";
       last = r;
@@ -538,6 +602,33 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   ASSERT_TRUE(framesUntil([&] { return arrow() != nullptr; }));
   pump.step(30);
   screenshot("tutorial_play_7_arrow_on_the_pet");
+  // The guide girl asks for the caress in her tip, which no counter hides.
+  expectTipClear("the arrow on the pet");
+  EXPECT_EQ(tipsChecked, 1) << "the guide girl's tip is not shown";
+
+  // While the step waits for its tap, the pet stands where the arrow
+  // points (a roaming pet walked off the arrow, and the filter then refused
+  // the tap on it).
+  TillKeep::TKIsoNewAnimal* pet = nullptr;
+  engine2d::CCArray* pets = TillKeep::PetManger::shared()->getAnimalList();
+  for (unsigned i = 0; i < pets->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoNewAnimal*>(pets->objectAtIndex(i));
+    if (view != nullptr && view->getModel()->isoX - 2 == arrow()->getGridX() &&
+        view->getModel()->isoY - 2 == arrow()->getGridY()) {
+      pet = view;
+    }
+  }
+  ASSERT_NE(pet, nullptr) << "no zoo animal under the arrow";
+  // Drawn on the cell the arrow was put before.
+  const CCPoint petAt = TillKeep::TKMap::gridToOpengl(arrow()->getGridX() + 2,
+                                                      arrow()->getGridY() + 2);
+  for (int second = 0; second < 20; ++second) {
+    ASSERT_NEAR(pet->getPosition().x, petAt.x, 1.0f) << "after " << second << " s";
+    ASSERT_NEAR(pet->getPosition().y, petAt.y, 1.0f) << "after " << second << " s";
+    pump.step(30, 1.0 / 30.0);
+  }
+  const CCPoint drawn = pet->getParent()->convertToWorldSpace(pet->getPosition());
+  EXPECT_TRUE(TillKeep::TKTutorialClickFilter::shared()->allows(drawn));
 
   // The shop button is far from the pet the arrow points at: its tap is
   // refused before the HUD sees it.
@@ -573,6 +664,25 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
                std::string::npos;
   }, 5));
   screenshot("tutorial_play_15_breeding");
+}
+
+// At 1024x768 as well the first steps play by the pointers, and the guide
+// girl's tip stays clear of the HUD at each of them.
+class TutorialPlayAt1024 : public TutorialPlay {
+ protected:
+  void SetUp() override {
+    winW = 1024;
+    winH = 768;
+    TutorialPlay::SetUp();
+  }
+};
+
+TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  ASSERT_NO_FATAL_FAILURE(playUntil(machine()->getToturialIndexByName("dragPigFin")));
+  EXPECT_EQ(seenRows, (std::vector<int>{0, 4, 7, 11, 14}));
+  EXPECT_GE(tipsChecked, 1);
+  screenshot("tutorial_play_1024_breeding");
 }
 
 // The whole tutorial. Plays today through the breeding dialog, the mate
