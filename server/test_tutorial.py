@@ -5,6 +5,7 @@ import unittest
 
 from farmsrv import rules as rules_module
 from farmsrv.commands import tutorial, zoo
+from farmsrv.protocol import JsonObject
 from test_farmserver import NOW, PlayerCase, SALT
 import farmserver as fs
 
@@ -126,6 +127,28 @@ class TutorialAnimals(TutorialCase):
         # That one caress fills its bar: the mating comes next.
         animal = zoo.read_animals(self.loadgame()["zoos"][0])[0]
         self.assertTrue(zoo.caressed(animal, zoo.animal_row(RULES, tutorial.TUTORIAL_ANIMAL)))
+
+    def test_the_zoo_animal_mates_with_its_partner_once_caressed(self):
+        def mate():
+            dataid = int(self.loadgame()["zoos"][0]["dataid"])
+            animal = [("dataid", dataid), ("itemindex", 0), ("itemid", tutorial.TUTORIAL_ANIMAL)]
+            partner = [("dataid", dataid), ("itemindex", 1), ("itemid", tutorial.TUTORIAL_ANIMAL)]
+            return self.run_cmd("ZooCmd", [
+                ("action", "doMate"), ("dataid", dataid), ("animal1", JsonObject(animal)),
+                ("animal2", JsonObject(partner)), ("getTwin", 2),
+                ("guideKey1", "ZooMate")])
+        animals = zoo.read_animals(self.loadgame()["zoos"][0])
+        self.assertEqual([a[0] for a in animals], [tutorial.TUTORIAL_ANIMAL] * 2)
+        self.assertEqual(mate()["status"], 0, "the tutorial's animal is one caress short")
+        house = self.loadgame()["zoos"][0]
+        self.assertEqual(self.run_cmd("ZooCmd", [
+            ("itemindex", 0), ("itemtype", "zoo"), ("itemid", tutorial.TUTORIAL_ANIMAL),
+            ("dataid", int(house["dataid"])), ("action", "doCaress")])["status"], 1)
+        reply = mate()
+        self.assertEqual(reply["status"], 1, reply)
+        # Twins are free during the tutorial.
+        self.assertEqual(reply["data"]["s_points"], "0")
+        self.assertEqual(tutorial.progress(self.player()), {"ZooMate": 1})
 
     def test_the_coop_and_its_chicks_are_bought_at_the_tutorials_level(self):
         self.edit(login={"level": "2", "coin": "5000"})

@@ -635,18 +635,23 @@ int PetManger::getAnimalPropertyType() {
 TKIsoNewAnimal* PetManger::getTApet() {
   if (taPet != nullptr) return taPet;
   // The guide's animal is a zoo animal: pets and the dog are passed over.
+  // The list is kept in drawing order, which changes as animals walk: of
+  // several zoo animals, the guide's is the house's first (its lowest slot).
+  TKIsoNewAnimal* chosen = nullptr;
   for (unsigned int i = 0; animalList != nullptr && i < animalList->count(); ++i) {
     auto* animal = dynamic_cast<TKIsoNewAnimal*>(animalList->objectAtIndex(i));
-    if (animal == nullptr) continue;
-    // Held for the guide: resting in place until the player taps it.
-    if (animal->getStateText() != TKIsoPet::MATEING) {
-      animal->stop(false);
-      animal->setStateText(TKIsoPet::WAITCLICK);
-      animal->runFree(5);
-    }
-    return animal;
+    if (animal == nullptr || animal->getModel() == nullptr) continue;
+    TKNewAnimal* model = animal->getNewAnimal();
+    if (model != nullptr && (model->getIsFAni() || model->getIsFMateAni())) continue;
+    if (chosen == nullptr || animal->getModel()->dataId < chosen->getModel()->dataId) chosen = animal;
   }
-  return nullptr;
+  // Held for the guide: resting in place until the player taps it.
+  if (chosen != nullptr && chosen->getStateText() != TKIsoPet::MATEING) {
+    chosen->stop(false);
+    chosen->setStateText(TKIsoPet::WAITCLICK);
+    chosen->runFree(5);
+  }
+  return chosen;
 }
 
 // -- load-game data -------------------------------------------------------------

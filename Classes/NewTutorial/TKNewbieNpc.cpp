@@ -1,6 +1,9 @@
 #include "NewTutorial/TKNewbieNpc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKTAConfig.h"
@@ -9,6 +12,7 @@
 #include "Model/TKEntity.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKNpcSpinNode.h"
@@ -143,6 +147,7 @@ void TKNewbieNpc::showTip(std::string key) {
   if (key.empty() || key == "hide") {
     tipAction(false);
     tipNode->setVisible(false);
+    unschedule(schedule_selector(TKNewbieNpc::placeTipClearOfHud));
     return;
   }
   if (key == "dragChick") {
@@ -167,6 +172,45 @@ void TKNewbieNpc::showTip(std::string key) {
                               TKLocalization::sharedLocalization()->getRawText(key.c_str()));
   }
   tipAction(true);
+  placeTipClearOfHud();
+  schedule(schedule_selector(TKNewbieNpc::placeTipClearOfHud), 0.1f);
+}
+
+void TKNewbieNpc::placeTipClearOfHud(float) {
+  if (tipNode == nullptr || !tipNode->isVisible() || getParent() == nullptr) return;
+  Gui* hud = Gui::peek();
+  const std::vector<CCRect> covered = hud != nullptr ? hud->drawnRects() : std::vector<CCRect>();
+  const CCSize window = CCDirector::sharedDirector()->getWinSize();
+  const float nodeW = npcNode != nullptr ? npcNode->getWidth() : 70;
+  const float nodeH = npcNode != nullptr ? npcNode->getHeight() : 120;
+  const CCPoint places[] = {
+      CCPoint(nodeW - 52, nodeH - 72), CCPoint(-kTipSize.width + 52 - nodeW / 2, nodeH - 72),
+      CCPoint(nodeW - 52, -kTipSize.height), CCPoint(-kTipSize.width + 52 - nodeW / 2, -kTipSize.height)};
+  float best = -1;
+  CCPoint bestPlace = places[0];
+  for (const CCPoint& place : places) {
+    // The tip at its full size (it may be growing in).
+    const CCPoint a = convertToWorldSpace(place);
+    const CCPoint b = convertToWorldSpace(place + CCPoint(kTipSize.width, kTipSize.height));
+    const CCRect tip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                     std::fabs(b.y - a.y));
+    float hidden = 0;
+    for (const CCRect& r : covered) {
+      const float w = std::min(tip.getMaxX(), r.getMaxX()) - std::max(tip.getMinX(), r.getMinX());
+      const float h = std::min(tip.getMaxY(), r.getMaxY()) - std::max(tip.getMinY(), r.getMinY());
+      if (w > 0 && h > 0) hidden += w * h;
+    }
+    // Outside the window counts as hidden too.
+    const float inW = std::min(tip.getMaxX(), window.width) - std::max(tip.getMinX(), 0.0f);
+    const float inH = std::min(tip.getMaxY(), window.height) - std::max(tip.getMinY(), 0.0f);
+    hidden += tip.size.width * tip.size.height - std::max(0.0f, inW) * std::max(0.0f, inH);
+    if (best < 0 || hidden < best) {
+      best = hidden;
+      bestPlace = place;
+    }
+    if (hidden <= 0) break;
+  }
+  if (!tipNode->getPosition().equals(bestPlace)) tipNode->setPosition(bestPlace);
 }
 
 void TKNewbieNpc::tipAction(bool show) {

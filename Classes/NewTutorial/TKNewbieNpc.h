@@ -41,6 +41,11 @@ class TKNewbieNpc : public TKIsoEntity {
   void tipAction(bool show);
   TKNpcSpinNode* getNpcNode() { return npcNode; }
   engine2d::CCNode* getTipNode() { return tipNode; }
+  /// Puts the shown tip beside her where nothing the HUD draws covers it
+  /// and it stays in the window: above right of her head first, then above
+  /// left, below right, below left; the first clear place wins, else the
+  /// one least covered. Runs while the tip shows, as the map moves.
+  void placeTipClearOfHud(float dt = 0);
   /// Disposes of her and takes her off the map.
   void removeNpc();
 

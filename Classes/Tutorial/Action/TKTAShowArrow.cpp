@@ -51,7 +51,10 @@ bool TKTAShowArrow::checkAction(std::string arg) {
     removeArrow();
     return true;
   }
-  if (arrow != nullptr) return true;
+  if (arrow != nullptr) {
+    followTarget();
+    return true;
+  }
   if (arg == lastArgs) return true;
   CCNode* popups = UIUtil::getContainerByTag(2400);
   if (popups != nullptr && popups->getChildByTag(2403) != nullptr) return true;
@@ -125,6 +128,24 @@ void TKTAShowArrow::findEntityPosition(std::string& what) {
       gridY = animal->getModel()->isoY - 2;
     }
   }
+}
+
+void TKTAShowArrow::followTarget() {
+  if (arrow == nullptr || buildState == 0 || target == "10010") return;
+  for (const FixedSpot& spot : kFixedSpots) {
+    if (target == spot.name) return;
+  }
+  const int oldX = gridX;
+  const int oldY = gridY;
+  gridX = gridY = 0;
+  findEntityPosition(target);
+  if (gridX == 0 && gridY == 0) {
+    // None is left in that state: the arrow stays until the step ends.
+    gridX = oldX;
+    gridY = oldY;
+    return;
+  }
+  if (gridX != oldX || gridY != oldY) arrow->setPosition(TKMap::gridToOpengl(gridX, gridY));
 }
 
 void TKTAShowArrow::enterAction() {

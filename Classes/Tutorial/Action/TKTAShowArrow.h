@@ -27,6 +27,9 @@ class TKTAShowArrow : public TKTAction {
   /// Sets the arrow's grid point from the target (a fixed spot, a building
   /// in the wanted state, or the tutorial animal).
   void findEntityPosition(std::string& target);
+  /// An arrow on a building of a given state (a ripe plot) moves on to the
+  /// next building in that state once the one it points at has left it.
+  void followTarget();
   void showArrow();
   /// Takes the arrow away and forgets what it showed.
   void removeArrow();

@@ -187,6 +187,9 @@ int TKIsoNewAnimal::roamLimit(int roll, int radiusMin, int radiusMax) {
 void TKIsoNewAnimal::houseOf(int& x, int& y, int& w, int& h) { houseFootprint(x, y, w, h); }
 
 void TKIsoNewAnimal::runFree(int mode) {
+  // While the newbie tutorial runs, the zoo animals stand where they are:
+  // the animal its arrow points at stays under the arrow until it is tapped.
+  if (newbieGuideRuns() && !visiting()) mode = 5;
   if (mode < 0) {
     mode = isSelected ? 5 : paceOf(draw01() * 10.0f, walkRate, runRate, wasIdle);
   }
@@ -338,6 +341,7 @@ void TKIsoNewAnimal::dispose() {
 void TKIsoNewAnimal::constructor() {
   if (!visiting()) {
     TKIsoPet::constructor();
+    if (newbieGuideRuns()) keepApartForGuide();
     return;
   }
   if (m_model == nullptr) return;
@@ -359,6 +363,42 @@ void TKIsoNewAnimal::constructor() {
     m_model->isoY = hy - 1;
   }
   setPosition(TKMap::gridToOpengl(m_model->isoX, m_model->isoY));
+}
+
+int TKIsoNewAnimal::distanceToOtherZooAnimal() {
+  int nearest = 1 << 20;
+  CCArray* others = PetManger::shared()->getAnimalList();
+  for (unsigned int i = 0; m_model != nullptr && others != nullptr && i < others->count(); ++i) {
+    auto* other = dynamic_cast<TKIsoNewAnimal*>(others->objectAtIndex(i));
+    if (other == nullptr || other == this || other->getModel() == nullptr) continue;
+    const int d = std::max(std::abs(other->getModel()->isoX - m_model->isoX),
+                           std::abs(other->getModel()->isoY - m_model->isoY));
+    nearest = std::min(nearest, d);
+  }
+  return nearest;
+}
+
+void TKIsoNewAnimal::keepApartForGuide() {
+  // Standing still beside another animal, the one the tutorial points at
+  // would hide behind it (or in front of it take its taps): a spot around
+  // the house a few cells from every other zoo animal.
+  if (m_model == nullptr || distanceToOtherZooAnimal() >= kGuideSpacing) return;
+  int hx = 0, hy = 0, hw = 1, hh = 1;
+  houseOf(hx, hy, hw, hh);
+  const int startX = m_model->isoX;
+  const int startY = m_model->isoY;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    TKTile* tile = getPositionAround(hx, hy, hw, hh, 1 + 2 * (attempt % 3), false);
+    if (tile == nullptr) continue;
+    m_model->isoX = tile->getmapgridX();
+    m_model->isoY = tile->getmapgridY();
+    if (distanceToOtherZooAnimal() >= kGuideSpacing) {
+      setPosition(TKMap::gridToOpengl(m_model->isoX, m_model->isoY));
+      return;
+    }
+  }
+  m_model->isoX = startX;
+  m_model->isoY = startY;
 }
 
 void TKIsoNewAnimal::initNpcTip() {

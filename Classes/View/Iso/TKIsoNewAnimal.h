@@ -99,6 +99,15 @@ class TKIsoNewAnimal : public TKIsoPet {
   ~TKIsoNewAnimal() override;
   void dispose() override;
   void constructor() override;
+  /// During the newbie tutorial: moves the animal to a spot around the
+  /// house `kGuideSpacing` cells from the others (it stays if none is).
+  void keepApartForGuide();
+  /// Cells (the larger of the two axes) between this and the nearest other
+  /// zoo animal; very large when there is none.
+  int distanceToOtherZooAnimal();
+  /// During the newbie tutorial no zoo animal stands fewer than this many
+  /// cells from another.
+  static constexpr int kGuideSpacing = 4;
   /// Own farm: by state (menu, harvest, out of the mate house); a friend's
   /// animal tells whose it is; nothing else on a friend's farm.
   void onClick() override;

@@ -2,8 +2,9 @@
 
 A new player on a server started with the newbie tutorial on
 (`--newbie-tutorial`) gets the farm the tutorial walks through: level 1, the
-animal house with the tutorial's zoo animal (10010), six crop plots of ripe
-carrots (crop 320001) and the bakery's spot left free, with "useGuide1" 1.
+animal house with the tutorial's zoo animal (10010) and its partner, six
+crop plots of ripe carrots (crop 320001) and the bakery's spot left free,
+with "useGuide1" 1.
 
 The server keeps the tutorial's progress: a command that completes a
 tutorial step names the step's trigger in "guideKey1"; while the tutorial
@@ -100,6 +101,13 @@ def tutorial_farm(player, rules, now):
         animals = zoo.read_animals(house)
         animals[index][zoo.CARESS] = max(0, (row.int("care_value") if row else 1) - 1)
         # Grown: only an adult mates.
+        animals[index][zoo.COLLECT] = now - 90000
+        zoo.write_animals(house, animals)
+        # Its partner for the breeding steps: a grown animal of its breed,
+        # petted fully (the breeding dialog lists only such own animals).
+        index, _ = zoo.add_animal(house, TUTORIAL_ANIMAL, 0, now - 90000)
+        animals = zoo.read_animals(house)
+        animals[index][zoo.CARESS] = row.int("care_value") if row else 1
         animals[index][zoo.COLLECT] = now - 90000
         zoo.write_animals(house, animals)
 

@@ -1,7 +1,10 @@
 // The tutorials' dialogs (the newbie speech dialog, the guides' speech
 // bubble, the animation dialog) and the actions that open them.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
@@ -190,6 +193,30 @@ TEST_F(TutorialDialogs, AnimationDialogShowsItsCloseButtonAfterTheAnimation) {
   ASSERT_NE(dlg->getTutorialNode()->getSkeleton(), nullptr);  // its picture exists
   run(0.7f);
   EXPECT_TRUE(dlg->getCloseBtn()->isVisible());
+  // The captions stand clear of the title and the close button, and apart
+  // from each other.
+  auto windowRect = [](CCNode* n) {
+    const CCRect box = n->boundingBox();
+    const CCPoint a = n->getParent()->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+    const CCPoint b = n->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                  std::fabs(b.y - a.y));
+  };
+  std::vector<CCRect> captions;
+  CCArray* parts = dlg->getAnimationLayer()->getChildren();
+  for (unsigned i = 0; i < parts->count(); ++i) {
+    if (auto* label = dynamic_cast<CCLabelTTF*>(parts->objectAtIndex(i))) {
+      captions.push_back(windowRect(label));
+    }
+  }
+  ASSERT_EQ(captions.size(), 3u);
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const CCRect& c = captions[i];
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(c.intersectsRect(windowRect(dlg->getIntroTitle())));
+    EXPECT_FALSE(c.intersectsRect(windowRect(dlg->getCloseBtn())));
+    for (size_t j = i + 1; j < captions.size(); ++j) EXPECT_FALSE(c.intersectsRect(captions[j]));
+  }
   run(1.0f);
   EXPECT_FLOAT_EQ(dlg->getCloseBtn()->getScale(), 0.8f);  // settled
   dlg->onCloseBtnClick(nullptr, 0);

@@ -7,6 +7,9 @@
 // script order, the server credits what the tutorial gives, and a touch
 // outside what the step points at is refused. A screenshot of each
 // milestone goes to the test output directory ("tutorial_play_<row>.png").
+// Each case plays in a process of its own (the game's singletons carry a
+// played tutorial over to the next case).
+// ctest-shards: 3
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Controller/PetManger.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNewTutorialManager.h"
@@ -29,6 +33,7 @@
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "NewTutorial/TKNewbieNpc.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "NewTutorial/TKTutorialClickFilter.h"
 #include "Tutorial/Action/TKTAShowArrow.h"
@@ -47,9 +52,14 @@
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "View/Iso/TKIsoNewAnimal.h"
 #include "Model/TKEntity.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Dlg/PetChoose/TKPetChooseItem.h"
+#include "View/Dlg/PetChoose/TKPetChoosePanel.h"
+#include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Scene/TKGameScene.h"
 #include "View/Scene/TKLoadingScene.h"
@@ -72,20 +82,22 @@ using TillKeep::TKNewTutorialManager;
 
 namespace {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 
 std::string actionOf(int row) { return TillKeep::totuMapArr_new[row][0]; }
 std::string triggerOf(int row) { return TillKeep::totuMapArr_new[row][1]; }
 
 class TutorialPlay : public gamekit::LiveGameTest {
  protected:
+  // The window's size.
+  int winW = 1136;
+  int winH = 640;
+
   void SetUp() override {
     TKNewTutorialManager::shared()->stop();
     gamekit::FarmServer::Options options;
     options.control = true;
     options.newbieTutorial = true;
-    startLiveGame(options, kWidth, kHeight);
+    startLiveGame(options, winW, winH);
   }
   void TearDown() override {
     TKNewTutorialManager::shared()->stop();
@@ -99,8 +111,8 @@ class TutorialPlay : public gamekit::LiveGameTest {
     pump.step();
     std::filesystem::create_directories(FARM_TEST_OUTPUT_DIR);
     const std::string path = std::string(FARM_TEST_OUTPUT_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(testkit::writePng(path, kWidth, kHeight,
-                                  testkit::readPixels(0, 0, kWidth, kHeight)));
+    EXPECT_TRUE(testkit::writePng(path, winW, winH,
+                                  testkit::readPixels(0, 0, winW, winH)));
   }
   int commandsSeen(const std::string& name) {
     int n = 0;
@@ -115,7 +127,7 @@ class TutorialPlay : public gamekit::LiveGameTest {
 
   void touch(testkit::TouchPhase phase, const CCPoint& at) {
     testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
-                       static_cast<float>(kHeight));
+                       static_cast<float>(winH));
     pump.step();
   }
   void tap(const CCPoint& at) {
@@ -208,11 +220,32 @@ class TutorialPlay : public gamekit::LiveGameTest {
     if (menu != nullptr) {
       for (const std::string& t : menu->getToolIds()) std::printf(" %s", t.c_str());
     }
+    std::printf(" state '%s' level %d exp %d", machine()->getStateArr()[r].c_str(), player()->level,
+                player()->exp);
     std::printf(" blinking '%s' ClickTips '%s'\n", blinking().c_str(),
                 TillKeep::TKTAConfig::shared()->getActionState("ClickTips").c_str());
     if (TillKeep::TKTAShowArrow* a = arrow()) {
       const CCPoint p = arrowTarget(a);
       std::printf("  arrow at grid %d,%d window %.0f,%.0f\n", a->getGridX(), a->getGridY(), p.x, p.y);
+    }
+    engine2d::CCArray* pets = TillKeep::PetManger::shared()->getAnimalList();
+    for (unsigned i = 0; pets != nullptr && i < pets->count(); ++i) {
+      auto* pet = dynamic_cast<TillKeep::TKIsoNewAnimal*>(pets->objectAtIndex(i));
+      if (pet == nullptr || pet->getModel() == nullptr) continue;
+      std::printf("  zoo animal %p grid %d,%d%s\n", static_cast<void*>(pet), pet->getModel()->isoX,
+                  pet->getModel()->isoY,
+                  pet == TillKeep::PetManger::shared()->getTApet() ? " (the tutorial's)" : "");
+    }
+    std::printf("  harvests sent %d\n", commandsSeen("building/FarmlandHarvest"));
+    if (engine2d::CCArray* plots =
+            TKGameController::shared()->getIsoStage()->getEntitiesByItemId(220001)) {
+      for (unsigned i = 0; i < plots->count(); ++i) {
+        auto* plot = static_cast<TillKeep::TKIsoEntity*>(plots->objectAtIndex(i));
+        const CCPoint at = plot->getParent()->convertToWorldSpace(plot->getPosition());
+        std::printf("  plot %d,%d state %d at %.0f,%.0f\n", plot->getModel()->isoX,
+                    plot->getModel()->isoY, static_cast<int>(plot->getModel()->getBuildState()),
+                    at.x, at.y);
+      }
     }
     screenshot("tutorial_play_stuck_" + std::to_string(r));
   }
@@ -223,6 +256,95 @@ class TutorialPlay : public gamekit::LiveGameTest {
   void playUntil(int stopRow);
   // Plays what row `r` asks for; false when the test does not know how.
   bool play(int r);
+  // Closes a level-up dialog on the screen by its button; false when none.
+  bool closeLevelUp() {
+    auto* dialog = dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup());
+    if (dialog == nullptr) return false;
+    std::printf("  level %d reached: its dialog is closed\n", dialog->getLevel());
+    pump.step(90);  // the dialog takes taps once its stars have shown
+    tap(centreOf(dialog->getOkBtn()));
+    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 3);
+    return true;
+  }
+  // The window rectangle of a node's box.
+  static engine2d::CCRect windowRect(CCNode* n) {
+    const engine2d::CCRect box = n->boundingBox();
+    const CCPoint a = n->getParent()->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+    const CCPoint b = n->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    return engine2d::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+  }
+  // The shown pictures, texts and buttons of the HUD's counters, portrait
+  // and corner buttons, by the group they belong to.
+  std::vector<std::pair<std::string, engine2d::CCRect>> hudRects() {
+    std::vector<std::pair<std::string, engine2d::CCRect>> out;
+    std::function<void(const std::string&, CCNode*)> walk = [&](const std::string& name,
+                                                                 CCNode* n) {
+      if (n == nullptr || !n->isVisible()) return;
+      if ((dynamic_cast<engine2d::CCSprite*>(n) != nullptr ||
+           dynamic_cast<engine2d::CCLabelTTF*>(n) != nullptr) &&
+          n->boundingBox().size.width > 0) {
+        out.emplace_back(name, windowRect(n));
+      }
+      engine2d::CCArray* children = n->getChildren();
+      for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        walk(name, static_cast<CCNode*>(children->objectAtIndex(i)));
+      }
+    };
+    for (const char* name : {"levelBarLayer", "energyBarLayer", "coinBarLayer", "pointBarLayer",
+                             "levelTxt", "expBtn", "headImgbtn", "m_myPortrait", "shopBtn",
+                             "friendBtn", "addCoinBtn", "addPointBtn", "energyAddBtn"}) {
+      CCNode* member = TillKeep::Gui::shared()->getMember(name);
+      if (shown(member)) walk(name, member);
+    }
+    return out;
+  }
+  // The guide girl's tip, when shown, is clear of the HUD and inside the
+  // window (at its full size: it may be growing in).
+  void expectTipClear(const std::string& when) {
+    TillKeep::TKNewbieNpc* girl = TillKeep::TKNewbieNpc::onMap();
+    CCNode* tip = girl != nullptr ? girl->getTipNode() : nullptr;
+    if (!shown(tip)) return;
+    const CCPoint a = tip->getParent()->convertToWorldSpace(tip->getPosition());
+    const CCPoint b = tip->getParent()->convertToWorldSpace(
+        tip->getPosition() + CCPoint(tip->getContentSize().width, tip->getContentSize().height));
+    const engine2d::CCRect rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                                std::fabs(b.y - a.y));
+    ++tipsChecked;
+    for (const auto& [name, r] : hudRects()) {
+      EXPECT_FALSE(rect.intersectsRect(r))
+          << when << ": the tip " << rect.origin.x << "," << rect.origin.y << " "
+          << rect.size.width << "x" << rect.size.height << " under the HUD's " << name << " at "
+          << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height;
+    }
+    EXPECT_TRUE(rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.getMaxX() <= winW &&
+                rect.getMaxY() <= winH)
+        << when << ": the tip leaves the window";
+  }
+  int tipsChecked = 0;
+  // Plays a row that waits for what its trigger names.
+  bool playWait(int r);
+  // The first shown node under `root` of type T, or null.
+  template <typename T>
+  static T* find(CCNode* root) {
+    if (root == nullptr || !root->isVisible()) return nullptr;
+    if (auto* hit = dynamic_cast<T*>(root)) return hit;
+    engine2d::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+      if (T* hit = find<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) return hit;
+    }
+    return nullptr;
+  }
+  // The pointer (tag 101) a dialog shows under `root`, or null.
+  static CCNode* dialogPointer(CCNode* root) {
+    if (root == nullptr || !root->isVisible()) return nullptr;
+    if (root->getTag() == 101 && dynamic_cast<engine2d::CCSprite*>(root) != nullptr) return root;
+    engine2d::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+      if (CCNode* hit = dialogPointer(static_cast<CCNode*>(children->objectAtIndex(i)))) return hit;
+    }
+    return nullptr;
+  }
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
 
@@ -239,7 +361,7 @@ bool TutorialPlay::play(int r) {
       return false;
     }
     pump.step(45);  // the dialog takes taps after half a second
-    tap(CCPoint(kWidth / 2, kHeight / 2));
+    tap(CCPoint(winW / 2, winH / 2));
     return true;
   }
   if (name == "showAniDlg") {
@@ -255,6 +377,7 @@ bool TutorialPlay::play(int r) {
     tap(centreOf(TillKeep::TKShowAniDlgLayer::shared()->getCloseBtn()));
     return true;
   }
+  if (name == "justWait") return playWait(r);
   if (name == "showArrow") {
     // The tap menu already open on what the arrow pointed at: its blinking
     // tool goes onto that object.
@@ -273,14 +396,27 @@ bool TutorialPlay::play(int r) {
     framesUntil([&] {
       if (arrow() == nullptr) return false;
       const CCPoint now = pointedAt(arrow());
-      const bool inside = now.x >= 0 && now.y >= 0 && now.x < kWidth && now.y < kHeight;
+      const bool inside = now.x >= 0 && now.y >= 0 && now.x < winW && now.y < winH;
       still = inside && std::abs(now.x - before.x) < 0.5f && std::abs(now.y - before.y) < 0.5f
                   ? still + 1 : 0;
       before = now;
       return still >= 10;
     }, 5);
     if (arrow() == nullptr) return false;
-    const CCPoint target = pointedAt(arrow());
+    CCPoint target = pointedAt(arrow());
+    if (triggerOf(r) == "clickMateIcon") {
+      // The young wait in the mate house the pair stands in.
+      screenshot("tutorial_play_" + std::to_string(r) + "_mate_house");
+      TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+      engine2d::CCArray* houses = stage->getEntitiesByItemId(200034);
+      if (houses == nullptr || houses->count() == 0) return false;
+      auto* house = static_cast<TillKeep::TKIsoEntity*>(houses->objectAtIndex(0));
+      const TillKeep::TKEntity* m = house->getModel();
+      const CCPoint at = stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(
+          m->isoX + m->buildingRow->gridWidth / 2, m->isoY + m->buildingRow->gridHeight / 2));
+      std::printf("  arrow's spot %.0f,%.0f, mate house %.0f,%.0f\n", target.x, target.y, at.x, at.y);
+      target = at;
+    }
     tap(target);
     // A tap menu opened on the target: its blinking tool is dragged onto it.
     if (!framesUntil([&] {
@@ -291,6 +427,62 @@ bool TutorialPlay::play(int r) {
     }
     if (rowDone(r)) return true;
     return dragBlinkingTool(target);
+  }
+  return false;
+}
+
+bool TutorialPlay::playWait(int r) {
+  const std::string trigger = triggerOf(r);
+  auto* breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
+  if (trigger == "dragPigFin") {
+    // The dialog asks for an animal dragged out of its list.
+    TillKeep::TKPetChooseItem* item = nullptr;
+    if (!framesUntil([&] {
+          breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
+          item = breeding != nullptr
+                     ? find<TillKeep::TKPetChooseItem>(breeding->member("m_itemLayer"))
+                     : nullptr;
+          return item != nullptr;
+        }, 5)) {
+      std::printf("  no animal in the breeding list\n");
+      return false;
+    }
+    pump.step(60);  // the list slides in
+    const CCPoint from = item->getParent()->convertToWorldSpace(
+        item->getPosition() + CCPoint(65, 65));
+    drag(from, from + CCPoint(200, 0));
+    return true;
+  }
+  if (trigger == "chooseTwo" && breeding != nullptr) {
+    // The dialog's pointer stands on the twin button.
+    CCNode* pointer = dialogPointer(breeding->member("m_chooseTwinLayer"));
+    if (pointer == nullptr) return false;
+    tap(centreOf(breeding->member("m_chooseTwoButton")));
+    return true;
+  }
+  if (trigger == "ZooMate" && breeding != nullptr) {
+    tap(centreOf(breeding->member("m_oklabel")));
+    return true;
+  }
+  if (trigger == "getLittlePig") {
+    // The young's boxes spin until each is opened by a tap; then the gain
+    // button takes them.
+    TillKeep::TKPetMateResultPanel* result = nullptr;
+    if (!framesUntil([&] {
+          result = dynamic_cast<TillKeep::TKPetMateResultPanel*>(gamekit::currentPopup());
+          return result != nullptr;
+        }, 5)) {
+      return false;
+    }
+    pump.step(60);
+    for (int box : {1, 2}) {
+      if (shown(result->getLid(box))) tap(centreOf(result->getLid(box)));
+      pump.step(10);
+    }
+    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 3)) return false;
+    screenshot("tutorial_play_22_young");
+    tap(centreOf(result->getOkLabel()));
+    return true;
   }
   return false;
 }
@@ -307,7 +499,33 @@ bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
     auto* button = static_cast<CCNode*>(
         menu->getActiveButtons()->objectAtIndex(static_cast<unsigned int>(i)));
     std::printf("  drag tool %s onto the target\n", tools[i].c_str());
-    drag(centreOf(button), target);
+    // The tool passes over the target and then over every other object of
+    // its kind (a sickle over the whole field).
+    std::vector<CCPoint> path{target};
+    TillKeep::TKIsoEntity* on = menu->getEntity();
+    TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+    engine2d::CCArray* same = on != nullptr && on->getModel() != nullptr
+                                  ? stage->getEntitiesByItemId(on->getModel()->itemId)
+                                  : nullptr;
+    const unsigned kinds = same != nullptr ? same->count() : 0;
+    for (unsigned k = 0; k < 2 * kinds; ++k) {  // twice: a pass may slip past one
+      auto* other = static_cast<TillKeep::TKIsoEntity*>(same->objectAtIndex(k % kinds));
+      if (other->getModel() == nullptr) continue;
+      const TillKeep::TKEntity* m = other->getModel();
+      const int w = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridWidth) : 1;
+      const int h = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridHeight) : 1;
+      path.push_back(stage->convertToWorldSpace(
+          TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2)));
+    }
+    const CCPoint from = centreOf(button);
+    touch(testkit::TouchPhase::kBegin, from);
+    CCPoint at = from;
+    for (const CCPoint& next : path) {
+      for (int j = 1; j <= 4; ++j) touch(testkit::TouchPhase::kMove, at + (next - at) * (j / 4.0f));
+      pump.step(2);
+      at = next;
+    }
+    touch(testkit::TouchPhase::kEnd, at);
     return true;
   }
   std::printf("  blinking tool %s not on the menu\n", blinking().c_str());
@@ -329,6 +547,7 @@ void TutorialPlay::startGame() {
 
 void TutorialPlay::playUntil(int stopRow) {
   int last = -1;
+  int replays = 0;
   for (int guard = 0; guard < 2000 && session()->useGuide1 != 0; ++guard) {
     // Frames until the machine waits on a row that needs the player.
     framesUntil([&] { return row() != last || !rowDone(row()); }, 5);
@@ -340,12 +559,17 @@ void TutorialPlay::playUntil(int stopRow) {
     if (r >= stopRow) return;
     const std::string action = actionOf(r);
     const std::string name = action.substr(0, action.find(':'));
+    // A level reached on the way: its dialog is closed by its button, as a
+    // player closes it, whatever the step.
+    if (closeLevelUp()) continue;
     if (std::string(TillKeep::totuMapArr_new[r][6]) == "auto" || name == "panMap" ||
         name == "waitTime") {
       pump.step();
       continue;
     }
     if (r != last) {
+      pump.step(12);
+      expectTipClear("row " + std::to_string(r));
       std::printf("row %d: %s -> %s\n", r, action.c_str(), triggerOf(r).c_str());
       ASSERT_GT(r, last) << "the steps go in script order";
       last = r;
@@ -355,6 +579,13 @@ void TutorialPlay::playUntil(int stopRow) {
     if (!played) dump(r);
     ASSERT_TRUE(played) << "row " << r << " " << action;
     const bool done = framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0; }, 10);
+    // A level reached half-way (the first harvests): the dialog is closed
+    // and the step played on.
+    if (!done && replays < 2 &&
+        dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr) {
+      ++replays;
+      continue;
+    }
     if (!done) dump(r);
     ASSERT_TRUE(done) << "row " << r << " " << action << " not done after its tap";
   }
@@ -371,6 +602,33 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   ASSERT_TRUE(framesUntil([&] { return arrow() != nullptr; }));
   pump.step(30);
   screenshot("tutorial_play_7_arrow_on_the_pet");
+  // The guide girl asks for the caress in her tip, which no counter hides.
+  expectTipClear("the arrow on the pet");
+  EXPECT_EQ(tipsChecked, 1) << "the guide girl's tip is not shown";
+
+  // While the step waits for its tap, the pet stands where the arrow
+  // points (a roaming pet walked off the arrow, and the filter then refused
+  // the tap on it).
+  TillKeep::TKIsoNewAnimal* pet = nullptr;
+  engine2d::CCArray* pets = TillKeep::PetManger::shared()->getAnimalList();
+  for (unsigned i = 0; i < pets->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoNewAnimal*>(pets->objectAtIndex(i));
+    if (view != nullptr && view->getModel()->isoX - 2 == arrow()->getGridX() &&
+        view->getModel()->isoY - 2 == arrow()->getGridY()) {
+      pet = view;
+    }
+  }
+  ASSERT_NE(pet, nullptr) << "no zoo animal under the arrow";
+  // Drawn on the cell the arrow was put before.
+  const CCPoint petAt = TillKeep::TKMap::gridToOpengl(arrow()->getGridX() + 2,
+                                                      arrow()->getGridY() + 2);
+  for (int second = 0; second < 20; ++second) {
+    ASSERT_NEAR(pet->getPosition().x, petAt.x, 1.0f) << "after " << second << " s";
+    ASSERT_NEAR(pet->getPosition().y, petAt.y, 1.0f) << "after " << second << " s";
+    pump.step(30, 1.0 / 30.0);
+  }
+  const CCPoint drawn = pet->getParent()->convertToWorldSpace(pet->getPosition());
+  EXPECT_TRUE(TillKeep::TKTutorialClickFilter::shared()->allows(drawn));
 
   // The shop button is far from the pet the arrow points at: its tap is
   // refused before the HUD sees it.
@@ -408,8 +666,29 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   screenshot("tutorial_play_15_breeding");
 }
 
-// The whole tutorial. Stops today at the breeding dialog (the drop of a
-// partner, "dragPigFin"): the test does not play that dialog yet.
+// At 1024x768 as well the first steps play by the pointers, and the guide
+// girl's tip stays clear of the HUD at each of them.
+class TutorialPlayAt1024 : public TutorialPlay {
+ protected:
+  void SetUp() override {
+    winW = 1024;
+    winH = 768;
+    TutorialPlay::SetUp();
+  }
+};
+
+TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  ASSERT_NO_FATAL_FAILURE(playUntil(machine()->getToturialIndexByName("dragPigFin")));
+  EXPECT_EQ(seenRows, (std::vector<int>{0, 4, 7, 11, 14}));
+  EXPECT_GE(tipsChecked, 1);
+  screenshot("tutorial_play_1024_breeding");
+}
+
+// The whole tutorial. Plays today through the breeding dialog, the mate
+// house, the field's harvest (with the level-2 dialog on the way) and its
+// planting; it stops at the first purchase in the shop ("Buy220007"), which
+// the test does not play yet.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));

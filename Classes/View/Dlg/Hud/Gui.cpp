@@ -388,6 +388,46 @@ float Gui::topBarsBottom() {
   return low;
 }
 
+namespace {
+// Adds the window rectangles of the shown drawing nodes under `node`.
+void collectDrawn(CCNode* node, const CCSize& window, std::vector<CCRect>& out) {
+  if (node == nullptr || !node->isVisible()) return;
+  const bool drawn = dynamic_cast<CCSprite*>(node) != nullptr ||
+                     dynamic_cast<CCLabelTTF*>(node) != nullptr ||
+                     dynamic_cast<engine2d::extension::CCControl*>(node) != nullptr ||
+                     dynamic_cast<CCScale9Sprite*>(node) != nullptr;
+  if (drawn && node->getParent() != nullptr) {
+    const CCRect box = node->boundingBox();
+    const CCPoint a = node->getParent()->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+    const CCPoint b = node->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    const CCRect r(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    // A backdrop as large as a quarter of the window is no counter or button.
+    if (r.size.width > 0 && r.size.height > 0 &&
+        r.size.width * r.size.height < window.width * window.height / 4) {
+      out.push_back(r);
+    }
+  }
+  CCArray* children = node->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    collectDrawn(static_cast<CCNode*>(children->objectAtIndex(i)), window, out);
+  }
+}
+}  // namespace
+
+std::vector<CCRect> Gui::drawnRects() {
+  std::vector<CCRect> out;
+  const CCSize window = CCDirector::sharedDirector()->getWinSize();
+  for (const auto& entry : m_members) {
+    // Layers hold the pictures; each shown member on the running scene.
+    CCNode* member = entry.second;
+    if (dynamic_cast<CCLayer*>(member) == nullptr) continue;
+    bool shown = member->getParent() != nullptr;
+    for (CCNode* n = member; shown && n != nullptr; n = n->getParent()) shown = n->isVisible();
+    if (shown) collectDrawn(member, window, out);
+  }
+  return out;
+}
+
 CCNode* Gui::getMember(const std::string& name) const {
   auto it = m_members.find(name);
   return it == m_members.end() ? nullptr : it->second;

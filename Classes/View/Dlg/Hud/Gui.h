@@ -38,6 +38,11 @@ class Gui : public TKPopup {
   static constexpr int kPopupTag = 2100;
 
   static Gui* shared();
+  /// The HUD when one is made (never makes one).
+  static Gui* peek() { return m_pObjManager; }
+  /// The window rectangles of what the HUD draws now (its shown pictures,
+  /// texts and buttons), for what must not hide under it.
+  std::vector<engine2d::CCRect> drawnRects();
   /// Lets the HUD go (it is made again on next use): for a process that
   /// draws in a new GL context, where the old HUD's pictures are gone.
   static void purgeShared();

@@ -62,6 +62,7 @@ class TKLevelUpLayer1 : public GameUIFactory {
   int getFireworkStep() const { return m_nFireworkStep; }
   engine2d::CCNode* getStar(int i) const;
   engine2d::CCLabelTTF* getLevelLabel() const { return m_levelExpLb; }
+  engine2d::extension::CCControlButton* getOkBtn() const { return _okBtn; }
 
  private:
   static TKLevelUpLayer1* m_pObjManager;

@@ -21,10 +21,12 @@ struct SchematicTip {
   float w, h, x, y;
   int z;
 };
+// Under the card, one caption below each of its three pictures (above the
+// card they stood over the title and the close button).
 const SchematicTip kFarmTips[] = {
-    {"tutorial_displayTip1", 200, 160, -210, 300, 1},
-    {"tutorial_displayTip2", 200, 160, 0, 370, 2},
-    {"tutorial_displayTip3", 160, 160, 240, 320, 3},
+    {"tutorial_displayTip1", 140, 80, -150, -125, 1},
+    {"tutorial_displayTip2", 140, 80, 0, -125, 2},
+    {"tutorial_displayTip3", 140, 80, 150, -125, 3},
 };
 }  // namespace
 
