@@ -53,6 +53,8 @@ class TKIsoTruck : public TKIsoEntity {
   void appear2Func();
 
   TKTruckNode* getTruckNode() { return truckNode; }
+  /// How long the collected reward's coin pops before the truck looks empty.
+  static constexpr float kCoinPopSeconds = 1.0f;
   bool getIsFollowed() const { return isFollowed; }
 
  protected:
@@ -60,6 +62,7 @@ class TKIsoTruck : public TKIsoEntity {
 
  private:
   void play(int state, bool loop);
+  void unloaded(float);
   void fly(engine2d::CCDictionary* reward);
   void drive(engine2d::CCArray* actions, int& x, int& y, int toX, int toY, float seconds);
 

@@ -124,6 +124,27 @@ class TrainDialog : public isotest::WorkshopServerTest {
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
 };
 
+TEST_F(TrainDialog, TheBoxPanelLeavesTheTitleClearAndTheHelpTitleFitsItsButton) {
+  TillKeep::TKLocalization::sharedLocalization()->setLanguage("en");
+  ASSERT_TRUE(open());
+  dialog()->onOrderCellClicked(0);
+  ASSERT_TRUE(dialog()->getSingleLayer()->isVisible());
+  engine2d::CCNode* title = dialog()->getTitleTF();
+  engine2d::CCNode* panel = dialog()->getSingleLayer();
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->getParent(), panel->getParent());
+  EXPECT_FALSE(title->boundingBox().intersectsRect(panel->boundingBox()))
+      << "the title runs into the box panel";
+  // "Ask for help(0/3)" stays inside its button.
+  engine2d::extension::CCControlButton* help = dialog()->getAskHelpBtn();
+  auto* label = dynamic_cast<engine2d::CCNode*>(help->getTitleLabel());
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(std::string(help->getTitleForState(engine2d::extension::CCControlStateNormal)
+                            ->getCString()).find("(0/"),
+            std::string::npos);
+  EXPECT_LE(label->getContentSize().width * label->getScaleX(), help->getPreferredSize().width);
+}
+
 TEST_F(TrainDialog, OpensWithTheTrainsBoxesAndTimes) {
   ASSERT_TRUE(open());
   EXPECT_EQ(dialog()->getBoxCells()->count(), 4u);

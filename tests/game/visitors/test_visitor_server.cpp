@@ -13,6 +13,7 @@
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/OrderUtil.h"
+#include "View/Widget/TKTruckNode.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
@@ -140,6 +141,10 @@ TEST_F(VisitorServer, DeliveredTruckOrderRidesOffAndTheTruckTapCollectsIt) {
   gamekit::pumpFrames(20);
   EXPECT_EQ(player()->coin, coins + 40);
   EXPECT_FALSE(manager()->getcanGetReward());
+  // Its coin popped, the truck is unloaded.
+  run(TKIsoTruck::kCoinPopSeconds + 0.2f);
+  ASSERT_NE(truckOnStage()->getTruckNode(), nullptr);
+  EXPECT_EQ(truckOnStage()->getTruckNode()->getState(), 0) << "empty after the collection";
   // No buff ever ran: the collection asks for none.
   for (const auto& request : server.captured()) {
     if (request.body.find("order/OrderGetReward") != std::string::npos) {

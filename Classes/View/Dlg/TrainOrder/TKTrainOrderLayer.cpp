@@ -531,8 +531,8 @@ void TKTrainOrderLayer::updateAskHelpBtnTitle(TKUserOrder* order) {
   const std::string title = std::string(text("AskForHelp")) + "(" + std::to_string(limit - left) +
                             "/" + std::to_string(limit) + ")";
   const bool can = order->helped != 1 && left != 0;
-  m_askHelpBtn->setTitleForState(CCString::create(title),
-                                 can ? CCControlStateNormal : CCControlStateDisabled);
+  // The count makes the title long: its font fits the button.
+  UIUtil::setButtonTitle(m_askHelpBtn, title.c_str(), 0.88f, 0.7f, false, true);
   m_askHelpBtn->setEnabled(can);
 }
 

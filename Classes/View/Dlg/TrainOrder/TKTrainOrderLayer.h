@@ -94,6 +94,7 @@ class TKTrainOrderLayer : public GameUIFactory {
   engine2d::CCLabelTTF* getTrainScoreTxt() const { return m_trainScoreTxt; }
   engine2d::CCLabelTTF* getItemNumTF() const { return m_itemNumTF; }
   engine2d::CCLayer* getSingleLayer() const { return m_singleLayer; }
+  engine2d::CCLabelTTF* getTitleTF() const { return m_titleTF; }
   engine2d::CCLayer* getAllLayer() const { return m_allLayer; }
   engine2d::CCSprite* getTicketImg() const { return m_ticketImg; }
   engine2d::CCArray* getBoxCells() const { return m_boxCells; }
