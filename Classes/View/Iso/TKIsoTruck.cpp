@@ -364,6 +364,10 @@ void TKIsoTruck::appear2Func() {
   TKTScrollControl::setScenceTouch(true, true);
 }
 
+void TKIsoTruck::onGameTick() {
+  if (!visiting() && OrderCarLayer::hasShared()) OrderCarLayer::shared()->onGameTick();
+}
+
 void TKIsoTruck::onEnterFrame() {
   if (isFollowed) {
     if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {

@@ -24,7 +24,9 @@ class TKIsoTruck : public TKIsoEntity {
   void initSkin() override;
   void onClick() override;
   void onEnterFrame() override;
-  void onGameTick() override {}
+  /// Counts the truck orders' waits down (with or without an order board on
+  /// the farm) and asks for the orders whose wait is over.
+  void onGameTick() override;
 
   virtual bool getIsMoving() { return IsMoving; }
   virtual void setIsMoving(bool moving) { IsMoving = moving; }
