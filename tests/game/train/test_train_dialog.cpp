@@ -16,6 +16,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
@@ -268,6 +269,17 @@ TEST_F(FullTrainDialog, TheFullTrainLeavesAndTheNextComesOnTheServersClock) {
   EXPECT_FALSE(box(0)->orderOutput.empty());
   EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime() + 3600, 5);
   EXPECT_TRUE(TKTrainOrderUtil::shared()->isTrainLeaving());
+  // Every flown icon (the loaded box's reward, the train's, its score) goes
+  // once it is at the HUD, also with the dialog opened from the train alone.
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  // (The loot layer is not on a running scene here: its flights start paused.)
+  ASSERT_GT(loot->getChildrenCount(), 0u);
+  for (unsigned int i = 0; i < loot->getChildrenCount(); ++i) {
+    static_cast<engine2d::CCNode*>(loot->getChildren()->objectAtIndex(i))->resumeSchedulerAndActions();
+  }
+  gamekit::pumpUntil([&] { return loot->getChildrenCount() == 0; }, std::chrono::milliseconds(4000));
+  ASSERT_EQ(loot->getChildrenCount(), 0u) << "a flown icon stays on the screen";
   // The server paid the train's reward and kept its score.
   ASSERT_TRUE(login());
   EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);

@@ -86,6 +86,8 @@ class TKTrainOrderLayer : public GameUIFactory {
   /// The server refused the departure: the train is back at the station.
   void departureRefused(engine2d::CCObject* result);
   void rewardBack(engine2d::CCNode* node, void* data);
+  /// The completion score's icon has landed: it goes (the server counted the score).
+  void scoreLanded(engine2d::CCNode* node, void* data);
 
   // Members of the layout, for tests and the game's probes.
   engine2d::extension::CCControlButton* getFinishAllBtn() const { return m_finishAllBtn; }
