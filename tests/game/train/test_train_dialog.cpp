@@ -301,6 +301,23 @@ TEST_F(FullTrainDialog, TheCountdownBringsTheAwayTrainBackForFiveCash) {
   ASSERT_EQ(gamekit::currentPopup(), countdown);
   EXPECT_EQ(std::string(countdown->getTimeTF()->getString()),
             CommUtil::getClockTimeString(session()->trainOrderStart - CommUtil::getCurrentTime()));
+  // The title stays clear of the close button, the gem of the speed-up button.
+  engine2d::CCNode* panel = countdown->getTitleTF()->getParent();
+  ASSERT_EQ(countdown->getCloseBtn()->getParent(), panel);
+  EXPECT_FALSE(countdown->getTitleTF()->boundingBox().intersectsRect(
+      countdown->getCloseBtn()->boundingBox()));
+  // The gem: the smallest picture of the panel.
+  CCSprite* gem = nullptr;
+  for (unsigned int i = 0; i < panel->getChildrenCount(); ++i) {
+    auto* sprite = dynamic_cast<CCSprite*>(panel->getChildren()->objectAtIndex(i));
+    if (sprite == nullptr) continue;
+    const auto area = [](CCSprite* s) {
+      return s->boundingBox().size.width * s->boundingBox().size.height;
+    };
+    if (gem == nullptr || area(sprite) < area(gem)) gem = sprite;
+  }
+  ASSERT_NE(gem, nullptr);
+  EXPECT_FALSE(gem->boundingBox().intersectsRect(countdown->getSpeedBtn()->boundingBox()));
   // Four cash: a message, nothing sent.
   const int cash = player()->points;
   player()->points = 4;
