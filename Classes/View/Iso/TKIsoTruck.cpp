@@ -135,9 +135,13 @@ void TKIsoTruck::onClick() {
   if (manager()->getcanGetReward()) {
     TKUserOrder* pending = manager()->gettruckRewardData();
     if (pending != nullptr && !pending->orderOutput.empty()) {
-      OrderUtil::getOrderReward();
+      // The look and the flag first: a collection refused at once (a request
+      // that cannot leave) puts both back.
       play(8, false);
       manager()->setcanGetReward(false);
+      OrderUtil::getOrderReward();
+      // Unloaded once its coin has popped, unless the collection was refused.
+      scheduleOnce(schedule_selector(TKIsoTruck::unloaded), kCoinPopSeconds);
     }
     return;
   }
@@ -149,6 +153,14 @@ void TKIsoTruck::onClick() {
   if (TKPopup* popup = dialog->getPopup()) {
     TKPopupManager::shared()->showPopup(popup, true, nullptr, nullptr, true);
   }
+}
+
+void TKIsoTruck::unloaded(float) {
+  if (manager()->getcanGetReward() || IsMoving || truckNode == nullptr ||
+      truckNode->getState() != 8) {
+    return;
+  }
+  play(0, false);
 }
 
 void TKIsoTruck::fly(CCDictionary* reward) {
@@ -350,6 +362,10 @@ void TKIsoTruck::appear2Func() {
   isFollowed = false;
   if (CCNode* layer = buildingLayer()) TKLayerUtil::shared()->renderScene(layer);
   TKTScrollControl::setScenceTouch(true, true);
+}
+
+void TKIsoTruck::onGameTick() {
+  if (!visiting() && OrderCarLayer::hasShared()) OrderCarLayer::shared()->onGameTick();
 }
 
 void TKIsoTruck::onEnterFrame() {

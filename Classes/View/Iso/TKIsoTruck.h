@@ -24,7 +24,9 @@ class TKIsoTruck : public TKIsoEntity {
   void initSkin() override;
   void onClick() override;
   void onEnterFrame() override;
-  void onGameTick() override {}
+  /// Counts the truck orders' waits down (with or without an order board on
+  /// the farm) and asks for the orders whose wait is over.
+  void onGameTick() override;
 
   virtual bool getIsMoving() { return IsMoving; }
   virtual void setIsMoving(bool moving) { IsMoving = moving; }
@@ -53,6 +55,8 @@ class TKIsoTruck : public TKIsoEntity {
   void appear2Func();
 
   TKTruckNode* getTruckNode() { return truckNode; }
+  /// How long the collected reward's coin pops before the truck looks empty.
+  static constexpr float kCoinPopSeconds = 1.0f;
   bool getIsFollowed() const { return isFollowed; }
 
  protected:
@@ -60,6 +64,7 @@ class TKIsoTruck : public TKIsoEntity {
 
  private:
   void play(int state, bool loop);
+  void unloaded(float);
   void fly(engine2d::CCDictionary* reward);
   void drive(engine2d::CCArray* actions, int& x, int& y, int toX, int toY, float seconds);
 

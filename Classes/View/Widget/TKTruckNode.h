@@ -14,6 +14,8 @@ class TKTruckNode : public TKSkeletonNode {
   /// States 0-8 (see the source); false when a file of "Truck" is missing or
   /// nothing could be played.
   bool setState(int state, bool loop);
+  /// The state played last.
+  int getState() const { return m_state; }
 
  private:
   std::string m_fileName;

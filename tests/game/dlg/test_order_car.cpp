@@ -11,6 +11,7 @@
 #include "Controller/TKItemTipController.h"
 #include "Controller/TKNpcManager.h"
 #include "DlgTestEnv.h"
+#include "Ext/TKLocalization.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -239,6 +240,101 @@ TEST_F(OrderCar, DeleteWaitsOnTheServerClockThenTheTickAsksForTheNextOrder) {
   EXPECT_EQ(commandsSeen("order/OrderAddNew"), 1);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !third->orderInput.empty(); }));
   EXPECT_EQ(third->coolTime, 0);
+}
+
+TEST_F(OrderCar, ADeleteShowsItsWaitAtOnceOnThePanelAndTheTickEndsIt) {
+  OrderCarLayer::orderTapCount() = 1;
+  OrderCarLayer* dialog = open();
+  tapSlot(1);
+  TKUserOrder* second = slot(1);
+  ASSERT_EQ(dialog->getAddNewSuc()->count(), 0u);
+  press("trashbtn");
+  // Without a second tap: the time left and the price show at once.
+  EXPECT_NE(labelOf("timeLabel"), "") << "the time left";
+  EXPECT_EQ(labelOf("diamondLabel"), "x3");
+  // The speed-up button and the time stand on the items' panel, not under it.
+  CCNode* panel = member("inputBg");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_GT(member("energybtn")->getZOrder(), panel->getZOrder());
+  EXPECT_GE(member("timeLabel")->getZOrder(), panel->getZOrder());
+  const CCRect panelBox = panel->boundingBox();
+  EXPECT_GT(member("timeLabel")->boundingBox().getMinY(), panelBox.getMaxY())
+      << "the time sits above the panel's edge";
+  ASSERT_TRUE(settled());
+
+  // The tick counts it down and, once it is over, asks for the next order
+  // without anything else having marked the slot.
+  dialog->onGameTick();
+  EXPECT_EQ(commandsSeen("order/OrderAddNew"), 0);
+  ASSERT_TRUE(server.advanceClock(901));
+  second->coolTime = TillKeep::CommUtil::getCurrentTime() - 1;
+  dialog->onGameTick();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("order/OrderAddNew"), 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !second->orderInput.empty(); }));
+}
+
+TEST_F(OrderCar, AWaitThatEndedWhileTheDialogWasClosedIsFilledOnceItOpens) {
+  OrderCarLayer::orderTapCount() = 1;
+  OrderCarLayer* dialog = open();
+  tapSlot(2);
+  TKUserOrder* third = slot(2);
+  press("trashbtn");
+  ASSERT_TRUE(settled());
+  gamekit::resetPopupManager();
+  // As after a reload: nothing marks the slot; its wait is over meanwhile.
+  dialog->getAddNewSuc()->removeAllObjects();
+  ASSERT_TRUE(server.advanceClock(901));
+  third->coolTime = TillKeep::CommUtil::getCurrentTime() - 1;
+  open();
+  EXPECT_EQ(dialog->getAddNewSuc()->count(), 1u) << "the opening marks the waiting slot";
+  dialog->onGameTick();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("order/OrderAddNew"), 1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !third->orderInput.empty(); }));
+  EXPECT_EQ(third->coolTime, 0);
+}
+
+TEST_F(OrderCar, TheVisitorsPlaceAndTheCheckMarksLeaveTheCountsReadable) {
+  TillKeep::TKLocalization::sharedLocalization()->setLanguage("en");
+  OrderCarLayer::orderTapCount() = 1;
+  stock(slot(0));
+  OrderCarLayer* dialog = open();
+  tapSlot(0);
+  const std::string from = labelOf("formLb");
+  const std::string raw =
+      TillKeep::TKLocalization::sharedLocalization()->getRawText("carComeFrom");
+  if (raw != "carComeFrom") {  // the language file is there
+    EXPECT_EQ(from.find("From: "), 0u) << from;
+    EXPECT_EQ(from.find("{0}"), std::string::npos) << from;
+  }
+  // Every item the package covers has its check mark clear of its counts.
+  ASSERT_GT(dialog->getInputLayer()->getChildrenCount(), 0u);
+  for (unsigned int i = 0; i < dialog->getInputLayer()->getChildrenCount(); ++i) {
+    auto* item = static_cast<CCNode*>(dialog->getInputLayer()->getChildren()->objectAtIndex(i));
+    CCSprite* check = nullptr;
+    std::vector<CCLabelTTF*> counts;
+    for (unsigned int k = 0; k < item->getChildrenCount(); ++k) {
+      CCObject* child = item->getChildren()->objectAtIndex(k);
+      if (auto* label = dynamic_cast<CCLabelTTF*>(child)) counts.push_back(label);
+      if (static_cast<CCNode*>(child)->getZOrder() == 1) check = dynamic_cast<CCSprite*>(child);
+    }
+    ASSERT_NE(check, nullptr) << "item " << i << " is covered";
+    ASSERT_EQ(counts.size(), 2u);
+    for (CCLabelTTF* count : counts) {
+      // The glyphs' box: the label's text, not its whole fixed-width field.
+      const CCRect box = count->boundingBox();
+      const float textW = count->getTexture() != nullptr
+                              ? count->getTexture()->getContentSize().width * count->getScale()
+                              : box.size.width;
+      const float right = count->getAnchorPoint().x > 0.5f ? box.getMaxX() : box.getMinX() + textW;
+      const float left = count->getAnchorPoint().x > 0.5f ? box.getMaxX() - textW : box.getMinX();
+      const CCRect glyphs(left, box.getMinY(), right - left, box.size.height);
+      EXPECT_FALSE(check->boundingBox().intersectsRect(glyphs))
+          << "item " << i << " count \"" << count->getString() << "\"";
+    }
+  }
+  TillKeep::TKLocalization::sharedLocalization()->setLanguage("en");
 }
 
 TEST_F(OrderCar, SpeedUpPaysTheServerAndARefusedOneIsRefunded) {

@@ -16,6 +16,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderUtil.h"
@@ -123,6 +124,27 @@ class TrainDialog : public isotest::WorkshopServerTest {
   TKIsoTrain* train = nullptr;
   std::unique_ptr<gamekit::ScopedDeviceTime> clock;
 };
+
+TEST_F(TrainDialog, TheBoxPanelLeavesTheTitleClearAndTheHelpTitleFitsItsButton) {
+  TillKeep::TKLocalization::sharedLocalization()->setLanguage("en");
+  ASSERT_TRUE(open());
+  dialog()->onOrderCellClicked(0);
+  ASSERT_TRUE(dialog()->getSingleLayer()->isVisible());
+  engine2d::CCNode* title = dialog()->getTitleTF();
+  engine2d::CCNode* panel = dialog()->getSingleLayer();
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->getParent(), panel->getParent());
+  EXPECT_FALSE(title->boundingBox().intersectsRect(panel->boundingBox()))
+      << "the title runs into the box panel";
+  // "Ask for help(0/3)" stays inside its button.
+  engine2d::extension::CCControlButton* help = dialog()->getAskHelpBtn();
+  auto* label = dynamic_cast<engine2d::CCNode*>(help->getTitleLabel());
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(std::string(help->getTitleForState(engine2d::extension::CCControlStateNormal)
+                            ->getCString()).find("(0/"),
+            std::string::npos);
+  EXPECT_LE(label->getContentSize().width * label->getScaleX(), help->getPreferredSize().width);
+}
 
 TEST_F(TrainDialog, OpensWithTheTrainsBoxesAndTimes) {
   ASSERT_TRUE(open());
@@ -247,6 +269,17 @@ TEST_F(FullTrainDialog, TheFullTrainLeavesAndTheNextComesOnTheServersClock) {
   EXPECT_FALSE(box(0)->orderOutput.empty());
   EXPECT_NEAR(session()->trainOrderStart, CommUtil::getCurrentTime() + 3600, 5);
   EXPECT_TRUE(TKTrainOrderUtil::shared()->isTrainLeaving());
+  // Every flown icon (the loaded box's reward, the train's, its score) goes
+  // once it is at the HUD, also with the dialog opened from the train alone.
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  // (The loot layer is not on a running scene here: its flights start paused.)
+  ASSERT_GT(loot->getChildrenCount(), 0u);
+  for (unsigned int i = 0; i < loot->getChildrenCount(); ++i) {
+    static_cast<engine2d::CCNode*>(loot->getChildren()->objectAtIndex(i))->resumeSchedulerAndActions();
+  }
+  gamekit::pumpUntil([&] { return loot->getChildrenCount() == 0; }, std::chrono::milliseconds(4000));
+  ASSERT_EQ(loot->getChildrenCount(), 0u) << "a flown icon stays on the screen";
   // The server paid the train's reward and kept its score.
   ASSERT_TRUE(login());
   EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
@@ -268,6 +301,23 @@ TEST_F(FullTrainDialog, TheCountdownBringsTheAwayTrainBackForFiveCash) {
   ASSERT_EQ(gamekit::currentPopup(), countdown);
   EXPECT_EQ(std::string(countdown->getTimeTF()->getString()),
             CommUtil::getClockTimeString(session()->trainOrderStart - CommUtil::getCurrentTime()));
+  // The title stays clear of the close button, the gem of the speed-up button.
+  engine2d::CCNode* panel = countdown->getTitleTF()->getParent();
+  ASSERT_EQ(countdown->getCloseBtn()->getParent(), panel);
+  EXPECT_FALSE(countdown->getTitleTF()->boundingBox().intersectsRect(
+      countdown->getCloseBtn()->boundingBox()));
+  // The gem: the smallest picture of the panel.
+  CCSprite* gem = nullptr;
+  for (unsigned int i = 0; i < panel->getChildrenCount(); ++i) {
+    auto* sprite = dynamic_cast<CCSprite*>(panel->getChildren()->objectAtIndex(i));
+    if (sprite == nullptr) continue;
+    const auto area = [](CCSprite* s) {
+      return s->boundingBox().size.width * s->boundingBox().size.height;
+    };
+    if (gem == nullptr || area(sprite) < area(gem)) gem = sprite;
+  }
+  ASSERT_NE(gem, nullptr);
+  EXPECT_FALSE(gem->boundingBox().intersectsRect(countdown->getSpeedBtn()->boundingBox()));
   // Four cash: a message, nothing sent.
   const int cash = player()->points;
   player()->points = 4;

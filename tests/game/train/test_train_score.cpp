@@ -111,6 +111,32 @@ TEST_F(TrainScore, RankingsFromTheServerWithTheOwnRow) {
   EXPECT_EQ(std::string(ui()->getNumTxt()->getString()), field(mine, "rank"));
 }
 
+TEST_F(TrainScore, RowsLieOnTheirBackgroundsAndTheTabsTitlesAreReadable) {
+  ASSERT_TRUE(login());
+  ASSERT_TRUE(show());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return ui()->getFriendsRanking() != nullptr; }));
+  auto* cell = dynamic_cast<TrainScoreItem*>(ui()->getListView()->getTableView()->cellAtIndex(0));
+  ASSERT_NE(cell, nullptr);
+  // Both backgrounds span the row, under every text of it (no small frame
+  // sitting on the name).
+  for (engine2d::CCSprite* bg : {cell->getBg1(), cell->getBg2()}) {
+    ASSERT_NE(bg, nullptr);
+    const engine2d::CCRect box = bg->boundingBox();
+    for (engine2d::CCLabelTTF* text : {cell->getNumTxt(), cell->getNameTxt()}) {
+      const engine2d::CCRect t = text->boundingBox();
+      EXPECT_TRUE(box.getMinX() <= t.getMinX() && t.getMaxX() <= box.getMaxX())
+          << "text " << text->getString() << " from " << t.getMinX() << " to " << t.getMaxX()
+          << ", background from " << box.getMinX() << " to " << box.getMaxX();
+    }
+  }
+  // The tab titles are not white on the light tab.
+  for (int tab : {TrainScoreUI::kFriendsTab, TrainScoreUI::kAllTab}) {
+    const engine2d::ccColor3B colour = ui()->getTabBtn(tab)->getTitleColorForState(
+        engine2d::extension::CCControlStateNormal);
+    EXPECT_FALSE(colour.r == 255 && colour.g == 255 && colour.b == 255) << "tab " << tab;
+  }
+}
+
 TEST_F(TrainScore, KeptForHalfAnHourUnlessAFullTrainLeft) {
   ASSERT_TRUE(login());
   ASSERT_TRUE(show());

@@ -11,6 +11,7 @@
 #include "Ext/TKPopupManager.h"
 #include "Util/Map/TKMap.h"
 #include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Widget/TKTruckNode.h"
 #include "gamekit/PopupKit.h"
 #include "testkit/LogSink.h"
 #include "Util/Net/TKNetResult.h"
@@ -175,6 +176,28 @@ TEST_F(Truck, FootballsAreCountedOnlyWhileTheSecondFootballPeriodRuns) {
     EXPECT_EQ(cup->getFootballs(), before + c.counted);
   }
   gamekit::setWorldCupRunning(false);
+  clearFlights();
+}
+
+TEST_F(Truck, ACollectionRefusedAtOnceLeavesTheTruckLoaded) {
+  clearFlights();
+  player()->level = 5;
+  manager()->addTruck();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_NE(truck->getTruckNode(), nullptr);
+  gamekit::setGlobalActivity("", true);
+  manager()->gettruckRewardData()->orderOutput = "coin:15";
+  manager()->setcanGetReward(true);
+  truck->initSkin();
+  EXPECT_EQ(truck->getTruckNode()->getState(), 3) << "loaded with the reward";
+  // The request cannot leave here (no signing key): refused before the tap ends.
+  truck->onClick();
+  EXPECT_TRUE(manager()->getcanGetReward()) << "still to collect";
+  EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "coin:15");
+  run(TKIsoTruck::kCoinPopSeconds + 0.2f);
+  EXPECT_EQ(truck->getTruckNode()->getState(), 3) << "still loaded";
+  landFlights();
   clearFlights();
 }
 

@@ -13,12 +13,15 @@
 #include "Util/Net/TKHttpClient.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/OrderUtil.h"
+#include "View/Dlg/Order/OrderCarLayer.h"
+#include "View/Widget/TKTruckNode.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 #include "VisitorTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/GuiProbe.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "gamekit/GiftState.h"
 
@@ -140,6 +143,10 @@ TEST_F(VisitorServer, DeliveredTruckOrderRidesOffAndTheTruckTapCollectsIt) {
   gamekit::pumpFrames(20);
   EXPECT_EQ(player()->coin, coins + 40);
   EXPECT_FALSE(manager()->getcanGetReward());
+  // Its coin popped, the truck is unloaded.
+  run(TKIsoTruck::kCoinPopSeconds + 0.2f);
+  ASSERT_NE(truckOnStage()->getTruckNode(), nullptr);
+  EXPECT_EQ(truckOnStage()->getTruckNode()->getState(), 0) << "empty after the collection";
   // No buff ever ran: the collection asks for none.
   for (const auto& request : server.captured()) {
     if (request.body.find("order/OrderGetReward") != std::string::npos) {
@@ -148,6 +155,31 @@ TEST_F(VisitorServer, DeliveredTruckOrderRidesOffAndTheTruckTapCollectsIt) {
   }
   EXPECT_EQ(manager()->gettruckRewardData()->orderOutput, "");
   OrderUtil::selectTab = nullptr;
+  manager()->stop();
+}
+
+TEST_F(VisitorServer, TheTrucksTickAsksForATruckOrderWhoseWaitIsOver) {
+  ASSERT_TRUE(login());
+  ASSERT_GT(session()->orderList->count(), 0u);
+  player()->level = 6;
+  manager()->start();
+  TKIsoTruck* truck = truckOnStage();
+  ASSERT_NE(truck, nullptr);
+  // No order board on this farm: the truck's tick is the dialog's clock.
+  auto* slot = dynamic_cast<TKUserOrder*>(session()->orderList->objectAtIndex(0));
+  slot->orderInput.clear();
+  slot->orderOutput.clear();
+  slot->coolTime = CommUtil::getCurrentTime() - 1;
+  OrderCarLayer::shared()->getAddNewSuc()->setObject(engine2d::CCInteger::create(slot->dataId),
+                                                     std::to_string(slot->dataId));
+  truck->onGameTick();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderAddNew") == 1; }));
+  gamekit::pumpFrames(20);
+  truck->onGameTick();
+  gamekit::pumpFrames(5);
+  EXPECT_EQ(commandsSeen("order/OrderAddNew"), 1) << "asked once";
+  gamekit::resetPopupManager();  // the server's answer for a slot it never emptied
+  OrderCarLayer::shared()->getAddNewSuc()->removeAllObjects();
   manager()->stop();
 }
 

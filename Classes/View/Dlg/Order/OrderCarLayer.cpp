@@ -234,6 +234,8 @@ void OrderCarLayer::initialize() {
     root->addChild(m_vipBadge, 2);
   }
   if (carbtn != nullptr) carbtn->setZOrder(2);
+  // The speed-up button stands on the items' panel, not behind it.
+  if (energybtn != nullptr) energybtn->setZOrder(2);
   if (inputBg != nullptr) inputBg->setZOrder(1);
   if (timeLabel != nullptr) timeLabel->setZOrder(1);
   if (waitDetailsLabel != nullptr) waitDetailsLabel->setZOrder(1);
@@ -270,6 +272,15 @@ void OrderCarLayer::onActive() {
   m_openedOnce = true;
   CCArray* list = OrderUtil::orders();
   m_slotCount = list != nullptr ? static_cast<int>(list->count()) : 0;
+  // Slots still waiting (or whose wait ended while the game was closed) are
+  // the tick's to fill.
+  for (int i = 0; i < std::min(m_slotCount, kSlots); ++i) {
+    TKUserOrder* order = orderAt(i);
+    if (order != nullptr && order->coolTime > 0 && order->orderInput.empty() &&
+        m_addNewSuc != nullptr) {
+      m_addNewSuc->setObject(CCInteger::create(order->dataId), std::to_string(order->dataId));
+    }
+  }
   if (carbtn != nullptr) {
     m_carScaleX = carbtn->getScaleX();
     m_carScaleY = carbtn->getScaleY();
@@ -424,7 +435,7 @@ void OrderCarLayer::onAddAnimation(int kind) {
       {"Man_UI", 3, -70, -0.4f, 0.4f, "carNeighbor"},
       {"FootballBaby", 3, -70, 1, 1, "from_worldCup"},
   };
-  std::string from = text("carComeFrom");
+  std::string from;
   if (kind >= 1 && kind <= 7) {
     const Visitor& v = visitors[kind - 1];
     TKNpcSpinNode* node = TKNpcSpinNode::create();
@@ -433,7 +444,8 @@ void OrderCarLayer::onAddAnimation(int kind) {
     node->setScaleX(v.sx);
     node->setScaleY(v.sy);
     animationLayer->addChild(node);
-    from = kind == 7 ? std::string(text(v.place)) : from + text(v.place);
+    from = kind == 7 ? std::string(text(v.place))
+                     : TKLocalization::sharedLocalization()->getTextEx("carComeFrom", text(v.place));
   } else {
     animationLayer->addChild(CCNode::create());
   }
@@ -484,9 +496,10 @@ void OrderCarLayer::orderInput() {
     have->setPosition(CCPoint(42, 14));
     button->addChild(have);
     if (s != nullptr && s->packageItemIsEnough(parts[0], need)) {
+      // At the picture's corner, clear of the counts below it.
       CCSprite* check = frameSprite("checkMark.png");
       check->setScale(0.75f);
-      check->setPosition(CCPoint(45, 18));
+      check->setPosition(CCPoint(78, 48));
       button->addChild(check, 1);
       UIUtil::standardLabelTTF(have, "SecOrigBB.ttf", kBrown);
     } else {
@@ -508,7 +521,7 @@ void OrderCarLayer::mShowWaitPanel() {
                        static_cast<CCNode*>(waitDetailsLabel)}) {
     show(node, true);
   }
-  if (waitLabel != nullptr) waitLabel->setString(text("order_waitTime"));
+  if (waitLabel != nullptr) UIUtil::fitLabelText(waitLabel, text("order_waitTime"), false);
   if (waitDetailsLabel != nullptr) waitDetailsLabel->setString(text("order_waitInfo"));
   TKGameSession* s = session();
   show(m_vipBadge, s != nullptr && s->vip != nullptr && s->vip->isVip());
@@ -702,11 +715,20 @@ void OrderCarLayer::selectSlot(int index) {
   } else {
     mShowWaitPanel();
     if (index < static_cast<int>(m_views.size())) mpublicAction(m_views[index].slot);
-    const int rest = order->coolTime - CommUtil::getCurrentTime();
-    if (timeLabel != nullptr) timeLabel->setString(CommUtil::getClockTimeString2(std::max(0, rest)).c_str());
-    if (diamondLabel != nullptr) {
-      diamondLabel->setString(("x" + std::to_string(speedUpPrice(rest))).c_str());
-    }
+    showWait(order);
+  }
+}
+
+void OrderCarLayer::showWait(TKUserOrder* order) {
+  if (order == nullptr || order->coolTime < 1) return;
+  const int rest = order->coolTime - CommUtil::getCurrentTime();
+  if (timeLabel != nullptr) timeLabel->setString(CommUtil::getClockTimeString2(std::max(0, rest)).c_str());
+  if (diamondLabel != nullptr) {
+    diamondLabel->setString(("x" + std::to_string(speedUpPrice(rest))).c_str());
+  }
+  // The tick counts the wait down and asks for the next order when it is over.
+  if (m_addNewSuc != nullptr) {
+    m_addNewSuc->setObject(CCInteger::create(order->dataId), std::to_string(order->dataId));
   }
 }
 
@@ -775,6 +797,7 @@ void OrderCarLayer::onTrashClick(CCObject*, unsigned int) {
   if (m_inputLayer != nullptr) m_inputLayer->removeAllChildrenWithCleanup(true);
   if (animationLayer != nullptr) animationLayer->removeAllChildrenWithCleanup(true);
   mShowWaitPanel();
+  showWait(order);
 
   TKNetCommand* command = orderCommand("order/OrderDelete", order);
   command->add("userDelete", 0);
@@ -787,6 +810,7 @@ void OrderCarLayer::onTrashClick(CCObject*, unsigned int) {
     CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
     if (data != nullptr && data->objectForKey("cool_time") != nullptr && order->orderInput.empty()) {
       order->coolTime = std::atoi(readText(data, "cool_time").c_str());
+      if (hasShared() && shared()->selectedOrder() == order) shared()->showWait(order);
     }
   };
   undo->onRefused = [order, input, output, coolBefore](TKNetResult*) {

@@ -95,6 +95,9 @@ class OrderCarLayer : public GameUIFactory {
   void mShowWaitPanel();
   void mHideWaitPanel();
   void selectSlot(int index);
+  /// The wait of an emptied slot: its time left and speed-up price now, and
+  /// the tick's count-down that asks for the next order when it is over.
+  void showWait(TKUserOrder* order);
   /// The slot's wobble when it is chosen.
   void mpublicAction(engine2d::CCNode* node);
 

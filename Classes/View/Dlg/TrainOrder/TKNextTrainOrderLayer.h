@@ -46,6 +46,9 @@ class TKNextTrainOrderLayer : public GameUIFactory {
   void speedRefused(engine2d::CCObject* result);
 
   engine2d::CCLabelTTF* getTimeTF() const { return m_timeTF; }
+  engine2d::CCLabelTTF* getTitleTF() const { return m_titleTF; }
+  engine2d::extension::CCControlButton* getCloseBtn() const { return m_closeBtn; }
+  engine2d::extension::CCControlButton* getSpeedBtn() const { return m_speedBtn; }
   engine2d::CCSprite* getIcon(int i) const {
     return i == 0 ? m_imgIcon1 : i == 1 ? m_imgIcon2 : m_imgIcon3;
   }

@@ -531,8 +531,8 @@ void TKTrainOrderLayer::updateAskHelpBtnTitle(TKUserOrder* order) {
   const std::string title = std::string(text("AskForHelp")) + "(" + std::to_string(limit - left) +
                             "/" + std::to_string(limit) + ")";
   const bool can = order->helped != 1 && left != 0;
-  m_askHelpBtn->setTitleForState(CCString::create(title),
-                                 can ? CCControlStateNormal : CCControlStateDisabled);
+  // The count makes the title long: its font fits the button.
+  UIUtil::setButtonTitle(m_askHelpBtn, title.c_str(), 0.88f, 0.7f, false, true);
   m_askHelpBtn->setEnabled(can);
 }
 
@@ -729,7 +729,10 @@ void TKTrainOrderLayer::nextOrdercallBack(CCObject* result) {
   if (data->objectForKey("trainScore") != nullptr) {
     CCDictionary* score = CCDictionary::create();
     score->setObject(CCString::create(data->valueForKey("trainScore")->getCString()), "trainScore");
-    BuildingUtil::buildingCollect(m_station, score, nullptr, true, CCPoint(0, 0));
+    BuildingUtil::buildingCollect(
+        m_station, score,
+        TKHandOverCall::create(this, callfuncND_selector(TKTrainOrderLayer::scoreLanded), nullptr),
+        true, CCPoint(0, 0));
   }
   const std::string reward = train->valueForKey("trainOrderReward")->getCString();
   const int start = train->valueForKey("trainOrderStart")->intValue();
@@ -738,11 +741,20 @@ void TKTrainOrderLayer::nextOrdercallBack(CCObject* result) {
 }
 
 void TKTrainOrderLayer::rewardBack(CCNode* node, void* data) {
-  if (m_station != nullptr) {
-    m_station->addValueForPlayer(node, data);  // releases the reward
+  // Credited where it landed (the train's when the dialog has no station):
+  // the icon goes and the reward is released.
+  TKIsoEntity* at = m_station != nullptr ? static_cast<TKIsoEntity*>(m_station)
+                                         : static_cast<TKIsoEntity*>(m_train);
+  if (at != nullptr) {
+    at->addValueForPlayer(node, data);
     return;
   }
+  if (node != nullptr) node->removeFromParentAndCleanup(true);
   CC_SAFE_RELEASE(static_cast<CCObject*>(data));
+}
+
+void TKTrainOrderLayer::scoreLanded(CCNode* node, void* /*data*/) {
+  if (node != nullptr) node->removeFromParentAndCleanup(true);
 }
 
 void TKTrainOrderLayer::departureRefused(CCObject* /*result*/) {

@@ -86,6 +86,8 @@ class TKTrainOrderLayer : public GameUIFactory {
   /// The server refused the departure: the train is back at the station.
   void departureRefused(engine2d::CCObject* result);
   void rewardBack(engine2d::CCNode* node, void* data);
+  /// The completion score's icon has landed: it goes (the server counted the score).
+  void scoreLanded(engine2d::CCNode* node, void* data);
 
   // Members of the layout, for tests and the game's probes.
   engine2d::extension::CCControlButton* getFinishAllBtn() const { return m_finishAllBtn; }
@@ -94,6 +96,7 @@ class TKTrainOrderLayer : public GameUIFactory {
   engine2d::CCLabelTTF* getTrainScoreTxt() const { return m_trainScoreTxt; }
   engine2d::CCLabelTTF* getItemNumTF() const { return m_itemNumTF; }
   engine2d::CCLayer* getSingleLayer() const { return m_singleLayer; }
+  engine2d::CCLabelTTF* getTitleTF() const { return m_titleTF; }
   engine2d::CCLayer* getAllLayer() const { return m_allLayer; }
   engine2d::CCSprite* getTicketImg() const { return m_ticketImg; }
   engine2d::CCArray* getBoxCells() const { return m_boxCells; }

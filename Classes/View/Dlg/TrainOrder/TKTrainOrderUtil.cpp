@@ -4,6 +4,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKTrainManager.h"
 #include "Ext/TKHandOverCall.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
@@ -16,6 +17,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "View/Iso/TKIsoTrain.h"
 #include "View/Iso/TKIsoUnmoveable.h"
 
 using namespace engine2d;
@@ -301,10 +303,16 @@ void TKTrainOrderUtil::giveReawrds(CCDictionary* rewards, int index) {
 }
 
 void TKTrainOrderUtil::rewardBack(CCNode* node, void* data) {
-  if (m_building != nullptr) {
-    m_building->addValueForPlayer(node, data);  // releases the reward
+  // Credited where it landed (the train's when no station was given): the
+  // icon goes and the reward is released.
+  TKIsoEntity* at = m_building != nullptr
+                        ? static_cast<TKIsoEntity*>(m_building)
+                        : static_cast<TKIsoEntity*>(TKTrainManager::shared()->gettrain());
+  if (at != nullptr) {
+    at->addValueForPlayer(node, data);
     return;
   }
+  if (node != nullptr) node->removeFromParentAndCleanup(true);
   CC_SAFE_RELEASE(static_cast<CCObject*>(data));
 }
 

@@ -26,6 +26,7 @@ class TrainScoreItem : public TKCellBase {
   engine2d::CCLabelTTF* getChangeNumTxt() const { return m_changeNumTxt; }
   engine2d::CCLabelTTF* getNameTxt() const { return m_nameTxt; }
   engine2d::CCLayer* getVisitLayer() const { return m_visitLayer; }
+  engine2d::CCSprite* getBg1() const { return m_bg1; }
   engine2d::CCSprite* getBg2() const { return m_bg2; }
 
   /// Fills a place, a movement text and arrow from a ranking row; shared by
