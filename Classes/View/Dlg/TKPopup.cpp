@@ -107,6 +107,10 @@ void TKPopup::preload() {
   if (root == nullptr) return;
   root->retain();
   keepDisplayObject(root);
+  // Scaled about its corner, as a layout loaded when shown: a layer's own
+  // centre anchor would push a dialog drawn below scale 1 off the window's
+  // middle (a preloaded shop sat right of and above its place at 1136 x 640).
+  root->setAnchorPoint(CCPoint(0, 0));
   initialize();
   m_ccbLoaded = true;
 }

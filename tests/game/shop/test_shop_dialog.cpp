@@ -436,6 +436,80 @@ TEST_F(ShopDialog, ScrollingTheListFromALockedCellKeepsTheShopOpen) {
   EXPECT_TRUE(ShopUI::getIsShopShow());
 }
 
+TEST_F(ShopDialog, ShownAgainBelowScaleOneThePanelIsCentredAcrossTheWindow) {
+  // A 1136 x 640 window draws the 1024 x 768 panel at 5/6: shown again after
+  // a purchase (not slid in by the HUD), the preloaded panel stood off the
+  // middle, and hiding slid it to the window's left.
+  const float before = TillKeep::TKPopup::getPopupScale();
+  const float scale = 640.0f / 768.0f;
+  TillKeep::TKPopup::setPopupScale(scale);
+  open(5);
+  engine2d::CCNode* bg = shop->getShopBg();
+  ASSERT_NE(bg, nullptr);
+  const engine2d::CCSize size = bg->getContentSize();
+  const engine2d::CCPoint left = bg->convertToWorldSpace(engine2d::CCPoint(0, 0));
+  const engine2d::CCPoint right = bg->convertToWorldSpace(engine2d::CCPoint(size.width, 0));
+  EXPECT_NEAR((left.x + right.x) / 2, width / 2.0f, 1.0f);
+  EXPECT_NEAR(right.x - left.x, size.width * scale, 1.0f);
+  EXPECT_NEAR(left.y, 7 * scale, 1.0f);  // the panel's foot stays at the window's bottom
+  const engine2d::CCPoint rest = ShopUI::restingPoint(
+      engine2d::CCSize(static_cast<float>(width), static_cast<float>(height)), scale);
+  shop->hide();
+  frames(5);  // sliding down: straight down
+  EXPECT_NEAR(shop->getDisplyObject()->getPositionX(), rest.x, 0.5f);
+  TillKeep::TKPopup::setPopupScale(before);
+}
+
+TEST_F(ShopDialog, TheCellsDragButtonStaysSeeThroughInTheList) {
+  // The list's reset of interrupted fade-ins made the cell-wide drag button
+  // opaque: its background covered the cell and turned it grey while pressed.
+  open(5);
+  auto* table = shop->getListView()->getTableView();
+  int seen = 0;
+  for (unsigned int i = 0; i < 4; ++i) {
+    auto* cell = dynamic_cast<ShopItem*>(table->cellAtIndex(i));
+    if (cell == nullptr) continue;
+    auto* button = dynamic_cast<engine2d::extension::CCControlButton*>(cell->member("m_clickBtn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getOpacity(), 0) << i;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST_F(ShopDialog, ASeedDraggedUpOutOfItsCellIsBoughtOncePerTouch) {
+  // The cell's button reports each move of the drag; goods stay in the shop,
+  // so every move after the lift bought one more seed.
+  const int wheat = session()->getItemCountInPackageById(kWheat);
+  const int coins = player()->coin;
+  for (int touch = 1; touch <= 2; ++touch) {
+    // The touch ends over the farm, which puts the shop away: it is opened
+    // again for the next one.
+    open(0);
+    const int wheatAt = indexOf(shop->getCurListEx(), kWheat);
+    ASSERT_GE(wheatAt, 0);
+    shop->getListView()->scrollToTargetPositon(wheatAt, false, 0);
+    frames(5);
+    const engine2d::CCPoint middle = cellAt(wheatAt)->convertToWorldSpace(
+        engine2d::CCPoint(ShopUI::kCellWidth / 2.0f, 140));
+    const float x = middle.x;
+    const float y = static_cast<float>(height) - middle.y;  // window pixels, y down
+    touchDown(x, y);
+    frames(2);
+    for (int step = 1; step <= 8; ++step) {
+      touchMove(x, y - step * 30.0f);
+      frames(1);
+    }
+    touchUp(x, y - 240.0f);
+    frames(2);
+    EXPECT_EQ(session()->getItemCountInPackageById(kWheat), wheat + touch) << touch;
+    EXPECT_EQ(player()->coin, coins - touch) << touch;
+  }
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(sent("BuyItemCommand").size(), 2u) << commandLog();
+  EXPECT_EQ(serverLogin("coin"), std::to_string(coins - 2));
+}
+
 TEST_F(ShopDialog, ADecorationDraggedFromItsCellToTheFarmIsBought) {
   open(5);
   const int fenceAt = indexOf(shop->getCurListEx(), kFence);

@@ -34,6 +34,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/TKCircleTabBar.h"
+#include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -516,6 +517,33 @@ TEST_F(TapMenu, SpeedUpAsksTwiceWhileCashIsConfirmed) {
   // total 3600, left 1800, speed_cash 1: ceil(1795 / 3600) = 1
   EXPECT_EQ(std::vector<int>{1}, shop->paid);
   EXPECT_EQ(0, TillKeep::TKConfirmCashLayer::shared()->getclickTimes());
+}
+
+// The workshop panel draws on the menu's own nodes: the stars and the button
+// to the star dialog show on a workshop's board from level 15 (the board kept
+// them hidden, so the star dialog had no way in).
+TEST_F(TapMenu, AWorkshopsBoardShowsItsStarsFromLevelFifteen) {
+  ToolView* shop = place(ToolView::make("workshop", "Bakery"));
+  shop->tools = {{"320004", 0}};
+  ToolView* plain = place(ToolView::make("decoration", "Flower", 60, 30));
+  struct Case {
+    ToolView* view;
+    int level;
+    bool shown;
+  } cases[] = {{shop, 15, true}, {shop, 14, false}, {plain, 20, false}};
+  for (const Case& c : cases) {
+    me()->level = c.level;
+    ClickTips* m = open(c.view);
+    TillKeep::TKWorkshopPanel* panel = TillKeep::TKWorkshopPanel::shared();
+    EXPECT_EQ(c.view, panel->getEntity());
+    CCNode* layer = panel->member("upgradeInfoLayer");
+    ASSERT_NE(nullptr, layer);
+    EXPECT_EQ(c.shown, layer->isVisible()) << c.level;
+    EXPECT_NE(nullptr, panel->member("upgradeInfoBtn"));
+    EXPECT_NE(nullptr, panel->member("levelstar5"));
+    m->close();
+    EXPECT_EQ(nullptr, panel->getEntity());  // the menu closed: the panel forgets it
+  }
 }
 
 // A workshop's timer runs on its bar, as a crop's does: the bar shows with

@@ -293,6 +293,40 @@ TEST_F(Popup, ContainerHidingAndPreloading) {
   pump.step(15, 1.0 / 60);
 }
 
+TEST_F(Popup, APreloadedDialogIsDrawnWhereALoadedOneIs) {
+  // Below scale 1 (a 1136 x 640 window draws the 1024 x 768 dialogs at 5/6)
+  // a dialog whose layout was read ahead must scale about its corner, as one
+  // read when shown; about the layer's centre it sat off the window's middle.
+  const float before = TKPopup::getPopupScale();
+  TKPopup::setPopupScale(640.0f / 768.0f);
+  for (bool modal : {false, true}) {
+    FixtureDialog* read = dialog(2450, modal);
+    FixtureDialog* ahead = dialog(2451, modal);
+    ahead->preload();
+    read->showPopup();
+    ahead->showPopup();
+    CCNode* shown = read->getDisplyObject();
+    CCNode* preloaded = ahead->getDisplyObject();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(preloaded, nullptr);
+    EXPECT_TRUE(preloaded->getAnchorPoint().equals(shown->getAnchorPoint())) << modal;
+    const CCPoint a = shown->convertToWorldSpace(CCPoint(512, 384));
+    const CCPoint b = preloaded->convertToWorldSpace(CCPoint(512, 384));
+    EXPECT_NEAR(a.x, b.x, 0.5f) << modal;
+    EXPECT_NEAR(a.y, b.y, 0.5f) << modal;
+    // The layout's corner stays where the dialog is put.
+    const CCPoint corner = preloaded->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint origin =
+        preloaded->getParent()->convertToWorldSpace(preloaded->getPosition());
+    EXPECT_NEAR(corner.x, origin.x, 0.5f) << modal;
+    EXPECT_NEAR(corner.y, origin.y, 0.5f) << modal;
+    read->close();
+    ahead->close();
+    pump.step(15, 1.0 / 60);
+  }
+  TKPopup::setPopupScale(before);
+}
+
 TEST_F(Popup, ThePopupLayerRunsActionsBeforeItIsAttached) {
   FixtureDialog* d = dialog();
   d->runAction(CCMoveTo::create(0.1f, CCPoint(50, 60)));

@@ -29,6 +29,7 @@
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "View/Dlg/ClickTips/TKCircleTabBar.h"
+#include "View/Dlg/ClickTips/TKWorkshopPanel.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Hud/Gui.h"
@@ -298,6 +299,9 @@ void ClickTips::buildNormalBoard() {
   setPosition();
   // A zoo animal shows no status bar while the newbie guide runs.
   if (!(entityTypeName == "TKIsoNewAnimal" && guideStep())) _configStatusBar();
+  // A workshop's stars and the button to its star dialog (the panel shows
+  // them only for a workshop, from level 15).
+  TKWorkshopPanel::shared()->open(entity, screenAspect >= kWideAspect);
   updatePosition(true);
 }
 
@@ -433,6 +437,23 @@ void ClickTips::initialize() {
     if (star != nullptr) levelStars->addObject(star);
   }
   if (waitTTF != nullptr) waitTTF->setString(loc->getRawText("waiting"));
+  // The workshop panel draws the upgrade stars and opens the star dialog on
+  // this layout's nodes (the layout names no handler for the button).
+  TKWorkshopPanel* panel = TKWorkshopPanel::shared();
+  panel->releaseMembers();
+  panel->assignMember("upgradeInfoLayer", upgradeInfoLayer);
+  panel->assignMember("upgradeInfoBtn", upgradeInfoBtn);
+  for (int i = 0; i < 5; ++i) {
+    panel->assignMember(("levelstar" + std::to_string(i + 1)).c_str(), levelstars[i]);
+  }
+  if (upgradeInfoBtn != nullptr) {
+    upgradeInfoBtn->removeTargetWithActionForControlEvents(
+        this, cccontrol_selector(ClickTips::onUpgradeInfoClick),
+        engine2d::extension::CCControlEventTouchUpInside);
+    upgradeInfoBtn->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(ClickTips::onUpgradeInfoClick),
+        engine2d::extension::CCControlEventTouchUpInside);
+  }
   if (root != nullptr) root->setScale(TKPopup::getPopupScale());
   if (buyCellSpr != nullptr) buyCellSpr->setScale(0.4f);
   engine2d::CCEGLView* view = engine2d::CCEGLView::sharedOpenGLView();
@@ -451,6 +472,11 @@ void ClickTips::initialize() {
   }
 }
 
+void ClickTips::onUpgradeInfoClick(CCObject* sender, unsigned int controlEvent) {
+  // Showing the dialog closes this menu (the popup manager's one at a time).
+  TKWorkshopPanel::shared()->_onUpgradeInfoClick(sender, controlEvent);
+}
+
 void ClickTips::onEnter() {
   GameUIFactory::onEnter();
   hasTipsShow = true;
@@ -465,6 +491,7 @@ void ClickTips::onExit() {
 
 void ClickTips::close() {
   if (getParentContainer() == nullptr) return;
+  TKWorkshopPanel::shared()->close();
   speedBtnVisible = false;
   if (progressBar != nullptr) {
     progressBar->removeGameTick();

@@ -171,6 +171,8 @@ class ClickTips : public GameUIFactory {
   void _onTipButtonClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void onRefreshBtnClick(engine2d::CCObject* sender, unsigned int controlEvent);
   void _onRefreshBtnClick();
+  /// The workshop's upgrade button: the star dialog (the workshop panel's).
+  void onUpgradeInfoClick(engine2d::CCObject* sender, unsigned int controlEvent);
 
  protected:
   void buildNormalBoard();

@@ -127,7 +127,14 @@ ShopItem::~ShopItem() {
 
 bool ShopItem::init() {
   if (!TKCellBase::init() || !readCcbiFile("shopItem.ccbi")) return false;
-  if (m_clickBtn != nullptr) m_clickBtn->setTouchPriority(kButtonPriority);
+  if (m_clickBtn != nullptr) {
+    m_clickBtn->setTouchPriority(kButtonPriority);
+    // A new touch on the cell may take again (see onClickBtn): the take of
+    // a touch is forgotten when it begins and when it ends.
+    m_clickBtn->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(ShopItem::onTouchDownBtn),
+        CCControlEventTouchDown | CCControlEventTouchUpOutside | CCControlEventTouchCancel);
+  }
   if (coinImg != nullptr) coinImg->setScale(0.4f);
   for (CCSprite* icon : icon2) {
     if (icon != nullptr) icon->setScale(0.5f);
@@ -593,6 +600,12 @@ void ShopItem::onClickBtn(CCObject* sender, unsigned int event) {
   auto* button = dynamic_cast<CCControlButton*>(sender);
   if (button == nullptr) return;
   if (button->getScale() != 1.0f) button->setScale(1.0f);
+  // The button reports every move of a drag: one touch takes once (goods
+  // stay in the shop, and each further move bought another unit).
+  if (m_tookThisTouch) {
+    if (event == CCControlEventTouchUpInside) m_tookThisTouch = false;  // the touch is over
+    return;
+  }
   TKDBBaseDefault* row = rowAt(m_index);
   const bool goods = row != nullptr && TKModelRows::item(row->id) != nullptr &&
                      row->type != "specialsell";
@@ -602,8 +615,11 @@ void ShopItem::onClickBtn(CCObject* sender, unsigned int event) {
     return;
   }
   if (!button->dragSteepUp || !button->dragMoved) return;
+  m_tookThisTouch = true;
   takeAt(m_index);
 }
+
+void ShopItem::onTouchDownBtn(CCObject*, unsigned int) { m_tookThisTouch = false; }
 
 void ShopItem::takeAt(int index) {
   TKDBBaseDefault* row = rowAt(index);

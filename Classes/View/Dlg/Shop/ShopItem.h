@@ -40,6 +40,8 @@ class ShopItem : public TKCellBase {
 
   // -- the take
   void onClickBtn(engine2d::CCObject* sender, unsigned int event);
+  /// A touch begins on the cell's button: it may take once.
+  void onTouchDownBtn(engine2d::CCObject* sender, unsigned int event);
   void onSpeIntroBtnClick(engine2d::CCObject* sender, unsigned int event);
   /// Whether the object may be taken at the player's level and charm.
   bool isUnlock();
@@ -107,6 +109,7 @@ class ShopItem : public TKCellBase {
   int m_packageCount = 0;
   int m_packageCoins = 0;
   int m_chosenId = 0;
+  bool m_tookThisTouch = false;
   std::string m_pictureName;
   std::string m_specialUid;
 

@@ -207,8 +207,22 @@ void ShopUI::initialize() {
   buildLists();
 }
 
+CCPoint ShopUI::restingPoint(const CCSize& window, float scale) {
+  return CCPoint(std::max(0.0f, (window.width - 1024.0f * scale) / 2), 0);
+}
+
+namespace {
+CCPoint restingPointNow() {
+  return ShopUI::restingPoint(CCDirector::sharedDirector()->getWinSize(),
+                              TKPopup::getPopupScale());
+}
+}  // namespace
+
 void ShopUI::onActive() {
   m_closed = false;
+  // Shown again after a purchase or a bad drop (not slid in by the HUD's
+  // button), the panel stands where the slide ends, not at the window's left.
+  if (CCNode* panel = getDisplyObject()) panel->setPosition(restingPointNow());
   // The lists follow the catalogue, the offers and the stored decorations
   // as they are now.
   buildLists();
@@ -392,14 +406,14 @@ void ShopUI::hide() {
   node->stopAllActions();
   const float y = 100 - node->getContentSize().height / 2;
   node->runAction(CCSequence::create(
-      CCMoveTo::create(0.3f, CCPoint(0, y)),
+      CCMoveTo::create(0.3f, CCPoint(node->getPositionX(), y)),
       CCCallFunc::create(this, callfunc_selector(ShopUI::slideDone)), nullptr));
 }
 
 void ShopUI::slideDone() {
   CCNode* container = UIUtil::getContainerByTag(kPopupContainer);
   if (CCNode* node = container != nullptr ? container->getChildByTag(kPopupTag) : nullptr) {
-    node->setPosition(CCPoint(0, 0));
+    node->setPosition(restingPointNow());
     node->stopAllActions();
   }
   close();

@@ -55,6 +55,9 @@ class ShopUI : public GameUIFactory {
   virtual bool isClosed() { return m_closed; }
   /// Whether the next scroll to the target item is animated.
   bool getScrollAnimated() const { return m_scrollAnimated; }
+  /// Where the panel rests in its container: at the window's bottom,
+  /// centred across a window wider than the 1024 points drawn at `scale`.
+  static engine2d::CCPoint restingPoint(const engine2d::CCSize& window, float scale);
 
   /// Rebuilds the seven tab lists from the catalogue's shop item list, the
   /// session's package offers and the player's stored decorations.

@@ -159,6 +159,12 @@ class TKTableViewExt : public engine2d::CCLayer,
       auto* child = static_cast<engine2d::CCNode*>(children->objectAtIndex(i));
       if (child == nullptr) continue;
       auto* rgba = dynamic_cast<engine2d::CCNodeRGBA*>(child);
+      // A control the row keeps see-through (a cell-wide drag button) stays
+      // so: shown opaque, its background covered the row, grey while pressed.
+      if (rgba != nullptr && rgba->getOpacity() == 0 &&
+          dynamic_cast<engine2d::extension::CCControl*>(child) != nullptr) {
+        continue;
+      }
       // Setting an opacity recolours the node's quads: only where it changes.
       if (rgba != nullptr && child->isVisible() && rgba->getOpacity() != 255) {
         rgba->setOpacity(255);

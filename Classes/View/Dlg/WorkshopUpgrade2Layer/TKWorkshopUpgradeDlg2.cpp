@@ -1,5 +1,6 @@
 #include "View/Dlg/WorkshopUpgrade2Layer/TKWorkshopUpgradeDlg2.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Controller/TKGameController.h"
@@ -123,6 +124,15 @@ int TKWorkshopUpgradeDlg2::getCashNeeded() const {
 }
 
 void TKWorkshopUpgradeDlg2::onActive() {
+  // Shown without the modal frame, the dialog is not placed by the popup
+  // manager: it centres itself (at the window's left it stood off the middle
+  // of a window wider than 4:3).
+  if (CCNode* display = getDisplyObject()) {
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    const float scale = TKPopup::getPopupScale();
+    display->setPosition(CCPoint(std::max(0.0f, (window.width - 1024.0f * scale) / 2),
+                                 std::max(0.0f, (window.height - 768.0f * scale) / 2)));
+  }
   const int id = m_row != nullptr ? m_row->id : 0;
   TKDevice::onUMEvent("jiagongjishengji", "mianbandakai" + std::to_string(id));
   redraw();
