@@ -36,6 +36,7 @@
 #include "engine2d.h"
 #include "extensions.h"
 #include "gamekit/GameEnv.h"
+#include "shaders/ccQuadBatch.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -111,6 +112,7 @@ bool setUp() {
 void draw(CCNode* node) {
   glClear(GL_COLOR_BUFFER_BIT);
   node->visit();
+  engine2d::ccQuadBatchFlush();  // what the director's frame end does
   glFinish();
 }
 

@@ -22,6 +22,7 @@
 
 #include "BenchSupport.h"
 #include "engine2d.h"
+#include "shaders/ccQuadBatch.h"
 
 using namespace engine2d;
 
@@ -101,6 +102,7 @@ void runFrame(benchmark::State& state, bool withGrid) {
     }
     startFrame();
     root->visit();
+    ccQuadBatchFlush();  // what the director's frame end does
     glFinish();
   }
   CC_SAFE_RELEASE(fade);
@@ -139,6 +141,7 @@ void runSprites(benchmark::State& state, bool intoTexture) {
     } else {
       sprites.batch->visit();
     }
+    ccQuadBatchFlush();
     glFinish();
   }
   CC_SAFE_RELEASE(rt);

@@ -30,6 +30,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/CCEGLView.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
 #include "textures/CCTexture2D.h"
@@ -111,6 +112,7 @@ struct SpriteScene {
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
     root->visit();
+    ccQuadBatchFlush();  // what the director's frame end does
     glFinish();
   }
 };
