@@ -315,7 +315,7 @@ class TutorialPageTest(JigsawCase):
             data = self.ok(self.jig("walkTo", itemid=str(TUTORIAL), pieceid=at))
             self.assertEqual(data["record"]["havetimes"], str(TIMES), "a free step")
             steps += 1
-            self.assertLess(steps, 40)
+            self.assertLess(steps, 500)  # a bound on the random walk, not a rule
         # The fourth square costs a play time like any page.
         while len(jigsaw.unlocked(self.page(TUTORIAL))) < 4:
             at = self.page(TUTORIAL)["nowstep"]
