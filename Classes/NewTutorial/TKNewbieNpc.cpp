@@ -186,10 +186,9 @@ void TKNewbieNpc::placeTipClearOfHud(float) {
   const CCPoint places[] = {
       CCPoint(nodeW - 52, nodeH - 72), CCPoint(-kTipSize.width + 52 - nodeW / 2, nodeH - 72),
       CCPoint(nodeW - 52, -kTipSize.height), CCPoint(-kTipSize.width + 52 - nodeW / 2, -kTipSize.height)};
-  float best = -1;
-  CCPoint bestPlace = places[0];
-  for (const CCPoint& place : places) {
-    // The tip at its full size (it may be growing in).
+  // How much of the tip at `place` (at its full size: it may be growing in)
+  // the HUD or the window's edge hides.
+  auto hiddenAt = [&](const CCPoint& place) {
     const CCPoint a = convertToWorldSpace(place);
     const CCPoint b = convertToWorldSpace(place + CCPoint(kTipSize.width, kTipSize.height));
     const CCRect tip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
@@ -200,15 +199,35 @@ void TKNewbieNpc::placeTipClearOfHud(float) {
       const float h = std::min(tip.getMaxY(), r.getMaxY()) - std::max(tip.getMinY(), r.getMinY());
       if (w > 0 && h > 0) hidden += w * h;
     }
-    // Outside the window counts as hidden too.
     const float inW = std::min(tip.getMaxX(), window.width) - std::max(tip.getMinX(), 0.0f);
     const float inH = std::min(tip.getMaxY(), window.height) - std::max(tip.getMinY(), 0.0f);
-    hidden += tip.size.width * tip.size.height - std::max(0.0f, inW) * std::max(0.0f, inH);
-    if (best < 0 || hidden < best) {
-      best = hidden;
-      bestPlace = place;
+    return hidden + tip.size.width * tip.size.height - std::max(0.0f, inW) * std::max(0.0f, inH);
+  };
+  float best = -1;
+  CCPoint bestPlace = places[0];
+  // The four places beside her first; when the HUD covers part of each (she
+  // stands near a corner of the window), the same places moved away from
+  // it step by step.
+  const CCPoint away[] = {CCPoint(0, -1), CCPoint(-1, 0), CCPoint(-1, -1), CCPoint(1, 0),
+                          CCPoint(0, 1), CCPoint(1, -1)};
+  bool clear = false;
+  for (int step = 0; step <= 6 && !clear; ++step) {
+    for (const CCPoint& dir : away) {
+      for (const CCPoint& base : places) {
+        const CCPoint place = base + CCPoint(dir.x * kTipSize.width, dir.y * kTipSize.height) *
+                                         (static_cast<float>(step) / 6.0f);
+        const float hidden = hiddenAt(place);
+        if (best < 0 || hidden < best) {
+          best = hidden;
+          bestPlace = place;
+        }
+        if (hidden <= 0) {
+          clear = true;
+          break;
+        }
+      }
+      if (step == 0 || clear) break;
     }
-    if (hidden <= 0) break;
   }
   if (!tipNode->getPosition().equals(bestPlace)) tipNode->setPosition(bestPlace);
 }
