@@ -6,6 +6,7 @@
 #include "Controller/PetManger.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKTrainManager.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Ext/TKViewport.h"
@@ -15,6 +16,9 @@
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Iso/TKIsoTrain.h"
+#include "View/Widget/TKSkeletonAnimation.h"
+#include "View/Widget/TKTrainNode.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 
 using namespace engine2d;
@@ -30,6 +34,21 @@ const FixedSpot kFixedSpots[] = {
     {"Bush", 28, 26}, {"OrderNpc", 28, 27}, {"OrderTruck", 38, 23}, {"donkey", 54, 14},
     {"train", 17, -47},
 };
+
+// The train's look is drawn well along the track from its grid cell, so the
+// arrow aims at the drawn train: the top centre of its skeleton, in world
+// space. False when there is no drawn train (then the fixed spot is used).
+bool drawnTrainTop(CCPoint& world) {
+  TKIsoTrain* train = TKTrainManager::shared()->gettrain();
+  if (train == nullptr || train->getParent() == nullptr) return false;
+  TKTrainNode* node = train->getTrainNode();
+  if (node == nullptr || node->skeleton == nullptr || !node->isVisible()) return false;
+  spine::CCSkeleton* skeleton = node->skeleton;
+  const CCRect box = skeleton->boundingBox();
+  if (box.size.width <= 0 || box.size.height <= 0) return false;
+  world = skeleton->convertToWorldSpace(CCPoint(box.getMidX(), box.getMaxY()));
+  return true;
+}
 
 bool hasChildren(CCNode* node) {
   return node != nullptr && node->getChildren() != nullptr && node->getChildren()->count() > 0;
@@ -164,11 +183,20 @@ void TKTAShowArrow::showArrow() {
   CCJumpBy* jump = CCJumpBy::create(1.5f, CCPoint(0, 0), 40, 2);
   arrow->runAction(
       CCRepeatForever::create(CCSequence::create(jump, jump->reverse(), nullptr)));
-  const CCPoint p = TKMap::gridToOpengl(gridX, gridY);
+  CCPoint p = TKMap::gridToOpengl(gridX, gridY);
   TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
-  if (stage != nullptr && !stage->getViewPort().containsPoint(p)) {
+  // The point in the stage's space (the pan) and in the container's (the arrow).
+  CCPoint onStage = p;
+  CCPoint world;
+  if (target == "train" && drawnTrainTop(world)) {
+    p = container->convertToNodeSpace(world);
+    // The arrow's tip (the bottom of its 100-point frame) on the train's top.
+    p.y += 50;
+    onStage = stage != nullptr ? stage->convertToNodeSpace(container->convertToWorldSpace(p)) : p;
+  }
+  if (stage != nullptr && !stage->getViewPort().containsPoint(onStage)) {
     if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {
-      viewport->scrollToSmooth(UIUtil::moveToCenterPostion(p), nullptr, 1.5f);
+      viewport->scrollToSmooth(UIUtil::moveToCenterPostion(onStage), nullptr, 1.5f);
     }
   }
   arrow->setPosition(p);

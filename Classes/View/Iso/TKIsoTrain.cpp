@@ -261,7 +261,9 @@ void TKIsoTrain::onClick() {
     }
     m_unlockPending = true;
     TKConfirmLayer* confirm = TKConfirmLayer::shared();
-    confirm->setInfo(text("unlockTrainConfirm"));
+    // The question names the price the repair takes.
+    confirm->setInfo(TKLocalization::sharedLocalization()->getTextEx(
+        "unlockTrainConfirm", std::to_string(price).c_str()));
     confirm->setOkTextStr(text("TrainRepair"));
     confirm->setCancelTextStr(text("cancel"));
     confirm->setType(TKConfirmLayer::NORMAL);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKNpcManager.h"
 #include "Controller/TKTAConfig.h"
+#include "Controller/TKTrainManager.h"
+#include "Ext/TKViewport.h"
 #include "Controller/TKTutorialManager.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKPopupManager.h"
@@ -27,11 +30,17 @@
 #include "Tutorial/TKIntroduceLayer.h"
 #include "Tutorial/TKTAManager.h"
 #include "Tutorial/TKTNpc.h"
+#include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/LevelUp/TKLevelUpLayer1.h"
+#include "View/Iso/TKIsoTrain.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Iso/TKIsoUnmoveable.h"
+#include "View/Widget/TKSkeletonAnimation.h"
+#include "View/Widget/TKTrainNode.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "game/tutoractions/TutorActionsEnv.h"
+#include "gamekit/doubles/FeatureManagers.h"
 
 using namespace engine2d;
 using namespace TillKeep;
@@ -460,3 +469,66 @@ TEST_F(FeatureGuides, LevelEighteenOpensTheTrainGuide) {
 }
 
 }  // namespace
+
+// The train's guide arrow and its pan aim at the train as drawn (its look
+// sits far along the track from its grid cell), not at a spot beside it.
+TEST_F(FeatureGuides, TrainArrowAndPanAimAtTheDrawnTrain) {
+  TKTrainManager::shared()->addLockedTrain();
+  TKIsoTrain* train = TKTrainManager::shared()->gettrain();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(train->getTrainNode(), nullptr);
+  spine::CCSkeleton* skeleton = train->getTrainNode()->skeleton;
+  ASSERT_NE(skeleton, nullptr);
+  run(0.1f);
+  TKViewport* viewport = TKGameController::shared()->getMapViewport();
+  ASSERT_NE(viewport, nullptr);
+  // The view far from the railway, so the arrow has to bring the train in.
+  viewport->scrollTo(UIUtil::moveToCenterPostion(TKMap::gridToOpengl(60, 60)), nullptr, false);
+
+  auto* action = TKTAShowArrow::create();
+  action->initData("train,none");
+  action->enterAction();
+  CCSprite* arrow = action->getArrow();
+  ASSERT_NE(arrow, nullptr);
+  const CCPoint placed = arrow->getPosition();  // before its bounce moves it
+  run(2.0f);  // the pan ends
+
+  // The drawn train, in world space.
+  const CCRect box = skeleton->boundingBox();
+  ASSERT_GT(box.size.width, 0);
+  const CCPoint low = skeleton->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+  const CCPoint high = skeleton->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+  CCNode* container = arrow->getParent();
+  ASSERT_NE(container, nullptr);
+  const CCPoint tip = container->convertToWorldSpace(placed - CCPoint(0, 50));
+  const float onePoint = (container->convertToWorldSpace(CCPoint(1, 0)) -
+                          container->convertToWorldSpace(CCPoint(0, 0))).x;
+  SCOPED_TRACE(::testing::Message() << "tip " << tip.x << "," << tip.y << " train " << low.x
+                                    << "," << low.y << " - " << high.x << "," << high.y);
+  // The tip over the train: within its width, on its top.
+  EXPECT_GE(tip.x, std::min(low.x, high.x));
+  EXPECT_LE(tip.x, std::max(low.x, high.x));
+  EXPECT_NEAR(tip.y, std::max(low.y, high.y), 2.0f * onePoint);
+  // The pan centred the arrow, so the train's top is in the middle of the view.
+  const CCSize window = CCDirector::sharedDirector()->getWinSize();
+  const CCPoint arrowAt = container->convertToWorldSpace(placed);
+  EXPECT_NEAR(arrowAt.x, window.width / 2, 2.0f);
+  EXPECT_NEAR(arrowAt.y, window.height / 2, 2.0f);
+
+  // The drawn train lies inside the world the map may show, so the view can
+  // always bring it in whole.
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  const CCPoint a = stage->convertToNodeSpace(low);
+  const CCPoint b = stage->convertToNodeSpace(high);
+  const CCRect world = viewport->getWorldBound();
+  SCOPED_TRACE(::testing::Message() << "on stage " << a.x << "," << a.y << " - " << b.x << ","
+                                    << b.y);
+  EXPECT_GE(std::min(a.x, b.x), world.getMinX());
+  EXPECT_LE(std::max(a.x, b.x), world.getMaxX());
+  EXPECT_GE(std::min(a.y, b.y), world.getMinY());
+  EXPECT_LE(std::max(a.y, b.y), world.getMaxY());
+
+  action->removeArrow();
+  train->removeFromParentAndCleanup(true);
+  gamekit::resetFeatureManagers();
+}

@@ -294,12 +294,24 @@ TEST_F(Train, TapRules) {
   EXPECT_FALSE(train->isUnlockPending());
 
   // Enough: the repair question; a second tap while it is open asks nothing.
+  // The English texts for this question, the keys alone again afterwards.
+  auto* texts = TillKeep::TKLocalization::sharedLocalization();
+  texts->readLocalizationXML(gamekit::gameResourceDir() + "text_en.xml");
+  struct KeysAgain {
+    ~KeysAgain() {
+      const std::string none = "<localization><texts></texts></localization>";
+      TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(none.data(),
+                                                                            none.size(), "none");
+    }
+  } keysAgain;
   player()->coin = 16000;
   train->onClick();
   gamekit::ConfirmState asked = gamekit::confirmState();
   EXPECT_TRUE(asked.hasOk && asked.hasCancel && asked.hasClose);
-  auto* texts = TillKeep::TKLocalization::sharedLocalization();
-  EXPECT_EQ(asked.info, texts->getRawText("unlockTrainConfirm"));
+  // The question names the price: the row's coins, in the reader's words.
+  EXPECT_EQ(asked.info, texts->getTextEx("unlockTrainConfirm", "16000"));
+  EXPECT_NE(asked.info.find("16000"), std::string::npos) << asked.info;
+  EXPECT_NE(asked.info.find(texts->getRawText("coin")), std::string::npos) << asked.info;
   EXPECT_EQ(asked.okText, texts->getRawText("TrainRepair"));
   EXPECT_EQ(asked.cancelText, texts->getRawText("cancel"));
   EXPECT_TRUE(train->isUnlockPending());
