@@ -548,6 +548,48 @@ TEST_F(ShopDialog, ADecorationDraggedFromItsCellToTheFarmIsBought) {
   EXPECT_FALSE(farmShot.empty());
 }
 
+TEST_F(ShopDialog, ACellDraggedOutOfTheShopIsAtRestWhenTheShopShowsAgain) {
+  // The shop goes off the screen while the drag's touch is still down, so the
+  // touch never ends on the cell's button: it stayed pressed, grey and shrunk.
+  open(5);
+  const int fenceAt = indexOf(shop->getCurListEx(), kFence);
+  shop->getListView()->scrollToTargetPositon(fenceAt, false, 0);
+  frames(5);
+  auto* button = dynamic_cast<engine2d::extension::CCControlButton*>(
+      cellAt(fenceAt)->member("m_clickBtn"));
+  ASSERT_NE(button, nullptr);
+  const float restScale = button->getScale();
+  const engine2d::CCPoint middle =
+      cellAt(fenceAt)->convertToWorldSpace(engine2d::CCPoint(ShopUI::kCellWidth / 2.0f, 140));
+  const float x = middle.x;
+  const float y = static_cast<float>(height) - middle.y;  // window pixels, y down
+  touchDown(x, y);
+  frames(2);
+  ASSERT_TRUE(button->isHighlighted());
+  for (int step = 1; step <= 6; ++step) {
+    touchMove(x, y - step * 40.0f);
+    frames(2);
+  }
+  ASSERT_TRUE(TillKeep::TKGlobalData::shared()->isBuyingFromShop);
+  frames(30);  // the shop slides away with the touch still down
+  const engine2d::CCPoint target = windowPointOfCell(5, 5);
+  touchMove(target.x, target.y);
+  frames(2);
+  touchUp(target.x, target.y);
+  ASSERT_TRUE(settled());
+
+  open(5);
+  shop->getListView()->scrollToTargetPositon(fenceAt, false, 0);
+  frames(40);
+  button = dynamic_cast<engine2d::extension::CCControlButton*>(
+      cellAt(fenceAt)->member("m_clickBtn"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isHighlighted());
+  EXPECT_FALSE(button->isPushed());
+  EXPECT_FLOAT_EQ(button->getScale(), restScale);
+  EXPECT_EQ(button->getState(), engine2d::extension::CCControlStateNormal);
+}
+
 TEST_F(ShopDialog, TheServerDrawsTheSpecialTreeTheShopShowedAPreviewOf) {
   setServerLogin("level", "8");
   setServerLogin("points", "25");

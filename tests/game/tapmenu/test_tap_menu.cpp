@@ -546,6 +546,64 @@ TEST_F(TapMenu, AWorkshopsBoardShowsItsStarsFromLevelFifteen) {
   }
 }
 
+// The stars and the star dialog's button of a workshop's board sat under
+// the HUD's "+100%" offer badge: the board keeps clear of what the HUD draws.
+TEST_F(TapMenu, AWorkshopsBoardAndStarsStayClearOfTheHud) {
+  TillKeep::Gui* hud = TillKeep::Gui::peek();
+  ASSERT_NE(nullptr, hud);
+  CCNode* offer = hud->getMember("rechargeActLayer");
+  ASSERT_NE(nullptr, offer);
+  offer->setVisible(true);
+  me()->level = 15;
+  ToolView* shop = place(ToolView::make("workshop", "Bakery"));
+  shop->tools = {{"320004", 0}};
+  auto worldBox = [](CCNode* n) {
+    const CCRect b = n->boundingBox();
+    const CCPoint lo = n->getParent()->convertToWorldSpace(b.origin);
+    const CCPoint hi =
+        n->getParent()->convertToWorldSpace(b.origin + CCPoint(b.size.width, b.size.height));
+    return CCRect(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x),
+                  std::fabs(hi.y - lo.y));
+  };
+  auto overlap = [](const CCRect& a, const CCRect& b) {
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0.5f && h > 0.5f;
+  };
+  int checked = 0;
+  // Workshops in the window's right half, where the boards meet the badge.
+  for (float y : {420.0f, 480.0f, 540.0f}) {
+    for (float x : {640.0f, 720.0f, 800.0f, 880.0f}) {
+      shop->setPosition(stage->getBuildingLayer()->convertToNodeSpace(CCPoint(x, y)));
+      ClickTips* m = open(shop);
+      const std::vector<CCRect> covered = hud->drawnRects();  // what the HUD draws now
+      ASSERT_FALSE(covered.empty());
+      CCNode* stars = TillKeep::TKWorkshopPanel::shared()->member("upgradeInfoLayer");
+      ASSERT_NE(nullptr, stars);
+      ASSERT_TRUE(stars->isVisible());
+      std::vector<CCRect> board{worldBox(m->getCurrentBackground())};
+      CCArray* children = stars->getChildren();
+      for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (child->isVisible()) board.push_back(worldBox(child));
+      }
+      for (const CCRect& b : board) {
+        for (const CCRect& r : covered) {
+          EXPECT_FALSE(overlap(b, r)) << "workshop at " << x << "," << y << ": board part "
+                                      << b.origin.x << "," << b.origin.y << " " << b.size.width
+                                      << "x" << b.size.height << " under HUD " << r.origin.x
+                                      << "," << r.origin.y << " " << r.size.width << "x"
+                                      << r.size.height;
+        }
+      }
+      ++checked;
+      m->close();
+    }
+  }
+  EXPECT_EQ(12, checked);
+  offer->setVisible(false);
+}
+
 // A workshop's timer runs on its bar, as a crop's does: the bar shows with
 // the board, filled by the share of the work done, and follows the clock.
 TEST_F(TapMenu, AWorkshopsTimerRunsOnItsBarOnTheBoard) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Controller/CursorController.h"
 #include "Controller/TKGameController.h"
@@ -936,13 +937,102 @@ CCRect ClickTips::getNodeRect() {
   return CCRect(left, bottom, right - left, top - bottom);
 }
 
+namespace {
+
+// The window rectangle of `node`'s box, `node` drawn `shift` lower/left.
+CCRect windowRectOf(CCNode* node, const CCRect& box, float dx, float dy) {
+  const CCPoint a = node->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+  const CCPoint b = node->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+  return CCRect(std::min(a.x, b.x) - dx, std::min(a.y, b.y) - dy, std::fabs(b.x - a.x),
+                std::fabs(b.y - a.y));
+}
+
+float coveredArea(const std::vector<CCRect>& board, const std::vector<CCRect>& hud,
+                  const CCPoint& move) {
+  float area = 0;
+  for (const CCRect& b : board) {
+    for (const CCRect& r : hud) {
+      const float w = std::min(b.getMaxX() - move.x, r.getMaxX()) -
+                      std::max(b.getMinX() - move.x, r.getMinX());
+      const float h = std::min(b.getMaxY() - move.y, r.getMaxY()) -
+                      std::max(b.getMinY() - move.y, r.getMinY());
+      if (w > 0 && h > 0) area += w * h;
+    }
+  }
+  return area;
+}
+
+// How far to move the board (its root, its box `rect`, already shifted by
+// dx/dy; positive is left/down) so that nothing the HUD draws covers it.
+CCPoint hudClearance(CCNode* root, const CCRect& rect, float dx, float dy, bool workshop) {
+  Gui* hud = Gui::peek();
+  if (hud == nullptr) return engine2d::CCPointZero;
+  const std::vector<CCRect> covered = hud->drawnRects();
+  if (covered.empty()) return engine2d::CCPointZero;
+  // The board and what a workshop's board shows beside it (its stars and
+  // the button to the star dialog).
+  std::vector<CCRect> board{windowRectOf(root, rect, dx, dy)};
+  if (workshop) {
+    CCNode* stars = TKWorkshopPanel::shared()->member("upgradeInfoLayer");
+    bool shown = stars != nullptr && stars->getParent() != nullptr;
+    for (CCNode* n = stars; shown && n != nullptr && n != root; n = n->getParent()) {
+      shown = n->isVisible();
+    }
+    CCArray* children = shown ? stars->getChildren() : nullptr;
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+      auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+      if (child->isVisible()) board.push_back(windowRectOf(stars, child->boundingBox(), dx, dy));
+    }
+  }
+  float bestArea = coveredArea(board, covered, engine2d::CCPointZero);
+  if (bestArea <= 0) return engine2d::CCPointZero;
+  // Moves that take one part of the board just past one thing of the HUD
+  // (down, left or right), kept inside the window and below the top bars;
+  // the smallest that leaves the board clear, else the one that hides least.
+  const float window = engine2d::CCDirector::sharedDirector()->getWinSize().width;
+  float left = board[0].getMinX();
+  float right = board[0].getMaxX();
+  float lowest = board[0].getMinY();
+  for (const CCRect& b : board) {
+    left = std::min(left, b.getMinX());
+    right = std::max(right, b.getMaxX());
+    lowest = std::min(lowest, b.getMinY());
+  }
+  std::vector<CCPoint> moves;
+  for (const CCRect& r : covered) {
+    for (const CCRect& b : board) {
+      const float down = std::ceil(b.getMaxY() - r.getMinY());
+      if (down > 0 && down <= lowest) moves.emplace_back(0.0f, down);
+      const float toLeft = std::ceil(b.getMaxX() - r.getMinX());
+      if (toLeft > 0 && toLeft <= left) moves.emplace_back(toLeft, 0.0f);
+      const float toRight = std::ceil(r.getMaxX() - b.getMinX());
+      if (toRight > 0 && right + toRight <= window) moves.emplace_back(-toRight, 0.0f);
+    }
+  }
+  std::sort(moves.begin(), moves.end(), [](const CCPoint& m, const CCPoint& n) {
+    return std::fabs(m.x) + std::fabs(m.y) < std::fabs(n.x) + std::fabs(n.y);
+  });
+  CCPoint best = engine2d::CCPointZero;
+  for (const CCPoint& move : moves) {
+    const float area = coveredArea(board, covered, move);
+    if (area < bestArea) {
+      best = move;
+      bestArea = area;
+    }
+    if (area <= 0) break;
+  }
+  return best;
+}
+
+}  // namespace
+
 void ClickTips::updatePosition(bool scrollMap) {
   CCNode* root = getDisplyObject();
   if (entity == nullptr || root == nullptr) return;
   setPosition();
   const CCRect rect = getNodeRect();
   const CCPoint shift = UIUtil::offsetOutsideWindow(root, rect);
-  const float dx = shift.x;
+  float dx = shift.x;
   float dy = shift.y;
   // The HUD's top bars keep the window's top strip: the board goes below
   // them as far as the window's bottom allows.
@@ -950,6 +1040,9 @@ void ClickTips::updatePosition(bool scrollMap) {
   const float bottom = root->convertToWorldSpace(CCPoint(rect.getMinX(), rect.getMinY())).y - dy;
   const float limit = Gui::topBarsBottom();
   if (top > limit && bottom > 0) dy += std::trunc(std::min(top - limit, bottom));
+  const CCPoint clear = hudClearance(root, rect, dx, dy, isWorkshop());
+  dx += clear.x;
+  dy += clear.y;
   root->setVisible(true);
   if (dx == 0 && dy == 0) return;
   root->setPosition(root->getPosition() - CCPoint(dx, dy));

@@ -1,5 +1,7 @@
 #include "GUI/CCControlExtension/CCControl.h"
 
+#include "GUI/CCControlExtension/CCControlButton.h"
+
 #include "CCDirector.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -34,7 +36,17 @@ bool CCControl::init() {
 
 void CCControl::onEnter() { CCLayerRGBA::onEnter(); }
 
-void CCControl::onExit() { CCLayerRGBA::onExit(); }
+void CCControl::onExit() {
+  // Off the screen the touch dispatcher forgets the control, so the end of a
+  // touch it holds never comes: the press is cancelled here instead, or the
+  // control would show pressed when it is shown again.
+  auto* button = dynamic_cast<CCControlButton*>(this);
+  const bool pressed = isHighlighted() || (button != nullptr && button->isPushed());
+  CCLayerRGBA::onExit();
+  if (pressed) {
+    ccTouchCancelled(nullptr, nullptr);
+  }
+}
 
 void CCControl::registerWithTouchDispatcher() {
   CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),

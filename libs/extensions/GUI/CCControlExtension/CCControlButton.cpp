@@ -755,6 +755,13 @@ void CCControlButton::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent) {
   CC_UNUSED_PARAM(pEvent);
   m_isPushed = false;
   setHighlighted(false);
+  if (!isRunning()) {
+    // Cancelled because the button left the screen: it comes back at rest,
+    // without a bounce waiting to play.
+    stopActionByTag(kCCControlButtonZoomActionTag);
+    stopActionByTag(kCCControlButtonReleaseActionTag);
+    setScale(m_scaleSaved);
+  }
   sendActionsForControlEvents(CCControlEventTouchCancel);
 }
 
