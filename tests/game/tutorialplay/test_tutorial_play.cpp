@@ -353,8 +353,9 @@ class TutorialPlay : public gamekit::LiveGameTest {
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
   // Buys `itemId` as the step shows it: the HUD's shop button, then the
-  // blinking cell dragged up out of the shop onto the map at grid (x, y).
-  bool buyFromShop(int itemId, int x, int y);
+  // blinking cell dragged up out of the shop and dropped in the middle of
+  // the window, where the player sees the map.
+  bool buyFromShop(int itemId);
 
   std::vector<int> seenRows;
 };
@@ -442,8 +443,7 @@ bool TutorialPlay::play(int r) {
 bool TutorialPlay::playWait(int r) {
   const std::string trigger = triggerOf(r);
   if (trigger.rfind("Buy", 0) == 0) {
-    return buyFromShop(std::atoi(trigger.c_str() + 3), std::atoi(TillKeep::totuMapArr_new[r][3]),
-                       std::atoi(TillKeep::totuMapArr_new[r][4]));
+    return buyFromShop(std::atoi(trigger.c_str() + 3));
   }
   auto* breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
   if (trigger == "dragPigFin") {
@@ -499,7 +499,7 @@ bool TutorialPlay::playWait(int r) {
   return false;
 }
 
-bool TutorialPlay::buyFromShop(int itemId, int x, int y) {
+bool TutorialPlay::buyFromShop(int itemId) {
   using TillKeep::ShopItem;
   using TillKeep::ShopUI;
   CCNode* button = TillKeep::Gui::shared()->getMember("shopBtn");
@@ -541,18 +541,13 @@ bool TutorialPlay::buyFromShop(int itemId, int x, int y) {
     return false;
   }
   pump.step(30);  // the shop slides away
-  TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
-  auto* row = dynamic_cast<TillKeep::TKBuildingDefault*>(
-      TillKeep::TKDatabaseDefault::shared()->objectForKey(itemId));
-  const int w = row != nullptr ? std::max(1, row->gridWidth) : 1;
-  const int h = row != nullptr ? std::max(1, row->gridHeight) : 1;
-  const CCPoint target = stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(x + w / 2, y + h / 2));
+  const CCPoint target(winW / 2.0f, winH / 2.0f);
   for (int step = 1; step <= 4; ++step) {
     touch(testkit::TouchPhase::kMove, at + (target - at) * (step / 4.0f));
     pump.step(2);
   }
   touch(testkit::TouchPhase::kEnd, target);
-  std::printf("  dropped at grid %d,%d (window %.0f,%.0f)\n", x, y, target.x, target.y);
+  std::printf("  dropped at window %.0f,%.0f\n", target.x, target.y);
   return true;
 }
 
@@ -756,8 +751,9 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 
 // The whole tutorial. Plays today through the breeding dialog, the mate
 // house, the field's harvest (with the level-2 dialog on the way) and its
-// planting; it stops at the first purchase in the shop ("Buy220007"), which
-// the test does not play yet.
+// planting, and the chicken coop bought from the shop (its blinking cell
+// dragged onto the map); it stops at the chicken bought through the coop
+// ("Buy10002"): the tap on the coop opens a field's tap menu instead.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
