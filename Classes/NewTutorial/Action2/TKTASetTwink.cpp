@@ -28,7 +28,12 @@ void TKTASetTwink::enterAction() {
     if (items.size() == 2) {
       ShopUI::shared()->setcurrentItemId(0);
     } else if (items.size() >= 3) {
-      ShopUI::shared()->scrollToItem(atoi(items[2].c_str()), atoi(items[1].c_str()), false);
+      // The shop opens on the tab that lists the object; the script's tab
+      // number counts only when the object is not listed.
+      ShopUI* shop = ShopUI::shared();
+      const int itemId = atoi(items[1].c_str());
+      const int holding = shop->tabHolding(itemId);
+      shop->scrollToItem(holding >= 0 ? holding : atoi(items[2].c_str()), itemId, false);
     }
   }
   if (args == "ClickTips,0") {

@@ -16,6 +16,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -213,6 +214,55 @@ TEST_F(ShopDialog, TheFirstUnlockedObjectOfATabIsPointedAtOncePerLevel) {
   const int refreshes = shop->getRefreshCount();
   shop->selectTab(5);
   EXPECT_EQ(shop->getRefreshCount(), refreshes);
+}
+
+// The new-player guide teaches the tutorial's chicken coop (listed with
+// the animals, tab 1) with a script that names tab 0: the shop, opened on
+// the seeds as the HUD opens it, shows the coop's tab and blinks its cell;
+// the player's own tab change is kept, and back on the coop's tab the cell
+// blinks again. Without the guide the same state points at nothing.
+TEST_F(ShopDialog, TheGuidesObjectOpensOnItsOwnTabAndBlinks) {
+  const int kTutorialCoop = 220007;
+  struct Restore {
+    int guide = session()->useGuide1;
+    ~Restore() {
+      session()->useGuide1 = guide;
+      TillKeep::TKTAConfig::shared()->setAction("ShopUI,-1");
+    }
+  } restore;
+  auto blinks = [&](int id) {
+    const int at = indexOf(shop->getCurListEx(), id);
+    EXPECT_GE(at, 0) << id << " not in tab " << shop->getTabIndex();
+    if (at < 0) return false;
+    engine2d::CCNode* picture = cellAt(at)->member("testImg");
+    return picture != nullptr && picture->numberOfRunningActions() > 0;
+  };
+  player()->level = std::max(player()->level, 2);
+  TillKeep::TKTAConfig::shared()->setAction("ShopUI,220007,0");
+
+  session()->useGuide1 = 0;
+  open(0);
+  EXPECT_EQ(shop->getTabIndex(), 0) << "no guide, no pointing";
+  EXPECT_EQ(shop->getcurrentItemId(), 0);
+  gamekit::resetPopupManager();
+  frames(20);
+
+  session()->useGuide1 = 1;
+  open(0);
+  ASSERT_EQ(shop->getTabIndex(), 1);
+  EXPECT_EQ(shop->getcurrentItemId(), kTutorialCoop);
+  EXPECT_TRUE(blinks(kTutorialCoop));
+  const auto& animals = shop->getCurListEx();
+  const int other = animals.front()->id != kTutorialCoop ? animals.front()->id : animals.back()->id;
+  ASSERT_NE(other, kTutorialCoop);
+  EXPECT_FALSE(blinks(other));
+  // The player looks at the seeds: the shop stays there.
+  shop->selectTab(0);
+  EXPECT_EQ(shop->getTabIndex(), 0);
+  EXPECT_EQ(shop->getcurrentItemId(), 0);
+  shop->selectTab(1);
+  EXPECT_EQ(shop->getcurrentItemId(), kTutorialCoop);
+  EXPECT_TRUE(blinks(kTutorialCoop));
 }
 
 TEST_F(ShopDialog, CellsShowPriceLockCountsAndOffers) {

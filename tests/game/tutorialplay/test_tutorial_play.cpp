@@ -39,6 +39,8 @@
 #include "Tutorial/Action/TKTAShowArrow.h"
 #include "Tutorial/TKNewTutorialScript.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKDBBaseDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Conf/TKStaticData.h"
@@ -51,6 +53,9 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/Shop/ShopItem.h"
+#include "View/Dlg/Shop/ShopUI.h"
+#include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "Model/TKEntity.h"
@@ -347,6 +352,10 @@ class TutorialPlay : public gamekit::LiveGameTest {
   }
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
+  // Buys `itemId` as the step shows it: the HUD's shop button, then the
+  // blinking cell dragged up out of the shop and dropped in the middle of
+  // the window, where the player sees the map.
+  bool buyFromShop(int itemId);
 
   std::vector<int> seenRows;
 };
@@ -433,6 +442,9 @@ bool TutorialPlay::play(int r) {
 
 bool TutorialPlay::playWait(int r) {
   const std::string trigger = triggerOf(r);
+  if (trigger.rfind("Buy", 0) == 0) {
+    return buyFromShop(std::atoi(trigger.c_str() + 3));
+  }
   auto* breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
   if (trigger == "dragPigFin") {
     // The dialog asks for an animal dragged out of its list.
@@ -485,6 +497,58 @@ bool TutorialPlay::playWait(int r) {
     return true;
   }
   return false;
+}
+
+bool TutorialPlay::buyFromShop(int itemId) {
+  using TillKeep::ShopItem;
+  using TillKeep::ShopUI;
+  CCNode* button = TillKeep::Gui::shared()->getMember("shopBtn");
+  if (!shown(button)) return false;
+  if (!TillKeep::TKTutorialClickFilter::shared()->allows(centreOf(button))) {
+    std::printf("  the step refuses a tap on the shop button\n");
+    return false;
+  }
+  tap(centreOf(button));
+  if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 5)) return false;
+  pump.step(60);  // the shop slides in and its cells appear
+  ShopUI* shop = ShopUI::shared();
+  // The blinking cell on screen.
+  ShopItem* cell = nullptr;
+  const auto& rows = shop->getCurListEx();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->id != itemId) continue;
+    auto* c = dynamic_cast<ShopItem*>(
+        shop->getListView()->getTableView()->cellAtIndex(static_cast<unsigned int>(i)));
+    CCNode* picture = c != nullptr ? c->member("testImg") : nullptr;
+    if (shown(picture) && picture->numberOfRunningActions() > 0) cell = c;
+  }
+  std::printf("  shop on tab %d, cell of %d %s\n", shop->getTabIndex(), itemId,
+              cell != nullptr ? "blinks" : "not blinking on screen");
+  screenshot("tutorial_play_shop_" + std::to_string(itemId));
+  if (cell == nullptr) return false;
+  const CCPoint from = cell->convertToWorldSpace(CCPoint(ShopUI::kCellWidth / 2.0f, 140));
+  touch(testkit::TouchPhase::kBegin, from);
+  pump.step(2);
+  CCPoint at = from;
+  for (int step = 1; step <= 6; ++step) {
+    at = from + CCPoint(0, step * 40.0f);
+    touch(testkit::TouchPhase::kMove, at);
+    pump.step(2);
+  }
+  if (!TillKeep::TKGlobalData::shared()->isBuyingFromShop) {
+    std::printf("  the drag did not lift the object\n");
+    touch(testkit::TouchPhase::kEnd, at);
+    return false;
+  }
+  pump.step(30);  // the shop slides away
+  const CCPoint target(winW / 2.0f, winH / 2.0f);
+  for (int step = 1; step <= 4; ++step) {
+    touch(testkit::TouchPhase::kMove, at + (target - at) * (step / 4.0f));
+    pump.step(2);
+  }
+  touch(testkit::TouchPhase::kEnd, target);
+  std::printf("  dropped at window %.0f,%.0f\n", target.x, target.y);
+  return true;
 }
 
 bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
@@ -687,8 +751,9 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 
 // The whole tutorial. Plays today through the breeding dialog, the mate
 // house, the field's harvest (with the level-2 dialog on the way) and its
-// planting; it stops at the first purchase in the shop ("Buy220007"), which
-// the test does not play yet.
+// planting, and the chicken coop bought from the shop (its blinking cell
+// dragged onto the map); it stops at the chicken bought through the coop
+// ("Buy10002"): the tap on the coop opens a field's tap menu instead.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));

@@ -1,9 +1,12 @@
 #include "View/Dlg/Shop/ShopUI.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKTAConfig.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
@@ -15,6 +18,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Shop/ShopItem.h"
 #include "View/Dlg/TKBindMember.h"
@@ -176,6 +180,16 @@ void ShopUI::buildLists() {
   }
 }
 
+int ShopUI::tabHolding(int itemId) const {
+  if (itemId == 0) return -1;
+  for (int tab = 0; tab < kTabs; ++tab) {
+    for (const TKDBBaseDefault* row : m_tabLists[tab]) {
+      if (row != nullptr && row->id == itemId) return tab;
+    }
+  }
+  return -1;
+}
+
 ShopUI* ShopUI::scrollToItem(int tab, int itemId, bool animated) {
   if (tab >= 0 && tab < kTabs) m_tabIndex = tab;
   m_currentItemId = itemId;
@@ -243,6 +257,15 @@ void ShopUI::onActive() {
   updateTabButtons();
   runUnlockReminder();
   refreshList(false);
+  // The new-player guide points at the object it teaches: its tab opens
+  // and the list scrolls to its blinking cell.
+  if (s != nullptr && s->useGuide1 != 0 &&
+      TKTAConfig::shared()->getActionState("ShopUI") != "-1") {
+    const int tab = m_tabIndex;
+    TKTANewManager::shared()->shopUISetTwink();
+    if (m_tabIndex != tab) updateTabButtons();
+    refreshList(m_tabIndex != tab);
+  }
   updateTabBadges();
 }
 
@@ -384,6 +407,19 @@ void ShopUI::selectTab(int tab) {
   if (m_tabTips[tab] != nullptr && m_tabTips[tab]->isVisible() && m_tipNums[tab] != nullptr &&
       m_tipNums[tab]->isVisible()) {
     updateSaleBadge();
+  }
+  // Back on the tab of the object the guide teaches, the guide points at it
+  // again.
+  TKGameSession* s = session();
+  if (s != nullptr && s->useGuide1 != 0) {
+    std::vector<std::string> parts;
+    CommUtil::splitStr(TKTAConfig::shared()->getActionState("ShopUI"), ",", parts);
+    const int holding = parts.size() == 2 ? tabHolding(std::atoi(parts[0].c_str())) : -1;
+    if (parts.size() == 2 &&
+        (holding == tab || (holding < 0 && std::atoi(parts[1].c_str()) == tab))) {
+      TKTANewManager::shared()->shopUISetTwink();
+      refreshList(false);
+    }
   }
 }
 

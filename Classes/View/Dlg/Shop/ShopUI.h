@@ -47,6 +47,8 @@ class ShopUI : public GameUIFactory {
   virtual int getlastSpecialForest() { return m_lastSpecialForest; }
   virtual void setlastSpecialForest(int id) { m_lastSpecialForest = id; }
   virtual int getTabIndex() { return m_tabIndex; }
+  /// The tab whose list holds `itemId` (after the lists were built), or -1.
+  int tabHolding(int itemId) const;
   /// The tab the shop shows when it opens next.
   static void setTabIndex(int tab);
   virtual bool getItemTwink() { return m_itemTwink; }
