@@ -310,6 +310,8 @@ class TutorialPlay : public gamekit::LiveGameTest {
     TillKeep::TKNewbieNpc* girl = TillKeep::TKNewbieNpc::onMap();
     CCNode* tip = girl != nullptr ? girl->getTipNode() : nullptr;
     if (!shown(tip)) return;
+    // Placed as its next tick would (the map may have moved since its last).
+    girl->placeTipClearOfHud();
     const CCPoint a = tip->getParent()->convertToWorldSpace(tip->getPosition());
     const CCPoint b = tip->getParent()->convertToWorldSpace(
         tip->getPosition() + CCPoint(tip->getContentSize().width, tip->getContentSize().height));
