@@ -30,6 +30,7 @@
 #include "gamekit/GameEnv.h"
 #include "gamekit/ServerFarmEnv.h"
 #include "testkit/GLTestEnv.h"
+#include "network/HttpClient.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -556,7 +557,9 @@ TEST_F(ActivityServer, TheDeveloperPanelStartsAndEndsAnActivity) {
   auto controlRequests = [&] {
     int n = 0;
     for (const auto& r : server.captured()) n += r.target == "/control/activity" ? 1 : 0;
-    return n;
+    // Counted once its answer is in: the server stores the run before it
+    // answers, and a login sent before that would not see it.
+    return engine2d::extension::CCHttpClient::getInstance()->getOutstandingRequestCount() == 0 ? n : -1;
   };
   ASSERT_TRUE(TillKeep::TKDevPanel::run("Activities", "Start ContributeActivity"));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return controlRequests() == 1; }));
