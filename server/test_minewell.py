@@ -397,6 +397,18 @@ class PlayerControlTest(FarmCase):
         self.assertEqual(status, 200)
         self.assertEqual((self.login_value("level"), self.login_value("coin")), (24, 9000))
 
+    def test_sets_package_counts_of_configured_items(self):
+        gameuid = int(self.me["gameuid"])
+        for package in ({"abc": "2"}, {str(WHEAT): "-1"}, {"999999999": "1"}, [WHEAT]):
+            with self.subTest(package=package):
+                self.assertEqual(self.control({"gameuid": gameuid, "package": package})[0], 400)
+        status, data = self.control({"gameuid": gameuid, "package": {str(WHEAT): "7"}})
+        self.assertEqual((status, json.loads(data)["package"]), (200, {str(WHEAT): "7"}))
+        status, data = self.control({"gameuid": gameuid, "package": {str(WHEAT): 0}})
+        self.assertEqual(json.loads(data)["package"], {str(WHEAT): "0"})
+        self.assertNotIn(str(WHEAT), [i["id"] for i in
+                                      self.stored()[1]["package"]["item"]])
+
 
 if __name__ == "__main__":
     unittest.main()

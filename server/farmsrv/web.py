@@ -516,8 +516,9 @@ class FarmHandler(BaseHTTPRequestHandler):
         higher levels). GET names the fields."""
         if command is None:
             return {"fields": list(self.PLAYER_FIELDS)}
-        values = command.get("login", {} if "saleItems" in command else None)
-        if not isinstance(values, dict) or not (values or "saleItems" in command) or any(
+        extras = "saleItems" in command or "package" in command
+        values = command.get("login", {} if extras else None)
+        if not isinstance(values, dict) or not (values or extras) or any(
                 k not in self.PLAYER_FIELDS or not str(v).isdigit() for k, v in values.items()):
             raise ValueError("login sets %s to whole numbers" % ", ".join(self.PLAYER_FIELDS))
         # "saleItems" {item id: cash price} replaces the player's sale list.
@@ -525,6 +526,13 @@ class FarmHandler(BaseHTTPRequestHandler):
         if sales is not None and (not isinstance(sales, dict) or any(
                 not str(k).isdigit() or not str(v).isdigit() for k, v in sales.items())):
             raise ValueError("saleItems maps item ids to whole cash prices")
+        # "package" {item id: count} sets how many of each item the package
+        # holds (0 takes it out); only items of the configuration.
+        package = command.get("package")
+        if package is not None and (not isinstance(package, dict) or any(
+                not str(k).isdigit() or not str(v).isdigit()
+                or self.server.rules.row(str(k)) is None for k, v in package.items())):
+            raise ValueError("package maps configured item ids to whole counts")
         store = self.server.store
         with store.transaction():
             player = store.player_by_gameuid(command.get("gameuid"))
@@ -533,10 +541,18 @@ class FarmHandler(BaseHTTPRequestHandler):
             player["login"].update({k: str(v) for k, v in values.items()})
             if sales is not None:
                 player["loadgame"]["saleItems"] = {str(k): str(v) for k, v in sales.items()}
+            if package is not None:
+                from .farm import add_to_package, package_count, package_items
+                for item_id, count in package.items():
+                    add_to_package(player, item_id, int(count) - package_count(player, item_id))
+                items = package_items(player)
+                items[:] = [item for item in items if str(item.get("count")) != "0"]
             store.save_player(player)
         reply = {k: player["login"][k] for k in self.PLAYER_FIELDS}
         if sales is not None:
             reply["saleItems"] = player["loadgame"]["saleItems"]
+        if package is not None:
+            reply["package"] = {str(k): str(package_count(player, k)) for k in package}
         return reply
 
     def _mail(self, command):
