@@ -1,6 +1,5 @@
 #include "GUI/CCControlExtension/CCControl.h"
 
-#include "GUI/CCControlExtension/CCControlButton.h"
 
 #include "CCDirector.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -40,13 +39,14 @@ void CCControl::onExit() {
   // Off the screen the touch dispatcher forgets the control, so the end of a
   // touch it holds never comes: the press is cancelled here instead, or the
   // control would show pressed when it is shown again.
-  auto* button = dynamic_cast<CCControlButton*>(this);
-  const bool pressed = isHighlighted() || (button != nullptr && button->isPushed());
+  const bool pressed = isTouchHeld();
   CCLayerRGBA::onExit();
   if (pressed) {
     ccTouchCancelled(nullptr, nullptr);
   }
 }
+
+bool CCControl::isTouchHeld() { return isHighlighted(); }
 
 void CCControl::registerWithTouchDispatcher() {
   CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),

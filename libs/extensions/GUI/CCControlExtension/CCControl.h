@@ -60,6 +60,9 @@ class CCControl : public ::engine2d::CCLayerRGBA {
   virtual bool isSelected();
   virtual void setHighlighted(bool bHighlighted);
   virtual bool isHighlighted();
+  /// Whether a touch holds the control now (it began inside and has not
+  /// ended); the base asks its highlight.
+  virtual bool isTouchHeld();
   /// Whether every ancestor is visible.
   bool hasVisibleParents();
   /// Lays the control out again for its state; nothing in the base.

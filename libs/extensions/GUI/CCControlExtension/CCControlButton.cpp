@@ -636,6 +636,8 @@ void CCControlButton::needsLayout() {
 
 // --- touches ---
 
+bool CCControlButton::isTouchHeld() { return isHighlighted() || m_isPushed; }
+
 bool CCControlButton::isTouchInside(CCTouch* touch) {
   if (getScaleX() == m_scaleSaved) {
     return CCControl::isTouchInside(touch);

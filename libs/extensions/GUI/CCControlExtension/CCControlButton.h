@@ -125,6 +125,8 @@ class CCControlButton : public CCControl {
   /// The last step of the release bounce: back to the saved scale.
   void actionCallBack();
   bool isPushed() const { return m_isPushed; }
+  /// Held while pushed, even when the touch has moved off the button.
+  bool isTouchHeld() override;
 
   // Read and written by embedding code.
   bool dragFarX;     ///< moved more than 50 points sideways in this touch
