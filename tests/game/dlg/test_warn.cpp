@@ -8,6 +8,7 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "DlgTestEnv.h"
+#include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
@@ -153,6 +154,17 @@ TEST_F(Warn, LastResourceFormConfirmsWithoutPaying) {
   EXPECT_EQ(1, asker->lastUsed);
   EXPECT_EQ(0, asker->bought);
   EXPECT_EQ(50, me()->points);
+}
+
+TEST_F(Warn, TheTitleSaysWhetherItemsAreMissingOrTheLastOneIsUsed) {
+  auto title = [&] {
+    return std::string(static_cast<CCLabelTTF*>(warn()->member("titleTF"))->getString());
+  };
+  Asker* asker = Asker::create();
+  warn()->show(asker, lack({{"100003", "1"}}), false, false);
+  EXPECT_EQ(std::string(TillKeep::TKLocalization::sharedLocalization()->getRawText("resourceLastTitle")), title());
+  warn()->show(asker, lack({{"100003", "2"}}), true, false);
+  EXPECT_EQ(std::string(TillKeep::TKLocalization::sharedLocalization()->getRawText("ResourceDisc")), title());
 }
 
 TEST_F(Warn, CallbackFormRunsAndDropsItsCallbacks) {

@@ -268,6 +268,11 @@ void TKWarnLayer::fill() {
   setTitle(m_warnConfirmBtn, text("WantNow"), CCControlStateNormal);
   m_pAskList->removeAllObjects();
   parseLackItems(m_pLackDict);
+  // Nothing is missing when the warning only asks before the last one is used.
+  const bool lastOne = !m_callbackForm && !m_bBuyWithCash;
+  if (m_titleTF != nullptr) {
+    UIUtil::fitLabelText(m_titleTF, text(lastOne ? "resourceLastTitle" : "ResourceDisc"), false);
+  }
   if (!m_callbackForm) {
     if (!m_bBuyWithCash) {
       if (m_infoTF != nullptr) UIUtil::fitTextForHeight(m_infoTF, text("resourceIsLast"));
