@@ -592,6 +592,17 @@ def building_image(row, suffix="_1_SW.png"):
 LINK_W, LINK_H = 224, 160
 
 
+def pet_bowl(ctx, w, h, filled):
+    ellipse(ctx, w / 2, h / 2 + 2, w / 2 - 2, h / 2 - 4)
+    fill_stroke(ctx, P.BLUE[0], P.BLUE[2], 1.5)
+    ellipse(ctx, w / 2, h / 2, w / 2 - 6, h / 2 - 7)
+    fill_stroke(ctx, P.BLUE[2], P.BLUE[2], 1.0)
+    if filled:
+        for dx, dy in ((-6, 0), (0, -2), (6, 0), (-3, 2), (3, 2)):
+            circle(ctx, w / 2 + dx, h / 2 + dy, 2.2)
+            fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 0.8)
+
+
 def link_piece(name, ctx, W, H, sides):
     px, py = W / 2.0, H - 16.0
     for side in sides:
@@ -715,6 +726,11 @@ def build(db):
             # five characters.
             out.append(kit.Image(name[:-5] + "_House_basemc.png", W, H, base, SHEET))
             out.append(kit.Image(name[:-5] + "_House_frontmc.png", W, H, front, SHEET))
+        if row.get("type") == "pethouse":
+            # The pet food bowls in front of the house: empty and filled.
+            for state in (0, 1):
+                out.append(kit.Image("%s_1_SW_bow_%d.png" % (row["name"], state), 36, 22,
+                                     lambda c, w, h, f=state: pet_bowl(c, w, h, f), SHEET))
         if row.get("can_link") == "1" or row["name"] == "red fence":
             # Joined towards smaller x (mirrored: towards smaller y), and both.
             for suffix, sides in (("_1_1_SW.png", (-1,)), ("_2_1_SW.png", (-1, 1))):

@@ -114,7 +114,7 @@ def build(db):
         for stage in (1, 2, 3):
             for slot in range(COUNTS[stage]):
                 out.append(kit.Image("%s_%d_fruit_%d.png" % (key, stage, slot), FRUIT, FRUIT,
-                                     fruit(tones)))
+                                     fruit(tones), sheet="treefruit"))
     for stem in WITHER_STEMS:
         out.append(kit.Image(stem + ".png", 128, 154,
                              lambda c, w, h, s=stem: withered(c, w, h, s == "fruit_wither_stage3")))

@@ -10,6 +10,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccQuadBatch.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
@@ -399,17 +400,33 @@ void CCSpriteBatchNode::visit() {
 }
 
 void CCSpriteBatchNode::draw() {
-  if (m_pobTextureAtlas->getTotalQuads() == 0) {
+  const unsigned int total = m_pobTextureAtlas->getTotalQuads();
+  if (total == 0) {
     return;
+  }
+  if (m_pChildren) {
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_pChildren, obj) { static_cast<CCNode*>(obj)->updateTransform(); }
+  }
+  // A small batch joins the pending sprite quads (a map object's few
+  // pictures between free sprites of the same sheet then share one call);
+  // a large one draws from its own buffer. The model-view is the same for
+  // every quad, so either the first quad is taken and all are, or none is.
+  constexpr unsigned int kJoinsPendingQuads = 64;
+  CCTexture2D* texture = m_pobTextureAtlas->getTexture();
+  if (total <= kJoinsPendingQuads && texture != nullptr && ccQuadBatchAccepts(m_pShaderProgram)) {
+    const ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
+    if (ccQuadBatchAppend(m_pShaderProgram, texture->getName(), m_blendFunc, quads[0])) {
+      for (unsigned int i = 1; i < total; ++i) {
+        ccQuadBatchAppend(m_pShaderProgram, texture->getName(), m_blendFunc, quads[i]);
+      }
+      return;
+    }
   }
   ccGLEnable(m_eGLServerState);
   if (m_pShaderProgram) {
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
-  }
-  if (m_pChildren) {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(m_pChildren, obj) { static_cast<CCNode*>(obj)->updateTransform(); }
   }
   ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
   m_pobTextureAtlas->drawQuads();

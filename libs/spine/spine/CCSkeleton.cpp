@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "spine/Atlas.h"
+#include "shaders/ccQuadBatch.h"
 
 using namespace engine2d;
 
@@ -99,13 +100,21 @@ void CCSkeleton::flush(CCTexture2D* texture) {
 
 void CCSkeleton::draw() {
   if (skeleton == nullptr) return;
-  ccGLEnable(m_eGLServerState);
-  if (m_pShaderProgram != nullptr) {
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-  }
-  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
-  ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+  // The region quads join the pending sprite quads when the program allows
+  // it (skeletons and pictures of one sheet then share a draw call); else
+  // they are drawn here, one call per run of one page texture. The
+  // model-view is the same for every quad, so the first quad decides.
+  const bool mayJoin = engine2d::ccQuadBatchAccepts(m_pShaderProgram);
+  enum class Route { kUndecided, kJoined, kOwn } route = Route::kUndecided;
+  auto beginOwn = [this] {
+    ccGLEnable(m_eGLServerState);
+    if (m_pShaderProgram != nullptr) {
+      m_pShaderProgram->use();
+      m_pShaderProgram->setUniformsForBuiltins();
+    }
+    ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+  };
 
   const float nodeR = _displayedColor.r / 255.0f;
   const float nodeG = _displayedColor.g / 255.0f;
@@ -119,10 +128,6 @@ void CCSkeleton::draw() {
     const spRegionAttachment* a = slot->attachment;
     if (a == nullptr || a->region == nullptr || a->region->page->texture == nullptr) continue;
     CCTexture2D* texture = a->region->page->texture;
-    if (texture != current) {
-      flush(current);
-      current = texture;
-    }
     spRegionAttachment_computeWorldVertices(a, slot->bone, v);
     const float alpha = skeleton->a * slot->a * nodeA;
     const float mul = texture->hasPremultipliedAlpha() ? alpha : 1.0f;
@@ -132,17 +137,38 @@ void CCSkeleton::draw() {
     const ccColor4B color = {channel(skeleton->r * slot->r * nodeR * mul),
                              channel(skeleton->g * slot->g * nodeG * mul),
                              channel(skeleton->b * slot->b * nodeB * mul), channel(alpha)};
-    // Two triangles: BL TL TR, BL TR BR.
-    static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : kOrder) {
+    // Corners 0..3 are bottom left, top left, top right, bottom right.
+    auto corner = [&](int k) {
       ccV3F_C4B_T2F vert;
       vert.vertices = {v[k * 2], v[k * 2 + 1], 0};
       vert.colors = color;
       vert.texCoords = {a->uvs[k * 2], a->uvs[k * 2 + 1]};
-      vertices_.push_back(vert);
+      return vert;
+    };
+    if (route != Route::kOwn) {
+      ccV3F_C4B_T2F_Quad quad;
+      quad.bl = corner(0);
+      quad.tl = corner(1);
+      quad.tr = corner(2);
+      quad.br = corner(3);
+      if (mayJoin &&
+          engine2d::ccQuadBatchAppend(m_pShaderProgram, texture->getName(), blendFunc_, quad)) {
+        route = Route::kJoined;
+        continue;
+      }
+      if (route == Route::kJoined) continue;  // not reached: the model-view did not change
+      route = Route::kOwn;
+      beginOwn();
     }
+    if (texture != current) {
+      flush(current);
+      current = texture;
+    }
+    // Two triangles: BL TL TR, BL TR BR.
+    static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : kOrder) vertices_.push_back(corner(k));
   }
-  flush(current);
+  if (route == Route::kOwn) flush(current);
 }
 
 }  // namespace spine

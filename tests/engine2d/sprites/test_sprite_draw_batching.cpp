@@ -15,6 +15,7 @@
 #include "shaders/ccQuadBatch.h"
 #include "shaders/ccShaders.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 
 using namespace engine2d;
@@ -133,6 +134,23 @@ TEST_F(SpriteDrawBatchingTest, RunsOfOneTextureShareADrawCallAndKeepTheirOrder) 
          return std::vector<CCNode*>{t.solid(1, 40, 40), layer, t.solid(3, 40, 40)};
        },
        3, kBlue},
+      {"sheet sprite, a small batch node of the sheet, sheet sprite",
+       [](SpriteDrawBatchingTest& t) {
+         CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(
+             CCTextureCache::sharedTextureCache()->addImage("walk.png"), 4);
+         batch->addChild(t.solid(2, 40, 40));
+         batch->addChild(t.solid(1, 40, 40));
+         return std::vector<CCNode*>{t.solid(3, 40, 40), batch, t.solid(2, 40, 40)};
+       },
+       1, kGreen},
+      {"sheet sprite, a large batch node of the sheet, sheet sprite",
+       [](SpriteDrawBatchingTest& t) {
+         CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(
+             CCTextureCache::sharedTextureCache()->addImage("walk.png"), 80);
+         for (int i = 0; i < 80; ++i) batch->addChild(t.solid(1, 40, 40));
+         return std::vector<CCNode*>{t.solid(3, 40, 40), batch, t.solid(2, 40, 40)};
+       },
+       3, kGreen},
       {"sheet twice, then additive blending",
        [](SpriteDrawBatchingTest& t) {
          CCSprite* added = t.solid(2, 40, 40);

@@ -200,6 +200,12 @@ TEST_F(PetWalk, ABusyPetDoesNotGoEatingAndTheBowlStays) {
   engine2d::CCSprite* shown = house->getBowl(1)->getImage();
   house->getBowl(1)->setState(TillKeep::TKIsoBow::kReserved);
   EXPECT_EQ(house->getBowl(1)->getImage(), shown);
+  // The bowl shows its own picture, never the missing-picture stand-in.
+  engine2d::CCSpriteFrame* bowlPicture =
+      engine2d::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+          "pet house_1_SW_bow_1.png");
+  ASSERT_NE(bowlPicture, nullptr);
+  EXPECT_TRUE(shown->isFrameDisplayed(bowlPicture));
   EXPECT_EQ(house->getBowPoint(7).x, 0.0f);
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "SpineFixture.h"
+#include "shaders/ccQuadBatch.h"
+#include "sprite_nodes/CCSprite.h"
 #include "testkit/FramePump.h"
 #include "testkit/Pixels.h"
 
@@ -88,6 +90,38 @@ TEST_F(SkeletonDraw, TheNodeShaderProgramIsUsed) {
       engine2d::CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
   draw();
   testkit::expectPixel(100, 100, kPink, 2);
+}
+
+TEST_F(SkeletonDraw, SkeletonsOfOnePageShareADrawCallInTheirOrder) {
+  // A second skeleton of the same page, and a plain white sprite between
+  // them in the second case (another texture: the run breaks there).
+  auto* second = new CCSkeletonAnimation(data);
+  second->setPosition(engine2d::CCPoint(300, 100));
+  engine2d::CCSprite* between = engine2d::CCSprite::create();
+  between->retain();
+  between->setTextureRect(engine2d::CCRect(0, 0, 20, 20));
+  between->setPosition(engine2d::CCPoint(200, 100));
+  for (bool withSprite : {false, true}) {
+    SCOPED_TRACE(withSprite ? "sprite between" : "one after the other");
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    const unsigned int before = engine2d::g_uNumberOfDraws;
+    skeleton->visit();
+    if (withSprite) between->visit();
+    second->visit();
+    engine2d::ccQuadBatchFlush();
+    EXPECT_EQ(withSprite ? 3u : 1u, engine2d::g_uNumberOfDraws - before);
+    kmGLPopMatrix();
+    testkit::expectPixel(100, 100, kPink, 2);
+    testkit::expectPixel(300, 100, kPink, 2);
+    testkit::expectPixel(330, 115, kBrown, 2);
+    if (withSprite) testkit::expectPixel(200, 100, {255, 255, 255, 255}, 2);
+  }
+  between->release();
+  second->release();
 }
 
 TEST_F(SkeletonDraw, BoundingBoxCoversTheAttachments) {
