@@ -77,8 +77,6 @@ const int kMerchants = 200019, kAnimalBook = 200021;
 const int kVip = 200020, kJigsaw = 200036;
 const int kFlightContainer = 2500;
 const int kPopupContainer = 2400;
-const int kMailboxDialog = 2460;
-const int kSlideBackdrop = 999;
 const int kAvatarTag = 99;
 const int kFriendMarkTag = 11;
 const int kTipButtonTag = 2;
@@ -924,25 +922,7 @@ void TKIsoUnmoveable::openGiftBox() {
   }
 }
 
-void TKIsoUnmoveable::friendMailSlide() {
-  if (TKPopup* dialog = TKNewFriendMailLayer::shared()->getPopup()) {
-    TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
-  }
-  CCNode* popups = UIUtil::getContainerByTag(kPopupContainer);
-  CCNode* d = popups != nullptr ? popups->getChildByTag(kMailboxDialog) : nullptr;
-  if (d == nullptr) return;
-  const float w = TKNewFriendMailLayer::shared()->getPanelWidth();
-  if (CCNode* old = d->getChildByTag(kSlideBackdrop)) old->removeFromParentAndCleanup(true);
-  CCLayerColor* backdrop = CCLayerColor::create(ccc4(0, 0, 0, 0));
-  backdrop->setContentSize(CCSize(w + 1024, 768));
-  backdrop->ignoreAnchorPointForPosition(false);
-  backdrop->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  backdrop->setPosition(CCPoint(0, 0));
-  d->addChild(backdrop, -2, kSlideBackdrop);
-  d->setPosition(CCPoint(-w / 2, 0));
-  d->runAction(CCEaseBackOut::create(CCMoveTo::create(0.3f, CCPoint(0, 0))));
-  backdrop->runAction(CCFadeTo::create(0.3f, 125));
-}
+void TKIsoUnmoveable::friendMailSlide() { TKNewFriendMailLayer::shared()->slideIn(); }
 
 void TKIsoUnmoveable::jigsawTap() {
   TKGameSession* s = session();

@@ -264,6 +264,28 @@ TEST_F(CharmServer, TheWeeklyListOpensTheDialogWithTheOwnPanel) {
   EXPECT_FALSE(first->getPngSprite()->isVisible());  // weekly tab: no picture
 }
 
+// The round frame is a filled disc: each picture (a row's and the own
+// panel's) is drawn over it, or the rows show empty circles.
+TEST_F(CharmServer, PicturesAreDrawnOverTheirRoundFrames) {
+  loginWithFriend(3, 7);
+  ASSERT_FALSE(HasFatalFailure());
+  TKCharmRankLayer* dialog = open();
+  auto drawnOver = [](engine2d::CCNode* picture, engine2d::CCNode* frame) {
+    if (picture == nullptr || frame == nullptr || picture->getParent() != frame->getParent()) {
+      return false;
+    }
+    if (picture->getZOrder() != frame->getZOrder()) return picture->getZOrder() > frame->getZOrder();
+    return picture->getOrderOfArrival() > frame->getOrderOfArrival();
+  };
+  for (int index : {0, 1}) {
+    TKCharmRankItem* item = row(dialog, index);
+    ASSERT_NE(item, nullptr) << index;
+    EXPECT_TRUE(item->getPortraitImage()->isVisible());
+    EXPECT_TRUE(drawnOver(item->getPortraitImage(), item->getLifeFriendbg())) << "row " << index;
+  }
+  EXPECT_TRUE(drawnOver(dialog->getPPortraitImage(), dialog->getLifeFriendbg())) << "own panel";
+}
+
 TEST_F(CharmServer, TabsFetchTheirListsAgainOnlyAfter54000Seconds) {
   loginWithFriend(2, 5);
   ASSERT_FALSE(HasFatalFailure());

@@ -5,6 +5,7 @@
 // the empty mailbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../dlg/DlgTestEnv.h"
@@ -20,6 +21,7 @@
 #include "Util/Conf/TKGlobalDefine.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/GiftState.h"
+#include "testkit/GLTestEnv.h"
 
 namespace {
 
@@ -200,6 +202,43 @@ TEST_F(MailPanel, ATapOnTheFarmSlidesTheMailboxOutAndClosesIt) {
   EXPECT_FALSE(dialog->m_pTipLayer->isVisible());
   dialog->hide();  // closed already: nothing happens
   pump.step(5, 1.0 / 60);
+}
+
+// Opened from the farm, the mailbox slides in over a veil that dims the whole
+// window, at any window size (it once covered only the quarter below and left
+// of the window's middle).
+TEST_F(MailPanel, TheSlideInVeilCoversTheWholeWindow) {
+  CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const CCSize before = view->getDesignResolutionSize();
+  struct Case {
+    float width, height;
+  };
+  for (Case c : {Case{1136, 640}, Case{1024, 768}, Case{960, 640}}) {
+    SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+    view->setDesignResolutionSize(c.width, c.height, kResolutionExactFit);
+    dialog->close();
+    pump.step(2, 1.0 / 60);
+    TillKeep::TKPopup::setPopupScale(std::min(c.width / 1024.0f, c.height / 768.0f));
+    dialog->slideIn();
+    for (int frames : {1, 40}) {  // as it starts to slide and once in place
+      pump.step(frames, 1.0 / 60);
+      CCNode* shown = popups->getChildByTag(TKNewFriendMailLayer::kPopupTag);
+      ASSERT_NE(shown, nullptr);
+      CCNode* veil = shown->getChildByTag(TKNewFriendMailLayer::kSlideBackdropTag);
+      ASSERT_NE(veil, nullptr);
+      const CCPoint low = veil->convertToWorldSpace(CCPoint(0, 0));
+      const CCSize size = veil->getContentSize();
+      const CCPoint high = veil->convertToWorldSpace(CCPoint(size.width, size.height));
+      EXPECT_LE(low.x, 0.5f);
+      EXPECT_LE(low.y, 0.5f);
+      EXPECT_GE(high.x, c.width - 0.5f);
+      EXPECT_GE(high.y, c.height - 0.5f);
+    }
+    EXPECT_FLOAT_EQ(popups->getChildByTag(TKNewFriendMailLayer::kPopupTag)->getPositionX(), 0);
+  }
+  view->setDesignResolutionSize(before.width, before.height, kResolutionExactFit);
+  TillKeep::TKPopup::setPopupScale(1.0f);
 }
 
 }  // namespace

@@ -480,6 +480,32 @@ void TKNewFriendMailLayer::onGameTick() {
 
 // -- closing ---------------------------------------------------------------------
 
+void TKNewFriendMailLayer::slideIn() {
+  TKPopupManager::shared()->showPopup(getPopup(), false, nullptr, nullptr, true);
+  CCNode* popups = UIUtil::getContainerByTag(kPopupContainer);
+  CCNode* d = popups != nullptr ? popups->getChildByTag(kPopupTag) : nullptr;
+  if (d == nullptr) return;
+  const float w = getPanelWidth();
+  if (CCNode* old = d->getChildByTag(kSlideBackdropTag)) old->removeFromParentAndCleanup(true);
+  d->stopAllActions();
+  d->setPosition(CCPoint(0, 0));
+  // The window's corners in the dialog's own space (it is scaled from the
+  // 1024 x 768 design and may sit anywhere in its container); the veil
+  // reaches a panel's width further right, for while the dialog stands left
+  // of its place (sliding in or out).
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  const CCPoint low = d->convertToNodeSpace(CCPoint(0, 0));
+  const CCPoint high = d->convertToNodeSpace(CCPoint(win.width, win.height));
+  CCLayerColor* backdrop = CCLayerColor::create(ccc4(0, 0, 0, 0));
+  backdrop->ignoreAnchorPointForPosition(true);
+  backdrop->setContentSize(CCSize(high.x - low.x + w, high.y - low.y));
+  backdrop->setPosition(CCPoint(low.x, low.y));
+  d->addChild(backdrop, -2, kSlideBackdropTag);
+  d->setPosition(CCPoint(-w / 2, 0));
+  d->runAction(CCEaseBackOut::create(CCMoveTo::create(0.3f, CCPoint(0, 0))));
+  backdrop->runAction(CCFadeTo::create(0.3f, 125));
+}
+
 void TKNewFriendMailLayer::hide() { onCloseBtnClick(); }
 
 void TKNewFriendMailLayer::onCloseBtnClick(CCObject*, unsigned int) {

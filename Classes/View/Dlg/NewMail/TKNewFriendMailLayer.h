@@ -31,6 +31,8 @@ class TKNewFriendMailLayer : public GameUIFactory {
  public:
   static constexpr int kPopupTag = 2460;
   static constexpr int kPopupContainer = 2400;
+  /// The dimmed veil behind the sliding dialog.
+  static constexpr int kSlideBackdropTag = 999;
   static constexpr int kRowWidth = 365;
   static constexpr int kRowHeight = 80;
   static constexpr int kGroupRowHeight = 104;
@@ -74,6 +76,9 @@ class TKNewFriendMailLayer : public GameUIFactory {
   virtual int getChoosedIndex() { return choosedIndex; }
   virtual void setChoosedIndex(int index) { choosedIndex = index; }
 
+  /// Shows the dialog sliding in from the left over a dimmed veil that
+  /// covers the whole window, whatever its size and the dialogs' scale.
+  void slideIn();
   /// Slides the dialog out, then closes it (a tap on the farm).
   void hide();
   void onCloseBtnClick(engine2d::CCObject* sender = nullptr, unsigned int controlEvent = 0);
