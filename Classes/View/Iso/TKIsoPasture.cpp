@@ -489,7 +489,10 @@ CCArray* TKIsoPasture::currentActionTools() {
 
 bool TKIsoPasture::checkOver(int gx, int gy) {
   GameTool* tool = heldTool();
-  if (tool == nullptr || CursorController::getCurrentCursor() == nullptr) {
+  // A tool counts while its cursor is drawn on the cursor layer: one left
+  // held by a drag whose end never came (a dialog took the screen on the
+  // way) must not turn the next tap's footprint test into a tool test.
+  if (tool == nullptr || UIUtil::getContainerByTag(2601) == nullptr) {
     return TKIsoEntity::checkOver(gx, gy);  // no drag: the footprint decides
   }
   if (tool->kind != kHarvestKind && tool->kind != kFeedKind && tool->kind != kStealKind) {

@@ -322,6 +322,25 @@ TEST_F(ShopDialog, TakingChecksUnlockLimitAndTheAnimalsHouse) {
   player()->level = 6;
   EXPECT_EQ(any->checkCanBuy(kChicken), 1);
   EXPECT_EQ(any->getChosenId(), 250002);
+  // The new-player guide's coop (220007) houses chickens too: with it the
+  // chicken itself is taken.
+  {
+    TillKeep::TKEntity* coop = player()->createTKEntityByItemId(220007);
+    ASSERT_NE(coop, nullptr);
+    player()->addBuilding(coop);
+    ShopItem* second = cellAt(1);
+    ASSERT_NE(second->getChosenId(), 250002);
+    EXPECT_EQ(second->checkCanBuy(kChicken), 1);
+    EXPECT_NE(second->getChosenId(), 250002) << "the house is given instead of the chicken";
+    // A pasture of another animal is no house for chickens.
+    player()->entityList->removeObject(coop);
+    TillKeep::TKEntity* cows = player()->createTKEntityByItemId(250001);
+    ASSERT_NE(cows, nullptr);
+    player()->addBuilding(cows);
+    EXPECT_EQ(second->checkCanBuy(kChicken), 1);
+    EXPECT_EQ(second->getChosenId(), 250002);
+    player()->entityList->removeObject(cows);
+  }
   // At the limit: fruit and decorations may be taken, a workshop not.
   const int limit = player()->getShopItemLimitById(kBakery);
   for (int i = 0; i < limit; ++i) {

@@ -22,6 +22,8 @@
 #include "gamekit/TwoCommands.h"
 #include "gamekit/WarnProbe.h"
 #include "Util/Conf/TKGlobalDefine.h"
+#include "Util/Map/TKMap.h"
+#include "Util/UIUtil.h"
 
 using engine2d::CCArray;
 using engine2d::CCDictionary;
@@ -123,6 +125,48 @@ TEST_F(Pasture, AnimalsComeFromTheAnimalListByPosition) {
   EXPECT_EQ(1, gamekit::shopScroll().tab);
   EXPECT_EQ(kCow, gamekit::shopScroll().itemId);
   empty->removeFromParentAndCleanup(true);
+}
+
+// A tap on the pasture's footprint finds it unless a tool is being dragged
+// (its cursor drawn on the cursor layer): then only a harvest, feed or
+// steal tool over its picture counts. A tool left held without a drawn
+// cursor (a drag whose end never came) must not hide the pasture from taps.
+TEST_F(Pasture, ATapFindsThePastureUnlessAToolIsDraggedOverIt) {
+  TKIsoPasture* pasture = pastureOf(pastureModel("10001:0"));
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  // On the building layer, where the stage looks for what a tap finds.
+  pasture->retain();
+  pasture->removeFromParentAndCleanup(false);
+  stage->getBuildingLayer()->addChild(pasture);
+  pasture->release();
+  const TillKeep::TKBuildingDefault* row = pasture->getModel()->buildingRow;
+  const CCPoint middle = TillKeep::TKMap::gridToOpengl(40 + row->gridWidth / 2,
+                                                       40 + row->gridHeight / 2);
+  treestest::touchAt(stage->convertToWorldSpace(middle));
+  const int seedKind = 1;
+  struct Case {
+    const char* what;
+    int toolKind;  // 0: none
+    bool cursorDrawn;
+    bool found;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no tool", 0, false, true},
+           {"a seed tool left held, no cursor drawn", seedKind, false, true},
+           {"a seed tool dragged", seedKind, true, false},
+           {"a feed tool dragged over its picture", 3, true, true},
+       }) {
+    std::unique_ptr<treestest::HeldTool> held;
+    if (c.toolKind != 0) held = std::make_unique<treestest::HeldTool>(c.toolKind, pasture);
+    CCNode* drawn = nullptr;
+    if (c.cursorDrawn) {
+      drawn = CCNode::create();
+      TillKeep::UIUtil::addChildToLayer(2600, drawn, 2601, 0);
+    }
+    EXPECT_EQ(c.found, stage->getObjectByPoint(middle.x, middle.y) == pasture) << c.what;
+    if (drawn != nullptr) drawn->removeFromParentAndCleanup(true);
+  }
+  pasture->removeFromParentAndCleanup(true);
 }
 
 TEST_F(Pasture, StandPointsDepthOrderAndAFullPasture) {

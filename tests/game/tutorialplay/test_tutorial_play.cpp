@@ -358,6 +358,17 @@ class TutorialPlay : public gamekit::LiveGameTest {
   // blinking cell dragged up out of the shop and dropped in the middle of
   // the window, where the player sees the map.
   bool buyFromShop(int itemId);
+  // Drags the shop's blinking cell of `itemId` onto `dropAt` (the shop
+  // open already).
+  // (where `dropAt` says when the object is let go: the map may move).
+  bool dragBlinkingCell(int itemId, const std::function<CCPoint()>& dropAt);
+  // Buys `count` of `itemId` through the building the arrow points at: its
+  // tap opens the shop at the item, each cell dragged onto the building, the
+  // shop opening again for the next.
+  bool buyIntoPointedBuilding(int r, int itemId, const CCPoint& building);
+  // The window point of the middle of the footprint of the first map
+  // object of `itemId`.
+  CCPoint footprintMiddle(int itemId);
 
   std::vector<int> seenRows;
 };
@@ -428,6 +439,9 @@ bool TutorialPlay::play(int r) {
       std::printf("  arrow's spot %.0f,%.0f, mate house %.0f,%.0f\n", target.x, target.y, at.x, at.y);
       target = at;
     }
+    if (triggerOf(r).rfind("Buy", 0) == 0) {
+      return buyIntoPointedBuilding(r, std::atoi(triggerOf(r).c_str() + 3), target);
+    }
     tap(target);
     // A tap menu opened on the target: its blinking tool is dragged onto it.
     if (!framesUntil([&] {
@@ -446,6 +460,16 @@ bool TutorialPlay::playWait(int r) {
   const std::string trigger = triggerOf(r);
   if (trigger.rfind("Buy", 0) == 0) {
     return buyFromShop(std::atoi(trigger.c_str() + 3));
+  }
+  if (trigger.rfind("levelLayerClose", 0) == 0) {
+    // The level is reached when the rewards' flights land: its dialog is
+    // closed by its button.
+    if (!framesUntil([&] {
+          return dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr;
+        }, 30)) {
+      return false;
+    }
+    return closeLevelUp();
   }
   auto* breeding = dynamic_cast<TillKeep::TKPetChoosePanel*>(gamekit::currentPopup());
   if (trigger == "dragPigFin") {
@@ -502,7 +526,6 @@ bool TutorialPlay::playWait(int r) {
 }
 
 bool TutorialPlay::buyFromShop(int itemId) {
-  using TillKeep::ShopItem;
   using TillKeep::ShopUI;
   CCNode* button = TillKeep::Gui::shared()->getMember("shopBtn");
   if (!shown(button)) return false;
@@ -512,6 +535,12 @@ bool TutorialPlay::buyFromShop(int itemId) {
   }
   tap(centreOf(button));
   if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 5)) return false;
+  return dragBlinkingCell(itemId, [&] { return CCPoint(winW / 2.0f, winH / 2.0f); });
+}
+
+bool TutorialPlay::dragBlinkingCell(int itemId, const std::function<CCPoint()>& dropAt) {
+  using TillKeep::ShopItem;
+  using TillKeep::ShopUI;
   pump.step(60);  // the shop slides in and its cells appear
   ShopUI* shop = ShopUI::shared();
   // The blinking cell on screen.
@@ -543,7 +572,7 @@ bool TutorialPlay::buyFromShop(int itemId) {
     return false;
   }
   pump.step(30);  // the shop slides away
-  const CCPoint target(winW / 2.0f, winH / 2.0f);
+  const CCPoint target = dropAt();
   for (int step = 1; step <= 4; ++step) {
     touch(testkit::TouchPhase::kMove, at + (target - at) * (step / 4.0f));
     pump.step(2);
@@ -551,6 +580,36 @@ bool TutorialPlay::buyFromShop(int itemId) {
   touch(testkit::TouchPhase::kEnd, target);
   std::printf("  dropped at window %.0f,%.0f\n", target.x, target.y);
   return true;
+}
+
+bool TutorialPlay::buyIntoPointedBuilding(int r, int itemId, const CCPoint& building) {
+  using TillKeep::ShopUI;
+  tap(building);
+  for (int bought = 0; bought < 6 && !rowDone(r); ++bought) {
+    if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared() || rowDone(r); }, 5)) {
+      std::printf("  the tap on the building did not open the shop\n");
+      return false;
+    }
+    if (rowDone(r)) break;
+    // Each purchase is answered before the next (the shop opens again at
+    // once, before the server has counted the last one).
+    const int before = commandsSeen("building/PastureAdd");
+    const int buildingId = std::atoi(actionOf(r).c_str() + actionOf(r).find(':') + 1);
+    if (!dragBlinkingCell(itemId, [&] { return footprintMiddle(buildingId); })) return false;
+    framesUntil([&] { return commandsSeen("building/PastureAdd") > before; }, 5);
+    screenshot("tutorial_play_" + std::to_string(r) + "_bought_" + std::to_string(bought + 1));
+  }
+  return true;
+}
+
+CCPoint TutorialPlay::footprintMiddle(int itemId) {
+  TillKeep::TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  engine2d::CCArray* views = stage->getEntitiesByItemId(itemId);
+  if (views == nullptr || views->count() == 0) return CCPoint(winW / 2.0f, winH / 2.0f);
+  const TillKeep::TKEntity* m = static_cast<TillKeep::TKIsoEntity*>(views->objectAtIndex(0))->getModel();
+  const int w = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridWidth) : 1;
+  const int h = m->buildingRow != nullptr ? std::max(1, m->buildingRow->gridHeight) : 1;
+  return stage->convertToWorldSpace(TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2));
 }
 
 bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
@@ -753,9 +812,11 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 
 // The whole tutorial. Plays today through the breeding dialog, the mate
 // house, the field's harvest (with the level-2 dialog on the way) and its
-// planting, and the chicken coop bought from the shop (its blinking cell
-// dragged onto the map); it stops at the chicken bought through the coop
-// ("Buy10002"): the tap on the coop opens a field's tap menu instead.
+// planting, the chicken coop bought from the shop (its blinking cell
+// dragged onto the map), and the tap on the coop that opens the shop at the
+// chicken; it stops at the chickens bought into the coop ("Buy10002", three
+// of them): the shop's limit for chickens at level 2 is one, so after the
+// first the shop neither opens again nor lets the next be taken.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));

@@ -84,6 +84,21 @@ bool guideTeaches(int itemId) {
   return parts.size() == 2 && std::atoi(parts[0].c_str()) == itemId;
 }
 
+// The farm has a pasture whose animal is `animalId` (the new-player guide's
+// chicken coop houses chickens as the ordinary coop does).
+bool ownsHouseTaking(TKPlayer* p, int animalId) {
+  CCArray* models = p != nullptr ? p->entityList : nullptr;
+  for (unsigned int i = 0; models != nullptr && i < models->count(); ++i) {
+    auto* model = dynamic_cast<TKEntity*>(models->objectAtIndex(i));
+    const TKBuildingDefault* row = model != nullptr ? model->buildingRow : nullptr;
+    if (row != nullptr && row->type == "pasture" && !row->input_idVec.empty() &&
+        std::atoi(row->input_idVec[0].c_str()) == animalId) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ShopItem* ShopItem::create() {
@@ -678,7 +693,7 @@ int ShopItem::checkCanBuy(int id) {
     breed = animal->breed;
     const int house = animal->map_item_id;
     TKBuildingDefault* houseRow = house != 0 ? TKModelRows::building(house) : nullptr;
-    if (houseRow != nullptr && p->getBuildingCount(house) == 0) {
+    if (houseRow != nullptr && p->getBuildingCount(house) == 0 && !ownsHouseTaking(p, id)) {
       m_chosenId = house;
       floating(TKLocalization::sharedLocalization()->getTextEx(
                    "shop_houseFirst", text(houseRow->name.c_str()), text(animal->name.c_str())),
