@@ -102,8 +102,17 @@ class LootFlightEnd : public engine2d::CCObject {
       loot->removeChildByTag(static_cast<int>(reinterpret_cast<intptr_t>(data)), true);
     }
   }
+  void removeArrived(engine2d::CCNode* icon, void*) {
+    if (icon != nullptr) icon->removeFromParentAndCleanup(true);
+  }
 };
 }  // namespace
+
+engine2d::CCCallFuncND* UIUtil::flownIconRemover() {
+  static LootFlightEnd* s_end = new LootFlightEnd();
+  return engine2d::CCCallFuncND::create(s_end, callfuncND_selector(LootFlightEnd::removeArrived),
+                                        nullptr);
+}
 
 engine2d::CCCallFuncND* UIUtil::lootFlightEnd(int tag) {
   static LootFlightEnd* s_end = new LootFlightEnd();

@@ -42,6 +42,9 @@ class UIUtil {
   /// the callback's data pointer, so nothing is left to free when a flight
   /// never ends.
   static engine2d::CCCallFuncND* lootFlightEnd(int tag);
+  /// The end of a flight that only shows a reward (nothing is credited at
+  /// its arrival): the icon that arrived goes away.
+  static engine2d::CCCallFuncND* flownIconRemover();
   /// Adds `node` to the container with `childTag` and `zOrder`, first
   /// removing the container's child of that tag; for the movable layer
   /// (1500) the stage first ends any move in progress. The container must

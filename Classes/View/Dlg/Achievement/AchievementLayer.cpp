@@ -354,7 +354,8 @@ void AchievementLayer::rewardCallBack(CCObject* result) {
   // are the server's.
   if (auto* paid = dynamic_cast<CCDictionary*>(data->objectForKey("reward"))) {
     if (m_pBuilding != nullptr) {
-      BuildingUtil::buildingCollect(m_pBuilding, paid, nullptr, false, CCPointZero);
+      BuildingUtil::buildingCollect(m_pBuilding, paid, UIUtil::flownIconRemover(), false,
+                                    CCPointZero);
     }
   }
   player->exp = textInt(data, "exp", player->exp);

@@ -10,6 +10,7 @@
 #include "Util/BuildingUtil.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/Chest/CashChestUI.h"
 #include "View/Dlg/Chest/ChestUI.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -137,7 +138,7 @@ void TKChestOpening::collect(bool fly, const CCPoint& start) {
   if (!m_answered) {
     // Only the icons fly: the answer credits what the server paid.
     if (fly) BuildingUtil::buildingCollect(m_chest, s->createRewardDict(m_itemId, m_count),
-                                           nullptr, false, start);
+                                           UIUtil::flownIconRemover(), false, start);
     return;
   }
   if (!fly || m_chest == nullptr) {

@@ -20,6 +20,7 @@
 #include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/ConGift/TKColumn4GiftCell.h"
 #include "View/Dlg/ConGift/TKConGiftManager.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -270,7 +271,7 @@ void TKConGiftLayer::playAni(const std::string& itemId, int count) {
   if (m_charmNum != nullptr && m_charmNum->getParent() != nullptr) {
     start = m_charmNum->getParent()->convertToWorldSpace(m_charmNum->getPosition());
   }
-  BuildingUtil::buildingCollect(nullptr, reward, nullptr, false, start);
+  BuildingUtil::buildingCollect(nullptr, reward, UIUtil::flownIconRemover(), false, start);
 }
 
 void TKConGiftLayer::_onConfirmCashLayer() {
