@@ -85,10 +85,8 @@ class ListTest(CharmCase):
         self.assertEqual(mine["score"], "0")
         self.assertEqual([r["rank"] for r in rows], [str(i + 1) for i in range(len(rows))])
 
-    def test_the_nearby_list_gives_distances_and_needs_a_location(self):
-        item = self.run_cmd("CharmRank", [("action", "getRankListsNearBy"), ("start", 0),
-                                          ("end", 90)])
-        self.assertEqual((item["status"], item.get("errorCode")), (0, charm.CODE_NO_LOCATION))
+    def test_the_nearby_list_gives_distances_and_is_empty_without_a_location(self):
+        self.assertEqual(self.rows(self.rank("getRankListsNearBy", start=0, end=90)), [])
         bad = self.run_cmd("CharmRank", [("action", "getRankListsNearBy"), ("loc", "x;y")])
         self.assertEqual((bad["status"], bad.get("errorCode")), (0, 9002))
         other = self.second_player()

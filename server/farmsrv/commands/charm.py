@@ -36,7 +36,7 @@ CODE_NOTHING_TO_CLAIM = 9231   # no reward waits from last week (not placed, or 
 CODE_CLAIMED = 9232            # last week's reward was claimed already
 CODE_WRONG_RANK = 9233         # the claimed rank is not the player's place last week
 CODE_WRONG_AWARD = 9234        # the claimed items are not the reward of that place
-CODE_NO_LOCATION = 9235        # the nearby list needs a location
+CODE_NO_LOCATION = 9235        # no longer sent: without a location the nearby list is empty
 
 WEEK_SECONDS = 7 * 86400
 WEEK_ORIGIN = 4 * 86400        # Monday 1970-01-05 00:00 UTC
@@ -184,7 +184,9 @@ def _nearby(state, params, now):
     else:
         stored = db.execute("SELECT lat, lon FROM locations WHERE gameuid = ?", (me,)).fetchone()
         if stored is None:
-            raise Refuse(CODE_NO_LOCATION, "no location is known")
+            # A player who shares no location has no one near: an empty
+            # list, not a refusal (the game reloads the farm on a refusal).
+            return _list_reply([], [])
         here = stored
     located = {g: (lat, lon) for g, lat, lon in db.execute(
         "SELECT gameuid, lat, lon FROM locations")}

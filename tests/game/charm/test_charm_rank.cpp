@@ -320,6 +320,10 @@ TEST_F(CharmServer, TabsFetchTheirListsAgainOnlyAfter54000Seconds) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("CharmRank") == before + 2; }));
   // Without the player's consent to be shown nearby, no position is sent.
   EXPECT_NE(lastBodyWith("getRankListsNearBy").find("\"loc\":\"\""), std::string::npos);
+  // A player the server knows no place of gets an empty list, not a refusal
+  // (which would end in the server-error popup and a reload).
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(TillKeep::TKPopupManager::shared()->getCurrentPopup(), dialog);
   // The friends' list is still fresh: drawn, not asked.
   dialog->onTabBtnClick(dialog->getTabBtn1(), 0);
   gamekit::pumpFrames(5);
