@@ -224,6 +224,9 @@ void TKWinnowerController::onFBConnectResultNotified(CCObject* result) {
   auto* answer = dynamic_cast<TKFacebookRequestResult*>(result);
   if (answer == nullptr) return;
   keep<CCArray>(m_fbFriends, nullptr);
+  // New names: the game friends are matched against them again on the next
+  // parse (a list built before they came would stay empty).
+  keep<CCArray>(m_gameFriends, nullptr);
   m_ownFBName = answer->getUserName();
   if (m_ownFBName.empty()) {
     TKPlayer* me = activePlayer();
@@ -252,7 +255,9 @@ std::string TKWinnowerController::getFBName(std::string socialId) {
 }
 
 void TKWinnowerController::parseFriendArr() {
-  if (m_gameFriends != nullptr) return;
+  // Built once the social network's names are in: before that every friend
+  // would be left out and every receive record dropped for want of a name.
+  if (m_gameFriends != nullptr || m_fbFriends == nullptr) return;
   CCArray* friends = CCArray::create();
   TKGameSession* s = session();
   CCArray* players = s != nullptr ? s->snsFriendList : nullptr;

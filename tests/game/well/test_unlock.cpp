@@ -7,6 +7,7 @@
 #include "WellDialogsEnv.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
+#include "engine2d.h"
 
 using TillKeep::WishWellUnlockCell;
 using TillKeep::WishWellUnlockPopup;
@@ -62,6 +63,54 @@ TEST_F(WellUnlock, TheCellsShowHeldAndMissingAndTheTotal) {
   EXPECT_EQ(labelText(dialog->getTitleTTF()), text("brick"));
   dialog->onTipBtnClick(&tip, engine2d::extension::CCControlEventTouchUpInside);
   EXPECT_FALSE(dialog->getMakeInfoLayer()->isVisible());
+}
+
+// Whether a label is drawn with an outline, and its colour: read through
+// members named via a derived class (the label keeps them protected).
+struct Outline : engine2d::CCLabelTTF {
+  static bool on(engine2d::CCLabelTTF* label) { return label->*(&Outline::m_strokeEnabled); }
+  static engine2d::ccColor3B colour(engine2d::CCLabelTTF* label) {
+    return label->*(&Outline::m_strokeColor);
+  }
+};
+
+// White on the cell's light colour reads only with a dark outline.
+bool readsOnTheCell(engine2d::CCLabelTTF* label) {
+  const engine2d::ccColor3B c = label->getColor();
+  if (c.r + c.g + c.b < 3 * 200) return true;
+  const engine2d::ccColor3B o = Outline::colour(label);
+  return Outline::on(label) && o.r + o.g + o.b < 3 * 100;
+}
+
+TEST_F(WellUnlock, CountsReadOnTheLightCellAndTipsStandOnlyOverMaterials) {
+  ASSERT_TRUE(start());
+  TillKeep::TKIsoWishingWell* well = placeWell();
+  ASSERT_NE(well, nullptr);
+  well->onClick();
+  WishWellUnlockPopup* dialog = WishWellUnlockPopup::shared();
+  ASSERT_EQ(gamekit::currentPopup(), dialog);
+  ASSERT_EQ(dialog->getCellLayer()->getChildrenCount(), 3u);
+  // Duct tape is held in full: "5/5" in white, which needs its outline.
+  engine2d::CCLabelTTF* held = materialCell(1)->getNum();
+  ASSERT_EQ(labelText(held), "5/5");
+  EXPECT_TRUE(readsOnTheCell(held)) << "a white count with no outline vanishes on the cell";
+  // Bought on its cell, the brick's count turns white too and keeps reading.
+  WishWellUnlockCell* brick = materialCell(0);
+  brick->onBuyBtn(brick->getBuyBtn(), engine2d::extension::CCControlEventTouchUpInside);
+  ASSERT_EQ(labelText(brick->getNum()), "5/5");
+  EXPECT_TRUE(readsOnTheCell(brick->getNum()));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("BuyItemCommand") == 1; }));
+
+  // Three materials: the fourth tip button of the layout is hidden.
+  int tips = 0;
+  engine2d::CCArray* nodes = dialog->getCellLayer()->getParent()->getChildren();
+  for (unsigned int i = 0; i < nodes->count(); ++i) {
+    auto* tip = dynamic_cast<engine2d::extension::CCControlButton*>(nodes->objectAtIndex(i));
+    if (tip == nullptr || tip->getTag() < 0 || tip->getTag() > 3) continue;
+    ++tips;
+    EXPECT_EQ(tip->isVisible(), tip->getTag() < 3) << "tip " << tip->getTag();
+  }
+  EXPECT_EQ(tips, 4);
 }
 
 TEST_F(WellUnlock, AMaterialBoughtOnItsCellThenTheUnlockTakesOnlyMaterials) {

@@ -72,7 +72,9 @@ TEST_F(WellUpgrade, AStarBoughtThroughTheConfirmationAndKeptByTheServer) {
   const int cash = player()->points;
   EXPECT_TRUE(upgrade->getProgressLayer()->isVisible());
   EXPECT_EQ(labelText(upgrade->getNeedPointLabel()), "2");
-  EXPECT_EQ(labelText(upgrade->getInfoHTF(3)), "12h");
+  // Each level's wish time as the server runs wishes ("wishingTimes").
+  const char* times[] = {"1h", "50m", "40m", "30m", "20m"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(labelText(upgrade->getInfoHTF(k)), times[k]) << k;
   EXPECT_TRUE(upgrade->getStar(0)->isVisible());
 
   upgrade->onupgradeBtn(nullptr, 0);
@@ -132,7 +134,11 @@ TEST_F(WellUpgrade, TheTopLevelHidesTheOfferAndTheStageHintFollowsTheFinger) {
   EXPECT_TRUE(upgrade->getMakeInfoLayer()->isVisible());
   EXPECT_FLOAT_EQ(upgrade->getMakeInfoLayer()->getPositionX(), 657);
   EXPECT_EQ(labelText(upgrade->getMakeInfoTTF()),
-            TillKeep::TKLocalization::sharedLocalization()->getTextEx("WishingDesc10", "12"));
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("WishingDesc10", "0.5"));
+  stage.setTag(1);
+  upgrade->onStagePanelDown(&stage, engine2d::extension::CCControlEventTouchDown);
+  EXPECT_EQ(labelText(upgrade->getMakeInfoTTF()),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("WishingDesc10", "0.83"));
   upgrade->onStagePanelDown(&stage, engine2d::extension::CCControlEventTouchUpInside);
   EXPECT_FALSE(upgrade->getMakeInfoLayer()->isVisible());
 

@@ -79,6 +79,23 @@ TEST_F(WellWish, SlotsStandInTwoColumnsWithABuySlotOnTheOwnFarmOnly) {
   well->getModel()->producingList->clear();
 }
 
+TEST_F(WellWish, TheStarLevelTellsTheWishTimeInShortHours) {
+  ASSERT_TRUE(start());
+  TillKeep::TKIsoWishingWell* well = shownWell();
+  ASSERT_NE(well, nullptr);
+  struct Case {
+    int level;
+    const char* hours;
+  } cases[] = {{1, "1"}, {2, "0.83"}, {4, "0.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    well->getModel()->level = c.level;
+    wishDialog()->initStarLevel();
+    EXPECT_EQ(labelText(wishDialog()->getStarInfo()),
+              TillKeep::TKLocalization::sharedLocalization()->getTextEx("WishingDesc2", c.hours));
+  }
+}
+
 TEST_F(WellWish, DroppedItemsBecomePendingWishesAndTheWishGoesToTheServer) {
   ASSERT_TRUE(start());
   TillKeep::TKIsoWishingWell* well = shownWell();

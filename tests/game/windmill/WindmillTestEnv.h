@@ -41,8 +41,10 @@ class WindmillTest : public friendbar::FriendBarTest {
   /// Makes `gameuid` (store id `uid`) the game's player, starts the
   /// controller from the record its load-game carries and lets it know
   /// `friendId` as a social-network friend who plays (the friend list
-  /// reply's "fbfriendlist" and the network's friend list).
-  bool become(const std::string& uid, int friendId, const std::string& friendName) {
+  /// reply's "fbfriendlist" and the network's friend list; the network's
+  /// answer only when `withNames`, else `announce` gives it later).
+  bool become(const std::string& uid, int friendId, const std::string& friendName,
+              bool withNames = true) {
     if (!login(uid, uid + "-device", ++serial)) return false;
     loadFarm();
     // The friend list as the server has it, then the social friend added.
@@ -62,11 +64,17 @@ class WindmillTest : public friendbar::FriendBarTest {
     other->displayName = friendName;
     other->level = 7;
     session->snsFriendList->addObject(other);
+    if (withNames) announce(uid, friendId, friendName);
+    return true;
+  }
+
+  /// The social network's answer for `uid`: its name and `friendId` as a
+  /// friend who plays.
+  void announce(const std::string& uid, int friendId, const std::string& friendName) {
     TKFacebookRequestResult* network = TKFacebookRequestResult::create();
     network->setUserName(uid);
     network->addFriend(accountOf(friendId), friendName, "", "");
-    wind->onFBConnectResultNotified(network);
-    return true;
+    TKWinnowerController::shared()->onFBConnectResultNotified(network);
   }
 
   /// Frames until the server answered `n` commands "BigPinwheel" in all

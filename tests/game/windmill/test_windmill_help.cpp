@@ -101,6 +101,50 @@ TEST_F(WindmillHelp, HelpSentByOneIsCollectedOnceByTheOther) {
   EXPECT_EQ(cash(), before + 1);
 }
 
+TEST_F(WindmillHelp, ListsWaitForTheNetworksNamesAndFollowANewAnswer) {
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
+  CCArray* rows = CCArray::create();
+  wind->parseTableViewData(rows);
+  wind->doSendAllAct();
+  ASSERT_TRUE(pinwheelAnswered(1));
+
+  // Cal's dialogs ask for their lists before the network has named anyone.
+  ASSERT_TRUE(become("dev:wind-cal", bea, "Bea", false));
+  ASSERT_NE(wind->getReceiveList(), nullptr);
+  ASSERT_EQ(wind->getReceiveList()->count(), 1u);
+  CCArray* early = CCArray::create();
+  wind->parseCheckViewData(early);
+  EXPECT_EQ(early->count(), 0u);
+  EXPECT_EQ(wind->getReceiveList()->count(), 1u) << "Bea's waiting help is kept without a name";
+
+  announce("dev:wind-cal", bea, "Bea");
+  CCArray* named = CCArray::create();
+  wind->parseCheckViewData(named);
+  ASSERT_EQ(named->count(), 1u) << "the friend list is built once the names are in";
+  EXPECT_EQ(rowOf(named, bea)->snsName, "Bea");
+  CCArray* listed = CCArray::create();
+  wind->parseTableViewData(listed);
+  ASSERT_NE(rowOf(listed, bea), nullptr);
+  EXPECT_EQ(rowOf(listed, bea)->winnowerState, 1) << "her help waits to be collected";
+
+  // The session lost its network friends (a list loaded before the account
+  // was bound), then the refresh reloads them and the network answers again.
+  TillKeep::TKGameSession* session = TillKeep::TKGameObjectManager::shared()->getSession();
+  CCArray* kept = CCArray::create();
+  kept->addObjectsFromArray(session->snsFriendList);
+  session->snsFriendList->removeAllObjects();
+  announce("dev:wind-cal", bea, "Bea");
+  CCArray* none = CCArray::create();
+  wind->parseCheckViewData(none);
+  EXPECT_EQ(none->count(), 0u);
+  session->snsFriendList->addObjectsFromArray(kept);
+  announce("dev:wind-cal", bea, "Bea");
+  CCArray* again = CCArray::create();
+  wind->parseCheckViewData(again);
+  EXPECT_EQ(again->count(), 1u) << "a new answer rebuilds the list from the reloaded friends";
+}
+
 TEST_F(WindmillHelp, RefreshTakesTheServersRecord) {
   TKWinnowerController* wind = TKWinnowerController::shared();
   ASSERT_TRUE(become("dev:wind-cal", bea, "Bea"));

@@ -27,6 +27,13 @@ using namespace engine2d::extension;
 namespace TillKeep {
 
 namespace {
+
+// The count in its colour with a dark outline, as the game's other white
+// labels have: plain white does not read on the light cell.
+void paintCount(CCLabelTTF* label, const ccColor3B& colour) {
+  label->setColor(colour);
+  label->enableStroke(ccBLACK, label->getFontSize() / 10, true);
+}
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
 
@@ -123,7 +130,7 @@ void WishWellUnlockCell::setData(TKIsoWishingWell* well, int itemId) {
   if (m_num != nullptr) {
     const int shown = missing ? m_haveCount : m_needCount;
     m_num->setString((std::to_string(shown) + "/" + std::to_string(m_needCount)).c_str());
-    m_num->setColor(missing ? ccc3(255, 0, 0) : ccc3(255, 255, 255));
+    paintCount(m_num, missing ? ccc3(255, 0, 0) : ccc3(255, 255, 255));
   }
   if (m_material != nullptr) {
     CCSpriteFrame* frame = TKTextureController::shared()->createSpriteFrameTryFromSheet(
@@ -160,7 +167,7 @@ void WishWellUnlockCell::onBuyBtn(CCObject* sender, unsigned int) {
 void WishWellUnlockCell::_onConfirmCashLayer() {
   if (m_num != nullptr) {
     m_num->setString((std::to_string(m_needCount) + "/" + std::to_string(m_needCount)).c_str());
-    m_num->setColor(ccc3(255, 255, 255));
+    paintCount(m_num, ccc3(255, 255, 255));
   }
   const int count = m_needCount - m_haveCount;
   const int itemId = m_itemId;

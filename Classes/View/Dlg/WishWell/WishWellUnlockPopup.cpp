@@ -141,6 +141,15 @@ void WishWellUnlockPopup::onActive() {
     cell->setPosition(CCPoint(83.0f * k - 155, -50));
     ++k;
   }
+  // The layout has a tip button for each of four materials (tags 0 to 3);
+  // those past the listed materials would explain nothing.
+  if (m_cellLayer != nullptr && m_cellLayer->getParent() != nullptr) {
+    CCArray* nodes = m_cellLayer->getParent()->getChildren();
+    for (unsigned int i = 0; nodes != nullptr && i < nodes->count(); ++i) {
+      auto* tip = dynamic_cast<CCControlButton*>(nodes->objectAtIndex(i));
+      if (tip != nullptr && tip->getTag() >= 0 && tip->getTag() < 4) tip->setVisible(tip->getTag() < k);
+    }
+  }
   updateAllPrice();
 }
 

@@ -1,5 +1,9 @@
 #include "View/Dlg/WishWell/WishWellUpgradePopup.h"
 
+#include <iomanip>
+#include <sstream>
+#include <string>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,6 +30,25 @@ namespace {
 const char* const kWishTimes[] = {"24h", "20h", "16h", "12h", "8h"};
 const char* text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
+
+// Seconds a wish takes at star level `k + 1` by the well's settings
+// ("wishingTimes", which the server runs the wishes by), -1 without them.
+int wishSeconds(TKIsoWishingWell* well, int k) {
+  TKWishWell* model = well != nullptr ? well->getModel() : nullptr;
+  CCDictionary* times = model != nullptr ? model->wishingTimeByIndex : nullptr;
+  auto* seconds = times != nullptr ? dynamic_cast<CCString*>(times->objectForKey(std::to_string(k)))
+                                   : nullptr;
+  return seconds != nullptr ? seconds->intValue() : -1;
+}
+
+// A level's wish time for its cell: whole hours as "1h", else minutes
+// ("50m"); the fixed text when the settings say nothing.
+std::string levelTime(TKIsoWishingWell* well, int k) {
+  const int seconds = wishSeconds(well, k);
+  if (seconds < 0) return kWishTimes[k];
+  if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + "h";
+  return std::to_string((seconds + 59) / 60) + "m";
+}
 
 // "name<digit>" with the digit in [first, first + count): its index, else -1.
 int indexed(const std::string& name, const char* prefix, int first, int count) {
@@ -133,7 +156,7 @@ void WishWellUpgradePopup::onActive() {
   if (m_title != nullptr) m_title->setString(text("Upgrade"));
   if (m_info != nullptr) UIUtil::fitlabelForHeight(m_info, text("WishingDesc9"));
   for (int i = 0; i < kLevels; ++i) {
-    if (m_infoHTF[i] != nullptr) m_infoHTF[i]->setString(kWishTimes[i]);
+    if (m_infoHTF[i] != nullptr) m_infoHTF[i]->setString(levelTime(m_build, i).c_str());
   }
   TKWishWell* model = m_build != nullptr ? m_build->getModel() : nullptr;
   const int level = model != nullptr ? model->level : 0;
@@ -241,7 +264,12 @@ void WishWellUpgradePopup::upgradeStar() {
 void WishWellUpgradePopup::onStagePanelDown(CCObject* sender, unsigned int event) {
   auto* node = dynamic_cast<CCNode*>(sender);
   if (node == nullptr) return;
-  const std::string hours = std::to_string(24 - 4 * node->getTag());
+  const int tag = node->getTag();
+  const int seconds = tag >= 0 && tag < kLevels ? wishSeconds(m_build, tag) : -1;
+  // In hours, to two digits (50 minutes: "0.83").
+  std::ostringstream hoursText;
+  if (seconds >= 0) hoursText << std::setprecision(2) << seconds / 3600.0;
+  const std::string hours = seconds >= 0 ? hoursText.str() : std::to_string(24 - 4 * tag);
   if (m_makeInfoTTF != nullptr) {
     UIUtil::fitlabelForHeight(
         m_makeInfoTTF, TKLocalization::sharedLocalization()->getTextEx("WishingDesc10", hours.c_str()));

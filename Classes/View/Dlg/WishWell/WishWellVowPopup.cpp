@@ -1,5 +1,8 @@
 #include "View/Dlg/WishWell/WishWellVowPopup.h"
 
+#include <iomanip>
+#include <sstream>
+
 #include <cstdlib>
 #include <string>
 
@@ -286,9 +289,11 @@ void WishWellVowPopup::initStarLevel() {
     if (frame != nullptr) m_starIcons[i]->setDisplayFrame(frame);
   }
   if (m_starInfo != nullptr && m_build != nullptr) {
-    const std::string hours = CommUtil::float2String(m_build->getItemWishTime() / 3600.0f);
+    // In hours to two digits: 50 minutes read "0.83", not "0.833333".
+    std::ostringstream hours;
+    hours << std::setprecision(2) << m_build->getItemWishTime() / 3600.0;
     m_starInfo->setString(
-        TKLocalization::sharedLocalization()->getTextEx("WishingDesc2", hours.c_str()).c_str());
+        TKLocalization::sharedLocalization()->getTextEx("WishingDesc2", hours.str().c_str()).c_str());
   }
 }
 

@@ -82,6 +82,7 @@ class WishWellVowPopup : public GameUIFactory {
   engine2d::CCArray* getStarArray() const { return m_starArray; }
   engine2d::extension::CCControlButton* getVowBtn() const { return m_vowBtn; }
   engine2d::extension::CCControlButton* getUpdateBtn() const { return m_updateBtn; }
+  engine2d::CCLabelTTF* getStarInfo() const { return m_starInfo; }
   engine2d::CCLabelTTF* getLabel(const std::string& member) const;
   engine2d::CCLayer* getTipLayer() const { return m_tipLayer; }
   /// The slot cell with tag `slot` in the cell layer, or null.
