@@ -34,10 +34,12 @@ def day_slot(day):
     claim = button(x, y - 70, 120, 44, "greenNormalBtn.png", selector="onRewardClick",
                    member="rewardbtn%d" % day, size=20)
     claim["properties"].append(prop("tag", "Integer", day))
-    # The slot's frame stands on its own: claiming hides the day's button,
-    # and the day keeps its frame as a day claimed earlier does.
+    # The slot's frame stands on its own, dimmed as the day's button looks
+    # while it cannot be pressed: claiming hides that button, and the day
+    # keeps the frame of a day claimed earlier.
     frame = node("CCScale9Sprite", [prop("spriteFrame", "SpriteFrame", ["ui.plist", "tradeStallBg.png"]),
-                                    prop("preferedSize", "Size", [SLOT_W, SLOT_H])] + place(x, y))
+                                    prop("preferedSize", "Size", [SLOT_W, SLOT_H]),
+                                    prop("color", "Color3", [153, 153, 153])] + place(x, y))
     return [
         frame,
         empty,

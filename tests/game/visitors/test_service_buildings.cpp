@@ -147,6 +147,33 @@ TEST_F(ServiceBuildings, BindToTheirRowsAndAnIdWithoutARowStaysEmpty) {
   none->onGameTick();
 }
 
+// Every event kind the board announces has its own picture, so the board
+// keeps a size to tap; a kind without one keeps the plain board.
+TEST_F(ServiceBuildings, TheEventBoardHasAPictureForEachEventKind) {
+  player()->level = 20;
+  const std::string plain = rowName(200014) + "_1_SW.png";
+  const struct {
+    const char* kind;
+    bool own;
+  } cases[] = {{"npcOrder", true},
+               {"trainOrder", true},
+               {"contributeActivity", true},
+               {"animalMate", true},
+               {"springFair", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    gamekit::setGlobalActivity(c.kind, false);
+    TKIsoUnmoveable* board = building(200014);
+    EXPECT_EQ(board->getImageName(),
+              c.own ? rowName(200014) + "_" + c.kind + ".png" : plain);
+    ASSERT_NE(board->getSkin(), nullptr);
+    CCNode* image = board->getSkin()->getChildByTag(200014);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->getContentSize().width, 0.0f);
+    EXPECT_GT(image->getContentSize().height, 0.0f);
+  }
+}
+
 TEST_F(ServiceBuildings, ImageNamesFollowTheIdAndTheState) {
   player()->level = 20;
   EXPECT_EQ(building(200014)->getImageName(), rowName(200014) + "_1_SW.png");
