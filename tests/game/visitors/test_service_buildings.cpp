@@ -17,6 +17,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKPeddlersManager.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKUnmoveable.h"
@@ -166,6 +167,10 @@ TEST_F(ServiceBuildings, TheEventBoardHasAPictureForEachEventKind) {
     TKIsoUnmoveable* board = building(200014);
     EXPECT_EQ(board->getImageName(),
               c.own ? rowName(200014) + "_" + c.kind + ".png" : plain);
+    // A picture of the sheets, not the missing-image stand-in.
+    EXPECT_NE(TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet(
+                  board->getImageName().c_str()),
+              nullptr);
     ASSERT_NE(board->getSkin(), nullptr);
     CCNode* image = board->getSkin()->getChildByTag(200014);
     ASSERT_NE(image, nullptr);
