@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Controller/TKInputController.h"
 #include "Dev/TKDevPanelWindow.h"
 #include "GameScreenshot.h"
 #include "Util/Net/TKSigningKey.h"
@@ -229,5 +230,6 @@ int main(int argc, char** argv) {
   }
   if (view->isHeadless()) return runHeadless(app);
   TillKeep::TKDevPanelWindow::installKeyWatch();
+  TillKeep::TKInputController::installShakeKey();
   return app.run();
 }

@@ -1,5 +1,9 @@
 #include "Controller/TKInputController.h"
 
+#include <SDL.h>
+
+#include <atomic>
+
 #include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
@@ -19,6 +23,23 @@ namespace TillKeep {
 namespace {
 
 TKInputController* s_shared = nullptr;
+std::atomic<int> s_shakeKeyPresses{0};
+
+// Turns the presses the key watch saw into shakes, once a frame on the game
+// thread (the watch may run on another).
+class ShakeKeyPoller : public engine2d::CCObject {
+ public:
+  void tick(float) {
+    for (int n = s_shakeKeyPresses.exchange(0); n > 0; --n) TKInputController::shakeDevice();
+  }
+};
+
+int onShakeKey(void*, SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F5 && event->key.repeat == 0) {
+    ++s_shakeKeyPresses;
+  }
+  return 1;
+}
 void (*s_exitAction)() = nullptr;
 
 const char* text(const char* key) {
@@ -161,6 +182,27 @@ void TKInputController::didAccelerate(engine2d::CCAcceleration* a) {
   } else if (m > 2.0f) {
     ++shakeCount;
   }
+}
+
+bool TKInputController::shakeDevice() {
+  engine2d::CCAccelerometer* accelerometer =
+      engine2d::CCDirector::sharedDirector()->getAccelerometer();
+  if (accelerometer == nullptr) return false;
+  const double t = SDL_GetTicks() / 1000.0;
+  // Strong readings of 2.5 g squared, then a calm one tilted by 0.5 g.
+  for (int i = 0; i < kShakeReadings; ++i) {
+    if (!accelerometer->deliverReading(1.58, 0.0, 0.0, t)) return false;
+  }
+  return accelerometer->deliverReading(0.5, 0.3, 0.0, t);
+}
+
+void TKInputController::installShakeKey() {
+  static ShakeKeyPoller* poller = nullptr;
+  if (poller != nullptr) return;
+  poller = new ShakeKeyPoller();  // lives as long as the game
+  SDL_AddEventWatch(onShakeKey, nullptr);
+  engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+      schedule_selector(ShakeKeyPoller::tick), poller, 0.0f, false);
 }
 
 bool TKInputController::ccTouchBegan(engine2d::CCTouch*, engine2d::CCEvent*) { return true; }

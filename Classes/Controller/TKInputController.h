@@ -4,7 +4,9 @@
 // key (Escape on the desktop: close the dialog, go home from a friend's farm,
 // or quit on a second press), asks before quitting while commands still wait
 // to be sent, and turns accelerometer readings into a shake notification
-// ("MUserShake"). A singleton never added to the scene graph.
+// ("MUserShake"). A singleton never added to the scene graph. On the desktop,
+// which has no motion sensor, the shake key (F5) stands for shaking the
+// device.
 
 #include "engine2d.h"
 
@@ -43,6 +45,12 @@ class TKInputController : public engine2d::CCLayer {
   void exitGame(bool confirm);
   void quitGameCB();
   void didAccelerate(engine2d::CCAcceleration* acceleration) override;
+  /// Feeds the director's accelerometer the readings of one shake (strong
+  /// ones, then a calm one); false when nobody listens to it.
+  static bool shakeDevice();
+  /// Watches the window's keys: each press of the shake key (F5) shakes the
+  /// device once, on the game thread's next frame. Installed once.
+  static void installShakeKey();
   void onQuitGameNotified(engine2d::CCObject* object);
 
   bool ccTouchBegan(engine2d::CCTouch* touch, engine2d::CCEvent* event) override;

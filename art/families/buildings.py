@@ -752,7 +752,8 @@ def build(db):
         if row["id"] in ("200020", "200036"):
             out.append(building_image(row, ".png"))
         if row["id"] == "200014":
-            for kind in ("npcOrder", "trainOrder"):
+            # One picture per event kind the board can announce.
+            for kind in ("npcOrder", "trainOrder", "contributeActivity", "animalMate"):
                 out.append(building_image(row, "_%s.png" % kind))
         if row["id"] == "200010":
             out.append(building_image(row, "_1_SW_1.png"))

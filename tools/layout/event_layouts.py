@@ -77,8 +77,8 @@ def train_order_activity():
         label(420, 410, 300, 40, 26, member="m_totalNumTTF"),
         label(660, 410, 360, 40, 22, member="m_leftTimeTTF"),
     ] + digits + [
-        coin(640, 330, "100020.png", 0.5),
-        label(700, 330, 90, 40, 26, member="m_rewardNumTTF", align=0),
+        sprite("100020.png", 615, 330, member="m_rewardIcon", sheet="items.plist", scale=0.5),
+        label(672, 330, 90, 40, 26, member="m_rewardNumTTF", align=0),
         button(780, 330, 120, 56, "greenNormalBtn.png", "onRewardBtn", member="m_rewardBtn",
                title="Claim"),
         sprite("star.png", 835, 365, member="m_proStar5", scale=0.5),

@@ -13,7 +13,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from market_layouts import BROWN, OUT, button, dialog, label, layer, panel, prop, sprite  # noqa: E402
+from market_layouts import (BROWN, OUT, button, dialog, label, layer, node, panel, place,  # noqa: E402
+                            prop, sprite)
 
 ITEMS = ("100011", "100010", "100016", "100012", "100013", "100020")
 SLOT_W, SLOT_H = 150, 190
@@ -33,7 +34,14 @@ def day_slot(day):
     claim = button(x, y - 70, 120, 44, "greenNormalBtn.png", selector="onRewardClick",
                    member="rewardbtn%d" % day, size=20)
     claim["properties"].append(prop("tag", "Integer", day))
+    # The slot's frame stands on its own, dimmed as the day's button looks
+    # while it cannot be pressed: claiming hides that button, and the day
+    # keeps the frame of a day claimed earlier.
+    frame = node("CCScale9Sprite", [prop("spriteFrame", "SpriteFrame", ["ui.plist", "tradeStallBg.png"]),
+                                    prop("preferedSize", "Size", [SLOT_W, SLOT_H]),
+                                    prop("color", "Color3", [153, 153, 153])] + place(x, y))
     return [
+        frame,
         empty,
         label(x, y + 76, 130, 30, 22, member="dayLb%d" % day),
         sprite("td_i_picBg.png", x, y + 10, member="rewardbg%d" % day),

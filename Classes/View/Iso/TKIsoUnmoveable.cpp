@@ -291,6 +291,13 @@ void TKIsoUnmoveable::buildImageSkin() {
     image = CCSprite::create();
     m_skin->setPosition(CCPoint(static_cast<float>(a[2] - a[0]), static_cast<float>(a[1] - a[3])));
   } else {
+    if (id == kActivityBoard &&
+        TKTextureController::shared()->createSpriteFrameFromSheet(name.c_str()) == nullptr) {
+      // An event kind without a picture of its own keeps the plain board
+      // rather than the missing-image stand-in.
+      name = row->name + "_1_SW.png";
+      m_imageName = name;
+    }
     image = CommUtil::imageToSprite(name.c_str(), false);
     if (image == nullptr) image = CCSprite::create();
     image->setAnchorPoint(CCPoint(0.5f, 0));

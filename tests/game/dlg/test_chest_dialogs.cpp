@@ -240,6 +240,21 @@ TEST_F(ChestDialogs, APaidChestTakesExactlyTheLastThreeCash) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->coin == coins + 60; }));
 }
 
+// The paid chest shows its close button in the panel's top corner; the
+// title (the herding dog's find, the longest one) keeps clear of it.
+TEST_F(ChestDialogs, ThePaidChestsTitleKeepsClearOfTheCloseButton) {
+  start(R"({"item": "100021:40,100021:50,100021:60,2", "free": "0"})");
+  CashChestUI* dialog = open(true);
+  CCNode* title = dialog->member("m_titleTTF");
+  CCNode* close = dialog->member("m_closeBtn");
+  ASSERT_TRUE(shown(title));
+  ASSERT_TRUE(shown(close));
+  ASSERT_EQ(title->getParent(), close->getParent());
+  EXPECT_FALSE(title->boundingBox().intersectsRect(close->boundingBox()));
+  EXPECT_EQ(labelOf(title),
+            TillKeep::TKLocalization::sharedLocalization()->getRawText("ShepherdDogMsg1"));
+}
+
 TEST_F(ChestDialogs, ARefusedOpeningGivesTheCashBackAndCreditsNothing) {
   // The server has no chest; the client believes in a paid one.
   start(R"({"item": "0", "free": "0"})");

@@ -443,6 +443,34 @@ TEST_F(EventBoard, TheGoalPageDrawsDigitsBarAndStars) {
   }
 }
 
+// The train event's all-players reward is coins on the server: the goal
+// page shows the coin's icon beside the count, and the count keeps clear
+// of the claim button.
+TEST_F(EventBoard, TheGoalPageShowsTheAllPlayersRewardsOwnItem) {
+  control("TrainOrderActivity", "start");
+  loginForEvents(2);
+  ASSERT_EQ(state()->getAllAward(), "100021:1000");
+  open();
+  pressTab(102);
+  TrainOrderActivityLayer* page = goalPage();
+  ASSERT_NE(page, nullptr);
+  auto* icon = dynamic_cast<CCSprite*>(page->member("m_rewardIcon"));
+  ASSERT_NE(icon, nullptr);
+  CCSpriteFrame* coin =
+      TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet("100021.png");
+  CCSpriteFrame* cash =
+      TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet("100020.png");
+  ASSERT_NE(coin, nullptr);
+  ASSERT_NE(cash, nullptr);
+  ASSERT_FALSE(coin->getRect().equals(cash->getRect()));
+  EXPECT_TRUE(icon->isFrameDisplayed(coin));
+  EXPECT_EQ(labelText(page->member("m_rewardNumTTF")), "x1000");
+  CCNode* count = page->member("m_rewardNumTTF");
+  CCNode* claim = page->member("m_rewardBtn");
+  ASSERT_EQ(count->getParent(), claim->getParent());
+  EXPECT_FALSE(count->boundingBox().intersectsRect(claim->boundingBox()));
+}
+
 TEST_F(EventBoard, TheGoalPageAsksForTheRankingAtMostEveryHalfHour) {
   const int bea = server.makeFriendPlayer(me(), "Bea");
   control("TrainOrderActivity", "start");

@@ -137,6 +137,23 @@ TEST_F(MatePages, TheInformationPageShowsTitleTextAndTimeLeft) {
   EXPECT_NE(shown, "");
 }
 
+// The two lines on the rewards stand inside the page's panel, clear of the
+// claim button beside them.
+TEST_F(MatePages, TheRankingsRewardLinesKeepClearOfTheClaimButton) {
+  run(3, 5, false);
+  TKMateScoreLayer* page = rankingPage();
+  ASSERT_NE(page, nullptr);
+  CCNode* button = page->getReceiveButton();
+  for (CCLabelTTF* line : {page->getTimeText(), page->getHintText()}) {
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->getParent(), button->getParent());
+    const CCRect box = line->boundingBox();
+    EXPECT_FALSE(box.intersectsRect(button->boundingBox())) << line->getString();
+    EXPECT_GE(box.getMinX(), 0.0f) << line->getString();
+    EXPECT_LE(box.getMaxX(), 790.0f) << line->getString();  // the panel's right edge
+  }
+}
+
 TEST_F(MatePages, TheRankingShowsTheRowsAndTheOwnRaisedScoreButNoClaimWhileRunning) {
   run(3, 5, false);
   state()->addMateActMyScore(4);  // two matings since the ranking came

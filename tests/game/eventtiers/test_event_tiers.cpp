@@ -406,4 +406,30 @@ TEST_F(EventTiers, ContributingTakesTheItemsCreditsTheRewardAndTakesTheServersFi
   EXPECT_EQ(player()->coin, coins + 3 * 5);
 }
 
+// A player's first contribution, made on the open board, makes them one who
+// contributed: with the first tier reached the all-players reward is due
+// without logging in again.
+TEST_F(EventTiers, AFirstContributionMakesTheAllPlayersRewardDue) {
+  control("ContributeActivity", "start");
+  loginForEvents(2);
+  std::string answer;
+  ASSERT_TRUE(server.postControl("/control/player",
+                                 "{\"gameuid\":\"" + std::to_string(me()) + "\",\"package\":{\"" +
+                                     std::to_string(kEventItem) + "\":\"10\"}}",
+                                 &answer))
+      << answer;
+  session()->updatePackageItemCountById(kEventItem,
+                                        10 - session()->getItemCountInPackageById(kEventItem));
+  ASSERT_EQ(state()->getContributed(), 0);
+  EXPECT_FALSE(state()->canGetGlobalReward());
+  FBInviteActivityLayer* page = openTiers();
+  ASSERT_NE(page, nullptr);
+  page->setChosenCount(10);
+  page->onContributeBtn(page->member("m_contributeBtn"), 0);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(state()->getUserNum(), 10);
+  EXPECT_EQ(state()->getContributed(), 1);
+  EXPECT_TRUE(state()->canGetGlobalReward());
+}
+
 }  // namespace

@@ -407,6 +407,39 @@ TEST_F(LoginQueue, SevenDayDialogDrawsItsStates) {
   }
 }
 
+// A day claimed in the open dialog keeps its slot's frame, drawn as the
+// frame of a day claimed before the dialog opened (the claim hides the
+// day's button, which is not the frame).
+TEST_F(LoginQueue, DayClaimedNowKeepsItsFrameAsOneClaimedBefore) {
+  session()->sevenDayToday = 2;
+  // Inside slot 1's frame, left of its icon and below its caption; and the
+  // panel between the slots.
+  auto frameAt = [&](int x, int y) {
+    gamekit::pumpFrames(3);
+    drawScene();
+    return testkit::readPixel(x, y);
+  };
+  session()->sevenDayLastDay = 2;
+  session()->sevenDayGet = 1;
+  openSevenDays();
+  const testkit::RGBA before = frameAt(178, 400);
+  const testkit::RGBA panel = frameAt(332, 400);
+
+  gamekit::resetPopupManager();
+  SevenDaysRewardLayer::shared()->purgePopup();
+  session()->sevenDayLastDay = 1;
+  session()->sevenDayGet = 0;
+  SevenDaysRewardLayer* dialog = openSevenDays();
+  dialog->onRewardClick(dialog->getClaimButton(0), 0);
+  ASSERT_FALSE(dialog->getClaimButton(0)->isVisible());
+  const testkit::RGBA now = frameAt(178, 400);
+  EXPECT_TRUE(testkit::near(now, before, 8))
+      << int(before.r) << "," << int(before.g) << "," << int(before.b) << " vs " << int(now.r)
+      << "," << int(now.g) << "," << int(now.b);
+  EXPECT_FALSE(testkit::near(panel, now, 8));  // the frame is not the panel
+  ASSERT_TRUE(settled());
+}
+
 TEST_F(LoginQueue, ClaimIsPaidByTheServerAndItsFiguresTaken) {
   ASSERT_NE(session()->sevenDayToday, session()->sevenDayLastDay);
   ASSERT_EQ(session()->sevenDayGet, 0);

@@ -174,4 +174,37 @@ TEST_F(Input, EscapeIsTheBackKey) {
   EXPECT_TRUE(input->getIsBackPressedOnce());
 }
 
+// The desktop's shake key: each press of F5 is one shake on the next frame;
+// a held key's repeats and other keys are not. Without a listener the
+// readings go nowhere and the shake says so.
+TEST_F(Input, TheShakeKeyShakesOncePerPress) {
+  ShakeRecorder recorder;
+  CCSafeNotificationCenter* center = CCSafeNotificationCenter::sharedNotificationCenter();
+  center->addObserver(&recorder, callfuncO_selector(ShakeRecorder::onShake), "MUserShake",
+                      nullptr);
+  TKInputController::installShakeKey();
+  TKInputController::installShakeKey();  // a second install watches nothing twice
+  auto press = [](SDL_Keycode key, int repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.repeat = static_cast<Uint8>(repeat);
+    SDL_PushEvent(&event);
+  };
+  press(SDLK_F5, 0);
+  press(SDLK_F5, 1);
+  press(SDLK_F4, 0);
+  frames(3);
+  EXPECT_EQ(std::vector<int>{1}, recorder.shakes);
+  press(SDLK_F5, 0);
+  press(SDLK_F5, 0);
+  frames(3);
+  EXPECT_EQ(3u, recorder.shakes.size());
+  EXPECT_EQ(0, input->getShakeCount());  // each shake ended calm
+  center->removeObserver(&recorder, "MUserShake");
+
+  engine2d::CCDirector::sharedDirector()->getAccelerometer()->setDelegate(nullptr);
+  EXPECT_FALSE(TKInputController::shakeDevice());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKPeddlersManager.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserAchievement.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKUnmoveable.h"
@@ -145,6 +146,37 @@ TEST_F(ServiceBuildings, BindToTheirRowsAndAnIdWithoutARowStaysEmpty) {
   EXPECT_EQ(none->getSkin(), nullptr) << "no skin without a row";
   none->onClick();
   none->onGameTick();
+}
+
+// Every event kind the board announces has its own picture, so the board
+// keeps a size to tap; a kind without one keeps the plain board.
+TEST_F(ServiceBuildings, TheEventBoardHasAPictureForEachEventKind) {
+  player()->level = 20;
+  const std::string plain = rowName(200014) + "_1_SW.png";
+  const struct {
+    const char* kind;
+    bool own;
+  } cases[] = {{"npcOrder", true},
+               {"trainOrder", true},
+               {"contributeActivity", true},
+               {"animalMate", true},
+               {"springFair", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    gamekit::setGlobalActivity(c.kind, false);
+    TKIsoUnmoveable* board = building(200014);
+    EXPECT_EQ(board->getImageName(),
+              c.own ? rowName(200014) + "_" + c.kind + ".png" : plain);
+    // A picture of the sheets, not the missing-image stand-in.
+    EXPECT_NE(TillKeep::TKTextureController::shared()->createSpriteFrameFromSheet(
+                  board->getImageName().c_str()),
+              nullptr);
+    ASSERT_NE(board->getSkin(), nullptr);
+    CCNode* image = board->getSkin()->getChildByTag(200014);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->getContentSize().width, 0.0f);
+    EXPECT_GT(image->getContentSize().height, 0.0f);
+  }
 }
 
 TEST_F(ServiceBuildings, ImageNamesFollowTheIdAndTheState) {

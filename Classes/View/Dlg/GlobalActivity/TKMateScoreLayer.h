@@ -55,6 +55,9 @@ class TKMateScoreLayer : public GameUIFactory {
   engine2d::CCLabelTTF* getOwnRank() const { return m_numTxt; }
   engine2d::CCLabelTTF* getOwnName() const { return m_nameTxt; }
   engine2d::CCLabelTTF* getOwnScore() const { return m_scoreTxt; }
+  /// The two lines on the rewards above the list.
+  engine2d::CCLabelTTF* getTimeText() const { return m_timeTxt; }
+  engine2d::CCLabelTTF* getHintText() const { return m_hintTxt; }
 
  private:
   TKMateScoreLayer() = default;

@@ -194,6 +194,9 @@ void TierCommand::onPaid(CCObject* result) {
     if (found) state()->setUserNum(CommUtil::toInt(userNum));
     const std::string total = textAt(data, "totalPoints", &found);
     if (found) state()->setAllTotalPoints(CommUtil::toInt(total));
+    // Paid items make the player one who contributed (the all-players
+    // reward asks for that).
+    if (m_count > 0) state()->setContributed(1);
     if (m_page != nullptr && heldChanged) m_page->setHeldCount(held);
   }
   if (m_page != nullptr) m_page->redraw();

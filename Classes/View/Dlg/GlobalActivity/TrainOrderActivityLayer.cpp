@@ -5,6 +5,7 @@
 #include "Controller/TKGlobalActivityController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/GlobalActivity/ActivityClaim.h"
@@ -73,7 +74,7 @@ TrainOrderActivityLayer::~TrainOrderActivityLayer() {
   CC_SAFE_RELEASE(m_list);
   CCNode* members[] = {enabledTouchbtn, m_totalNumTTF, m_leftTimeTTF, m_topContributorsTTF,
                        m_rewardNumTTF,  guideStar,     guidePro,      progressLayer,
-                       m_activityImg,   m_contributorLayer, m_rewardBtn};
+                       m_activityImg,   m_contributorLayer, m_rewardBtn, m_rewardIcon};
   for (CCNode* node : members) CC_SAFE_RELEASE(node);
   for (CCLabelTTF* digit : m_total) CC_SAFE_RELEASE(digit);
   for (CCSprite* star : m_proStar) CC_SAFE_RELEASE(star);
@@ -130,6 +131,7 @@ bool TrainOrderActivityLayer::onAssignCCBMemberVariable(CCObject* target, const 
   PAGE_BIND(m_activityImg)
   PAGE_BIND(m_contributorLayer)
   PAGE_BIND(m_rewardBtn)
+  PAGE_BIND(m_rewardIcon)
 #undef PAGE_BIND
   for (int i = 0; i < 10; ++i) {
     if (name == "m_total" + std::to_string(i + 1)) return bindTypedMember(m_total[i], node);
@@ -154,7 +156,8 @@ CCNode* TrainOrderActivityLayer::member(const std::string& name) const {
                {"progressLayer", progressLayer},
                {"m_activityImg", m_activityImg},
                {"m_contributorLayer", m_contributorLayer},
-               {"m_rewardBtn", m_rewardBtn}};
+               {"m_rewardBtn", m_rewardBtn},
+               {"m_rewardIcon", m_rewardIcon}};
   for (const auto& n : named) {
     if (name == n.name) return n.node;
   }
@@ -175,6 +178,15 @@ void TrainOrderActivityLayer::initialize() {
   const std::string::size_type colon = all.find(':');
   m_rewardNum = colon == std::string::npos ? "" : all.substr(colon + 1);
   setText(m_rewardNumTTF, "x" + m_rewardNum);
+  // The icon is the reward's own item (the server's reward may be coins as
+  // well as cash); the claim credits that item.
+  int item = 0;
+  int count = 0;
+  if (m_rewardIcon != nullptr && ActivityClaim::parseReward(all, &item, &count)) {
+    CCSpriteFrame* frame = TKTextureController::shared()->createSpriteFrameTryFromSheet(
+        (std::to_string(item) + ".png").c_str());
+    if (frame != nullptr) m_rewardIcon->setDisplayFrame(frame);
+  }
   if (guidePro != nullptr && progressLayer != nullptr && guidePro->displayFrame() != nullptr) {
     CCSprite* picture = CCSprite::createWithSpriteFrame(guidePro->displayFrame());
     CCProgressTimer* bar = CCProgressTimer::create(picture);

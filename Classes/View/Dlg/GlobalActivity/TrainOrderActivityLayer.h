@@ -73,6 +73,7 @@ class TrainOrderActivityLayer : public GameUIFactory {
   engine2d::CCLabelTTF* m_leftTimeTTF = nullptr;
   engine2d::CCLabelTTF* m_topContributorsTTF = nullptr;
   engine2d::CCLabelTTF* m_rewardNumTTF = nullptr;
+  engine2d::CCSprite* m_rewardIcon = nullptr;  // the all-players reward's item
   engine2d::CCLabelTTF* m_total[10] = {};
   engine2d::CCSprite* m_proStar[5] = {};
   engine2d::CCSprite* guideStar = nullptr;
