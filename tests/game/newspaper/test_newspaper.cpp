@@ -262,6 +262,40 @@ TEST_F(NewspaperTest, DragHalfWayTurnsTheLeafCameraAndSwingsBack) {
   EXPECT_EQ(gamekit::currentPopup(), paper());
 }
 
+// A leaf turns about the spine: its camera's pivot (the anchor point) lies
+// in the middle of the spread, while the leaf still covers its half as
+// laid out. Pivoting on the leaf's corner swung it off the dialog.
+TEST_F(NewspaperTest, ALeafTurnsAboutTheSpineAndStaysOverItsHalf) {
+  open(makeList(9));
+  seconds(0.5);
+  const CCPoint start = slotCentre(2);
+  began(start);
+  moved(CCPoint(start.x - 125, start.y));
+  CCNode* spread = paper()->member("mainPage");
+  // Midway between the two page numbers, each centred on its half.
+  const float spine =
+      (spread->convertToWorldSpace(paper()->member("mainPageNumL")->getPosition()).x +
+       spread->convertToWorldSpace(paper()->member("mainPageNumR")->getPosition()).x) / 2;
+  for (const char* name : {"assistPageRight", "assistPageLeft"}) {
+    SCOPED_TRACE(name);
+    CCNode* leaf = paper()->member(name);
+    const CCPoint pivot = leaf->convertToWorldSpace(leaf->getAnchorPointInPoints());
+    EXPECT_NEAR(pivot.x, spine, 1.0f);
+    EXPECT_NEAR(pivot.y, spread->convertToWorldSpace(CCPoint(0, 384)).y, 1.0f);
+    const CCPoint corner = leaf->convertToWorldSpace(CCPointZero);
+    const CCPoint laidOut = spread->convertToWorldSpace(CCPointZero);
+    EXPECT_NEAR(corner.x, laidOut.x, 1.0f);
+    EXPECT_NEAR(corner.y, laidOut.y, 1.0f);
+  }
+  // The right leaf's slot still sits over the spread's right slot.
+  const CCPoint leafSlot = paper()->cell(2, true)->convertToWorldSpace(CCPointZero);
+  const CCPoint slot = paper()->cell(2)->convertToWorldSpace(CCPointZero);
+  EXPECT_NEAR(leafSlot.x, slot.x, 1.0f);
+  EXPECT_NEAR(leafSlot.y, slot.y, 1.0f);
+  ended(CCPoint(start.x - 125, start.y));
+  seconds(0.5);
+}
+
 TEST_F(NewspaperTest, FastDragTurnsAutomaticallyAndLocksTouches) {
   open(makeList(9));
   const CCPoint start = slotCentre(4);

@@ -81,6 +81,22 @@ bool childVisible(CCNode* slot, int tag) {
   return child != nullptr && child->isVisible();
 }
 
+// A leaf turns about its camera's pivot, the node's anchor point: the middle
+// of the spread (the spine), not the leaf's corner, where a turned leaf
+// would swing off the dialog. The leaf stays where it was laid out.
+void pivotOnSpine(CCNode* leaf) {
+  if (leaf == nullptr) return;
+  const CCPoint was = leaf->getAnchorPoint();
+  if (was.equals(CCPoint(0.5f, 0.5f))) return;
+  leaf->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  if (!leaf->isIgnoreAnchorPointForPosition()) {
+    const CCSize size = leaf->getContentSize();
+    leaf->setPosition(leaf->getPosition() +
+                      CCPoint((0.5f - was.x) * size.width * leaf->getScaleX(),
+                              (0.5f - was.y) * size.height * leaf->getScaleY()));
+  }
+}
+
 void setZ(CCNode* node, int z) {
   if (node != nullptr && node->getParent() != nullptr) node->getParent()->reorderChild(node, z);
 }
@@ -315,6 +331,8 @@ void Newspaper::initialize() {
     }
   }
   readList();
+  pivotOnSpine(m_assistLeft);
+  pivotOnSpine(m_assistRight);
   setZ(m_assistLeft, kLeafIdleZ);
   setZ(m_assistRight, kLeafIdleZ);
   setZ(m_mainPage, kSpreadZ);
