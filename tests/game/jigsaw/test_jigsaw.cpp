@@ -47,6 +47,19 @@
 
 namespace {
 
+// The English texts for the life of one test (the tests read keys else).
+struct EnglishTexts {
+  EnglishTexts() {
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
+                                                              "text_en.xml");
+  }
+  ~EnglishTexts() {
+    static const char kNone[] = "<texts><list/></texts>";
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1, "none");
+  }
+};
+
+
 using namespace engine2d;
 using namespace engine2d::extension;
 using namespace TillKeep;
@@ -667,6 +680,54 @@ TEST_F(JigsawServer, AFullHouseKeepsTheAnimalWaiting) {
   EXPECT_EQ(jigsaw()->getAward(), 0);
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before);
+}
+
+TEST_F(JigsawServer, BeforeTheAnimalHouseComesTheAnimalWaitsAndTheNoticeSaysWhen) {
+  ASSERT_TRUE(farm(10, 500));  // the jigsaw opens at 10, the animal house comes at 12
+  ASSERT_EQ(house_, nullptr);
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  board->onRestClick(nullptr, 0);
+  pump.step(10, 1.0 / 60);
+  TKJigsawWarn::shared()->onOkClick();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(board->getReceivebtn()->isVisible());
+  const int before = commandsSeen("JigsawPuzzle");
+  gamekit::resetScrollingTexts();
+  board->onReceiveClick(nullptr, 0);
+  ASSERT_FALSE(gamekit::scrollingTexts().empty());
+  EXPECT_EQ(gamekit::scrollingTexts().back(),
+            TKLocalization::sharedLocalization()->getTextEx("circusNoAnimalHouse", "12"));
+  EXPECT_NE(gamekit::scrollingTexts().back().find("level 12"), std::string::npos);
+  EXPECT_TRUE(board->getReceivebtn()->isVisible());
+  EXPECT_EQ(jigsaw()->getAward(), 0);
+  EXPECT_EQ(gamekit::currentPopup(), board);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("JigsawPuzzle"), before);
+}
+
+TEST_F(JigsawServer, PricesAndCaptionsStandClearOfTheirNeighbours) {
+  ASSERT_TRUE(farm(15, 500));
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  // The unlock-all button: its price beside its caption, not run into it.
+  CCLabelTTF* price = board->getRestNeedPointLb();
+  ASSERT_NE(price, nullptr);
+  CCLabelTTF* caption = board->getRestTextLb();
+  ASSERT_NE(caption, nullptr);
+  ASSERT_EQ(price->getParent(), caption->getParent());
+  ASSERT_FALSE(std::string(price->getString()).empty());
+  EXPECT_FALSE(price->boundingBox().intersectsRect(caption->boundingBox()));
+  // The do-not-ask caption beside its tick box.
+  TKJigsawWarn* warn = TKJigsawWarn::shared();
+  warn->onShow(4, 2, 2, false);
+  pump.step(10, 1.0 / 60);
+  ASSERT_EQ(gamekit::currentPopup(), warn);
+  ASSERT_TRUE(warn->getForbidBtn()->isVisible());
+  ASSERT_NE(warn->getDontTipLb(), nullptr);
+  EXPECT_FALSE(warn->getForbidBtn()->boundingBox().intersectsRect(
+      warn->getDontTipLb()->boundingBox()));
+  EXPECT_EQ(std::string(warn->getDontTipLb()->getString()), "Don't ask again");
 }
 
 TEST_F(JigsawServer, PagingPastTheLastShowsTheEmptyPage) {
