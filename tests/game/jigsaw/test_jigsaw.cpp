@@ -730,6 +730,39 @@ TEST_F(JigsawServer, PricesAndCaptionsStandClearOfTheirNeighbours) {
   EXPECT_EQ(std::string(warn->getDontTipLb()->getString()), "Don't ask again");
 }
 
+TEST_F(JigsawServer, TheUnlockAllQuestionNamesTheAnimalReadably) {
+  ASSERT_TRUE(farm(15, 500));
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  board->onRestClick(nullptr, 0);
+  pump.step(10, 1.0 / 60);
+  TKJigsawWarn* warn = TKJigsawWarn::shared();
+  ASSERT_EQ(gamekit::currentPopup(), warn);
+  ASSERT_EQ(warn->getMode(), 1);
+  // The tutorial page's animal, with its temperament as a word of its own.
+  const std::string question = label(warn->getTipInfoLb());
+  EXPECT_NE(question.find(" Flower Pig?"), std::string::npos) << question;
+  EXPECT_EQ(question.find("FlowerPig"), std::string::npos) << question;
+}
+
+TEST_F(JigsawServer, EveryAnimalOfTheAnimalHouseHasAName) {
+  const auto* rows = TKDatabaseDefault::shared()->rowsOfGroup("Animal");
+  // In Chinese a name's text is never its key (a missing text reads as its key).
+  EnglishTexts cleared;
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
+                                                                      "text_zh_cn.xml");
+  ASSERT_NE(rows, nullptr);
+  int zoo = 0;
+  for (TKDBBaseDefault* row : *rows) {
+    auto* animal = dynamic_cast<TKAnimalDefault*>(row);
+    if (animal == nullptr || animal->map_item_id != 220051) continue;
+    ++zoo;
+    const std::string name = TKLocalization::sharedLocalization()->getRawText(animal->name.c_str());
+    EXPECT_NE(name, animal->name) << animal->id;
+  }
+  EXPECT_GT(zoo, 3);
+}
+
 TEST_F(JigsawServer, PagingPastTheLastShowsTheEmptyPage) {
   ASSERT_TRUE(farm(15, 100));
   TKJigsawDlg* board = openPage(3);
