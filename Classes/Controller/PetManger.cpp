@@ -6,6 +6,7 @@
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKAudioEngine.h"
+#include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKHerdingDog.h"
 #include "Model/TKModelRows.h"
@@ -16,6 +17,7 @@
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalRateDefault.h"
+#include "Util/Conf/TKDBBaseDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKCommandUndo.h"
@@ -475,6 +477,14 @@ TKIsoNewAnimalHouse* PetManger::getIsoNewAnimalHouse() {
   CCArray* found = st != nullptr ? st->getEntitiesByItemId(kAnimalHouseItemId) : nullptr;
   if (found == nullptr || found->count() == 0) return nullptr;
   return dynamic_cast<TKIsoNewAnimalHouse*>(found->objectAtIndex(0));
+}
+
+std::string PetManger::noAnimalHouseNotice() {
+  auto* row = dynamic_cast<TKDBBaseDefault*>(
+      TKDatabaseDefault::shared()->objectForKey(kAnimalHouseItemId));
+  const int level = row != nullptr && row->unlock_level > 0 ? row->unlock_level : 12;
+  return TKLocalization::sharedLocalization()->getTextEx("circusNoAnimalHouse",
+                                                         std::to_string(level).c_str());
 }
 
 // -- calling home ---------------------------------------------------------------

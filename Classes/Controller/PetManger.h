@@ -99,6 +99,9 @@ class PetManger : public engine2d::CCObject {
   void removePet(TKIsoPet* view);
   /// The zoo-animal house view on the stage, or null.
   TKIsoNewAnimalHouse* getIsoNewAnimalHouse();
+  /// The notice for an animal won while the farm has no animal house yet:
+  /// it names the level at which the house comes.
+  static std::string noAnimalHouseNotice();
 
   // -- calling home ------------------------------------------------------------
   /// The animals of house kind `houseItemId`: with `harvest` the sleeping

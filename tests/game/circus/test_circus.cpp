@@ -46,6 +46,19 @@
 
 namespace {
 
+// The English texts for the life of one test (the tests read keys else).
+struct EnglishTexts {
+  EnglishTexts() {
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
+                                                              "text_en.xml");
+  }
+  ~EnglishTexts() {
+    static const char kNone[] = "<texts><list/></texts>";
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1, "none");
+  }
+};
+
+
 using namespace engine2d;
 using namespace TillKeep;
 
@@ -433,6 +446,30 @@ TEST_F(CircusServer, AFullHouseBuysNothingAndARefusedBoxGivesItsPriceBack) {
   EXPECT_EQ(circus()->newPetPending, 0);
   gamekit::resetPopupManager();
   EXPECT_EQ(serverCash(), 100);
+}
+
+TEST_F(CircusServer, BeforeTheAnimalHouseComesABoxBuysNothingAndSaysWhenItComes) {
+  // The circus opens at level 6, the animal house comes at level 12.
+  EnglishTexts english;
+  for (int level : {6, 11}) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(farm(level, 100));
+    ASSERT_EQ(house_, nullptr);
+    TKStaticData::shared()->setIsFreeOpenCircus(level < 7 ? 1 : 0);
+    gamekit::resetScrollingTexts();
+    TKCircusLayer* boxes = openBoxes();
+    boxes->onBuyClick(nullptr, 0);
+    ASSERT_FALSE(gamekit::scrollingTexts().empty());
+    const std::string notice = gamekit::scrollingTexts().back();
+    EXPECT_EQ(notice, TKLocalization::sharedLocalization()->getTextEx("circusNoAnimalHouse", "12"));
+    EXPECT_NE(notice.find("12"), std::string::npos) << notice;
+    EXPECT_TRUE(boxes->getBuyButton()->isEnabled());
+    EXPECT_EQ(circus()->newPetPending, 0);
+    EXPECT_EQ(player()->points, 100);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(commandsSeen("CircusCmd"), 0);
+    gamekit::resetPopupManager();
+  }
 }
 
 TEST_F(CircusServer, ATreasureGameStartsForThreeAndCollectsWhatWasOpened) {

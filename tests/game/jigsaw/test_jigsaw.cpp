@@ -47,6 +47,19 @@
 
 namespace {
 
+// The English texts for the life of one test (the tests read keys else).
+struct EnglishTexts {
+  EnglishTexts() {
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
+                                                              "text_en.xml");
+  }
+  ~EnglishTexts() {
+    static const char kNone[] = "<texts><list/></texts>";
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1, "none");
+  }
+};
+
+
 using namespace engine2d;
 using namespace engine2d::extension;
 using namespace TillKeep;
@@ -667,6 +680,87 @@ TEST_F(JigsawServer, AFullHouseKeepsTheAnimalWaiting) {
   EXPECT_EQ(jigsaw()->getAward(), 0);
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("JigsawPuzzle"), before);
+}
+
+TEST_F(JigsawServer, BeforeTheAnimalHouseComesTheAnimalWaitsAndTheNoticeSaysWhen) {
+  ASSERT_TRUE(farm(10, 500));  // the jigsaw opens at 10, the animal house comes at 12
+  ASSERT_EQ(house_, nullptr);
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  board->onRestClick(nullptr, 0);
+  pump.step(10, 1.0 / 60);
+  TKJigsawWarn::shared()->onOkClick();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(board->getReceivebtn()->isVisible());
+  const int before = commandsSeen("JigsawPuzzle");
+  gamekit::resetScrollingTexts();
+  board->onReceiveClick(nullptr, 0);
+  ASSERT_FALSE(gamekit::scrollingTexts().empty());
+  EXPECT_EQ(gamekit::scrollingTexts().back(),
+            TKLocalization::sharedLocalization()->getTextEx("circusNoAnimalHouse", "12"));
+  EXPECT_NE(gamekit::scrollingTexts().back().find("level 12"), std::string::npos);
+  EXPECT_TRUE(board->getReceivebtn()->isVisible());
+  EXPECT_EQ(jigsaw()->getAward(), 0);
+  EXPECT_EQ(gamekit::currentPopup(), board);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("JigsawPuzzle"), before);
+}
+
+TEST_F(JigsawServer, PricesAndCaptionsStandClearOfTheirNeighbours) {
+  ASSERT_TRUE(farm(15, 500));
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  // The unlock-all button: its price beside its caption, not run into it.
+  CCLabelTTF* price = board->getRestNeedPointLb();
+  ASSERT_NE(price, nullptr);
+  CCLabelTTF* caption = board->getRestTextLb();
+  ASSERT_NE(caption, nullptr);
+  ASSERT_EQ(price->getParent(), caption->getParent());
+  ASSERT_FALSE(std::string(price->getString()).empty());
+  EXPECT_FALSE(price->boundingBox().intersectsRect(caption->boundingBox()));
+  // The do-not-ask caption beside its tick box.
+  TKJigsawWarn* warn = TKJigsawWarn::shared();
+  warn->onShow(4, 2, 2, false);
+  pump.step(10, 1.0 / 60);
+  ASSERT_EQ(gamekit::currentPopup(), warn);
+  ASSERT_TRUE(warn->getForbidBtn()->isVisible());
+  ASSERT_NE(warn->getDontTipLb(), nullptr);
+  EXPECT_FALSE(warn->getForbidBtn()->boundingBox().intersectsRect(
+      warn->getDontTipLb()->boundingBox()));
+  EXPECT_EQ(std::string(warn->getDontTipLb()->getString()), "Don't ask again");
+}
+
+TEST_F(JigsawServer, TheUnlockAllQuestionNamesTheAnimalReadably) {
+  ASSERT_TRUE(farm(15, 500));
+  EnglishTexts english;
+  TKJigsawDlg* board = open();
+  board->onRestClick(nullptr, 0);
+  pump.step(10, 1.0 / 60);
+  TKJigsawWarn* warn = TKJigsawWarn::shared();
+  ASSERT_EQ(gamekit::currentPopup(), warn);
+  ASSERT_EQ(warn->getMode(), 1);
+  // The tutorial page's animal, with its temperament as a word of its own.
+  const std::string question = label(warn->getTipInfoLb());
+  EXPECT_NE(question.find(" Flower Pig?"), std::string::npos) << question;
+  EXPECT_EQ(question.find("FlowerPig"), std::string::npos) << question;
+}
+
+TEST_F(JigsawServer, EveryAnimalOfTheAnimalHouseHasAName) {
+  const auto* rows = TKDatabaseDefault::shared()->rowsOfGroup("Animal");
+  // In Chinese a name's text is never its key (a missing text reads as its key).
+  EnglishTexts cleared;
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
+                                                                      "text_zh_cn.xml");
+  ASSERT_NE(rows, nullptr);
+  int zoo = 0;
+  for (TKDBBaseDefault* row : *rows) {
+    auto* animal = dynamic_cast<TKAnimalDefault*>(row);
+    if (animal == nullptr || animal->map_item_id != 220051) continue;
+    ++zoo;
+    const std::string name = TKLocalization::sharedLocalization()->getRawText(animal->name.c_str());
+    EXPECT_NE(name, animal->name) << animal->id;
+  }
+  EXPECT_GT(zoo, 3);
 }
 
 TEST_F(JigsawServer, PagingPastTheLastShowsTheEmptyPage) {

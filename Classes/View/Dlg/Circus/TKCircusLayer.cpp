@@ -274,7 +274,7 @@ void TKCircusLayer::onBuyClick(CCObject*, unsigned int) {
   }
   if (model == nullptr) {
     // The animal would have nowhere to live: nothing is bought.
-    floating(raw("circusNoAnimalHouse"));
+    floating(PetManger::noAnimalHouseNotice());
     return;
   }
   TKPlayer* p = player();

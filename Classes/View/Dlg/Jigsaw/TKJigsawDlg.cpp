@@ -858,9 +858,15 @@ void TKJigsawDlg::onReceiveClick(CCObject*, unsigned int) {
   TKNewAnimalHouse* houseModel = house != nullptr ? house->getHouseModel() : nullptr;
   const int capacity = houseModel != nullptr ? houseModel->getCapacity() : 0;
   const int count = houseModel != nullptr ? houseModel->getAnimalCount() : 0;
-  // Without an animal house there is nowhere to put the animal: the same
-  // notice as a full house (the server refuses it too).
-  if (houseModel == nullptr || count - capacity > 9 || count > 32) {
+  // Without an animal house there is nowhere to put the animal yet: the
+  // notice names the level the house comes at; the animal waits (the
+  // server refuses it too).
+  if (houseModel == nullptr) {
+    TKShowScrollingText::create(PetManger::noAnimalHouseNotice(), CCPoint(0, 0), 3,
+                                ccc3(0, 0, 0), 32);
+    return;
+  }
+  if (count - capacity > 9 || count > 32) {
     const char* houseName = TKLocalization::sharedLocalization()->getRawText("newAniHouseTitle");
     TKShowScrollingText::create(TKLocalization::sharedLocalization()->getTextEx(
                                     "buildingMaxNum", houseName != nullptr ? houseName : ""),

@@ -135,7 +135,9 @@ void TKJigsawWarn::onShow(int cost, int piece, int mode, bool replace) {
     }
     std::string animal;
     if (row != nullptr && jigsaw != nullptr) {
-      animal = raw("animalNature_" + std::to_string(jigsaw->getAnimalCharacter())) + raw(row->name);
+      animal = filled("animalWithNature",
+                      raw("animalNature_" + std::to_string(jigsaw->getAnimalCharacter())),
+                      raw(row->name));
     }
     if (tipInfoLb != nullptr) {
       tipInfoLb->setFontSize(30);
