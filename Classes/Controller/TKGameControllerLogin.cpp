@@ -205,6 +205,11 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
 
   if (TKUtilies::fbIsLogin()) claimSocialBonus();
   Gui::shared()->showHeadImg();
+  // A paid first recharge (the login after a payment) ends the offer: its
+  // button goes with the new record; the gift package follows its new
+  // window too.
+  Gui::shared()->showRechargeActivity(true);
+  Gui::shared()->showRechargePkgLayer();
 }
 
 void TKGameController::claimSocialBonus() {

@@ -11,11 +11,13 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserSignIn.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Model/Vip/TKGameVip.h"
 #include "Model/Vip/TKVipUserData.h"
+#include "Support/Channel/SNSPlatform.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
@@ -370,10 +372,13 @@ TEST_F(GiftBox, CodesOfABadFormAndUnknownCodesFail) {
   const int cash = player()->points;
   box->getEditBox()->setText("ZZZZZZZZZZZ");
   box->onCdKeyConfirmBtn();
+  EXPECT_EQ(box->cdKeyConfirmBtn->isEnabled(), !TillKeep::SNSPlatform::shared()->isGoogleOrIosChannal());
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("reward/GetCDKeyRewardCmd"), 1);
   EXPECT_EQ(floated(), text("cdKeyRewardFail"));
   EXPECT_EQ(player()->points, cash);
+  // The refusal gives the confirm button back for the next code.
+  EXPECT_TRUE(box->cdKeyConfirmBtn->isEnabled());
 }
 
 TEST_F(GiftBox, SeveralRewardsShowThePanelThenFly) {
@@ -394,6 +399,17 @@ TEST_F(GiftBox, SeveralRewardsShowThePanelThenFly) {
   EXPECT_FLOAT_EQ(box->cdrewardImg[1]->getPositionX(), 410);
   EXPECT_FALSE(box->cdrewardImg[2]->isVisible());
   EXPECT_EQ(std::string(box->cdrewardTF[1]->getString()), "X 2");
+  // Coins named by word show the coin item's icon, the ticket its own.
+  struct Slot {
+    int slot;
+    const char* frame;
+  } slots[] = {{0, "100021.png"}, {1, "100024.png"}};
+  for (const Slot& s : slots) {
+    CCSpriteFrame* expected =
+        TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet(s.frame);
+    ASSERT_NE(expected, nullptr) << s.frame;
+    EXPECT_TRUE(box->cdrewardImg[s.slot]->isFrameDisplayed(expected)) << s.frame;
+  }
   EXPECT_FALSE(box->cdKeyConfirmBtn->isVisible());
   screenshot("gift_box_code_rewards.png", 1024, 768);
   box->_rewardBtnClickHandler();

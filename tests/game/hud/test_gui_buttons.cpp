@@ -575,6 +575,34 @@ TEST_F(GuiButtonTest, RechargeActivityGroupWhileTheOfferRuns) {
   offer->setRemainTime(0);
 }
 
+TEST_F(GuiButtonTest, GiftPackageGroupWhileTheOfferIsInItsWindow) {
+  const int now = TillKeep::CommUtil::getCurrentTime();
+  struct Case {
+    int from, to;  // the window, relative to now; from > to: no offer
+    bool shown;
+  } cases[] = {{-60, 3600, true}, {60, 3600, false}, {-3600, -60, false}, {1, 0, false}};
+  for (const Case& c : cases) {
+    engine2d::CCDictionary* offer = nullptr;
+    if (c.from <= c.to) {
+      offer = engine2d::CCDictionary::create();
+      offer->setObject(engine2d::CCString::create(std::to_string(now + c.from)), "starttime");
+      offer->setObject(engine2d::CCString::create(std::to_string(now + c.to)), "endtime");
+      offer->setObject(engine2d::CCString::create("3"), "can");
+    }
+    CC_SAFE_RELEASE_NULL(session()->rechargePkgData);
+    session()->rechargePkgData = offer;
+    CC_SAFE_RETAIN(offer);
+    hud->initialize();
+    EXPECT_EQ(member("rechargepkgLayer")->isVisible(), c.shown) << c.from << " " << c.to;
+    // A dialog over the farm hides the HUD; closing it brings the group
+    // back as the offer says.
+    hud->onModelPopupOpenedNotified(nullptr);
+    hud->onModelPopupClosedNotified(nullptr);
+    EXPECT_EQ(member("rechargepkgLayer")->isVisible(), c.shown) << c.from << " " << c.to;
+  }
+  CC_SAFE_RELEASE_NULL(session()->rechargePkgData);
+}
+
 TEST_F(GuiButtonTest, FirstRechargeOfferPulsesTheCashButton) {
   CCNode* cash = member("addPointBtn");
   // The login greeting opens the offer for a player of level 5 without VIP.

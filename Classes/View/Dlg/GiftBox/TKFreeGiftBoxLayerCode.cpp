@@ -138,6 +138,9 @@ void TKFreeGiftBoxLayer::sucCallBack(CCObject* result) {
   if (inner == nullptr) return;
   if (inner->valueForKey("code")->intValue() != 1) {
     showCodeFailure();
+    // The confirm button was disabled while the code was on its way: a
+    // refused code lets the player type another.
+    if (cdKeyConfirmBtn != nullptr) cdKeyConfirmBtn->setEnabled(true);
     return;
   }
   rewardAction(inner->valueForKey("rewards")->getCString());
@@ -223,8 +226,13 @@ void TKFreeGiftBoxLayer::_populateRewardPanel(std::string rewards) {
     const std::vector<std::string> parts = split(entries[i], ":");
     if (parts.size() < 2) continue;
     if (CCSprite* icon = cdrewardImg[i]) {
+      // Cash and coins are named by word in a code's rewards; their icons
+      // are those of their items.
+      const std::string iconName = parts[0] == "points"  ? std::string("100020")
+                                   : parts[0] == "coins" ? std::string("100021")
+                                                         : parts[0];
       if (CCSpriteFrame* frame = TKTextureController::shared()->createSpriteFrameTryFromSheet(
-              (parts[0] + ".png").c_str())) {
+              (iconName + ".png").c_str())) {
         icon->setDisplayFrame(frame);
       }
       icon->setScale(0.6f);

@@ -503,6 +503,7 @@ void Gui::initialize() {
                            "limitBuyLayer", "rechargeActLayer"}) {
     showMember(name, false);
   }
+  showRechargePkgLayer();
   if (TKGameSession* s = session()) s->setUnlockItemsInShop();
   showGilter();
   showShopSpeTip();
@@ -613,6 +614,7 @@ void Gui::showAllGui() {
     hideAllGui();
     showMember("m_topRightLayer", true);
     showMember("moneyLayer", true);
+    showRechargePkgLayer();
     showMember("topRightTwoLayer", false);
   }
   if (TKFriendLayer2::shared()->getIsFriendShow()) hideAllGui();
@@ -803,6 +805,7 @@ void Gui::onModelPopupOpenedNotified(CCObject*) {
   if (ShopUI::getIsShopShow()) {
     showMember("m_topRightLayer", true);
     showMember("moneyLayer", true);
+    showRechargePkgLayer();
     showMember("topRightTwoLayer", false);
   }
 }
@@ -810,7 +813,13 @@ void Gui::onModelPopupOpenedNotified(CCObject*) {
 void Gui::onModelPopupClosedNotified(CCObject*) {
   showAllGui();
   showMember("moneyLayer", true);
+  showRechargePkgLayer();
   showMember("topRightTwoLayer", true);
+}
+
+void Gui::showRechargePkgLayer() {
+  TKGameSession* s = session();
+  showMember("rechargepkgLayer", s != nullptr && s->isRechargePkgVisible());
 }
 
 void Gui::onFriendBarOpenedNotified(CCObject*) {

@@ -170,6 +170,9 @@ class Gui : public TKPopup {
   /// bought (from level 6), with its end time; answers whether it shows.
   /// An ended offer hides the group only when `hideWhenOver`.
   bool showRechargeActivity(bool hideWhenOver);
+  /// The gift-package group: shown while the session's offer is in its
+  /// window on the player's own farm.
+  void showRechargePkgLayer();
   void refreshRechargeActivityTime();
   /// Fills the visiting bar for the visited friend.
   void updateVisitFriendLayer();

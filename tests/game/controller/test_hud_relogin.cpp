@@ -1,0 +1,97 @@
+// The HUD after a new login against the local game server: the first
+// recharge offer's group follows the record the new login brought (the
+// login that follows a store payment, or one after the offer ran out), not
+// the one the HUD was drawn with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Controller/TKGameController.h"
+#include "Controller/TKGameObjectManager.h"
+#include "ControllerTestEnv.h"
+#include "Ext/TKLocalization.h"
+#include "Ext/TKTextureController.h"
+#include "Model/TKGameSession.h"
+#include "Model/TKPlayer.h"
+#include "Util/Conf/TKStaticData.h"
+#include "Util/Net/TKNetController.h"
+#include "View/Dlg/Hud/Gui.h"
+#include "View/Dlg/TKPopup.h"
+#include "View/Dlg/rechargeActive/TKRecAcGame.h"
+#include "View/Scene/TKGameScene.h"
+#include "gamekit/GameEnv.h"
+#include "gamekit/GameSceneKit.h"
+#include "testkit/FramePump.h"
+#include "testkit/GLTestEnv.h"
+
+namespace {
+
+using controllertest::GameControllerTest;
+using controllertest::NotificationCounter;
+using namespace engine2d;
+
+class HudRelogin : public GameControllerTest {
+ protected:
+  void logIn() {
+    NotificationCounter* done = NotificationCounter::create("MReloginSuccess");
+    TillKeep::TKGameController::shared()->setIsFirstLoading(false);
+    TillKeep::TKGameController::shared()->relogin(true);
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return done->count == 1; }));
+    // The login's own requests (the friend list) are answered too.
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+    gamekit::pumpFrames(5);
+  }
+  TillKeep::TKGameSession* session() {
+    return TillKeep::TKGameObjectManager::shared()->getSession();
+  }
+  int gameuid() { return TillKeep::TKStaticData::shared()->getGameuid(); }
+
+  testkit::FramePump pump_;
+};
+
+TEST_F(HudRelogin, TheFirstRechargeGroupFollowsTheNewLoginsRecord) {
+  CCEGLView* view = testkit::ensureGLView(1136, 640);
+  ASSERT_TRUE(view->isOpenGLReady());
+  view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setOpenGLView(view);
+  director->setProjection(kCCDirectorProjection2D);
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  auto* files = CCFileUtils::sharedFileUtils();
+  std::vector<std::string> paths = files->getSearchPaths();
+  paths.push_back(gamekit::gameResourceDir());
+  files->setSearchPaths(paths);
+  TillKeep::TKTextureController::shared()->init();
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
+  logIn();
+  // The offer opens at level 6.
+  ASSERT_TRUE(server_.setPlayer(gameuid(), R"({"level":6})"));
+  logIn();
+  ASSERT_EQ(session()->rechargeActivity->getCanBuyCount(), 1);
+  TillKeep::TKPopup::setPopupScale(std::min(1136 / 1024.0f, 640 / 768.0f));
+  gamekit::resetContainers();
+  gamekit::gameSceneLayer();
+  CCScene* scene = TillKeep::TKGameScene::scene();
+  ASSERT_NE(scene, nullptr);
+  director->runWithScene(scene);
+  pump_.step(3);
+  TillKeep::Gui* hud = TillKeep::Gui::shared();
+  ASSERT_NE(hud->getDisplyObject(), nullptr);
+  ASSERT_NE(hud->getMember("rechargeActLayer"), nullptr);
+  EXPECT_TRUE(hud->getMember("rechargeActLayer")->isVisible());
+
+  // A login a week and a day later: the offer is over and its group goes.
+  ASSERT_TRUE(server_.advanceClock(8 * 86400));
+  logIn();
+  pump_.step(3);
+  EXPECT_LT(session()->rechargeActivity->getRemainTime(), 1);
+  EXPECT_FALSE(hud->getMember("rechargeActLayer")->isVisible());
+  TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
+  director->end();
+  pump_.step();
+}
+
+}  // namespace
