@@ -27,7 +27,10 @@ int ownGameuid() {
 void secondPlayer() {
   const int me = ownGameuid();
   if (me == 0) return;
-  const std::string body = "{\"gameuid\":" + std::to_string(me) + ",\"displayname\":\"Second Farmer\"}";
+  // The desktop channel signs a game started with --player ID in as the
+  // store user "dev" followed by ID.
+  const std::string body = "{\"gameuid\":" + std::to_string(me) + ",\"uid\":\"devfriend-of-" +
+                           std::to_string(me) + "\",\"displayname\":\"Second Farmer\"}";
   engine2d::CCLog("developer panel: a befriended second player; play it with "
                   "./run.sh --player friend-of-%d",
                   me);
