@@ -273,6 +273,17 @@ TEST_F(Flights, DurationFollowsTheGuideAndTheCallbackGetsTheIcon) {
   EXPECT_EQ((std::vector<int>{100024, 1, 2}), arrivals->tags);  // one callback, two flights
 }
 
+TEST_F(Flights, AFlightThatOnlyShowsARewardEndsWithoutItsIcon) {
+  UIUtil::playRewardAni(CCPoint(10, 10), 2, 0.5f, "100021.png", 0.4f, 1, "", 3, 11,
+                        UIUtil::flownIconRemover(), 2500);
+  UIUtil::playRewardAni(CCPoint(10, 10), 1, 0.5f, "100037.png", 0.4f, 1, "", 1, 12,
+                        UIUtil::flownIconRemover(), 2500);
+  EXPECT_NE(nullptr, loot()->getChildByTag(11));
+  frames(90);  // 1.5 s, past the 1.2 s flight
+  EXPECT_EQ(nullptr, loot()->getChildByTag(11));
+  EXPECT_EQ(nullptr, loot()->getChildByTag(12));
+}
+
 TEST_F(Flights, WithoutACallbackTheIconStaysAtTheEnd) {
   UIUtil::playRewardAni(CCPoint(10, 10), 2, 0.5f, "100021.png", 0.4f, 1, "", 3, 9, nullptr, 2500);
   frames(300);

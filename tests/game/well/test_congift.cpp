@@ -206,13 +206,11 @@ TEST_F(ConGift, AGiftMovesCashAndCharmOnceAndTheNoteGoesWithIt) {
   EXPECT_EQ(player()->points, cash - 15);
   EXPECT_EQ(player()->charm, charm + 3);
   EXPECT_FALSE(dialog->isSendLayerVisiable());
-  // The charm's heart flies to the HUD and goes away there.
-  auto heart = [] {
-    engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
-    return loot != nullptr ? loot->getChildByTag(TillKeep::UIUtil::flightTag(100037, 3)) : nullptr;
-  };
-  EXPECT_NE(heart(), nullptr);
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return heart() == nullptr; }));
+  // The charm's heart flies to the HUD (and goes away there: see the
+  // flight tests).
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  EXPECT_NE(loot->getChildByTag(TillKeep::UIUtil::flightTag(100037, 3)), nullptr);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ConGiftCmd") == 1; }));
   const std::string body = lastBodyWith("ConGiftCmd");
   EXPECT_NE(body.find("\"itemid\":290010"), std::string::npos) << body;
