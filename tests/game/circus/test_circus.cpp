@@ -46,17 +46,6 @@
 
 namespace {
 
-// The English texts for the life of one test (the tests read keys else).
-struct EnglishTexts {
-  EnglishTexts() {
-    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
-                                                              "text_en.xml");
-  }
-  ~EnglishTexts() {
-    static const char kNone[] = "<texts><list/></texts>";
-    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1, "none");
-  }
-};
 
 
 using namespace engine2d;
@@ -450,7 +439,7 @@ TEST_F(CircusServer, AFullHouseBuysNothingAndARefusedBoxGivesItsPriceBack) {
 
 TEST_F(CircusServer, BeforeTheAnimalHouseComesABoxBuysNothingAndSaysWhenItComes) {
   // The circus opens at level 6, the animal house comes at level 12.
-  EnglishTexts english;
+  dlgtest::EnglishTexts english;
   for (int level : {6, 11}) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(farm(level, 100));

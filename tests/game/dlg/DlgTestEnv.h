@@ -22,6 +22,7 @@
 #include "View/Dlg/SpeTree/TKSpeTreePop.h"
 #include "View/Dlg/RareForest/TKRareForestLayer.h"
 #include "View/Dlg/VersionUpdate/TKVersionUpdateLayer.h"
+#include "Ext/TKLocalization.h"
 #include "game/ui/UiTestEnv.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
@@ -33,6 +34,20 @@ namespace dlgtest {
 using TillKeep::CCNotificationQueueTS;
 
 inline std::string resourceDir() { return std::string(FARM_SOURCE_DIR) + "/Resources/"; }
+
+// The English texts for the life of one object (tests that read no language
+// file see the keys), then none again.
+struct EnglishTexts {
+  EnglishTexts() {
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(resourceDir() +
+                                                                        "text_en.xml");
+  }
+  ~EnglishTexts() {
+    static const char kNone[] = "<texts><list/></texts>";
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1,
+                                                                         "none");
+  }
+};
 
 class DlgTest : public uitest::SceneUiTest {
  protected:

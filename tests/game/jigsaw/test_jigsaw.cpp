@@ -47,17 +47,6 @@
 
 namespace {
 
-// The English texts for the life of one test (the tests read keys else).
-struct EnglishTexts {
-  EnglishTexts() {
-    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
-                                                              "text_en.xml");
-  }
-  ~EnglishTexts() {
-    static const char kNone[] = "<texts><list/></texts>";
-    TillKeep::TKLocalization::sharedLocalization()->readLocalizationData(kNone, sizeof kNone - 1, "none");
-  }
-};
 
 
 using namespace engine2d;
@@ -685,7 +674,7 @@ TEST_F(JigsawServer, AFullHouseKeepsTheAnimalWaiting) {
 TEST_F(JigsawServer, BeforeTheAnimalHouseComesTheAnimalWaitsAndTheNoticeSaysWhen) {
   ASSERT_TRUE(farm(10, 500));  // the jigsaw opens at 10, the animal house comes at 12
   ASSERT_EQ(house_, nullptr);
-  EnglishTexts english;
+  dlgtest::EnglishTexts english;
   TKJigsawDlg* board = open();
   board->onRestClick(nullptr, 0);
   pump.step(10, 1.0 / 60);
@@ -708,7 +697,7 @@ TEST_F(JigsawServer, BeforeTheAnimalHouseComesTheAnimalWaitsAndTheNoticeSaysWhen
 
 TEST_F(JigsawServer, PricesAndCaptionsStandClearOfTheirNeighbours) {
   ASSERT_TRUE(farm(15, 500));
-  EnglishTexts english;
+  dlgtest::EnglishTexts english;
   TKJigsawDlg* board = open();
   // The unlock-all button: its price beside its caption, not run into it.
   CCLabelTTF* price = board->getRestNeedPointLb();
@@ -732,7 +721,7 @@ TEST_F(JigsawServer, PricesAndCaptionsStandClearOfTheirNeighbours) {
 
 TEST_F(JigsawServer, TheUnlockAllQuestionNamesTheAnimalReadably) {
   ASSERT_TRUE(farm(15, 500));
-  EnglishTexts english;
+  dlgtest::EnglishTexts english;
   TKJigsawDlg* board = open();
   board->onRestClick(nullptr, 0);
   pump.step(10, 1.0 / 60);
@@ -748,7 +737,7 @@ TEST_F(JigsawServer, TheUnlockAllQuestionNamesTheAnimalReadably) {
 TEST_F(JigsawServer, EveryAnimalOfTheAnimalHouseHasAName) {
   const auto* rows = TKDatabaseDefault::shared()->rowsOfGroup("Animal");
   // In Chinese a name's text is never its key (a missing text reads as its key).
-  EnglishTexts cleared;
+  dlgtest::EnglishTexts cleared;
   TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML(dlgtest::resourceDir() +
                                                                       "text_zh_cn.xml");
   ASSERT_NE(rows, nullptr);
