@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <atomic>
-
 #include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
 #include "Ext/TKConfirmLayer.h"
+#include "Ext/TKKeyWatch.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Util/CommUtil.h"
@@ -23,23 +22,8 @@ namespace TillKeep {
 namespace {
 
 TKInputController* s_shared = nullptr;
-std::atomic<int> s_shakeKeyPresses{0};
 
-// Turns the presses the key watch saw into shakes, once a frame on the game
-// thread (the watch may run on another).
-class ShakeKeyPoller : public engine2d::CCObject {
- public:
-  void tick(float) {
-    for (int n = s_shakeKeyPresses.exchange(0); n > 0; --n) TKInputController::shakeDevice();
-  }
-};
-
-int onShakeKey(void*, SDL_Event* event) {
-  if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F5 && event->key.repeat == 0) {
-    ++s_shakeKeyPresses;
-  }
-  return 1;
-}
+void shakeOnce() { TKInputController::shakeDevice(); }
 void (*s_exitAction)() = nullptr;
 
 const char* text(const char* key) {
@@ -196,14 +180,7 @@ bool TKInputController::shakeDevice() {
   return accelerometer->deliverReading(0.5, 0.3, 0.0, t);
 }
 
-void TKInputController::installShakeKey() {
-  static ShakeKeyPoller* poller = nullptr;
-  if (poller != nullptr) return;
-  poller = new ShakeKeyPoller();  // lives as long as the game
-  SDL_AddEventWatch(onShakeKey, nullptr);
-  engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-      schedule_selector(ShakeKeyPoller::tick), poller, 0.0f, false);
-}
+void TKInputController::installShakeKey() { TKKeyWatch::watch(SDLK_F5, shakeOnce); }
 
 bool TKInputController::ccTouchBegan(engine2d::CCTouch*, engine2d::CCEvent*) { return true; }
 void TKInputController::ccTouchMoved(engine2d::CCTouch*, engine2d::CCEvent*) {}

@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "Controller/TKGameController.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/TKKeyWatch.h"
 #include "Ext/TKPopupManager.h"
 #include "View/Dlg/TKPopup.h"
 #include "View/Layer/TKGameUILayer.h"
@@ -29,22 +29,8 @@ constexpr float kMargin = 10.0f;
 
 TKDevPanelWindow* g_open = nullptr;
 int g_lastPage = 0;  // the window opens again on the page it was left on
-std::atomic<bool> g_togglePending{false};
 
-// Polls the key flag once a frame on the game thread.
-class KeyPoller : public engine2d::CCObject {
- public:
-  void tick(float) {
-    if (g_togglePending.exchange(false)) TKDevPanelWindow::toggle();
-  }
-};
-
-int onSdlEvent(void*, SDL_Event* event) {
-  if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F2 && event->key.repeat == 0) {
-    g_togglePending = true;
-  }
-  return 1;
-}
+void toggleWindow() { TKDevPanelWindow::toggle(); }
 
 }  // namespace
 
@@ -73,14 +59,7 @@ bool TKDevPanelWindow::toggle(CCNode* parent) {
   return true;
 }
 
-void TKDevPanelWindow::installKeyWatch() {
-  static KeyPoller* poller = nullptr;
-  if (poller != nullptr) return;
-  poller = new KeyPoller();  // lives as long as the game
-  SDL_AddEventWatch(onSdlEvent, nullptr);
-  engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-      schedule_selector(KeyPoller::tick), poller, 0.0f, false);
-}
+void TKDevPanelWindow::installKeyWatch() { TKKeyWatch::watch(SDLK_F2, toggleWindow); }
 
 bool TKDevPanelWindow::init() {
   if (!engine2d::CCLayerColor::initWithColor(engine2d::ccc4(20, 24, 32, 220))) return false;
