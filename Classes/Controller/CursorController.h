@@ -16,6 +16,14 @@ class CursorController : public engine2d::CCObject {
 
   /// The dragged cursor node, or null.
   static engine2d::CCNode* getCurrentCursor() { return sm_currentCursor; }
+  /// The cursor node while it is drawn (it sits in the cursor layer), else
+  /// null: a cursor whose drag never ended (a dialog emptied the cursor
+  /// layer on the way) is held but no longer dragged over anything.
+  static engine2d::CCNode* getDrawnCursor() {
+    return sm_currentCursor != nullptr && sm_currentCursor->getParent() != nullptr
+               ? sm_currentCursor
+               : nullptr;
+  }
   /// The node becomes the cursor, scaled to the resolution; the caller hands
   /// over one reference.
   void setMinCursor(engine2d::CCNode* cursor);

@@ -516,7 +516,7 @@ void TKIsoActivityGarbage::onGameTick() {
 void TKIsoActivityGarbage::swayActionCallback() { isSwaying = false; }
 
 bool TKIsoActivityGarbage::checkOver(int gx, int gy) {
-  if (isOwnTool() && CursorController::getCurrentCursor() != nullptr) {
+  if (isOwnTool() && CursorController::getDrawnCursor() != nullptr) {
     if (getBoundBox().containsPoint(TKMap::gridToOpengl(gx, gy))) return true;
   }
   if (m_model == nullptr) return false;

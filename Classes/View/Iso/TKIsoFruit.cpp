@@ -554,7 +554,7 @@ CCPoint TKIsoFruit::stageTouch() {
 
 bool TKIsoFruit::checkOver(int gx, int gy) {
   GameTool* tool = heldTool();
-  if (tool == nullptr || CursorController::getCurrentCursor() == nullptr) {
+  if (tool == nullptr || CursorController::getDrawnCursor() == nullptr) {
     return TKIsoEntity::checkOver(gx, gy);
   }
   const int kind = tool->kind;

@@ -341,7 +341,7 @@ bool TKIsoGarbage::checkOver(int gx, int gy) {
   if (m_model == nullptr) {
     return false;
   }
-  if (ownTool(this) != nullptr && CursorController::getCurrentCursor() != nullptr) {
+  if (ownTool(this) != nullptr && CursorController::getDrawnCursor() != nullptr) {
     if (getBoundBox().containsPoint(TKMap::gridToOpengl(gx, gy))) {
       return true;
     }

@@ -489,10 +489,10 @@ CCArray* TKIsoPasture::currentActionTools() {
 
 bool TKIsoPasture::checkOver(int gx, int gy) {
   GameTool* tool = heldTool();
-  // A tool counts while its cursor is drawn on the cursor layer: one left
-  // held by a drag whose end never came (a dialog took the screen on the
-  // way) must not turn the next tap's footprint test into a tool test.
-  if (tool == nullptr || UIUtil::getContainerByTag(2601) == nullptr) {
+  // A tool counts while its cursor is drawn: one left held by a drag whose
+  // end never came must not turn the next tap's footprint test into a tool
+  // test.
+  if (tool == nullptr || CursorController::getDrawnCursor() == nullptr) {
     return TKIsoEntity::checkOver(gx, gy);  // no drag: the footprint decides
   }
   if (tool->kind != kHarvestKind && tool->kind != kFeedKind && tool->kind != kStealKind) {

@@ -47,20 +47,27 @@ namespace treestest {
 /// with a drag cursor node, for the lifetime of the object.
 class HeldTool {
  public:
+  /// Holds the tool as the tap menu does: its cursor drawn on the cursor
+  /// layer (tag 2601 of container 2600).
   HeldTool(int kind, TillKeep::TKIsoEntity* source, TillKeep::TKItemDefault* item = nullptr) {
     tool = TillKeep::GameTool::create();
     tool->kind = kind;
     tool->target = source;
     tool->item = item;
     TillKeep::CursorController::shared()->setCurrentTool(tool);
-    engine2d::CCNode* cursor = engine2d::CCNode::create();
+    cursor = engine2d::CCNode::create();
     cursor->retain();  // handed over to the controller
+    TillKeep::UIUtil::addChildToLayer(2600, cursor, 2601, 0);
     TillKeep::CursorController::shared()->setMinCursor(cursor);
   }
+  /// The cursor layer emptied under the held tool (a drag whose end never
+  /// came): the tool stays held, its cursor is no longer drawn.
+  void undraw() { cursor->removeFromParentAndCleanup(true); }
   ~HeldTool() { TillKeep::CursorController::shared()->removeCursor(); }
   HeldTool(const HeldTool&) = delete;
   HeldTool& operator=(const HeldTool&) = delete;
   TillKeep::GameTool* tool = nullptr;
+  engine2d::CCNode* cursor = nullptr;
 };
 
 /// The touch point of the stage (world space) for the drag and tap tests.

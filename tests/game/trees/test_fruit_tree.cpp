@@ -229,6 +229,29 @@ TEST_F(FruitTree, PickGatesRefuseBeforeAnythingIsSent) {
   pear->removeFromParentAndCleanup(true);
 }
 
+// A tap on the tree's footprint finds it unless another tool is being
+// dragged (its cursor drawn); a tool left held after the cursor layer was
+// emptied (a drag whose end never came) must not hide the tree from taps.
+TEST_F(FruitTree, ATapFindsTheTreeUnlessAnotherToolIsDragged) {
+  gamekit::ScopedDeviceTime clock(kNow);
+  TKIsoFruit* tree = treeOf(appleModel(5, 100));
+  const int seedKind = 1;
+  struct Case {
+    const char* what;
+    bool held, drawn, found;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no tool", false, false, true},
+           {"a seed tool left held, its cursor no longer drawn", true, false, true},
+           {"a seed tool dragged", true, true, false},
+       }) {
+    std::unique_ptr<treestest::HeldTool> held;
+    if (c.held) held = std::make_unique<treestest::HeldTool>(seedKind, nullptr);
+    if (held != nullptr && !c.drawn) held->undraw();
+    EXPECT_EQ(c.found, tree->checkOver(30, 30)) << c.what;
+  }
+}
+
 TEST_F(FruitTree, WrongDestroyItemDoesNothingAndAMissingOneAsksToBuy) {
   gamekit::ScopedDeviceTime clock(kNow);
   gamekit::resetWarnLayer();

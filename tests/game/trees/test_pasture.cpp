@@ -158,13 +158,8 @@ TEST_F(Pasture, ATapFindsThePastureUnlessAToolIsDraggedOverIt) {
        }) {
     std::unique_ptr<treestest::HeldTool> held;
     if (c.toolKind != 0) held = std::make_unique<treestest::HeldTool>(c.toolKind, pasture);
-    CCNode* drawn = nullptr;
-    if (c.cursorDrawn) {
-      drawn = CCNode::create();
-      TillKeep::UIUtil::addChildToLayer(2600, drawn, 2601, 0);
-    }
+    if (held != nullptr && !c.cursorDrawn) held->undraw();
     EXPECT_EQ(c.found, stage->getObjectByPoint(middle.x, middle.y) == pasture) << c.what;
-    if (drawn != nullptr) drawn->removeFromParentAndCleanup(true);
   }
   pasture->removeFromParentAndCleanup(true);
 }
