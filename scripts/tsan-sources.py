@@ -66,7 +66,11 @@ def main():
     if len(args) < 2:
         sys.exit(__doc__)
     build = os.path.abspath(args[0])
-    programs = args[1:]
+    # PROGRAM or PROGRAM=SOURCE,SOURCE...: then only those of its sources.
+    programs = {}
+    for a in args[1:]:
+        name, _, files = a.partition("=")
+        programs[name] = {f for f in files.split(",") if f} or None
     # Sources are named relative to the checkout the build was made from.
     root = None
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -92,8 +96,11 @@ def main():
         source_of[obj] = os.path.relpath(e["file"], root)
         if LIBRARY in obj or KIT in obj:
             library.append(obj)
-        elif any(f"/tests/CMakeFiles/{p}.dir/" in obj for p in programs):
-            roots.append(obj)
+        else:
+            for p, files in programs.items():
+                if f"/tests/CMakeFiles/{p}.dir/" in obj and (
+                        files is None or source_of[obj] in files):
+                    roots.append(obj)
     missing = [o for o in roots + library if not os.path.exists(o)]
     if missing:
         sys.exit(f"tsan-sources: {len(missing)} objects not built, e.g. {missing[0]}")

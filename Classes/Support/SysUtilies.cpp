@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKLocationManager.h"
@@ -60,12 +59,6 @@ void SysUtilies::sendLocalNotification(const std::string& kind, const std::strin
   n.sound = "default";
   n.badge = 1;
   scheduler->schedule(n);
-}
-
-void SysUtilies::pushErrorLog(const char* name, const char* reason, const char* backtrace) {
-  TillKeep::TKGameController::shared()->statAction("NATIVE_CRASHED name=%s reason=%s backtrace=%s",
-                                                   name ? name : "", reason ? reason : "",
-                                                   backtrace ? backtrace : "");
 }
 
 void SysUtilies::postToken() { post("IOSTOKENGET"); }
