@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game and test-kit sources a few test programs really link, read from a finished build.
 
-  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM...
+  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM[=SOURCE,...]...
 
 BUILD_DIR is a built test folder (the ASan build of test.sh). The game
 library is static there and these programs take the game test kit as an
@@ -12,6 +12,10 @@ with `nm` and prints those objects' sources, one a line, relative to the
 checkout: what the ThreadSanitizer build must compile for the same programs.
 A reference that no game or kit object defines is left to the libraries
 linked whole (engine, extensions, test kit, system).
+
+A PROGRAM written as PROGRAM=SOURCE,SOURCE... (sources relative to the
+checkout) starts the walk from those of its sources only: what a program
+holding just those tests would link.
 
 --why SOURCE prints, on standard error, the chain of references that brings
 SOURCE in (from one of the programs' own objects): where to cut to make the

@@ -6,7 +6,6 @@
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
-#include "Support/TKPhotoPicker.h"
 #include "Support/TKSocialClient.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -102,11 +101,6 @@ void SysUtilies::fbPublishFeedDialog(const std::string& name, const std::string&
 
 void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& message) {
   TKSocialClient::shared()->sendAppRequest(ids, message);
-}
-
-void SysUtilies::onUploadPhoto(int unused, int source, int slot) {
-  CC_UNUSED_PARAM(unused);
-  TillKeep::TKPhotoPicker::pick(source, slot);
 }
 
 void SysUtilies::showTapAD(const std::string& text) { CC_UNUSED_PARAM(text); }
