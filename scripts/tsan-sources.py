@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game and test-kit sources a few test programs really link, read from a finished build.
 
-  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM...
+  tsan-sources.py [--why SOURCE]... BUILD_DIR PROGRAM[=SOURCE,...]...
 
 BUILD_DIR is a built test folder (the ASan build of test.sh). The game
 library is static there and these programs take the game test kit as an
@@ -12,6 +12,10 @@ with `nm` and prints those objects' sources, one a line, relative to the
 checkout: what the ThreadSanitizer build must compile for the same programs.
 A reference that no game or kit object defines is left to the libraries
 linked whole (engine, extensions, test kit, system).
+
+A PROGRAM written as PROGRAM=SOURCE,SOURCE... (sources relative to the
+checkout) starts the walk from those of its sources only: what a program
+holding just those tests would link.
 
 --why SOURCE prints, on standard error, the chain of references that brings
 SOURCE in (from one of the programs' own objects): where to cut to make the
@@ -66,7 +70,11 @@ def main():
     if len(args) < 2:
         sys.exit(__doc__)
     build = os.path.abspath(args[0])
-    programs = args[1:]
+    # PROGRAM or PROGRAM=SOURCE,SOURCE...: then only those of its sources.
+    programs = {}
+    for a in args[1:]:
+        name, _, files = a.partition("=")
+        programs[name] = {f for f in files.split(",") if f} or None
     # Sources are named relative to the checkout the build was made from.
     root = None
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -92,8 +100,11 @@ def main():
         source_of[obj] = os.path.relpath(e["file"], root)
         if LIBRARY in obj or KIT in obj:
             library.append(obj)
-        elif any(f"/tests/CMakeFiles/{p}.dir/" in obj for p in programs):
-            roots.append(obj)
+        else:
+            for p, files in programs.items():
+                if f"/tests/CMakeFiles/{p}.dir/" in obj and (
+                        files is None or source_of[obj] in files):
+                    roots.append(obj)
     missing = [o for o in roots + library if not os.path.exists(o)]
     if missing:
         sys.exit(f"tsan-sources: {len(missing)} objects not built, e.g. {missing[0]}")

@@ -2,12 +2,10 @@
 
 #include <climits>
 
-#include "Controller/TKGameController.h"
 #include "Ext/CCSafeNotificationCenter.h"
 #include "Ext/Device/TKDevice.h"
 #include "Support/TKLocationManager.h"
 #include "Support/TKNotificationScheduler.h"
-#include "Support/TKPhotoPicker.h"
 #include "Support/TKSocialClient.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalDefine.h"
@@ -62,12 +60,6 @@ void SysUtilies::sendLocalNotification(const std::string& kind, const std::strin
   scheduler->schedule(n);
 }
 
-void SysUtilies::pushErrorLog(const char* name, const char* reason, const char* backtrace) {
-  TillKeep::TKGameController::shared()->statAction("NATIVE_CRASHED name=%s reason=%s backtrace=%s",
-                                                   name ? name : "", reason ? reason : "",
-                                                   backtrace ? backtrace : "");
-}
-
 void SysUtilies::postToken() { post("IOSTOKENGET"); }
 
 void SysUtilies::postNearByNotification() { post("GETLOCATION"); }
@@ -109,11 +101,6 @@ void SysUtilies::fbPublishFeedDialog(const std::string& name, const std::string&
 
 void SysUtilies::postFBSelectedFriendList(CCArray* ids, const std::string& message) {
   TKSocialClient::shared()->sendAppRequest(ids, message);
-}
-
-void SysUtilies::onUploadPhoto(int unused, int source, int slot) {
-  CC_UNUSED_PARAM(unused);
-  TillKeep::TKPhotoPicker::pick(source, slot);
 }
 
 void SysUtilies::showTapAD(const std::string& text) { CC_UNUSED_PARAM(text); }

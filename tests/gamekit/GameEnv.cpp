@@ -20,32 +20,6 @@ std::string gameResourceDir() { return std::string(FARM_SOURCE_DIR) + "/Resource
 
 std::string gameTestDataDir() { return std::string(FARM_SOURCE_DIR) + "/tests/data/game/"; }
 
-namespace {
-
-// Directories made by this process, removed when it ends normally.
-std::vector<std::string>& madeDirs() {
-  static std::vector<std::string>* dirs = [] {
-    std::atexit([] {
-      std::error_code ignored;
-      for (const std::string& dir : madeDirs()) std::filesystem::remove_all(dir, ignored);
-    });
-    return new std::vector<std::string>();
-  }();
-  return *dirs;
-}
-
-}  // namespace
-
-std::string makeTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tillkeep-test-XXXXXX";
-  char* made = ::mkdtemp(&templ[0]);
-  if (made == nullptr) return std::string();
-  madeDirs().push_back(made);
-  return std::string(made) + "/";
-}
-
 void useGameResources() {
   TillKeep::TKStaticData::purgeShared();
   engine2d::CCUserDefault::purgeSharedUserDefault();

@@ -8,8 +8,6 @@
 
 namespace gamekit {
 
-TillKeep::TKPopup* currentPopup() { return TillKeep::TKPopupManager::shared()->getCurrentPopup(); }
-
 int resetPopupManager() {
   TillKeep::TKPopupManager* manager = TillKeep::TKPopupManager::shared();
   int closed = 0;

@@ -384,10 +384,6 @@ int TKDevice::getStrLen(std::string text) {
   return units;
 }
 
-void TKDevice::onUploadPhoto(int unused, int source, int slot) {
-  SysUtilies::onUploadPhoto(unused, source, slot);
-}
-
 void TKDevice::onTapjoyOffersWall(const std::string& text) { SysUtilies::showTapAD(text); }
 
 bool TKDevice::supportOfferwall() { return true; }

@@ -5,6 +5,7 @@
 #include "Support/Channel/SNSIChannel.h"
 #include "Support/Channel/TKStoreBridge.h"
 #include "Support/TKUtilies.h"
+#include "Util/Conf/TKStaticData.h"
 
 using engine2d::CCObject;
 using engine2d::extension::CCSafeNotificationCenter;
@@ -14,6 +15,14 @@ namespace TillKeep {
 namespace {
 SNSPlatform* s_platform = nullptr;
 const char* const kMessageName = "SNSPlatform_nativeCallCpp";
+
+// The settings' language follows the channel: stores other than Google's and
+// Apple's run in simplified Chinese. Set at start by any program that links
+// the platform, so the settings themselves need no part of it.
+[[maybe_unused]] const bool s_languageRuleSet = [] {
+  TKStaticData::setChannelKeepsLanguage([] { return SNSPlatform::shared()->isGoogleOrIosChannal(); });
+  return true;
+}();
 }  // namespace
 
 SNSPlatform* SNSPlatform::shared() {

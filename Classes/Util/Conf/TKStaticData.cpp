@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "Ext/Device/TKDevice.h"
-#include "Support/Channel/SNSPlatform.h"
 
 using namespace engine2d;
 
@@ -36,6 +35,8 @@ const char* const kNewMsgTimeKey = "newMsgStartTime";
 const char* const kNewMateGuideKey = "newMateGuide";
 const char* const kWarnCase3Key = "WarnCase3";
 const char* const kLanguageKey = "VORN_SET_LANGUAGE";
+// Constant-initialised: the platform sets it from its own static initialiser.
+bool (*s_channelKeepsLanguage)() = nullptr;
 
 }  // namespace
 
@@ -160,9 +161,11 @@ std::string TKStaticData::getLanguage() {
   }
   // Builds for the other stores always run in simplified Chinese; the stored
   // choice is kept for a channel that honours it.
-  if (!SNSPlatform::shared()->isGoogleOrIosChannal()) return "zh_cn";
+  if (s_channelKeepsLanguage != nullptr && !s_channelKeepsLanguage()) return "zh_cn";
   return language;
 }
+
+void TKStaticData::setChannelKeepsLanguage(bool (*rule)()) { s_channelKeepsLanguage = rule; }
 
 void TKStaticData::setLanguage(const std::string& language) { setString(kLanguageKey, language); }
 

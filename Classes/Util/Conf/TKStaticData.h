@@ -76,6 +76,11 @@ class TKStaticData {
 
   /// The language to run in (see the channel rule in the source).
   std::string getLanguage();
+  /// The channel rule of getLanguage(): whether the distribution channel
+  /// honours the chosen language. The channel platform (SNSPlatform) sets it
+  /// when the program links it; a program without the platform (the worker
+  /// tests) keeps the chosen language. Not thread-safe: set at start.
+  static void setChannelKeepsLanguage(bool (*rule)());
   /// Stores the chosen language; does not apply it.
   void setLanguage(const std::string& language);
 
