@@ -163,8 +163,12 @@ class TutorialAnimals(TutorialCase):
                 ("itemid", item), ("upgradestr", ""), ("itemtype", "pasture"), ("dataid", coop),
                 ("s_coin", 150), ("guideKey1", "Buy10002"), ("newbieGuide", "Buy10002")])
         self.assertEqual(add(10001)["status"], 0, "a cow does not go in the chicken coop")
-        for _ in range(3):
-            self.assertEqual(add(10002)["status"], 1)
+        coins = int(self.stored()[0]["coin"])
+        for n in range(1, 4):
+            reply = add(10002)
+            self.assertEqual(reply["status"], 1, reply)
+            # Each chick at the price of the level's step.
+            self.assertEqual(int(self.stored()[0]["coin"]), coins - 150 * n)
         self.assertEqual(tutorial.progress(self.player()), {"Buy220007": 1, "Buy10002": 3})
         pasture = next(p for key in ("pasture", "buildings") for p in self.loadgame().get(key, [])
                        if str(p.get("dataid")) == str(coop))

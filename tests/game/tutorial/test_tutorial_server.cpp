@@ -2,10 +2,17 @@
 // the tutorial's farm, the steps the server counted are restored after a
 // restart, and the ending closes the tutorial on the server once.
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "Controller/TKNewTutorialManager.h"
 #include "Model/TKFarm.h"
+#include "Model/TKModelRows.h"
+#include "Model/TKPlayer.h"
+#include "Tutorial/TKNewTutorialScript.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "RecordingActions.h"
 #include "TutorialTestEnv.h"
 #include "Util/Conf/TKStaticData.h"
@@ -115,6 +122,32 @@ TEST_F(TutorialServer, TheEndingClosesTheTutorialOnTheServerOnce) {
   ASSERT_TRUE(startGame(3));
   EXPECT_EQ("0", loadValue("useGuide1"));
   EXPECT_EQ(0, session()->useGuide1);
+}
+
+// Every purchase the script asks for fits the shop's limit at the level the
+// new player has when the tutorial asks (the chickens come after the first
+// level-up): the shop opens again after each one until the step's count is
+// bought (a limit of one chicken at level 2 stopped the tutorial after its
+// first chicken).
+TEST_F(TutorialServer, TheScriptsPurchasesFitTheShopLimitsOfTheirLevel) {
+  ASSERT_TRUE(startGame(0));
+  TillKeep::TKPlayer* player = TillKeep::TKGameObjectManager::shared()->getActivePlayer();
+  ASSERT_NE(player, nullptr);
+  int checked = 0;
+  for (int r = 0; r < TillKeep::kNewTutorialRows; ++r) {
+    const std::string trigger = TillKeep::totuMapArr_new[r][1];
+    if (trigger.rfind("Buy", 0) != 0) continue;
+    const int itemId = std::atoi(trigger.c_str() + 3);
+    const int count = std::atoi(TillKeep::totuMapArr_new[r][2]);
+    TillKeep::TKAnimalDefault* animal = TillKeep::TKModelRows::animal(itemId);
+    TillKeep::TKBuildingDefault* building = TillKeep::TKModelRows::building(itemId);
+    ASSERT_TRUE(animal != nullptr || building != nullptr) << trigger;
+    player->level = std::max(2, animal != nullptr ? animal->unlock_level : building->unlock_level);
+    EXPECT_GE(player->getShopItemLimitById(itemId), count)
+        << trigger << " at level " << player->level << " (row " << r << ")";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace
