@@ -150,4 +150,36 @@ TEST_F(TutorialServer, TheScriptsPurchasesFitTheShopLimitsOfTheirLevel) {
   EXPECT_GE(checked, 4);
 }
 
+// The tap-menu tools the script makes blink on the chicken coop are the
+// tools the coop's menu offers: its chickens' food and its harvest tool
+// (named by the coop's "harvestid"). A name the menu lacks blinks nothing,
+// and the player is left without a pointer to the tool.
+TEST_F(TutorialServer, TheCoopsBlinkingToolsAreTheToolsItsMenuOffers) {
+  TillKeep::TKAnimalDefault* chicken = TillKeep::TKModelRows::animal(10002);
+  TillKeep::TKBuildingDefault* coop = TillKeep::TKModelRows::building(220007);
+  ASSERT_NE(chicken, nullptr);
+  ASSERT_NE(coop, nullptr);
+  ASSERT_FALSE(coop->input_idVec.empty());
+  EXPECT_EQ(std::atoi(coop->input_idVec[0].c_str()), 10002);
+  const int harvestTool = coop->harvestid >= 1 ? coop->harvestid : 220007;
+  const struct {
+    const char* step;
+    std::string tool;
+  } cases[] = {
+      {"Feed10002", std::to_string(chicken->input_id)},
+      {"Harvest10002", std::to_string(harvestTool) + "_harvest"},
+  };
+  for (const auto& c : cases) {
+    const int r = TKNewTutorialManager::shared()->getToturialIndexByName(c.step);
+    ASSERT_GT(r, 0) << c.step;
+    // The blink is set by the "setTwink:ClickTips,..." row just before.
+    std::string twink;
+    for (int k = r - 1; k >= 0 && twink.empty(); --k) {
+      const std::string action = TillKeep::totuMapArr_new[k][0];
+      if (action.rfind("setTwink:ClickTips,", 0) == 0) twink = action.substr(19);
+    }
+    EXPECT_EQ(twink, c.tool) << c.step;
+  }
+}
+
 }  // namespace

@@ -572,13 +572,28 @@ bool TutorialPlay::dragBlinkingCell(int itemId, const std::function<CCPoint()>& 
     return false;
   }
   pump.step(30);  // the shop slides away
-  const CCPoint target = dropAt();
+  // The finger follows the target as a player's does: near the window's
+  // edge the map scrolls under the held object, so the object is let go
+  // once the target is inside the window and under the finger.
+  const auto inside = [&](const CCPoint& p) {
+    return p.x >= 8 && p.y >= 8 && p.x <= winW - 8 && p.y <= winH - 8;
+  };
+  const auto clamped = [&](const CCPoint& p) {
+    return CCPoint(std::clamp(p.x, 8.0f, winW - 8.0f), std::clamp(p.y, 8.0f, winH - 8.0f));
+  };
+  CCPoint target = dropAt();
   for (int step = 1; step <= 4; ++step) {
-    touch(testkit::TouchPhase::kMove, at + (target - at) * (step / 4.0f));
-    pump.step(2);
+    touch(testkit::TouchPhase::kMove, at + (clamped(target) - at) * (step / 4.0f));
   }
-  touch(testkit::TouchPhase::kEnd, target);
-  std::printf("  dropped at window %.0f,%.0f\n", target.x, target.y);
+  at = clamped(target);
+  for (int frame = 0; frame < 240; ++frame) {
+    target = dropAt();
+    if (inside(target) && std::fabs(target.x - at.x) < 12 && std::fabs(target.y - at.y) < 12) break;
+    at = clamped(target);
+    touch(testkit::TouchPhase::kMove, at);
+  }
+  touch(testkit::TouchPhase::kEnd, at);
+  std::printf("  dropped at window %.0f,%.0f (target %.0f,%.0f)\n", at.x, at.y, target.x, target.y);
   return true;
 }
 
