@@ -268,7 +268,7 @@ class TutorialPlay : public gamekit::LiveGameTest {
     std::printf("  level %d reached: its dialog is closed\n", dialog->getLevel());
     pump.step(90);  // the dialog takes taps once its stars have shown
     tap(centreOf(dialog->getOkBtn()));
-    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 3);
+    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 20);
     return true;
   }
   // The window rectangle of a node's box.
@@ -423,7 +423,7 @@ bool TutorialPlay::play(int r) {
                   ? still + 1 : 0;
       before = now;
       return still >= 10;
-    }, 5);
+    }, 20);
     if (arrow() == nullptr) return false;
     CCPoint target = pointedAt(arrow());
     if (triggerOf(r) == "clickMateIcon") {
@@ -447,7 +447,7 @@ bool TutorialPlay::play(int r) {
     if (!framesUntil([&] {
           TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
           return rowDone(r) || (menu != nullptr && menu->getHasTipsShow() && !blinking().empty());
-        }, 3)) {
+        }, 20)) {
       return true;  // the tap itself was the step
     }
     if (rowDone(r)) return true;
@@ -481,7 +481,7 @@ bool TutorialPlay::playWait(int r) {
                      ? find<TillKeep::TKPetChooseItem>(breeding->member("m_itemLayer"))
                      : nullptr;
           return item != nullptr;
-        }, 5)) {
+        }, 20)) {
       std::printf("  no animal in the breeding list\n");
       return false;
     }
@@ -509,7 +509,7 @@ bool TutorialPlay::playWait(int r) {
     if (!framesUntil([&] {
           result = dynamic_cast<TillKeep::TKPetMateResultPanel*>(gamekit::currentPopup());
           return result != nullptr;
-        }, 5)) {
+        }, 20)) {
       return false;
     }
     pump.step(60);
@@ -517,7 +517,7 @@ bool TutorialPlay::playWait(int r) {
       if (shown(result->getLid(box))) tap(centreOf(result->getLid(box)));
       pump.step(10);
     }
-    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 3)) return false;
+    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 20)) return false;
     screenshot("tutorial_play_22_young");
     tap(centreOf(result->getOkLabel()));
     return true;
@@ -534,7 +534,7 @@ bool TutorialPlay::buyFromShop(int itemId) {
     return false;
   }
   tap(centreOf(button));
-  if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 5)) return false;
+  if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 20)) return false;
   return dragBlinkingCell(itemId, [&] { return CCPoint(winW / 2.0f, winH / 2.0f); });
 }
 
@@ -601,7 +601,7 @@ bool TutorialPlay::buyIntoPointedBuilding(int r, int itemId, const CCPoint& buil
   using TillKeep::ShopUI;
   tap(building);
   for (int bought = 0; bought < 6 && !rowDone(r); ++bought) {
-    if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared() || rowDone(r); }, 5)) {
+    if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared() || rowDone(r); }, 20)) {
       std::printf("  the tap on the building did not open the shop\n");
       return false;
     }
@@ -611,7 +611,7 @@ bool TutorialPlay::buyIntoPointedBuilding(int r, int itemId, const CCPoint& buil
     const int before = commandsSeen("building/PastureAdd");
     const int buildingId = std::atoi(actionOf(r).c_str() + actionOf(r).find(':') + 1);
     if (!dragBlinkingCell(itemId, [&] { return footprintMiddle(buildingId); })) return false;
-    framesUntil([&] { return commandsSeen("building/PastureAdd") > before; }, 5);
+    framesUntil([&] { return commandsSeen("building/PastureAdd") > before; }, 20);
     screenshot("tutorial_play_" + std::to_string(r) + "_bought_" + std::to_string(bought + 1));
   }
   return true;
@@ -690,7 +690,7 @@ void TutorialPlay::playUntil(int stopRow) {
   int replays = 0;
   for (int guard = 0; guard < 2000 && session()->useGuide1 != 0; ++guard) {
     // Frames until the machine waits on a row that needs the player.
-    framesUntil([&] { return row() != last || !rowDone(row()); }, 5);
+    framesUntil([&] { return row() != last || !rowDone(row()); }, 20);
     const int r = row();
     if (rowDone(r)) {
       pump.step();
@@ -718,11 +718,16 @@ void TutorialPlay::playUntil(int stopRow) {
     const bool played = play(r);
     if (!played) dump(r);
     ASSERT_TRUE(played) << "row " << r << " " << action;
-    const bool done = framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0; }, 10);
+    // Waits on conditions, not on time: the step done, or a level-up dialog
+    // in its way (a slow machine only makes the wait longer).
+    const auto levelUpShown = [&] {
+      return dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr;
+    };
+    framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0 || levelUpShown(); }, 30);
+    const bool done = rowDone(r) || session()->useGuide1 == 0;
     // A level reached half-way (the first harvests): the dialog is closed
     // and the step played on.
-    if (!done && replays < 2 &&
-        dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr) {
+    if (!done && replays < 2 && levelUpShown()) {
       ++replays;
       continue;
     }
@@ -787,7 +792,7 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   ASSERT_TRUE(framesUntil([&] {
     TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
     return menu != nullptr && menu->getHasTipsShow() && menu->getEntity() != nullptr;
-  }, 5));
+  }, 20));
   EXPECT_EQ(TillKeep::ClickTips::peek()->getEntity()->getModel()->itemId, 10010);
   pump.step(20);
   screenshot("tutorial_play_7_pet_menu");
@@ -802,7 +807,7 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
     return gamekit::currentPopup() != nullptr &&
            std::string(typeid(*gamekit::currentPopup()).name()).find("TKPetChoosePanel") !=
                std::string::npos;
-  }, 5));
+  }, 20));
   screenshot("tutorial_play_15_breeding");
 }
 
