@@ -58,6 +58,7 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Iso/TKIsoPasture.h"
 #include "Model/TKEntity.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
@@ -657,7 +658,22 @@ bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
       path.push_back(stage->convertToWorldSpace(
           TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2)));
     }
+    // A pasture's tool works on the animal under the finger: it passes
+    // over each animal in the window too.
+    if (auto* pasture = dynamic_cast<TillKeep::TKIsoPasture*>(on)) {
+      engine2d::CCArray* animals =
+          pasture->getAnimalLayer() != nullptr ? pasture->getAnimalLayer()->getChildren() : nullptr;
+      for (unsigned k = 0; animals != nullptr && k < animals->count(); ++k) {
+        auto* animal = static_cast<CCNode*>(animals->objectAtIndex(k));
+        const CCPoint at = animal->getParent()->convertToWorldSpace(animal->getPosition() +
+                                                                    CCPoint(0, 12));
+        if (at.x > 4 && at.y > 4 && at.x < winW - 4 && at.y < winH - 4) path.push_back(at);
+      }
+    }
     const CCPoint from = centreOf(button);
+    std::printf("  tool path from %.0f,%.0f:", from.x, from.y);
+    for (const CCPoint& p : path) std::printf(" %.0f,%.0f", p.x, p.y);
+    std::printf("\n");
     touch(testkit::TouchPhase::kBegin, from);
     CCPoint at = from;
     for (const CCPoint& next : path) {
@@ -833,10 +849,11 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // The whole tutorial. Plays today through the breeding dialog, the mate
 // house, the field's harvest (with the level-2 dialog on the way) and its
 // planting, the chicken coop bought from the shop (its blinking cell
-// dragged onto the map), and the tap on the coop that opens the shop at the
-// chicken; it stops at the chickens bought into the coop ("Buy10002", three
-// of them): the shop's limit for chickens at level 2 is one, so after the
-// first the shop neither opens again nor lets the next be taken.
+// dragged onto the map), the three chickens bought into the coop (the shop
+// opening again after each) and the feeding step's blinking food; it stops
+// at the feeding ("Feed10002"): the food dragged from the tap menu over the
+// coop does not yet land on a chicken (the coop stands at the window's
+// right edge, one chicken outside the window).
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
