@@ -5,6 +5,7 @@ import unittest
 
 from farmsrv import rules as rules_module
 from farmsrv.commands import tutorial, zoo
+from farmsrv.farm import package_count
 from farmsrv.protocol import JsonObject
 from test_farmserver import NOW, PlayerCase, SALT
 import farmserver as fs
@@ -49,6 +50,9 @@ class NewPlayerFarm(TutorialCase):
         self.assertEqual(len({p["dataid"] for p in plots}), 6)
         house = loadgame["zoos"][0]
         self.assertTrue(house["feed_info"].startswith("10010:"))
+        # The chickens' food for the feeding step.
+        food = RULES.row(10002, "Animal").int("input_id")
+        self.assertEqual(package_count({"loadgame": loadgame}, food), 3)
 
     def test_a_known_player_keeps_its_farm(self):
         self.edit(loadgame={"useGuide1": "0"})
@@ -163,12 +167,28 @@ class TutorialAnimals(TutorialCase):
                 ("itemid", item), ("upgradestr", ""), ("itemtype", "pasture"), ("dataid", coop),
                 ("s_coin", 150), ("guideKey1", "Buy10002"), ("newbieGuide", "Buy10002")])
         self.assertEqual(add(10001)["status"], 0, "a cow does not go in the chicken coop")
-        for _ in range(3):
-            self.assertEqual(add(10002)["status"], 1)
+        coins = int(self.stored()[0]["coin"])
+        for n in range(1, 4):
+            reply = add(10002)
+            self.assertEqual(reply["status"], 1, reply)
+            # Each chick at the price of the level's step.
+            self.assertEqual(int(self.stored()[0]["coin"]), coins - 150 * n)
         self.assertEqual(tutorial.progress(self.player()), {"Buy220007": 1, "Buy10002": 3})
         pasture = next(p for key in ("pasture", "buildings") for p in self.loadgame().get(key, [])
                        if str(p.get("dataid")) == str(coop))
         self.assertEqual([a.split(":")[0] for a in pasture["feed_info"].split(",")], ["10002"] * 3)
+        # Each chick is fed from the package, which the new farm filled for
+        # the feeding step, down to none left.
+        food = RULES.row(10002, "Animal").int("input_id")
+
+        def feed(index):
+            return self.run_cmd("building/PastureFeed", [
+                ("packageStr", ""), ("itemid", 10002), ("itemindex", index), ("dataid", coop),
+                ("itemtype", "pasture"), ("userCash", 0), ("guideKey1", "Feed10002")])
+        for index in range(3):
+            self.assertEqual(feed(index)["status"], 1)
+        self.assertEqual(tutorial.progress(self.player())["Feed10002"], 3)
+        self.assertEqual(package_count(self.player(), food), 0)
 
 
 if __name__ == "__main__":

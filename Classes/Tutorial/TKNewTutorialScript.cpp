@@ -81,7 +81,7 @@ const char* const totuMapArr_new[kNewTutorialRows][kNewTutorialColumns] = {
     {"waitTime:none", "", "24", "", "", "", "auto"},  // 70
     {"showAniDlg:TutorialChickFeed,title_feedChick", "closeAniDlg:TutorialChickFeed", "1", "", "", "", ""},  // 71
     {"showNpcTip:npcTip_feedChick", "", "1", "", "", "", "auto"},  // 72
-    {"setTwink:ClickTips,333006", "", "1", "", "", "", "auto"},  // 73
+    {"setTwink:ClickTips,340001", "", "1", "", "", "", "auto"},  // 73
     {"showArrow:220007,0", "Feed10002", "3", "3", "3", "3,3", ""},  // 74
     {"setTwink:ClickTips,0", "", "1", "", "", "", "auto"},  // 75
     {"showNpcTip:hide", "", "1", "", "", "", "auto"},  // 76

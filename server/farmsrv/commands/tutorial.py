@@ -4,7 +4,8 @@ A new player on a server started with the newbie tutorial on
 (`--newbie-tutorial`) gets the farm the tutorial walks through: level 1, the
 animal house with the tutorial's zoo animal (10010) and its partner, six
 crop plots of ripe carrots (crop 320001) and the bakery's spot left free,
-with "useGuide1" 1.
+the chickens' food for the tutorial's feeding step in the package, with
+"useGuide1" 1.
 
 The server keeps the tutorial's progress: a command that completes a
 tutorial step names the step's trigger in "guideKey1"; while the tutorial
@@ -19,13 +20,14 @@ closes ("useGuide1" 0). Refusals: TUTORIAL_NOT_RUNNING when it is not
 running.
 """
 
-from ..farm import next_dataid, to_int as _int
+from ..farm import add_to_package, next_dataid, package_count, to_int as _int
 from . import zoo
 
 CODE_TUTORIAL_NOT_RUNNING = 9661   # the tutorial's ending while it is not running
 
 TUTORIAL_ANIMAL = 10010
 TUTORIAL_CROP = 320001
+TUTORIAL_CHICK = 10002
 CROP_PLOT = 220001
 PLOTS = 6
 ENDING = 2  # "isInit" of the tutorial's closing "order/OrderAddNew"
@@ -88,6 +90,13 @@ def tutorial_farm(player, rules, now):
             "harvest_time": "0", "harvest_cnt": "0", "helped_uid": "", "harvest_state": "",
             "helped_state": "0", "work_info": "", "level": "1", "lv": "1", "reserve1": "",
             "reserve2": "", "gameuid": str(player["gameuid"])})
+    # The feeding step feeds each of the tutorial's chickens from the package.
+    chick = rules.row(TUTORIAL_CHICK, "Animal")
+    food = chick.int("input_id") if chick is not None else 0
+    if food > 0:
+        missing = GUIDE_TRIGGERS["Feed10002"] - package_count(player, food)
+        if missing > 0:
+            add_to_package(player, food, missing)
     # The animal house opens with the tutorial whatever its usual level.
     login["level"] = "99"
     zoo.ensure_house(player, rules)

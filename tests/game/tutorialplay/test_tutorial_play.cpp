@@ -58,6 +58,7 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoNewAnimal.h"
+#include "View/Iso/TKIsoPasture.h"
 #include "Model/TKEntity.h"
 #include "View/Dlg/NewTutorialDlg/TKNewbieIntroLayer.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
@@ -268,7 +269,7 @@ class TutorialPlay : public gamekit::LiveGameTest {
     std::printf("  level %d reached: its dialog is closed\n", dialog->getLevel());
     pump.step(90);  // the dialog takes taps once its stars have shown
     tap(centreOf(dialog->getOkBtn()));
-    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 3);
+    framesUntil([&] { return gamekit::currentPopup() != dialog; }, 20);
     return true;
   }
   // The window rectangle of a node's box.
@@ -423,7 +424,7 @@ bool TutorialPlay::play(int r) {
                   ? still + 1 : 0;
       before = now;
       return still >= 10;
-    }, 5);
+    }, 20);
     if (arrow() == nullptr) return false;
     CCPoint target = pointedAt(arrow());
     if (triggerOf(r) == "clickMateIcon") {
@@ -447,7 +448,7 @@ bool TutorialPlay::play(int r) {
     if (!framesUntil([&] {
           TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
           return rowDone(r) || (menu != nullptr && menu->getHasTipsShow() && !blinking().empty());
-        }, 3)) {
+        }, 20)) {
       return true;  // the tap itself was the step
     }
     if (rowDone(r)) return true;
@@ -481,7 +482,7 @@ bool TutorialPlay::playWait(int r) {
                      ? find<TillKeep::TKPetChooseItem>(breeding->member("m_itemLayer"))
                      : nullptr;
           return item != nullptr;
-        }, 5)) {
+        }, 20)) {
       std::printf("  no animal in the breeding list\n");
       return false;
     }
@@ -509,7 +510,7 @@ bool TutorialPlay::playWait(int r) {
     if (!framesUntil([&] {
           result = dynamic_cast<TillKeep::TKPetMateResultPanel*>(gamekit::currentPopup());
           return result != nullptr;
-        }, 5)) {
+        }, 20)) {
       return false;
     }
     pump.step(60);
@@ -517,7 +518,7 @@ bool TutorialPlay::playWait(int r) {
       if (shown(result->getLid(box))) tap(centreOf(result->getLid(box)));
       pump.step(10);
     }
-    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 3)) return false;
+    if (!framesUntil([&] { return shown(result->getOkLabel()); }, 20)) return false;
     screenshot("tutorial_play_22_young");
     tap(centreOf(result->getOkLabel()));
     return true;
@@ -534,7 +535,7 @@ bool TutorialPlay::buyFromShop(int itemId) {
     return false;
   }
   tap(centreOf(button));
-  if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 5)) return false;
+  if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared(); }, 20)) return false;
   return dragBlinkingCell(itemId, [&] { return CCPoint(winW / 2.0f, winH / 2.0f); });
 }
 
@@ -572,13 +573,28 @@ bool TutorialPlay::dragBlinkingCell(int itemId, const std::function<CCPoint()>& 
     return false;
   }
   pump.step(30);  // the shop slides away
-  const CCPoint target = dropAt();
+  // The finger follows the target as a player's does: near the window's
+  // edge the map scrolls under the held object, so the object is let go
+  // once the target is inside the window and under the finger.
+  const auto inside = [&](const CCPoint& p) {
+    return p.x >= 8 && p.y >= 8 && p.x <= winW - 8 && p.y <= winH - 8;
+  };
+  const auto clamped = [&](const CCPoint& p) {
+    return CCPoint(std::clamp(p.x, 8.0f, winW - 8.0f), std::clamp(p.y, 8.0f, winH - 8.0f));
+  };
+  CCPoint target = dropAt();
   for (int step = 1; step <= 4; ++step) {
-    touch(testkit::TouchPhase::kMove, at + (target - at) * (step / 4.0f));
-    pump.step(2);
+    touch(testkit::TouchPhase::kMove, at + (clamped(target) - at) * (step / 4.0f));
   }
-  touch(testkit::TouchPhase::kEnd, target);
-  std::printf("  dropped at window %.0f,%.0f\n", target.x, target.y);
+  at = clamped(target);
+  for (int frame = 0; frame < 240; ++frame) {
+    target = dropAt();
+    if (inside(target) && std::fabs(target.x - at.x) < 12 && std::fabs(target.y - at.y) < 12) break;
+    at = clamped(target);
+    touch(testkit::TouchPhase::kMove, at);
+  }
+  touch(testkit::TouchPhase::kEnd, at);
+  std::printf("  dropped at window %.0f,%.0f (target %.0f,%.0f)\n", at.x, at.y, target.x, target.y);
   return true;
 }
 
@@ -586,7 +602,7 @@ bool TutorialPlay::buyIntoPointedBuilding(int r, int itemId, const CCPoint& buil
   using TillKeep::ShopUI;
   tap(building);
   for (int bought = 0; bought < 6 && !rowDone(r); ++bought) {
-    if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared() || rowDone(r); }, 5)) {
+    if (!framesUntil([&] { return gamekit::currentPopup() == ShopUI::shared() || rowDone(r); }, 20)) {
       std::printf("  the tap on the building did not open the shop\n");
       return false;
     }
@@ -596,7 +612,7 @@ bool TutorialPlay::buyIntoPointedBuilding(int r, int itemId, const CCPoint& buil
     const int before = commandsSeen("building/PastureAdd");
     const int buildingId = std::atoi(actionOf(r).c_str() + actionOf(r).find(':') + 1);
     if (!dragBlinkingCell(itemId, [&] { return footprintMiddle(buildingId); })) return false;
-    framesUntil([&] { return commandsSeen("building/PastureAdd") > before; }, 5);
+    framesUntil([&] { return commandsSeen("building/PastureAdd") > before; }, 20);
     screenshot("tutorial_play_" + std::to_string(r) + "_bought_" + std::to_string(bought + 1));
   }
   return true;
@@ -642,7 +658,22 @@ bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
       path.push_back(stage->convertToWorldSpace(
           TillKeep::TKMap::gridToOpengl(m->isoX + w / 2, m->isoY + h / 2)));
     }
+    // A pasture's tool works on the animal under the finger: it passes
+    // over each animal in the window too.
+    if (auto* pasture = dynamic_cast<TillKeep::TKIsoPasture*>(on)) {
+      engine2d::CCArray* animals =
+          pasture->getAnimalLayer() != nullptr ? pasture->getAnimalLayer()->getChildren() : nullptr;
+      for (unsigned k = 0; animals != nullptr && k < animals->count(); ++k) {
+        auto* animal = static_cast<CCNode*>(animals->objectAtIndex(k));
+        const CCPoint at = animal->getParent()->convertToWorldSpace(animal->getPosition() +
+                                                                    CCPoint(0, 12));
+        if (at.x > 4 && at.y > 4 && at.x < winW - 4 && at.y < winH - 4) path.push_back(at);
+      }
+    }
     const CCPoint from = centreOf(button);
+    std::printf("  tool path from %.0f,%.0f:", from.x, from.y);
+    for (const CCPoint& p : path) std::printf(" %.0f,%.0f", p.x, p.y);
+    std::printf("\n");
     touch(testkit::TouchPhase::kBegin, from);
     CCPoint at = from;
     for (const CCPoint& next : path) {
@@ -675,7 +706,7 @@ void TutorialPlay::playUntil(int stopRow) {
   int replays = 0;
   for (int guard = 0; guard < 2000 && session()->useGuide1 != 0; ++guard) {
     // Frames until the machine waits on a row that needs the player.
-    framesUntil([&] { return row() != last || !rowDone(row()); }, 5);
+    framesUntil([&] { return row() != last || !rowDone(row()); }, 20);
     const int r = row();
     if (rowDone(r)) {
       pump.step();
@@ -703,11 +734,16 @@ void TutorialPlay::playUntil(int stopRow) {
     const bool played = play(r);
     if (!played) dump(r);
     ASSERT_TRUE(played) << "row " << r << " " << action;
-    const bool done = framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0; }, 10);
+    // Waits on conditions, not on time: the step done, or a level-up dialog
+    // in its way (a slow machine only makes the wait longer).
+    const auto levelUpShown = [&] {
+      return dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr;
+    };
+    framesUntil([&] { return rowDone(r) || session()->useGuide1 == 0 || levelUpShown(); }, 30);
+    const bool done = rowDone(r) || session()->useGuide1 == 0;
     // A level reached half-way (the first harvests): the dialog is closed
     // and the step played on.
-    if (!done && replays < 2 &&
-        dynamic_cast<TillKeep::TKLevelUpLayer1*>(gamekit::currentPopup()) != nullptr) {
+    if (!done && replays < 2 && levelUpShown()) {
       ++replays;
       continue;
     }
@@ -772,7 +808,7 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   ASSERT_TRUE(framesUntil([&] {
     TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
     return menu != nullptr && menu->getHasTipsShow() && menu->getEntity() != nullptr;
-  }, 5));
+  }, 20));
   EXPECT_EQ(TillKeep::ClickTips::peek()->getEntity()->getModel()->itemId, 10010);
   pump.step(20);
   screenshot("tutorial_play_7_pet_menu");
@@ -787,7 +823,7 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
     return gamekit::currentPopup() != nullptr &&
            std::string(typeid(*gamekit::currentPopup()).name()).find("TKPetChoosePanel") !=
                std::string::npos;
-  }, 5));
+  }, 20));
   screenshot("tutorial_play_15_breeding");
 }
 
@@ -813,10 +849,11 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // The whole tutorial. Plays today through the breeding dialog, the mate
 // house, the field's harvest (with the level-2 dialog on the way) and its
 // planting, the chicken coop bought from the shop (its blinking cell
-// dragged onto the map), and the tap on the coop that opens the shop at the
-// chicken; it stops at the chickens bought into the coop ("Buy10002", three
-// of them): the shop's limit for chickens at level 2 is one, so after the
-// first the shop neither opens again nor lets the next be taken.
+// dragged onto the map), the three chickens bought into the coop (the shop
+// opening again after each) and the feeding step's blinking food; it stops
+// at the feeding ("Feed10002"): the food dragged from the tap menu over the
+// coop does not yet land on a chicken (the coop stands at the window's
+// right edge, one chicken outside the window).
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
