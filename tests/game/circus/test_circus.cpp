@@ -20,6 +20,8 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/NotifyUtil.h"
@@ -322,10 +324,12 @@ class CircusServer : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
 
 TEST_F(CircusServer, TheHubLocksTheTreasureBoxesBelowFifteenAndTheJigsawBelowTen) {
   ASSERT_TRUE(farm(9, 10));
+  TKStaticData::shared()->setInt("playCircusArrow", 0);
   const struct {
     int level;
     bool treasure, jigsaw;
   } cases[] = {{9, true, true}, {10, true, false}, {15, false, false}};
+  bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     player()->level = c.level;
@@ -333,6 +337,12 @@ TEST_F(CircusServer, TheHubLocksTheTreasureBoxesBelowFifteenAndTheJigsawBelowTen
     pump.step(20, 1.0 / 60);
     TKNewCircusLayer* hub = TKNewCircusLayer::shared();
     ASSERT_EQ(gamekit::currentPopup(), hub);
+    // The arrow points at the animal boxes, blinking, on the first opening
+    // only; later openings go without it.
+    ASSERT_NE(hub->getArrowSprite(), nullptr);
+    EXPECT_EQ(hub->getArrowSprite()->isVisible(), first);
+    EXPECT_EQ(hub->getArrowSprite()->numberOfRunningActions() > 0, first);
+    first = false;
     ASSERT_NE(hub->getTableView(), nullptr);
     std::vector<bool> locked;
     for (int i = 0; i < TKNewCircusLayer::kEntries; ++i) {
@@ -799,6 +809,27 @@ TEST_F(CircusServer, AWonAnimalOpensTheBookAtItsOwnSpread) {
   }
   // Not an animal of the book: nothing turns.
   EXPECT_FALSE(TKCircusManager::turnAnimalBookTo(100021));
+}
+
+// Every animal the book shows (the circus's and the jigsaw's among them) has
+// its name and its description in the texts ("FlowerPig_info" was missing:
+// the book printed the key).
+TEST_F(CircusServer, EveryAnimalOfTheBookHasItsNameAndDescription) {
+  const std::vector<TKDBBaseDefault*>* rows =
+      TKDatabaseDefault::shared()->rowsOfGroup(TKAnimalDefault::kGroupName);
+  ASSERT_NE(rows, nullptr);
+  int seen = 0;
+  for (TKDBBaseDefault* base : *rows) {
+    auto* row = dynamic_cast<TKAnimalDefault*>(base);
+    if (row == nullptr || row->picPageNum == 0 || row->mate_level <= 0) continue;
+    const std::string& kind = row->breed;
+    if (kind != "pig" && kind != "rabbit" && kind != "alpaca" && kind != "horse") continue;
+    ++seen;
+    SCOPED_TRACE(row->id);
+    EXPECT_FALSE(text(row->name.c_str()).empty()) << row->name;
+    EXPECT_FALSE(text((row->name + "_info").c_str()).empty()) << row->name << "_info";
+  }
+  EXPECT_GT(seen, 20);
 }
 
 }  // namespace
