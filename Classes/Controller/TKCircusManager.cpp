@@ -2,6 +2,8 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Model/TKModelRows.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
 
@@ -40,6 +42,25 @@ void TKCircusManager::setData(CCDictionary* data) {
   if (auto* count = dynamic_cast<CCString*>(circusData->objectForKey("buyNum"))) {
     buyNum = count->intValue();
   }
+}
+
+bool TKCircusManager::turnAnimalBookTo(int animalId) {
+  TKAnimalDefault* row = TKModelRows::animal(animalId);
+  if (row == nullptr) return false;
+  TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+  if (!book->flipToNeedPage(std::to_string(animalId))) return false;
+  // The book lays its tab out as: the kind's statues, then two animals a
+  // page; spread 1 holds the statues and the first two animals, every later
+  // spread four more.
+  book->setCurpage(1, row->breed);
+  book->refreshAnimalData();
+  CCArray* animals = book->getAnimalList();
+  for (unsigned int i = 0; animals != nullptr && i < animals->count(); ++i) {
+    if (animals->objectAtIndex(i) != row) continue;
+    book->setCurpage(static_cast<int>(i + 2) / 4 + 1, row->breed);
+    break;
+  }
+  return true;
 }
 
 }  // namespace TillKeep

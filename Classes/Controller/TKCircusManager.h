@@ -25,6 +25,12 @@ class TKCircusManager : public engine2d::CCObject {
   /// On the own farm at level 8 or more, stores "TK_ISFREE" = 0.
   void start();
 
+  /// For a won animal the player had not collected: lets the animal book
+  /// mark it new and turns the book's next showing to the tab and spread
+  /// where the animal stands in the book. False (the book untouched) for an
+  /// animal collected before or not in the book.
+  static bool turnAnimalBookTo(int animalId);
+
   int getNewPetPending() const { return newPetPending; }
   void setNewPetPending(int pending) { newPetPending = pending; }
   int getBuyNum() const { return buyNum; }

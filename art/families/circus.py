@@ -13,11 +13,16 @@ board (sheet "circus").
   last_icon.png           and over box 5
   reward_monkey.png       the monkey that stops the treasure game
   circusLight.png         a light of the animal box's cycle
+  circusLightOff.png      the same light unlit (the cycle's track)
+  circusFree.png          the tag beside the cycle's free box (the dialog
+                          writes "free" on it)
+  circusArrow.png         the hub's arrow pointing at the animal boxes
+  treasureGlow.png        the golden frame round the treasure box to open next
   <id>.png                the treasure board's pet hints that are no item of
                           the configuration (the others are its item icons)"""
 import palette as P
 from palette import darker, lighter
-from paint import circle, colour, ellipse, fill_stroke, rounded_rect, star
+from paint import circle, colour, ellipse, fill_stroke, poly, rounded_rect, star
 from _animals import animal
 from _skeleton import skeleton_files
 import kit
@@ -175,6 +180,34 @@ def light(ctx, w, h):
     ctx.fill()
 
 
+def light_off(ctx, w, h):
+    circle(ctx, w / 2, h / 2, w / 2 - 2)
+    fill_stroke(ctx, P.CREAMY[2], darker(P.CREAMY[2], 0.3), 1.6)
+
+
+def free_tag(ctx, w, h):
+    rounded_rect(ctx, 3, 3, w - 6, h - 6, h / 2 - 3)
+    fill_stroke(ctx, P.LEAF[0], P.LEAF[2], 2)
+
+
+def arrow(ctx, w, h):
+    # Points down: a shaft and a wide head.
+    poly(ctx, [(w * 0.32, 4), (w * 0.68, 4), (w * 0.68, h * 0.45), (w - 4, h * 0.45),
+               (w / 2, h - 4), (4, h * 0.45), (w * 0.32, h * 0.45)])
+    fill_stroke(ctx, P.GOLD[0], P.GOLD[2], 2.4)
+
+
+def box_glow(ctx, w, h):
+    rounded_rect(ctx, 4, 4, w - 8, h - 8, 14)
+    colour(ctx, P.GOLD[1], 0.6)
+    ctx.set_line_width(7)
+    ctx.stroke()
+    rounded_rect(ctx, 5, 5, w - 10, h - 10, 13)
+    colour(ctx, P.GOLD[2])
+    ctx.set_line_width(3)
+    ctx.stroke()
+
+
 def build(db):
     out = circus_box()
     out += [kit.Image("newCircusSp1.png", 160, 160, hub_box, SHEET),
@@ -185,7 +218,11 @@ def build(db):
             kit.Image("other_icon.png", 96, 20, progress_icon(False), SHEET),
             kit.Image("last_icon.png", 96, 20, progress_icon(True), SHEET),
             kit.Image("reward_monkey.png", 96, 96, monkey, SHEET),
-            kit.Image("circusLight.png", 28, 28, light, SHEET)]
+            kit.Image("circusLight.png", 28, 28, light, SHEET),
+            kit.Image("circusLightOff.png", 28, 28, light_off, SHEET),
+            kit.Image("circusFree.png", 84, 34, free_tag, SHEET),
+            kit.Image("circusArrow.png", 44, 56, arrow, SHEET),
+            kit.Image("treasureGlow.png", 136, 136, box_glow, SHEET)]
     known = {row["id"] for group in ("Item", "Animal", "Building") for row in db.rows(group)}
     for pid, breed in PET_HINTS:
         if str(pid) not in known:

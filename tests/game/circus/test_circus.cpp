@@ -5,6 +5,7 @@
 // boxes (prices, states, the collection).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Circus/TKCircusLayer.h"
 #include "View/Dlg/SpeTree/TKSpeTreePop.h"
 #include "View/Dlg/TKNewBox/TKNewBoxLayer.h"
@@ -319,10 +324,12 @@ class CircusServer : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
 
 TEST_F(CircusServer, TheHubLocksTheTreasureBoxesBelowFifteenAndTheJigsawBelowTen) {
   ASSERT_TRUE(farm(9, 10));
+  TKStaticData::shared()->setInt("playCircusArrow", 0);
   const struct {
     int level;
     bool treasure, jigsaw;
   } cases[] = {{9, true, true}, {10, true, false}, {15, false, false}};
+  bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     player()->level = c.level;
@@ -330,6 +337,12 @@ TEST_F(CircusServer, TheHubLocksTheTreasureBoxesBelowFifteenAndTheJigsawBelowTen
     pump.step(20, 1.0 / 60);
     TKNewCircusLayer* hub = TKNewCircusLayer::shared();
     ASSERT_EQ(gamekit::currentPopup(), hub);
+    // The arrow points at the animal boxes, blinking, on the first opening
+    // only; later openings go without it.
+    ASSERT_NE(hub->getArrowSprite(), nullptr);
+    EXPECT_EQ(hub->getArrowSprite()->isVisible(), first);
+    EXPECT_EQ(hub->getArrowSprite()->numberOfRunningActions() > 0, first);
+    first = false;
     ASSERT_NE(hub->getTableView(), nullptr);
     std::vector<bool> locked;
     for (int i = 0; i < TKNewCircusLayer::kEntries; ++i) {
@@ -501,6 +514,24 @@ TEST_F(CircusServer, ATreasureGameStartsForThreeAndCollectsWhatWasOpened) {
   dialog->onGetOneClick(nullptr, 0);
   EXPECT_TRUE(dialog->getNormalRewardLayer()->isVisible());
   EXPECT_FALSE(dialog->getMonkeySpriteIcon()->isVisible());
+  // The result stands alone: the board's boxes and counts are not under its
+  // cards, and its shade reaches past the dialog's 1024 x 768 (a 1136 x 640
+  // window shows about 1363 x 768 of it).
+  EXPECT_FALSE(dialog->getFiveRewardLayer()->isVisible());
+  EXPECT_FALSE(dialog->getFiveBoxLayer()->isVisible());
+  {
+    CCLayerColor* shade = dialog->getNormalShade();
+    ASSERT_NE(shade, nullptr);
+    CCNode* root = dialog->getDisplyObject();
+    const CCPoint lo = root->convertToNodeSpace(shade->convertToWorldSpace(CCPoint(0, 0)));
+    const CCSize size = shade->getContentSize();
+    const CCPoint hi =
+        root->convertToNodeSpace(shade->convertToWorldSpace(CCPoint(size.width, size.height)));
+    EXPECT_LE(lo.x, -200);
+    EXPECT_LE(lo.y, -200);
+    EXPECT_GE(hi.x, 1024 + 200);
+    EXPECT_GE(hi.y, 768 + 200);
+  }
   pump.step(10, 1.0 / 60);
   screenshot("treasure_result.png", 1024, 768);
   dialog->onCloseBtnClick(nullptr, 0);  // not while the result shows
@@ -742,6 +773,63 @@ TEST_F(CircusServer, TheMonkeysBoxPaidForAgainAndARandomPickPaidByTheServer) {
   static int serial = 2000;
   ASSERT_TRUE(login("dev:circus-player", "circus-device", ++serial));
   EXPECT_EQ(loginData()->valueForKey("coin")->intValue(), box == 1 ? coins + 500 : coins);
+}
+
+// A won animal opens the book on the spread that shows it. The book's own
+// page number of a row (its "picPageNum") counts differently: the flower pig
+// (page 4) opened a spread past the pig tab's last one (empty pages), the
+// second-grade pig (page 3) the spread of other pigs.
+TEST_F(CircusServer, AWonAnimalOpensTheBookAtItsOwnSpread) {
+  ASSERT_TRUE(farm(15, 10, R"({"buyNum":"0"})"));
+  struct Case {
+    int animal;
+    int tab;
+  } cases[] = {{10049, 0}, {10024, 0}, {10036, 0}, {10020, 0}, {10021, 1}, {10047, 3}};
+  TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animal);
+    book->setCurpage(1, "horse");  // a stale showing from before
+    ASSERT_TRUE(TKCircusManager::turnAnimalBookTo(c.animal));
+    TKPopupManager::shared()->showPopup(book->getPopup(), false, nullptr, nullptr, true);
+    pump.step(5, 1.0 / 60);
+    ASSERT_EQ(gamekit::currentPopup(), book);
+    EXPECT_EQ(book->getCurrentTab(), c.tab);
+    EXPECT_LE(book->getCurrentSpread(), book->getSpreadCount());
+    std::vector<int> shown;
+    for (TKAnimalBookCell2* page : {book->getLeftPage(), book->getRightPage()}) {
+      ASSERT_NE(page, nullptr);
+      if (page->getDisplyObject() != nullptr && !page->getDisplyObject()->isVisible()) continue;
+      for (TKAnimalDefault* a : {page->getAnimal1(), page->getAnimal2()}) {
+        if (a != nullptr) shown.push_back(a->id);
+      }
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.animal), shown.end());
+    EXPECT_EQ(book->getNewAnimalid(), std::to_string(c.animal));
+    gamekit::resetPopupManager();
+  }
+  // Not an animal of the book: nothing turns.
+  EXPECT_FALSE(TKCircusManager::turnAnimalBookTo(100021));
+}
+
+// Every animal the book shows (the circus's and the jigsaw's among them) has
+// its name and its description in the texts ("FlowerPig_info" was missing:
+// the book printed the key).
+TEST_F(CircusServer, EveryAnimalOfTheBookHasItsNameAndDescription) {
+  const std::vector<TKDBBaseDefault*>* rows =
+      TKDatabaseDefault::shared()->rowsOfGroup(TKAnimalDefault::kGroupName);
+  ASSERT_NE(rows, nullptr);
+  int seen = 0;
+  for (TKDBBaseDefault* base : *rows) {
+    auto* row = dynamic_cast<TKAnimalDefault*>(base);
+    if (row == nullptr || row->picPageNum == 0 || row->mate_level <= 0) continue;
+    const std::string& kind = row->breed;
+    if (kind != "pig" && kind != "rabbit" && kind != "alpaca" && kind != "horse") continue;
+    ++seen;
+    SCOPED_TRACE(row->id);
+    EXPECT_FALSE(text(row->name.c_str()).empty()) << row->name;
+    EXPECT_FALSE(text((row->name + "_info").c_str()).empty()) << row->name << "_info";
+  }
+  EXPECT_GT(seen, 20);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Net/TKNetController.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Jigsaw/TKJigsawDlg.h"
 #include "View/Dlg/Jigsaw/TKJigsawWarn.h"
@@ -580,9 +581,11 @@ TEST_F(JigsawServer, BuyAllThenTheAnimalThenAReplay) {
   warn->onOkClick();
   EXPECT_EQ(player()->points, 500 - need);
   EXPECT_EQ(jigsaw()->getUnlockCnt(), 36);
+  // The request reaches the server in its own time: its body is read once
+  // the answer is in.
+  ASSERT_TRUE(settled());
   const std::string body = lastBodyWith("buyAllPieceByMoney");
   EXPECT_NE(body.find("\"ids\":\"2,3,4"), std::string::npos) << body;
-  ASSERT_TRUE(settled());
   EXPECT_EQ(player()->points, 500 - need) << "the server's price is the board's";
   ASSERT_EQ(gamekit::currentPopup(), board);
   EXPECT_TRUE(board->getReceivebtn()->isVisible());
@@ -608,7 +611,22 @@ TEST_F(JigsawServer, BuyAllThenTheAnimalThenAReplay) {
   EXPECT_EQ(jigsaw()->getAward(), 1);
   EXPECT_EQ(house_->getHouseModel()->getAnimalCount(), animals + 1) << "the server kept it";
   pump.step(120, 1.0 / 60);  // the animal book after 1.5 s
-  EXPECT_EQ(gamekit::currentPopup(), TKAnimalBookLayer::shared());
+  TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+  EXPECT_EQ(gamekit::currentPopup(), book);
+  // Open at the new animal: the pig tab, on the spread that shows it.
+  EXPECT_EQ(book->getCurrentTab(), 0);
+  EXPECT_LE(book->getCurrentSpread(), book->getSpreadCount());
+  {
+    bool shown = false;
+    for (TKAnimalBookCell2* page : {book->getLeftPage(), book->getRightPage()}) {
+      ASSERT_NE(page, nullptr);
+      if (page->getDisplyObject() != nullptr && !page->getDisplyObject()->isVisible()) continue;
+      for (TKAnimalDefault* a : {page->getAnimal1(), page->getAnimal2()}) {
+        shown = shown || (a != nullptr && a->id == 10049);
+      }
+    }
+    EXPECT_TRUE(shown) << "spread " << book->getCurrentSpread();
+  }
   gamekit::resetPopupManager();
 
   open();

@@ -37,6 +37,7 @@ const int kCosts[TKCircusLayer::kBoxTypes] = {12, 15, 18, 20};
 const int kGuideFreeBelow = 7;
 const int kFreeAt = 5;
 const int kCycle = 6;
+const int kFreeTagLabel = 1;
 
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 
@@ -159,6 +160,15 @@ void TKCircusLayer::initialize() {
   GameUIFactory::initialize();
   lightMap.clear();
   for (int i = 0; i < kLights; ++i) lightMap[i] = lights[i];
+  // The tag beside the cycle's sixth box says what it is.
+  if (freeSpr != nullptr && freeSpr->getChildByTag(kFreeTagLabel) == nullptr) {
+    CCLabelTTF* free = CCLabelTTF::create(raw("forFree").c_str(), "SecOrigBB.ttf", 20);
+    const CCSize tag = freeSpr->getContentSize();
+    free->setPosition(CCPoint(tag.width / 2, tag.height / 2));
+    const float room = tag.width - 12;
+    if (free->getContentSize().width > room) free->setScale(room / free->getContentSize().width);
+    freeSpr->addChild(free, 1, kFreeTagLabel);
+  }
   if (buyBtn != nullptr) {
     buyBtn->addTargetWithActionForControlEvents(
         this, cccontrol_selector(TKCircusLayer::onBuyDownBtn), CCControlEventTouchDown);
@@ -407,7 +417,7 @@ void TKCircusLayer::destroyAni() {
   answeredBuyNum = -1;
   if (newAnimalItemId != 0) {
     TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
-    if (book->flipToNeedPage(std::to_string(newAnimalItemId))) {
+    if (TKCircusManager::turnAnimalBookTo(newAnimalItemId)) {
       if (TKGameSession* s = TKGameObjectManager::shared()->getSession()) {
         s->updatePicture(newAnimalItemId);
       }

@@ -24,6 +24,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
+#include "Controller/TKCircusManager.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Jigsaw/TKJigsawWarn.h"
 #include "View/Dlg/Jigsaw/mod/TKCanPlayData.h"
@@ -905,8 +906,7 @@ void TKJigsawDlg::onReceiveClick(CCObject*, unsigned int) {
   }
   close();
   if (TKDatabaseDefault::shared()->objectForKey(id) == nullptr) return;
-  TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
-  if (book->flipToNeedPage(std::to_string(id))) {
+  if (TKCircusManager::turnAnimalBookTo(id)) {
     if (s != nullptr) s->updatePicture(id);
     if (s != nullptr && s->useGuide1 == 0) {
       CCDirector::sharedDirector()->getScheduler()->scheduleSelector(

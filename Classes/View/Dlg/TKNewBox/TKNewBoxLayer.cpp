@@ -13,6 +13,7 @@
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
+#include "Controller/TKCircusManager.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
@@ -31,6 +32,7 @@ const int TKNewBoxLayer::kPetIds[TKNewBoxLayer::kPets] = {10100, 10037, 10101, 1
 namespace {
 
 const char* const kMonkeyIcon = "reward_monkey.png";
+constexpr float kDesignWidth = 1024, kDesignHeight = 768;
 
 TKTreasureController* game() { return TKTreasureController::share(); }
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
@@ -117,6 +119,13 @@ void TKNewBoxLayer::initialize() {
     m_hintSprite->setPosition((at + CCPoint(0, 5)));
     m_FiveRewardLayer->addChild(m_hintSprite);
   }
+  // The panels' shades reach far past the dialog's own 1024 x 768, so a
+  // wider (or taller) window is shaded to its edges too.
+  for (CCLayerColor* shade : {m_animationColor, m_monkeyColor, m_nomaColor}) {
+    if (shade == nullptr || shade->getContentSize().width >= 3 * kDesignWidth) continue;
+    shade->setPosition(shade->getPosition() - CCPoint(kDesignWidth, kDesignHeight));
+    shade->setContentSize(CCSize(3 * kDesignWidth, 3 * kDesignHeight));
+  }
   setTouchPriority(0);
 }
 
@@ -152,7 +161,10 @@ void TKNewBoxLayer::showPanels(bool openOne, bool nextStage, bool animation, boo
   shown(m_animationLayer, animation);
   shown(m_monkeyRewardLayer, monkey);
   shown(m_nomalRewardLayer, normal);
-  shown(m_FiveRewardLayer, true);
+  // The result lays its own cards where the board's boxes stand: the board
+  // steps aside (its counts showed through the shade).
+  shown(m_FiveRewardLayer, !normal);
+  shown(m_FIveBoxLayer, !normal);
 }
 
 void TKNewBoxLayer::fadeIn(CCLayerColor* colour) {
@@ -464,7 +476,7 @@ void TKNewBoxLayer::handOut(const std::string& entry, int box, Collected& shown)
       }
     }
     TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
-    if (book->flipToNeedPage(itemId)) {
+    if (TKCircusManager::turnAnimalBookTo(id)) {
       if (session != nullptr) session->updatePicture(id);
       TKPopupManager::shared()->showPopup(book->getPopup(), false, nullptr, nullptr, true);
     }

@@ -40,6 +40,7 @@ class TKNewBoxLayerBase : public TKPopup {
   engine2d::CCLayer* getAnimationLayer() const { return m_animationLayer; }
   engine2d::CCLayer* getMonkeyRewardLayer() const { return m_monkeyRewardLayer; }
   engine2d::CCLayer* getNormalRewardLayer() const { return m_nomalRewardLayer; }
+  engine2d::CCLayerColor* getNormalShade() const { return m_nomaColor; }
   TKConfirmButton* getMonkeyCashButton() const { return m_monkeyCashBtn; }
   engine2d::CCSprite* getMonkeySpriteIcon() const { return m_monkeySpriteIcon; }
   engine2d::CCSprite* getRewardSprite() const { return m_rewardSprite; }

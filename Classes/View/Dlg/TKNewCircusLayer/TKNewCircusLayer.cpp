@@ -59,7 +59,14 @@ void TKNewCircusLayer::purgePopup() {
 void TKNewCircusLayer::onActive() {
   initItemData();
   initTableView();
-  if (TKStaticData::shared()->getInt(kArrowKey, 0) == 0) playArrowAni();
+  if (TKStaticData::shared()->getInt(kArrowKey, 0) == 0) {
+    if (m_arrowSp != nullptr) m_arrowSp->setVisible(true);
+    playArrowAni();
+  } else if (m_arrowSp != nullptr) {
+    // The arrow has shown the way once: later openings go without it.
+    m_arrowSp->stopAllActions();
+    m_arrowSp->setVisible(false);
+  }
 }
 
 void TKNewCircusLayer::initItemData() {
