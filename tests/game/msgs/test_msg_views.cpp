@@ -137,7 +137,7 @@ TEST_F(MsgViews, CellLooksByRecordAndFarm) {
   }
 }
 
-TEST_F(MsgViews, DeleteMarkShowsWhereTheBoardIsTheViewersOrTheMessageIs) {
+TEST_F(MsgViews, DeleteMarkShowsOnlyOnTheViewersOwnBoard) {
   TillKeep::TKPlayer* fern = TillKeep::TKPlayer::create();
   fern->gameuid = friendId;
   setBoard({{{"m", "by Al"}, {"u", "Al"}, {"g", "41"}, {"id", "1"}},
@@ -145,7 +145,8 @@ TEST_F(MsgViews, DeleteMarkShowsWhereTheBoardIsTheViewersOrTheMessageIs) {
   EXPECT_TRUE(drawn(0)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
   gamekit::ScopedNeighbor visit(fern);
   EXPECT_FALSE(drawn(0)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
-  EXPECT_TRUE(drawn(1)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
+  // The viewer's own message on the friend's board: the server keeps it there.
+  EXPECT_FALSE(drawn(1)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
 }
 
 TEST_F(MsgViews, CellReplyAndVisitButtons) {
