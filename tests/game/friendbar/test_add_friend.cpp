@@ -112,9 +112,12 @@ TEST_F(AddFriend, TheRowsAboveTheRecommendationsKeepClearOfTheList) {
         << name << " (" << box.getMinY() << ".." << box.getMaxY() << ") over the list ("
         << listBox.getMinY() << ".." << listBox.getMaxY() << ")";
   }
-  // The invite buttons are clear of the row above them, too.
-  EXPECT_FALSE(dialog()->member("facebookBtn")->boundingBox().intersectsRect(
-      dialog()->member("editBoxLayer")->boundingBox()));
+  // The id box is clear of the rows above and below it.
+  for (const char* name : {"facebookBtn", "googleBtn", "copyIdBtn"}) {
+    EXPECT_FALSE(dialog()->member(name)->boundingBox().intersectsRect(
+        dialog()->member("editBoxLayer")->boundingBox()))
+        << name;
+  }
 }
 
 TEST_F(AddFriend, AddingByIdBefriendsOnTheServerAndRefusesBadIds) {
