@@ -370,6 +370,38 @@ TEST_F(ProfileServer, PickingALanguageReloadsTheDialogsInIt) {
   EXPECT_EQ(TKStaticData::shared()->getLanguage(), "th");
 }
 
+TEST_F(ProfileServer, TabTitlesInALongerLanguageStayInsideTheirTabs) {
+  TKStaticData::shared()->setLanguage("en");
+  TKSettingLayer* settings = open(2);
+  auto titleWidth = [&](int tab) {
+    auto* label = dynamic_cast<engine2d::CCLabelTTF*>(
+        settings->getTabButton(tab)->getTitleLabelForState(engine2d::extension::CCControlStateNormal));
+    return label != nullptr ? label->getContentSize().width : 1e9f;
+  };
+  const float englishSize = settings->getTabButton(2)->getTitleTTFSizeForState(
+      engine2d::extension::CCControlStateNormal);
+  settings->onChangeLan(nullptr, 0);
+  TKLanguageCell* cell = TKLanguageCell::create();
+  cell->update(1);  // "de" is the first of the second row
+  ASSERT_EQ(cell->getButton(0)->getTag(), 3);
+  cell->onLanguageIconClick(cell->getButton(0), 0);
+  ASSERT_EQ(TillKeep::TKLocalization::sharedLocalization()->getLanguge(), "de");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == settings; }));
+  settle();
+  for (int tab = 1; tab <= 3; ++tab) {
+    EXPECT_LE(titleWidth(tab), settings->getTabButton(tab)->getPreferredSize().width) << tab;
+  }
+  // Back in English: the layout's size again.
+  settings->onChangeLan(nullptr, 0);
+  cell->update(0);
+  cell->onLanguageIconClick(cell->getButton(0), 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == settings; }));
+  settle();
+  EXPECT_EQ(settings->getTabButton(2)->getTitleTTFSizeForState(
+                engine2d::extension::CCControlStateNormal),
+            englishSize);
+}
+
 // -- head photos ------------------------------------------------------------------------
 
 TEST_F(ProfileServer, APhotoPickedFromAFileIsUploadedIntoItsSlotAndMadeThePortrait) {
