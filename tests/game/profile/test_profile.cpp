@@ -370,6 +370,28 @@ TEST_F(ProfileServer, PickingALanguageReloadsTheDialogsInIt) {
   EXPECT_EQ(TKStaticData::shared()->getLanguage(), "th");
 }
 
+TEST_F(ProfileServer, NoButtonOfTheBoardLiesOverItsList) {
+  TKSettingLayer* settings = open(3);
+  CCNode* board = settings->getLeaveMsgLayer();
+  ASSERT_NE(board, nullptr);
+  CCNode* list = nullptr;
+  std::vector<CCNode*> buttons;
+  for (unsigned int i = 0; i < board->getChildrenCount(); ++i) {
+    auto* child = static_cast<CCNode*>(board->getChildren()->objectAtIndex(i));
+    if (dynamic_cast<engine2d::extension::CCControlButton*>(child) != nullptr) {
+      buttons.push_back(child);
+    } else if (child->getContentSize().width == 600 && child->getContentSize().height == 370) {
+      list = child;
+    }
+  }
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(buttons.size(), 2u);  // refresh and write
+  for (CCNode* button : buttons) {
+    EXPECT_FALSE(button->boundingBox().intersectsRect(list->boundingBox()))
+        << "a button at " << button->getPositionX() << "," << button->getPositionY();
+  }
+}
+
 TEST_F(ProfileServer, TabTitlesInALongerLanguageStayInsideTheirTabs) {
   TKStaticData::shared()->setLanguage("en");
   TKSettingLayer* settings = open(2);
