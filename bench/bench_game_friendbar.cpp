@@ -149,13 +149,16 @@ void BM_PlainLabelBar(benchmark::State& state) {
   TKFriendLayer2* bar = openBar();
   if (bar == nullptr) return state.SkipWithError("the friend bar did not open");
   // The same view size as the bar's list, shown in place of it.
+  bar->showTabelView(0);
+  if (bar->getFriendTable() == nullptr) return state.SkipWithError("the bar has no list");
+  const CCSize view = bar->getFriendTable()->getTableView()->getViewSize();
   TillKeep::TKPopupManager::shared()->closePopup();
   bar->setIsFriendShow(false);
   CCDirector* director = CCDirector::sharedDirector();
   PlainBar source;
-  source.height = static_cast<float>(bar->getListHeight());
+  source.height = view.height;
   CCTableView* table = new CCTableView();
-  table->initWithViewSize(CCSize(static_cast<float>(bar->getListWidth()), source.height), nullptr);
+  table->initWithViewSize(view, nullptr);
   table->setDataSource(&source);
   table->setDirection(kCCScrollViewDirectionHorizontal);
   director->getRunningScene()->addChild(table);
@@ -166,7 +169,13 @@ void BM_PlainLabelBar(benchmark::State& state) {
     auto* data = static_cast<CCDictionary*>(reply->objectForKey("data"));
     CCArray* list = CCArray::create();
     for (const char* key : {"lifefriendlist", "gamefriendlist"}) {
-      if (auto* part = dynamic_cast<CCArray*>(data->objectForKey(key))) list->addObjectsFromArray(part);
+      CCObject* part = data->objectForKey(key);
+      if (auto* array = dynamic_cast<CCArray*>(part)) {
+        list->addObjectsFromArray(array);
+      } else if (auto* dict = dynamic_cast<CCDictionary*>(part)) {
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(dict, element) { list->addObject(element->getObject()); }
+      }
     }
     source.rows = list;
     table->reloadData();
@@ -175,6 +184,8 @@ void BM_PlainLabelBar(benchmark::State& state) {
     CCPoolManager::sharedPoolManager()->pop();
   }
   state.counters["cells"] = cells;
+  state.counters["viewW"] = view.width;
+  state.counters["viewH"] = view.height;
   source.rows = CCArray::create();
   table->reloadData();
   table->removeFromParent();
