@@ -55,6 +55,32 @@ class FriendshipTest(PlayerCase):
         self.assertNotIn(other["gameuid"], self.friend_ids())
         self.assertNotIn(self.me["gameuid"], self.friend_ids(other))
 
+    def test_seed_neighbours_experience_lies_inside_their_level(self):
+        # The friend bar shows the level the experience reaches, the charm
+        # ranking the stored level: both must agree.
+        from farmsrv import rules as rules_mod
+        from farmsrv.commands.hud import level_exp_range
+        rules = rules_mod.load()
+        for seed in (os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+                     for name in ("seed_farm.json", "latefarm_seed.json")):
+            with open(seed, encoding="utf-8") as f:
+                neighbours = json.load(f).get("neighbours", [])
+            for n in neighbours:
+                with self.subTest(seed=os.path.basename(seed), uid=n["uid"]):
+                    first, end = level_exp_range(int(n["level"]), rules)
+                    self.assertGreaterEqual(int(n.get("exp", "0")), first)
+                    if end is not None:
+                        self.assertLess(int(n.get("exp", "0")), end)
+
+    def test_a_friend_made_at_a_level_has_that_level_s_experience(self):
+        from farmsrv.commands.hud import level_exp_range
+        status, reply = self.control_friend({"gameuid": self.gameuid, "uid": "lv-friend",
+                                             "level": 20})
+        self.assertEqual(status, 200, reply)
+        friend = self.server.store.player_by_gameuid(int(reply["gameuid"]))
+        first, end = level_exp_range(20, self.server.rules)
+        self.assertTrue(first <= int(friend["login"].get("exp", "0")) < end)
+
     def test_the_control_request_makes_the_friend_once_and_checks_its_input(self):
         status, reply = self.control_friend({"gameuid": self.gameuid, "displayname": "Bea",
                                              "level": 12})

@@ -397,6 +397,25 @@ class PlayerControlTest(FarmCase):
         self.assertEqual(status, 200)
         self.assertEqual((self.login_value("level"), self.login_value("coin")), (24, 9000))
 
+    def test_a_level_set_alone_keeps_the_experience_inside_it(self):
+        from farmsrv import rules as rules_mod
+        from farmsrv.commands.hud import level_exp_range
+        rules = rules_mod.load()
+        gameuid = int(self.me["gameuid"])
+        lv20, lv21 = level_exp_range(20, rules), level_exp_range(21, rules)
+        self.assertLess(lv20[0], lv20[1])
+        self.assertEqual(lv20[1], lv21[0])
+        # (login sent, experience stored afterwards)
+        cases = [({"level": "20"}, lv20[0]),                      # from a low experience up
+                 ({"level": "20", "exp": "7"}, 7),                 # an explicit experience stands
+                 ({"exp": str(lv20[0] + 5)}, lv20[0] + 5),
+                 ({"level": "20"}, lv20[0] + 5),                   # already inside: kept
+                 ({"level": "2"}, 6)]                              # down: the level's first
+        for login, exp in cases:
+            with self.subTest(login=login):
+                self.assertEqual(self.control({"gameuid": gameuid, "login": login})[0], 200)
+                self.assertEqual(self.login_value("exp"), exp)
+
     def test_sets_package_counts_of_configured_items(self):
         gameuid = int(self.me["gameuid"])
         for package in ({"abc": "2"}, {str(WHEAT): "-1"}, {"999999999": "1"}, [WHEAT]):

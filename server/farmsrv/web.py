@@ -513,7 +513,8 @@ class FarmHandler(BaseHTTPRequestHandler):
     def _player(self, command):
         """POST {"gameuid", "login": {field: value}}: sets a player's level,
         experience, coins, cash or thank-you letters (a developer's shortcut to the features of
-        higher levels). GET names the fields."""
+        higher levels). A level set without experience moves the experience
+        to the level's first when it lies outside the level. GET names the fields."""
         if command is None:
             return {"fields": list(self.PLAYER_FIELDS)}
         extras = "saleItems" in command or "package" in command
@@ -539,6 +540,9 @@ class FarmHandler(BaseHTTPRequestHandler):
             if player is None:
                 raise ValueError("no such player")
             player["login"].update({k: str(v) for k, v in values.items()})
+            if "level" in values and "exp" not in values:
+                from .commands.hud import fit_exp_to_level
+                fit_exp_to_level(player["login"], self.server.rules)
             if sales is not None:
                 player["loadgame"]["saleItems"] = {str(k): str(v) for k, v in sales.items()}
             if package is not None:
@@ -638,6 +642,8 @@ class FarmHandler(BaseHTTPRequestHandler):
                 friend["login"]["displayname"] = name
             if level is not None:
                 friend["login"]["level"] = str(int(level))
+                from .commands.hud import fit_exp_to_level
+                fit_exp_to_level(friend["login"], self.server.rules)
             store.save_player(friend)
             store.befriend(player["gameuid"], friend["gameuid"], now)
         return {"gameuid": str(friend["gameuid"]), "uid": uid,

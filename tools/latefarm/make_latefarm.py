@@ -302,9 +302,14 @@ def make(rules):
     # A hundred neighbours on small farms: the friend bar's hundred friends.
     neighbours = []
     for i in range(FRIENDS):
+        # Experience inside the level, so that the level the friend bar works
+        # out of it is the stored one the charm ranking shows.
+        level = 5 + (i * 7) % 40
+        first = rules.level_row(level - 1).int("levelupexpC")
+        span = rules.level_row(level).int("levelupexpC") - first
         neighbours.append({"uid": "neighbour:late%03d" % i,
                            "displayname": "Neighbour %03d" % i,
-                           "level": str(5 + (i * 7) % 40), "exp": str(100 + i * 37),
+                           "level": str(level), "exp": str(first + (i * 37) % span),
                            "objects": [[290004, 10 + i % 8, 10], [230012, 14, 14]]})
     small = json.loads(json.dumps(seed["loadgame"]))
     return {

@@ -54,6 +54,34 @@ def _reaches_next_level(level, exp, rules):
     return exp >= row.int("levelupexpC")
 
 
+def level_exp_range(level, rules):
+    """(first, end) experience of a level: a player of that level has at
+    least `first` and less than `end` (end is None at the top level)."""
+    first = 0
+    if level >= 3:
+        row = rules.level_row(level - 1)
+        first = row.int("levelupexpC") if row is not None else 0
+    elif level == 2:
+        first = FIRST_LEVEL_EXP
+    if level >= top_level(rules):
+        return first, None
+    if level <= 1:
+        return first, FIRST_LEVEL_EXP
+    row = rules.level_row(level)
+    return first, (row.int("levelupexpC") if row is not None else None)
+
+
+def fit_exp_to_level(login, rules):
+    """Keeps a login's experience inside its level's range (a level set by a
+    developer's control request): out of range it becomes the level's first
+    experience."""
+    level = _int(login.get("level"), 1)
+    exp = _int(login.get("exp"))
+    first, end = level_exp_range(level, rules)
+    if exp < first or (end is not None and exp >= end):
+        login["exp"] = str(first)
+
+
 def _add_package_item(loadgame, item_id, count):
     package = loadgame.setdefault("package", {})
     if not isinstance(package, dict):

@@ -97,6 +97,29 @@ class AddFriend : public FriendBarTest {
   }
 };
 
+TEST_F(AddFriend, TheRowsAboveTheRecommendationsKeepClearOfTheList) {
+  ASSERT_TRUE(loginAndLoad("dev:add-rows", "add-rows-device"));
+  open();
+  engine2d::CCNode* list = dialog()->member("recommendLayer");
+  ASSERT_NE(list, nullptr);
+  const engine2d::CCRect listBox = list->boundingBox();
+  for (const char* name : {"facebookBtn", "googleBtn", "gamecenterBtn", "inviteMethodTip",
+                           "addfriendIdBtn", "editBoxLayer", "copyIdBtn", "addRecommendAllBtn"}) {
+    engine2d::CCNode* node = dialog()->member(name);
+    ASSERT_NE(node, nullptr) << name;
+    const engine2d::CCRect box = node->boundingBox();
+    EXPECT_FALSE(box.intersectsRect(listBox))
+        << name << " (" << box.getMinY() << ".." << box.getMaxY() << ") over the list ("
+        << listBox.getMinY() << ".." << listBox.getMaxY() << ")";
+  }
+  // The id box is clear of the rows above and below it.
+  for (const char* name : {"facebookBtn", "googleBtn", "copyIdBtn"}) {
+    EXPECT_FALSE(dialog()->member(name)->boundingBox().intersectsRect(
+        dialog()->member("editBoxLayer")->boundingBox()))
+        << name;
+  }
+}
+
 TEST_F(AddFriend, AddingByIdBefriendsOnTheServerAndRefusesBadIds) {
   // Another player of the server, not a friend yet.
   ASSERT_TRUE(login("dev:add-other", "add-other-device"));

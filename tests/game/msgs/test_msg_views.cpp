@@ -137,7 +137,7 @@ TEST_F(MsgViews, CellLooksByRecordAndFarm) {
   }
 }
 
-TEST_F(MsgViews, DeleteMarkShowsWhereTheBoardIsTheViewersOrTheMessageIs) {
+TEST_F(MsgViews, DeleteMarkShowsOnlyOnTheViewersOwnBoard) {
   TillKeep::TKPlayer* fern = TillKeep::TKPlayer::create();
   fern->gameuid = friendId;
   setBoard({{{"m", "by Al"}, {"u", "Al"}, {"g", "41"}, {"id", "1"}},
@@ -145,7 +145,8 @@ TEST_F(MsgViews, DeleteMarkShowsWhereTheBoardIsTheViewersOrTheMessageIs) {
   EXPECT_TRUE(drawn(0)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
   gamekit::ScopedNeighbor visit(fern);
   EXPECT_FALSE(drawn(0)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
-  EXPECT_TRUE(drawn(1)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
+  // The viewer's own message on the friend's board: the server keeps it there.
+  EXPECT_FALSE(drawn(1)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
 }
 
 TEST_F(MsgViews, CellReplyAndVisitButtons) {
@@ -388,6 +389,27 @@ TEST_F(MsgTab, OwnBoardStopsThePollListsAndRefreshStamps) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return node("m_msgItemLayer")->isVisible(); }));
   EXPECT_GE(TillKeep::TKStaticData::shared()->getNewMsgStartTime(),
             TillKeep::CommUtil::getCurrentTime() - 2);
+}
+
+TEST_F(MsgTab, TheCellButtonsStayInsideTheCellAndClearOfTheTime) {
+  setBoard({{{"m", "by Al"}, {"u", "Al"}, {"g", "41"}, {"id", "1"},
+             {"t", "1797243300"}}});
+  TKMsgCell* cell = drawn(0);
+  CCNode* layer = cell->getNormalMsgLayer();
+  const float width = layer->getContentSize().width;
+  CCNode* time = layer->getChildByTag(4);
+  ASSERT_NE(time, nullptr);
+  int buttons = 0;
+  for (unsigned int i = 0; i < layer->getChildrenCount(); ++i) {
+    auto* button = dynamic_cast<engine2d::extension::CCControlButton*>(
+        layer->getChildren()->objectAtIndex(i));
+    if (button == nullptr || button->getPositionX() < width / 2) continue;  // not the head
+    ++buttons;
+    const engine2d::CCRect box = button->boundingBox();
+    EXPECT_LE(box.getMaxX(), width) << "a button at " << button->getPositionX() << " is cut";
+    EXPECT_FALSE(box.intersectsRect(time->boundingBox())) << "over the time";
+  }
+  EXPECT_EQ(buttons, 2);  // delete and reply
 }
 
 TEST_F(MsgTab, FriendsEmptyBoardKeepsThePollAndHidesRefreshAndBadge) {

@@ -370,6 +370,60 @@ TEST_F(ProfileServer, PickingALanguageReloadsTheDialogsInIt) {
   EXPECT_EQ(TKStaticData::shared()->getLanguage(), "th");
 }
 
+TEST_F(ProfileServer, NoButtonOfTheBoardLiesOverItsList) {
+  TKSettingLayer* settings = open(3);
+  CCNode* board = settings->getLeaveMsgLayer();
+  ASSERT_NE(board, nullptr);
+  CCNode* list = nullptr;
+  std::vector<CCNode*> buttons;
+  for (unsigned int i = 0; i < board->getChildrenCount(); ++i) {
+    auto* child = static_cast<CCNode*>(board->getChildren()->objectAtIndex(i));
+    if (dynamic_cast<engine2d::extension::CCControlButton*>(child) != nullptr) {
+      buttons.push_back(child);
+    } else if (child->getContentSize().width == 600 && child->getContentSize().height == 370) {
+      list = child;
+    }
+  }
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(buttons.size(), 2u);  // refresh and write
+  for (CCNode* button : buttons) {
+    EXPECT_FALSE(button->boundingBox().intersectsRect(list->boundingBox()))
+        << "a button at " << button->getPositionX() << "," << button->getPositionY();
+  }
+}
+
+TEST_F(ProfileServer, TabTitlesInALongerLanguageStayInsideTheirTabs) {
+  TKStaticData::shared()->setLanguage("en");
+  TKSettingLayer* settings = open(2);
+  auto titleWidth = [&](int tab) {
+    auto* label = dynamic_cast<engine2d::CCLabelTTF*>(
+        settings->getTabButton(tab)->getTitleLabelForState(engine2d::extension::CCControlStateNormal));
+    return label != nullptr ? label->getContentSize().width : 1e9f;
+  };
+  const float englishSize = settings->getTabButton(2)->getTitleTTFSizeForState(
+      engine2d::extension::CCControlStateNormal);
+  settings->onChangeLan(nullptr, 0);
+  TKLanguageCell* cell = TKLanguageCell::create();
+  cell->update(1);  // "de" is the first of the second row
+  ASSERT_EQ(cell->getButton(0)->getTag(), 3);
+  cell->onLanguageIconClick(cell->getButton(0), 0);
+  ASSERT_EQ(TillKeep::TKLocalization::sharedLocalization()->getLanguge(), "de");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == settings; }));
+  settle();
+  for (int tab = 1; tab <= 3; ++tab) {
+    EXPECT_LE(titleWidth(tab), settings->getTabButton(tab)->getPreferredSize().width) << tab;
+  }
+  // Back in English: the layout's size again.
+  settings->onChangeLan(nullptr, 0);
+  cell->update(0);
+  cell->onLanguageIconClick(cell->getButton(0), 0);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == settings; }));
+  settle();
+  EXPECT_EQ(settings->getTabButton(2)->getTitleTTFSizeForState(
+                engine2d::extension::CCControlStateNormal),
+            englishSize);
+}
+
 // -- head photos ------------------------------------------------------------------------
 
 TEST_F(ProfileServer, APhotoPickedFromAFileIsUploadedIntoItsSlotAndMadeThePortrait) {

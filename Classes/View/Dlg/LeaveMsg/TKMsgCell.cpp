@@ -146,9 +146,9 @@ void TKMsgCell::showNormalInfo() {
   showHead(m_normalMsgLayer);
   putLabel(m_normalMsgLayer, 3, m_userName);
   putLabel(m_normalMsgLayer, 4, CommUtil::getTime(m_time));
-  if (CCNode* mark = m_normalMsgLayer->getChildByTag(5)) {
-    mark->setVisible(!onFriendFarm() || m_gameUid == ownGameUid());
-  }
+  // Only a board's owner deletes from it (the server refuses anyone else,
+  // the author of a message on a friend's board included).
+  if (CCNode* mark = m_normalMsgLayer->getChildByTag(5)) mark->setVisible(!onFriendFarm());
   dealwithSendGiftMsg(dynamic_cast<CCLabelTTF*>(m_normalMsgLayer->getChildByTag(6)), m_msg);
 }
 

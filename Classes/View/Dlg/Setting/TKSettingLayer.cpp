@@ -64,6 +64,23 @@ void setTitle(CCControlButton* button, const std::string& title) {
   if (button != nullptr) button->setTitleForState(CCString::create(title), CCControlStateNormal);
 }
 
+// The tabs' title size in the layout.
+const float kTabTitleSize = 22.0f;
+
+// A tab's title in the layout's font size, made smaller (a point at a time)
+// while it is wider than the tab: a long translation stays inside its tab.
+void setTabTitle(CCControlButton* button, const std::string& title) {
+  if (button == nullptr) return;
+  button->setTitleTTFSizeForState(kTabTitleSize, CCControlStateNormal);
+  setTitle(button, title);
+  const float room = button->getPreferredSize().width * 0.92f;
+  for (float size = kTabTitleSize - 1; size >= 10; size -= 1) {
+    auto* label = dynamic_cast<CCLabelTTF*>(button->getTitleLabelForState(CCControlStateNormal));
+    if (label == nullptr || label->getContentSize().width <= room) break;
+    button->setTitleTTFSizeForState(size, CCControlStateNormal);
+  }
+}
+
 void setTabBackground(CCControlButton* button, bool selected) {
   if (button == nullptr) return;
   CCScale9Sprite* bg = TKTextureController::shared()->createScale9Sprite(
@@ -322,7 +339,7 @@ void TKSettingLayer::showComInfo() {
   for (int i = 0; i < 3; ++i) {
     if (tabs[i] == nullptr) continue;
     tabs[i]->setTouchPriority(-1);
-    setTitle(tabs[i], text(titles[i]));
+    setTabTitle(tabs[i], text(titles[i]));
   }
   setTitle(m_sendGiftBtn, text("con_gift0"));
 }
