@@ -296,5 +296,48 @@ class RoundTrip(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, proc.stderr.decode())
 
 
+class CountBubbles(unittest.TestCase):
+    """The count bubble ("numBg.png") is drawn light: a number on it in white
+    cannot be read (the shop button showed an empty bubble)."""
+
+    @staticmethod
+    def _props(node):
+        return {p["name"]: p["value"] for p in node.get("properties", [])}
+
+    def _labels_on_bubbles(self, node, found):
+        if isinstance(node, dict):
+            children = node.get("children", [])
+            for i, child in enumerate(children):
+                frame = self._props(child).get("displayFrame")
+                if isinstance(frame, list) and frame[-1] == "numBg.png":
+                    # The number is drawn right after its bubble, or inside it.
+                    for other in children[i + 1:i + 2] + child.get("children", []):
+                        if other.get("class", "").startswith("CCLabel"):
+                            found.append(other)
+            for value in node.values():
+                self._labels_on_bubbles(value, found)
+        elif isinstance(node, list):
+            for value in node:
+                self._labels_on_bubbles(value, found)
+
+    def test_numbers_on_a_count_bubble_are_dark(self):
+        checked = 0
+        for folder, _, files in os.walk(os.path.join(HERE, "layouts")):
+            for name in sorted(files):
+                if not name.endswith(".json"):
+                    continue
+                with open(os.path.join(folder, name)) as f:
+                    layout = json.load(f)
+                labels = []
+                self._labels_on_bubbles(layout, labels)
+                for label in labels:
+                    checked += 1
+                    color = self._props(label).get("color", [255, 255, 255])
+                    self.assertLess(sum(color[:3]), 3 * 160,
+                                    "%s: %s on a count bubble is too light" %
+                                    (name, label.get("member", {}).get("name")))
+        self.assertGreater(checked, 2)
+
+
 if __name__ == "__main__":
     unittest.main()
