@@ -21,6 +21,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
@@ -313,6 +314,24 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   EXPECT_EQ("3", fields(kept[1])[6]);
 }
 
+// The mating that brings an animal to its "care_value" matings makes it
+// dirty: the flies show on it at once; a mating short of that shows none.
+TEST_F(BreedServer, TheMatingThatMakesAnAnimalDirtyShowsItsFlies) {
+  farmWith("10020:1000:2000:5:4:1,10020:1000:2000:5:0:1,10020:1000:2000:5:0:1");
+  TKIsoNewAnimal* nearlyDirty = animal(0);
+  TKIsoNewAnimal* clean = animal(1);
+  ASSERT_NE(nullptr, nearlyDirty);
+  ASSERT_NE(nullptr, clean);
+  EXPECT_EQ(nullptr, nearlyDirty->getChildByTag(555));
+  PetManger* manager = PetManger::shared();
+  manager->breed2(nearlyDirty, clean->getNewAnimal(), 0, "", 0, 0, false, 0);
+  ASSERT_TRUE(manager->getIsMating());
+  EXPECT_TRUE(nearlyDirty->getNewAnimal()->getIsDirty());
+  EXPECT_NE(nullptr, nearlyDirty->getChildByTag(555));
+  EXPECT_EQ(nullptr, clean->getChildByTag(555));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+}
+
 TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
   farmWith(std::string(kReadyPig) + "," + kReadyPig);
   engine2d::CCNode* effects = TillKeep::UIUtil::getContainerByTag(1400);
@@ -572,8 +591,20 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
     EXPECT_EQ(std::to_string(second->cash_out), panel->getPointLabel()->getString());
     panel->onNoNeedHandlerClick(nullptr, 0);
   }
-  // One young joins the house at once and the cycle ends.
+  // One young joins the house at once, at the first newborn place, and the
+  // cycle ends; the book opens at its page once the panel has closed.
   EXPECT_EQ(3, house->getHouseModel()->getAnimalCount());
+  EXPECT_EQ(TillKeep::CommUtil::toInt(young[0]), panel->getBookAnimalId());
+  auto* newborn = dynamic_cast<TillKeep::TKIsoNewAnimal*>(manager->getAnimalList()->lastObject());
+  ASSERT_NE(nullptr, newborn);
+  EXPECT_EQ(21, newborn->getModel()->isoX);
+  EXPECT_EQ(77, newborn->getModel()->isoY);
+  if (second->mate_level < 2) {
+    // (A declined twin closes the panel at once, without the book.)
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [] { return gamekit::currentPopup() == TillKeep::TKAnimalBookLayer::shared(); }));
+    EXPECT_EQ(young[0], TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());
+  }
   EXPECT_FALSE(manager->hasMate());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ZooCmd") == 2; }));
   const std::string body = lastBodyWith("doBorn");
@@ -703,6 +734,23 @@ TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
   panel->onfreePushHanderClick(nullptr, 0);
   EXPECT_EQ(4, house->getHouseModel()->getAnimalCount());
   EXPECT_FALSE(manager->hasMate());
+  // The young come out at the two newborn places beside the mate house,
+  // and the book takes the panel's place at the page of the second young,
+  // the one new to it.
+  std::vector<std::pair<int, int>> places;
+  CCArray* views = manager->getAnimalList();
+  for (unsigned int i = 0; i < views->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoNewAnimal*>(views->objectAtIndex(i));
+    if (view != nullptr && view->getModel() != nullptr) {
+      places.emplace_back(view->getModel()->isoX, view->getModel()->isoY);
+    }
+  }
+  ASSERT_GE(places.size(), 2u);
+  EXPECT_EQ(std::make_pair(21, 77), places[places.size() - 2]);
+  EXPECT_EQ(std::make_pair(22, 76), places.back());
+  EXPECT_EQ(0, treestest::session()->newPetSource);
+  EXPECT_EQ(TillKeep::TKAnimalBookLayer::shared(), gamekit::currentPopup());
+  EXPECT_EQ("10020", TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());
   ASSERT_TRUE(gamekit::pumpUntil(
       [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
   // Nothing was bought here: "getTwin" 0, and the server gives both.

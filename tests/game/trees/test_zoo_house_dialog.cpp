@@ -18,7 +18,10 @@
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
+#include "Ext/webview/CCWebViewImpl.h"
+#include "Ext/webview/CCWebViewImplLinux.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -496,6 +499,55 @@ TEST_F(ZooDialogServer, TheUpgradePageShowsWhatIsOwnedAndWhatIsMissing) {
   view->onClick();
   EXPECT_EQ(NewAniLayer::kListPage, NewAniLayer::shared()->getPageMode());
   view->removeFromParentAndCleanup(true);
+}
+
+// The FAQ entry shows the server's animal FAQ page in place of the list and
+// hides it again; the page is built once and a new opening starts on the
+// list.
+TEST_F(ZooDialogServer, TheFaqEntryTogglesTheServersAnimalFaqPage) {
+  TKIsoNewAnimalHouse* view = openUpgradePage();
+  ASSERT_NE(nullptr, view);
+  NewAniLayer* dialog = NewAniLayer::shared();
+  ASSERT_EQ(gamekit::currentPopup(), dialog);
+  engine2d::CCNode* faq = dialog->member("faqBtn");
+  ASSERT_NE(nullptr, faq);
+  EXPECT_EQ(text("newAniFaqBtn"),
+            static_cast<engine2d::extension::CCControlButton*>(faq)
+                ->getTitleForState(engine2d::extension::CCControlStateNormal)
+                ->getCString());
+  EXPECT_EQ(nullptr, dialog->getWebView());
+  dialog->onTipClick(nullptr, 0);
+  engine2d::extension::CCWebView* web = dialog->getWebView();
+  ASSERT_NE(nullptr, web);
+  EXPECT_TRUE(dialog->member("m_tipLayer")->isVisible());
+  EXPECT_TRUE(web->isVisible());
+  EXPECT_TRUE(faq->isVisible());
+  for (const char* hidden : {"m_nomalLayer", "bookBtn", "puzzleBtn"}) {
+    EXPECT_FALSE(dialog->member(hidden)->isVisible()) << hidden;
+  }
+  auto* page = web->getImpl()->getPlatformView();
+  EXPECT_EQ(server.url("/latest/public/animalFaq.php?lang=") +
+                TillKeep::TKStaticData::shared()->getLanguage(),
+            page->getUrl());
+  ASSERT_TRUE(gamekit::pumpUntil([page] { return !page->isLoading(); }));
+  EXPECT_EQ("Animal house questions", page->getTitle());
+  // A second tap: the list again, the same page kept hidden.
+  dialog->onTipClick(nullptr, 0);
+  EXPECT_EQ(web, dialog->getWebView());
+  EXPECT_FALSE(web->isVisible());
+  EXPECT_FALSE(dialog->member("m_tipLayer")->isVisible());
+  for (const char* shown : {"m_nomalLayer", "bookBtn", "puzzleBtn"}) {
+    EXPECT_TRUE(dialog->member(shown)->isVisible()) << shown;
+  }
+  // Shown, then closed with the page up: the next opening is the list.
+  dialog->onTipClick(nullptr, 0);
+  dialog->onCloseBtnClick(nullptr, 0);
+  EXPECT_FALSE(web->isVisible());
+  ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
+  view->onClick();
+  ASSERT_EQ(gamekit::currentPopup(), dialog);
+  EXPECT_FALSE(dialog->member("m_tipLayer")->isVisible());
+  EXPECT_TRUE(dialog->member("m_nomalLayer")->isVisible());
 }
 
 // -- the animal book ----------------------------------------------------------------------
