@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Ext/webview/CCWebViewImpl.h"
 #include "Ext/webview/CCWebViewImplLinux.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
@@ -631,6 +633,45 @@ TEST_F(AnimalBook, TheHouseDialogsBookEntryLeadsBackToTheHouse) {
   book->onBookCloseClick(nullptr, 0);
   EXPECT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == NewAniLayer::shared(); }));
   EXPECT_FALSE(book->getCanOpenAniDlg());
+}
+
+// Every animal of the book, turned to with its page number, is on the
+// spread the book opens at (a page number past the tab's spreads opened
+// an empty spread).
+TEST_F(AnimalBook, EveryAnimalIsOnThePageTheBookTurnsTo) {
+  const char* const kinds[] = {"pig", "rabbit", "alpaca", "horse"};
+  int seen = 0;
+  const auto* rows = TillKeep::TKDatabaseDefault::shared()->rowsOfGroup(
+      TillKeep::TKAnimalDefault::kGroupName);
+  ASSERT_NE(nullptr, rows);
+  for (int tab = 0; tab < 4; ++tab) {
+    for (auto* base : *rows) {
+      auto* row = dynamic_cast<TillKeep::TKAnimalDefault*>(base);
+      if (row == nullptr || row->breed != kinds[tab] || row->picPageNum == 0 || row->mate_level <= 0) {
+        continue;
+      }
+      ++seen;
+      TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+      ASSERT_TRUE(book->flipToNeedPage(std::to_string(row->id))) << row->id;
+      open();
+      ASSERT_EQ(gamekit::currentPopup(), book);
+      EXPECT_EQ(tab, book->getCurrentTab()) << row->id;
+      EXPECT_LE(book->getCurrentSpread(), book->getSpreadCount()) << row->id;
+      std::vector<int> shown;
+      for (TillKeep::TKAnimalBookCell2* page : {book->getLeftPage(), book->getRightPage()}) {
+        if (page == book->getLeftPage() && book->getCurrentSpread() == 1) continue;  // statues
+        if (!page->getDisplyObject()->isVisible()) continue;
+        for (auto* animal : {page->getAnimal1(), page->getAnimal2()}) {
+          if (animal != nullptr) shown.push_back(animal->id);
+        }
+      }
+      EXPECT_NE(std::find(shown.begin(), shown.end(), row->id), shown.end())
+          << row->id << " page " << row->picPageNum;
+      book->onBookCloseClick(nullptr, 0);
+      ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
+    }
+  }
+  EXPECT_GE(seen, 29);
 }
 
 TEST_F(AnimalBook, ANewAnimalOpensItsPage) {
