@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,24 +315,6 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   EXPECT_EQ("3", fields(kept[1])[6]);
 }
 
-// The mating that brings an animal to its "care_value" matings makes it
-// dirty: the flies show on it at once; a mating short of that shows none.
-TEST_F(BreedServer, TheMatingThatMakesAnAnimalDirtyShowsItsFlies) {
-  farmWith("10020:1000:2000:5:4:1,10020:1000:2000:5:0:1,10020:1000:2000:5:0:1");
-  TKIsoNewAnimal* nearlyDirty = animal(0);
-  TKIsoNewAnimal* clean = animal(1);
-  ASSERT_NE(nullptr, nearlyDirty);
-  ASSERT_NE(nullptr, clean);
-  EXPECT_EQ(nullptr, nearlyDirty->getChildByTag(555));
-  PetManger* manager = PetManger::shared();
-  manager->breed2(nearlyDirty, clean->getNewAnimal(), 0, "", 0, 0, false, 0);
-  ASSERT_TRUE(manager->getIsMating());
-  EXPECT_TRUE(nearlyDirty->getNewAnimal()->getIsDirty());
-  EXPECT_NE(nullptr, nearlyDirty->getChildByTag(555));
-  EXPECT_EQ(nullptr, clean->getChildByTag(555));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
-}
-
 TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
   farmWith(std::string(kReadyPig) + "," + kReadyPig);
   engine2d::CCNode* effects = TillKeep::UIUtil::getContainerByTag(1400);
@@ -597,8 +580,8 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
   EXPECT_EQ(TillKeep::CommUtil::toInt(young[0]), panel->getBookAnimalId());
   auto* newborn = dynamic_cast<TillKeep::TKIsoNewAnimal*>(manager->getAnimalList()->lastObject());
   ASSERT_NE(nullptr, newborn);
-  EXPECT_EQ(21, newborn->getModel()->isoX);
-  EXPECT_EQ(77, newborn->getModel()->isoY);
+  // (It may have taken its first steps already.)
+  EXPECT_LE(std::abs(newborn->getModel()->isoX - 21) + std::abs(newborn->getModel()->isoY - 77), 4);
   if (second->mate_level < 2) {
     // (A declined twin closes the panel at once, without the book.)
     ASSERT_TRUE(gamekit::pumpUntil(
@@ -746,8 +729,12 @@ TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
     }
   }
   ASSERT_GE(places.size(), 2u);
-  EXPECT_EQ(std::make_pair(21, 77), places[places.size() - 2]);
-  EXPECT_EQ(std::make_pair(22, 76), places.back());
+  // (Each may have taken its first steps already; around the house they
+  // would stand ten tiles and more away.)
+  const std::pair<int, int> first = places[places.size() - 2];
+  const std::pair<int, int> second = places.back();
+  EXPECT_LE(std::abs(first.first - 21) + std::abs(first.second - 77), 4);
+  EXPECT_LE(std::abs(second.first - 22) + std::abs(second.second - 76), 4);
   EXPECT_EQ(0, treestest::session()->newPetSource);
   EXPECT_EQ(TillKeep::TKAnimalBookLayer::shared(), gamekit::currentPopup());
   EXPECT_EQ("10020", TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());

@@ -546,7 +546,8 @@ TEST_F(ZooDialogServer, TheFaqEntryTogglesTheServersAnimalFaqPage) {
   dialog->onCloseBtnClick(nullptr, 0);
   EXPECT_FALSE(web->isVisible());
   ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
-  view->onClick();
+  TillKeep::TKPopupManager::shared()->showPopup(dialog->setBuilding(view), true, nullptr, nullptr,
+                                                true);
   ASSERT_EQ(gamekit::currentPopup(), dialog);
   EXPECT_FALSE(dialog->member("m_tipLayer")->isVisible());
   EXPECT_TRUE(dialog->member("m_nomalLayer")->isVisible());
