@@ -97,6 +97,23 @@ class FaqPageTest(ServerCase):
                     self.assertIn("text/html", kind)
                     self.assertIn("<h1>%s</h1>" % title, body)
 
+    def test_the_animal_house_faq_by_language(self):
+        cases = [("/latest/public/animalFaq.php?lang=en", 200, "Animal house questions"),
+                 ("/latest/public/animalFaq.php?lang=zh_cn", 200, "动物之家常见问题"),
+                 ("/latest/public/animalFaq.php?lang=th", 200, "Animal house questions"),
+                 ("/latest/public/animalFaq.php", 200, "Animal house questions"),
+                 ("/latest/public/animalFaq.php?lang=../../signing.key", 200,
+                  "Animal house questions"),
+                 ("/latest/public/other.php?lang=en", 404, None)]
+        for path, status, title in cases:
+            with self.subTest(path):
+                got, kind, body = self.fetch(path)
+                self.assertEqual(got, status)
+                if title:
+                    self.assertIn("text/html", kind)
+                    self.assertIn("<h1>%s</h1>" % title, body)
+                    self.assertNotIn("signing", body)
+
     def test_the_pages_are_up_to_date(self):
         tool = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                             "tools", "faq", "make_faq.py")

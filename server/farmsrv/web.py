@@ -187,6 +187,9 @@ class FarmHandler(BaseHTTPRequestHandler):
             self._send(*self._photo(path))
         elif webfiles.handles(path):
             self._send(*webfiles.serve(self.server.data_dir, path))
+        elif path == webfiles.ANIMAL_FAQ_PATH:
+            query = self.path.split("?", 1)[1] if "?" in self.path else ""
+            self._send(*webfiles.serve_animal_faq(self.server.data_dir, query))
         else:
             self._send(404, b"not found", "text/plain")
 

@@ -52,6 +52,28 @@ def _candidates(name):
     return names
 
 
+# The animal house's FAQ as the game asks it: one page per language under
+# the game web server's public path, English for a language without one.
+ANIMAL_FAQ_PATH = "/latest/public/animalFaq.php"
+_LANGUAGE = re.compile(r"^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$")
+
+
+def serve_animal_faq(data_dir, query):
+    """(status, body bytes, content type) of the animal FAQ for the "lang"
+    of a query text; an unknown or malformed language gets the English page."""
+    lang = ""
+    for pair in (query or "").split("&"):
+        key, _, value = pair.partition("=")
+        if key == "lang":
+            lang = value
+    if not _LANGUAGE.match(lang):
+        lang = "en"
+    status, body, kind = serve(data_dir, PREFIX + "animalfaq/" + lang + ".html")
+    if status == 404:
+        status, body, kind = serve(data_dir, PREFIX + "animalfaq/en.html")
+    return status, body, kind
+
+
 def serve(data_dir, path):
     """(status, body bytes, content type) for a GET of `path`."""
     name = path.split("?", 1)[0][len(PREFIX):]

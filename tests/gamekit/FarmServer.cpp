@@ -208,7 +208,8 @@ void FarmServer::useAsGameServer(const std::string& extraEntries) {
       "</string>\n"
       "<key>upload_url</key><string>" +
       url("/upload") + "</string>\n" + "<key>sns_url</key><string>" + url("/sns") +
-      "</string>\n" + extraEntries + "</dict>\n</plist>\n";
+      "</string>\n" + "<key>game_web_url</key><string>" + url("") + "</string>\n" +
+      extraEntries + "</dict>\n</plist>\n";
   writeFile(resources + "settings.plist", plist);
   TillKeep::TKStaticData::purgeShared();
   engine2d::CCUserDefault::purgeSharedUserDefault();

@@ -88,7 +88,8 @@ class FarmServer {
 
   /// Points the game at this server: a settings list in a fresh resource
   /// directory ("gateway" /gateway, "gateway_backup" /gateway_backup,
-  /// "upload_url" /upload, plus `extraEntries`, plist <key>/<value> lines),
+  /// "upload_url" /upload, "game_web_url" the server itself, plus
+  /// `extraEntries`, plist <key>/<value> lines),
   /// a fresh settings store, and the signing key file.
   void useAsGameServer(const std::string& extraEntries = "");
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the help page's FAQ, one HTML page per language, from
-tools/faq/faq.txt into server/web/faq/<language>.html (the local server
-serves them under /web/faq/<language>; the game's setting "faq_url_base"
+tools/faq/faq.txt into server/web/faq/<language>.html, and the animal
+house's FAQ from tools/faq/animalfaq.txt into
+server/web/animalfaq/<language>.html (the local server serves them under
+/web/faq/<language> and /latest/public/animalFaq.php?lang=<language>; the game's setting "faq_url_base"
 points there).
 
     python3 tools/faq/make_faq.py [--check]
@@ -13,8 +15,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.join(HERE, "faq.txt")
-OUT = os.path.join(os.path.dirname(os.path.dirname(HERE)), "server", "web", "faq")
+WEB = os.path.join(os.path.dirname(os.path.dirname(HERE)), "server", "web")
+# (source, output folder) of each FAQ.
+PAGES = [(os.path.join(HERE, "faq.txt"), os.path.join(WEB, "faq")),
+         (os.path.join(HERE, "animalfaq.txt"), os.path.join(WEB, "animalfaq"))]
 
 STYLE = """body { background: #fff6df; color: #5c4017; font-family: sans-serif; margin: 12px; font-size: 15px; }
 h1 { color: #3f7d1e; font-size: 22px; margin: 0 0 8px 0; }
@@ -68,22 +72,23 @@ def render(lang, title, entries):
 
 def main(argv):
     check = "--check" in argv
-    with open(SOURCE, encoding="utf-8") as f:
-        pages = parse(f.read())
-    os.makedirs(OUT, exist_ok=True)
     stale = []
-    for lang, (title, entries) in sorted(pages.items()):
-        path = os.path.join(OUT, lang + ".html")
-        body = render(lang, title, entries)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == body:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(body)
-            print(path)
+    for source, out in PAGES:
+        with open(source, encoding="utf-8") as f:
+            pages = parse(f.read())
+        os.makedirs(out, exist_ok=True)
+        for lang, (title, entries) in sorted(pages.items()):
+            path = os.path.join(out, lang + ".html")
+            body = render(lang, title, entries)
+            old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if old == body:
+                continue
+            if check:
+                stale.append(path)
+            else:
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(body)
+                print(path)
     if stale:
         print("out of date: " + ", ".join(stale))
         return 1

@@ -16,6 +16,7 @@
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/NewAnimal/TKNewAnimalConfirmLayer.h"
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Dlg/PetChoose/TKPetChooseProgressNode.h"
@@ -196,6 +197,39 @@ class BreedingDialog : public treestest::ServerTest {
 
   TKIsoNewAnimalHouse* house_ = nullptr;
 };
+
+// The hint shown until a partner is chosen keeps clear of the partner's
+// empty slot and of the texts above it, on one line inside the panel.
+TEST_F(BreedingDialog, TheDragHintKeepsClearOfThePartnersSlot) {
+  TKIsoNewAnimal* asking = houseWith({"10020:1:1:5:0:1", "10024:1:1:5:0:2"}, 0);
+  ASSERT_NE(nullptr, asking);
+  TKPetChoosePanel* panel = open(asking, {});
+  ASSERT_EQ(gamekit::currentPopup(), panel);
+  auto* hint = dynamic_cast<engine2d::CCLabelTTF*>(panel->member("m_tiplabel"));
+  ASSERT_NE(nullptr, hint);
+  ASSERT_TRUE(hint->isVisible());
+  ASSERT_FALSE(std::string(hint->getString()).empty());
+  engine2d::CCNode* slots = panel->member("m_leftAnimalLayer");
+  ASSERT_NE(nullptr, slots);
+  ASSERT_EQ(1u, slots->getChildrenCount());
+  auto* slot = static_cast<engine2d::CCNode*>(slots->getChildren()->objectAtIndex(0));
+  // Both in the panel's space.
+  engine2d::CCRect slotBox = slot->boundingBox();
+  slotBox.origin = slotBox.origin + slots->getPosition();
+  ASSERT_EQ(hint->getParent(), slots->getParent());
+  const engine2d::CCRect hintBox = hint->boundingBox();
+  EXPECT_FALSE(hintBox.intersectsRect(slotBox))
+      << "hint y " << hintBox.getMinY() << ".." << hintBox.getMaxY() << ", slot y "
+      << slotBox.getMinY() << ".." << slotBox.getMaxY();
+  engine2d::CCNode* above = panel->member("m_chooseMsg");
+  ASSERT_NE(nullptr, above);
+  EXPECT_FALSE(hintBox.intersectsRect(above->boundingBox()));
+  // The text fits its box: no line cut away.
+  engine2d::CCLabelTTF* measure = engine2d::CCLabelTTF::create(hint->getString(),
+                                                               hint->getFontName(),
+                                                               hint->getFontSize());
+  EXPECT_LE(measure->getContentSize().width, hint->getDimensions().width);
+}
 
 TEST_F(BreedingDialog, APartnerShowsThePairsYoungAndRaisedRatesGoWithTheMating) {
   // A grown, fully petted pink pig asks; a spotted pig is its partner.
@@ -452,6 +486,10 @@ TEST_F(BreedingDialog, TheBathConfirmationPaysTheBathWithTheTwins) {
   EXPECT_EQ(0, treestest::player()->points);
   EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(kRateItem));
   EXPECT_EQ("doMate(2, 10024:1, 25, friend, 1)", lastMating());
+  // The 25 cash fly onto the asking animal.
+  engine2d::CCNode* flights = TillKeep::UIUtil::getContainerByTag(1400);
+  ASSERT_NE(nullptr, flights);
+  EXPECT_NE(nullptr, flights->getChildByTag(TillKeep::UIUtil::flightTag(100020, 25)));
 }
 
 }  // namespace

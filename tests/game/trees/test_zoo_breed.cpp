@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/PetMateResult/TKPetMateResultPanel.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
@@ -572,8 +574,20 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
     EXPECT_EQ(std::to_string(second->cash_out), panel->getPointLabel()->getString());
     panel->onNoNeedHandlerClick(nullptr, 0);
   }
-  // One young joins the house at once and the cycle ends.
+  // One young joins the house at once, at the first newborn place, and the
+  // cycle ends; the book opens at its page once the panel has closed.
   EXPECT_EQ(3, house->getHouseModel()->getAnimalCount());
+  EXPECT_EQ(TillKeep::CommUtil::toInt(young[0]), panel->getBookAnimalId());
+  auto* newborn = dynamic_cast<TillKeep::TKIsoNewAnimal*>(manager->getAnimalList()->lastObject());
+  ASSERT_NE(nullptr, newborn);
+  // (It may have taken its first steps already.)
+  EXPECT_LE(std::abs(newborn->getModel()->isoX - 21) + std::abs(newborn->getModel()->isoY - 77), 4);
+  if (second->mate_level < 2) {
+    // (A declined twin closes the panel at once, without the book.)
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [] { return gamekit::currentPopup() == TillKeep::TKAnimalBookLayer::shared(); }));
+    EXPECT_EQ(young[0], TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());
+  }
   EXPECT_FALSE(manager->hasMate());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("ZooCmd") == 2; }));
   const std::string body = lastBodyWith("doBorn");
@@ -703,6 +717,27 @@ TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
   panel->onfreePushHanderClick(nullptr, 0);
   EXPECT_EQ(4, house->getHouseModel()->getAnimalCount());
   EXPECT_FALSE(manager->hasMate());
+  // The young come out at the two newborn places beside the mate house,
+  // and the book takes the panel's place at the page of the second young,
+  // the one new to it.
+  std::vector<std::pair<int, int>> places;
+  CCArray* views = manager->getAnimalList();
+  for (unsigned int i = 0; i < views->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoNewAnimal*>(views->objectAtIndex(i));
+    if (view != nullptr && view->getModel() != nullptr) {
+      places.emplace_back(view->getModel()->isoX, view->getModel()->isoY);
+    }
+  }
+  ASSERT_GE(places.size(), 2u);
+  // (Each may have taken its first steps already; around the house they
+  // would stand ten tiles and more away.)
+  const std::pair<int, int> first = places[places.size() - 2];
+  const std::pair<int, int> second = places.back();
+  EXPECT_LE(std::abs(first.first - 21) + std::abs(first.second - 77), 4);
+  EXPECT_LE(std::abs(second.first - 22) + std::abs(second.second - 76), 4);
+  EXPECT_EQ(0, treestest::session()->newPetSource);
+  EXPECT_EQ(TillKeep::TKAnimalBookLayer::shared(), gamekit::currentPopup());
+  EXPECT_EQ("10020", TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());
   ASSERT_TRUE(gamekit::pumpUntil(
       [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
   // Nothing was bought here: "getTwin" 0, and the server gives both.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
+#include "Ext/webview/CCWebViewImpl.h"
+#include "Ext/webview/CCWebViewImplLinux.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookCell2.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -498,6 +503,56 @@ TEST_F(ZooDialogServer, TheUpgradePageShowsWhatIsOwnedAndWhatIsMissing) {
   view->removeFromParentAndCleanup(true);
 }
 
+// The FAQ entry shows the server's animal FAQ page in place of the list and
+// hides it again; the page is built once and a new opening starts on the
+// list.
+TEST_F(ZooDialogServer, TheFaqEntryTogglesTheServersAnimalFaqPage) {
+  TKIsoNewAnimalHouse* view = openUpgradePage();
+  ASSERT_NE(nullptr, view);
+  NewAniLayer* dialog = NewAniLayer::shared();
+  ASSERT_EQ(gamekit::currentPopup(), dialog);
+  engine2d::CCNode* faq = dialog->member("faqBtn");
+  ASSERT_NE(nullptr, faq);
+  EXPECT_EQ(text("newAniFaqBtn"),
+            static_cast<engine2d::extension::CCControlButton*>(faq)
+                ->getTitleForState(engine2d::extension::CCControlStateNormal)
+                ->getCString());
+  EXPECT_EQ(nullptr, dialog->getWebView());
+  dialog->onTipClick(nullptr, 0);
+  engine2d::extension::CCWebView* web = dialog->getWebView();
+  ASSERT_NE(nullptr, web);
+  EXPECT_TRUE(dialog->member("m_tipLayer")->isVisible());
+  EXPECT_TRUE(web->isVisible());
+  EXPECT_TRUE(faq->isVisible());
+  for (const char* hidden : {"m_nomalLayer", "bookBtn", "puzzleBtn"}) {
+    EXPECT_FALSE(dialog->member(hidden)->isVisible()) << hidden;
+  }
+  auto* page = web->getImpl()->getPlatformView();
+  EXPECT_EQ(server.url("/latest/public/animalFaq.php?lang=") +
+                TillKeep::TKStaticData::shared()->getLanguage(),
+            page->getUrl());
+  ASSERT_TRUE(gamekit::pumpUntil([page] { return !page->isLoading(); }));
+  EXPECT_EQ("Animal house questions", page->getTitle());
+  // A second tap: the list again, the same page kept hidden.
+  dialog->onTipClick(nullptr, 0);
+  EXPECT_EQ(web, dialog->getWebView());
+  EXPECT_FALSE(web->isVisible());
+  EXPECT_FALSE(dialog->member("m_tipLayer")->isVisible());
+  for (const char* shown : {"m_nomalLayer", "bookBtn", "puzzleBtn"}) {
+    EXPECT_TRUE(dialog->member(shown)->isVisible()) << shown;
+  }
+  // Shown, then closed with the page up: the next opening is the list.
+  dialog->onTipClick(nullptr, 0);
+  dialog->onCloseBtnClick(nullptr, 0);
+  EXPECT_FALSE(web->isVisible());
+  ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
+  TillKeep::TKPopupManager::shared()->showPopup(dialog->setBuilding(view), true, nullptr, nullptr,
+                                                true);
+  ASSERT_EQ(gamekit::currentPopup(), dialog);
+  EXPECT_FALSE(dialog->member("m_tipLayer")->isVisible());
+  EXPECT_TRUE(dialog->member("m_nomalLayer")->isVisible());
+}
+
 // -- the animal book ----------------------------------------------------------------------
 
 class AnimalBook : public ZooDialog {
@@ -579,6 +634,45 @@ TEST_F(AnimalBook, TheHouseDialogsBookEntryLeadsBackToTheHouse) {
   book->onBookCloseClick(nullptr, 0);
   EXPECT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == NewAniLayer::shared(); }));
   EXPECT_FALSE(book->getCanOpenAniDlg());
+}
+
+// Every animal of the book, turned to with its page number, is on the
+// spread the book opens at (a page number past the tab's spreads opened
+// an empty spread).
+TEST_F(AnimalBook, EveryAnimalIsOnThePageTheBookTurnsTo) {
+  const char* const kinds[] = {"pig", "rabbit", "alpaca", "horse"};
+  int seen = 0;
+  const auto* rows = TillKeep::TKDatabaseDefault::shared()->rowsOfGroup(
+      TillKeep::TKAnimalDefault::kGroupName);
+  ASSERT_NE(nullptr, rows);
+  for (int tab = 0; tab < 4; ++tab) {
+    for (auto* base : *rows) {
+      auto* row = dynamic_cast<TillKeep::TKAnimalDefault*>(base);
+      if (row == nullptr || row->breed != kinds[tab] || row->picPageNum == 0 || row->mate_level <= 0) {
+        continue;
+      }
+      ++seen;
+      TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+      ASSERT_TRUE(book->flipToNeedPage(std::to_string(row->id))) << row->id;
+      open();
+      ASSERT_EQ(gamekit::currentPopup(), book);
+      EXPECT_EQ(tab, book->getCurrentTab()) << row->id;
+      EXPECT_LE(book->getCurrentSpread(), book->getSpreadCount()) << row->id;
+      std::vector<int> shown;
+      for (TillKeep::TKAnimalBookCell2* page : {book->getLeftPage(), book->getRightPage()}) {
+        if (page == book->getLeftPage() && book->getCurrentSpread() == 1) continue;  // statues
+        if (!page->getDisplyObject()->isVisible()) continue;
+        for (auto* animal : {page->getAnimal1(), page->getAnimal2()}) {
+          if (animal != nullptr) shown.push_back(animal->id);
+        }
+      }
+      EXPECT_NE(std::find(shown.begin(), shown.end(), row->id), shown.end())
+          << row->id << " page " << row->picPageNum;
+      book->onBookCloseClick(nullptr, 0);
+      ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));
+    }
+  }
+  EXPECT_GE(seen, 29);
 }
 
 TEST_F(AnimalBook, ANewAnimalOpensItsPage) {

@@ -127,8 +127,11 @@ void TKAnimalBookLayer::initialize() {
 
 void TKAnimalBookLayer::onActive() {
   m_flipping = false;
-  m_spread = m_requestedSpread > 0 ? m_requestedSpread : 1;
   refreshAnimalData();
+  // A requested page is used once; one past the tab's last spread opens
+  // its last (never an empty spread).
+  m_spread = std::min(std::max(m_requestedSpread, 1), m_spreadCount);
+  m_requestedSpread = 0;
   initAnimalDataLeft();
   initAnimalDataRight();
   initTabState();

@@ -30,10 +30,10 @@ CashChestUI* CashChestUI::m_pObjManager = nullptr;
 
 namespace {
 
-// The herding dog's figure: its skeleton holds the young dog's animations;
-// state 12 is its first idle.
-const char* const kDogPrefix = "Little_";
-const char* const kDogKind = "HerdingDog";
+// The herding dog's figure: the skeleton of its animal row (the one the farm
+// and the dog dialogs draw), grown, in state 12, its first idle "Idle_1".
+const char* const kDogPrefix = "";
+const char* const kDogKind = "herding dog";
 const int kDogState = 12;
 const float kDogScale = 1.2f;
 

@@ -17,7 +17,9 @@
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
 #include "Model/TKPlayer.h"
+#include "Ext/webview/CCWebView.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKStaticData.h"
 #include "Util/Conf/TKAnimalDefault.h"
 #include "Util/Conf/TKItemDefault.h"
 #include "Util/Net/TKCommandUndo.h"
@@ -169,6 +171,9 @@ NewAniLayer::~NewAniLayer() {
   CC_SAFE_RELEASE(titleTTF);
   CC_SAFE_RELEASE(makeInfoTTF);
   CC_SAFE_RELEASE(m_nomalLayer);
+  CC_SAFE_RELEASE(m_tipLayer);
+  CC_SAFE_RELEASE(faqBtn);
+  CC_SAFE_RELEASE(m_webView);
   if (s_shared == this) s_shared = nullptr;
 }
 
@@ -225,6 +230,8 @@ bool NewAniLayer::onAssignCCBMemberVariable(CCObject* target, const char* member
   NEWANI_BIND(titleTTF)
   NEWANI_BIND(makeInfoTTF)
   NEWANI_BIND(m_nomalLayer)
+  NEWANI_BIND(m_tipLayer)
+  NEWANI_BIND(faqBtn)
 #undef NEWANI_BIND
   return false;
 }
@@ -240,6 +247,7 @@ SEL_CCControlHandler NewAniLayer::onResolveCCBCCControlSelector(CCObject* target
   if (n == "onBookBtnClick") return cccontrol_selector(NewAniLayer::onBookBtnClick);
   if (n == "onTipBtnClick") return cccontrol_selector(NewAniLayer::onTipBtnClick);
   if (n == "onPuzzleClick") return cccontrol_selector(NewAniLayer::onPuzzleClick);
+  if (n == "onTipClick") return cccontrol_selector(NewAniLayer::onTipClick);
   return nullptr;
 }
 
@@ -259,7 +267,7 @@ CCNode* NewAniLayer::member(const std::string& name) const {
       {"puzzleBtn", puzzleBtn},     {"titleTF", titleTF},           {"progressInfo", progressInfo},
       {"upgradeTF", upgradeTF},     {"buyAllSpr", buyAllSpr},       {"pointAllTxt", pointAllTxt},
       {"makeInfoLayer", makeInfoLayer}, {"titleTTF", titleTTF},     {"makeInfoTTF", makeInfoTTF},
-      {"m_nomalLayer", m_nomalLayer}};
+      {"m_nomalLayer", m_nomalLayer}, {"m_tipLayer", m_tipLayer}, {"faqBtn", faqBtn}};
   for (const auto& entry : members) {
     if (name == entry.first) return entry.second;
   }
@@ -279,6 +287,13 @@ void NewAniLayer::initialize() {
   if (upgradeBtn != nullptr) {
     upgradeBtn->setTitleForState(CCString::create(rawText("levelUp")), CCControlStateNormal);
   }
+  if (faqBtn != nullptr) {
+    faqBtn->setTitleForState(CCString::create(rawText("newAniFaqBtn")), CCControlStateNormal);
+  }
+  // A new layout has no page yet: the next FAQ tap builds it.
+  if (m_webView != nullptr) m_webView->removeFromParentAndCleanup(true);
+  CC_SAFE_RELEASE_NULL(m_webView);
+  m_firstTip = true;
 }
 
 void NewAniLayer::onReloadCCB() {
@@ -417,6 +432,7 @@ void NewAniLayer::onActive() {
   setCommonText();
   updateLayer();
   setShown(m_nomalLayer, true);
+  setShown(m_tipLayer, false);
   setShown(bookBtn, true);
   setShown(puzzleBtn, true);
   if (upgradeBtn != nullptr) {
@@ -437,6 +453,50 @@ void NewAniLayer::onSwitchBtnClick(CCObject*, unsigned int) {
 }
 
 void NewAniLayer::onCloseBtnClick(CCObject*, unsigned int) { close(); }
+
+// -- the FAQ page -----------------------------------------------------------------------
+
+std::string NewAniLayer::faqUrl() {
+  return std::string(TKStaticData::shared()->stringFromKey("game_web_url")) +
+         "/latest/public/animalFaq.php?lang=" + TKStaticData::shared()->getLanguage();
+}
+
+void NewAniLayer::setTipTTF() {
+  if (m_tipLayer == nullptr) return;
+  const float scale = getPopupScale();
+  const float height = m_tipLayer->getContentSize().height;
+  m_webView = CCWebView::create(CCPoint(110, 0), CCSize(800 * scale, height * scale), m_tipLayer,
+                                CCPoint(0, height));
+  if (m_webView == nullptr) return;
+  m_webView->retain();
+  m_webView->loadUrl(faqUrl().c_str());
+}
+
+void NewAniLayer::onTipClick(CCObject*, unsigned int) {
+  if (m_tipLayer == nullptr) return;
+  if (m_firstTip) {
+    setTipTTF();
+    m_firstTip = false;
+  }
+  const bool showPage = !m_tipLayer->isVisible();
+  m_tipLayer->setVisible(showPage);
+  setShown(m_nomalLayer, !showPage);
+  setShown(bookBtn, !showPage);
+  setShown(puzzleBtn, !showPage);
+  if (m_webView != nullptr) m_webView->setVisible(showPage);
+}
+
+void NewAniLayer::onShowCompleted() {
+  if (m_webView != nullptr && m_tipLayer != nullptr && m_tipLayer->isVisible()) {
+    m_webView->setVisible(true);
+  }
+  GameUIFactory::onShowCompleted();
+}
+
+void NewAniLayer::onClose() {
+  if (m_webView != nullptr) m_webView->setVisible(false);
+  GameUIFactory::onClose();
+}
 
 void NewAniLayer::onBookBtnClick(CCObject*, unsigned int) {
   TKDevice::onUMEvent("Level10", "Level10_3");

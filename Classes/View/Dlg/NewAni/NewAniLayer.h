@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "Ext/webview/CCWebView.h"
 #include "View/Dlg/UIBaseClass/GameUIFactory.h"
 #include "engine2d.h"
 #include "extensions.h"
@@ -91,6 +92,11 @@ class NewAniLayer : public GameUIFactory {
   void onTipBtnClick(engine2d::CCObject* sender, unsigned int event);
   void onBookBtnClick(engine2d::CCObject* sender, unsigned int event);
   void onPuzzleClick(engine2d::CCObject* sender, unsigned int event);
+  /// Shows the animal FAQ page in place of the list (built on the first
+  /// tap), or hides it again.
+  void onTipClick(engine2d::CCObject* sender, unsigned int event);
+  void onShowCompleted() override;
+  void onClose() override;
 
   // -- what the dialog holds (tests read it)
   int getPageMode() const { return m_pageMode; }
@@ -99,6 +105,11 @@ class NewAniLayer : public GameUIFactory {
   engine2d::CCArray* getRows() const { return m_rows; }
   const std::string& getMaterialList() const { return m_materialList; }
   TKTableViewExt<NewAniCell>* getListView() const { return m_listView; }
+  /// The FAQ page's web view (null until its first showing).
+  engine2d::extension::CCWebView* getWebView() const { return m_webView; }
+  /// The FAQ page's address: the game web server's animal FAQ in the
+  /// player's language.
+  static std::string faqUrl();
   /// A bound layout member by its name (null when unbound).
   engine2d::CCNode* member(const std::string& name) const;
 
@@ -107,6 +118,7 @@ class NewAniLayer : public GameUIFactory {
 
   TKNewAnimalHouse* houseModel() const;
   void resetConfirmButtons();
+  void setTipTTF();
 
   TKTableViewExt<NewAniCell>* m_listView = nullptr;  // retained
   int m_pageMode = kListPage;
@@ -139,6 +151,10 @@ class NewAniLayer : public GameUIFactory {
   engine2d::CCLabelTTF* titleTTF = nullptr;
   engine2d::CCLabelTTF* makeInfoTTF = nullptr;
   engine2d::CCLayer* m_nomalLayer = nullptr;
+  engine2d::CCLayer* m_tipLayer = nullptr;
+  engine2d::extension::CCControlButton* faqBtn = nullptr;
+  bool m_firstTip = true;
+  engine2d::extension::CCWebView* m_webView = nullptr;  // retained
 };
 
 }  // namespace TillKeep

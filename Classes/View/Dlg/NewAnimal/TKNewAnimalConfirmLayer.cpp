@@ -10,6 +10,7 @@
 #include "Model/TKModelRows.h"
 #include "Model/TKNewAnimal.h"
 #include "Model/TKPlayer.h"
+#include "Util/BuildingUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/PetChoose/TKPetChoosePanel.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
@@ -164,10 +165,22 @@ void TKNewAnimalConfirmLayer::onConfirmButtonClick(CCObject*, unsigned int) {
       s->updatePackageItemCountById(TKPetChoosePanel::kRateItem, -m_usedItemCount);
     }
     me->updateCashAndCoin(total, 0);
+    // The paid bath: the cash flies from the HUD onto the asking animal.
+    if (m_takeBathe == 1 && m_animal->getParent() != nullptr) {
+      CCArray* paid = CCArray::create();
+      paid->addObject(CCString::create("100020:" + std::to_string(total)));
+      BuildingUtil::buildingInput(
+          m_animal, paid,
+          CCCallFuncND::create(this, callfuncND_selector(TKNewAnimalConfirmLayer::aniBack), nullptr));
+    }
   }
   TKDevice::onUMEvent("act3", "bathbyfriend");
   close();
   release();
+}
+
+void TKNewAnimalConfirmLayer::aniBack(CCNode* icon, void*) {
+  if (icon != nullptr) icon->removeFromParentAndCleanup(true);
 }
 
 void TKNewAnimalConfirmLayer::close() {

@@ -30,6 +30,8 @@ class TKNewAnimalConfirmLayer : public GameUIFactory {
                  const std::string& addRate, int endTime, int sPoints, int usedItemCount,
                  bool friendPartner, int takeBathe);
   void close() override;
+  /// The end of the paid bath's cash flight: the icon that flew goes.
+  void aniBack(engine2d::CCNode* icon, void* data);
   bool onAssignCCBMemberVariable(engine2d::CCObject* target, const char* memberName,
                                  engine2d::CCNode* node) override;
   engine2d::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(

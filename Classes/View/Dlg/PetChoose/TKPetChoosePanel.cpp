@@ -215,7 +215,8 @@ CCNode* TKPetChoosePanel::member(const std::string& name) const {
       {"m_point", m_point},                     {"m_useItemLabel", m_useItemLabel},
       {"m_tiplabel", m_tiplabel},               {"m_checkOneImg", m_checkOneImg},
       {"m_checkTwoImg", m_checkTwoImg},         {"m_chooseTwoButton", m_chooseTwoButton},
-      {"m_itemLayer", m_itemLayer},             {"m_oklabel", m_oklabel}};
+      {"m_itemLayer", m_itemLayer},             {"m_oklabel", m_oklabel},
+      {"m_chooseMsg", m_chooseMsg}};
   for (const auto& entry : members) {
     if (name == entry.first) return entry.second;
   }

@@ -23,6 +23,7 @@
 #include "Util/Net/TKNetCommand.h"
 #include "Util/Net/TKNetResult.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
@@ -213,6 +214,7 @@ void TKPetMateResultPanel::initialize() {
 void TKPetMateResultPanel::onActive() {
   if (m_doblebutton != nullptr) m_doblebutton->resetState(1.0f);
   twinBought = false;
+  bookReplacedPanel = false;
   twinPrice = 0;
   chooseState = 0;
   PetManger* manager = PetManger::shared();
@@ -373,9 +375,33 @@ void TKPetMateResultPanel::doGetResultcmd() {
   young.push_back(childId(0));
   if (twin > 0) young.push_back(childId(1));
   const int property = manager->getAnimalPropertyType();
+  TKAnimalBookLayer* book = TKAnimalBookLayer::shared();
+  bookAnimalId = 0;
+  // One young: its new book page is shown once the panel has closed.
+  if (young.size() == 1 && book->flipToNeedPage(std::to_string(young[0]))) {
+    if (session() != nullptr) session()->updatePicture(young[0]);
+    bookAnimalId = young[0];
+  }
+  // The young come out beside the mate house: the first and the second
+  // newborn each have their place.
   if (houseView != nullptr) {
-    for (int id : young) {
-      if (TKModelRows::animal(id) != nullptr) houseView->addNewAnimal(id, property, friendFarm);
+    for (std::size_t i = 0; i < young.size(); ++i) {
+      if (TKModelRows::animal(young[i]) == nullptr) continue;
+      if (session() != nullptr) session()->newPetSource = i == 0 ? 5 : 6;
+      houseView->addNewAnimal(young[i], property, friendFarm);
+    }
+  }
+  // Twins: the book opens at once at the page of the one new to it.
+  if (young.size() > 1) {
+    for (int id : {young[1], young[0]}) {
+      if (!book->flipToNeedPage(std::to_string(id))) continue;
+      if (session() != nullptr) session()->updatePicture(id);
+      if (!tutorialRuns()) {
+        // Showing the book closes this panel.
+        bookReplacedPanel = true;
+        TKPopupManager::shared()->showPopup(book->getPopup(), false, nullptr, nullptr, true);
+      }
+      break;
     }
   }
 
@@ -427,9 +453,20 @@ void TKPetMateResultPanel::close() {
     NotifyUtil::shared()->postNotification("NEW_TUTORIALNOTIFY", CCString::create("getLittlePig"));
   }
   if (isClosing()) return;
+  if (bookReplacedPanel) {
+    // Closed already when the book took its place.
+    bookReplacedPanel = false;
+    return;
+  }
   TKPopup::close();
 }
 
-void TKPetMateResultPanel::slowClose(float) { close(); }
+void TKPetMateResultPanel::slowClose(float) {
+  close();
+  if (bookAnimalId == 0 || tutorialRuns()) return;
+  bookAnimalId = 0;
+  TKPopupManager::shared()->showPopup(TKAnimalBookLayer::shared()->getPopup(), false, nullptr,
+                                      nullptr, true);
+}
 
 }  // namespace TillKeep

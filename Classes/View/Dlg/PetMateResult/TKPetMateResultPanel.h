@@ -51,6 +51,8 @@ class TKPetMateResultPanel : public TKPetMateResultPanelBase {
   bool isBoxTwoOpened() const { return boxTwoOpened; }
   int getChooseState() const { return chooseState; }
   bool isTwinBought() const { return twinBought; }
+  /// The young whose book page the panel shows once it has closed (0: none).
+  int getBookAnimalId() const { return bookAnimalId; }
   const std::vector<std::string>& getChildren() const { return children; }
   engine2d::CCSprite* getRainbow(int box) const { return box == 1 ? rainbowOne : rainbowTwo; }
   engine2d::CCSprite* getLid(int box) const { return box == 1 ? lidOne : lidTwo; }
@@ -71,6 +73,8 @@ class TKPetMateResultPanel : public TKPetMateResultPanelBase {
   std::vector<std::string> children;
   bool twinBought = false;
   int twinPrice = 0;
+  int bookAnimalId = 0;
+  bool bookReplacedPanel = false;
 };
 
 }  // namespace TillKeep
