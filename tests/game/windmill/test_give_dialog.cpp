@@ -288,7 +288,7 @@ engine2d::CCRect worldBox(engine2d::CCNode* node) {
 TEST_F(GiveDialog, TheRefreshButtonStandsClearOfTheCloseButton) {
   ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
   TKWinnowerGivePopup* dialog = show();
-  engine2d::extension::CCControlButton* close = buttonTitled(dialog, "X");
+  engine2d::extension::CCControlButton* close = buttonTitled(dialog->getDisplyObject(), "X");
   ASSERT_NE(close, nullptr);
   ASSERT_NE(dialog->getRefreshBtn(), nullptr);
   const engine2d::CCRect refresh = worldBox(dialog->getRefreshBtn());
