@@ -46,7 +46,7 @@ def gift_layer():
             panel("numBg.png", 512, 300, 380, 70, member="m_editBgSp"),
             button(240, 225, 40, 40, "td_i_picBg.png", "onCheckBoxClick", member="m_checkBoxBtn"),
             sprite("checkMark.png", 240, 225, member="oKSprite"),
-            label(398, 225, 260, 44, 16, member="m_checkBoxLb", align=0),
+            label(410, 225, 260, 44, 16, member="m_checkBoxLb", align=0),
             button(650, 225, 180, 60, "greenNormalBtn.png", "onSendBtnClick", member="m_sendBtn",
                    cls="TKConfirmButton"),
             label(650, 225, 160, 40, 24, member="m_confirmLb", colour=WHITE),
