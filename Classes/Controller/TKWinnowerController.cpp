@@ -32,6 +32,7 @@ namespace TillKeep {
 namespace {
 
 constexpr const char* kConnectResult = "MFBFBConnectResult";
+constexpr const char* kRequestResult = "MFBRequestResult";
 constexpr float kRefreshInterval = 1800.0f;
 constexpr int kSendWait = 86400;
 constexpr int kInviteLimit = 50;
@@ -144,12 +145,7 @@ void TKWinnowerController::start(CCDictionary* record) {
   const int steps = intAt(record, "tint_b");
   m_level = steps < INT_MAX ? steps + 1 : INT_MAX;
   keep(m_sendTimes, dynamic_cast<CCDictionary*>(record->objectForKey("sendList")));
-  CCArray* invited = CCArray::create();
-  if (auto* str_d = dynamic_cast<CCDictionary*>(record->objectForKey("str_d"))) {
-    CCDictElement* element = nullptr;
-    CCDICT_FOREACH(str_d, element) { invited->addObject(element->getObject()); }
-  }
-  keep(m_invitedFriends, invited);
+  takeInvited(record);
   m_sendItem = textAt(record, "sendItem");
   if (m_sendItem.empty()) m_sendItem = "100020";
   m_askedForHelp = !textAt(record, "str_a").empty();
@@ -216,6 +212,36 @@ void TKWinnowerController::onGameTick(float) {
 
 void TKWinnowerController::getDataBack(CCObject* result) {
   if (CCDictionary* record = pinwheelOf(dynamic_cast<TKNetResult*>(result))) start(record);
+}
+
+void TKWinnowerController::takeInvited(CCDictionary* record) {
+  CCArray* invited = CCArray::create();
+  if (auto* str_d = dynamic_cast<CCDictionary*>(record->objectForKey("str_d"))) {
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(str_d, element) { invited->addObject(element->getObject()); }
+  }
+  keep(m_invitedFriends, invited);
+}
+
+void TKWinnowerController::onInviteResultNotified(CCObject* result) {
+  CCSafeNotificationCenter::sharedNotificationCenter()->removeObserver(this, kRequestResult);
+  m_observingInvite = false;
+  auto* sent = dynamic_cast<CCInteger*>(result);
+  if (sent == nullptr || sent->getValue() != 1) return;
+  TKNetCommand* command = TKNetCommand::create();
+  command->setCommand("other/ActivityBase");
+  command->add("activitykey", "BigPinwheel");
+  command->add("action", "getUserActivityData");
+  command->setSuccessCallback(
+      CCCallFuncO::create(this, callfuncO_selector(TKWinnowerController::getInvitedBack), nullptr));
+  command->doSend();
+}
+
+void TKWinnowerController::getInvitedBack(CCObject* result) {
+  CCDictionary* record = pinwheelOf(dynamic_cast<TKNetResult*>(result));
+  if (record == nullptr) return;
+  takeInvited(record);
+  NotifyUtil::shared()->postNotification("WinnowerChanged");
 }
 
 void TKWinnowerController::onFBConnectResultNotified(CCObject* result) {
@@ -641,6 +667,12 @@ void TKWinnowerController::doInviteAct() {
   const std::string message = std::string(loc->getRawText("inviteinfo")) +
                               loc->getRawText("MyGameIDTip") + ":" +
                               std::to_string(me != nullptr ? me->gameuid : 0);
+  if (m_inviteIds != nullptr && m_inviteIds->count() > 0 && !m_observingInvite) {
+    CCSafeNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(TKWinnowerController::onInviteResultNotified), kRequestResult,
+        nullptr);
+    m_observingInvite = true;
+  }
   TKUtilies::postFBSelectedFriendList(m_inviteIds, message);
   if (m_inviteIds == nullptr) return;
   // Whole ids are compared: an id that only contains an invited one stays.

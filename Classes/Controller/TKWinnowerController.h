@@ -45,6 +45,11 @@ class TKWinnowerController : public engine2d::CCObject {
   void getDataBack(engine2d::CCObject* result);
   /// A social-network result: the player's name and the friends who play.
   void onFBConnectResultNotified(engine2d::CCObject* result);
+  /// The answer to an invitation ("MFBRequestResult"): once it went out, the
+  /// server's record is asked for again, as it counts the invited friends.
+  void onInviteResultNotified(engine2d::CCObject* result);
+  /// Reply of that request: takes the record's invited friends.
+  void getInvitedBack(engine2d::CCObject* result);
 
   // -- lists ---------------------------------------------------------------------
   /// The "alias" of the social-network friend with that id; "" for none.
@@ -166,6 +171,9 @@ class TKWinnowerController : public engine2d::CCObject {
   std::string m_ownFBName;
   bool m_tickScheduled = false;
   bool m_observingConnect = false;
+  bool m_observingInvite = false;
+  /// The record's invited friends ("str_d") become the invited list.
+  void takeInvited(engine2d::CCDictionary* record);
   std::map<int, ReceiveBefore> m_receiveBefore;
 };
 

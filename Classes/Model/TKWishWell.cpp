@@ -1,5 +1,6 @@
 #include "Model/TKWishWell.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -129,6 +130,23 @@ void TKWishWell::setWishWellData(CCDictionary* settings) {
   if (!upgradeCoinText.empty()) {
     assignRetained(upgradeCoinByIndex, entriesByIndex(upgradeCoinText));
   }
+}
+
+std::string TKWishWell::hoursText(int seconds) {
+  if (seconds <= 0) return "0";
+  // Hundredths of an hour, rounded half up, in integers: 10.5 h keeps its
+  // whole part whatever the number of digits.
+  const long long hundredths = (static_cast<long long>(seconds) * 100 + 1800) / 3600;
+  std::string text = std::to_string(hundredths / 100);
+  const int fraction = static_cast<int>(hundredths % 100);
+  if (fraction != 0) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02d", fraction);
+    std::string decimals(digits);
+    if (decimals.back() == '0') decimals.pop_back();
+    text += "." + decimals;
+  }
+  return text;
 }
 
 }  // namespace TillKeep

@@ -21,6 +21,10 @@ class TKWishWell : public TKWorkshop {
   void setWorkInfo(const std::string& text) override;
   /// Reads the well settings ("wishingWellCfg" of the load-game answer).
   void setWishWellData(engine2d::CCDictionary* settings);
+  /// A wish time in hours as the well's dialogs show it: at most two
+  /// decimals, no trailing zeros (3600 "1", 37800 "10.5", 3000 "0.83");
+  /// "0" for none or a negative span.
+  static std::string hoursText(int seconds);
 
   int costCoin = 0;
   engine2d::CCDictionary* openItemCounts = nullptr;

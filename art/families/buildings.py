@@ -570,6 +570,8 @@ def building_image(row, suffix="_1_SW.png"):
             f = foot(fw, fh, top)
             water(c, (f[0][0] + f[2][0]) / 2, (f[0][1] + f[2][1]) / 2, (fw + fh) * 13, (fw + fh) * 6.5, 12)
         return kit.Image(name + suffix, W, H, pond, SHEET)
+    if name == "Beach_chair":
+        return kit.Image(name + suffix, 96, 80, beach_chair, SHEET)
     if kind == "wishWell":
         W, H = sized(fw, fh, 70)
         return kit.Image(name + suffix, W, H, lambda c, w, h: special("well", c, w, h, fw, fh, P.STONE, P.ROOF), SHEET)

@@ -389,7 +389,11 @@ def build(db):
                                                                       lambda c, w, h: (c.translate(0, h - _plot.LAND_H), _plot.draw_land(c),
                                                                                        [plant(c, x, y, 5, "wheat") for x, y in _plot.plant_points(0)]))), "items"))
         else:
-            if group == "Building":
+            if group == "Building" and row.get("name") == "winnower":
+                # The map draws the windmill's sails as a turning skeleton
+                # over a plain body; its icon shows the whole windmill.
+                pic = B.building_image({"name": "windmill", "grid": row.get("grid", "3,3")})
+            elif group == "Building":
                 pic = B.building_image(row)
             elif group == "Chest":
                 tones = B.CHEST_TONES.get(row["name"], P.WOOD)

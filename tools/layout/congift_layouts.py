@@ -44,12 +44,12 @@ def gift_layer():
             coin(620, 380, item="100037.png", scale=0.4),
             label(670, 380, 70, 30, 24, member="m_charmNum", align=0),
             panel("numBg.png", 512, 300, 380, 70, member="m_editBgSp"),
-            button(340, 225, 40, 40, "td_i_picBg.png", "onCheckBoxClick", member="m_checkBoxBtn"),
-            sprite("checkMark.png", 340, 225, member="oKSprite"),
-            label(420, 225, 120, 30, 20, member="m_checkBoxLb", align=0),
-            button(620, 225, 180, 60, "greenNormalBtn.png", "onSendBtnClick", member="m_sendBtn",
+            button(240, 225, 40, 40, "td_i_picBg.png", "onCheckBoxClick", member="m_checkBoxBtn"),
+            sprite("checkMark.png", 240, 225, member="oKSprite"),
+            label(410, 225, 260, 44, 16, member="m_checkBoxLb", align=0),
+            button(650, 225, 180, 60, "greenNormalBtn.png", "onSendBtnClick", member="m_sendBtn",
                    cls="TKConfirmButton"),
-            label(620, 225, 160, 40, 24, member="m_confirmLb", colour=WHITE),
+            label(650, 225, 160, 40, 24, member="m_confirmLb", colour=WHITE),
         ])),
     ])}
 

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from market_layouts import (button, coin, label, layer, node, panel, place,  # noqa: E402
+from market_layouts import (BROWN, button, coin, label, layer, node, panel, place,  # noqa: E402
                             prop, sprite)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -84,23 +84,24 @@ def wish_ui():
 
 
 def wish_cell():
-    w = h = 70
+    # The dialog sets slots 60 apart in a row and 70 apart in a column: the
+    # frame, the timer above it and the remove cross stay inside that.
+    w = h = 60
     return {"root": layer(w=w, h=h, children=[
-        sprite("td_i_picBg.png", 35, 35, scale=0.85),
-        sprite("100003.png", 35, 38, member="iconSp", sheet="items.plist", scale=0.7),
-        label(35, 62, 90, 20, 15, member="timeTTF"),
+        sprite("td_i_picBg.png", 30, 30, scale=0.7),
+        sprite("100003.png", 30, 32, member="iconSp", sheet="items.plist", scale=0.58),
+        label(30, 65, 60, 16, 12, member="timeTTF"),
         layer(w=w, h=h, member="buyLayer", children=[
-            button(35, 35, 66, 66, "td_i_picBg.png", "onBuyBtn", member="buyBtn", title="+",
-                   size=30),
-            cash(20, 12),
-            label(46, 12, 40, 20, 16, member="buyPrice")]),
+            button(30, 30, 54, 54, "td_i_picBg.png", "onBuyBtn", member="buyBtn", title="+",
+                   size=26),
+            cash(16, 11, 0.28),
+            label(40, 11, 30, 16, 13, member="buyPrice")]),
         layer(w=w, h=h, member="speedLayer", children=[
-            button(35, 6, 70, 24, "greenNormalBtn.png", "onSpeedBtn", member="speedBtn",
+            button(30, 5, 56, 20, "greenNormalBtn.png", "onSpeedBtn", member="speedBtn",
                    cls="TKConfirmButton"),
-            sprite("100020.png", 14, 6, member="speedSpr", sheet="items.plist", scale=0.28),
-            label(44, 6, 40, 20, 15, member="speedPrice", colour=WHITE)]),
-        button(64, 64, 26, 26, "redNormalBtn.png", "onCloseBtn", member="closeBtn", title="x",
-               size=16),
+            sprite("100020.png", 12, 5, member="speedSpr", sheet="items.plist", scale=0.22),
+            label(38, 5, 32, 16, 12, member="speedPrice", colour=WHITE)]),
+        button(49, 49, 22, 22, "nearclose.png", "onCloseBtn", member="closeBtn"),
     ])}
 
 
@@ -108,6 +109,7 @@ def unlock_ui():
     tips = [tagged(button(512 + 83 * k - 155 + 36, 384 - 50 + 118, 26, 26, "numBg.png",
                           title="?", size=18), k) for k in range(4)]
     for t in tips:
+        t["properties"].insert(1, prop("titleColor|1", "Color3", BROWN))
         t["properties"].append(prop("ccControl", "BlockCCControl", {
             "selector": "onTipBtnClick", "target": "owner",
             "events": ["touchDown", "touchDragEnter", "touchDragExit", "touchUpInside"]}))

@@ -34,7 +34,7 @@ def give_ui():
         button(722, 175, 150, 56, "yellowNormalBtn.png", selector="onUpdateBtn",
                member="m_updateBtn"),
         label(722, 175, 130, 40, 22, member="m_levelBtnTTF"),
-        button(770, 590, 56, 56, "greenNormalBtn.png", selector="onRefreshClick",
+        button(770, 566, 56, 56, "greenNormalBtn.png", selector="onRefreshClick",
                 member="m_refreshbtn", title="R", size=26),
     ]
     help_page = [

@@ -27,7 +27,7 @@ def close_button(x, y, selector):
 def envelope_pop():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 760, 520, member="bigBg"),
-        sprite("td_i_picM.png", 800, 590, member="smallBg", scale=0.5),
+        sprite("sendThankLetter.png", 800, 590, member="smallBg"),
         label(512, 600, 560, 50, 34, member="LabelTitle"),
         label(512, 515, 620, 80, 22, member="LabelContent", align=0),
         sprite("ThkRewardBg.png", 512, 375, member="envelopeBg", sheet="letters.plist",
@@ -48,7 +48,7 @@ def repair_ui():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 700, 460),
         label(512, 560, 560, 50, 34, member="m_title"),
-        sprite("230093.png", 512, 440, sheet="items.plist", scale=0.8),
+        sprite("230093.png", 512, 446, sheet="items.plist", scale=1.8),
         label(512, 340, 600, 90, 22, member="m_info"),
         label(512, 280, 500, 34, 22, member="m_timeInfo", colour=[200, 30, 30]),
         button(512, 215, 220, 60, "greenNormalBtn.png", "onFbBtn"),
@@ -92,8 +92,8 @@ def level_up_ui():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 900, 560),
         label(512, 620, 600, 50, 34, member="m_titleTTF"),
-        label(512, 560, 760, 40, 22, member="m_info1"),
-        label(810, 560, 200, 40, 20, member="m_info2"),
+        label(400, 560, 520, 40, 22, member="m_info1"),
+        label(790, 560, 240, 40, 20, member="m_info2"),
     ] + slots + [
         sprite("100020.png", 440, 180, member="m_cashImg", sheet="items.plist", scale=0.45),
         label(500, 180, 100, 36, 26, member="m_cashInfo", align=0),

@@ -177,6 +177,23 @@ TEST_F(ConGift, ATapOnAPictureOpensTheSendPanelAndBouncesItADragDoesNot) {
   EXPECT_EQ(dialog->getSelectedItemId(), 240005);
 }
 
+TEST_F(ConGift, ThePrivateCaptionFitsBesideItsBoxAndClearOfTheSendButton) {
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen();
+  ASSERT_NE(dialog, nullptr);
+  dialog->updateSendlayerVisiable(true, "290010");
+  engine2d::CCLabelTTF* caption = dialog->getCheckBoxLb();
+  ASSERT_NE(caption, nullptr);
+  ASSERT_FALSE(std::string(caption->getString()).empty());
+  // The whole text, wrapped at the field's width, fits its height.
+  engine2d::CCLabelTTF* probe = engine2d::CCLabelTTF::create(
+      caption->getString(), caption->getFontName(), caption->getFontSize(),
+      engine2d::CCSize(caption->getDimensions().width, 0), engine2d::kCCTextAlignmentLeft);
+  EXPECT_LE(probe->getContentSize().height, caption->getDimensions().height) << caption->getString();
+  EXPECT_FALSE(caption->boundingBox().intersectsRect(dialog->getSendBtn()->boundingBox()));
+  EXPECT_FALSE(caption->boundingBox().intersectsRect(dialog->getOkSprite()->boundingBox()));
+}
+
 TEST_F(ConGift, AGiftMovesCashAndCharmOnceAndTheNoteGoesWithIt) {
   ASSERT_TRUE(start());
   TKConGiftLayer* dialog = visitAndOpen();

@@ -15,6 +15,7 @@
 #include "Model/Vip/TKVipCardData.h"
 #include "View/Dlg/Vip/TKVipCardCell.h"
 #include "View/Widget/TKWorkshopNode.h"
+#include "GUI/CCControlExtension/CCControlUtils.h"
 
 using TillKeep::WishWellVowCell;
 using TillKeep::WishWellVowPopup;
@@ -76,6 +77,65 @@ TEST_F(WellWish, SlotsStandInTwoColumnsWithABuySlotOnTheOwnFarmOnly) {
   EXPECT_EQ(slot(0)->getCellType(), "empty");
   EXPECT_EQ(slot(1)->getCellType(), std::to_string(kSugar));
   EXPECT_TRUE(slot(1)->isInProgress());
+  well->getModel()->producingList->clear();
+}
+
+namespace {
+
+// The part of the screen a slot's visible pieces cover (a hair smaller, so
+// neighbours that only touch do not count as overlapping).
+engine2d::CCRect footprint(engine2d::CCNode* node, bool top = true) {
+  engine2d::CCRect box;
+  bool any = false;
+  for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
+    auto* child = static_cast<engine2d::CCNode*>(node->getChildren()->objectAtIndex(i));
+    if (!child->isVisible()) continue;
+    engine2d::CCRect part;
+    if (child->getChildrenCount() > 0 && dynamic_cast<engine2d::CCLayer*>(child) != nullptr) {
+      part = footprint(child, false);
+      if (part.size.width <= 0) continue;
+    } else {
+      const engine2d::CCSize size = child->getContentSize();
+      part = engine2d::CCRectApplyAffineTransform(engine2d::CCRect(0, 0, size.width, size.height),
+                                                  child->nodeToWorldTransform());
+    }
+    box = any ? engine2d::extension::CCControlUtils::CCRectUnion(box, part) : part;
+    any = true;
+  }
+  if (top && any) box = engine2d::CCRect(box.origin.x + 0.5f, box.origin.y + 0.5f,
+                                         box.size.width - 1, box.size.height - 1);
+  return any ? box : engine2d::CCRect();
+}
+
+}  // namespace
+
+TEST_F(WellWish, RunningWishSlotsStandApartAndShowTheirWholeTime) {
+  ASSERT_TRUE(start());
+  TillKeep::TKIsoWishingWell* well = shownWell();
+  ASSERT_NE(well, nullptr);
+  well->getModel()->grids = 3;
+  for (int i = 0; i < 3; ++i) {
+    TillKeep::TKEntity::ProducingInfo wish;
+    wish.itemIdText = std::to_string(kSugar);
+    wish.index = i;
+    wish.time = TillKeep::CommUtil::getCurrentTime() + 36000;  // "10:00:00"
+    well->getModel()->producingList->push_back(wish);
+  }
+  wishDialog()->initCell();
+  ASSERT_EQ(slotCount(), 4);  // three wishes and the buy slot
+  for (int i = 0; i < 4; ++i) {
+    for (int k = i + 1; k < 4; ++k) {
+      EXPECT_FALSE(footprint(slot(i)).intersectsRect(footprint(slot(k))))
+          << "slots " << i << " and " << k;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    engine2d::CCLabelTTF* time = slot(i)->getTimeTTF();
+    ASSERT_TRUE(time->isVisible());
+    engine2d::CCLabelTTF* probe =
+        engine2d::CCLabelTTF::create(time->getString(), time->getFontName(), time->getFontSize());
+    EXPECT_LE(probe->getContentSize().width, time->getDimensions().width) << time->getString();
+  }
   well->getModel()->producingList->clear();
 }
 

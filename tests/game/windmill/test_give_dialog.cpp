@@ -266,5 +266,37 @@ TEST_F(GiveDialog, RefreshOncePerDay) {
   EXPECT_FALSE(dialog->getLoadSp()->isVisible());
 }
 
+// The button titled `title` under `node`, depth first.
+engine2d::extension::CCControlButton* buttonTitled(engine2d::CCNode* node, const char* title) {
+  if (auto* button = dynamic_cast<engine2d::extension::CCControlButton*>(node)) {
+    engine2d::CCString* t = button->getTitleForState(engine2d::extension::CCControlStateNormal);
+    if (t != nullptr && std::string(t->getCString()) == title) return button;
+  }
+  for (unsigned int i = 0; node != nullptr && i < node->getChildrenCount(); ++i) {
+    auto* child = static_cast<engine2d::CCNode*>(node->getChildren()->objectAtIndex(i));
+    if (auto* found = buttonTitled(child, title)) return found;
+  }
+  return nullptr;
+}
+
+engine2d::CCRect worldBox(engine2d::CCNode* node) {
+  const engine2d::CCSize size = node->getContentSize();
+  return engine2d::CCRectApplyAffineTransform(engine2d::CCRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+TEST_F(GiveDialog, TheRefreshButtonStandsClearOfTheCloseButton) {
+  ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
+  TKWinnowerGivePopup* dialog = show();
+  engine2d::extension::CCControlButton* close = buttonTitled(dialog->getDisplyObject(), "X");
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(dialog->getRefreshBtn(), nullptr);
+  const engine2d::CCRect refresh = worldBox(dialog->getRefreshBtn());
+  const engine2d::CCRect x = worldBox(close);
+  EXPECT_FALSE(refresh.intersectsRect(x))
+      << "R " << refresh.getMinY() << ".." << refresh.getMaxY() << ", X " << x.getMinY() << ".."
+      << x.getMaxY();
+}
+
 }  // namespace
 }  // namespace windmill

@@ -170,5 +170,27 @@ TEST_F(WindmillHelp, RefreshTakesTheServersRecord) {
   EXPECT_EQ(wind->getReceiveList()->count(), 1u);
 }
 
+TEST_F(WindmillHelp, AnInvitationCountsAsInvitedAsSoonAsItIsSent) {
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  ASSERT_TRUE(become("dev:wind-cal", bea, "Bea"));
+  TKUtilies::fbLogin();
+  ASSERT_TRUE(waitFor([] { return TKUtilies::fbIsLogin(); }));
+  const std::string dora = outsider(cal, "Dora");
+  ASSERT_FALSE(dora.empty());
+  EXPECT_EQ(wind->getFriendListDic()->count(), 0u);
+  // The level-up counts invited friends: the count follows the invitation
+  // without waiting for the next load.
+  wind->addToInviteData(dora);
+  wind->doInviteAct();
+  ASSERT_TRUE(waitFor([&] { return wind->getFriendListDic()->count() == 1u; }));
+  auto* invited = dynamic_cast<CCString*>(wind->getFriendListDic()->objectAtIndex(0));
+  ASSERT_NE(invited, nullptr);
+  EXPECT_EQ(std::string(invited->getCString()), dora);
+  // A failed invitation asks nothing again (the list stays as it was).
+  wind->onInviteResultNotified(engine2d::CCInteger::create(2));
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(wind->getFriendListDic()->count(), 1u);
+}
+
 }  // namespace
 }  // namespace windmill

@@ -149,6 +149,21 @@ TEST_F(LevelUp, FriendSlotsAndMaterialRowsFollowTheLevel) {
   EXPECT_EQ(text(d->getInfo1()), TKLocalization::sharedLocalization()->getTextEx("UpInfo2", "5"));
 }
 
+TEST_F(LevelUp, TheNextLevelLineAndTheInvitedCountStandApart) {
+  TKWinnowerLevelUpPopup* d = open(4, 7);
+  CCLabelTTF* next = dynamic_cast<CCLabelTTF*>(d->getInfo1());
+  CCLabelTTF* invited = dynamic_cast<CCLabelTTF*>(d->getInfo2());
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(invited, nullptr);
+  EXPECT_FALSE(next->boundingBox().intersectsRect(invited->boundingBox()));
+  // Each text fits its own field on one line.
+  for (CCLabelTTF* label : {next, invited}) {
+    CCLabelTTF* probe = CCLabelTTF::create(label->getString(), label->getFontName(),
+                                           label->getFontSize());
+    EXPECT_LE(probe->getContentSize().width, label->getDimensions().width) << label->getString();
+  }
+}
+
 TEST_F(LevelUp, LevelUpShowsTheNextLevelAtOnceAndARefusalUndoesIt) {
   materials(8);
   const int cash = player()->points;

@@ -60,6 +60,7 @@ class TKConGiftLayer : public TKConGiftLayerBase,
   engine2d::CCArray* getRows() const { return m_rows; }
   engine2d::CCLayer* getSendLayer() const { return m_sendLayer; }
   engine2d::CCSprite* getOkSprite() const { return oKSprite; }
+  engine2d::CCLabelTTF* getCheckBoxLb() const { return m_checkBoxLb; }
   TKConfirmButton* getSendBtn() const { return m_sendBtn; }
   engine2d::CCLabelTTF* getCashNum() const { return m_cashNum; }
   engine2d::CCLabelTTF* getCharmNum() const { return m_charmNum; }

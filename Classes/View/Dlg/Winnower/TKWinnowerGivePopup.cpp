@@ -295,6 +295,7 @@ void TKWinnowerGivePopup::onWinnowerChanged(CCObject*) {
     m_tableView->getTableView()->reloadData();
   }
   initInfoTTF();
+  initUpdateInfo();
   refreshSendBtn();
 }
 

@@ -1,7 +1,5 @@
 #include "View/Dlg/WishWell/WishWellUpgradePopup.h"
 
-#include <iomanip>
-#include <sstream>
 #include <string>
 
 #include <algorithm>
@@ -266,10 +264,8 @@ void WishWellUpgradePopup::onStagePanelDown(CCObject* sender, unsigned int event
   if (node == nullptr) return;
   const int tag = node->getTag();
   const int seconds = tag >= 0 && tag < kLevels ? wishSeconds(m_build, tag) : -1;
-  // In hours, to two digits (50 minutes: "0.83").
-  std::ostringstream hoursText;
-  if (seconds >= 0) hoursText << std::setprecision(2) << seconds / 3600.0;
-  const std::string hours = seconds >= 0 ? hoursText.str() : std::to_string(24 - 4 * tag);
+  const std::string hours =
+      seconds >= 0 ? TKWishWell::hoursText(seconds) : std::to_string(24 - 4 * tag);
   if (m_makeInfoTTF != nullptr) {
     UIUtil::fitlabelForHeight(
         m_makeInfoTTF, TKLocalization::sharedLocalization()->getTextEx("WishingDesc10", hours.c_str()));

@@ -1,7 +1,5 @@
 #include "View/Dlg/WishWell/WishWellVowPopup.h"
 
-#include <iomanip>
-#include <sstream>
 
 #include <cstdlib>
 #include <string>
@@ -289,11 +287,9 @@ void WishWellVowPopup::initStarLevel() {
     if (frame != nullptr) m_starIcons[i]->setDisplayFrame(frame);
   }
   if (m_starInfo != nullptr && m_build != nullptr) {
-    // In hours to two digits: 50 minutes read "0.83", not "0.833333".
-    std::ostringstream hours;
-    hours << std::setprecision(2) << m_build->getItemWishTime() / 3600.0;
+    const std::string hours = TKWishWell::hoursText(m_build->getItemWishTime());
     m_starInfo->setString(
-        TKLocalization::sharedLocalization()->getTextEx("WishingDesc2", hours.str().c_str()).c_str());
+        TKLocalization::sharedLocalization()->getTextEx("WishingDesc2", hours.c_str()).c_str());
   }
 }
 
