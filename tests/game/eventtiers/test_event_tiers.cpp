@@ -377,6 +377,30 @@ TEST_F(EventTiers, TheCountRepeatsWhileHeldStopsAtItsBoundsAndZeroItemsDisableAl
   EXPECT_EQ(labelText(page->member("m_activityItemCount")), "2");
 }
 
+// The count sits between its two buttons with room for three digits on
+// either side: a wide count never runs under "-" or "+", and the row keeps
+// clear of the contribute button.
+TEST_F(EventTiers, TheCountKeepsClearOfItsButtons) {
+  control("ContributeActivity", "start");
+  loginForEvents(2);
+  session()->updatePackageItemCountById(kEventItem, 999 - session()->getItemCountInPackageById(kEventItem));
+  FBInviteActivityLayer* page = openTiers();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(labelText(page->member("m_activityItemCount")), "999");
+  CCNode* count = page->member("m_activityItemCount");
+  const CCRect box = count->boundingBox();
+  for (const char* name : {"m_minusBtn", "m_plusBtn", "m_contributeBtn"}) {
+    CCNode* button = page->member(name);
+    ASSERT_EQ(button->getParent(), count->getParent()) << name;
+    const CCRect other = button->boundingBox();
+    EXPECT_FALSE(box.intersectsRect(other))
+        << name << " [" << other.getMinX() << ", " << other.getMaxX() << "] vs count ["
+        << box.getMinX() << ", " << box.getMaxX() << "]";
+  }
+  EXPECT_FALSE(page->member("m_plusBtn")->boundingBox().intersectsRect(
+      page->member("m_contributeBtn")->boundingBox()));
+}
+
 TEST_F(EventTiers, ContributingTakesTheItemsCreditsTheRewardAndTakesTheServersFigures) {
   control("ContributeActivity", "start");
   loginForEvents(2);
