@@ -364,9 +364,19 @@ void TKGlobalActivityController::readRankListAll(CCDictionary* event, bool withR
   appendRows(dictAt(all, "rankList"), m_rankRows);
 }
 
+void TKGlobalActivityController::clearClaimFlags() {
+  // Each event's reply says what of it was taken: flags of the event read
+  // before (another run or kind) do not stand for this one.
+  m_allAwardTaken = false;
+  m_contributed = 0;
+  m_rankAwardTaken = 0;
+  m_myRank = 0;
+}
+
 void TKGlobalActivityController::onGetTrainOrderActivityData(CCObject* result) {
   CCDictionary* event = dictAt(dataOf(result), "TrainOrderActivity");
   if (event == nullptr) return;
+  clearClaimFlags();
   m_endTime = intAt(event, "endTime");
   m_awardEndTime = intAt(event, "awardEndTime");
   clearEventArrays();
@@ -384,6 +394,7 @@ void TKGlobalActivityController::onGetTrainOrderActivityData(CCObject* result) {
 void TKGlobalActivityController::onGetContributeActivityData(CCObject* result) {
   CCDictionary* event = dictAt(dataOf(result), "ContributeActivity");
   if (event == nullptr) return;
+  clearClaimFlags();
   m_endTime = intAt(event, "endTime");
   m_awardEndTime = intAt(event, "awardEndTime");
   clearEventArrays();
