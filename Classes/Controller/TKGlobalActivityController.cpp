@@ -365,8 +365,9 @@ void TKGlobalActivityController::readRankListAll(CCDictionary* event, bool withR
 }
 
 void TKGlobalActivityController::clearClaimFlags() {
-  // Each event's reply says what of it was taken: flags of the event read
-  // before (another run or kind) do not stand for this one.
+  // A train-order event's reply says what of it was taken: the flags a
+  // contribution read before left (its "contributed", rank and taken
+  // flags) do not stand for it.
   m_allAwardTaken = false;
   m_contributed = 0;
   m_rankAwardTaken = 0;
@@ -394,7 +395,6 @@ void TKGlobalActivityController::onGetTrainOrderActivityData(CCObject* result) {
 void TKGlobalActivityController::onGetContributeActivityData(CCObject* result) {
   CCDictionary* event = dictAt(dataOf(result), "ContributeActivity");
   if (event == nullptr) return;
-  clearClaimFlags();
   m_endTime = intAt(event, "endTime");
   m_awardEndTime = intAt(event, "awardEndTime");
   clearEventArrays();
