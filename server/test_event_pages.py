@@ -65,8 +65,16 @@ class OfferTest(SaleCase):
         self.assertEqual(data["remain"], {str(FIRST): "50", str(SECOND): "20"})
         self.assertEqual(data["endtime"], str(run["endTime"]))
         self.assertEqual(data["timerefresh"], "60")
+        self.assertEqual(data["number_config"], "8000")
+        self.assertEqual(data["days"], "1", "an hour's run is advertised as one day")
         login, _ = self.login(now=self.now + 1)
         self.assertIn("LimitActivity:%d" % run["endTime"], login["openparams"].split(","))
+
+    def test_the_advertised_days_are_the_runs_length_rounded_up(self):
+        for seconds, days in ((259200, "3"), (259201, "4"), (86400, "1")):
+            self.start_sale(seconds)
+            self.assertEqual(self.offer()["data"]["days"], days, seconds)
+            self.advance(seconds + 1)
 
     def test_a_zero_interval_in_the_configuration_is_answered_as_one_second(self):
         self.start_sale()

@@ -210,6 +210,8 @@ void TKGameController::onReloginNewSuccess(CCObject* result) {
   // window too.
   Gui::shared()->showRechargeActivity(true);
   Gui::shared()->showRechargePkgLayer();
+  // A sale started or ended since the last login shows or hides its icon.
+  Gui::shared()->updateLimitBuyLayer();
 }
 
 void TKGameController::claimSocialBonus() {

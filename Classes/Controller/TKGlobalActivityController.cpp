@@ -364,9 +364,20 @@ void TKGlobalActivityController::readRankListAll(CCDictionary* event, bool withR
   appendRows(dictAt(all, "rankList"), m_rankRows);
 }
 
+void TKGlobalActivityController::clearClaimFlags() {
+  // A train-order event's reply says what of it was taken: the flags a
+  // contribution read before left (its "contributed", rank and taken
+  // flags) do not stand for it.
+  m_allAwardTaken = false;
+  m_contributed = 0;
+  m_rankAwardTaken = 0;
+  m_myRank = 0;
+}
+
 void TKGlobalActivityController::onGetTrainOrderActivityData(CCObject* result) {
   CCDictionary* event = dictAt(dataOf(result), "TrainOrderActivity");
   if (event == nullptr) return;
+  clearClaimFlags();
   m_endTime = intAt(event, "endTime");
   m_awardEndTime = intAt(event, "awardEndTime");
   clearEventArrays();

@@ -124,6 +124,7 @@ class TKGlobalActivityController : public engine2d::CCObject {
                     const char* secondValue, engine2d::SEL_CallFuncO handler);
   void requestFbInviteData();
   void clearEventArrays();
+  void clearClaimFlags();
   void readRankListAll(engine2d::CCDictionary* event, bool withRank);
 
   // activity selection

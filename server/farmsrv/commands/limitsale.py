@@ -6,8 +6,10 @@ like the other activities (`server/activities.json`, POST
 
 - "getUserDailyMission" (its "activityParams" is the game's channel id and
   changes nothing): {"data": {"endtime", "number_config", "id": "a,b",
-  "cost": {id: cash}, "remain": {id: stock left}, "timerefresh"}}; {} while
-  no sale runs.
+  "cost": {id: cash}, "remain": {id: stock left}, "timerefresh", "days"}}
+  ("number_config" is the sale's advertised world-wide number and "days"
+  the run's length in whole days, rounded up: the dialog's footer shows
+  both); {} while no sale runs.
 - "buySuperPig" ("activityParams" {"dataid", "itemid"}): one animal of the
   sale into the player's animal house. The sale must run, the animal be one
   of it with stock left, the player hold the server's price in cash and the
@@ -76,7 +78,8 @@ def offer(state, now):
                      "id": ",".join(str(item) for item, _, _ in sale),
                      "cost": {str(item): str(cost) for item, cost, _ in sale},
                      "remain": _remain(db, run[0]),
-                     "timerefresh": str(max(1, _int(cfg.get("timerefresh"), 60)))}}
+                     "timerefresh": str(max(1, _int(cfg.get("timerefresh"), 60))),
+                     "days": str(max(1, -(-(run[2] - run[1]) // 86400)))}}
 
 
 def _purchase(params):

@@ -94,4 +94,63 @@ TEST_F(HudRelogin, TheFirstRechargeGroupFollowsTheNewLoginsRecord) {
   pump_.step();
 }
 
+// The limited sale's icon follows the login: a sale started while the game
+// runs shows it at the next login (not only at a fresh start), one that has
+// ended hides it again.
+TEST_F(HudRelogin, TheLimitedSaleIconFollowsTheNewLogin) {
+  CCEGLView* view = testkit::ensureGLView(1136, 640);
+  ASSERT_TRUE(view->isOpenGLReady());
+  view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setOpenGLView(view);
+  director->setProjection(kCCDirectorProjection2D);
+  gamekit::FarmServer::Options options;
+  options.control = true;
+  startServer(options);
+  auto* files = CCFileUtils::sharedFileUtils();
+  std::vector<std::string> paths = files->getSearchPaths();
+  paths.push_back(gamekit::gameResourceDir());
+  files->setSearchPaths(paths);
+  TillKeep::TKTextureController::shared()->init();
+  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
+  logIn();
+  ASSERT_TRUE(server_.setPlayer(gameuid(), R"({"level":12})"));
+  logIn();
+  TillKeep::TKPopup::setPopupScale(std::min(1136 / 1024.0f, 640 / 768.0f));
+  gamekit::resetContainers();
+  gamekit::gameSceneLayer();
+  CCScene* scene = TillKeep::TKGameScene::scene();
+  ASSERT_NE(scene, nullptr);
+  director->runWithScene(scene);
+  pump_.step(3);
+  TillKeep::Gui* hud = TillKeep::Gui::shared();
+  CCNode* group = hud->getMember("limitBuyLayer");
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->isVisible()) << "no sale runs";
+
+  std::string reply;
+  ASSERT_TRUE(server_.postControl(
+      "/control/activity", R"({"key":"SuperPigActivity","action":"start","seconds":172800})",
+      &reply))
+      << reply;
+  logIn();
+  pump_.step(3);
+  EXPECT_TRUE(group->isVisible()) << session()->openparams;
+  EXPECT_GT(hud->getMember("limitIconBtn")->numberOfRunningActions(), 0u) << "it pulses";
+  auto* left = dynamic_cast<CCLabelTTF*>(hud->getMember("limitEndTime"));
+  ASSERT_NE(left, nullptr);
+  const std::string shown = left->getString();
+  EXPECT_NE(shown.find(TillKeep::TKLocalization::sharedLocalization()->getRawText("days")),
+            std::string::npos)
+      << shown;
+
+  ASSERT_TRUE(server_.advanceClock(172800 + 60));
+  logIn();
+  pump_.step(3);
+  EXPECT_FALSE(group->isVisible()) << "the sale is over";
+  TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
+  director->end();
+  pump_.step();
+}
+
 }  // namespace

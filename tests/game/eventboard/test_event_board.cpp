@@ -565,6 +565,38 @@ TEST_F(EventBoard, OnePressClaimsBothRewardsAndTheServerPaysThemOnce) {
   EXPECT_FALSE(state()->canGetGlobalReward());
 }
 
+// A contribution's claim flags do not carry over to the next event: after
+// a contribution the player took part in, a train-order event that ended
+// with its goal reached offers no all-players claim (the contribution's
+// "contributed" stood for it and sent a claim the server refused).
+TEST_F(EventBoard, TheNextEventStartsWithoutTheLastEventsClaimFlags) {
+  const int bea = contributionWith(300, 250);
+  loginForEvents(2);
+  ASSERT_EQ(state()->getActivityKind(), "contributeActivity");
+  ASSERT_TRUE(state()->canGetGlobalReward());
+  control("ContributeActivity", "end");
+  const int past = 86400 + 10;  // the contribution's claims are over
+  ASSERT_TRUE(server.advanceClock(past));
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(TillKeep::TKGlobalDefine::shared()->getDeltaTime() - past);
+  control("TrainOrderActivity", "start");
+  control("TrainOrderActivity", "score", me(), 150);
+  control("TrainOrderActivity", "score", bea, 60);
+  control("TrainOrderActivity", "end");
+  ASSERT_TRUE(server.advanceClock(5));
+  loginForEvents(3);  // the same game, logged in again
+  ASSERT_EQ(state()->getActivityKind(), "trainOrder");
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getAllTotalPoints() == 210; }));
+  EXPECT_FALSE(state()->canGetGlobalReward());
+  EXPECT_FALSE(state()->isAllAwardTaken());
+  open();
+  pressTab(102);
+  TrainOrderActivityLayer* page = goalPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getRankListTime() > 0; }));
+  pump.step(2, 0.1);
+  EXPECT_FALSE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
+}
+
 TEST_F(EventBoard, ARefusedClaimIsUndone) {
   contributionWith(300, 250);
   loginForEvents(2);

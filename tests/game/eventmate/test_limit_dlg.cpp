@@ -151,6 +151,21 @@ TEST_F(LimitSale, TheDialogShowsTheServersOfferOnEachShow) {
   // A sale of nearly three days reads in whole days.
   EXPECT_EQ(std::string(dialog->getLimitEndTime()->getString()),
             text("SpecialLbTime") + "2" + text("days"));
+  // The footer names the server's world-wide number and the run's days
+  // (server/activities.json: 8000; a run of 258600 s is advertised as 3).
+  EXPECT_EQ(std::string(dialog->getLimitTip()->getString()),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("limittip", "8000", "3"));
+  EXPECT_EQ(std::string(dialog->getLimitAllNumLb()->getString()), "8000");
+  // Each stock line ("Left:" and its number) stays clear of its buy button.
+  for (auto* line : {dialog->getSurplusLb1(), dialog->getSurplusNumLb1(), dialog->getSurplusLb2(),
+                     dialog->getSurplusNumLb2()}) {
+    for (auto* button : {dialog->getSoldbtn1(), dialog->getSoldbtn2()}) {
+      ASSERT_EQ(line->getParent(), button->getParent());
+      EXPECT_FALSE(line->boundingBox().intersectsRect(button->boundingBox()))
+          << line->getString() << " at y " << line->boundingBox().getMinY() << " over a button up to y "
+          << button->boundingBox().getMaxY();
+    }
+  }
   // Both animals play their idle animation.
   ASSERT_EQ(dialog->getLimitOneLayer()->getChildrenCount(), 1u);
   auto* one = dynamic_cast<TillKeep::TKLimitNode*>(
@@ -375,6 +390,22 @@ TEST_F(LimitTexts, ASoldOutAnimalSaysSoByTheTimeLeft) {
     EXPECT_TRUE(dialog->getSoldbtn1()->isEnabled());
     EXPECT_EQ(title(dialog->getSoldbtn1()), "30");
   }
+}
+
+// An offer without the run's length advertises the whole days left; the
+// footer stays empty until the server names its number.
+TEST_F(LimitTexts, TheFooterWaitsForTheServersNumber) {
+  TKLimitDlg* dialog = shown();
+  EXPECT_EQ(std::string(dialog->getLimitTip()->getString()), "");
+  EXPECT_EQ(std::string(dialog->getLimitAllNumLb()->getString()), "");
+  CCDictionary* result = reply(TillKeep::CommUtil::getCurrentTime() + 86400 + 60, "5", "5");
+  static_cast<CCDictionary*>(result->objectForKey("data"))
+      ->setObject(CCString::create("300"), "number_config");
+  ASSERT_TRUE(dialog->readOffer(result));
+  dialog->onLoadFont();
+  EXPECT_EQ(std::string(dialog->getLimitTip()->getString()),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("limittip", "300", "2"));
+  EXPECT_EQ(std::string(dialog->getLimitAllNumLb()->getString()), "300");
 }
 
 TEST_F(LimitTexts, ARepliesWithoutDataOrIntervalAreHandledSafely) {

@@ -5,6 +5,7 @@
 // contributing and the server's figures).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,51 @@ TEST_F(EventTiers, TheCountRepeatsWhileHeldStopsAtItsBoundsAndZeroItemsDisableAl
   pump.step(3, 0.1);
   EXPECT_EQ(page->getChosenCount(), 2) << "released: no more steps";
   EXPECT_EQ(labelText(page->member("m_activityItemCount")), "2");
+}
+
+// Where a button's background is drawn in its parent: a nine-slice
+// background never draws narrower than its two corners, so a button laid
+// out narrower than them spills out to the right of its box.
+CCRect drawnBox(CCControlButton* button) {
+  const CCRect box = button->boundingBox();
+  CCScale9Sprite* background = button->getBackgroundSprite();
+  if (background == nullptr) return box;
+  const float corners =
+      background->getOriginalSize().width - background->getCapInsets().size.width;
+  const float width = std::max(box.size.width, corners * button->getScaleX());
+  return CCRect(box.getMinX(), box.getMinY(), width, box.size.height);
+}
+
+// The count sits between its two buttons with room for three digits on
+// either side: a wide count never runs under "-" or "+", and the row keeps
+// clear of the contribute button.
+TEST_F(EventTiers, TheCountKeepsClearOfItsButtons) {
+  control("ContributeActivity", "start");
+  loginForEvents(2);
+  // None held (both buttons off) and a full count (only "-" on).
+  for (int held : {0, 999}) {
+    session()->updatePackageItemCountById(kEventItem,
+                                          held - session()->getItemCountInPackageById(kEventItem));
+    FBInviteActivityLayer* page = openTiers();
+    ASSERT_NE(page, nullptr);
+    page->onActive();
+    pump.step(2, 0.1);
+    ASSERT_EQ(labelText(page->member("m_activityItemCount")), std::to_string(held));
+    CCNode* count = page->member("m_activityItemCount");
+    const CCRect box = count->boundingBox();
+    for (const char* name : {"m_minusBtn", "m_plusBtn", "m_contributeBtn"}) {
+      auto* button = dynamic_cast<CCControlButton*>(page->member(name));
+      ASSERT_NE(button, nullptr) << name;
+      ASSERT_EQ(button->getParent(), count->getParent()) << name;
+      const CCRect other = drawnBox(button);
+      EXPECT_FALSE(box.intersectsRect(other))
+          << name << " [" << other.getMinX() << ", " << other.getMaxX() << "] vs count ["
+          << box.getMinX() << ", " << box.getMaxX() << "] with " << held;
+    }
+    EXPECT_FALSE(drawnBox(static_cast<CCControlButton*>(page->member("m_plusBtn")))
+                     .intersectsRect(page->member("m_contributeBtn")->boundingBox()));
+    if (held == 0) screenshot("event_tiers_contribution_row.png", 1024, 768);
+  }
 }
 
 TEST_F(EventTiers, ContributingTakesTheItemsCreditsTheRewardAndTakesTheServersFigures) {

@@ -89,7 +89,10 @@ void ActivityClaim::claim(Kind kind, const std::string& reward, const std::strin
   }
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("other/ActivityBase");
-  command->add("activitykey", "ContributeActivity");
+  // The event the page shows pays: a train-order event's claims go to it,
+  // not to the contribution (the server refuses a claim under another key).
+  const bool train = TKGlobalActivityController::shared()->getActivityKind() == "trainOrder";
+  command->add("activitykey", train ? "TrainOrderActivity" : "ContributeActivity");
   if (kind == kAllPlayers) {
     command->add("action", "getAllAward");
   } else {

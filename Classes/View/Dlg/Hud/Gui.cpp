@@ -512,14 +512,7 @@ void Gui::initialize() {
   if (CCNode* bar = node("levelBarLayer")) {
     if (CCNode* number = bar->getChildByTag(2)) number->setVisible(false);
   }
-  if (TKGameSession* s = session()) {
-    TKPlayer* player = activePlayer();
-    if (s->openparams.find("LimitActivity") != std::string::npos && player != nullptr &&
-        player->level >= 10 && !visiting()) {
-      showMember("limitBuyLayer", true);
-      showLimitAct();
-    }
-  }
+  updateLimitBuyLayer();
   showRechargeActivity(true);
 }
 
@@ -1000,12 +993,7 @@ void Gui::updateGohomeBtn() {
     showMember("zelkPRBtn", false);
     showHeadImg();
     if (TKWorldCupController::shared()->bExistWorldCup()) showMember("m_redcardBtn", true);
-    TKPlayer* owner = activePlayer();
-    TKGameSession* s = session();
-    if (s != nullptr && owner != nullptr &&
-        s->openparams.find("LimitActivity") != std::string::npos && owner->level > 9) {
-      showMember("limitBuyLayer", true);
-    }
+    updateLimitBuyLayer();
     // A running offer shows exactly while it can still be bought; an ended
     // one leaves the group as it was.
     showRechargeActivity(false);
@@ -1130,6 +1118,19 @@ void Gui::showLimitAct() {
     n->runAction(CCRepeatForever::create(CCSequence::create(
         CCScaleTo::create(0.5f, 1.1f), CCScaleTo::create(0.5f, 1.0f), nullptr)));
   }
+}
+
+void Gui::updateLimitBuyLayer() {
+  TKGameSession* s = session();
+  TKPlayer* owner = activePlayer();
+  const bool open = s != nullptr && owner != nullptr &&
+                    s->openparams.find("LimitActivity") != std::string::npos &&
+                    owner->level >= 10 && !visiting();
+  const bool wasShown = isShown("limitBuyLayer");
+  showMember("limitBuyLayer", open);
+  if (!open || wasShown) return;
+  showLimitAct();
+  showLimitEndTime();
 }
 
 void Gui::updateFirstRechargeBtn(bool on) {

@@ -140,6 +140,10 @@ class Gui : public TKPopup {
   void updateActivityBtn(int kind, bool show);
   void showSpecialAct();
   void showLimitAct();
+  /// Shows the limited sale's icon group on the own farm from level 10
+  /// while the login names a sale, else hides it; a group that appears
+  /// starts pulsing and shows the time left.
+  void updateLimitBuyLayer();
   void updateFirstRechargeBtn(bool on);
   void disableCdKeyBtn(float dt);
   /// Whether the ten-day offer's button shows (before the caller's `show`).

@@ -11,7 +11,6 @@
 #include "Model/TKEntity.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
-#include "Support/Channel/SNSPlatform.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Net/TKNetCommand.h"
@@ -104,10 +103,10 @@ void TKLimitDlg::purgePopup() {
 
 void TKLimitDlg::initialize() {
   fit(limitTitle, text("limitTitle"), 30);
-  const bool store = SNSPlatform::shared()->isGoogleOrIosChannal();
-  fit(limitTip, TKLocalization::sharedLocalization()->getTextEx("limittip", store ? "5000" : "2000", "4"),
-      25);
-  fit(limitAllNumLb, store ? "20000" : "8000", 25);
+  // The world-wide number and the run's days are the server's: the footer
+  // is written when its offer arrives (showFooter).
+  fit(limitTip, "", 25);
+  fit(limitAllNumLb, "", 25);
   fit(surplusLb1, text("limitSurplus"), 25);
   fit(surplusLb2, text("limitSurplus"), 25);
   fit(limittip1, text("limittip1"), 30);
@@ -240,7 +239,23 @@ bool TKLimitDlg::readOffer(CCDictionary* resultData) {
     m_stock2 = textOf(remain, m_itemId2);
   }
   if (data->objectForKey("timerefresh") != nullptr) m_refreshInterval = textOf(data, "timerefresh");
+  if (data->objectForKey("days") != nullptr) m_days = textOf(data, "days");
   return true;
+}
+
+void TKLimitDlg::showFooter() {
+  if (m_numberConfig.empty()) return;
+  std::string days = m_days;
+  if (days.empty()) {
+    // An answer without the run's length: the whole days left, rounded up.
+    const long long left =
+        static_cast<long long>(CommUtil::toInt(m_endTime.c_str())) - CommUtil::getCurrentTime();
+    days = std::to_string(left > 0 ? (left + kDay - 1) / kDay : 0);
+  }
+  fit(limitTip, TKLocalization::sharedLocalization()->getTextEx("limittip", m_numberConfig.c_str(),
+                                                                 days.c_str()),
+      25);
+  fit(limitAllNumLb, m_numberConfig, 25);
 }
 
 void TKLimitDlg::sucCallBack(CCObject* result) {
@@ -259,6 +274,7 @@ std::string TKLimitDlg::timeLeftText(int left) {
 
 void TKLimitDlg::onLoadFont() {
   setBuyButtonsEnabled(true);
+  showFooter();
   fit(surplusNumLb1, m_stock1, 32);
   fit(surplusNumLb2, m_stock2, 32);
   if (surplusNumLb1 != nullptr) surplusNumLb1->setColor(kStockColour);

@@ -55,6 +55,8 @@ class TKLimitDlg : public TKLimitDlgBase {
   bool readOffer(engine2d::CCDictionary* resultData);
   /// Stocks, time left and the buy buttons from the stored offer.
   void onLoadFont();
+  /// The footer: the world-wide number and the run's days from the offer.
+  void showFooter();
   /// Buys one animal: checks cash and the house's room, takes the price,
   /// tells the server, closes the dialog and turns the animal book.
   void onBuyAinClick(int price, std::string itemId);
@@ -77,6 +79,8 @@ class TKLimitDlg : public TKLimitDlgBase {
   const std::string& getStock1() const { return m_stock1; }
   const std::string& getStock2() const { return m_stock2; }
   const std::string& getRefreshInterval() const { return m_refreshInterval; }
+  /// The run's advertised length in days ("days" of the reply).
+  const std::string& getDays() const { return m_days; }
   engine2d::CCSprite* getPriceIcon1() const { return m_priceIcon1; }
   engine2d::CCSprite* getPriceIcon2() const { return m_priceIcon2; }
   /// The seconds between refreshes the dialog uses (never below 1).
@@ -98,6 +102,7 @@ class TKLimitDlg : public TKLimitDlgBase {
   std::string m_stock1;
   std::string m_stock2;
   std::string m_refreshInterval;
+  std::string m_days;
   engine2d::CCSprite* m_priceIcon1 = nullptr;
   engine2d::CCSprite* m_priceIcon2 = nullptr;
 };
