@@ -40,12 +40,16 @@ class TenDayTest(PlayerCase):
         self.assertEqual(first, {"item": "100021:500:100034:10", "price": "3", "oPrice": "10"})
 
     def test_a_day_is_charged_and_both_goods_paid_once_a_day(self):
-        self.edit(login={"points": "20", "coin": "100", "visitEnerge": "1"})
+        # The energy is the farm's own "visit_energy" (the game reads it at
+        # login): the bundle adds to it and the answer names the sum.
+        self.edit(login={"points": "20", "coin": "100", "visit_energy": "21"})
         item = self.buy(2)  # buying day 1 names day 2
         self.assertEqual(item["status"], 1, item)
         self.assertEqual((item["data"]["cost"], item["data"]["points"]), ("3", "17"))
+        self.assertEqual(item["data"]["visitEnerge"], "31")
         login, loadgame = self.stored()
-        self.assertEqual((login["points"], login["coin"], login["visitEnerge"]), ("17", "600", "11"))
+        self.assertEqual((login["points"], login["coin"], login["visit_energy"]), ("17", "600", "31"))
+        self.assertNotIn("visitEnerge", login)
         offer = self.offer()
         self.assertEqual((offer["buyday"], offer["isbuy"], offer["number"]), ("1", "1", "1"))
         again = self.buy(3)

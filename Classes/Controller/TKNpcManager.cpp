@@ -257,8 +257,8 @@ void TKNpcManager::compensationEnd() {
 
 void TKNpcManager::addBanker() {
   if (visiting()) return;
-  const int x = BankerIsInit ? 30 : 60;
-  const int y = BankerIsInit ? 24 : -32;
+  const int x = BankerIsInit ? kBankerPostX : 60;
+  const int y = BankerIsInit ? kBankerPostY : -32;
   TKPlayerNpc* model =
       buildModel("Banker", "BANKER_NPC", x, y, 2, 2, 2, CCPoint(60, -32), "0,65,0,0");
   TKIsoPlayerNpc* view = TKIsoPlayerNpc::create();

@@ -74,6 +74,10 @@ class TKNpcManager : public engine2d::CCObject {
   void doPostManAction();
   /// The compensation postman has left.
   void compensationEnd();
+  /// The banker's post: a free cell beside the starting farm's sugar mill,
+  /// in front of it on the screen (a post inside the mill hid him).
+  static constexpr int kBankerPostX = 34;
+  static constexpr int kBankerPostY = 27;
   void addBanker();
 
   // -- gift building -----------------------------------------------------------------

@@ -569,7 +569,7 @@ void TKIsoPlayerNpc::bankerback() {
   IsMoving = true;
   playState(2, true);
   spinNode->setScaleX(-1);
-  runRoute(m->isoX, m->isoY, {{60, 23, 25}, {30, 24, 15}},
+  runRoute(m->isoX, m->isoY, {{60, 23, 25}, {TKNpcManager::kBankerPostX, TKNpcManager::kBankerPostY, 15}},
            callfunc_selector(TKIsoPlayerNpc::stopBankerFunc));
 }
 

@@ -119,7 +119,7 @@ def apply_buy(state, params, now):
     login["points"] = str(_int(login.get("points")) - price)
     for item, count in ((first, first_count), (second, second_count)):
         if item == ENERGY:
-            login["visitEnerge"] = str(_int(login.get("visitEnerge")) + count)
+            login["visit_energy"] = str(_int(login.get("visit_energy")) + count)
         else:
             credit(player, item, count)
     record["buyday"] = str(bought + 1)
@@ -127,7 +127,7 @@ def apply_buy(state, params, now):
     _buyers(state.store.db).execute("INSERT OR IGNORE INTO tenday_buyers (gameuid) VALUES (?)",
                                     (int(player["gameuid"]),))
     return {"cost": str(price), "buyday": record["buyday"], "points": login.get("points", "0"),
-            "coin": login.get("coin", "0"), "visitEnerge": login.get("visitEnerge", "0")}
+            "coin": login.get("coin", "0"), "visitEnerge": login.get("visit_energy", "0")}
 
 
 def check_award(state, params):

@@ -143,7 +143,7 @@ TEST_F(LiveStoreTest, LocalStoreLogsInAndPaysThroughTheGameServer) {
   int cash = player()->points;
   TKPay::purchase("cash_1", "0.99", "Handful of cash", 60, "order-8");
   ASSERT_TRUE(channeltest::waitForPaySheet());
-  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 cash?");
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 gems?");
   EXPECT_EQ(player()->points, cash);
   ASSERT_TRUE(channeltest::pressPay());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 60; }));

@@ -53,7 +53,7 @@ TEST_F(LocalStoreTest, DesktopPurchaseEndsWithTheCashTheServerCredited) {
   int cash = player()->points;
   dev->buy("cash_1", "99", "60", "Handful of cash");
   ASSERT_TRUE(waitForSheet());
-  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 cash?");
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 0.99 for 60 gems?");
   EXPECT_EQ(player()->points, cash);
   ASSERT_TRUE(channeltest::pressPay());
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 60; }));
@@ -67,7 +67,7 @@ TEST_F(LocalStoreTest, CancelledSheetPaysNothing) {
   int cash = player()->points;
   dev->buy("cash_2", "499", "320", "Purse of cash");
   ASSERT_TRUE(waitForSheet());
-  EXPECT_EQ(channeltest::paySheetText(), "Pay 4.99 for 320 cash?");
+  EXPECT_EQ(channeltest::paySheetText(), "Pay 4.99 for 320 gems?");
   ASSERT_TRUE(channeltest::pressCancel());
   gamekit::pumpFrames(20);
   EXPECT_EQ(player()->points, cash);
@@ -86,10 +86,10 @@ TEST_F(LocalStoreTest, StorePurchaseIsCreditedOnceByTheServersReply) {
     int cash;
   } cases[] = {
       {"plix", "coin_2", "600", "5000", "Pay 6.00 for 5000 coins?", 5000, 0},
-      {"tavi", "cash_1", "99", "60", "Pay 0.99 for 60 cash?", 0, 60},
+      {"tavi", "cash_1", "99", "60", "Pay 0.99 for 60 gems?", 0, 60},
       {"sava", "coin_1", "99", "1000", "Pay 0.99 for 1000 coins?", 1000, 0},
       {"brelo", "coin_2", "600", "5000", "Pay 6.00 for 5000 coins?", 5000, 0},
-      {"pellow", "cash_3", "1999", "700", "Pay 19.99 for 700 cash?", 0, 700},
+      {"pellow", "cash_3", "1999", "700", "Pay 19.99 for 700 gems?", 0, 700},
   };
   for (const Case& c : cases) {
     gamekit::resetConfirmLayer();

@@ -260,10 +260,10 @@ class CashConfirm : public dlgtest::DlgTest {};
 TEST_F(CashConfirm, CheckBoxSwitchesTheStoredSetting) {
   TKStaticData::shared()->setConfirmCash(1);
   TKConfirmCashLayer* cash = TKConfirmCashLayer::shared();
-  cash->setInfo("Spend 5 cash?");
+  cash->setInfo("Spend 5 gems?");
   manager()->showPopup(cash, true, nullptr, nullptr, true);
   ASSERT_NE(cash->getTick(), nullptr);
-  EXPECT_EQ(cash->getInfoLabel()->getString(), std::string("Spend 5 cash?"));
+  EXPECT_EQ(cash->getInfoLabel()->getString(), std::string("Spend 5 gems?"));
   EXPECT_FALSE(cash->getTick()->isVisible());
   EXPECT_TRUE(TKConfirmCashLayer::needConfirm());
   cash->onCheckBoxClick(nullptr, 0);  // ticked: never ask again

@@ -218,6 +218,9 @@ TEST_F(GiftBox, AMissedDayIsMadeUpForTwoCashOnce) {
   cell->onRemedyClick(cell->getRemedyButton(0));
   ASSERT_EQ(gamekit::currentPopup(), TKDailySignInWarn::shared());
   EXPECT_EQ(TKDailySignInWarn::shared()->getDay(), 1);
+  // The question has a title of its own (not the item shortage's).
+  EXPECT_EQ(std::string(TKDailySignInWarn::shared()->titleTF->getString()), text("remedyTitle"));
+  EXPECT_NE(text("remedyTitle"), text("ResourceDisc"));
   screenshot("gift_box_make_up.png", 1024, 768);
   TKDailySignInWarn::shared()->onBuyClick();
   EXPECT_EQ(player()->points, 3);
@@ -399,6 +402,9 @@ TEST_F(GiftBox, SeveralRewardsShowThePanelThenFly) {
   EXPECT_FLOAT_EQ(box->cdrewardImg[1]->getPositionX(), 410);
   EXPECT_FALSE(box->cdrewardImg[2]->isVisible());
   EXPECT_EQ(std::string(box->cdrewardTF[1]->getString()), "X 2");
+  // The panel's own title (the level-up's text is another).
+  EXPECT_EQ(std::string(box->cdrewardTitleTF->getString()), text("cdkeyRewardTitle"));
+  EXPECT_NE(text("cdkeyRewardTitle"), text("cdkeydlg0"));
   // Coins named by word show the coin item's icon, the ticket its own.
   struct Slot {
     int slot;

@@ -5,7 +5,10 @@
 // the server refuses closed again with nothing paid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Controller/TKActivityManager.h"
 #include "Controller/TKGameObjectManager.h"
@@ -155,6 +158,50 @@ TEST_F(Discount, TheFirstDayShowsItsBundleWithEveryMarkGrey) {
   EXPECT_FALSE(dialog->getBoxInfoLayer()->isVisible());
   EXPECT_FALSE(dialog->getRewardLayer()->isVisible());
   screenshot("discount_day1.png", 1024, 768);
+}
+
+// The node's box on the screen.
+CCRect screenBox(CCNode* node) {
+  const CCPoint a = node->convertToWorldSpace(CCPointZero);
+  const CCPoint b = node->convertToWorldSpace(CCPoint(node->getContentSize().width,
+                                                  node->getContentSize().height));
+  return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The dialog's background: its largest nine-slice picture.
+CCNode* background(CCNode* root) {
+  CCNode* best = nullptr;
+  std::vector<CCNode*> open{root};
+  while (!open.empty()) {
+    CCNode* node = open.back();
+    open.pop_back();
+    if (dynamic_cast<CCScale9Sprite*>(node) != nullptr &&
+        (best == nullptr || node->getContentSize().height > best->getContentSize().height)) {
+      best = node;
+    }
+    if (node->getChildren() == nullptr) continue;
+    for (unsigned int i = 0; i < node->getChildren()->count(); ++i) {
+      open.push_back(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)));
+    }
+  }
+  return best;
+}
+
+// The opened box's collect button and reward panel stand inside the dialog's
+// frame (the button used to hang over its bottom edge) and apart.
+TEST_F(Discount, TheOpenedBoxsButtonAndPanelStayInsideTheFrame) {
+  TKDiscountLayer* dialog = open();
+  pump.step(5, 1.0 / 60);
+  CCNode* frame = background(dialog->getCloseBtn()->getParent());
+  ASSERT_NE(frame, nullptr);
+  const CCRect outer = screenBox(frame);
+  const float border = 12;
+  const CCRect button = screenBox(dialog->getLastReceiveBtn());
+  EXPECT_GE(button.getMinY(), outer.getMinY() + border);
+  EXPECT_LE(button.getMaxX(), outer.getMaxX() - border);
+  const CCRect panel = screenBox(dialog->getRewardLayer());
+  EXPECT_GE(panel.getMinY(), button.getMaxY()) << "the panel over the button";
+  EXPECT_LE(panel.getMaxX(), outer.getMaxX() - border);
 }
 
 TEST_F(Discount, ABoughtDayShowsAtOnceAndTheServersFiguresStand) {

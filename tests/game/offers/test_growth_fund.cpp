@@ -8,11 +8,13 @@
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/Shader/TKShaderCache.h"
 #include "Ext/TKLocalization.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/TKLocalStore.h"
+#include "Support/Channel/TKPaySheet.h"
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "View/Dlg/GrowthFund/TKGrowthFundLayer.h"
@@ -92,8 +94,9 @@ class GrowthFund : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
     ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("UpayCmd") == 1; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(payer.asked, "Pay 30.00 for the growth fund?");
-    // The after-payment question: the player says it is paid.
-    EXPECT_EQ(gamekit::confirmState().okText, "Paid");
+    // The after-payment question (once the store is done): the player says
+    // it is paid.
+    EXPECT_TRUE(gamekit::pumpUntil([] { return gamekit::confirmState().okText == "Paid"; }));
     gamekit::resetPopupManager();
     ASSERT_TRUE(loginAndLoad("dev:growth-fund", "growth-fund-device"));
     ASSERT_NE(session()->growthFundBuyLevel, 0);
@@ -104,6 +107,29 @@ class GrowthFund : public dlgtest::DlgTest, protected gamekit::ServerFarmEnv {
   }
   PayingPlayer payer;
 };
+
+// With the store's own payment sheet up, the after-payment question waits
+// for the sheet and then shows (it used to be lost behind the sheet).
+TEST_F(GrowthFund, TheAfterPaymentQuestionShowsOnceTheSheetIsDone) {
+  ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"level\":12}"));
+  ASSERT_TRUE(loginAndLoad("dev:growth-fund", "growth-fund-device"));
+  TillKeep::TKLocalStore::shared()->setSheet(nullptr);
+  open()->onbuyClick();
+  auto sheet = [] { return dynamic_cast<TillKeep::TKPaySheet*>(gamekit::currentPopup()); };
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return sheet() != nullptr; }));
+  EXPECT_EQ(sheet()->getInfo(), "Pay 30.00 for the growth fund?");
+  sheet()->onOkClick(nullptr, 0);
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return gamekit::currentPopup() == TillKeep::TKConfirmLayer::shared(); }));
+  EXPECT_EQ(TillKeep::TKConfirmLayer::shared()->getInfo(),
+            TillKeep::TKLocalization::sharedLocalization()->getRawText("支付完成后请根据支付情况点击"));
+  EXPECT_NE(TillKeep::TKConfirmLayer::shared()->getOkFunction(), nullptr);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("UpayCmd"), 1);
+  gamekit::resetPopupManager();
+  ASSERT_TRUE(loginAndLoad("dev:growth-fund", "growth-fund-device"));
+  EXPECT_NE(session()->growthFundBuyLevel, 0);
+}
 
 TEST_F(GrowthFund, NotBoughtShowsTheBuyButtonAndNoClaims) {
   ASSERT_EQ(session()->growthFundList->count(), 4u);

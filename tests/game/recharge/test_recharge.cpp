@@ -235,13 +235,25 @@ TEST_F(RechargeDialog, FirstRechargeRecordAndDialog) {
     EXPECT_NE(left.find(c.number), std::string::npos) << left;
     EXPECT_EQ(std::string(TKRechargeActiveDlg::shared()->getTitleLabel()->getString()),
               text("rechargeNewTitle"));
-    // The recharge button changes nothing; close closes.
-    TKRechargeActiveDlg::shared()->onRechargeClick(nullptr, 0);
-    EXPECT_EQ(gamekit::currentPopup(), TKRechargeActiveDlg::shared());
+    // Close closes.
     TKRechargeActiveDlg::shared()->onCloseClick(nullptr, 0);
     pump.step(20, 1.0 / 60);
     EXPECT_EQ(gamekit::currentPopup(), nullptr);
   }
+  // The recharge button takes the player to the recharge dialog's cash tab
+  // (the offer closes), even when the dialog last showed the coin tab.
+  TKRechargeLayer::shared()->setTabIndex(1);
+  TKPopupManager::shared()->showPopup(TKRechargeActiveDlg::shared(), true, nullptr, nullptr, true);
+  pump.step(20, 1.0 / 60);
+  ASSERT_EQ(gamekit::currentPopup(), TKRechargeActiveDlg::shared());
+  TKRechargeActiveDlg::shared()->onRechargeClick(nullptr, 0);
+  pump.step(20, 1.0 / 60);
+  ASSERT_EQ(gamekit::currentPopup(), TKRechargeLayer::shared());
+  EXPECT_EQ(TKRechargeLayer::shared()->getCurrentTab(), 0);
+  EXPECT_FALSE(TKRechargeActiveDlg::shared()->isRunning());
+  TKRechargeLayer::shared()->close();
+  pump.step(20, 1.0 / 60);
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
 }
 
 TEST(PayController, HooksBuyNothingAndTheSwitchIsKept) {
@@ -347,7 +359,7 @@ TEST_F(RechargeServer, ACashPackageIsPaidThroughTheStoreAndCreditedOnce) {
   EXPECT_EQ(d->getLastCellIndex(), 0);
   // The store's sheet comes first; the client has credited nothing.
   ASSERT_TRUE(gamekit::pumpUntil([&] { return sheet() != nullptr; }));
-  EXPECT_EQ(sheet()->getInfo(), "Pay 0.99 for 60 cash?");
+  EXPECT_EQ(sheet()->getInfo(), "Pay 0.99 for 60 gems?");
   EXPECT_EQ(player()->points, cash);
   sheet()->onOkClick(nullptr, 0);
   // Then the after-payment question, once the sheet is done.

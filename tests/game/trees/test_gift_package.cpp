@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
 #include "Util/Net/TKNetController.h"
+#include "Util/Conf/TKAnimalDefault.h"
 #include "View/Dlg/AnimalBook/TKAnimalBookLayer.h"
 #include "View/Dlg/Offers/TKRechargePkg.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
@@ -110,6 +113,21 @@ TEST_F(GiftPackage, TheLastRewardIsTheServersAnimalAndClosesTheDialog) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("other/ActivityBase") == 1; }));
   ASSERT_TRUE(settled());
   ASSERT_EQ(m_house->getHouseModel()->getAnimalCount(), 1);
+  // The animal book opens on the spread that shows the new alpaca (its
+  // configured page used to lie past the book's last spread: empty pages).
+  {
+    TillKeep::TKAnimalBookLayer* book = TillKeep::TKAnimalBookLayer::shared();
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == book; }));
+    const int spread = book->getCurrentSpread();
+    EXPECT_LE(spread, book->getSpreadCount());
+    bool onSpread = false;
+    CCArray* list = book->getAnimalList();
+    for (int i = std::max(0, 4 * spread - 6); i <= 4 * spread - 3 && i < static_cast<int>(list->count()); ++i) {
+      auto* row = static_cast<TillKeep::TKAnimalDefault*>(list->objectAtIndex(static_cast<unsigned int>(i)));
+      if (row->id == TKRechargePkg::kAnimal) onSpread = true;
+    }
+    EXPECT_TRUE(onSpread) << "spread " << spread << " of " << book->getSpreadCount();
+  }
   const std::vector<std::string> shown = animal(0);
   ASSERT_GE(shown.size(), 6u);
   EXPECT_EQ(shown[0], std::to_string(TKRechargePkg::kAnimal));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,39 @@ TEST_F(VipDialog, CardsShowDiscountsPurchasesLeftAndStorePrices) {
   EXPECT_EQ(labelOf(cardCell(kStoreYear)->member("buyTF")), "99.9");
   ASSERT_TRUE(settled());
   EXPECT_EQ(commandsSeen("VipCardCmd"), 0);
+}
+
+// The node's box on the screen.
+CCRect screenBox(CCNode* node) {
+  const CCPoint a = node->convertToWorldSpace(CCPointZero);
+  const CCPoint b = node->convertToWorldSpace(CCPoint(node->getContentSize().width,
+                                                  node->getContentSize().height));
+  return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// A card's texts stand inside its frame, clear of the frame's border (the
+// purchases-left line used to sit on the bottom edge), and the line of
+// purchases left stays under the price.
+TEST_F(VipDialog, ACardsTextsStayInsideItsFrame) {
+  open();
+  pump.step(5, 1.0 / 60);
+  for (int card : {kTrial, kWeek, kStoreMonth}) {
+    SCOPED_TRACE(card);
+    TKVipCardCell* cell = cardCell(card);
+    ASSERT_NE(cell, nullptr);
+    const CCRect frame = screenBox(cell->member("imageBtn1"));
+    const float border = 8 * frame.size.height / 170;  // the frame's border at this scale
+    for (const char* name : {"dayTF", "maxBuyTF", "specCurBuyTF", "specRawBuyTF", "buyTF"}) {
+      SCOPED_TRACE(name);
+      const CCRect text = screenBox(cell->member(name));
+      EXPECT_GE(text.getMinY(), frame.getMinY() + border);
+      EXPECT_LE(text.getMaxY(), frame.getMaxY() - border);
+      EXPECT_GE(text.getMinX(), frame.getMinX());
+      EXPECT_LE(text.getMaxX(), frame.getMaxX());
+    }
+    EXPECT_LE(screenBox(cell->member("maxBuyTF")).getMaxY(),
+              screenBox(cell->member("specCurBuyTF")).getMinY() + 4);
+  }
 }
 
 // The payment sheet of a player who always pays.

@@ -9,7 +9,11 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKPeddlersManager.h"
+#include "Model/TKModelRows.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
+#include "Util/Conf/TKInitDefault.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
@@ -265,7 +269,7 @@ TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
   TKIsoPlayerNpc* banker = visitors("BANKER_NPC")[0];
   banker->retain();
   wake(banker);
-  EXPECT_EQ(cellOf(banker), GridPoint(30, 24));
+  EXPECT_EQ(cellOf(banker), GridPoint(TKNpcManager::kBankerPostX, TKNpcManager::kBankerPostY));
   EXPECT_FALSE(banker->getIsMoving());
   banker->onClick();
   EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKGrowthFundLayer::shared());
@@ -280,6 +284,39 @@ TEST_F(Visitors, BankerStandsFifteenMinutesThenLeaves) {
   EXPECT_FALSE(manager()->getBankerIsInit());
   run(40.5f);
   EXPECT_EQ(banker->getParent(), nullptr);
+  banker->release();
+}
+
+// The banker walks in to a post a player sees: his square is clear of every
+// building of the starting farm (a post inside the sugar mill hid him).
+TEST_F(Visitors, TheBankerWalksInToAPostClearOfTheStartingFarm) {
+  const int postX = TKNpcManager::kBankerPostX;
+  const int postY = TKNpcManager::kBankerPostY;
+  const auto* rows = TillKeep::TKDatabaseDefault::shared()->rowsOfGroup("Init");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_FALSE(rows->empty());
+  for (TillKeep::TKDBBaseDefault* base : *rows) {
+    auto* row = static_cast<TillKeep::TKInitDefault*>(base);
+    TillKeep::TKBuildingDefault* building = TillKeep::TKModelRows::building(row->item_id);
+    const int w = building != nullptr && building->gridWidth > 0 ? building->gridWidth : 1;
+    const int h = building != nullptr && building->gridHeight > 0 ? building->gridHeight : 1;
+    SCOPED_TRACE(std::to_string(row->item_id) + " at " + std::to_string(row->iso_x) + "," +
+                 std::to_string(row->iso_y));
+    const bool apart = postX + 2 <= row->iso_x || row->iso_x + w <= postX ||
+                       postY + 2 <= row->iso_y || row->iso_y + h <= postY;
+    EXPECT_TRUE(apart);
+  }
+  player()->level = 12;
+  manager()->addBanker();  // the first banker of the run walks in
+  ASSERT_EQ(visitors("BANKER_NPC").size(), 1u);
+  TKIsoPlayerNpc* banker = visitors("BANKER_NPC")[0];
+  banker->retain();
+  wake(banker);
+  run(0.2f);
+  EXPECT_TRUE(banker->getIsMoving());
+  run(41.0f);
+  EXPECT_FALSE(banker->getIsMoving());
+  EXPECT_EQ(cellOf(banker), GridPoint(postX, postY));
   banker->release();
 }
 

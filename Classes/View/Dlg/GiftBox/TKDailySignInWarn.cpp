@@ -96,7 +96,7 @@ void TKDailySignInWarn::onActive() {
   const struct {
     CCLabelTTF* label;
     const char* key;
-  } labels[] = {{titleTF, "ResourceDisc"}, {infoTF, "remedyLb"}, {generic_tf1, "WantNow"},
+  } labels[] = {{titleTF, "remedyTitle"}, {infoTF, "remedyLb"}, {generic_tf1, "WantNow"},
                 {generic_tf2, "2"}};
   for (const auto& entry : labels) {
     if (entry.label != nullptr) UIUtil::fitLabelText(entry.label, texts->getRawText(entry.key), false);

@@ -209,7 +209,7 @@ void TKFreeGiftBoxLayer::_showRewardPanel() {
 }
 
 void TKFreeGiftBoxLayer::_populateRewardPanel(std::string rewards) {
-  if (cdrewardTitleTF != nullptr) cdrewardTitleTF->setString(text("cdkeydlg0"));
+  if (cdrewardTitleTF != nullptr) cdrewardTitleTF->setString(text("cdkeyRewardTitle"));
   if (cdrewardBtnTF != nullptr) cdrewardBtnTF->setString(text("cdkeydlg1"));
   for (int i = 0; i < 4; ++i) {
     if (cdrewardImg[i] != nullptr) {

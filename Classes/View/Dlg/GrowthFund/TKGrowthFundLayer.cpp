@@ -13,6 +13,8 @@
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
 #include "Support/Channel/SNSPlatform.h"
+#include "Support/Channel/TKLocalStore.h"
+#include "Support/Channel/TKStoreBridge.h"
 #include "Support/TKUtilies.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKGlobalData.h"
@@ -92,6 +94,51 @@ class FundClaim : public CCObject {
   std::string m_itemId;
   int m_count;
   std::string m_claimedBefore;
+};
+
+// Asks whether the payment went through once the local store's payment
+// sheet is done: the sheet is a dialog of the game, and a question shown
+// while it is up was lost behind it.
+class AfterPaymentQuestion : public CCObject {
+ public:
+  static void ask(CCObject* target, SEL_CallFunc paid) {
+    auto* question = new AfterPaymentQuestion();
+    question->m_target = target;
+    question->m_paid = paid;
+    if (!sheetUp()) {
+      question->show();
+      question->release();
+      return;
+    }
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(AfterPaymentQuestion::tick), question, 0.1f, false);
+    question->release();  // the scheduler keeps it until it shows
+  }
+
+ private:
+  static bool sheetUp() {
+    TKLocalStore* store = TKLocalStore::shared();
+    return TKStoreBridge::current() == store && store->isBusy();
+  }
+  void tick(float) {
+    if (sheetUp()) return;
+    retain();
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(AfterPaymentQuestion::tick), this);
+    show();
+    release();
+  }
+  void show() {
+    TKConfirmLayer* question = TKConfirmLayer::shared();
+    question->setInfo(text("支付完成后请根据支付情况点击"));
+    question->setOkTextStr(text("支付成功"));
+    question->setCancelTextStr(text("未完成支付"));
+    question->setType("normal");
+    question->setOkFunction(CCCallFunc::create(m_target, m_paid));
+    TKPopupManager::shared()->showPopup(question, true, nullptr, nullptr, true);
+  }
+  CCObject* m_target = nullptr;
+  SEL_CallFunc m_paid = nullptr;
 };
 
 }  // namespace
@@ -347,13 +394,7 @@ std::string TKGrowthFundLayer::orderText() {
 void TKGrowthFundLayer::onbuyClick(CCObject*, unsigned int) {
   const std::string order = orderText();
   TKPay::purchase("cash_6", "30", "新手成长基金", 1, order.c_str());
-  TKConfirmLayer* question = TKConfirmLayer::shared();
-  question->setInfo(text("支付完成后请根据支付情况点击"));
-  question->setOkTextStr(text("支付成功"));
-  question->setCancelTextStr(text("未完成支付"));
-  question->setType("normal");
-  question->setOkFunction(CCCallFunc::create(this, callfunc_selector(TKGrowthFundLayer::resetgame)));
-  TKPopupManager::shared()->showPopup(question, true, nullptr, nullptr, true);
+  AfterPaymentQuestion::ask(this, callfunc_selector(TKGrowthFundLayer::resetgame));
 }
 
 void TKGrowthFundLayer::resetgame() { TKGameController::shared()->relogin(true); }

@@ -5,9 +5,11 @@
 
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Model/TKGameSession.h"
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/rechargeActive/TKRecAcGame.h"
 
 using namespace engine2d;
@@ -77,6 +79,13 @@ void TKRechargeActiveDlg::onActive() {
 
 void TKRechargeActiveDlg::onCloseClick(CCObject*, unsigned int) { close(); }
 
-void TKRechargeActiveDlg::onRechargeClick(CCObject*, unsigned int) {}
+// The offer is about buying cash: its button takes the player to the
+// recharge dialog's cash tab in its place.
+void TKRechargeActiveDlg::onRechargeClick(CCObject*, unsigned int) {
+  close();
+  if (TKRechargeLayer* recharge = TKRechargeLayer::shared()->setShowCash()) {
+    TKPopupManager::shared()->showPopup(recharge, true, nullptr, nullptr, true);
+  }
+}
 
 }  // namespace TillKeep
