@@ -72,9 +72,11 @@ class ActivityCase(PlayerCase):
     def relogin_params(self, uid="dev:player1"):
         self.now += 1  # a new envelope, not a replay of the last login
         login, _ = self.login(uid=uid, now=self.now)
-        # The login greeting's own entries are the session's (test_sevenday).
+        # The login greeting's own entries are the session's (test_sevenday);
+        # the merchant's board has its own (test_merchants).
         return ",".join(e for e in login["openparams"].split(",")
-                        if e.split(":")[0] not in ("firstpayact", "act5", "DailyTenActivity"))
+                        if e.split(":")[0] not in ("firstpayact", "act5", "DailyTenActivity",
+                                                   "DailyMission"))
 
 
 class RunsTest(ActivityCase):

@@ -77,6 +77,14 @@ class Board(MerchantCase):
             self.refused(self.daily(action, dataid=11, index=0, missionid="800002", buffid=1),
                          mc.CODE_LEVEL)
 
+    def test_the_login_opens_the_tool_shed_from_level_6(self):
+        for n, (level, shown) in enumerate((("5", False), ("6", True), ("20", True))):
+            self.edit(login={"level": level})
+            login, _ = self.login(now=self.now + 10 * (n + 1))  # not a replay
+            entries = login["openparams"].split(",")
+            self.assertEqual("DailyMission:1" in entries, shown, (level, entries))
+            self.assertLessEqual(sum(e.startswith("DailyMission") for e in entries), 1)
+
     def test_the_board_of_a_day_from_the_configuration(self):
         data = self.board()
         self.assertEqual(sorted(k for k in data if k != "itemconfig"), ["11", "12", "13", "20"])

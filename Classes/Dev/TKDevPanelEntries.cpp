@@ -12,6 +12,7 @@ void addDevPanelFishEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 void addDevPanelActivitiesEntries();
+void addDevPanelNewspaperEntries();
 
 void addDevPanelEntries() {
   addDevPanelTreesEntries();
@@ -21,6 +22,7 @@ void addDevPanelEntries() {
   addDevPanelFriendsEntries();
   addDevPanelLettersEntries();
   addDevPanelActivitiesEntries();
+  addDevPanelNewspaperEntries();
 }
 
 }  // namespace TillKeep

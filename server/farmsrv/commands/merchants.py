@@ -118,6 +118,15 @@ def board(player, rules, now):
     return current
 
 
+def open_params(player, params):
+    """The login's "openparams" with "DailyMission:1" from level 6, which
+    puts the merchant's tool shed on the farm (its board's way in)."""
+    entries = [e for e in str(params or "").split(",") if e and e.split(":")[0] != "DailyMission"]
+    if _level(player) >= LEVEL:
+        entries.append("DailyMission:1")
+    return ",".join(entries)
+
+
 def current_round(merchants):
     """The key of the first round whose reward is not claimed (the last
     round when all are)."""

@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import envelopes, giftbox, jigsaw, tenday, tutorial, vip, windmill_help
+from . import envelopes, giftbox, jigsaw, merchants, tenday, tutorial, vip, windmill_help
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -105,6 +105,7 @@ class LoginNew(Command):
         show_charm(login)
         login["openparams"] = activity_params(state.store.db, login.get("openparams"), now)
         login["openparams"] = envelopes.queue_params(player, login["openparams"])
+        login["openparams"] = merchants.open_params(player, login["openparams"])
         answer = vip.with_vip(with_settings(player["loadgame"], rules), state.store, player,
                               rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, player, now)

@@ -334,6 +334,50 @@ TEST_F(TableViewTest, AHorizontalTableStartsAtTheLeft) {
   EXPECT_EQ(usedIndices(), range(2, 6));
 }
 
+// A list shorter than its window sits at the window's start, and asking the
+// table for its window's cells (which clamps the offset first) keeps it there:
+// the clamp agrees with the scroll view's relocation after a drag.
+TEST_F(TableViewTest, AShortListStaysAtTheStartOfItsWindow) {
+  struct Case {
+    CCScrollViewDirection direction;
+    CCSize cell;
+    CCPoint start;  // the offset that shows cell 0 at the window's start
+    CCPoint along;  // one point along the table's direction
+  };
+  const Case cases[] = {
+      {kCCScrollViewDirectionHorizontal, CCSize(40, 200), CCPoint(0, 0), CCPoint(1, 0)},
+      {kCCScrollViewDirectionVertical, CCSize(200, 40), CCPoint(0, 80), CCPoint(0, 1)},  // top-down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction == kCCScrollViewDirectionHorizontal ? "horizontal" : "vertical");
+    source.count = 3;
+    source.sizes = {c.cell};
+    addTable(c.direction);
+    EXPECT_TRUE(table->getContentOffset().equals(c.start));
+    EXPECT_EQ(table->getBeginCellIndex(), 0);
+    table->getEndCellIndex();
+    EXPECT_TRUE(table->getContentOffset().equals(c.start))
+        << table->getContentOffset().x << "," << table->getContentOffset().y;
+    // A drag that lets go past either end comes back to the same place.
+    for (float by : {-30.0f, 30.0f}) {
+      table->setContentOffset(c.start + c.along * by);
+      table->relocateContainer(false);
+      EXPECT_TRUE(table->getContentOffset().equals(c.start));
+    }
+    EXPECT_EQ(usedIndices(), range(0, 2));
+    scene->removeChild(table, true);
+  }
+  // Drawn: the first of four 40-point stalls starts at the window's left edge.
+  source.count = 4;
+  source.sizes = {CCSize(40, 200)};
+  addTable(kCCScrollViewDirectionHorizontal);
+  table->getBeginCellIndex();
+  pump.step();
+  const ccColor3B first = indexColour(0);
+  testkit::expectPixel(105, 160, RGBA{first.r, first.g, first.b, 255});
+  testkit::expectPixel(295, 160, RGBA{0, 0, 0, 255});  // the window's empty right end
+}
+
 TEST_F(TableViewTest, TheMouseWheelScrollsTheTableUnderTheCursor) {
   addTable();
   table->setContentOffset(CCPoint(0, -2000));

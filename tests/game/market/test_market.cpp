@@ -271,6 +271,24 @@ TEST_F(Market, GoodsListedBoughtByAFriendRefusedToASecondBuyerAndCollected) {
     EXPECT_EQ(player()->coin, bramCoins);
     EXPECT_EQ(packageCount(kCarrot), bramCarrots);
   }
+  // The same visitor looking again sees the stall sold, with what it fetched.
+  {
+    gamekit::ScopedNeighbor visit(shown);
+    CCDictionary* after = visitStalls(seller);
+    ASSERT_NE(after, nullptr);
+    session()->initTradeList(after);
+    TradePopup* row = openStalls();
+    ASSERT_EQ(TradePopupItem::getType(row->getCurTradeByIdx(0)), TradePopupItem::kSold);
+    TradePopupItem* sold = TradePopupItem::create();
+    sold->retain();
+    sold->autorelease();
+    sold->update(0);
+    EXPECT_TRUE(sold->member("m_selledBoxLayer")->isVisible());
+    auto* amount = dynamic_cast<CCLabelTTF*>(sold->member("m_selledBoxPriceTxT"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(std::string(amount->getString()), std::to_string(price))
+        << "the coin icon of a sold stall has its amount beside it";
+  }
   before->release();
   gamekit::resetPopupManager();
 

@@ -104,8 +104,8 @@ class Newspaper : public GameUIFactory {
   bool isRefreshOffered() const { return m_refreshOffered; }
   bool isCoinRefresh() const { return m_coinRefresh; }
   bool isFrontPageOn() const { return m_frontPageOn; }
-  /// The front page is on for good in the game; tests switch it off to
-  /// reach the deal entry.
+  /// The front page is on for good in the game; tests and the developer
+  /// panel switch it off to reach the deal entry.
   void setFrontPageOn(bool on) { m_frontPageOn = on; }
   bool isLocked() const { return m_locked; }
   bool isTurning() const { return m_turning; }

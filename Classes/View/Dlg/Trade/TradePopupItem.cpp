@@ -319,6 +319,11 @@ void TradePopupItem::drawOnSale(TKUserTrade* trade) {
 }
 
 void TradePopupItem::drawSold(TKUserTrade* trade) {
+  // The sold face's coin icon stands beside the price on both farms; a
+  // visitor sees what the stall fetched as well.
+  if (m_selledBoxPriceTxT != nullptr) {
+    m_selledBoxPriceTxT->setString(std::to_string(trade->price).c_str());
+  }
   if (visiting()) {
     showFrame(m_sellingItemSp, std::to_string(trade->itemId) + ".png");
     if (m_sellingItemSp != nullptr) CommUtil::disableSprite(m_sellingItemSp);
@@ -329,9 +334,6 @@ void TradePopupItem::drawSold(TKUserTrade* trade) {
     setShown(m_paperSp, false);
     setShown(m_sellingBoxUnLvLayer, false);
     return;
-  }
-  if (m_selledBoxPriceTxT != nullptr) {
-    m_selledBoxPriceTxT->setString(std::to_string(trade->price).c_str());
   }
   if (trade->friendUid == -1 || trade->friendUid == kNpcBuyer) {
     if (m_UidBoxNumTxT != nullptr) m_UidBoxNumTxT->setString(rawText("Bush"));

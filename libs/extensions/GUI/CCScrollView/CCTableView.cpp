@@ -148,23 +148,10 @@ CCTableViewCell* CCTableView::dequeueCell() {
   return cell;
 }
 
-void CCTableView::clampOffset() {
-  const CCPoint offset = getContentOffset();
-  const CCPoint minOffset = minContainerOffset();
-  const CCPoint maxOffset = maxContainerOffset();
-  CCPoint clamped = offset;
-  if (m_eDirection == kCCScrollViewDirectionHorizontal ||
-      m_eDirection == kCCScrollViewDirectionBoth) {
-    clamped.x = std::max(minOffset.x, std::min(maxOffset.x, clamped.x));
-  }
-  if (m_eDirection == kCCScrollViewDirectionVertical ||
-      m_eDirection == kCCScrollViewDirectionBoth) {
-    clamped.y = std::max(minOffset.y, std::min(maxOffset.y, clamped.y));
-  }
-  if (clamped.x != offset.x || clamped.y != offset.y) {
-    setContentOffset(clamped, false);
-  }
-}
+// The same clamp as the scroll view's relocation after a drag, so a list
+// shorter than its window sits at the window's start (left, or top) whichever
+// of the two placed it last.
+void CCTableView::clampOffset() { relocateContainer(false); }
 
 int CCTableView::getBeginCellIndex() {
   clampOffset();
