@@ -410,7 +410,8 @@ class PlayerControlTest(FarmCase):
                  ({"level": "20", "exp": "7"}, 7),                 # an explicit experience stands
                  ({"exp": str(lv20[0] + 5)}, lv20[0] + 5),
                  ({"level": "20"}, lv20[0] + 5),                   # already inside: kept
-                 ({"level": "2"}, 6)]                              # down: the level's first
+                 ({"level": "2"}, 6),                              # down: the level's first
+                 ({"level": "0"}, 6)]                              # no real level: kept
         for login, exp in cases:
             with self.subTest(login=login):
                 self.assertEqual(self.control({"gameuid": gameuid, "login": login})[0], 200)

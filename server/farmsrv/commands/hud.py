@@ -76,6 +76,10 @@ def fit_exp_to_level(login, rules):
     developer's control request): out of range it becomes the level's first
     experience."""
     level = _int(login.get("level"), 1)
+    if level < 1:
+        # Not a level a player reaches: a test's way to make every level
+        # check refuse; the experience stays as it was.
+        return
     exp = _int(login.get("exp"))
     first, end = level_exp_range(level, rules)
     if exp < first or (end is not None and exp >= end):
