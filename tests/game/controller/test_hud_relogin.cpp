@@ -42,6 +42,44 @@ class HudRelogin : public GameControllerTest {
         [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
     gamekit::pumpFrames(5);
   }
+
+  /// A 1136x640 view, the local server with control requests, the game's
+  /// resources and English texts, and a first login.
+  void startAndLogIn() {
+    CCEGLView* view = testkit::ensureGLView(1136, 640);
+    ASSERT_TRUE(view->isOpenGLReady());
+    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(kCCDirectorProjection2D);
+    gamekit::FarmServer::Options options;
+    options.control = true;
+    startServer(options);
+    auto* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.push_back(gamekit::gameResourceDir());
+    files->setSearchPaths(paths);
+    TillKeep::TKTextureController::shared()->init();
+    TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
+    logIn();
+  }
+
+  /// The game scene with its HUD, as after loading.
+  void enterGameScene() {
+    TillKeep::TKPopup::setPopupScale(std::min(1136 / 1024.0f, 640 / 768.0f));
+    gamekit::resetContainers();
+    gamekit::gameSceneLayer();
+    CCScene* scene = TillKeep::TKGameScene::scene();
+    ASSERT_NE(scene, nullptr);
+    CCDirector::sharedDirector()->runWithScene(scene);
+    pump_.step(3);
+  }
+
+  void endGame() {
+    TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
+    CCDirector::sharedDirector()->end();
+    pump_.step();
+  }
   TillKeep::TKGameSession* session() {
     return TillKeep::TKGameObjectManager::shared()->getSession();
   }
@@ -51,33 +89,12 @@ class HudRelogin : public GameControllerTest {
 };
 
 TEST_F(HudRelogin, TheFirstRechargeGroupFollowsTheNewLoginsRecord) {
-  CCEGLView* view = testkit::ensureGLView(1136, 640);
-  ASSERT_TRUE(view->isOpenGLReady());
-  view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-  CCDirector* director = CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(kCCDirectorProjection2D);
-  gamekit::FarmServer::Options options;
-  options.control = true;
-  startServer(options);
-  auto* files = CCFileUtils::sharedFileUtils();
-  std::vector<std::string> paths = files->getSearchPaths();
-  paths.push_back(gamekit::gameResourceDir());
-  files->setSearchPaths(paths);
-  TillKeep::TKTextureController::shared()->init();
-  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(startAndLogIn());
   // The offer opens at level 6.
   ASSERT_TRUE(server_.setPlayer(gameuid(), R"({"level":6})"));
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   ASSERT_EQ(session()->rechargeActivity->getCanBuyCount(), 1);
-  TillKeep::TKPopup::setPopupScale(std::min(1136 / 1024.0f, 640 / 768.0f));
-  gamekit::resetContainers();
-  gamekit::gameSceneLayer();
-  CCScene* scene = TillKeep::TKGameScene::scene();
-  ASSERT_NE(scene, nullptr);
-  director->runWithScene(scene);
-  pump_.step(3);
+  ASSERT_NO_FATAL_FAILURE(enterGameScene());
   TillKeep::Gui* hud = TillKeep::Gui::shared();
   ASSERT_NE(hud->getDisplyObject(), nullptr);
   ASSERT_NE(hud->getMember("rechargeActLayer"), nullptr);
@@ -85,44 +102,21 @@ TEST_F(HudRelogin, TheFirstRechargeGroupFollowsTheNewLoginsRecord) {
 
   // A login a week and a day later: the offer is over and its group goes.
   ASSERT_TRUE(server_.advanceClock(8 * 86400));
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   pump_.step(3);
   EXPECT_LT(session()->rechargeActivity->getRemainTime(), 1);
   EXPECT_FALSE(hud->getMember("rechargeActLayer")->isVisible());
-  TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
-  director->end();
-  pump_.step();
+  endGame();
 }
 
 // The limited sale's icon follows the login: a sale started while the game
 // runs shows it at the next login (not only at a fresh start), one that has
 // ended hides it again.
 TEST_F(HudRelogin, TheLimitedSaleIconFollowsTheNewLogin) {
-  CCEGLView* view = testkit::ensureGLView(1136, 640);
-  ASSERT_TRUE(view->isOpenGLReady());
-  view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-  CCDirector* director = CCDirector::sharedDirector();
-  director->setOpenGLView(view);
-  director->setProjection(kCCDirectorProjection2D);
-  gamekit::FarmServer::Options options;
-  options.control = true;
-  startServer(options);
-  auto* files = CCFileUtils::sharedFileUtils();
-  std::vector<std::string> paths = files->getSearchPaths();
-  paths.push_back(gamekit::gameResourceDir());
-  files->setSearchPaths(paths);
-  TillKeep::TKTextureController::shared()->init();
-  TillKeep::TKLocalization::sharedLocalization()->readLocalizationXML("text_en.xml");
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(startAndLogIn());
   ASSERT_TRUE(server_.setPlayer(gameuid(), R"({"level":12})"));
-  logIn();
-  TillKeep::TKPopup::setPopupScale(std::min(1136 / 1024.0f, 640 / 768.0f));
-  gamekit::resetContainers();
-  gamekit::gameSceneLayer();
-  CCScene* scene = TillKeep::TKGameScene::scene();
-  ASSERT_NE(scene, nullptr);
-  director->runWithScene(scene);
-  pump_.step(3);
+  ASSERT_NO_FATAL_FAILURE(logIn());
+  ASSERT_NO_FATAL_FAILURE(enterGameScene());
   TillKeep::Gui* hud = TillKeep::Gui::shared();
   CCNode* group = hud->getMember("limitBuyLayer");
   ASSERT_NE(group, nullptr);
@@ -133,7 +127,7 @@ TEST_F(HudRelogin, TheLimitedSaleIconFollowsTheNewLogin) {
       "/control/activity", R"({"key":"SuperPigActivity","action":"start","seconds":172800})",
       &reply))
       << reply;
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   pump_.step(3);
   EXPECT_TRUE(group->isVisible()) << session()->openparams;
   EXPECT_GT(hud->getMember("limitIconBtn")->numberOfRunningActions(), 0u) << "it pulses";
@@ -145,12 +139,10 @@ TEST_F(HudRelogin, TheLimitedSaleIconFollowsTheNewLogin) {
       << shown;
 
   ASSERT_TRUE(server_.advanceClock(172800 + 60));
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   pump_.step(3);
   EXPECT_FALSE(group->isVisible()) << "the sale is over";
-  TillKeep::TKGameController::shared()->removeGameTickQueue("RechargeEndTiemGui");
-  director->end();
-  pump_.step();
+  endGame();
 }
 
 }  // namespace
