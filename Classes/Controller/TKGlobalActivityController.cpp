@@ -166,6 +166,16 @@ void TKGlobalActivityController::initData() {
   const int now = CommUtil::getCurrentTime();
   // Nothing is reset first: what an earlier login set stays unless a step
   // below overwrites it.
+  // Except the kind of a train-order or contribution event this login no
+  // longer names: the server names them while they run and while their
+  // rewards can be claimed, so such an event is over for good. Its kind
+  // kept would show a later event (the invitation, whose reply brings an
+  // end time that counts as its own) under the old event's pages, with the
+  // old event's count reached against the new tiers.
+  if ((m_activityKind == "trainOrder" && intAt(params, "TrainOrderActivity") != 1) ||
+      (m_activityKind == "contributeActivity" && intAt(params, "ContributeActivity") != 1)) {
+    m_activityKind = "1_SW";
+  }
   const int npcEnd = intAt(params, "NPCOrderDoubleActivity");
   if (now < npcEnd) {
     m_activityKind = "npcOrder";

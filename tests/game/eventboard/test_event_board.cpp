@@ -3,7 +3,8 @@
 // server-wide events; a press on the selected tab; the order double-reward
 // page; the all-players goal page (digits, bar, stars, the ranking asked at
 // most every 30 minutes, one press claiming both rewards, paid once, a
-// refused claim undone, the train-order event never claimable); the
+// refused claim undone, the train-order event never claimable); the next
+// event (an invitation) opening on its own tab and tiers; the
 // top-contributor cells and their visits; the last result page.
 #include <gtest/gtest.h>
 
@@ -595,6 +596,52 @@ TEST_F(EventBoard, TheNextEventStartsWithoutTheLastEventsClaimFlags) {
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getRankListTime() > 0; }));
   pump.step(2, 0.1);
   EXPECT_FALSE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
+}
+
+// The invitation event after a train-order event is over (run and claims):
+// the board opens on the invitation's reward tiers, with the invitation's
+// own progress (no friend came yet: no claim, an empty bar), not on the
+// goal tab the player left it on nor with the train event's count.
+TEST_F(EventBoard, TheInvitationAfterATrainEventShowsItsOwnTiers) {
+  const int bea = server.makeFriendPlayer(me(), "Bea");
+  control("TrainOrderActivity", "start");
+  control("TrainOrderActivity", "score", me(), 150);
+  control("TrainOrderActivity", "score", bea, 60);
+  loginForEvents(2);
+  ASSERT_EQ(state()->getActivityKind(), "trainOrder");
+  ASSERT_EQ(state()->getUserNum(), 150);
+  open();
+  pressTab(102);  // the player looks at the goal and closes the board there
+  ASSERT_NE(goalPage(), nullptr);
+  ASSERT_TRUE(settled());
+  gamekit::resetPopupManager();
+  pump.step(2, 0.1);
+
+  control("TrainOrderActivity", "end");
+  const int past = 86400 + 10;  // the train event's claims are over too
+  ASSERT_TRUE(server.advanceClock(past));
+  TillKeep::TKGlobalDefine::shared()->setDeltaTime(TillKeep::TKGlobalDefine::shared()->getDeltaTime() - past);
+  control("FacebookFeedActivity", "start");
+  loginForEvents(3);  // the same game, logged in again
+  ASSERT_TRUE(state()->hasFbInviteActivity());
+  EXPECT_NE(state()->getActivityKind(), "trainOrder");
+
+  GlobalActivityLayer* shown = open();
+  EXPECT_EQ(shown->getTabIndex(), 101);
+  EXPECT_EQ(labelText(shown->getTitleLabel()), text("EventNo_Title"));
+  EXPECT_FALSE(shown->getNoEventLabel()->isVisible());
+  auto* tiers = dynamic_cast<TillKeep::FBInviteActivityLayer*>(
+      shown->getPage(GlobalActivityLayer::kInvitePage));
+  ASSERT_NE(tiers, nullptr);
+  EXPECT_EQ(tiers->getKind(), "fbInvite");
+  EXPECT_EQ(tiers->getDisplyObject()->getParent(), shown->getDetailLayer());
+  EXPECT_EQ(tiers->getThresholdList(), "1,3,5,10,20");
+  for (int n = 0; n < 5; ++n) {
+    auto* claim = tiers->member("sRewardBtn0" + std::to_string(n));
+    ASSERT_NE(claim, nullptr);
+    EXPECT_FALSE(claim->isVisible()) << "tier " << n;
+  }
+  EXPECT_FLOAT_EQ(tiers->getBar()->getPercentage(), 0.0f);
 }
 
 TEST_F(EventBoard, ARefusedClaimIsUndone) {

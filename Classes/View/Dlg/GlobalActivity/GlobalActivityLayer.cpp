@@ -144,8 +144,15 @@ void GlobalActivityLayer::initialize() {
 void GlobalActivityLayer::onActive() {
   TKGlobalActivityController* s = state();
   if (!s->hasActivity()) return;
-  if (s->getActivityKind() == "animalMate" && CommUtil::getCurrentTime() > s->getMateEndTime()) {
+  const std::string& kind = s->getActivityKind();
+  if (kind == "animalMate" && CommUtil::getCurrentTime() > s->getMateEndTime()) {
     m_tab = kGoalTab;
+  }
+  // The tab kept from an earlier opening may belong to an event that is
+  // over: the goal and result tabs show nothing for the order double
+  // rewards or the invitation, so the board opens where those are shown.
+  if (!tiersKind(kind) && kind != "animalMate" && (m_tab == kGoalTab || m_tab == kLastTab)) {
+    m_tab = kind == "npcOrder" || !s->getOrderCarKind().empty() ? kFirstTab : kTiersTab;
   }
   updateTabBtn();
   renderLayer();
