@@ -155,18 +155,24 @@ void TKWinnowerController::start(CCDictionary* record) {
     TKStaticData::shared()->setInt("winnowerFeed", 0);
     TKStaticData::shared()->setInt("winnowerRefresh", 0);
   }
-  if (m_fbFriends == nullptr && TKUtilies::fbIsLogin()) {
-    TKUtilies::getFBMeAndFriendList();
-    CCSafeNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(TKWinnowerController::onFBConnectResultNotified), kConnectResult,
-        nullptr);
-    m_observingConnect = true;
-  }
+  askFBNames();
   if (m_sendTimes != nullptr && m_sendTimes->count() > 0) {
     scheduler()->scheduleSelector(schedule_selector(TKWinnowerController::onGameTick), this,
                                   kRefreshInterval, false);
     m_tickScheduled = true;
   }
+}
+
+bool TKWinnowerController::askFBNames() {
+  if (m_fbFriends != nullptr || !TKUtilies::fbIsLogin()) return false;
+  // Asked again even while an earlier question is open: the network posts
+  // nothing for a request that failed, so that one may never be answered.
+  CCSafeNotificationCenter::sharedNotificationCenter()->addObserver(
+      this, callfuncO_selector(TKWinnowerController::onFBConnectResultNotified), kConnectResult,
+      nullptr);
+  m_observingConnect = true;
+  TKUtilies::getFBMeAndFriendList();
+  return true;
 }
 
 void TKWinnowerController::stop() {
@@ -267,6 +273,7 @@ void TKWinnowerController::onFBConnectResultNotified(CCObject* result) {
   }
   keep(m_fbFriends, friends);
   NotifyUtil::shared()->postNotification("WINNOWER", CCString::create("1"));
+  NotifyUtil::shared()->postNotification("WinnowerNamesLoaded");
 }
 
 // -- lists --------------------------------------------------------------------

@@ -44,7 +44,14 @@ class TKWinnowerController : public engine2d::CCObject {
   /// Reply of the refresh request: starts again from its record.
   void getDataBack(engine2d::CCObject* result);
   /// A social-network result: the player's name and the friends who play.
+  /// Posts "WINNOWER" and then "WinnowerNamesLoaded" (NotifyUtil).
   void onFBConnectResultNotified(engine2d::CCObject* result);
+  /// Asks the social network for the player's friends when their names are
+  /// not known yet and the player is logged in; true when it asked. The
+  /// answer comes through onFBConnectResultNotified.
+  bool askFBNames();
+  /// Whether the social network's names have arrived since the last start.
+  bool hasFBNames() const { return m_fbFriends != nullptr; }
   /// The answer to an invitation ("MFBRequestResult"): once it went out, the
   /// server's record is asked for again, as it counts the invited friends.
   void onInviteResultNotified(engine2d::CCObject* result);

@@ -9,7 +9,7 @@ The dialog: title, level and invited friends on top, the friend list (500 x
 left under it, the buttons (send to the marked, invite, level-up, refresh,
 help) around; the help page takes the list's place. A row (500 x 83): the
 friend's picture and frame, name and level, then the collect button, or the
-send mark and button, or the countdown."""
+send mark and button, or the countdown written on the switched-off button."""
 
 import json
 import os
@@ -21,6 +21,7 @@ from market_layouts import BROWN, OUT, button, dialog, label, layer, panel, spri
 
 LIST_X, LIST_Y, LIST_W, LIST_H = 262, 235, 500, 287
 ROW_W, ROW_H = 500, 83
+CREAM = [255, 248, 220]
 
 
 def give_ui():
@@ -66,12 +67,13 @@ def give_item():
         label(185, 55, 170, 30, 22, member="m_nameTTF", align=0),
         label(120, 20, 60, 26, 18, member="m_levelTTF", align=0),
         label(300, 22, 220, 26, 16, member="m_infoTTF", align=0),
-        label(400, 41, 180, 40, 18, member="m_timeTTF"),
         button(440, 41, 90, 50, "greenNormalBtn.png", selector="onSendBtn", member="m_sendBtn1"),
         button(440, 41, 90, 50, "greenNormalBtn.png", selector="onSendBtn", member="m_sendBtn"),
         sprite("checkMark.png", 470, 60, member="m_cashImg"),
         button(440, 41, 64, 64, "greenNormalBtn.png", selector="onReiceveBtn",
                member="m_receiveBtn"),
+        # Drawn last, on the switched-off send button it stands for.
+        label(440, 41, 100, 46, 18, member="m_timeTTF", colour=CREAM),
     ])}
 
 

@@ -11,6 +11,7 @@
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKWinnowerPlayer.h"
+#include "Support/TKUtilies.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Winnower/TKWinnowerLevelUpPopup.h"
@@ -69,14 +70,15 @@ class GiveDialog : public WindmillTest {
     const auto& texts = gamekit::scrollingTexts();
     return texts.empty() ? "" : texts.back();
   }
-  /// Bea sends Cal help, then Cal is the game's player.
-  void calWithBeasHelp() {
+  /// Bea sends Cal help, then Cal is the game's player (the network's
+  /// names known to the controller only when `withNames`).
+  void calWithBeasHelp(bool withNames = true) {
     ASSERT_TRUE(become("dev:wind-bea", cal, "Cal"));
     engine2d::CCArray* rows = engine2d::CCArray::create();
     TKWinnowerController::shared()->parseTableViewData(rows);
     TKWinnowerController::shared()->doSendAllAct();
     ASSERT_TRUE(pinwheelAnswered(1));
-    ASSERT_TRUE(become("dev:wind-cal", bea, "Bea"));
+    ASSERT_TRUE(become("dev:wind-cal", bea, "Bea", withNames));
   }
 };
 
@@ -221,6 +223,17 @@ TEST_F(GiveDialog, MixedRowsDrawTheirOwnButtons) {
   EXPECT_FALSE(sent->getSendBtn()->isVisible());
   EXPECT_FALSE(sent->getCashImg()->isVisible());
   EXPECT_TRUE(sent->getTimeTTF()->isVisible());
+  // The count-down is written on the switched-off send button, not under it.
+  engine2d::CCNode* countdown = sent->getTimeTTF();
+  engine2d::CCNode* offButton = sent->getSendBtn1();
+  EXPECT_TRUE(offButton->isVisible());
+  ASSERT_EQ(countdown->getParent(), offButton->getParent());
+  engine2d::CCArray* siblings = countdown->getParent()->getChildren();
+  EXPECT_TRUE(countdown->getZOrder() > offButton->getZOrder() ||
+              (countdown->getZOrder() == offButton->getZOrder() &&
+               siblings->indexOfObject(countdown) > siblings->indexOfObject(offButton)))
+      << "\"Again in\" is drawn after the greyed button";
+  EXPECT_TRUE(offButton->boundingBox().containsPoint(countdown->getPosition()));
 
   // The same place of a control in another row, on the screen.
   auto at = [](TKWinnowerGiveItem* cell, engine2d::CCNode* control) {
@@ -249,6 +262,33 @@ TEST_F(GiveDialog, MixedRowsDrawTheirOwnButtons) {
   EXPECT_LT(sentButton.r + sentButton.g + sentButton.b, collectNone.r + collectNone.g + collectNone.b)
       << "an off button is darker than one that can be pressed";
   screenshot("windmill_mixed_rows.png", 1024, 768);
+}
+
+TEST_F(GiveDialog, OpenedBeforeTheNetworksNamesItAsksForThemAndNamesItsRows) {
+  // Cal's game loaded while logged out of the network: the controller has no
+  // names. Logged in since, Cal opens the dialog; it asks the network itself
+  // and the waiting help's row gets Bea's name and level when they come.
+  calWithBeasHelp(false);
+  TKWinnowerController* wind = TKWinnowerController::shared();
+  TKUtilies::fbLogin();
+  ASSERT_TRUE(waitFor([] { return TKUtilies::fbIsLogin(); }));
+  gamekit::pumpFrames(20);
+  ASSERT_FALSE(wind->hasFBNames());
+  TKWinnowerGivePopup* dialog = show();
+  ASSERT_TRUE(waitFor([&] { return wind->hasFBNames(); })) << "the dialog asked for the names";
+  gamekit::pumpFrames(5);
+  ASSERT_EQ(dialog->getTableViewData()->count(), 1u);
+  TKWinnowerGiveItem* cell = row(dialog, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->getRecord(), nullptr);
+  EXPECT_EQ(cell->getRecord()->gameuid, bea);
+  EXPECT_TRUE(cell->getReceiveBtn()->isVisible()) << "her help waits";
+  const std::string networkName = wind->getFBName(accountOf(bea));
+  EXPECT_FALSE(networkName.empty());
+  EXPECT_EQ(std::string(cell->getNameTTF()->getString()), networkName)
+      << "the name the network gives her";
+  EXPECT_EQ(std::string(cell->getLevelTTF()->getString()), "7");
+  EXPECT_FALSE(dialog->getInfoTTF1()->isVisible());
 }
 
 TEST_F(GiveDialog, RefreshOncePerDay) {

@@ -12,6 +12,7 @@
 #include "Support/TKUtilies.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/Winnower/TKWFriendSelectUI.h"
@@ -30,6 +31,7 @@ const char* const kTick = "WinnowerGivePopup";
 const char* const kFriendsLoaded = "MFriendListLoaded";
 const char* const kConnectResult = "MFBFBConnectResult";
 const char* const kChanged = "WinnowerChanged";
+const char* const kNamesLoaded = "WinnowerNamesLoaded";
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 287;
 constexpr int kCellHeight = 83;
@@ -48,6 +50,9 @@ void fitHeight(CCLabelTTF* label, const std::string& value) {
 TKWinnowerController* wind() { return TKWinnowerController::shared(); }
 
 CCSafeNotificationCenter* centre() { return CCSafeNotificationCenter::sharedNotificationCenter(); }
+
+// The controller posts its own notifications here (not on the safe centre).
+NotifyUtil* posts() { return NotifyUtil::shared(); }
 
 }  // namespace
 
@@ -73,6 +78,7 @@ TKWinnowerGivePopup::~TKWinnowerGivePopup() {
   if (s_shared == this) s_shared = nullptr;
   TKGameController::shared()->removeGameTickQueue(kTick);
   centre()->removeAllObservers(this);
+  posts()->removeAllObservers(this);
   CC_SAFE_RELEASE(m_tableViewData);
   CC_SAFE_RELEASE(m_tableView);
   for (CCNode* node : std::initializer_list<CCNode*>{
@@ -88,6 +94,7 @@ void TKWinnowerGivePopup::purgePopup() {
   if (s_shared != this) return;
   TKGameController::shared()->removeGameTickQueue(kTick);
   centre()->removeAllObservers(this);
+  posts()->removeAllObservers(this);
   s_shared = nullptr;
   release();
 }
@@ -182,6 +189,15 @@ void TKWinnowerGivePopup::onActive() {
   if (m_sendBtn != nullptr) m_sendBtn->setEnabled(false);
   if (m_loadSp != nullptr) m_loadSp->setVisible(false);
   TKGameController* game = TKGameController::shared();
+  // The rows are named from the social network: without its names the list
+  // would hold no friend and its waiting helps neither name nor level, so
+  // they are asked for now and the list is built again when they come.
+  posts()->removeObserver(this, kNamesLoaded);
+  m_waitingNames = wind()->askFBNames();
+  if (m_waitingNames) {
+    posts()->addObserver(this, callfuncO_selector(TKWinnowerGivePopup::onNamesLoaded),
+                         kNamesLoaded, nullptr);
+  }
   if (!game->getIsFriendListLoaded()) {
     if (m_infoTTF1 != nullptr) {
       m_infoTTF1->setVisible(true);
@@ -200,9 +216,18 @@ void TKWinnowerGivePopup::onActive() {
   if (m_refreshbtn != nullptr) {
     m_refreshbtn->setEnabled(TKStaticData::shared()->getInt("winnowerRefresh", 0) == 0);
   }
-  centre()->removeObserver(this, kChanged);
-  centre()->addObserver(this, callfuncO_selector(TKWinnowerGivePopup::onWinnowerChanged),
-                        kChanged, nullptr);
+  posts()->removeObserver(this, kChanged);
+  posts()->addObserver(this, callfuncO_selector(TKWinnowerGivePopup::onWinnowerChanged), kChanged,
+                       nullptr);
+}
+
+void TKWinnowerGivePopup::onNamesLoaded(CCObject*) {
+  posts()->removeObserver(this, kNamesLoaded);
+  if (!m_waitingNames) return;
+  m_waitingNames = false;
+  // While the friend list is still on its way, its arrival builds the list.
+  if (m_observingFriends) return;
+  onFriendListLoadedNotified(nullptr);
 }
 
 void TKWinnowerGivePopup::releaseTable() {
@@ -331,6 +356,9 @@ void TKWinnowerGivePopup::onSendBtn(CCObject*, unsigned int) {
 }
 
 void TKWinnowerGivePopup::onRefreshClick(CCObject*, unsigned int) {
+  // The refresh rebuilds the list itself once the friends are loaded again.
+  m_waitingNames = false;
+  posts()->removeObserver(this, kNamesLoaded);
   centre()->addObserver(this, callfuncO_selector(TKWinnowerGivePopup::onFBConnectResultNotified),
                         kConnectResult, nullptr);
   m_observingConnect = true;
@@ -363,7 +391,9 @@ void TKWinnowerGivePopup::close() {
   if (m_helpLayer != nullptr) m_helpLayer->setVisible(false);
   if (m_itemLayer != nullptr) m_itemLayer->setVisible(true);
   if (m_fbBtnLayer != nullptr) m_fbBtnLayer->setVisible(true);
-  centre()->removeObserver(this, kChanged);
+  posts()->removeObserver(this, kChanged);
+  posts()->removeObserver(this, kNamesLoaded);
+  m_waitingNames = false;
   TKGameController::shared()->removeGameTickQueue(kTick);
   GameUIFactory::close();
 }

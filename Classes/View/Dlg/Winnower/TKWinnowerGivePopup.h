@@ -47,6 +47,9 @@ class TKWinnowerGivePopup : public GameUIFactory {
   /// Redraws the rows and the lines after the controller took a refused
   /// command back.
   void onWinnowerChanged(engine2d::CCObject* object);
+  /// The social network's names arrived: the list opened without them is
+  /// built again, so its friends and waiting helps show their names.
+  void onNamesLoaded(engine2d::CCObject* object);
 
   void onCloseBtn(engine2d::CCObject* sender, unsigned int event);
   void onUpdateBtn(engine2d::CCObject* sender, unsigned int event);
@@ -77,6 +80,8 @@ class TKWinnowerGivePopup : public GameUIFactory {
   TKTableViewExt<TKWinnowerGiveItem>* m_tableView = nullptr;
   bool m_observingFriends = false;
   bool m_observingConnect = false;
+  // Opened before the social network's names were known; they were asked for.
+  bool m_waitingNames = false;
   engine2d::CCLayer* m_itemLayer = nullptr;
   engine2d::CCLayer* m_helpLayer = nullptr;
   engine2d::CCLayer* m_fbBtnLayer = nullptr;
