@@ -7,11 +7,14 @@
 
 #include "WellDialogsEnv.h"
 #include "Controller/TKGameController.h"
+#include "Ext/TKTextureController.h"
+#include "Util/Conf/TKGlobalData.h"
 #include "View/Dlg/ConGift/TKColumn4GiftCell.h"
 #include "View/Dlg/ConGift/TKConGiftItem.h"
 #include "View/Dlg/ConGift/TKConGiftLayer.h"
 #include "View/Dlg/ConGift/TKConGiftManager.h"
 #include "Util/UIUtil.h"
+#include "View/Dlg/Setting/TKSettingLayer.h"
 
 using TillKeep::TKConGiftLayer;
 
@@ -38,6 +41,46 @@ class ConGift : public welltest::WellDialogsTest {
     return gamekit::pumpUntil([] { return gamekit::currentPopup() == TKConGiftLayer::shared(); })
                ? TKConGiftLayer::shared()
                : nullptr;
+  }
+  // Whether `tab` is drawn (its current background) with the frame `name`:
+  // the pieces of its nine-slice background are cut from that frame.
+  static bool drawnWith(engine2d::extension::CCControlButton* tab, const char* name) {
+    engine2d::CCSpriteFrame* frame =
+        TillKeep::TKTextureController::shared()->createSpriteFrameTryFromSheet(name);
+    engine2d::extension::CCScale9Sprite* bg = tab != nullptr ? tab->getBackgroundSprite() : nullptr;
+    if (frame == nullptr || bg == nullptr || !bg->isVisible() || bg->getScale9Image() == nullptr) {
+      return false;
+    }
+    engine2d::CCArray* pieces = bg->getScale9Image()->getChildren();
+    if (pieces == nullptr || pieces->count() == 0) return false;
+    const engine2d::CCRect area = frame->getRect();
+    for (unsigned int i = 0; i < pieces->count(); ++i) {
+      auto* piece = static_cast<engine2d::CCSprite*>(pieces->objectAtIndex(i));
+      if (piece->getTexture() != frame->getTexture()) return false;
+      const engine2d::CCRect cut = piece->getTextureRect();
+      if (cut.getMinX() < area.getMinX() - 0.5f || cut.getMaxX() > area.getMaxX() + 0.5f ||
+          cut.getMinY() < area.getMinY() - 0.5f || cut.getMaxY() > area.getMaxY() + 0.5f) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // The item ids the list view shows, in its visible rows.
+  static std::vector<std::string> shownItems(TKConGiftLayer* dialog) {
+    std::vector<std::string> out;
+    auto* list = dialog->getTableView();
+    if (list == nullptr || list->getParent() == nullptr || list->getTableView() == nullptr) {
+      return out;
+    }
+    for (unsigned int row = 0; row < 4; ++row) {
+      engine2d::extension::CCTableViewCell* cell = list->getTableView()->cellAtIndex(row);
+      if (cell == nullptr || !cell->isVisible()) continue;
+      for (int slot = 0; slot < 4; ++slot) {
+        auto* item = dynamic_cast<TillKeep::TKConGiftItem*>(cell->getChildByTag(100 + slot));
+        if (item != nullptr && item->isVisible()) out.push_back(item->getItemId());
+      }
+    }
+    return out;
   }
   static std::vector<std::string> ids(engine2d::CCArray* list) {
     std::vector<std::string> out;
@@ -260,6 +303,100 @@ TEST_F(ConGift, TooLittleCashSendsNothingAndARefusedGiftIsUndone) {
   ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash; }));
   EXPECT_EQ(player()->charm, charm);
   EXPECT_EQ(commandsSeen("ConGiftCmd"), 1);
+}
+
+TEST_F(ConGift, TheFirstShowListsTheFirstTabAndMarksItSelected) {
+  // A 1024 x 768 window: the dialog and its layout outlive a close (a small
+  // screen frees them).
+  struct ScreenKept {
+    bool was = TillKeep::TKGlobalData::shared()->smallScreen;
+    ScreenKept() { TillKeep::TKGlobalData::shared()->smallScreen = false; }
+    ~ScreenKept() { TillKeep::TKGlobalData::shared()->smallScreen = was; }
+  } screen;
+  ASSERT_TRUE(start());
+  TKConGiftLayer* dialog = visitAndOpen(212);
+  ASSERT_NE(dialog, nullptr);
+  gamekit::pumpFrames(5);
+  engine2d::extension::CCControlButton* tab1 = dialog->getTab1Btn();
+  engine2d::extension::CCControlButton* tab2 = dialog->getTab2Btn();
+  ASSERT_NE(tab1, nullptr);
+  ASSERT_NE(tab2, nullptr);
+  // Opened: the first tab is current, drawn selected, and its items are listed.
+  EXPECT_EQ(dialog->gettabIndex(), 1);
+  EXPECT_TRUE(drawnWith(tab1, "DlgTabBtnSelected.png"));
+  EXPECT_TRUE(drawnWith(tab2, "DlgTabBtnUnselected.png"));
+  EXPECT_EQ(shownItems(dialog), (std::vector<std::string>{"290009", "240005", "290010"}));
+
+  // Each tab tap moves the selected look with the list.
+  const struct {
+    int tab;
+    std::vector<std::string> items;
+  } steps[] = {{2, {"240006", "240007"}}, {1, {"290009", "240005", "290010"}}, {2, {"240006", "240007"}}};
+  for (const auto& step : steps) {
+    // A finger's tap on the tab button.
+    engine2d::extension::CCControlButton* tab = step.tab == 1 ? tab1 : tab2;
+    engine2d::CCTouch* touch = touchAt(worldOf(tab));
+    ASSERT_TRUE(tab->ccTouchBegan(touch, nullptr)) << step.tab;
+    tab->ccTouchEnded(touch, nullptr);
+    gamekit::pumpFrames(3);
+    EXPECT_EQ(dialog->gettabIndex(), step.tab);
+    EXPECT_TRUE(drawnWith(step.tab == 1 ? tab1 : tab2, "DlgTabBtnSelected.png")) << step.tab;
+    EXPECT_TRUE(drawnWith(step.tab == 1 ? tab2 : tab1, "DlgTabBtnUnselected.png")) << step.tab;
+    EXPECT_EQ(shownItems(dialog), step.items) << step.tab;
+  }
+
+  // Closed on the second tab and opened again: still the second tab, and
+  // still drawn so.
+  gamekit::resetPopupManager();
+  ASSERT_EQ(TKConGiftLayer::shared(), dialog);
+  TillKeep::TKPopupManager::shared()->showPopup(dialog, false, nullptr, nullptr, true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == dialog; }));
+  gamekit::pumpFrames(3);
+  EXPECT_EQ(dialog->gettabIndex(), 2);
+  EXPECT_TRUE(drawnWith(tab2, "DlgTabBtnSelected.png"));
+  EXPECT_TRUE(drawnWith(tab1, "DlgTabBtnUnselected.png"));
+  EXPECT_EQ(shownItems(dialog), (std::vector<std::string>{"240006", "240007"}));
+}
+
+TEST_F(ConGift, OpenedFromTheProfileOnAFriendsFarmListsTheFirstTab) {
+  ASSERT_TRUE(start());
+  const int friendId = server.makeFriendPlayer(player()->gameuid, "Ann");
+  TillKeep::TKPlayer* visited = TillKeep::TKPlayer::create();
+  visited->gameuid = friendId;
+  visited->displayName = "Ann";
+  TillKeep::TKGameController::shared()->setNeighbor(visited);
+  player()->level = 10;
+  TillKeep::TKSettingLayer* profile = TillKeep::TKSettingLayer::shared();
+  TillKeep::TKPopupManager::shared()->showPopup(profile->setTabIndex(1), true, nullptr, nullptr, true);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == profile; }));
+  gamekit::pumpFrames(5);
+  engine2d::extension::CCControlButton* send = profile->getSendGiftBtn();
+  ASSERT_NE(send, nullptr);
+  profile->onsendGift(send, engine2d::extension::CCControlEventTouchUpInside);
+  ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == TKConGiftLayer::shared(); }));
+  gamekit::pumpFrames(5);
+  TKConGiftLayer* dialog = TKConGiftLayer::shared();
+  // The opening fade runs on a tree in the running scene: this one is
+  // entered by hand. It ends with the list and the tabs fully drawn.
+  engine2d::CCNode* mask = dialog->getDisplyObject()->getParent();
+  ASSERT_NE(mask, nullptr);
+  if (!mask->isRunning()) mask->onEnter();
+  gamekit::pumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+  engine2d::extension::CCTableViewCell* row = dialog->getTableView()->getTableView()->cellAtIndex(0);
+  ASSERT_NE(row, nullptr);
+  auto* first = dynamic_cast<TillKeep::TKConGiftItem*>(row->getChildByTag(100));
+  ASSERT_NE(first, nullptr);
+  for (int tag : {1, 2}) {
+    auto* shown = dynamic_cast<engine2d::CCNodeRGBA*>(first->getItemLayer()->getChildByTag(tag));
+    ASSERT_NE(shown, nullptr) << tag;
+    EXPECT_EQ(shown->getOpacity(), 255) << tag;
+  }
+  EXPECT_EQ(dialog->getTab1Btn()->getBackgroundSprite()->getOpacity(), 255);
+  EXPECT_EQ(dialog->getTab2Btn()->getBackgroundSprite()->getOpacity(), 255);
+  EXPECT_EQ(dialog->gettabIndex(), 1);
+  EXPECT_TRUE(drawnWith(dialog->getTab1Btn(), "DlgTabBtnSelected.png"));
+  EXPECT_TRUE(drawnWith(dialog->getTab2Btn(), "DlgTabBtnUnselected.png"));
+  EXPECT_EQ(shownItems(dialog), (std::vector<std::string>{"290009", "240005", "290010"}));
 }
 
 }  // namespace

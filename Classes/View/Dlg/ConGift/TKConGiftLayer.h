@@ -62,6 +62,8 @@ class TKConGiftLayer : public TKConGiftLayerBase,
   engine2d::CCSprite* getOkSprite() const { return oKSprite; }
   engine2d::CCLabelTTF* getCheckBoxLb() const { return m_checkBoxLb; }
   TKConfirmButton* getSendBtn() const { return m_sendBtn; }
+  engine2d::extension::CCControlButton* getTab1Btn() const { return m_tab1Btn; }
+  engine2d::extension::CCControlButton* getTab2Btn() const { return m_tab2Btn; }
   engine2d::CCLabelTTF* getCashNum() const { return m_cashNum; }
   engine2d::CCLabelTTF* getCharmNum() const { return m_charmNum; }
   TKTableViewExt<TKColumn4GiftCell>* getTableView() const { return m_tableView; }
