@@ -339,6 +339,25 @@ TEST_F(Mailbox, RequestsGearsThievesApplicationsAndFollowersAreAnswered) {
   EXPECT_EQ(TKAllfriendSeleManager::shared()->getAcceptedArr()->count(), 1u);
 }
 
+// An accepted gear flies to the mailbox and is credited where it lands,
+// frames later: by then each frame has emptied the autorelease pool, so the
+// reward the flight carries must be held by the flight itself.
+TEST_F(Mailbox, AnAcceptedGearIsCreditedWhereItsFlightLandsFramesLater) {
+  mail("gear", 0, 30);
+  ASSERT_TRUE(reload());
+  TKNewFriendMailLayer* dialog = open();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return dialog->getMailRows()->count() == 1u; }));
+  const int row = rowOf("acceptGear");
+  ASSERT_GE(row, 0);
+  choose(row);
+  dialog->doClickAction(1);
+  ASSERT_TRUE(settled());
+  // Whole frames (each ends with the pool emptied) until every flight landed.
+  pump.step(240, 1.0 / 60);
+  ASSERT_TRUE(reload());
+  EXPECT_EQ(dialog->getMailRows()->count(), 0u);
+}
+
 TEST_F(Mailbox, AGrantedApplicationMakesAFriend) {
   mail("application", 0, 60);
   ASSERT_TRUE(reload());

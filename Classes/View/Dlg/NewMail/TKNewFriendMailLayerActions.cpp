@@ -10,6 +10,7 @@
 #include "Controller/TKGameObjectManager.h"
 #include "Controller/TKGiftController.h"
 #include "Controller/TKNpcManager.h"
+#include "Ext/TKHandOverCall.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKEntity.h"
@@ -170,8 +171,12 @@ CCObject* TKNewFriendMailLayer::flyReward(CCDictionary* reward, SEL_CallFuncND l
     }
   }
   reward->setObject(ref, kCreditKey);
-  BuildingUtil::buildingCollect(nullptr, reward, CCCallFuncND::create(this, landing, reward), true,
-                                CCPoint(0, 0));
+  // The landing takes the reward over (it lets it go once credited or
+  // dropped): each flight holds it until it lands, after this frame's pool
+  // has gone.
+  reward->retain();
+  BuildingUtil::buildingCollect(nullptr, reward, TKHandOverCall::create(this, landing, reward),
+                                true, CCPoint(0, 0));
   return ref;
 }
 
