@@ -205,15 +205,19 @@ void TKWinnowerController::parseReceiveData(CCObject* receiveList) {
   keep(m_receiveList, list);
 }
 
-void TKWinnowerController::onGameTick(float) {
-  if (!TKUtilies::fbIsLogin()) return;
+// Asks the server for the player's windmill record; `back` takes the reply.
+void TKWinnowerController::requestRecord(SEL_CallFuncO back) {
   TKNetCommand* command = TKNetCommand::create();
   command->setCommand("other/ActivityBase");
   command->add("activitykey", "BigPinwheel");
   command->add("action", "getUserActivityData");
-  command->setSuccessCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKWinnowerController::getDataBack), nullptr));
+  command->setSuccessCallback(CCCallFuncO::create(this, back, nullptr));
   command->doSend();
+}
+
+void TKWinnowerController::onGameTick(float) {
+  if (!TKUtilies::fbIsLogin()) return;
+  requestRecord(callfuncO_selector(TKWinnowerController::getDataBack));
 }
 
 void TKWinnowerController::getDataBack(CCObject* result) {
@@ -234,13 +238,7 @@ void TKWinnowerController::onInviteResultNotified(CCObject* result) {
   m_observingInvite = false;
   auto* sent = dynamic_cast<CCInteger*>(result);
   if (sent == nullptr || sent->getValue() != 1) return;
-  TKNetCommand* command = TKNetCommand::create();
-  command->setCommand("other/ActivityBase");
-  command->add("activitykey", "BigPinwheel");
-  command->add("action", "getUserActivityData");
-  command->setSuccessCallback(
-      CCCallFuncO::create(this, callfuncO_selector(TKWinnowerController::getInvitedBack), nullptr));
-  command->doSend();
+  requestRecord(callfuncO_selector(TKWinnowerController::getInvitedBack));
 }
 
 void TKWinnowerController::getInvitedBack(CCObject* result) {

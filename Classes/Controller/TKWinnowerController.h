@@ -43,6 +43,8 @@ class TKWinnowerController : public engine2d::CCObject {
   void onGameTick(float dt);
   /// Reply of the refresh request: starts again from its record.
   void getDataBack(engine2d::CCObject* result);
+  /// Sends "getUserActivityData" for the windmill; `back` gets the reply.
+  void requestRecord(engine2d::SEL_CallFuncO back);
   /// A social-network result: the player's name and the friends who play.
   /// Posts "WINNOWER" and then "WinnowerNamesLoaded" (NotifyUtil).
   void onFBConnectResultNotified(engine2d::CCObject* result);
