@@ -166,6 +166,25 @@ class MoveRotateTest(PlacementCase):
         self.assertEqual(rotate("0")["status"], 1)
         self.assertEqual(self.entry(5)["direction"], "0")
 
+    def test_a_square_object_turns_where_it_stands(self):
+        # The seed farm's sugar mill (3x3 at (28, 24)) has its far corner on
+        # the road's band, where nothing new may stand; a turn keeps its
+        # footprint, so it takes no new tile and is allowed.
+        rotate = lambda d, dataid=4, itemtype="workshop": self.run_cmd(  # noqa: E731
+            "building/Rotate", [("itemtype", itemtype), ("dataid", dataid), ("dir", d)])
+        self.assertFalse(placement.place_allowed(230013, 28, 24, 3, 3))
+        for d in ("1", "0", "0"):
+            with self.subTest(dir=d):
+                self.assertEqual(rotate(d)["status"], 1)
+                self.assertEqual(self.entry(4)["direction"], d)
+        self.assertEqual((self.entry(4)["iso_x"], self.entry(4)["iso_y"]), ("28", "24"))
+        # An object whose turn changes its footprint is still judged there:
+        # the 2x1 arch at the band's edge would reach into it turned.
+        self.assertEqual(self.buy(ROSE_ARCH, 27, 23)["status"], 1)      # (27..28, 23)
+        self.assertEqual(rotate("1", 5, "decoration").get("errorCode"),
+                         placement.CODE_BAD_PLACE)                      # (27, 23..24)
+        self.assertEqual(self.entry(5)["direction"], "0")
+
 
 class OccupancyTest(PlacementCase):
     """The server keeps the same objects on the map as the game: a purchase

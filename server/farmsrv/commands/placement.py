@@ -428,6 +428,12 @@ class BuildingRotate(Command):
         if row.int("can_link", 0) == 1:
             raise Refuse(CODE_NO_TURN, "a joining decoration does not turn")
         w, h = footprint(entry.get("itemid"), params["dir"], rules)
+        if (w, h) == footprint(entry.get("itemid"), entry.get("direction"), rules):
+            # The footprint stays as it is (a square object, or the same
+            # direction again): the turn takes no new tile, so the place is
+            # not judged again; an object standing where newer rules would
+            # no longer allow it still turns.
+            return
         check_spot(state.player, rules, entry.get("itemid"), _int(entry.get("iso_x")),
                    _int(entry.get("iso_y")), w, h, skip=entry)
 
