@@ -158,6 +158,75 @@ class FirstTrainTest(TrainCase):
         self.assertEqual(again, data)
 
 
+class OrdersOnLoadTest(TrainCase):
+    """A farm that passed level 18 without the level-up's request gets its
+    first train when it loads; a lower farm, or one with orders, is left as
+    it is."""
+
+    def load(self):
+        item = self.run_cmd("LoadGame", [])
+        self.assertEqual(item["status"], 1, item)
+        return item["data"]
+
+    def test_a_farm_past_18_without_orders_gets_its_first_train_on_load(self):
+        cases = [  # level, whether the load makes the first train
+            ("17", False),
+            ("18", True),
+            ("24", True),
+        ]
+        for level, made in cases:
+            with self.subTest(level=level):
+                self.edit(login={"level": level},
+                          loadgame={"trainOrderlist": {}, "trainOrderStart": "0",
+                                    "trainOrderReward": ""})
+                answer = self.load()
+                stored = self.player()["loadgame"]
+                self.assertEqual(len(stored.get("trainOrderlist") or {}),
+                                 train.BOXES if made else 0)
+                if made:
+                    # Taking cargo from now, and answered with the load.
+                    self.assertAlmostEqual(int(stored["trainOrderStart"]), self.clock(),
+                                           delta=5)
+                    self.assertEqual(answer["trainOrderlist"], stored["trainOrderlist"])
+                    self.assertEqual(answer["trainOrderStart"], stored["trainOrderStart"])
+                    self.assertTrue(stored["trainOrderReward"].startswith("coin:"))
+
+    def test_a_farm_with_orders_keeps_them(self):
+        self.edit(login={"level": "20"})
+        first = self.load()
+        self.assertEqual(len(first["trainOrderlist"]), train.BOXES)
+        serial = self.player()["loadgame"]["trainSerial"]
+        # Loaded again later: the same train, not a new one.
+        self.advance(600)
+        again = self.load()
+        self.assertEqual(again["trainOrderlist"], first["trainOrderlist"])
+        self.assertEqual(again["trainOrderStart"], first["trainOrderStart"])
+        self.assertEqual(self.player()["loadgame"]["trainSerial"], serial)
+
+
+class StationPlaceTest(TrainCase):
+    def test_the_station_row_stands_behind_the_train_clear_of_it(self):
+        # The row the game reads for the station, as the server reads it:
+        # right behind the train's spot (the far side of the track from the
+        # farm), along the train where it waits and where it works, on none
+        # of its cells; the server keeps its footprint there.
+        rules = rules_module.load()
+        row = rules.row(200007, "Building")
+        x, y = placement.iso_pos(row)
+        w, h = rules.footprint(200007)
+        tw, th = rules.footprint(TRAIN)
+        self.assertEqual((tw, th), (17, 5))
+        tx, ty = train.TRAIN_SPOT
+        self.assertEqual(y + h, ty)
+        for left in (tx, tx - 4):  # waiting (20) and working (16)
+            with self.subTest(train_x=left):
+                self.assertGreaterEqual(x, left)
+                self.assertLessEqual(x + w, left + tw)
+        self.assertIn((x, y, w, h), [(ex, ey, ew, eh) for ex, ey, ew, eh, _ in
+                                     placement.occupancy(self.player(), rules)])
+        self.assertFalse(x < tx + tw and tx < x + w and y < ty + th and ty < y + h)
+
+
 class CargoCase(TrainCase):
     """A farm with its working train standing at the station."""
 

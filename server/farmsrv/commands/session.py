@@ -12,7 +12,7 @@ from .expansion import STORAGE, requirement
 from .market import npc_buys_on_load
 from .guard import RECORD as GUARD_RECORD, own_record as _guard_record
 from .monkey import visit_on_load
-from . import envelopes, giftbox, jigsaw, merchants, tenday, tutorial, vip, windmill_help
+from . import envelopes, giftbox, jigsaw, merchants, tenday, train, tutorial, vip, windmill_help
 from .offers import fund_view
 from .sevenday import stamp_today as _seven_day_today
 from .recharge import FIRST_START, FIRST_TAKEN, add_shelves, first_recharge_data
@@ -87,6 +87,7 @@ class LoginNew(Command):
         ensure_house(player, rules)
         npc_buys_on_load(player, now)
         vip.sync_on_load(player, rules, now)
+        train.orders_on_load(player, rules, now)
         offer = first_recharge_data(player["login"], rules, now)
         login = dict(player["login"])
         # The offer's own bookkeeping stays on the server.
@@ -126,6 +127,7 @@ class LoadGame(Command):
         ensure_house(state.player, rules)
         npc_buys_on_load(state.player, now)
         vip.sync_on_load(state.player, rules, now)
+        train.orders_on_load(state.player, rules, now)
         answer = vip.with_vip(with_settings(state.player["loadgame"], rules), state.store,
                               state.player, rules, now)
         answer = windmill_help.with_pinwheel(answer, state.store, state.player, now)

@@ -10,11 +10,13 @@ orders up: automatically ("userDelete" 0) once the loading window is over,
 or by the player ("userDelete" 1) while nothing is loaded. The train leaves
 empty and the next one, with new boxes and a new reward, starts
 TRAIN_AWAY_SECONDS later. The first orders come with "order/OrderAddNew" at level 18
-when the record has none. Orders live in the load-game record as
+when the record has none, or when a farm of level 18 or more that has none loads
+(it reached the level without that request). Orders live in the load-game record as
 "trainOrderlist" (boxes keyed "0", "1", ...; data ids from 1001),
 "trainOrderReward" and "trainOrderStart"."""
 
 import random
+from types import SimpleNamespace
 
 from . import Command, Param, Refuse, command
 from ..farm import to_int as _int
@@ -22,6 +24,7 @@ from ..farm import to_int as _int
 TRAIN_ID = 230037
 TRAIN_SPOT = (20, -43)
 TRAIN_ORDER_TYPE = 4
+FIRST_TRAIN_LEVEL = 18
 ORDER_WINDOW = 54000
 TRAIN_AWAY_SECONDS = 3600
 BOXES = 9
@@ -150,6 +153,16 @@ def first_train(state, rules, now):
     if _boxes(loadgame) and _int(loadgame.get("trainOrderStart")) > 0:
         return
     _new_train(state, rules, now, now)
+
+
+def orders_on_load(player, rules, now):
+    """The first train of a farm that passed level 18 without the level-up's
+    "order/OrderAddNew" (raised by other means, or loaded from an older
+    record): made when the farm loads, so the station, the train and the
+    ranking have orders to show."""
+    if _int(player["login"].get("level"), 1) < FIRST_TRAIN_LEVEL:
+        return
+    first_train(SimpleNamespace(player=player), rules, now)
 
 
 def give_up(state, params, rules, now):
