@@ -270,6 +270,9 @@ class TKGameIsoStageLayer : public TKLayer {
   engine2d::CCTouch* holdTouch = nullptr;  // retained while held
   bool isMoveMode = false;
   TKRect moveStartRect;
+  // The cell the lifted object stood on when it was lifted: let go there,
+  // it has not moved and no move is sent.
+  GridPoint liftCell;
   int moveEndCount = 0;
   int moveCount = 0;
   bool tapOnMenuButtons = false;

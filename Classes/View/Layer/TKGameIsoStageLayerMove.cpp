@@ -318,8 +318,9 @@ void TKGameIsoStageLayer::onEnterMoving() {
   holdChecking = false;
   isMoveMode = true;
   entity->getIsoRect(moveStartRect);
+  liftCell = GridPoint(moveStartRect.x, moveStartRect.y);
   // Where the server has the object: a refused move puts it back there.
-  controller()->setMoveOrigin(entity, GridPoint(moveStartRect.x, moveStartRect.y));
+  controller()->setMoveOrigin(entity, liftCell);
   entity->retain();
   entity->removeFromParentAndCleanup(false);
   movableLayer->addChild(entity);
@@ -474,7 +475,8 @@ void TKGameIsoStageLayer::forceStopMoveEntity() {
   entity->moveToGrid(cell.x, cell.y);
   entity->initTiles();
   if (isLinked(entity)) links()->endRefreshIso(entity, false);
-  controller()->doMoved(buildingLayer, entity);
+  // Let go where it was lifted, the object has not moved: nothing to tell.
+  if (cell != liftCell) controller()->doMoved(buildingLayer, entity);
   TKLayerUtil::shared()->renderScene(buildingLayer);
   _stopBuildingTint(entity);
   if (isRedTint) _stopBuildingTintToRed(entity);

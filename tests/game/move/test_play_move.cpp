@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controller/TKGameController.h"
@@ -26,6 +27,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoFarm.h"
+#include "View/Iso/TKIsoWorkshop.h"
 #include "gamekit/FarmServer.h"
 #include "gamekit/PopupKit.h"
 #include "gamekit/doubles/FeatureManagers.h"
@@ -173,6 +175,54 @@ TEST_F(PlayMove, BuyMoveTurnRefusalsVisitAndHome) {
   const auto calls = gamekit::featureCalls().calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "TKGameController::loadWorld(1,0)"), calls.end());
   plot->release();
+}
+
+TEST_F(PlayMove, LettingGoWhereItStoodSendsNoMove) {
+  // The seed farm's sugar mill (3x3 at (28, 24)) has its far corner on the
+  // road's band, where the server lets nothing new stand: a move to its own
+  // cell would be refused there.
+  TillKeep::TKEntity* model = player()->getBuilding(4);
+  ASSERT_NE(model, nullptr);
+  TillKeep::TKIsoWorkshop* mill = TillKeep::TKIsoWorkshop::create();
+  mill->initData(model);
+  mill->initSkin();
+  mill->setPositionByModel();
+  place(mill);
+  // The seed farm's first crop plot, 2x2 at (20, 20).
+  TillKeep::TKIsoEntity* plot = nullptr;
+  engine2d::CCArray* onStage = stage->getBuildingLayer()->getChildren();
+  for (unsigned int i = 0; plot == nullptr && i < onStage->count(); ++i) {
+    auto* view = dynamic_cast<TillKeep::TKIsoFarm*>(onStage->objectAtIndex(i));
+    if (view != nullptr && view->getModel() != nullptr && view->getModel()->dataId == 1) {
+      plot = view;
+    }
+  }
+  ASSERT_NE(plot, nullptr);
+  const int plotX = plot->getModel()->isoX, plotY = plot->getModel()->isoY;
+
+  // Lifted and let go where they stood: nothing moved, nothing is sent.
+  ASSERT_TRUE(dragBy(plot, 0, 0));
+  ASSERT_TRUE(dragBy(mill, 0, 0));
+  // Turned while lifted and let go in place: only the turn goes out, and
+  // the server takes it.
+  ASSERT_TRUE(dragBy(mill, 0, 0, true));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(4, "direction") == "1"; }))
+      << commandLog();
+  frames(10);
+  EXPECT_EQ(commandsRun("building/Move"), 0) << commandLog();
+  EXPECT_EQ(commandsRun("building/Rotate"), 1) << commandLog();
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
+  EXPECT_EQ((std::pair<int, int>(model->isoX, model->isoY)), (std::pair<int, int>(28, 24)));
+  EXPECT_EQ(model->direction, "1");
+  EXPECT_EQ((std::pair<int, int>(plot->getModel()->isoX, plot->getModel()->isoY)),
+            (std::pair<int, int>(plotX, plotY)));
+
+  // A real move still goes out once.
+  ASSERT_TRUE(dragBy(plot, 0, -1));
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [&] { return serverEntry(plot->getModel()->dataId, "iso_y") == std::to_string(plotY - 1); }))
+      << commandLog();
+  EXPECT_EQ(commandsRun("building/Move"), 1) << commandLog();
 }
 
 }  // namespace
