@@ -221,6 +221,7 @@ void TKGameController::doBuyIsoEntity(TKIsoEntity* entity) {
       command->add("dataid", dataId);
       command->setFailCallback(
           CCCallFuncO::create(plotRequest, callfuncO_selector(BuyRequest::onRefused), nullptr));
+      command->setUndoesRefusal(true);
       command->doSend();
       if (p->getBuildingCount(itemId) < p->getShopItemLimitById(itemId)) reopenShop();
       return;
@@ -308,6 +309,7 @@ void TKGameController::doBuyIsoEntity(TKIsoEntity* entity) {
       CCCallFuncO::create(request, callfuncO_selector(BuyRequest::onReply), nullptr));
   command->setFailCallback(
       CCCallFuncO::create(request, callfuncO_selector(BuyRequest::onRefused), nullptr));
+  command->setUndoesRefusal(true);
   if (prices->count() > 0 && entity->getParent() != nullptr) {
     prices->retain();  // handed to buildInputBack, which lets it go
     BuildingUtil::buildingInput(

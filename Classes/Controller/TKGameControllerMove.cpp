@@ -295,6 +295,7 @@ void TKGameController::doMoveCmd(TKIsoEntity* entity) {
       CCCallFuncO::create(request, callfuncO_selector(PlaceRequest::onMoved), nullptr));
   command->setFailCallback(
       CCCallFuncO::create(request, callfuncO_selector(PlaceRequest::onMoveRefused), nullptr));
+  command->setUndoesRefusal(true);
   command->doSend();
 }
 
@@ -333,6 +334,7 @@ void TKGameController::doRotateCmd(TKIsoEntity* entity) {
       CCCallFuncO::create(request, callfuncO_selector(PlaceRequest::onRotated), nullptr));
   command->setFailCallback(
       CCCallFuncO::create(request, callfuncO_selector(PlaceRequest::onRotateRefused), nullptr));
+  command->setUndoesRefusal(true);
   command->doSend();
 }
 

@@ -25,6 +25,7 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
+#include "View/Widget/TKShowScrollingText.h"
 #if __has_include("Model/TKPlayer.h")
 #include "Model/TKPlayer.h"
 #endif
@@ -470,7 +471,7 @@ bool TKNetCommand::doHandleRecieve(CCDictionary* reply) {
 bool TKNetCommand::handlerResponse(CCDictionary* item) {
   if (!item) return true;
   if (item->valueForKey("status")->intValue() == 0) {
-    callFail(TKNetResult::create<CCDictionary>(item));
+    callRefused(TKNetResult::create<CCDictionary>(item));
     return true;
   }
   CCDictionary* data = dynamic_cast<CCDictionary*>(item->objectForKey("data"));
@@ -509,6 +510,19 @@ void TKNetCommand::callFail(TKNetResult* result) {
   showSeverErrPopup(result);
   TKNetController::shared()->setClearSendQueue(true);
   callFailQuietly(result);
+}
+
+void TKNetCommand::callRefused(TKNetResult* result) {
+  if (!m_undoesRefusal || !m_failCallback.getObject()) {
+    callFail(result);
+    return;
+  }
+  engine2d::CCLog("%s refused (%d): undone", m_command.c_str(),
+                  result != nullptr ? static_cast<int>(result->getErrorCode()) : 0);
+  callFailQuietly(result);
+  const char* notice = TKLocalization::sharedLocalization()->getRawText("actionRefused");
+  TKShowScrollingText::create(notice != nullptr ? notice : "", engine2d::CCPoint(0, 0), 3.0f,
+                              engine2d::ccc3(0, 0, 0), 32.0f);
 }
 
 void TKNetCommand::callFailQuietly(TKNetResult* result) {

@@ -143,6 +143,18 @@ class TKNetCommand : public engine2d::CCObject {
   /// The popup's OK: logs in again from scratch.
   void severCallBack();
 
+  /// Marks the command as one whose fail callback undoes all it showed on
+  /// screen. A refusal by the server (a failure item in the reply) then runs
+  /// that callback and shows the short "actionRefused" notice: no
+  /// server-error popup, no reload, and the commands queued behind it still
+  /// go. A failure without such an answer (the server unreachable, an
+  /// unreadable reply) is handled as for any command.
+  void setUndoesRefusal(bool undoes) { m_undoesRefusal = undoes; }
+  bool getUndoesRefusal() const { return m_undoesRefusal; }
+  /// The server refused the command: its undo and the notice when it undoes
+  /// its own refusal, otherwise callFail.
+  void callRefused(TKNetResult* result);
+
   /// Runs the fail callback (once) with `result`, without popup and without
   /// touching the send queue: for commands whose reply was taken over by the
   /// controller (relogin demands) or that were dropped unsent.
@@ -170,6 +182,7 @@ class TKNetCommand : public engine2d::CCObject {
   int m_maxResendCount;
   std::string m_tag;
   bool m_canResend = true;
+  bool m_undoesRefusal = false;
   int m_sendCount = 0;
   long m_enqueueTime = 0;
   bool m_preferBatch = false;

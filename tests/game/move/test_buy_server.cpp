@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +27,11 @@
 #include "Util/Map/TKTileManager.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Iso/TKIsoEntity.h"
+#include "Ext/TKLocalization.h"
+#include "gamekit/ConfirmKit.h"
 #include "gamekit/FarmServer.h"
+#include "gamekit/PopupKit.h"
+#include "gamekit/doubles/TKShowScrollingText.h"
 
 using TillKeep::GridPoint;
 using TillKeep::TKGameController;
@@ -296,6 +302,80 @@ TEST_F(BuyServer, AShopItemThePlayerCannotPayIsNotBought) {
   gamekit::pumpFrames(5);
   EXPECT_TRUE(sent("building/Buy").empty());
   item->release();
+}
+
+// Purchases, moves and turns undo their own refusals: the screen goes back
+// to what the server has, a short notice says so, and neither the
+// server-error popup (whose OK reloads the farm) nor a dropped queue
+// follows. The next command goes through as usual.
+TEST_F(BuyServer, ARefusalIsUndoneAndToldWithoutTheServerErrorPopupOrAReload) {
+  const char* notice = TillKeep::TKLocalization::sharedLocalization()->getRawText("actionRefused");
+  ASSERT_NE(notice, nullptr);
+  TKIsoEntity* fence = buy(kFence, 0, 0);
+  ASSERT_TRUE(answered());
+  ASSERT_EQ(fence->getModel()->dataId, 5);
+  const int coins = player()->coin;
+  const int cash = player()->points;
+  const unsigned int models = player()->entityList->count();
+  const unsigned int onStage = stage->getBuildingLayer()->getChildrenCount();
+  gamekit::resetConfirmLayer();
+
+  struct Case {
+    const char* name;
+    std::function<bool()> refused;  // sends the command; true once it is undone
+  };
+  const Case cases[] = {
+      {"a purchase without the coins the server has",
+       [&] {
+         setServerLogin("coin", "5");
+         buy(kFence, 4, 0);
+         const bool done = answered();
+         setServerLogin("coin", std::to_string(coins));
+         return done;
+       }},
+      {"a purchase above the farm's level",
+       [&] {
+         buy(kGnome, 6, 0);
+         return answered();
+       }},
+      {"a move onto a tile the server has taken",
+       [&] {
+         // The seed farm's plot at (20, 20) is not on this stage.
+         moveTo(fence, 21, 21);
+         return gamekit::pumpUntil([&] { return fence->getModel()->isoX == 0; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gamekit::resetScrollingTexts();
+    ASSERT_TRUE(c.refused()) << commandLog();
+    gamekit::pumpFrames(3);
+    // Undone on screen: purses, models, objects and places as the server has
+    // them.
+    EXPECT_EQ(player()->coin, coins);
+    EXPECT_EQ(player()->points, cash);
+    EXPECT_EQ(player()->entityList->count(), models);
+    EXPECT_EQ(stage->getBuildingLayer()->getChildrenCount(), onStage);
+    EXPECT_EQ((std::pair<int, int>(fence->getModel()->isoX, fence->getModel()->isoY)),
+              (std::pair<int, int>(0, 0)));
+    EXPECT_EQ(fence->getPosition().x, TillKeep::TKMap::gridToOpengl(0, 0).x);
+    // Told by the notice alone.
+    EXPECT_EQ(gamekit::scrollingTexts(), std::vector<std::string>{notice});
+    EXPECT_EQ(gamekit::currentPopup(), nullptr);
+    EXPECT_EQ(gamekit::confirmState().type, "");
+    EXPECT_FALSE(TillKeep::TKNetController::shared()->getClearSendQueue());
+  }
+  EXPECT_EQ(serverLogin("coin"), std::to_string(coins));
+
+  // The next purchase and move go through.
+  TKIsoEntity* next = buy(kFence, 2, 0);
+  moveTo(fence, 3, 3);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(next->getModel()->dataId, 6);
+  EXPECT_EQ(serverEntry(6, "iso_x"), "2");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return serverEntry(5, "iso_x") == "3"; }))
+      << commandLog();
+  EXPECT_EQ(player()->coin, coins - 20);
 }
 
 }  // namespace

@@ -863,6 +863,7 @@ void ShopItem::dobuySpecialItem() {
   params->setObject(CCString::createWithFormat("%d", m_chosenId), "packid");
   command->add("activityParams", params);
   purchase->attachTo(command);
+  command->setUndoesRefusal(true);
   command->doSend();
   p->updatePlayerData("points", -m_packagePrice);
   purchase->cashCharged = m_packagePrice;
@@ -910,6 +911,7 @@ void ShopItem::buyGoods() {
   command->add("itemId", m_chosenId);
   command->add("itemAccount", 1);
   purchase->attachTo(command);
+  command->setUndoesRefusal(true);
   command->doSend();
   TKAudioEngine::shared()->playEffect("ShopItemSelect", false);
   if (ShopUI::hasShared() && ShopUI::shared()->getListView() != nullptr) drawCell(m_index);
