@@ -106,6 +106,60 @@ TEST_F(ReplyTest, SuccessCarriesDataAndAchievementsAndASuccessWithoutDataStillAn
   EXPECT_EQ(bare->calls[0].result->getResultData()->count(), 0u);
 }
 
+// A command that undoes its own refusal: a failure item of its reply runs
+// its fail callback (the undo) with no popup and without dropping the
+// queued commands. An unmarked command, and a reply that answers no command
+// (a top-level error), still show the popup that leads to the reload.
+TEST_F(ReplyTest, ACommandThatUndoesItsRefusalIsRefusedWithoutThePopup) {
+  const char* refused = R"({"response":[{"status":0,"errorCode":9427,"errorMsg":"taken"}]})";
+  const char* envelope = R"({"errorCode":9003,"errorMsg":"bad envelope"})";
+  struct Case {
+    const char* name;
+    bool undoes;
+    const char* reply;
+    bool popup;
+  } cases[] = {
+      {"refused, undoes itself", true, refused, false},
+      {"refused, plain command", false, refused, true},
+      {"envelope error, undoes itself", true, envelope, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gamekit::resetPopupManager();
+    gamekit::resetConfirmLayer();
+    TKNetController::shared()->setClearSendQueue(false);
+    nettest::ResultSink* sink = nettest::ResultSink::create();
+    TKNetCommand* cmd = command("building/Move", sink);
+    cmd->setUndoesRefusal(c.undoes);
+    cmd->doHandleRecieve(TKJsonReply::parse(c.reply));
+    EXPECT_EQ(sink->failures(), 1);
+    EXPECT_EQ(sink->successes(), 0);
+    EXPECT_EQ(TKNetController::shared()->getClearSendQueue(), c.popup);
+    EXPECT_EQ(gamekit::currentPopup() != nullptr, c.popup);
+    EXPECT_EQ(gamekit::confirmState().type, c.popup ? "SERVER_ERROR" : "");
+  }
+  gamekit::resetPopupManager();
+  gamekit::resetConfirmLayer();
+  TKNetController::shared()->setClearSendQueue(false);
+
+  // In a batch, the refused member is undone and the other one answered.
+  nettest::ResultSink* first = nettest::ResultSink::create();
+  nettest::ResultSink* second = nettest::ResultSink::create();
+  TKNetCommandBatch* batch = TKNetCommandBatch::create();
+  TKNetCommand* a = command("building/Move", first);
+  TKNetCommand* b = command("building/Rotate", second);
+  a->setUndoesRefusal(true);
+  b->setUndoesRefusal(true);
+  batch->addCommand(a);
+  batch->addCommand(b);
+  batch->doHandleRecieve(TKJsonReply::parse(
+      R"({"response":[{"status":0,"errorCode":9427,"errorMsg":"taken"},{"status":1,"data":{}}]})"));
+  EXPECT_EQ(first->failures(), 1);
+  EXPECT_EQ(second->successes(), 1);
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
+  EXPECT_FALSE(TKNetController::shared()->getClearSendQueue());
+}
+
 TEST_F(ReplyTest, PopupTextByCodeAndTheExemptCommands) {
   struct Case {
     const char* command;
