@@ -155,6 +155,25 @@ class EventDataTest(ActivityCase):
                          [other["gameuid"], str(self.gameuid)])
         self.assertEqual(event["userAward"], "")
 
+    def test_the_event_data_gives_the_place_and_what_it_pays(self):
+        # Place 2 lies in the bracket "3", place 4 in "10"; a player without
+        # a delivery has no place and no reward.
+        self.start_run(TRAIN)
+        players = [self.second_player(uid="dev:player%d" % n) for n in (2, 3, 4)]
+        for player, score in zip(players, (20, 5, 3)):
+            self.score(TRAIN, int(player["gameuid"]), score)
+        rank_award = activities.settings(TRAIN)["awardRank"]
+        for added, place, reward in ((1, "4", rank_award["10"]), (3, "3", rank_award["3"]),
+                                     (3, "2", rank_award["3"])):
+            self.score(TRAIN, self.gameuid, added)
+            event = self.event(TRAIN)
+            self.assertEqual((event["rankListAll"]["myRankInfo"]["rank"], event["rankAward"],
+                              event["userRankAward"]), (place, reward, "0"), place)
+        newcomer = self.second_player(uid="dev:player5")
+        event = self.event(TRAIN, newcomer)
+        self.assertEqual((event["rankListAll"]["myRankInfo"]["rank"], event["rankAward"]),
+                         ("0", ""))
+
     def test_no_run_answers_an_empty_data(self):
         item = self.act(MATE, "getUserActivityData")
         self.assertEqual(item["data"], {"data": {}})

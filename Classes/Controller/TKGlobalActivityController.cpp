@@ -365,12 +365,12 @@ void TKGlobalActivityController::clearEventArrays() {
   }
 }
 
-void TKGlobalActivityController::readRankListAll(CCDictionary* event, bool withRank) {
+void TKGlobalActivityController::readRankListAll(CCDictionary* event) {
   CCDictionary* all = dictAt(event, "rankListAll");
   if (all == nullptr) return;
   CCDictionary* mine = dictAt(all, "myRankInfo");
   keep(m_myRankInfo, mine);
-  if (withRank && mine != nullptr) m_myRank = intAt(mine, "rank");
+  if (mine != nullptr) m_myRank = intAt(mine, "rank");
   appendRows(dictAt(all, "rankList"), m_rankRows);
 }
 
@@ -399,7 +399,12 @@ void TKGlobalActivityController::onGetTrainOrderActivityData(CCObject* result) {
   m_allTotalPoints = intAt(event, "totalPoints");
   m_userNum = intAt(event, "userNum");
   if (intAt(event, "userAwardAll") == 1) m_allAwardTaken = true;
-  readRankListAll(event, false);
+  // A player who delivered took part: the all-players reward is theirs once
+  // the goal is reached, and the place's reward after the run.
+  if (m_userNum > 0) m_contributed = 1;
+  m_rankAwardTaken = intAt(event, "userRankAward");
+  m_myRankReward = textAt(event, "rankAward");
+  readRankListAll(event);
 }
 
 void TKGlobalActivityController::onGetContributeActivityData(CCObject* result) {
@@ -419,10 +424,11 @@ void TKGlobalActivityController::onGetContributeActivityData(CCObject* result) {
   m_userNum = intAt(event, "userNum");
   if (intAt(event, "userAwardAll") == 1) m_allAwardTaken = true;
   m_rankAwardTaken = intAt(event, "userRankAward");
+  m_myRankReward = textAt(event, "rankAward");
   m_activityItem = intAt(event, "activityItem");
   m_activityItemAwardId = intAt(event, "activityItemAwardId");
   m_activityItemAwardNum = intAt(event, "activityItemAwardNum");
-  readRankListAll(event, true);
+  readRankListAll(event);
 }
 
 void TKGlobalActivityController::onGetMateDate(CCObject* result) {

@@ -125,7 +125,7 @@ class TKGlobalActivityController : public engine2d::CCObject {
   void requestFbInviteData();
   void clearEventArrays();
   void clearClaimFlags();
-  void readRankListAll(engine2d::CCDictionary* event, bool withRank);
+  void readRankListAll(engine2d::CCDictionary* event);
 
   // activity selection
   std::string m_activityKind = "1_SW";

@@ -13,7 +13,7 @@ import math
 import kit
 import palette as P
 from palette import darker, lighter, mix
-from paint import (ball, circle, colour, ellipse, face_quad, fill_stroke, foot, gable_roof, iso_box,
+from paint import (ball, centre, circle, colour, ellipse, face_quad, fill_stroke, foot, gable_roof, iso_box,
                    leaf, lift, mid, poly, pyramid_roof, rounded_rect, shadow_ellipse, star, text, up)
 from _nature import flower, iso_blob, oak, pine, stone, tuft, water
 
@@ -35,15 +35,15 @@ LOOKS = {
     "order board": (P.WOOD, P.ROOF, "none", 0, "board"),
     "train station": (BRICK, SLATE, "gable", 44, "clock"),
     "truck depot": (P.STONE, BLUEROOF, "flat", 34, "garage"),
-    "market stall": (P.WOOD, P.ROOF, "none", 0, "stall"),
+    "lottery stall": (P.WOOD, P.ROOF, "none", 0, "lottery"),
     "newspaper stand": (P.WOOD, GREENROOF, "pyramid", 30, "paper"),
     "town hall": (CREAM, BLUEROOF, "pyramid", 50, "flag"),
     "lighthouse": (P.WHITE, P.ROOF, "none", 0, "lighthouse"),
     "windmill": (P.STONE, P.WOOD, "pyramid", 60, "blades"),
-    "old well": (P.STONE, P.WOOD, "none", 0, "well"),
+    "gift box": (P.BERRY, P.COIN, "none", 0, "present"),
     "bus stop": (P.CASH, P.ROOF, "none", 0, "shelter"),
     "post office": (BRICK, BLUEROOF, "gable", 40, "envelope"),
-    "bakery sign": (P.WOOD, P.ROOF, "none", 0, "sign"),
+    "event board": (P.WOOD, P.COIN, "none", 0, "event board"),
     "fountain": (P.STONE, P.WATER, "none", 0, "fountain"),
     "bridge": (P.WOOD, P.WOOD, "none", 0, "bridge"),
     "gate": (P.WOOD, P.WOOD, "none", 0, "gate"),
@@ -324,18 +324,18 @@ def small(ctx, name, cx, cy, s, body, roof):
         ctx.rectangle(cx - 2, cy - 30, 4, 30); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
         rounded_rect(ctx, cx - 12, cy - 46, 24, 18, 8); fill_stroke(ctx, body[0], body[2], 1.5)
         poly(ctx, [(cx + 10, cy - 44), (cx + 10, cy - 56), (cx + 18, cy - 52), (cx + 10, cy - 48)]); fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1)
-    elif name in ("board", "signpost", "sign", "vane", "lamp"):
+    elif name in ("board", "event board", "signpost", "vane", "lamp"):
         ctx.rectangle(cx - 3, cy - 50, 6, 50); fill_stroke(ctx, body[0], body[2], 1.2)
-        if name == "board":
+        if name in ("board", "event board"):
             ctx.rectangle(cx - 30, cy - 58, 60, 34); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
             for i, c in enumerate(("#FFFFFF", P.WHEAT[1], "#FFFFFF")):
                 ctx.rectangle(cx - 24 + i * 17, cy - 52, 13, 16); fill_stroke(ctx, c, "#A1887F", 1)
+            if name == "event board":
+                # the event's star over the notices
+                star(ctx, cx, cy - 66, 14, 6); fill_stroke(ctx, roof[0], roof[2], 1.5)
         elif name == "signpost":
             poly(ctx, [(cx - 20, cy - 48), (cx + 16, cy - 48), (cx + 24, cy - 42), (cx + 16, cy - 36), (cx - 20, cy - 36)])
             fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 1.5)
-        elif name == "sign":
-            rounded_rect(ctx, cx - 22, cy - 62, 44, 24, 6); fill_stroke(ctx, P.UI_CREAM, P.WOOD[2], 2)
-            ball(ctx, cx, cy - 50, 8, P.WHEAT, 1.2)
         elif name == "lamp":
             rounded_rect(ctx, cx - 8, cy - 66, 16, 18, 4); fill_stroke(ctx, "#FFF59D", SLATE[2], 1.5)
             poly(ctx, [(cx - 11, cy - 66), (cx + 11, cy - 66), (cx, cy - 76)]); fill_stroke(ctx, SLATE[0], SLATE[2], 1.5)
@@ -352,7 +352,9 @@ def small(ctx, name, cx, cy, s, body, roof):
         k = s / 16.0 if name == "oak bench" else 1.0   # a 1 x 1 bench is drawn smaller
         iso_box(ctx, 0.8 * k, 0.3 * k, 10 * k, (cx + 8 * k, cy - 14 * k), P.WOOD)
         iso_box(ctx, 0.8 * k, 0.1 * k, 9 * k, (cx + 11 * k, cy - 22 * k), P.WOOD)
-    elif name in ("stall", "cart", "flower cart", "shelter", "stage", "dock", "bridge", "gate", "arch", "rose arch",
+    elif name == "present":
+        present(ctx, cx, cy, s, body, roof)
+    elif name in ("stall", "lottery", "cart", "flower cart", "shelter", "stage", "dock", "bridge", "gate", "arch", "rose arch",
                   "treehouse", "popcorn", "bell", "fan", "tools", "mill", "paper"):
         if name == "treehouse":
             oak(ctx, cx, cy, 110)
@@ -375,18 +377,12 @@ def small(ctx, name, cx, cy, s, body, roof):
             for i in range(9):
                 circle(ctx, cx - s * 0.7 + (i % 5) * s * 0.35, cy - 44 - (i // 5) * 7, 5); fill_stroke(ctx, "#FFF8E1", "#E0C68A", 1)
             return
-        # a canopy on four posts with goods under it
-        iso_box(ctx, 1.4, 1.0, 14, (cx + 4, cy - 32), P.WOOD)
-        for dx in (-s * 0.9, s * 0.9):
-            ctx.rectangle(cx + dx - 2, cy - 56, 4, 44); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1)
-        poly(ctx, [(cx - s * 1.2, cy - 52), (cx + s * 1.2, cy - 52), (cx + s, cy - 70), (cx - s, cy - 70)])
-        fill_stroke(ctx, roof[0], roof[2], 1.5)
-        for i in range(4):
-            poly(ctx, [(cx - s * 1.2 + i * s * 0.6, cy - 52), (cx - s * 1.2 + (i + 0.5) * s * 0.6, cy - 52),
-                       (cx - s + (i + 0.5) * s * 0.5, cy - 70), (cx - s + i * s * 0.5, cy - 70)])
-            colour(ctx, "#FFFFFF"); ctx.fill()
-        for i, c in enumerate((P.TOMATO, P.WHEAT, P.GO_GREEN)):
-            ball(ctx, cx - 12 + i * 12, cy - 26, 5, c, 1)
+        canopy_stall(ctx, cx, cy, s, roof)
+        if name == "lottery":
+            prize_wheel(ctx, cx + 2, cy - 34, 13)
+        else:
+            for i, c in enumerate((P.TOMATO, P.WHEAT, P.GO_GREEN)):
+                ball(ctx, cx - 12 + i * 12, cy - 26, 5, c, 1)
     elif name in ("red fence", "back fence"):
         tone = P.ROOF if name == "red fence" else body
         for dx in (-14, 0, 14):
@@ -442,6 +438,56 @@ def small(ctx, name, cx, cy, s, body, roof):
         flower(ctx, cx, cy - 30, 3.5, "#F06292")
     else:
         ball(ctx, cx, cy - s * 0.6, s * 0.6, body, 1.5)
+
+
+def canopy_stall(ctx, cx, cy, s, roof):
+    """A counter under a striped canopy on two posts, standing at (cx, cy):
+    the market stalls, carts and the lottery stall."""
+    iso_box(ctx, 1.4, 1.0, 14, (cx + 4, cy - 32), P.WOOD)
+    for dx in (-s * 0.9, s * 0.9):
+        ctx.rectangle(cx + dx - 2, cy - 56, 4, 44); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1)
+    poly(ctx, [(cx - s * 1.2, cy - 52), (cx + s * 1.2, cy - 52), (cx + s, cy - 70), (cx - s, cy - 70)])
+    fill_stroke(ctx, roof[0], roof[2], 1.5)
+    for i in range(4):
+        poly(ctx, [(cx - s * 1.2 + i * s * 0.6, cy - 52), (cx - s * 1.2 + (i + 0.5) * s * 0.6, cy - 52),
+                   (cx - s + (i + 0.5) * s * 0.5, cy - 70), (cx - s + i * s * 0.5, cy - 70)])
+        colour(ctx, "#FFFFFF"); ctx.fill()
+
+
+def prize_wheel(ctx, cx, cy, r):
+    """A prize wheel of coloured cells on a stand, its pointer at the top."""
+    ctx.rectangle(cx - 2, cy, 4, r + 6); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1)
+    cells = (P.ROOF, P.COIN, P.CASH, P.GO_GREEN, P.BERRY, P.COIN)
+    for i, tones in enumerate(cells):
+        a0 = -math.pi / 2 + i * 2 * math.pi / len(cells)
+        ctx.new_path(); ctx.move_to(cx, cy); ctx.arc(cx, cy, r, a0, a0 + 2 * math.pi / len(cells))
+        ctx.close_path(); colour(ctx, tones[0]); ctx.fill()
+    circle(ctx, cx, cy, r); colour(ctx, "#5D4037"); ctx.set_line_width(1.6); ctx.stroke()
+    circle(ctx, cx, cy, 2.5); fill_stroke(ctx, "#FFFFFF", "#5D4037", 1)
+    poly(ctx, [(cx - 3.5, cy - r - 4), (cx + 3.5, cy - r - 4), (cx, cy - r + 3)])
+    fill_stroke(ctx, P.RED[0], P.RED[2], 1)
+
+
+def present(ctx, cx, cy, s, wrap, ribbon):
+    """A wrapped present: a box in its paper, a ribbon round both faces and
+    over the lid, a bow on top."""
+    top = (cx, cy - s * 1.05)
+    T, R, B, L = iso_box(ctx, 1.3, 1.3, 38, top, wrap)
+    t, r, b, l = foot(1.3, 1.3, top)
+    line = darker(ribbon[2], 0.2)
+    # the ribbon down the middle of each front face and across the lid
+    for a, e, A, E in ((l, b, L, B), (b, r, B, R)):
+        poly(ctx, [mid(a, e, 0.43), mid(a, e, 0.57), mid(A, E, 0.57), mid(A, E, 0.43)])
+        fill_stroke(ctx, ribbon[0], line, 1)
+    for a, e, f, g in ((L, B, T, R), (T, L, R, B)):
+        poly(ctx, [mid(a, e, 0.43), mid(a, e, 0.57), mid(f, g, 0.57), mid(f, g, 0.43)])
+        fill_stroke(ctx, ribbon[1], line, 1)
+    knot = centre([T, R, B, L])
+    for side in (-1, 1):
+        ctx.new_path(); ctx.move_to(*knot)
+        ctx.curve_to(knot[0] + side * 4, knot[1] - 24, knot[0] + side * 24, knot[1] - 20, knot[0], knot[1])
+        fill_stroke(ctx, ribbon[0], line, 1.4)
+    circle(ctx, knot[0], knot[1] - 1, 4); fill_stroke(ctx, ribbon[1], line, 1.2)
 
 
 def pasture(name, ctx, W, H, fw, fh):

@@ -21,6 +21,15 @@ def item(frame, x, y, member=None, scale=None):
     return sprite(frame, x, y, member=member, sheet="items.plist", scale=scale)
 
 
+def input_frame(x, y, w, h, member=None):
+    """The input box's frame, closed all round, on its own nine-slice insets."""
+    node = panel("DlgEditBox.png", x, y, w, h, member=member)
+    for p in node["properties"]:
+        if p["name"].startswith("inset"):
+            p["value"] = 12
+    return node
+
+
 def free_gift_box():
     sign_in = layer(member="signInLayer", children=[
         label(512, 560, 400, 44, 32, member="monthLb"),
@@ -33,7 +42,7 @@ def free_gift_box():
         sprite("cdKeyIcon.png", 250, 470, member="m_iconImg", scale=1.6),
         label(560, 500, 520, 44, 26, member="addConcernTradeTTF"),
         label(560, 440, 520, 70, 20, member="m_attentioncn2TTF"),
-        panel("DlgTabBtn2Unselected.png", 512, 350, 390, 70, member="m_editBgSp"),
+        input_frame(512, 350, 390, 70, member="m_editBgSp"),
         button(512, 250, 180, 60, "greenNormalBtn.png", "onCdKeyConfirmBtn",
                member="cdKeyConfirmBtn"),
         label(512, 250, 160, 40, 26, member="cdKeyConfirmTTF", colour=WHITE),

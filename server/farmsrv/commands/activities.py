@@ -384,6 +384,11 @@ def _event(state, key, run, now):
         from .friends import record as _friend_record
         event["albumPlayers"] = {g: _friend_record(p) for g, p in players.items()}
         return event
+    # The player's place and the reward of its bracket ("" without one), so
+    # that the game knows after the run what the place pays without asking
+    # for the ranking first.
+    place = _int(ranking["myRankInfo"]["rank"])
+    event["rankAward"] = str(_bracket_reward(cfg, place) or "")
     claimed = list(progress["claimed"])
     if key == "ContributeActivity":
         # A leading "0" marks a player who took part (the game reads a text

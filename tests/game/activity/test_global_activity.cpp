@@ -157,6 +157,7 @@ TEST_F(ActivityRules, TrainReplyKeepsTheServerOrderAndReplacesTheArrays) {
     "awardEndTime":"1900086400","awardSelf":{"30":"100028:2","5":"100021:300","15":"100020:5"},
     "awardRank":{"10":"100020:10","3":"100020:30"},"userAward":"5,15","awardAll":"100021:1000",
     "awardAllLimit":"200","totalPoints":"57","userNum":"16","userAwardAll":"1",
+    "userRankAward":"1","rankAward":"100020:30",
     "rankListAll":{"myRankInfo":{"rank":"2","score":"16"},
       "rankList":{"1":{"gameuid":"b"},"0":{"gameuid":"a"}}}}}})";
   state()->onGetTrainOrderActivityData(reply(event));
@@ -176,7 +177,12 @@ TEST_F(ActivityRules, TrainReplyKeepsTheServerOrderAndReplacesTheArrays) {
   EXPECT_EQ(field(static_cast<CCDictionary*>(state()->getRankRows()->objectAtIndex(0)), "gameuid"),
             "b");
   EXPECT_EQ(field(state()->getMyRankInfo(), "score"), "16");
-  EXPECT_EQ(state()->getMyRank(), 0);  // the train-order reply does not read the rank
+  // The train event's own place, what it pays and whether it was taken; a
+  // player who delivered took part.
+  EXPECT_EQ(state()->getMyRank(), 2);
+  EXPECT_EQ(state()->getMyRankReward(), "100020:30");
+  EXPECT_EQ(state()->getRankAwardTaken(), 1);
+  EXPECT_EQ(state()->getContributed(), 1);
 
   // A reply without its event dictionary, or without "data", changes nothing.
   state()->onGetTrainOrderActivityData(reply(R"({"data":{"ContributeActivity":{}}})"));
@@ -505,9 +511,9 @@ TEST_F(ActivityServer, ARankRewardIsClaimableAfterTheRunAndPaidOnce) {
   ASSERT_TRUE(server.advanceClock(5));
   ASSERT_TRUE(login(2));
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getMyRank() == 2; }));
-  EXPECT_FALSE(state()->canGetRankReward());  // the bracket's reward comes with the ranking
-  state()->getTrainOrderRankList("ContributeActivity");
-  ASSERT_TRUE(gamekit::pumpUntil([] { return !state()->getMyRankReward().empty(); }));
+  // The place's reward comes with the event's data: claimable at login,
+  // before any ranking was asked for.
+  EXPECT_EQ(state()->getRankListTime(), 0);
   EXPECT_EQ(state()->getMyRankReward(), "100020:20");
   EXPECT_TRUE(state()->canGetRankReward());
   const int cashBefore = cash();

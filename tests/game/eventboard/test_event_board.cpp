@@ -3,7 +3,7 @@
 // server-wide events; a press on the selected tab; the order double-reward
 // page; the all-players goal page (digits, bar, stars, the ranking asked at
 // most every 30 minutes, one press claiming both rewards, paid once, a
-// refused claim undone, the train-order event never claimable); the next
+// refused claim undone, the train-order event's claims after the run); the next
 // event (an invitation) opening on its own tab and tiers; the
 // top-contributor cells and their visits; the last result page.
 #include <gtest/gtest.h>
@@ -271,6 +271,72 @@ TEST_F(EventBoard, OpensOnTheTabTitleAndNoticeOfTheRunningEvent) {
   }
 }
 
+// The board lives for the whole game: the "Event results" tab is checked
+// again at each opening. Once the award window is over, while another event
+// runs or when none does, it is off and the board does not open on it.
+TEST_F(EventBoard, TheResultsTabEndsWithTheAwardWindow) {
+  auto endedTrain = [] {
+    state()->setHasActivity(true);
+    state()->setActivityKind("trainOrder");
+    state()->setEndTime(now() - 10);
+    state()->setAwardEndTime(now() + 3600);
+    state()->setAllAwardLimit(200);
+    state()->setAllTotalPoints(250);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> then;
+    bool open;  // the results tab can still be chosen
+    int tab;
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"still within the award window", [] {}, true, 103, "EventOver_Title"},
+      {"the award window is over", [] { state()->setAwardEndTime(now() - 1); }, false, 101,
+       "EventNo_Title"},
+      {"a contribution runs",
+       [] {
+         state()->setActivityKind("contributeActivity");
+         state()->setEndTime(now() + 3600);
+         state()->setAwardEndTime(now() + 7200);
+       },
+       false, 101, "EventGlobal_Title"},
+      {"visitors' orders double",
+       [] {
+         state()->setActivityKind("npcOrder");
+         state()->setcanShowFirstTab(1);
+         state()->setEndTime(now() + 600);
+       },
+       false, 100, "Event_Title"},
+      {"nothing runs", [] { state()->reset(); }, false, 100, "EventNo_Title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state()->reset();
+    board()->onReloadCCB();
+    endedTrain();
+    GlobalActivityLayer* shown = open();
+    ASSERT_TRUE(shown->getTabButton(3)->isEnabled());
+    pressTab(103);  // the player closes the board on the results
+    ASSERT_EQ(shown->getTabIndex(), 103);
+    gamekit::resetPopupManager();
+    pump.step(2, 0.1);
+
+    c.then();
+    open();
+    EXPECT_EQ(shown->getTabButton(3)->isEnabled(), c.open);
+    EXPECT_EQ(shown->getTabIndex(), c.tab);
+    EXPECT_EQ(labelText(shown->getTitleLabel()), text(c.title));
+    if (!c.open) {
+      auto* results = shown->getPage(GlobalActivityLayer::kLastResultPage);
+      EXPECT_TRUE(results == nullptr || results->getDisplyObject() == nullptr ||
+                  results->getDisplyObject()->getParent() != shown->getDetailLayer());
+    }
+    gamekit::resetPopupManager();
+    pump.step(2, 0.1);
+  }
+}
+
 TEST_F(EventBoard, OpeningsFromTheAnimalSideChooseInformationOrRanking) {
   // The openings from the animal side choose the information, or the
   // ranking once the mating is over.
@@ -494,8 +560,11 @@ TEST_F(EventBoard, TheGoalPageAsksForTheRankingAtMostEveryHalfHour) {
   EXPECT_EQ(digits, "240");
   ASSERT_NE(page->getContributorList(), nullptr);
   EXPECT_EQ(page->getContributorList()->getTableView()->getContainer()->getChildrenCount(), 2u);
-  // Goal 200 reached, but on the train-order event nothing is claimable.
-  EXPECT_FALSE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
+  // Goal 200 reached by a player who delivered: the all-players reward can
+  // be claimed (the place's only after the run).
+  EXPECT_TRUE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
+  EXPECT_TRUE(state()->canGetGlobalReward());
+  EXPECT_FALSE(state()->canGetRankReward());
 
   // Shown again within the half hour: nothing asked.
   pressTab(100);
@@ -567,9 +636,10 @@ TEST_F(EventBoard, OnePressClaimsBothRewardsAndTheServerPaysThemOnce) {
 }
 
 // A contribution's claim flags do not carry over to the next event: after
-// a contribution the player took part in, a train-order event that ended
-// with its goal reached offers no all-players claim (the contribution's
-// "contributed" stood for it and sent a claim the server refused).
+// a contribution the player took part in, a train-order event the player
+// delivered nothing to, ended with its goal reached, offers no claim (the
+// contribution's "contributed" stood for it and sent a claim the server
+// refused).
 TEST_F(EventBoard, TheNextEventStartsWithoutTheLastEventsClaimFlags) {
   const int bea = contributionWith(300, 250);
   loginForEvents(2);
@@ -580,14 +650,15 @@ TEST_F(EventBoard, TheNextEventStartsWithoutTheLastEventsClaimFlags) {
   ASSERT_TRUE(server.advanceClock(past));
   TillKeep::TKGlobalDefine::shared()->setDeltaTime(TillKeep::TKGlobalDefine::shared()->getDeltaTime() - past);
   control("TrainOrderActivity", "start");
-  control("TrainOrderActivity", "score", me(), 150);
-  control("TrainOrderActivity", "score", bea, 60);
+  control("TrainOrderActivity", "score", bea, 210);
   control("TrainOrderActivity", "end");
   ASSERT_TRUE(server.advanceClock(5));
   loginForEvents(3);  // the same game, logged in again
   ASSERT_EQ(state()->getActivityKind(), "trainOrder");
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getAllTotalPoints() == 210; }));
+  EXPECT_EQ(state()->getContributed(), 0);
   EXPECT_FALSE(state()->canGetGlobalReward());
+  EXPECT_FALSE(state()->canGetRankReward());
   EXPECT_FALSE(state()->isAllAwardTaken());
   open();
   pressTab(102);
@@ -596,6 +667,72 @@ TEST_F(EventBoard, TheNextEventStartsWithoutTheLastEventsClaimFlags) {
   ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getRankListTime() > 0; }));
   pump.step(2, 0.1);
   EXPECT_FALSE(static_cast<CCControlButton*>(page->member("m_rewardBtn"))->isEnabled());
+}
+
+// After a train-order event the player delivered to: the goal page's one
+// press claims the all-players reward and the place's reward under the train
+// event, credited at once, the server's figures taken, each paid once.
+TEST_F(EventBoard, AfterATrainEventTheGoalAndThePlaceAreClaimedOnce) {
+  const int bea = server.makeFriendPlayer(me(), "Bea");
+  control("TrainOrderActivity", "start");
+  control("TrainOrderActivity", "score", me(), 90);
+  control("TrainOrderActivity", "score", bea, 150);
+  control("TrainOrderActivity", "end");
+  ASSERT_TRUE(server.advanceClock(5));
+  loginForEvents(2);
+  ASSERT_EQ(state()->getActivityKind(), "trainOrder");
+  // Known with the event's data: the place, what it pays, taking part.
+  EXPECT_EQ(state()->getMyRank(), 2);
+  ASSERT_EQ(state()->getMyRankReward(), "100020:30");
+  ASSERT_TRUE(state()->canGetGlobalReward());
+  ASSERT_TRUE(state()->canGetRankReward());
+  const int cashBefore = player()->points;
+  const int coinsBefore = player()->coin;
+  GlobalActivityLayer* shown = open();
+  EXPECT_EQ(shown->getTabIndex(), 100);
+  EXPECT_TRUE(shown->getTabButton(3)->isEnabled());
+  pressTab(102);
+  TrainOrderActivityLayer* page = goalPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getKind(), "trainOrder");
+  auto* claim = static_cast<CCControlButton*>(page->member("m_rewardBtn"));
+  ASSERT_TRUE(gamekit::pumpUntil([] { return state()->getRankListTime() > 0; }));
+  pump.step(2, 0.1);
+  ASSERT_TRUE(claim->isEnabled());
+  pump.step(5, 0.1);
+  screenshot("event_board_train_goal.png", 1024, 768);
+  const int seen = commandsSeen("other/ActivityBase");
+
+  page->onRewardBtn(claim, 0);
+  EXPECT_FALSE(claim->isEnabled());
+  EXPECT_EQ(player()->points, cashBefore + 30);
+  EXPECT_EQ(player()->coin, coinsBefore + 1000);
+  EXPECT_TRUE(state()->isAllAwardTaken());
+  EXPECT_EQ(state()->getRankAwardTaken(), 1);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("other/ActivityBase"), seen + 2);
+  EXPECT_NE(lastBodyWith("getAllAward").find("TrainOrderActivity"), std::string::npos);
+  const std::string rank = lastBodyWith("getRankAward");
+  EXPECT_NE(rank.find("TrainOrderActivity"), std::string::npos) << rank;
+  EXPECT_NE(rank.find("\"rank\":\"2\""), std::string::npos) << rank;
+  // Nothing refused: the credit stands.
+  EXPECT_EQ(player()->points, cashBefore + 30);
+  EXPECT_EQ(player()->coin, coinsBefore + 1000);
+  // A second press claims nothing.
+  page->onRewardBtn(claim, 0);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(commandsSeen("other/ActivityBase"), seen + 2);
+
+  // Paid once: a new login has the same figures, both taken, no claim left.
+  gamekit::resetPopupManager();
+  state()->reset();
+  loginForEvents(3);
+  EXPECT_EQ(serverCash(), cashBefore + 30);
+  EXPECT_EQ(player()->coin, coinsBefore + 1000);
+  EXPECT_TRUE(state()->isAllAwardTaken());
+  EXPECT_EQ(state()->getRankAwardTaken(), 1);
+  EXPECT_FALSE(state()->canGetGlobalReward());
+  EXPECT_FALSE(state()->canGetRankReward());
 }
 
 // The invitation event after a train-order event is over (run and claims):

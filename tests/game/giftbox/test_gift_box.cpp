@@ -6,6 +6,9 @@
 // claim of the server's stop cell and a refused spin undone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,11 +333,18 @@ TEST_F(GiftBox, TheFirstOpeningShowsTheCodePage) {
 
 // -- reward codes ------------------------------------------------------------------------
 
+// A paid code locks the field and OK (on the channels that lock them); the
+// page shown again, by its tab or by opening the box again, takes the next
+// code.
 TEST_F(GiftBox, ACodeIsRedeemedOnceAndUpperCased) {
-  std::string reply;
-  ASSERT_TRUE(server.postControl("/control/rewardcode",
-                                 "{\"code\":\"GIFTBOX2026\",\"rewards\":\"points:50\"}", &reply))
-      << reply;
+  for (const char* code : {"GIFTBOX2026", "GIFTBOX2027"}) {
+    std::string reply;
+    ASSERT_TRUE(server.postControl(
+        "/control/rewardcode",
+        std::string("{\"code\":\"") + code + "\",\"rewards\":\"points:50\"}", &reply))
+        << reply;
+  }
+  const bool locks = TillKeep::SNSPlatform::shared()->isGoogleOrIosChannal();
   TKFreeGiftBoxLayer* box = open();
   box->onTabBtn(box->m_tabBtn3);
   ASSERT_NE(box->getEditBox(), nullptr);
@@ -346,15 +356,79 @@ TEST_F(GiftBox, ACodeIsRedeemedOnceAndUpperCased) {
   EXPECT_NE(lastBodyWith("reward_key").find("GIFTBOX2026"), std::string::npos);
   EXPECT_EQ(floated(), text("shareSend"));  // a single reward: no panel
   EXPECT_FALSE(box->cdrewardLayer->isVisible());
+  EXPECT_EQ(box->cdKeyConfirmBtn->isEnabled(), !locks);
+  EXPECT_EQ(box->getEditBox()->isEnabled(), !locks);
+  // The calendar and back: the page takes a code again.
+  box->onTabBtn(box->m_tabBtn2);
+  box->onTabBtn(box->m_tabBtn3);
+  EXPECT_TRUE(box->cdKeyConfirmBtn->isEnabled());
+  EXPECT_TRUE(box->getEditBox()->isEnabled());
   // The same code again: the failure message, nothing credited.
   box->getEditBox()->setText("GIFTBOX2026");
   box->onCdKeyConfirmBtn();
   ASSERT_TRUE(settled());
   EXPECT_EQ(floated(), text("cdKeyRewardFail"));
   EXPECT_EQ(player()->points, cash + 50);
+  // Another code, then the box closed and opened again.
+  box->getEditBox()->setText("GIFTBOX2027");
+  box->onCdKeyConfirmBtn();
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 100; }));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(box->cdKeyConfirmBtn->isEnabled(), !locks);
+  gamekit::resetPopupManager();
+  pump.step(2, 0.1);
+  box = open();
+  box->onTabBtn(box->m_tabBtn3);
+  EXPECT_TRUE(box->cdKeyConfirmBtn->isEnabled());
+  EXPECT_TRUE(box->getEditBox()->isEnabled());
+  EXPECT_EQ(commandsSeen("reward/GetCDKeyRewardCmd"), 3);
   gamekit::resetPopupManager();
   relogin();
-  EXPECT_EQ(player()->points, cash + 50);
+  EXPECT_EQ(player()->points, cash + 100);
+}
+
+// The code field sits in the input box's frame, closed all round (a tab's
+// frame is open at its bottom), whichever page the box opened on.
+TEST_F(GiftBox, TheCodeInputIsAClosedFrame) {
+  for (bool firstOpening : {false, true}) {
+    SCOPED_TRACE(firstOpening ? "opened on the code page"
+                              : "opened on the calendar, then the code tab");
+    TillKeep::TKStaticData::shared()->setIsOpenInGui(firstOpening ? 0 : 1);
+    TKFreeGiftBoxLayer* box = open();
+    if (!firstOpening) {
+      ASSERT_EQ(box->getCurrentTab(), TKFreeGiftBoxLayer::kSignInTab);
+      box->onTabBtn(box->m_tabBtn3);
+    }
+    ASSERT_EQ(box->getCurrentTab(), TKFreeGiftBoxLayer::kCodeTab);
+    pump.step(3, 0.1);
+    drawScene();
+    CCNode* frame = box->m_editBgSp;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible() && box->cdKeyLayer->isVisible());
+    const CCSize size = frame->getContentSize();
+    const CCPoint low = frame->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint high = frame->convertToWorldSpace(CCPoint(size.width, size.height));
+    // A column clear of the typed text, inside the side borders; the rows
+    // of each edge's border against the fill between them.
+    const int x = static_cast<int>(low.x + (high.x - low.x) * 0.85f);
+    const int bottom = static_cast<int>(std::lround(low.y));
+    const int top = static_cast<int>(std::lround(high.y));
+    ASSERT_GT(top - bottom, 30);
+    const testkit::RGBA fill = testkit::readPixel(x, (top + bottom) / 2);
+    auto darkest = [&](int from, int to) {
+      int best = 0;
+      for (int y = from; y <= to; ++y) {
+        const testkit::RGBA p = testkit::readPixel(x, y);
+        best = std::max(best, (fill.r + fill.g + fill.b) - (p.r + p.g + p.b));
+      }
+      return best;
+    };
+    EXPECT_GT(darkest(top - 6, top), 90) << "the top edge";
+    EXPECT_GT(darkest(bottom, bottom + 6), 90) << "the bottom edge";
+    if (!firstOpening) screenshot("gift_box_code_field.png", 1024, 768);
+    gamekit::resetPopupManager();
+    pump.step(2, 0.1);
+  }
 }
 
 TEST_F(GiftBox, CodesOfABadFormAndUnknownCodesFail) {

@@ -325,6 +325,7 @@ void TKFreeGiftBoxLayer::showinstate() {
   if (m_currentTab == kCodeTab) {
     if (signInLayer != nullptr) signInLayer->setVisible(false);
     if (cdKeyLayer != nullptr) cdKeyLayer->setVisible(true);
+    unlockCodeEntry();
   } else if (m_currentTab == kSignInTab) {
     if (signInLayer != nullptr) signInLayer->setVisible(true);
   } else if (me() != nullptr && me()->level < 8) {

@@ -147,6 +147,7 @@ class TKFreeGiftBoxLayer : public GameUIFactory,
   void onload();
   void applyChannelTexts();
   void showCodeFailure();
+  void unlockCodeEntry();
 
   static TKFreeGiftBoxLayer* s_instance;
   int m_currentTab = kSignInTab;

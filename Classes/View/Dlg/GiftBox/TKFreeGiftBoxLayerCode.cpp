@@ -114,6 +114,13 @@ void TKFreeGiftBoxLayer::applyChannelTexts() {
 
 void TKFreeGiftBoxLayer::showCodeFailure() { showFloating("cdKeyRewardFail", ccc3(255, 0, 0)); }
 
+void TKFreeGiftBoxLayer::unlockCodeEntry() {
+  // A paid code leaves the field and OK locked; the page shown again (the
+  // box opened again, or its code tab chosen again) takes the next code.
+  if (cdKeyConfirmBtn != nullptr) cdKeyConfirmBtn->setEnabled(true);
+  if (CCEditBox* edit = getEditBox()) edit->setEnabled(true);
+}
+
 void TKFreeGiftBoxLayer::onCdKeyConfirmBtn(CCObject*, unsigned int) {
   CCEditBox* edit = getEditBox();
   const char* typed = edit != nullptr ? edit->getText() : nullptr;

@@ -102,23 +102,41 @@ bool GlobalActivityLayer::onAssignCCBMemberVariable(CCObject* target, const char
 
 void GlobalActivityLayer::setNoEvent(bool shown) { setShown(m_noEvent, shown); }
 
+int GlobalActivityLayer::openingTab() const {
+  TKGlobalActivityController* s = state();
+  if (!s->hasActivity()) return kFirstTab;
+  const std::string& kind = s->getActivityKind();
+  const int now = CommUtil::getCurrentTime();
+  if (kind == "npcOrder") return kFirstTab;
+  if (tiersKind(kind)) {
+    return now >= s->getEndTime() && now < s->getAwardEndTime() ? kFirstTab : kTiersTab;
+  }
+  if (kind == "animalMate") return now > s->getMateEndTime() ? kGoalTab : kTiersTab;
+  return s->getOrderCarKind().empty() ? kTiersTab : kFirstTab;
+}
+
+bool GlobalActivityLayer::resultsOpen() {
+  TKGlobalActivityController* s = state();
+  const int now = CommUtil::getCurrentTime();
+  return s->hasActivity() && tiersKind(s->getActivityKind()) && now >= s->getEndTime() &&
+         now < s->getAwardEndTime() && s->getAllTotalPoints() >= s->getAllAwardLimit();
+}
+
 void GlobalActivityLayer::initialize() {
   if (m_noEvent != nullptr) UIUtil::fitLabelText(m_noEvent, text("EventNo_Text"), false);
-  if (m_tabBtn[3] != nullptr) m_tabBtn[3]->setEnabled(false);
+  if (m_tabBtn[3] != nullptr) m_tabBtn[3]->setEnabled(resultsOpen());
   for (int i = 0; i < 4; ++i) {
     if (m_tabBtn[i] != nullptr) m_tabBtn[i]->setTag(kFirstTab + i);
   }
-  m_tab = kTiersTab;
+  m_tab = openingTab();
   TKGlobalActivityController* s = state();
   const int now = CommUtil::getCurrentTime();
   if (!s->hasActivity()) {
-    m_tab = kFirstTab;
     setNoEvent(true);
   } else {
     setNoEvent(false);
     const std::string& kind = s->getActivityKind();
     if (kind == "npcOrder") {
-      m_tab = kFirstTab;
       showPage(kNpcOrderPage, kind);
     } else if (tiersKind(kind)) {
       if (now < s->getEndTime()) {
@@ -126,16 +144,9 @@ void GlobalActivityLayer::initialize() {
         if (m_tabBtn[2] != nullptr) m_tabBtn[2]->setEnabled(true);
       } else if (now < s->getAwardEndTime()) {
         setNoEvent(true);
-        m_tab = kFirstTab;
-        if (m_tabBtn[3] != nullptr && s->getAllTotalPoints() >= s->getAllAwardLimit()) {
-          m_tabBtn[3]->setEnabled(true);
-        }
       }
     } else if (kind == "animalMate") {
-      if (now > s->getMateEndTime()) m_tab = kGoalTab;
       showPage(kMateInfoPage, kind);
-    } else if (!s->getOrderCarKind().empty()) {
-      m_tab = kFirstTab;
     }
   }
   updateTabBtn();
@@ -143,7 +154,20 @@ void GlobalActivityLayer::initialize() {
 
 void GlobalActivityLayer::onActive() {
   TKGlobalActivityController* s = state();
-  if (!s->hasActivity()) return;
+  // The results tab is checked again at each opening: the board lives for
+  // the whole game, and the event it was opened for may have ended its
+  // award window, given way to another event or to none since.
+  const bool results = resultsOpen();
+  if (m_tabBtn[3] != nullptr) m_tabBtn[3]->setEnabled(results);
+  if (m_tab == kLastTab && !results) m_tab = openingTab();
+  if (!s->hasActivity()) {
+    // Nothing runs: the notice on the first tab, no page of an earlier event.
+    m_tab = kFirstTab;
+    if (m_detailLayer != nullptr) m_detailLayer->removeAllChildrenWithCleanup(true);
+    setNoEvent(true);
+    updateTabBtn();
+    return;
+  }
   const std::string& kind = s->getActivityKind();
   if (kind == "animalMate" && CommUtil::getCurrentTime() > s->getMateEndTime()) {
     m_tab = kGoalTab;

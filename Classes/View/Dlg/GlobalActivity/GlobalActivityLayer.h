@@ -89,6 +89,12 @@ class GlobalActivityLayer : public GameUIFactory {
   /// createPage, then the page held as the last one of its kind.
   void showPage(int page, const std::string& kind);
   void setNoEvent(bool shown);
+  /// The tab the board opens on for the events that run now.
+  int openingTab() const;
+  /// Whether the "Event results" tab can be chosen: an ended train-order or
+  /// contribution event whose goal was reached, while its rewards can still
+  /// be claimed.
+  static bool resultsOpen();
 
   TKIsoEntity* m_building = nullptr;
   int m_tab = kTiersTab;
