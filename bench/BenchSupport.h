@@ -23,6 +23,37 @@ inline bool openOffscreenDirector() {
   return true;
 }
 
+#if __has_include("Controller/TKGameObjectManager.h") && __has_include("gamekit/GameSceneKit.h")
+}  // namespace bench
+#include <string>
+
+#include "Controller/TKGameObjectManager.h"
+#include "engine2d.h"
+#include "Ext/TKTextureController.h"
+#include "gamekit/GameSceneKit.h"
+namespace bench {
+
+/// The game benchmarks' director: the offscreen one above, the game's
+/// resources from the checkout, the sheet frames indexed, a game session, and
+/// a running scene whose one child is the popup container of containerTag.
+/// False when any of it cannot be had.
+inline bool openGameDirector(int containerTag) {
+  if (!openOffscreenDirector()) return false;
+  engine2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
+      {std::string(FARM_SOURCE_DIR) + "/Resources/"});
+  TillKeep::TKTextureController::shared()->reloadFrameIndex();
+  if (TillKeep::TKGameObjectManager::shared()->getSession() == nullptr) return false;
+  engine2d::CCScene* scene = engine2d::CCScene::create();
+  engine2d::CCNode* popups = engine2d::CCNode::create();
+  scene->addChild(popups);
+  gamekit::setContainer(containerTag, popups);
+  engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+  director->runWithScene(scene);
+  director->drawScene();
+  return true;
+}
+#endif
+
 // Where sprite i is in frame f: the same cheap integer walk for every path,
 // within the 480 x 320 window less a 16-pixel sprite.
 inline float xOf(int i, int f) { return static_cast<float>((i * 37 + f * 3) % 464); }

@@ -17,7 +17,6 @@
 #include "BenchSupport.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKPopupManager.h"
-#include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
 #include "Util/Net/TKJsonReply.h"
 #include "Util/Net/TKNetResult.h"
@@ -25,7 +24,6 @@
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "engine2d.h"
 #include "extensions.h"
-#include "gamekit/GameSceneKit.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -59,19 +57,7 @@ const std::string& friendReply() {
 }
 
 bool setUp() {
-  static bool ready = [] {
-    if (!bench::openOffscreenDirector()) return false;
-    CCFileUtils::sharedFileUtils()->setSearchPaths({std::string(FARM_SOURCE_DIR) + "/Resources/"});
-    TillKeep::TKTextureController::shared()->reloadFrameIndex();
-    if (TillKeep::TKGameObjectManager::shared()->getSession() == nullptr) return false;
-    CCScene* scene = CCScene::create();
-    CCNode* popups = CCNode::create();
-    scene->addChild(popups);
-    gamekit::setContainer(TKFriendLayer2::kContainerTag, popups);
-    CCDirector::sharedDirector()->runWithScene(scene);
-    CCDirector::sharedDirector()->drawScene();
-    return true;
-  }();
+  static bool ready = bench::openGameDirector(TKFriendLayer2::kContainerTag);
   return ready;
 }
 

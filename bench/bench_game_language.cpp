@@ -18,16 +18,13 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Controller/TKGameObjectManager.h"
 #include "Ext/CCNotificationQueueTS.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
-#include "Ext/TKTextureController.h"
 #include "Util/Conf/TKStaticData.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Setting/TKSettingLayer.h"
 #include "engine2d.h"
-#include "gamekit/GameSceneKit.h"
 #include "gamekit/PopupKit.h"
 
 using namespace engine2d;
@@ -39,16 +36,7 @@ const char* const kCodes[] = {"fr", "de"};
 
 bool setUp() {
   static bool ready = [] {
-    if (!bench::openOffscreenDirector()) return false;
-    CCFileUtils::sharedFileUtils()->setSearchPaths({std::string(FARM_SOURCE_DIR) + "/Resources/"});
-    TillKeep::TKTextureController::shared()->reloadFrameIndex();
-    if (TillKeep::TKGameObjectManager::shared()->getSession() == nullptr) return false;
-    CCScene* scene = CCScene::create();
-    CCNode* popups = CCNode::create();
-    scene->addChild(popups);
-    gamekit::setContainer(2400, popups);
-    CCDirector::sharedDirector()->runWithScene(scene);
-    CCDirector::sharedDirector()->drawScene();
+    if (!bench::openGameDirector(2400)) return false;
     TKLocalization::sharedLocalization()->setLanguage("en");
     TKLocalization::sharedLocalization()->Read_localizationxml();
     return true;

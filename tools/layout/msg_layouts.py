@@ -37,20 +37,24 @@ def nine(frame, x, y, w, h, member=None, anchor=(0.5, 0.5)):
     return n
 
 
+REPLY_TAG = 7
+
+
 def cell_look(member, with_text=True, name_tag=3, time_tag=4, visible=True):
     """One look of the message cell: head frame (1) and photo (2) on the
-    left, name and time, the delete button (5) and the text (6)."""
+    left, name and time, the delete button (5), the text (6) and the reply
+    button (7)."""
     kids = [tagged(sprite("ordinaryFd.png", 60, 60, scale=1.0), 1),
             tagged(sprite("defaultUserImg.png", 60, 60, scale=0.9), 2),
             button(60, 60, 90, 90, "empty.png", "ongofriendClick")]
     if with_text:
         kids += [tagged(label(250, 96, 220, 28, 22, align=0), name_tag),
-                 tagged(label(470, 96, 160, 24, 16, colour=GREY, align=2), time_tag),
-                 tagged(button(565, 92, 44, 40, "redNormalBtn.png", "onDelBtnClick", title="X",
+                 tagged(label(400, 96, 160, 24, 16, colour=GREY, align=2), time_tag),
+                 tagged(button(520, 92, 44, 40, "redNormalBtn.png", "onDelBtnClick", title="X",
                                size=20), 5),
                  tagged(label(335, 45, 430, 64, 20, align=0), 6),
-                 button(565, 40, 56, 40, "greenNormalBtn.png", "onToReplyBtn", title="Re",
-                        size=18)]
+                 tagged(button(520, 40, 56, 40, "greenNormalBtn.png", "onToReplyBtn", title="Re",
+                               size=18), REPLY_TAG)]
     n = layer(0, 0, 600, 120, children=kids, member=member, visible=visible)
     return n
 
@@ -60,8 +64,9 @@ def msg_cell():
         tagged(sprite("ordinaryFd.png", 60, 60), 1),
         tagged(sprite("defaultUserImg.png", 60, 60, scale=0.9), 2),
         button(60, 60, 90, 90, "empty.png", "ongofriendClick"),
-        tagged(label(470, 96, 160, 24, 16, colour=GREY, align=2), 3),
-        button(565, 40, 56, 40, "greenNormalBtn.png", "onToReplyBtn", title="Re", size=18),
+        tagged(label(400, 96, 160, 24, 16, colour=GREY, align=2), 3),
+        tagged(button(520, 40, 56, 40, "greenNormalBtn.png", "onToReplyBtn", title="Re", size=18),
+               REPLY_TAG),
         layer(0, 0, 600, 120, member="m_canSeeLayer", children=[
             tagged(label(250, 96, 220, 28, 22, align=0), 1),
             sprite("lockPanel.png", 135, 96, scale=0.4),
@@ -89,7 +94,8 @@ def send_msg():
         button(250, 190, 40, 40, "td_i_picBg.png", "onforbidClick", member="m_checkBoxBtn"),
         sprite("checkMark.png", 250, 190, member="oKSprite"),
         button(380, 190, 260, 44, "empty.png", "onforbidClick", member="m_clickBtn"),
-        label(400, 190, 260, 40, 22, member="tipInfoLb", align=0),
+        # Starts clear of the box (230..270) and its tick.
+        label(415, 190, 260, 40, 22, member="tipInfoLb", align=0),
         button(650, 180, 190, 64, "greenNormalBtn.png", "onOkBtnClick", member="okBtn"),
     ])
 
@@ -111,17 +117,19 @@ def kind_row(i, x, y):
     return [tagged(button(x, y, 40, 40, "td_i_picBg.png", "onCheckBoxClicked",
                           member="checkBoxBtn%d" % i), i),
             sprite("checkMark.png", x, y, member="checkMarkSp%d" % i),
-            label(x + 120, y, 180, 36, 22, member="quetionTxt%d" % i, align=0)]
+            label(x + 105, y, 160, 36, 22, member="quetionTxt%d" % i, align=0)]
 
 
 def help_dialog():
     problem = layer(0, 0, 1024, 768, member="problemLayer", children=(
-        kind_row(0, 150, 470) + kind_row(1, 380, 470) + kind_row(2, 610, 470) +
-        kind_row(3, 840, 470) + [
+        # Four boxes 215 apart, each label between its box and the next one.
+        kind_row(0, 105, 470) + kind_row(1, 320, 470) + kind_row(2, 535, 470) +
+        kind_row(3, 750, 470) + [
             label(230, 400, 260, 40, 25, member="mailTxt", align=0),
             nine("DlgEditBox.png", 380, 380, 285, 44, member="emailSp", anchor=(0, 0)),
             nine("DlgEditBox.png", 131, 200, 762, 150, member="sbg", anchor=(0, 0)),
-            button(512, 140, 190, 64, "greenNormalBtn.png", "onOkBtn", member="okBtn"),
+            # Between the description field (from 200 up) and the support address (to 120).
+            button(512, 160, 190, 64, "greenNormalBtn.png", "onOkBtn", member="okBtn"),
         ]))
     contact = layer(0, 0, 1024, 768, member="cnInfoLayer", visible=False, children=[
         label(512, 430, 760, 80, 24, member="cnInfoTxt"),

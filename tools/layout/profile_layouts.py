@@ -66,7 +66,7 @@ def setting():
         button(800, 445, 150, 52, "greenNormalBtn.png", "onFinishEdit", title="OK"),
     ])
     follow = layer(0, 0, member="visitFriendLayer", children=[
-        sprite("checkMark.png", 700, 445, tag=1),
+        sprite("checkMark.png", 660, 445, tag=1),  # clear of the button at 700..900
         button(800, 445, 200, 52, "yellowNormalBtn.png", "onVisitFriendClick"),
         label(800, 445, 190, 40, 22, text="", tag=4),
     ])
@@ -125,7 +125,7 @@ def setting():
     board = layer(0, 0, member="m_leaveMsgLayer", children=[
         layer(212, 120, 600, 370, member="m_msgItemLayer"),
         label(512, 300, 560, 60, 26, member="m_noOneLeaveMsgLb"),
-        button(830, 460, 110, 50, "yellowNormalBtn.png", "onRefreshBtnClick", member="m_refreshBtn",
+        button(875, 460, 80, 50, "yellowNormalBtn.png", "onRefreshBtnClick", member="m_refreshBtn",
                title="↻"),
         button(512, 90, 220, 56, "greenNormalBtn.png", "onLeaveMsgBtnClick", title="✎"),
     ])
@@ -144,7 +144,7 @@ def setting():
 def take_photo():
     return dialog([
         panel("achieveTipBg.png", 512, 384, 620, 400),
-        label(512, 520, 540, 60, 28, member="infoTF"),
+        label(512, 520, 440, 60, 28, member="infoTF"),  # clear of the close button
         button(790, 550, 60, 52, "redNormalBtn.png", "onCloseClick", member="closeBtn", title="X"),
         button(380, 360, 130, 120, "td_i_picBg.png", "onTakePhotoBtn", member="m_takePhotoBtn"),
         sprite("defaultUserImg.png", 380, 360),

@@ -316,4 +316,22 @@ TEST_F(EditBoxTest, ShowsThePlaceholderInGreyThenTheTypedText) {
   EXPECT_GT(editboxtest::countPixels(300, 140, 40, 40, editboxtest::whitish), 10);
 }
 
+TEST_F(EditBoxTest, TextWithoutAColourOfItsOwnIsDarkOnALightField) {
+  // A box on a white field whose owner sets no colour: the typed text and the
+  // caret must show on it.
+  CCEditBox* box =
+      CCEditBox::create(CCSize(200, 40), controltest::solidNineSlice(ccc3(255, 255, 255)));
+  box->setPosition(CCPoint(240, 160));
+  box->setDelegate(&delegate);
+  scene->addChild(box);
+  boxes.push_back(box);
+  box->setFontName("Helvetica");
+  box->setFontSize(24);
+  tap(240, 160);
+  type("WWW");
+  pump.step();
+  auto dark = [](uint8_t r, uint8_t g, uint8_t b) { return r < 90 && g < 90 && b < 90; };
+  EXPECT_GT(editboxtest::countPixels(140, 140, 200, 40, dark), 40);
+}
+
 }  // namespace

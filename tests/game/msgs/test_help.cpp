@@ -181,6 +181,49 @@ TEST_F(HelpDialog, KindCheckBoxesMoveTheTick) {
   EXPECT_EQ(help->getSelectedKind(), 2);
 }
 
+// A node's box in the window.
+CCRect worldBox(CCNode* node) {
+  const CCRect box = node->boundingBox();
+  CCNode* parent = node->getParent();
+  if (parent == nullptr) return box;
+  const CCPoint a = parent->convertToWorldSpace(box.origin);
+  const CCPoint b = parent->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+  return CCRect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+TEST_F(HelpDialog, TheFormsBoxesLabelsAndSendButtonStandApart) {
+  TKHelpLayer* help = open();
+  // The four kinds: no box or label touches another, and all stay on the panel.
+  std::vector<std::pair<std::string, CCNode*>> kinds;
+  for (int i = 0; i < 4; ++i) {
+    for (const char* name : {"checkBoxBtn", "quetionTxt"}) {
+      const std::string member = name + std::to_string(i);
+      ASSERT_NE(help->member(member.c_str()), nullptr) << member;
+      kinds.emplace_back(member, help->member(member.c_str()));
+    }
+  }
+  CCNode* send = help->member("okBtn");
+  CCNode* address = help->member("emailTF");
+  CCNode* description = help->member("sbg");
+  ASSERT_NE(send, nullptr);
+  ASSERT_NE(address, nullptr);
+  ASSERT_NE(description, nullptr);
+  CCNode* panel = static_cast<CCNode*>(address->getParent()->getChildren()->objectAtIndex(0));
+  const CCRect onPanel = worldBox(panel);
+  for (size_t a = 0; a < kinds.size(); ++a) {
+    const CCRect box = worldBox(kinds[a].second);
+    EXPECT_GE(box.getMinX(), onPanel.getMinX()) << kinds[a].first;
+    EXPECT_LE(box.getMaxX(), onPanel.getMaxX()) << kinds[a].first;
+    for (size_t b = a + 1; b < kinds.size(); ++b) {
+      EXPECT_FALSE(box.intersectsRect(worldBox(kinds[b].second)))
+          << kinds[a].first << " and " << kinds[b].first;
+    }
+  }
+  // Send stands clear of the support address under it and of the field over it.
+  EXPECT_FALSE(worldBox(send).intersectsRect(worldBox(address)));
+  EXPECT_FALSE(worldBox(send).intersectsRect(worldBox(description)));
+}
+
 TEST_F(HelpDialog, FaqTabShowsThePageOfTheLanguage) {
   TKHelpLayer* help = open();
   help->onFaqBtnClick(nullptr, 0);

@@ -149,6 +149,48 @@ TEST_F(MsgViews, DeleteMarkShowsOnlyOnTheViewersOwnBoard) {
   EXPECT_FALSE(drawn(1)->getNormalMsgLayer()->getChildByTag(5)->isVisible());
 }
 
+TEST_F(MsgViews, NoReplyButtonOnOnesOwnMessageInAnyLook) {
+  TillKeep::TKPlayer* fern = TillKeep::TKPlayer::create();
+  fern->gameuid = friendId;
+  const std::string me = std::to_string(ownerId);
+  const std::string fernId = std::to_string(friendId);
+  struct Case {
+    const char* name;
+    bool visiting;
+    std::vector<std::pair<const char*, std::string>> record;
+    std::string look;
+    bool reply;
+  };
+  const std::vector<Case> cases = {
+      {"own message on the own board", false, {{"m", "hi"}, {"g", me}, {"id", "1"}}, "reply",
+       false},
+      {"own message on the friend's board", true, {{"m", "hi"}, {"g", me}, {"id", "2"}},
+       "normal", false},
+      {"own private message on the friend's board", true,
+       {{"m", "psst"}, {"p", "1"}, {"g", me}, {"id", "3"}}, "private", false},
+      {"the friend's message on the friend's board", true,
+       {{"m", "yo"}, {"g", fernId}, {"id", "4"}}, "reply", true},
+      {"a stranger's message on the own board", false,
+       {{"m", "yo"}, {"u", "Sam"}, {"g", "555001"}, {"id", "5"}}, "normal", true},
+      {"a stranger's private message on the own board", false,
+       {{"m", "yo"}, {"p", "1"}, {"u", "Sam"}, {"g", "555001"}, {"id", "6"}}, "private", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<gamekit::ScopedNeighbor> visit;
+    if (c.visiting) visit.reset(new gamekit::ScopedNeighbor(fern));
+    setBoard({c.record});
+    TKMsgCell* cell = drawn(0);
+    ASSERT_EQ(look(cell), c.look);
+    CCNode* layer = c.look == "reply"    ? cell->getReplyMsgLayer()
+                    : c.look == "normal" ? cell->getNormalMsgLayer()
+                                         : cell->getPrivateMsgLayer();
+    auto* reply = dynamic_cast<CCControlButton*>(layer->getChildByTag(7));
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->isVisible(), c.reply);
+  }
+}
+
 TEST_F(MsgViews, CellReplyAndVisitButtons) {
   TillKeep::TKPlayer* fern = TillKeep::TKPlayer::create();
   fern->gameuid = friendId;
@@ -207,8 +249,13 @@ TEST_F(MsgViews, SendDialogCounterAndPrivateOption) {
       EXPECT_EQ(colour.r, 111);
     }
   }
-  // A friend's board: the private option is there and toggles.
+  // A friend's board: the private option is there and toggles; its box and
+  // tick stand clear of its label.
   EXPECT_TRUE(dialog->getCheckBoxBtn()->isVisible());
+  EXPECT_FALSE(dialog->getCheckBoxBtn()->boundingBox().intersectsRect(
+      dialog->getTipInfoLb()->boundingBox()));
+  EXPECT_FALSE(dialog->getOKSprite()->boundingBox().intersectsRect(
+      dialog->getTipInfoLb()->boundingBox()));
   EXPECT_TRUE(dialog->getClickBtn()->isEnabled());
   EXPECT_FALSE(dialog->getOKSprite()->isVisible());
   dialog->onforbidClick(nullptr, 0);
@@ -233,6 +280,24 @@ TEST_F(MsgViews, SendDialogCounterAndPrivateOption) {
   gamekit::ScopedNeighbor visit(fern);
   dialog = openSend(ownerId);
   EXPECT_TRUE(dialog->getCheckBoxBtn()->isVisible());
+}
+
+TEST_F(MsgViews, TheSendDialogsTextBoxLiesInsideItsWhiteField) {
+  TKSendMsgDlg* dialog = openSend(friendId);
+  CCEditBox* box = dialog->getEditBox();
+  ASSERT_NE(box, nullptr);
+  CCNode* field = dialog->getInfoBgSp();
+  const CCSize size = field->getContentSize();
+  const CCRect inField = box->boundingBox();  // in the field's own space
+  EXPECT_GE(inField.getMinX(), 0);
+  EXPECT_GE(inField.getMinY(), 0);
+  EXPECT_LE(inField.getMaxX(), size.width);
+  EXPECT_LE(inField.getMaxY(), size.height);
+  // Centred: as much room on either side.
+  EXPECT_NEAR(inField.getMidX(), size.width / 2, 1);
+  EXPECT_NEAR(inField.getMidY(), size.height / 2, 1);
+  dialog->close();
+  pump.step(5, 0.1);
 }
 
 TEST_F(MsgViews, SendingAnEmptyTextIsRefusedAndAPrivateOneGoesOut) {

@@ -156,6 +156,8 @@ TEST_F(ProfileServer, ProfileTabShowsTheFarm) {
   EXPECT_EQ(text(dialog->getLevelTxt()), std::to_string(player()->level));
   ASSERT_NE(dialog->getNameEditBox(), nullptr);
   EXPECT_TRUE(shown(dialog->getNamedLayer()));
+  EXPECT_TRUE(shown(dialog->getNameBgSp()));
+  EXPECT_TRUE(shown(dialog->getNameLb()));
   EXPECT_FALSE(shown(dialog->getVisitFriendLayer()));
   EXPECT_FALSE(shown(dialog->getSendGiftBtn()));
   // No gender chosen: the hint points at the portrait, and goes at the next showing.
@@ -185,6 +187,19 @@ TEST_F(ProfileServer, AFriendsFarmHidesSettingsAndOffersFollowControls) {
   EXPECT_FALSE(shown(dialog->getNamedLayer()));
   EXPECT_TRUE(shown(dialog->getVisitFriendLayer()));
   EXPECT_EQ(dialog->getNameEditBox(), nullptr);
+  // No farm-name box to type into: a friend's name is not changed from here.
+  EXPECT_FALSE(shown(dialog->getNameBgSp()));
+  EXPECT_FALSE(shown(dialog->getNameLb()));
+  // The follow tick stands clear of the (un)follow button.
+  CCNode* tick = dialog->getVisitFriendLayer()->getChildByTag(1);
+  ASSERT_NE(tick, nullptr);
+  for (unsigned int i = 0; i < dialog->getVisitFriendLayer()->getChildrenCount(); ++i) {
+    auto* button = dynamic_cast<engine2d::extension::CCControlButton*>(
+        dialog->getVisitFriendLayer()->getChildren()->objectAtIndex(i));
+    if (button != nullptr) {
+      EXPECT_FALSE(button->boundingBox().intersectsRect(tick->boundingBox()));
+    }
+  }
   EXPECT_FALSE(shown(dialog->getSendGiftBtn())) << "below level 10";
   gamekit::resetPopupManager();
   player()->level = 10;
@@ -370,6 +385,36 @@ TEST_F(ProfileServer, PickingALanguageReloadsTheDialogsInIt) {
   EXPECT_EQ(TKStaticData::shared()->getLanguage(), "th");
 }
 
+TEST_F(ProfileServer, TheHeaderTitlesFollowALanguageSwitch) {
+  TKStaticData::shared()->setLanguage("en");
+  TillKeep::TKLocalization* texts = TillKeep::TKLocalization::sharedLocalization();
+  const char* keys[] = {"allFriends", "mutualConcern", "myAttention"};
+  // The header is filled in English on the profile tab.
+  TKSettingLayer* settings = open(1);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return text(settings->getHeaderTitle(1)) != ""; }));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(text(settings->getHeaderTitle(i)), texts->getRawText(keys[i - 1])) << i;
+  }
+  const std::vector<std::string> english = {texts->getRawText(keys[0]), texts->getRawText(keys[1]),
+                                            texts->getRawText(keys[2])};
+  // German is picked on the settings tab, then the profile tab shown again.
+  settings->onTab2Click(nullptr, 0);
+  settings->onChangeLan(nullptr, 0);
+  TKLanguageCell* cell = TKLanguageCell::create();
+  cell->update(1);  // "de" is the first of the second row
+  ASSERT_EQ(cell->getButton(0)->getTag(), 3);
+  cell->onLanguageIconClick(cell->getButton(0), 0);
+  ASSERT_EQ(texts->getLanguge(), "de");
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return gamekit::currentPopup() == settings; }));
+  settle();
+  settings->onTab1Click(nullptr, 0);
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(keys[i - 1]);
+    EXPECT_NE(texts->getRawText(keys[i - 1]), english[i - 1]) << "German text missing";
+    EXPECT_EQ(text(settings->getHeaderTitle(i)), texts->getRawText(keys[i - 1]));
+  }
+}
+
 TEST_F(ProfileServer, NoButtonOfTheBoardLiesOverItsList) {
   TKSettingLayer* settings = open(3);
   CCNode* board = settings->getLeaveMsgLayer();
@@ -438,6 +483,10 @@ TEST_F(ProfileServer, APhotoPickedFromAFileIsUploadedIntoItsSlotAndMadeThePortra
   TKTakePhotoLayer* take = TKTakePhotoLayer::shared();
   ASSERT_EQ(gamekit::currentPopup(), take);
   EXPECT_EQ(take->getSelectedIdx(), 2);
+  // The title stands clear of the close button.
+  ASSERT_NE(take->getInfoTF(), nullptr);
+  ASSERT_NE(take->getCloseBtn(), nullptr);
+  EXPECT_FALSE(take->getInfoTF()->boundingBox().intersectsRect(take->getCloseBtn()->boundingBox()));
   take->onChoosePhotoBtnClick(nullptr, 0);
   EXPECT_EQ(asked, 1);
   // The 90 x 90 JPEG the picker wrote.

@@ -253,6 +253,7 @@ void TKHelpLayer::setEditBox() {
       description->setFontSize(20);
       description->setPlaceholderFontSize(20);
       description->setPlaceHolder(text("subtext07"));
+      description->setFontColor(ccc3(0, 0, 0));  // dark on the white field
       description->setAnchorPoint(CCPointZero);
       description->setPosition(CCPoint(0, 30));
       description->setMaxLength(200);

@@ -26,6 +26,7 @@ namespace TillKeep {
 namespace {
 
 constexpr int kNpcGameUid = 3006;
+constexpr int kReplyButtonTag = 7;  // in each of the three looks
 const char kGiftMarker[] = "Present:";
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
@@ -121,6 +122,13 @@ void TKMsgCell::showHead(CCNode* look) {
   if (frame != nullptr) m_headImgNode->initFriendCellHeadImgBg(frame, m_vip);
 }
 
+void TKMsgCell::showReplyButton(CCNode* look) {
+  // Nobody replies to their own message.
+  if (CCNode* reply = look != nullptr ? look->getChildByTag(kReplyButtonTag) : nullptr) {
+    reply->setVisible(m_gameUid != ownGameUid());
+  }
+}
+
 void TKMsgCell::putLabel(CCNode* parent, int tag, const std::string& text) {
   auto* label = dynamic_cast<CCLabelTTF*>(parent != nullptr ? parent->getChildByTag(tag) : nullptr);
   if (label != nullptr) UIUtil::fitlabelForHeight(label, text);
@@ -132,6 +140,7 @@ void TKMsgCell::showReplyInfo() {
   if (m_replyMsgLayer == nullptr) return;
   m_replyMsgLayer->setVisible(true);
   showHead(m_replyMsgLayer);
+  showReplyButton(m_replyMsgLayer);
   putLabel(m_replyMsgLayer, 3, m_userName);
   putLabel(m_replyMsgLayer, 4, CommUtil::getTime(m_time));
   if (CCNode* mark = m_replyMsgLayer->getChildByTag(5)) mark->setVisible(!onFriendFarm());
@@ -144,6 +153,7 @@ void TKMsgCell::showNormalInfo() {
   if (m_normalMsgLayer == nullptr) return;
   m_normalMsgLayer->setVisible(true);
   showHead(m_normalMsgLayer);
+  showReplyButton(m_normalMsgLayer);
   putLabel(m_normalMsgLayer, 3, m_userName);
   putLabel(m_normalMsgLayer, 4, CommUtil::getTime(m_time));
   // Only a board's owner deletes from it (the server refuses anyone else,
@@ -157,6 +167,7 @@ void TKMsgCell::showPrivateInfo() {
   if (m_replyMsgLayer) m_replyMsgLayer->setVisible(false);
   if (m_privateMsgLayer == nullptr) return;
   m_privateMsgLayer->setVisible(true);
+  showReplyButton(m_privateMsgLayer);
   auto* time = dynamic_cast<CCLabelTTF*>(m_privateMsgLayer->getChildByTag(3));
   if (m_hidden) {
     if (m_canSeeLayer) m_canSeeLayer->setVisible(false);

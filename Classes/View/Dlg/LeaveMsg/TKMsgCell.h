@@ -47,6 +47,7 @@ class TKMsgCell : public TKMsgCellBase {
 
  private:
   void showHead(engine2d::CCNode* look);
+  void showReplyButton(engine2d::CCNode* look);
   static void putLabel(engine2d::CCNode* parent, int tag, const std::string& text);
   static bool wasDragged(engine2d::CCObject* sender);
 

@@ -76,8 +76,10 @@ void TKSendMsgDlg::initialize() {
   m_editBox->setMaxLength(kMaxChars);
   m_editBox->setReturnType(kKeyboardReturnTypeDone);
   m_editBox->setDelegate(this);
-  const CCPoint at = m_infoBgSp->getPosition();
-  m_editBox->setPosition(CCPoint(at.x / 2, at.y / 4 - 5));
+  // Centred in the white field (the layer is the field's size).
+  const CCSize field = m_infoBgSp->getContentSize();
+  m_editBox->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  m_editBox->setPosition(CCPoint(field.width / 2, field.height / 2));
   m_infoBgSp->addChild(m_editBox);
 }
 

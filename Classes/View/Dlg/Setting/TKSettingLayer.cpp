@@ -342,6 +342,8 @@ void TKSettingLayer::showComInfo() {
     setTabTitle(tabs[i], text(titles[i]));
   }
   setTitle(m_sendGiftBtn, text("con_gift0"));
+  // The header's titles follow a language switch too (its counts stay).
+  showHeaderTitles();
 }
 
 void TKSettingLayer::onActive() {
@@ -448,11 +450,15 @@ void TKSettingLayer::showUserInfoLayer() {
   }
 }
 
-void TKSettingLayer::onGetFriendInfoSuc(CCObject*) {
+void TKSettingLayer::showHeaderTitles() {
   if (tipLb1 != nullptr) tipLb1->setString("");
   if (tipLb2 != nullptr) tipLb2->setString(text("allFriends"));
   if (tipLb3 != nullptr) tipLb3->setString(text("mutualConcern"));
   if (tipLb4 != nullptr) tipLb4->setString(text("myAttention"));
+}
+
+void TKSettingLayer::onGetFriendInfoSuc(CCObject*) {
+  showHeaderTitles();
   CCDictionary* counts = session()->getFriInfoDic();
   if (counts == nullptr) return;
   const int gc = counts->valueForKey("gcfriendcount")->intValue();
@@ -500,6 +506,9 @@ void TKSettingLayer::showRenameLayer() {
     m_nameEditBox = nullptr;
   }
   TKPlayer* own = ownPlayer();
+  // A friend's farm name cannot be changed from here: no name box there.
+  show(m_nameLb, !visiting());
+  show(m_nameBgSp, !visiting());
   if (visiting()) {
     show(m_namedLayer, false);
     show(visitFriendLayer, true);

@@ -78,6 +78,7 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   void showComInfo();
   void showUserInfoLayer();
   void onGetFriendInfoSuc(engine2d::CCObject* object);
+  void showHeaderTitles();
   void showRenameLayer();
   void changeCharmBar();
   void initHeadImgCells();
@@ -141,6 +142,12 @@ class TKSettingLayer : public GameUIFactory, public engine2d::extension::CCEditB
   engine2d::CCLabelTTF* getNewVersionLb() const { return newVersion; }
   engine2d::extension::CCControlButton* getVersionBtn() const { return versionBtn; }
   engine2d::CCSprite* getGenderSp() const { return m_genderSp; }
+  engine2d::CCLabelTTF* getNameLb() const { return m_nameLb; }
+  engine2d::extension::CCScale9Sprite* getNameBgSp() const { return m_nameBgSp; }
+  /// The header's titles over the friend counts: 1 all friends, 2 mutual, 3 followers.
+  engine2d::CCLabelTTF* getHeaderTitle(int i) const {
+    return i == 1 ? tipLb2 : i == 2 ? tipLb3 : i == 3 ? tipLb4 : nullptr;
+  }
 
   /// Replies to the rename: the server's name stands; a refusal puts the
   /// previous name back.

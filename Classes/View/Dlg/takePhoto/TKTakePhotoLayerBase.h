@@ -21,6 +21,8 @@ class TKTakePhotoLayerBase : public TKPopup {
   virtual void onChoosePhotoBtnClick(engine2d::CCObject* sender, unsigned int controlEvent) = 0;
   virtual void onCloseClick(engine2d::CCObject* sender, unsigned int controlEvent) = 0;
   virtual void onTakePhotoBtnClick(engine2d::CCObject* sender, unsigned int controlEvent) = 0;
+  engine2d::extension::CCControlButton* getCloseBtn() const { return closeBtn; }
+  engine2d::CCLabelTTF* getInfoTF() const { return infoTF; }
 
  protected:
   engine2d::extension::CCControlButton* closeBtn = nullptr;

@@ -98,7 +98,7 @@ CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* pEditBox)
       m_pCaret(nullptr),
       m_strFontName(kDefaultFontName),
       m_nFontSize(kDefaultFontSize),
-      m_colText(ccWHITE),
+      m_colText(ccBLACK),  // edit fields are light: dark text unless the owner says otherwise
       m_nMaxLength(-1),
       m_eReturnType(kKeyboardReturnTypeDefault),
       m_bEditing(false) {}
@@ -127,6 +127,7 @@ bool CCEditBoxImplLinux::initWithSize(const CCSize& size) {
   }
   m_pLabel->setAnchorPoint(CCPoint(0, 0.5f));
   m_pLabel->setColor(m_colText);
+  m_pCaret->setColor(m_colText);
   m_pLabelPlaceHolder->setAnchorPoint(CCPoint(0, 0.5f));
   m_pLabelPlaceHolder->setColor(kPlaceHolderColor);
   m_pCaret->setVisible(false);
