@@ -139,6 +139,9 @@ class UnlockTest(FishCase):
         self.assertEqual(item["status"], 1, item)
         login, _ = self.stored()
         self.assertEqual(login["coin"], "300")
+        # The reply carries the purse and the ponds the game takes over its guess.
+        self.assertEqual(item["data"]["coin"], "300")
+        self.assertEqual(fishing.parse_ponds(item["data"]["fishpond"]), self.ponds())
         ponds = dict(self.ponds())
         self.assertIn(OTHER, ponds)
         # Open without a rest: there is nothing to calm down.
@@ -157,6 +160,9 @@ class UnlockTest(FishCase):
         self.assertEqual(self.unlock()["errorCode"], fishing.CODE_NO_COINS)
         self.assertEqual(self.unlock(POND)["errorCode"], fishing.CODE_OPEN)
         self.assertNotIn(OTHER, dict(self.ponds()))
+        # A refusal keeps the purse whole.
+        login, _ = self.stored()
+        self.assertEqual(login["coin"], "1199")
 
 
 class RulesTest(unittest.TestCase):

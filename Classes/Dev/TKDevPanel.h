@@ -18,7 +18,7 @@ namespace TillKeep {
 class TKDevPanel {
  public:
   struct Entry {
-    std::string group;   // e.g. "Friends", "Fishponds"
+    std::string group;   // e.g. "Friends", "Monkey"
     std::string label;   // what the panel's row shows
     std::function<void()> action;
   };

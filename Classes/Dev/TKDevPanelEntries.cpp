@@ -8,7 +8,6 @@ namespace TillKeep {
 void addDevPanelTreesEntries();
 void addDevPanelMonkeyEntries();
 void addDevPanelMineWellEntries();
-void addDevPanelFishEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 void addDevPanelActivitiesEntries();
@@ -18,7 +17,6 @@ void addDevPanelEntries() {
   addDevPanelTreesEntries();
   addDevPanelMonkeyEntries();
   addDevPanelMineWellEntries();
-  addDevPanelFishEntries();
   addDevPanelFriendsEntries();
   addDevPanelLettersEntries();
   addDevPanelActivitiesEntries();

@@ -41,11 +41,25 @@ def bubble(ctx, w, h, tail="bottom"):
 
 
 def tab(ctx, w, h, selected):
-    rounded_rect(ctx, 2, 2, w - 4, h + 10, 10)
-    fill_stroke(ctx, P.UI_CREAM if selected else P.UI_CREAM_DARK, P.UI_BROWN, 3)
-    if not selected:
+    """A dialog tab. The chosen one is lit: warm gold with a light top and a
+    shine across it; the others are muted, a greyed cream with a soft
+    border, so the chosen tab reads at a glance."""
+    if selected:
+        base, light, edge = P.GOLD[0], P.GOLD[1], darker(P.GOLD[2], 0.25)
+        rounded_rect(ctx, 2, 2, w - 4, h + 10, 10)
+        fill_stroke(ctx, base, edge, 3)
+        # The light upper half.
+        rounded_rect(ctx, 5, 5, w - 10, h * 0.45, 8)
+        colour(ctx, light, 0.85); ctx.fill()
+        # The shine: a white streak along the top.
+        rounded_rect(ctx, 10, 6, w - 20, max(3, h * 0.14), 3)
+        colour(ctx, "#FFFFFF", 0.8); ctx.fill()
+    else:
+        muted = mix(P.UI_CREAM_DARK, "#9E9E9E", 0.45)
+        rounded_rect(ctx, 2, 2, w - 4, h + 10, 10)
+        fill_stroke(ctx, muted, mix(P.UI_BROWN, "#9E9E9E", 0.5), 2)
         rounded_rect(ctx, 6, 6, w - 12, h, 8)
-        colour(ctx, "#000000", 0.06); ctx.fill()
+        colour(ctx, "#000000", 0.08); ctx.fill()
 
 
 def editbox(ctx, w, h):

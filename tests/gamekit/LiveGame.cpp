@@ -7,6 +7,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKTextureController.h"
 #include "Util/Conf/TKGlobalData.h"
 #include "Util/Conf/TKGlobalDefine.h"
 #include "Util/Conf/TKStaticData.h"
@@ -14,7 +15,9 @@
 #include "Util/Net/TKNetController.h"
 #include "Util/Net/TKNetDefault.h"
 #include "Util/Net/TKSigningKey.h"
+#include "Util/NotifyUtil.h"
 #include "View/Scene/TKGameScene.h"
+#include "View/Scene/TKLoadingScene.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/GameEnv.h"
 #include "gamekit/PopupKit.h"
@@ -73,6 +76,20 @@ bool LiveGameTest::framesUntil(const std::function<bool()>& done, int seconds, i
 
 bool LiveGameTest::inGameScene() {
   return director != nullptr && director->getRunningScene() == TillKeep::TKGameScene::scene();
+}
+
+bool LiveGameTest::enterGameAs(const std::string& uid, int seconds) {
+  // The frame index of the game's resources (an earlier test of the process
+  // may have built it over others').
+  TillKeep::TKTextureController::shared()->init();
+  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
+  director->runWithScene(loading);
+  // Made at the director's start, the scene loads by itself.
+  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
+  pump.step();
+  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
+                                                   engine2d::CCString::create(uid));
+  return framesUntil([&] { return inGameScene(); }, seconds);
 }
 
 }  // namespace gamekit

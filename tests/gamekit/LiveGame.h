@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine2d.h"
 #include "gamekit/FarmServer.h"
@@ -23,6 +24,10 @@ class LiveGameTest : public ::testing::Test {
   /// after `seconds`.
   bool framesUntil(const std::function<bool()>& done, int seconds = 60, int sleepMs = 5);
   bool inGameScene();
+  /// The game started as a player starts it: the loading scene, run by the
+  /// director, logs in through the channel as `uid` and loads the farm;
+  /// true once the game scene runs, false after `seconds`.
+  bool enterGameAs(const std::string& uid, int seconds = 60);
 
   FarmServer server;
   testkit::FramePump pump;

@@ -7,7 +7,9 @@
 #include "Controller/TKFishController.h"
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
+#include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKFishpond.h"
 #include "Model/TKGameSession.h"
@@ -15,6 +17,7 @@
 #include "Model/TKPlayer.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
@@ -22,6 +25,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Iso/TKIsoFish.h"
 #include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKFishNode.h"
@@ -191,6 +195,11 @@ TKIsoFish* TKIsoFishpond::getFish(int tag) {
 
 void TKIsoFishpond::onClick() {
   if (!onOwnFarm()) return;
+  TKFishpond* locked = getModel();
+  if (locked != nullptr && locked->getIslock()) {
+    askToUnlock();
+    return;
+  }
   TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText("diaoyuinfo1"),
                               CCPoint(0, 0), 3.0f, engine2d::ccc3(0, 0, 0), 32.0f);
   // An open pond offers its bait (or the speed-up of its rest) in the tap
@@ -279,6 +288,82 @@ void TKIsoFishpond::undoCalmDown(int before, int sped, int cash) {
   // The pond rests again unless another command changed its start since.
   TKFishpond* pond = getModel();
   if (pond != nullptr && pond->plantTime == sped) pond->plantTime = before;
+}
+
+void TKIsoFishpond::onGameTick() {
+  TKFishpond* pond = getModel();
+  if (pond == nullptr || pond->getIslock() || baitCast || hook || updating) return;
+  if (getChildByTag(kCoolingFishTag) != nullptr && !pond->isProducing()) initSkin();
+}
+
+void TKIsoFishpond::askToUnlock() {
+  TKBuildingDefault* row = m_model != nullptr ? m_model->buildingRow : nullptr;
+  TKPlayer* me = player();
+  if (row == nullptr || me == nullptr || unlockPending) return;
+  if (levelCheck_function(row->unlock_level, TKLocalization::sharedLocalization()->getRawText(
+                                                 "diaoyuinfo1"))) {
+    return;
+  }
+  const int price = std::max(0, row->coin_cost);
+  if (me->coin < price) {
+    TKRechargeLayer::showLackCoin(price - me->coin);
+    return;
+  }
+  unlockPending = true;
+  TKConfirmLayer* confirm = TKConfirmLayer::shared();
+  confirm->setInfo(TKLocalization::sharedLocalization()->getTextEx(
+      "fishpondUnlockConfirm", std::to_string(price).c_str()));
+  confirm->setOkTextStr(TKLocalization::sharedLocalization()->getRawText("ok"));
+  confirm->setCancelTextStr(TKLocalization::sharedLocalization()->getRawText("cancel"));
+  confirm->setType(TKConfirmLayer::NORMAL);
+  confirm->setOkFunction(CCCallFunc::create(this, callfunc_selector(TKIsoFishpond::sendUnlock)));
+  confirm->setCancelFunction(
+      CCCallFunc::create(this, callfunc_selector(TKIsoFishpond::cancelUnlock)));
+  confirm->setCloseFunction(
+      CCCallFunc::create(this, callfunc_selector(TKIsoFishpond::cancelUnlock)));
+  TKPopupManager::shared()->showPopup(confirm, true, nullptr, nullptr, true);
+}
+
+void TKIsoFishpond::sendUnlock() {
+  TKFishpond* pond = getModel();
+  TKBuildingDefault* row = pond != nullptr ? pond->buildingRow : nullptr;
+  TKPlayer* me = player();
+  if (row == nullptr || me == nullptr || !pond->getIslock()) {
+    unlockPending = false;
+    return;
+  }
+  const int price = std::max(0, row->coin_cost);
+  if (me->coin < price) {
+    unlockPending = false;
+    TKRechargeLayer::showLackCoin(price - me->coin);
+    return;
+  }
+  me->updateCashAndCoin(0, price);
+  TKNetCommand* command = TKNetCommand::create();
+  command->setCommand("FishCmd");
+  command->add("action", "unlock");
+  command->add("tid", pond->itemId);
+  TKCommandUndo* undo = TKCommandUndo::create();
+  undo->keep(this);
+  undo->onRefused = [this, price](TKNetResult*) {
+    if (TKPlayer* payer = player()) payer->updateCashAndCoin(0, -price);
+    unlockPending = false;
+  };
+  undo->onReply = [this](TKNetResult* result) {
+    unlockPending = false;
+    CCDictionary* data = resultData(result);
+    // The server's purse after the opening is the true one.
+    auto* coins = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("coin")) : nullptr;
+    TKPlayer* payer = player();
+    if (coins != nullptr && payer != nullptr) {
+      payer->updateCashAndCoin(0, payer->coin - CommUtil::toInt(coins->getCString()));
+    }
+    unlockFishPond();
+    auto* ponds = data != nullptr ? dynamic_cast<CCString*>(data->objectForKey("fishpond")) : nullptr;
+    if (ponds != nullptr && onOwnFarm()) TKFishController::shared()->setFishpondText(ponds);
+  };
+  undo->attachTo(command);
+  command->doSend();
 }
 
 void TKIsoFishpond::unlockFishPond() {

@@ -49,7 +49,8 @@ class TKIsoFishpond : public TKIsoEntity {
   void onFingerOver() override;
   void doToolUpAction(engine2d::CCNode* tool) override;
   engine2d::CCArray* currentActionTools() override;
-  void onGameTick() override {}
+  /// A resting pond shows its fish again once its rest has ended.
+  void onGameTick() override;
   int getLeftTime() override;
   int getTotalTime() override;
   void speedUpProducing(int cash) override;
@@ -72,6 +73,14 @@ class TKIsoFishpond : public TKIsoEntity {
   void onCalmDownReply(int cash, engine2d::CCObject* result);
   /// Opens the pond (no cool-down) and stocks it.
   void unlockFishPond();
+  /// A locked pond's tap: below its level the level dialog, short of its
+  /// coins the coin offer, else the question that opens it for its coins.
+  void askToUnlock();
+  /// The question's OK: the coins go at once and the server is asked; a
+  /// refusal gives them back, the reply opens the pond.
+  void sendUnlock();
+  void cancelUnlock() { unlockPending = false; }
+  bool isUnlockPending() const { return unlockPending; }
   /// Starts the cool-down after a catch.
   void switchScence();
   /// The caught fish reported its catch: a refusal gives back this start.
@@ -132,6 +141,7 @@ class TKIsoFishpond : public TKIsoEntity {
   bool updating = false;
   bool catchSwitched = true;
   bool catchRefused = false;
+  bool unlockPending = false;
 };
 
 }  // namespace TillKeep

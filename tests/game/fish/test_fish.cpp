@@ -148,6 +148,33 @@ TEST_F(FishTest, ARestingPondShowsTheLapSwimmerAStockedOneThreeFish) {
   EXPECT_EQ(laps2, 1);
 }
 
+// A resting pond stocks itself on the game tick once its rest has ended on
+// the game's clock (the server's time); a tick before changes nothing, and
+// a locked pond or one being fished stays as it is.
+TEST_F(FishTest, ARestingPondIsStockedOnTheTickItsRestEnds) {
+  TKIsoFishpond* pond = placePond(280011, kNow - (kCd - 2));
+  TKIsoFishpond* locked = placePond(280012, 0, true);
+  ASSERT_NE(pond, nullptr);
+  ASSERT_NE(locked, nullptr);
+  for (int second = 0; second < 2; ++second) {
+    pond->onGameTick();
+    EXPECT_NE(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr) << second;
+    EXPECT_EQ(pond->getFish(0), nullptr) << second;
+    clock->advance(1);
+  }
+  pond->onGameTick();
+  EXPECT_EQ(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(pond->getFish(i), nullptr) << i;
+  // Stocked already: a later tick builds nothing again.
+  TKIsoFish* first = pond->getFish(0);
+  clock->advance(60);
+  pond->onGameTick();
+  EXPECT_EQ(pond->getFish(0), first);
+  locked->onGameTick();
+  EXPECT_EQ(locked->getFish(0), nullptr);
+  EXPECT_EQ(locked->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+}
+
 TEST_F(FishTest, ATapOffersTheTapMenuOnOpenPondsOfTheOwnFarmOnly) {
   TKIsoFishpond* open = placePond(280011, 0);
   TKIsoFishpond* resting = placePond(280012, kNow - 5);

@@ -6,11 +6,14 @@
 
 #include "Controller/TKFishController.h"
 #include "Dev/TKDevPanel.h"
+#include "Ext/TKConfirmLayer.h"
+#include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "game/fish/FishTestEnv.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKBuildingDefault.h"
 #include "View/Dlg/ClickTips/ProgressBar.h"
 #include "game/workshop/WorkshopServerEnv.h"
+#include "gamekit/PopupKit.h"
 #include "gamekit/TwoCommands.h"
 
 using engine2d::CCPoint;
@@ -211,18 +214,28 @@ TEST_F(FishServerTest, TwoCalmDownsTheSecondRefused) {
   EXPECT_TRUE(gamekit::screenMatchesServer(two));
 }
 
-// A catch through the tap menu's bait, the rest ended at the progress bar's
-// price; the developer panel then stocks the pond again and asks to open
-// the locked one (the panel keeps these two until the game has its own way).
-TEST_F(FishServerTest, CatchCalmStockAndUnlock) {
-  using TillKeep::TKDevPanel;
+// A catch through the tap menu's bait; the pond rests until its rest is
+// ended at the progress bar's price, and the next tick stocks it again. A
+// tap on the locked pond asks to open it for its coins: below its level the
+// level dialog answers instead; the server's refusal gives the coins back;
+// the server's purse after the opening is the one the game keeps. The
+// developer panel has no pond actions left.
+TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   ASSERT_TRUE(login());
+  const int uid = player()->gameuid;
+  ASSERT_TRUE(server.setPlayer(uid, "{\"coin\":5000}"));
+  ASSERT_TRUE(login());
+  ASSERT_EQ(player()->coin, 5000);
   TKIsoFishpond* pond = placeOwnPonds();
   ASSERT_NE(pond, nullptr);
   ASSERT_NE(catchOne(pond), nullptr);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return bait() == 4; }));
   ASSERT_TRUE(gamekit::pumpUntil(
       [&] { return pond->getChildByTag(TKIsoFishpond::kCoolingFishTag) != nullptr; }));
+  // Resting: a tick changes nothing.
+  pond->onGameTick();
+  EXPECT_NE(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
+  EXPECT_EQ(pond->getFish(0), nullptr);
   const int cash = player()->points;
   TillKeep::TKBuildingDefault* row = pond->getModel()->buildingRow;
   ASSERT_NE(row, nullptr);
@@ -232,19 +245,69 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlock) {
   gamekit::pumpFrames(30);
   EXPECT_LT(player()->points, cash);
   EXPECT_LE(pond->getLeftTime(), 0);
-  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Stock a pond"));
+  // The rest is over: the next tick stocks the pond.
+  pond->onGameTick();
   EXPECT_NE(pond->getFish(2), nullptr);
   EXPECT_EQ(pond->getChildByTag(TKIsoFishpond::kCoolingFishTag), nullptr);
-  // The seed farm is below the ponds' level: the server keeps 280012 shut.
-  ASSERT_TRUE(TKDevPanel::run("Fishponds", "Unlock a pond"));
-  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
-  gamekit::pumpFrames(30);
+
   TKIsoFishpond* locked = fishtest::pondOnStage(280012);
   ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->getModel()->getIslock());
+  ASSERT_NE(locked->getModel()->buildingRow, nullptr);
+  ASSERT_EQ(locked->getModel()->buildingRow->unlock_level, 5);
+  const int price = locked->getModel()->buildingRow->coin_cost;
+  ASSERT_EQ(price, 1200);
+  TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
+  // Level 3: the level dialog, no question and no command.
+  locked->onClick();
+  EXPECT_NE(dynamic_cast<TillKeep::TKLevelOpenLayer*>(gamekit::currentPopup()), nullptr);
+  gamekit::resetPopupManager();
+  EXPECT_FALSE(locked->isUnlockPending());
+
+  // The game believes level 5, the server does not: the coins go at once
+  // and come back with the refusal.
+  player()->level = 5;
+  locked->onClick();
+  ASSERT_EQ(gamekit::currentPopup(), confirm);
+  EXPECT_NE(confirm->getInfo().find("1200"), std::string::npos) << confirm->getInfo();
+  confirm->onOkClick(nullptr, 0);
+  EXPECT_EQ(player()->coin, 5000 - price);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !locked->isUnlockPending(); }));
+  gamekit::resetPopupManager();  // the refusal's message
+  EXPECT_EQ(player()->coin, 5000);
   EXPECT_TRUE(locked->getModel()->getIslock());
-  // What the tap menu plays has left the panel.
-  for (const char* gone : {"Cast the bait", "Land the hooked fish", "Calm a resting pond down"}) {
-    EXPECT_FALSE(TKDevPanel::run("Fishponds", gone)) << gone;
+  EXPECT_EQ(locked->getFish(0), nullptr);
+
+  // Cancelled: nothing taken, nothing sent.
+  locked->onClick();
+  ASSERT_EQ(gamekit::currentPopup(), confirm);
+  confirm->onCancelClick(nullptr, 0);
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(player()->coin, 5000);
+  EXPECT_EQ(commandsSeen("FishCmd"), 3);
+
+  // Level 5 on the server too, and other coins spent there meanwhile: the
+  // reply's purse replaces the game's guess and the pond opens stocked.
+  ASSERT_TRUE(server.setPlayer(uid, "{\"level\":5,\"coin\":4000}"));
+  locked->onClick();
+  ASSERT_EQ(gamekit::currentPopup(), confirm);
+  confirm->onOkClick(nullptr, 0);
+  EXPECT_EQ(player()->coin, 5000 - price);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return !locked->getModel()->getIslock(); }));
+  EXPECT_EQ(player()->coin, 4000 - price);
+  EXPECT_NE(locked->getFish(2), nullptr);
+  EXPECT_LE(locked->getLeftTime(), 0);
+  // The farm's pond text is the server's: the opened pond without a rest.
+  EXPECT_FALSE(TKFishController::shared()->isLock(280012));
+  engine2d::CCString* ponds = TKFishController::shared()->getFishpondText();
+  ASSERT_NE(ponds, nullptr);
+  EXPECT_NE(std::string(ponds->getCString()).find("280012:"), std::string::npos)
+      << ponds->getCString();
+
+  // The panel holds no pond actions.
+  for (const TillKeep::TKDevPanel::Entry& entry : TillKeep::TKDevPanel::entries()) {
+    EXPECT_NE(entry.group, "Fishponds") << entry.label;
   }
 }
 

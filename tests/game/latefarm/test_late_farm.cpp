@@ -88,14 +88,7 @@ class LateFarm : public gamekit::LiveGameTest {
 };
 
 TEST_F(LateFarm, LogsInToTheGameSceneWithEveryObjectPlaced) {
-  TillKeep::TKTextureController::shared()->init();
-  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
-  director->runWithScene(loading);
-  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
-  pump.step();
-  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
-                                                   engine2d::CCString::create("late-player"));
-  ASSERT_TRUE(framesUntil([&] { return inGameScene(); }, 120));
+  ASSERT_TRUE(enterGameAs("late-player", 120));
 
   // The login's farm in the model: the buildings and pastures of the seed
   // (the animal house and the wishing well are kept apart).

@@ -114,14 +114,7 @@ class FirstPlayable : public gamekit::LiveGameTest {
 
 TEST_F(FirstPlayable, StartPlantGrowOnTheServerClockAndHarvest) {
   // Start: the loading scene logs in through the channel and loads the farm.
-  TillKeep::TKTextureController::shared()->init();
-  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
-  director->runWithScene(loading);
-  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
-  pump.step();
-  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
-                                                   engine2d::CCString::create("first-player"));
-  ASSERT_TRUE(framesUntil([&] { return inGameScene(); }));
+  ASSERT_TRUE(enterGameAs("first-player"));
   // The farm on stage: the three plots of the seed farm.
   ASSERT_TRUE(framesUntil([&] { return plotView(kEmptyPlot) != nullptr; }));
   for (int plot : {1, 2, 3}) EXPECT_NE(plotView(plot), nullptr) << plot;

@@ -689,14 +689,7 @@ bool TutorialPlay::dragBlinkingTool(const CCPoint& target) {
 }
 
 void TutorialPlay::startGame() {
-  TillKeep::TKTextureController::shared()->init();
-  TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
-  director->runWithScene(loading);
-  if (loading->getProgressBar() == nullptr) loading->doFirstTimeInit();
-  pump.step();
-  TillKeep::NotifyUtil::shared()->postNotification("channelLoginSucc",
-                                                   engine2d::CCString::create("tutorial-device"));
-  ASSERT_TRUE(framesUntil([&] { return inGameScene(); }));
+  ASSERT_TRUE(enterGameAs("tutorial-device"));
   ASSERT_TRUE(framesUntil([&] { return session() != nullptr && session()->useGuide1 != 0; }));
   ASSERT_TRUE(framesUntil([&] { return !machine()->isPaused() && machine()->getCurStep() >= 0; }));
 }

@@ -20,6 +20,7 @@
 #include "Util/Net/TKNetResult.h"
 #include "Util/UIUtil.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -155,14 +156,8 @@ void TKCharmRankLayer::onReloadCCB() {
 void TKCharmRankLayer::onActive() { renderItemLayer(); }
 
 void TKCharmRankLayer::updateTabBtn() {
-  TKTextureController* textures = TKTextureController::shared();
   for (CCControlButton* button : {m_tabBtn1, m_tabBtn2, m_tabBtn3}) {
-    if (button == nullptr) continue;
-    const bool selected = button->getTag() == m_currentTabIndex;
-    if (CCScale9Sprite* background = textures->createScale9Sprite(
-            selected ? "DlgTabBtn2Selected.png" : "DlgTabBtn2Unselected.png")) {
-      button->setBackgroundSpriteForState(background, CCControlStateNormal);
-    }
+    if (button != nullptr) setTabLook(button, button->getTag() == m_currentTabIndex, true);
   }
   const char* key = m_currentTabIndex == kWeekTab     ? "Week_Charm"
                     : m_currentTabIndex == kNearbyTab ? "CharmRank_Title"

@@ -26,6 +26,7 @@
 #include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Confirm/TKConfirmCashLayer.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -235,15 +236,8 @@ void TKConGiftLayer::onCloseBtnClick(CCObject*, unsigned int) { TKPopup::close()
 
 void TKConGiftLayer::selectTab(int index) {
   if (index == m_tabIndex) return;
-  TKTextureController* textures = TKTextureController::shared();
-  CCSpriteFrame* on = textures->createSpriteFrameTryFromSheet("DlgTabBtnSelected.png");
-  CCSpriteFrame* off = textures->createSpriteFrameTryFromSheet("DlgTabBtnUnselected.png");
-  CCControlButton* pressed = index == 1 ? m_tab1Btn : m_tab2Btn;
-  CCControlButton* other = index == 1 ? m_tab2Btn : m_tab1Btn;
-  if (pressed != nullptr && on != nullptr) {
-    pressed->setBackgroundSpriteFrameForState(on, CCControlStateNormal);
-  }
-  if (other != nullptr && off != nullptr) other->setBackgroundSpriteFrameForState(off, CCControlStateNormal);
+  setTabLook(index == 1 ? m_tab1Btn : m_tab2Btn, true);
+  setTabLook(index == 1 ? m_tab2Btn : m_tab1Btn, false);
   settabIndex(index);
   onActive();
 }

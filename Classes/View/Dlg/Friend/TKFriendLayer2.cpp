@@ -14,6 +14,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/AddFriend/TKAddFriendLayer.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -38,12 +39,6 @@ void setTitle(CCControlButton* button, const char* key, bool highlighted = false
   if (button == nullptr) return;
   button->setTitleForState(CCString::create(text(key)), CCControlStateNormal);
   if (highlighted) button->setTitleForState(CCString::create(text(key)), CCControlStateHighlighted);
-}
-
-void setBackground(CCControlButton* button, const char* frame) {
-  if (button == nullptr) return;
-  CCSpriteFrame* picture = TKTextureController::shared()->createSpriteFrameTryFromSheet(frame);
-  if (picture != nullptr) button->setBackgroundSpriteFrameForState(picture, CCControlStateNormal);
 }
 
 int listCount(CCArray* list) { return list != nullptr ? static_cast<int>(list->count()) : 0; }
@@ -296,9 +291,7 @@ void TKFriendLayer2::layoutNearTable() {
 
 void TKFriendLayer2::resetTabBtnState() {
   show(helpLayer, false);
-  for (CCControlButton* button : {tabBtn1, tabBtn2, tabBtn3}) {
-    setBackground(button, "shopTabBtn_normal.png");
-  }
+  for (CCControlButton* button : {tabBtn1, tabBtn2, tabBtn3}) setTabLook(button, false);
   if (!SNSPlatform::shared()->isGoogleOrIosChannal() && tabBtn2 != nullptr) {
     tabBtn2->setVisible(false);
     if (tabBtn3 != nullptr) tabBtn3->setPosition(tabBtn2->getPosition());
@@ -322,7 +315,7 @@ void TKFriendLayer2::resetTabBtnState() {
   } else {
     return;
   }
-  setBackground(selected, "shopTabBtn_selected.png");
+  setTabLook(selected, true);
 }
 
 void TKFriendLayer2::initSelectBtn() {

@@ -31,6 +31,7 @@
 #include "View/Dlg/TKBindMember.h"
 #include "View/Dlg/TableViewExt/TKTableViewExt.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -287,16 +288,8 @@ void TKFreeGiftBoxLayer::onReloadCCB() {
 }
 
 void TKFreeGiftBoxLayer::updateTabBtn() {
-  TKTextureController* textures = TKTextureController::shared();
   for (CCControlButton* button : {m_tabBtn2, m_tabBtn3}) {
-    if (button == nullptr) continue;
-    const bool selected = button->getTag() == m_currentTab;
-    CCSpriteFrame* frame = textures->createSpriteFrameTryFromSheet(
-        selected ? "DlgTabBtn2Selected.png" : "DlgTabBtn2Unselected.png");
-    if (frame != nullptr) {
-      button->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrame(frame),
-                                          CCControlStateNormal);
-    }
+    if (button != nullptr) setTabLook(button, button->getTag() == m_currentTab, true);
   }
 }
 

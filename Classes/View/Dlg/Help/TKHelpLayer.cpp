@@ -12,6 +12,7 @@
 #include "Util/UIUtil.h"
 #include "View/Dlg/TKBindMember.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -175,18 +176,8 @@ void TKHelpLayer::initialize() {
 }
 
 void TKHelpLayer::setTabBackgrounds(bool problemSelected) {
-  TKTextureController* textures = TKTextureController::shared();
-  const std::pair<CCControlButton*, bool> tabs[] = {{proBtn, problemSelected},
-                                                    {faqBtn, !problemSelected}};
-  for (const auto& tab : tabs) {
-    if (tab.first == nullptr) continue;
-    CCScale9Sprite* background = textures->createScale9Sprite(
-        tab.second ? "DlgTabBtnSelected.png" : "DlgTabBtnUnselected.png");
-    if (background == nullptr) continue;
-    const CCSize size = tab.first->getPreferredSize();
-    tab.first->setBackgroundSpriteForState(background, CCControlStateNormal);
-    tab.first->setPreferredSize(size);
-  }
+  setTabLook(proBtn, problemSelected);
+  setTabLook(faqBtn, !problemSelected);
 }
 
 void TKHelpLayer::onActive() {

@@ -32,6 +32,7 @@
 #include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Widget/TKComSpineNode.h"
 #include "View/Widget/TKShowScrollingText.h"
+#include "View/Widget/TKTabLook.h"
 
 using namespace engine2d;
 using namespace engine2d::extension;
@@ -74,13 +75,6 @@ void floating(const char* key) {
 
 void setLabel(CCLabelTTF* label, const std::string& value) {
   if (label != nullptr) label->setString(value.c_str());
-}
-
-void setTabBackground(CCControlButton* button, const char* image) {
-  if (button == nullptr) return;
-  if (CCScale9Sprite* back = TKTextureController::shared()->createScale9Sprite(image)) {
-    button->setBackgroundSpriteForState(back, CCControlStateNormal);
-  }
 }
 
 CCSprite* sprite(const std::string& name) {
@@ -212,7 +206,7 @@ void TKRechargeLayer::onTabBtnClickHandler() {
 void TKRechargeLayer::hideAllContent() {
   if (rechargeLayer != nullptr) rechargeLayer->setVisible(false);
   if (energyLayer != nullptr) energyLayer->setVisible(false);
-  for (int i = 0; i < kTabs; ++i) setTabBackground(tabBtn[i], "DlgTabBtnUnselected.png");
+  for (int i = 0; i < kTabs; ++i) setTabLook(tabBtn[i], false);
   updateTitleTF();
 }
 
@@ -229,7 +223,7 @@ void TKRechargeLayer::onTabBtn1ClickHandler() {
   TKDevice::onUMEvent("Level3", "Level3_3");
   m_curTab = 0;
   hideAllContent();
-  setTabBackground(tabBtn[0], "DlgTabBtnSelected.png");
+  setTabLook(tabBtn[0], true);
   if (rechargeLayer != nullptr) rechargeLayer->setVisible(true);
   populateRechargeData();
 }
@@ -238,7 +232,7 @@ void TKRechargeLayer::onTabBtn2ClickHandler() {
   TKDevice::onUMEvent("Level3", "Level3_2");
   m_curTab = 1;
   hideAllContent();
-  setTabBackground(tabBtn[1], "DlgTabBtnSelected.png");
+  setTabLook(tabBtn[1], true);
   if (rechargeLayer != nullptr) rechargeLayer->setVisible(true);
   populateRechargeData();
 }
@@ -247,7 +241,7 @@ void TKRechargeLayer::onTabBtn3ClickHandler() {
   TKDevice::onUMEvent("Level3", "Level3_1");
   m_curTab = 2;
   hideAllContent();
-  setTabBackground(tabBtn[2], "DlgTabBtnSelected.png");
+  setTabLook(tabBtn[2], true);
   if (energyLayer != nullptr) energyLayer->setVisible(true);
   updateEnergyLT();
   addGlitters(m_energyGlitters, 6.0f);
