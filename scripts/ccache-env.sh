@@ -15,7 +15,10 @@ if [[ "${FARM_CCACHE:-1}" != 0 ]] && command -v ccache >/dev/null 2>&1; then
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
   # Precompiled headers (see CMakeLists.txt) can be cached only with these.
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-  FARM_CCACHE_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # The launcher sets these again for each compile: a build run later from a
+  # shell that never sourced this file keeps the same settings.
+  FARM_CCACHE_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER="$_farm_root/scripts/ccache-launch.sh"
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$_farm_root/scripts/ccache-launch.sh")
   unset _farm_root
 else
   # A build folder configured with the cache earlier must not keep it.
