@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from farmsrv import rules as rules_mod  # noqa: E402
-from farmsrv.commands import zoo  # noqa: E402
+from farmsrv.commands import placement, zoo  # noqa: E402
 from farmsrv.farm import next_dataid  # noqa: E402
 from farmsrv.protocol import CODE_BAD_PARAMS, JsonObject  # noqa: E402
 from test_crops import CropCase  # noqa: E402
@@ -21,6 +21,7 @@ PIG2 = 10024       # grade 2 pig: its twin is offered
 PIG3 = 10028       # grade 3 pig, never sold
 RABBIT = 10021
 COW = 10001        # a pasture animal
+FENCE_DECO = 290001  # a 1x1 decoration of level 1
 FOOD = int(RULES.row(PIG, "Animal").get("input_id"))
 GROW = RULES.row(PIG, "Animal").int("grow_second")
 CARE = RULES.row(PIG, "Animal").int("care_value")
@@ -165,6 +166,74 @@ class HouseTest(ZooCase):
         self.assertEqual(len(self.animals()), 9)
         self.assertEqual(self.login_values()["coin"],
                          before["coin"] + 50000 - 50000 - row(PIG).int("coin_cost"))
+
+
+class ZoneLayoutTest(ZooCase):
+    """The animal zone's fixed pieces and the animal house below the village:
+    apart from each other and from everything else a fresh farm holds (only
+    the laps toy floats inside its pool), and never a place for the
+    player's objects."""
+
+    TOY, POOL = 200035, 200033
+
+    def zone(self):
+        """(x, y, w, h, what) of every zone piece and the animal house."""
+        pieces = []
+        for item in placement.ANIMAL_ZONE:
+            row = RULES.row(item, "Building")
+            x, y = placement.iso_pos(row)
+            w, h = placement.footprint(item, "0", RULES)
+            pieces.append((x, y, w, h, item))
+        w, h = placement.footprint(zoo.HOUSE, "0", RULES)
+        house = self.house()
+        pieces.append((int(house["iso_x"]), int(house["iso_y"]), w, h, zoo.HOUSE))
+        return pieces
+
+    @staticmethod
+    def meet(a, b):
+        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+    def test_the_zone_overlaps_nothing_but_the_toy_in_its_pool(self):
+        player = {"login": self.stored()[0], "loadgame": self.stored()[1]}
+        zone = self.zone()
+        def in_zone(what):
+            if isinstance(what, dict):
+                return str(what.get("itemid")) == str(zoo.HOUSE)
+            return what.startswith("fixed ") and int(what.split()[1]) in placement.ANIMAL_ZONE
+        others = [o for o in placement.occupancy(player, RULES) if not in_zone(o[4])]
+        self.assertTrue(others)
+        for piece in zone:
+            for other in others:
+                with self.subTest(piece=piece[4], other=str(other[4])[:40]):
+                    self.assertFalse(self.meet(piece, other))
+            for other in zone:
+                if other is piece or {piece[4], other[4]} == {self.TOY, self.POOL}:
+                    continue
+                with self.subTest(piece=piece[4], other=other[4]):
+                    self.assertFalse(self.meet(piece, other))
+        pool = next(p for p in zone if p[4] == self.POOL)
+        toy = next(p for p in zone if p[4] == self.TOY)
+        self.assertEqual(toy[:2], pool[:2])  # the toy starts on the pool's corner
+        self.assertTrue(self.meet(toy, pool))
+
+    def test_players_cannot_place_anything_on_the_zone(self):
+        before = self.stored()
+        for x, y, w, h, item in self.zone():
+            for cx, cy in ((x, y), (x + w - 1, y + h - 1), (x + w // 2, y + h // 2)):
+                for obj in (FENCE_DECO, placement.DEEP_ITEM):
+                    with self.subTest(piece=item, cell=(cx, cy), obj=obj):
+                        reply = self.run_cmd("building/Buy", [
+                            ("itemid", obj), ("s_coin", 0), ("itemtype", "decoration"),
+                            ("iso_x", cx), ("iso_y", cy), ("buytype", 0), ("dataid", -1)])
+                        self.assertEqual(reply["status"], 0, reply)
+                        self.assertIn(reply.get("errorCode"),
+                                      (placement.CODE_OVERLAP, placement.CODE_BAD_PLACE))
+        self.assertEqual(self.stored(), before)
+        # A fence beside the zone is taken: the refusals above are the zone's.
+        reply = self.run_cmd("building/Buy", [
+            ("itemid", placement.DEEP_ITEM), ("s_coin", 0), ("itemtype", "decoration"),
+            ("iso_x", 9), ("iso_y", 100), ("buytype", 0), ("dataid", -1)])
+        self.assertEqual(reply["status"], 1, reply)
 
 
 class CareTest(ZooCase):

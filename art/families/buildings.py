@@ -755,8 +755,11 @@ def build(db):
     out = []
     for row in db.rows("Building"):
         # The train is drawn by its skeleton only (workshops family), the
-        # zoo's pool by the zoo family.
-        if row.get("type") == "farmland" or str(row.get("id")) in ("230037", "200033"):
+        # zoo's railings (in pieces), pool, gate and achievement boards by the
+        # zoo family.
+        if row.get("type") == "farmland" or str(row.get("id")) in (
+                "230037", "200022", "200023", "200025", "200026", "200027", "200028", "200029",
+                "200030", "200031", "200033"):
             continue
         out.append(building_image(row))
         if row.get("type") == "pasture":

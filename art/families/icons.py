@@ -388,6 +388,10 @@ def build(db):
             out.append(kit.Image(name, S, S, scaled_picture(kit.Image("x", _plot.PLOT_W, _plot.LOOK_H,
                                                                       lambda c, w, h: (c.translate(0, h - _plot.LAND_H), _plot.draw_land(c),
                                                                                        [plant(c, x, y, 5, "wheat") for x, y in _plot.plant_points(0)]))), "items"))
+        elif str(rid) in zoo.STATUES:
+            kind, gold = zoo.STATUES[str(rid)]
+            out.append(kit.Image(name, S, S, lambda c, w, h, k=kind, g=gold: zoo.statue(c, w, h, k, g),
+                                 "items"))
         else:
             if group == "Building" and row.get("name") == "winnower":
                 # The map draws the windmill's sails as a turning skeleton

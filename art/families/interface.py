@@ -11,6 +11,7 @@ import palette as P
 from palette import darker, lighter, mix
 from paint import (ball, circle, colour, ellipse, fill_stroke, leaf, pill, poly, rounded_rect,
                    shadow_ellipse, star, text)
+from _animals import animal
 from _ui import (arrow_down, badge, bar, button, check, gold_star, lock, panel, plate, portrait)
 
 FAMILY = "interface"
@@ -332,9 +333,12 @@ def build(db):
     U("shopTabBtn_normal.png", 128, 56, P_(tab, False))
     U("shopTabBtn_selected.png", 128, 56, P_(tab, True))
     # the animal book: a tab per zoo kind, a shadow for animals not owned yet
-    for i in range(4):
-        U("anibookTab%d_normal.png" % i, 117, 74, P_(tab, False))
-        U("anibookTab%d_selected.png" % i, 173, 86, P_(tab, True))
+    def book_tab(c, w, h, selected, kind):
+        tab(c, w, h, selected)
+        animal(c, w / 2 + 4, h - 12, h * 0.62, kind)
+    for i, kind in enumerate(("pig", "rabbit", "alpaca", "horse")):
+        U("anibookTab%d_normal.png" % i, 117, 74, P_(book_tab, False, kind))
+        U("anibookTab%d_selected.png" % i, 173, 86, P_(book_tab, True, kind))
     for kind in ("pig", "rabbit", "alpaca", "horse"):
         U("%s_empty1.png" % kind, 80, 80, P_(round_frame, P.STONE))
         # the breeding dialog's empty partner place

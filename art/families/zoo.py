@@ -4,8 +4,9 @@ whose "map_item_id" is the animal house, files named after the row's
 ("Little_") form; the animal house's level skeleton "FreeRangeAnimal"
 (Empty_1..3 at rest, Empty_Click_1..3 on a tap); the mating and petting
 effects (skeleton "Mating": Mate_Doing, Caress); the animal zone's pieces:
-railing pieces, the door open and closed, the achievement boards' higher
-looks, the bell and mate-house skeletons, the pool's water and its four
+railing pieces, the gate open and closed (and its own closed picture), the
+achievement boards' plain and higher looks, the animal book's statues, the
+bell and mate-house skeletons, the pool's water and its four
 decorations, the bubbles and their icons, the eating bowl and the breeding
 result's gift box. (The laps toy and the swimming ripples are animations of
 the fish family's "Swimming" skeleton.)"""
@@ -281,13 +282,21 @@ def mating_skeleton():
 
 # -- the animal zone ----------------------------------------------------------------
 
+# A rail piece covers three cells along the grid: from the top left of its
+# picture it runs down to the right (the pieces of the side rails are the
+# same picture mirrored, so they run down to the left). The line the rail
+# stands on, in the picture's own pixels, from its first post to its last.
+RAIL_W, RAIL_H = 112, 104
+RAIL_FROM, RAIL_TO = (8, 44), (104, 92)
+
+
 def railing_piece(middle):
-    """A railing piece three cells long, rising to the right: the end piece
-    has a post at both ends, the middle one continues a row."""
+    """A railing piece three cells long: the end piece has a thick post at
+    both ends, the middle one continues a row."""
     def draw(ctx, w, h):
-        a, b = (6, h - 8), (6 + 96, h - 8 - 48)
+        a, b = RAIL_FROM, RAIL_TO
         shadow_ellipse(ctx, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 3, 52, 8, 0.12)
-        rail(ctx, a, b, P.WOOD, z=30, posts=3 if middle else 3)
+        rail(ctx, a, b, P.WOOD, z=30, posts=3)
         if not middle:
             for p in (a, b):
                 ctx.rectangle(p[0] - 4, p[1] - 40, 8, 40); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 1.2)
@@ -295,59 +304,115 @@ def railing_piece(middle):
     return draw
 
 
+# The gate: three cells along the north fence, one deep.
+GATE_CELLS = (3, 1)
+GATE_W = (GATE_CELLS[0] + GATE_CELLS[1]) * 32
+GATE_H = 136
+
+
 def door_look(open_):
+    """The gate on its 3 x 1 footprint: two posts on the fence line under a
+    lintel; closed, a barred panel fills the line between them; open, the
+    two wings stand swung in towards the zone."""
     def draw(ctx, w, h):
-        base = (w / 2, h - 10)
-        for dx in (-44, 44):
-            ctx.rectangle(base[0] + dx - 5, base[1] - 70 - (dx > 0) * 22 + 22, 10, 70)
-            fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 1.2)
+        top = (GATE_CELLS[1] * 32.0, h - (GATE_CELLS[0] + GATE_CELLS[1]) * 16.0)
+        t, r, b, l = foot(GATE_CELLS[0], GATE_CELLS[1], top)
+        a = ((l[0] + t[0]) / 2, (l[1] + t[1]) / 2)      # the fence line's ends
+        z = ((b[0] + r[0]) / 2, (b[1] + r[1]) / 2)
+        shadow_ellipse(ctx, (a[0] + z[0]) / 2, (a[1] + z[1]) / 2 + 4, 56, 10, 0.12)
+        ux, uy = (z[0] - a[0]) / 3.0, (z[1] - a[1]) / 3.0   # one cell along the line
+        p0 = (a[0] + ux * 0.25, a[1] + uy * 0.25)
+        p1 = (z[0] - ux * 0.25, z[1] - uy * 0.25)
         if open_:
-            for side in (-1, 1):
-                x0 = base[0] + side * 40
-                poly(ctx, [(x0, base[1] - 8 - (side > 0) * 22 + 11), (x0 + side * 10, base[1] + 4),
-                           (x0 + side * 10, base[1] - 40), (x0, base[1] - 48 - (side > 0) * 22 + 11)])
+            # Each wing hinged on its post, swung a cell in (+y: down left).
+            for hinge in (p0, p1):
+                tip = (hinge[0] - 22, hinge[1] + 11)
+                poly(ctx, [hinge, tip, up(tip, 44), up(hinge, 44)])
                 fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+                ctx.new_path(); ctx.move_to(*tip); ctx.line_to(*up(hinge, 44))
+                colour(ctx, P.WOOD[2]); ctx.set_line_width(2); ctx.stroke()
         else:
-            a, b = (base[0] - 40, base[1] - 2), (base[0] + 40, base[1] - 24)
-            poly(ctx, [a, b, up(b, 40), up(a, 40)]); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
-            for t in (0.33, 0.66):
-                x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-                ctx.new_path(); ctx.move_to(x, y); ctx.line_to(x, y - 40)
+            poly(ctx, [p0, p1, up(p1, 44), up(p0, 44)]); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+            for k in range(1, 6):
+                x, y = p0[0] + (p1[0] - p0[0]) * k / 6.0, p0[1] + (p1[1] - p0[1]) * k / 6.0
+                ctx.new_path(); ctx.move_to(x, y); ctx.line_to(x, y - 44)
                 colour(ctx, P.WOOD[2]); ctx.set_line_width(1.5); ctx.stroke()
-        ctx.new_path(); ctx.move_to(base[0] - 44, base[1] - 70); ctx.line_to(base[0] + 44, base[1] - 92)
-        colour(ctx, P.WOOD[2]); ctx.set_line_width(6); ctx.stroke()
+            ctx.new_path(); ctx.move_to(*p0); ctx.line_to(*up(p1, 44))
+            colour(ctx, P.WOOD[2]); ctx.set_line_width(3); ctx.stroke()
+        for p in (p0, p1):
+            ctx.rectangle(p[0] - 5, p[1] - 70, 10, 70); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 1.2)
+        ctx.new_path(); ctx.move_to(p0[0] - 8, p0[1] - 70); ctx.line_to(p1[0] + 8, p1[1] - 70)
+        colour(ctx, P.WOOD[2]); ctx.set_line_width(7); ctx.stroke()
+        ctx.new_path(); ctx.move_to(p0[0] - 8, p0[1] - 72); ctx.line_to(p1[0] + 8, p1[1] - 72)
+        colour(ctx, P.WOOD[1]); ctx.set_line_width(2); ctx.stroke()
     return draw
+
+
+# An achievement board on its 3 x 3 footprint: plain, silver from four
+# collected pictures, gold from eight; every look is the same size, since the
+# game swaps them on one sprite.
+BOARD_CELLS = 3
+BOARD_W, BOARD_H = BOARD_CELLS * 64, 176
 
 
 def board_look(tier, breed):
-    """An achievement board with a ribbon: silver from four collected
-    pictures, gold from eight."""
     tones = P.STONE if tier == 1 else P.GOLD
 
     def draw(ctx, w, h):
-        cx, base = w / 2, h - 12
-        shadow_ellipse(ctx, cx, base, 40, 9, 0.15)
-        for dx in (-26, 26):
-            ctx.rectangle(cx + dx - 3, base - 70, 6, 70); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
-        rounded_rect(ctx, cx - 40, base - 100, 80, 52, 8); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
+        cx, base = w / 2, h - BOARD_CELLS * 16     # the footprint's middle
+        shadow_ellipse(ctx, cx, base, 52, 12, 0.15)
+        for dx in (-30, 30):
+            ctx.rectangle(cx + dx - 4, base - 78, 8, 80); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+        rounded_rect(ctx, cx - 50, base - 120, 100, 62, 9); fill_stroke(ctx, P.WOOD[1], P.WOOD[2], 2)
+        rounded_rect(ctx, cx - 43, base - 113, 86, 48, 6); colour(ctx, lighter(P.WOOD[1], 0.35)); ctx.fill()
         ctx.save()
-        ctx.translate(cx - 22, base - 52)
-        animal(ctx, 22, 0, 30, breed)
+        ctx.translate(cx - (10 if tier else 0), base - 66)
+        animal(ctx, 0, 0, 36, breed)
         ctx.restore()
-        circle(ctx, cx + 24, base - 84, 11); fill_stroke(ctx, tones[0], tones[2], 1.5)
-        star(ctx, cx + 24, base - 84, 7, 3); colour(ctx, tones[1]); ctx.fill()
-        for side in (-1, 1):
-            poly(ctx, [(cx + 24 + side * 3, base - 76), (cx + 24 + side * 9, base - 60),
-                       (cx + 24 + side * 3, base - 64)])
-            colour(ctx, P.RED[0] if tier == 2 else P.BLUE[0]); ctx.fill()
+        if tier:
+            circle(ctx, cx + 30, base - 100, 13); fill_stroke(ctx, tones[0], tones[2], 1.5)
+            star(ctx, cx + 30, base - 100, 8, 3.5); colour(ctx, tones[1]); ctx.fill()
+            for side in (-1, 1):
+                poly(ctx, [(cx + 30 + side * 3, base - 90), (cx + 30 + side * 10, base - 72),
+                           (cx + 30 + side * 3, base - 77)])
+                colour(ctx, P.RED[0] if tier == 2 else P.BLUE[0]); ctx.fill()
     return draw
 
 
-def decoration_skeleton(name, part_w, part_h, look, extra):
-    """A decoration skeleton: the row name's own animation and `extra` ones."""
+def statue(ctx, w, h, breed, gold):
+    """A statue of the animal on a plinth: grey stone or gold."""
+    tones = P.GOLD if gold else P.STONE
+    cx, base = w / 2, h - 8
+    shadow_ellipse(ctx, cx, base, w * 0.32, 5, 0.2)
+    pw, ph = w * 0.56, h * 0.22
+    rounded_rect(ctx, cx - pw / 2, base - ph, pw, ph, 3); fill_stroke(ctx, P.STONE[1], P.STONE[2], 1.5)
+    ctx.rectangle(cx - pw / 2 - 3, base - ph - 4, pw + 6, 5); fill_stroke(ctx, P.STONE[0], P.STONE[2], 1.2)
+    ctx.save()
+    s = min(w, h) * 0.58
+    # The animal drawn as a silhouette, then tinted as the material.
+    ctx.push_group()
+    animal(ctx, cx + s * 0.05, base - ph - 4, s, breed)
+    pattern = ctx.pop_group()
+    colour(ctx, tones[0])
+    ctx.mask(pattern)
+    ctx.push_group()
+    animal(ctx, cx + s * 0.05, base - ph - 4, s, breed)
+    pattern = ctx.pop_group()
+    ctx.set_source(pattern)
+    ctx.paint_with_alpha(0.28)
+    ctx.restore()
+    # A glint on the shoulder.
+    ellipse(ctx, cx - s * 0.12, base - ph - s * 0.55, s * 0.08, s * 0.05)
+    colour(ctx, lighter(tones[1], 0.4), 0.8); ctx.fill()
+
+
+def decoration_skeleton(name, part_w, part_h, look, extra, below=0):
+    """A decoration skeleton: the row name's own animation and `extra` ones.
+    Its picture's bottom edge lies `below` points under the skeleton's
+    origin."""
     bones = [{"name": "root"}, {"name": "body", "parent": "root"}]
     slots = [{"name": "body", "bone": "body", "attachment": "body"}]
-    skin = {"body": {"body": {"width": part_w, "height": part_h, "y": part_h / 2.0}}}
+    skin = {"body": {"body": {"width": part_w, "height": part_h, "y": part_h / 2.0 - below}}}
     anims = {name: {"bones": {"body": {"scale": [{"time": 0, "x": 1, "y": 1},
                                                  {"time": 1.2, "x": 1, "y": 1.02},
                                                  {"time": 2.4, "x": 1, "y": 1}]}}}}
@@ -357,12 +422,18 @@ def decoration_skeleton(name, part_w, part_h, look, extra):
                           width=256)
 
 
+# The bell stands on a 2 x 2 footprint; the game puts its skeleton's origin
+# on the footprint's bottom corner, the picture's bottom edge.
+BELL_CELLS = 2
+BELL_W, BELL_H = BELL_CELLS * 64, 160
+
+
 def bell_look(ctx, w, h):
-    cx, base = w / 2, h - 8
-    shadow_ellipse(ctx, cx, base, 30, 7, 0.15)
-    for dx in (-24, 24):
-        ctx.rectangle(cx + dx - 4, base - 110, 8, 110); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
-    poly(ctx, [(cx - 36, base - 106), (cx, base - 130), (cx + 36, base - 106)])
+    cx, base = w / 2, h - BELL_CELLS * 16     # the footprint's middle
+    shadow_ellipse(ctx, cx, base, 40, 10, 0.15)
+    for dx in (-26, 26):
+        ctx.rectangle(cx + dx - 4, base - 112, 8, 116); fill_stroke(ctx, P.WOOD[0], P.WOOD[2], 1.2)
+    poly(ctx, [(cx - 40, base - 108), (cx, base - 134), (cx + 40, base - 108)])
     fill_stroke(ctx, P.ROOF[0], P.ROOF[2], 1.5)
     poly(ctx, [(cx - 16, base - 60), (cx - 12, base - 92), (cx, base - 100), (cx + 12, base - 92),
                (cx + 16, base - 60)])
@@ -370,11 +441,20 @@ def bell_look(ctx, w, h):
     circle(ctx, cx, base - 57, 4); fill_stroke(ctx, P.GOLD[2], darker(P.GOLD[2], 0.3), 1)
 
 
+# The mate house on its 3 x 3 footprint. The game puts the skeleton's origin
+# 64 points above the footprint's bottom corner, so the picture reaches that
+# far below it.
+MATE_CELLS = 3
+MATE_W, MATE_H = MATE_CELLS * 64, 176
+MATE_BELOW = 64
+
+
 def mate_house_look(ctx, w, h):
-    fw = fh = 2
-    top = (fh * 32.0 + 32, h - (fw + fh) * 16.0 - 16)
-    face = iso_box(ctx, fw, fh, 46, top, P.PINK)
-    gable_roof(ctx, face, 34, P.BERRY)
+    top = (MATE_CELLS * 32.0, h - MATE_CELLS * 32.0)
+    t, r, b, l = foot(MATE_CELLS, MATE_CELLS, top)
+    poly(ctx, [t, r, b, l]); fill_stroke(ctx, lighter(P.GRASS[0], 0.08), P.GRASS[2], 1.2)
+    face = iso_box(ctx, 2, 2, 50, (t[0], t[1] + 16), P.PINK)
+    gable_roof(ctx, face, 36, P.BERRY)
     heart(ctx, face[2][0], face[2][1] + 22, 9)
 
 
@@ -419,12 +499,12 @@ def move_ring(ctx, w, h):
 
 # -- the pool ------------------------------------
 
-POOL_TILES = 15
+POOL_TILES = 18
 POOL_W, POOL_H = POOL_TILES * 64, POOL_TILES * 32
 
 
 def pool_water(ctx, w, h):
-    """The pool: a 15 x 15 tile basin, its front corner at the bottom centre
+    """The pool: an 18 x 18 tile basin, its front corner at the bottom centre
     of the picture, with a stone rim and a little beach at the back."""
     t, r, b, l = foot(POOL_TILES, POOL_TILES, (w / 2.0, 0.0))
     poly(ctx, [t, r, b, l]); fill_stroke(ctx, P.STONE[1], P.STONE[2], 2)
@@ -503,7 +583,13 @@ def boat_cap(ctx, w, h):
 
 
 BOARDS = {"200027": "pig", "200028": "rabbit", "200029": "alpaca", "200030": "horse"}
+DOOR = "200031"
 POOL = "200033"
+# The animal book's statues by item id: (kind, gold), two per book tab.
+STATUES = {"230072": ("pig", False), "230073": ("pig", True),
+           "230089": ("rabbit", False), "230090": ("rabbit", True),
+           "230074": ("alpaca", False), "230075": ("alpaca", True),
+           "230091": ("horse", False), "230092": ("horse", True)}
 
 
 def build(db):
@@ -515,32 +601,40 @@ def build(db):
         out += animal_skeleton(row["name"], row.get("breed", ""))
     out += house_skeleton()
     out += mating_skeleton()
-    out += [kit.Image("BrownRailings_1_SW.png", 112, 104, railing_piece(False), SHEET),
-            kit.Image("BrownRailings_1_1_SW.png", 112, 104, railing_piece(True), SHEET),
-            kit.Image("AnimalDoor_1_SW.png", 120, 110, door_look(True), SHEET),
-            kit.Image("AnimalDoor_1_SW_close.png", 120, 110, door_look(False), SHEET),
+    out += [kit.Image("BrownRailings_1_SW.png", RAIL_W, RAIL_H, railing_piece(False), SHEET),
+            kit.Image("BrownRailings_1_1_SW.png", RAIL_W, RAIL_H, railing_piece(True), SHEET),
+            kit.Image("AnimalDoor_1_SW.png", GATE_W, GATE_H, door_look(True), SHEET),
+            kit.Image("AnimalDoor_1_SW_close.png", GATE_W, GATE_H, door_look(False), SHEET),
             kit.Image("newanimalMatingTip.png", 48, 52, mating_tip, SHEET),
             kit.Image("aniEatBow.png", 56, 32, eat_bowl, SHEET),
             kit.Image("Rainbow.png", 160, 160, rainbow, SHEET),
             kit.Image("gai.png", 96, 96, gift_lid, SHEET),
             kit.Image("aniMoveBg.png", 112, 56, move_ring, SHEET)]
     buildings = {r["id"]: r for r in db.rows("Building")}
+    door = buildings.get(DOOR)
+    if door is not None:
+        # The gate's own picture before the game sets its state: closed.
+        out.append(kit.Image(door["name"] + "_1_SW.png", GATE_W, GATE_H, door_look(False),
+                             SHEET))
     for board, breed in sorted(BOARDS.items()):
         row = buildings.get(board)
         if row is None:
             continue
+        out.append(kit.Image("%s_1_SW.png" % row["name"], BOARD_W, BOARD_H, board_look(0, breed),
+                             SHEET))
         for tier in (1, 2):
-            out.append(kit.Image("%s_%d_1_SW.png" % (row["name"], tier), 128, 120,
+            out.append(kit.Image("%s_%d_1_SW.png" % (row["name"], tier), BOARD_W, BOARD_H,
                                  board_look(tier, breed), SHEET))
     bell = buildings.get("200032")
     if bell is not None:
         ring = {"rotate": [{"time": 0, "angle": 0}, {"time": 0.15, "angle": 8},
                            {"time": 0.45, "angle": -8}, {"time": 0.75, "angle": 5},
                            {"time": 1.0, "angle": 0}]}
-        out += decoration_skeleton(bell["name"], 96, 140, bell_look, {"_Click": ring})
+        out += decoration_skeleton(bell["name"], BELL_W, BELL_H, bell_look, {"_Click": ring})
     mate = buildings.get("200034")
     if mate is not None:
-        out += decoration_skeleton(mate["name"], 192, 160, mate_house_look, {})
+        out += decoration_skeleton(mate["name"], MATE_W, MATE_H, mate_house_look, {},
+                                   below=MATE_BELOW)
     pool = buildings.get(POOL)
     if pool is not None:
         out.append(kit.Image(pool["name"] + "_1_SW.png", POOL_W, POOL_H, pool_water))

@@ -16,6 +16,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
 #include "Util/Conf/TKBuildingDefault.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Net/TKCommandUndo.h"
 #include "Util/Net/TKNetCommand.h"
@@ -35,14 +36,15 @@ using engine2d::CCArray;
 using engine2d::CCDictionary;
 using engine2d::CCNode;
 using engine2d::CCPoint;
+using engine2d::CCRect;
 using engine2d::CCString;
 
 namespace {
 
 // The item tool's kind: while one is dragged only the front columns count.
 const int kItemToolKind = 0;
-// The shop tab of the zoo animals.
-const int kZooShopTab = 2;
+// The shop's tabs of things for sale (the tab after them holds offers).
+const int kShopAnimalTabs = 6;
 // The house never takes a reward beyond this many animals.
 const int kMostAnimals = 33;
 // Rewards may pass the capacity by this many.
@@ -158,7 +160,11 @@ void TKIsoNewAnimalHouse::initSkin() {
   houseNode->setPosition(CCPoint(corner.x - origin.x, corner.y - origin.y));
   const CCPoint left = TKMap::gridToOpengl(x, y + h);
   const CCPoint right = TKMap::gridToOpengl(x + w, y);
-  setDisplayContentSize(right.x - left.x, row->height > 0 ? row->height : (w + h) * 16.0f);
+  // The tap box stands on the footprint's bottom corner and spans its width:
+  // the pen and the barn behind it.
+  const float height = row->height > 0 ? row->height : (w + h) * 16.0f;
+  setDisplayContentRect(CCRect(origin.x, origin.y, right.x - left.x, height));
+  setContentPositionOffset(left.x - origin.x, height + corner.y - origin.y, true);
   TKIsoEntity::initSkin();
 }
 
@@ -231,12 +237,16 @@ void TKIsoNewAnimalHouse::onClick() {
     return;
   }
   if (house->buildingRow == nullptr) return;
-  // An empty house sends the player to the shop's zoo animals.
-  const int first = house->buildingRow->input_idVec.empty()
-                        ? 0
-                        : CommUtil::toInt(house->buildingRow->input_idVec.front());
+  // An empty house opens the shop at the first of its animals the shop
+  // sells, on that animal's own tab.
   ShopUI* shop = ShopUI::shared();
-  shop->scrollToItem(kZooShopTab, first, true);
+  for (const std::string& id : house->buildingRow->input_idVec) {
+    TKDBBaseDefault* animal = TKDatabaseDefault::shared()->objectForKey(CommUtil::toInt(id));
+    if (animal != nullptr && animal->in_store >= 0 && animal->in_store < kShopAnimalTabs) {
+      shop->scrollToItem(animal->in_store, animal->id, true);
+      break;
+    }
+  }
   if (auto* popup = dynamic_cast<TKPopup*>(shop)) {
     TKPopupManager::shared()->showPopup(popup, false, nullptr, nullptr, true);
   }

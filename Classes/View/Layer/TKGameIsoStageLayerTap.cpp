@@ -71,6 +71,11 @@ bool outsidePopupLayer(const CCPoint& location) {
   return layer == nullptr || !layer->boundingBox().containsPoint(location);
 }
 
+bool isRailingItem(int id) {
+  return id == TKIsoUnmoveable2::kRailingNorth || id == TKIsoUnmoveable2::kRailingEast ||
+         id == TKIsoUnmoveable2::kRailingSouth || id == TKIsoUnmoveable2::kRailingWest;
+}
+
 int itemIdOf(TKIsoEntity* entity) {
   TKEntity* model = entity != nullptr ? entity->getModel() : nullptr;
   if (model == nullptr) return 0;
@@ -314,6 +319,10 @@ TKIsoEntity* TKGameIsoStageLayer::getObjectByPoint(float x, float y) {
           (entity->instanceof("TKIsoUnmoveable2") && itemIdOf(entity) == kLapsItemId)) {
         continue;
       }
+      // The zone's railings have no tap of their own, and their boxes are far
+      // larger than their pieces: they would take the taps on what stands
+      // inside the zone.
+      if (entity->instanceof("TKIsoUnmoveable2") && isRailingItem(itemIdOf(entity))) continue;
       if (entity->getBoundBox().containsPoint(CCPoint(x, y))) {
         boxHits.push_back(entity);
         if (entity->getZOrder() >= bestZ) {

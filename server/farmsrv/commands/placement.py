@@ -124,12 +124,12 @@ def _grid(row):
 def occupancy(player, rules):
     """Every footprint standing on the farm, as (x, y, w, h, what): what is
     the building entry for the farm's own objects (buildings, pastures, the
-    wishing well), a text for the others. The same objects the game keeps
-    on its map: the placed objects (not those in storage), the event trees
-    still standing (from the level the farmer sees them), the obstacles and
-    locked land patches not cleared yet, the fixed buildings of every farm
-    and the mine, the train and the well at their places while they are not
-    built."""
+    animal house, the wishing well), a text for the others. The same objects
+    the game keeps on its map: the placed objects (not those in storage), the
+    event trees still standing (from the level the farmer sees them), the
+    obstacles and locked land patches not cleared yet, the fixed buildings of
+    every farm and the mine, the train and the well at their places while
+    they are not built."""
     loadgame = player["loadgame"]
     for entry in _buildings(player):
         if not stored(entry, rules):
@@ -137,6 +137,12 @@ def occupancy(player, rules):
             yield _int(entry.get("iso_x")), _int(entry.get("iso_y")), w, h, entry
     pastures = loadgame.get("pasture")
     for entry in pastures if isinstance(pastures, list) else []:
+        if isinstance(entry, dict):
+            w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
+            yield _int(entry.get("iso_x")), _int(entry.get("iso_y")), w, h, entry
+    zoos = loadgame.get("zoos")
+    for entry in zoos if isinstance(zoos, list) else []:
+        # The animal house stands in the animal zone below the village.
         if isinstance(entry, dict):
             w, h = footprint(entry.get("itemid"), entry.get("direction"), rules)
             yield _int(entry.get("iso_x")), _int(entry.get("iso_y")), w, h, entry

@@ -16,11 +16,15 @@
 #include "Model/TKHerdingDog.h"
 #include "Model/TKNewAnimal.h"
 #include "Model/TKNewAnimalHouse.h"
+#include "Util/CommUtil.h"
+#include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "View/Iso/TKIsoDecoration.h"
 #include "View/Iso/TKIsoExpandArch.h"
+#include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoUnmoveable2.h"
 #include "game/iso/IsoTestEnv.h"
@@ -184,6 +188,253 @@ TEST_F(ZooZone, RailingPiecesFollowTheFootprint) {
   EXPECT_EQ(TKIsoUnmoveable2::getRailingSkinByLevel(0), "BrownRailings_1_SW.png");
   EXPECT_EQ(TKIsoUnmoveable2::getRailingSkinByLevel(1), "BrownRailings_1_1_SW.png");
   EXPECT_EQ(TKIsoUnmoveable2::getRailingSkinByLevel(2), "");
+}
+
+// -- the zone's layout ------------------------------------------------------------
+
+// The zone's fixed pieces, the village's service buildings and the zoo
+// house's footprint, from the configuration the game reads.
+const int kZonePieces[] = {200022, 200023, 200025, 200026, 200027, 200028, 200029,
+                           200030, 200031, 200032, 200033, 200034, 200035};
+const int kVillage[] = {200001, 200002, 200003, 200004, 200005, 200006, 200007, 200008,
+                        200009, 200010, 200011, 200012, 200013, 200014, 200015, 200016,
+                        200017, 200018, 200019, 200020, 200021, 200036};
+
+struct Footprint {
+  int id = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool meets(const Footprint& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+Footprint footprintOf(int id) {
+  Footprint f;
+  f.id = id;
+  TillKeep::TKBuildingDefault* row = TillKeep::TKModelRows::building(id);
+  if (row == nullptr) return f;
+  const size_t cut = row->iso_pos.find('_');
+  f.x = TillKeep::CommUtil::toInt(row->iso_pos.substr(0, cut));
+  f.y = cut == std::string::npos ? 0 : TillKeep::CommUtil::toInt(row->iso_pos.substr(cut + 1));
+  f.w = row->gridWidth;
+  f.h = row->gridHeight;
+  return f;
+}
+
+// The stage point of a fractional grid position.
+CCPoint gridPoint(float x, float y) {
+  const CCPoint o = TKMap::gridToOpengl(0, 0);
+  return CCPoint(o.x + 32.0f * (x - y), o.y - 16.0f * (x + y));
+}
+
+TEST_F(ZooZone, TheZoneIsOneFenceInsideTheRailAreaWithEveryPieceApart) {
+  std::vector<Footprint> zone;
+  for (int id : kZonePieces) zone.push_back(footprintOf(id));
+  zone.push_back(footprintOf(kZooHouse));
+  for (const Footprint& f : zone) {
+    ASSERT_GT(f.w * f.h, 0) << f.id;
+    // Inside the area where the zoo animals count as inside the rail.
+    EXPECT_GE(f.x, 10) << f.id;
+    EXPECT_LE(f.x + f.w - 1, 55) << f.id;
+    EXPECT_GE(f.y, 69) << f.id;
+    // Below the village: no service building stands on it.
+    for (int id : kVillage) {
+      const Footprint v = footprintOf(id);
+      EXPECT_FALSE(f.meets(v)) << f.id << " meets the village's " << id;
+    }
+  }
+  // Every piece apart, but the toy, which floats on its pool from the
+  // pool's corner.
+  for (size_t i = 0; i < zone.size(); ++i) {
+    for (size_t j = i + 1; j < zone.size(); ++j) {
+      const bool toyInPool = (zone[i].id == TKIsoUnmoveable2::kPool &&
+                              zone[j].id == TKIsoUnmoveable2::kLaps) ||
+                             (zone[j].id == TKIsoUnmoveable2::kPool &&
+                              zone[i].id == TKIsoUnmoveable2::kLaps);
+      EXPECT_EQ(toyInPool, zone[i].meets(zone[j])) << zone[i].id << " and " << zone[j].id;
+    }
+  }
+  const Footprint west = footprintOf(TKIsoUnmoveable2::kRailingNorth);
+  const Footprint east = footprintOf(TKIsoUnmoveable2::kRailingEast);
+  const Footprint left = footprintOf(TKIsoUnmoveable2::kRailingWest);
+  const Footprint gate = footprintOf(TKIsoUnmoveable2::kDoor);
+  const Footprint right = footprintOf(TKIsoUnmoveable2::kRailingSouth);
+  // The north fence is one line without a gap: side rail, rail, gate, rail,
+  // side rail, one cell deep on the same row.
+  const int row = west.y;
+  for (const Footprint& f : {west, left, gate, right, east}) EXPECT_EQ(f.y, row) << f.id;
+  for (const Footprint& f : {left, gate, right}) EXPECT_EQ(f.h, 1) << f.id;
+  EXPECT_EQ(west.w, 1);
+  EXPECT_EQ(east.w, 1);
+  EXPECT_EQ(left.x, west.x + 1);
+  EXPECT_EQ(gate.x, left.x + left.w);
+  EXPECT_EQ(right.x, gate.x + gate.w);
+  EXPECT_EQ(east.x, right.x + right.w);
+  // The side rails run down past the last row an animal can walk between them.
+  int lastWalkable = row;
+  while (TKMap::isWalkableArea(west.x + 1, lastWalkable + 1) &&
+         TKMap::isWalkableArea(east.x - 1, lastWalkable + 1)) {
+    ++lastWalkable;
+  }
+  EXPECT_GT(lastWalkable, row);
+  EXPECT_GT(west.y + west.h - 1, lastWalkable);
+  EXPECT_GT(east.y + east.h - 1, lastWalkable);
+  // Everything else stands between the rails, behind the north fence.
+  for (const Footprint& f : zone) {
+    if (f.id == west.id || f.id == east.id || f.id == left.id || f.id == gate.id ||
+        f.id == right.id) {
+      continue;
+    }
+    EXPECT_GT(f.x, west.x) << f.id;
+    EXPECT_LT(f.x + f.w - 1, east.x) << f.id;
+    EXPECT_GT(f.y, row) << f.id;
+    EXPECT_LE(f.y + f.h - 1, lastWalkable) << f.id;
+  }
+  // The toy starts on the pool's corner; the swim range lies in the water.
+  const Footprint pool = footprintOf(TKIsoUnmoveable2::kPool);
+  const Footprint toy = footprintOf(TKIsoUnmoveable2::kLaps);
+  EXPECT_EQ(toy.x, pool.x);
+  EXPECT_EQ(toy.y, pool.y);
+  const TKIsoUnmoveable2::PoolRange range = TKIsoUnmoveable2::poolRange();
+  EXPECT_GE(range.minX, pool.x);
+  EXPECT_GE(range.minY, pool.y);
+  EXPECT_LE(range.maxX, pool.x + pool.w - 1);
+  EXPECT_LE(range.maxY, pool.y + pool.h - 1);
+  // The pictures are drawn for their footprints: as wide as the footprint's
+  // diamond.
+  TKIsoUnmoveable2* door = building(TKIsoUnmoveable2::kDoor);
+  auto* doorPicture = dynamic_cast<engine2d::CCSprite*>(
+      door->getSkin()->getChildByTag(TKIsoUnmoveable2::kDoor));
+  ASSERT_NE(doorPicture, nullptr);
+  EXPECT_FLOAT_EQ(doorPicture->getContentSize().width, (gate.w + gate.h) * 32.0f);
+  for (int id = TKIsoUnmoveable2::kBoardFirst; id <= TKIsoUnmoveable2::kBoardLast; ++id) {
+    const Footprint f = footprintOf(id);
+    TKIsoUnmoveable2* board = building(id);
+    auto* picture = dynamic_cast<engine2d::CCSprite*>(board->getSkin()->getChildByTag(id));
+    ASSERT_NE(picture, nullptr) << id;
+    EXPECT_FLOAT_EQ(picture->getContentSize().width, (f.w + f.h) * 32.0f) << id;
+  }
+  engine2d::CCSprite* water = TillKeep::CommUtil::imageToSprite("animal pool_1_SW.png", false);
+  ASSERT_NE(water, nullptr);
+  EXPECT_FLOAT_EQ(water->getContentSize().width, (pool.w + pool.h) * 32.0f);
+}
+
+TEST_F(ZooZone, ATapOnTheZooHouseFindsItAmongTheZoneAndOpensTheShopAtItsAnimals) {
+  for (int id : kZonePieces) building(id);
+  const Footprint f = footprintOf(kZooHouse);
+  TillKeep::TKNewAnimalHouse* model = TillKeep::TKNewAnimalHouse::create();
+  model->itemId = kZooHouse;
+  model->dataId = 5;
+  model->isoX = f.x;
+  model->isoY = f.y;
+  model->buildingRow = TillKeep::TKModelRows::building(kZooHouse);
+  model->houseLevel = 1;
+  TillKeep::TKIsoNewAnimalHouse* view = TillKeep::TKIsoNewAnimalHouse::create();
+  view->initData(model);
+  view->initSkin();
+  gamekit::isoStage()->addIsoObject(view, TillKeep::TKGameIsoStageLayer::kBuildingTag, kZooHouse,
+                                    false);
+  // The side rails run far down the map, so the stage's depth order draws
+  // them (and the fence) in front of the house.
+  for (TKIsoUnmoveable2* piece : buildings) {
+    piece->getParent()->reorderChild(piece, view->getZOrder() + 10);
+  }
+  // The pen's front corner, its middle, its sides, the barn's wall and roof
+  // behind the footprint's top corner.
+  const CCPoint top = gridPoint(f.x, f.y), bottom = gridPoint(f.x + f.w, f.y + f.h);
+  const CCPoint taps[] = {bottom + CCPoint(0, 24),
+                          gridPoint(f.x + f.w / 2.0f, f.y + f.h / 2.0f),
+                          gridPoint(f.x + f.w - 0.5f, f.y + 1.0f),
+                          gridPoint(f.x + 1.0f, f.y + f.h - 0.5f),
+                          top + CCPoint(0, -40),
+                          top + CCPoint(0, 60)};
+  for (const CCPoint& p : taps) {
+    EXPECT_EQ(gamekit::isoStage()->getObjectByPoint(p.x, p.y), view)
+        << "tap at " << p.x << ", " << p.y;
+  }
+  // Empty, the house opens the shop at the first of its animals the shop
+  // sells (the first it takes, 10010, is never sold), on that animal's tab.
+  gamekit::resetPopupManager();
+  view->onClick();
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::ShopUI::shared());
+  int sold = 0;
+  for (const std::string& id : model->buildingRow->input_idVec) {
+    TillKeep::TKDBBaseDefault* row =
+        TillKeep::TKDatabaseDefault::shared()->objectForKey(TillKeep::CommUtil::toInt(id));
+    if (row != nullptr && row->in_store >= 0 && row->in_store < 6) {
+      sold = row->id;
+      break;
+    }
+  }
+  ASSERT_NE(sold, 0);
+  EXPECT_NE(sold, TillKeep::CommUtil::toInt(model->buildingRow->input_idVec.front()));
+  EXPECT_EQ(TillKeep::ShopUI::shared()->getcurrentItemId(), sold);
+  const int tab = TillKeep::ShopUI::shared()->getTabIndex();
+  TillKeep::ShopUI::shared()->refreshItemData();
+  const auto& list = TillKeep::ShopUI::shared()->getTabList(tab);
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                          [&](TillKeep::TKDBBaseDefault* row) { return row != nullptr && row->id == sold; }))
+      << "tab " << tab << " does not sell " << sold;
+  gamekit::resetPopupManager();
+  view->removeFromParentAndCleanup(true);
+}
+
+// A rail piece's picture: its rail runs from (8, 44) to (104, 92) points of
+// its top left (down to the right; the side rails show it mirrored).
+const CCPoint kRailFrom(8, 44), kRailTo(104, 92);
+
+TEST_F(ZooZone, EachRailIsDrawnAlongItsOwnFootprint) {
+  for (int id : {TKIsoUnmoveable2::kRailingWest, TKIsoUnmoveable2::kRailingSouth,
+                 TKIsoUnmoveable2::kRailingNorth, TKIsoUnmoveable2::kRailingEast}) {
+    const Footprint f = footprintOf(id);
+    const bool alongX = f.h == 1;
+    const float length = static_cast<float>(alongX ? f.w : f.h);
+    // The footprint's middle line, from its first cell to its last.
+    const CCPoint start = alongX ? gridPoint(f.x, f.y + 0.5f) : gridPoint(f.x + 0.5f, f.y);
+    const CCPoint cell = alongX ? CCPoint(32, -16) : CCPoint(-32, -16);
+    const float cellLength = std::sqrt(cell.x * cell.x + cell.y * cell.y);
+    // Half the footprint's breadth across the line.
+    const float halfBreadth = 1024.0f / cellLength / 2.0f;
+    auto along = [&](const CCPoint& p) {
+      const CCPoint d(p.x - start.x, p.y - start.y);
+      return (d.x * cell.x + d.y * cell.y) / (cellLength * cellLength);
+    };
+    auto across = [&](const CCPoint& p) {
+      const CCPoint d(p.x - start.x, p.y - start.y);
+      return std::fabs(d.x * cell.y - d.y * cell.x) / cellLength;
+    };
+    TKIsoUnmoveable2* rail = building(id);
+    CCArray* pieces = rail->getSkin()->getChildren();
+    ASSERT_NE(pieces, nullptr) << id;
+    ASSERT_GT(pieces->count(), 0u) << id;
+    const CCPoint base = rail->getPosition() + rail->getSkin()->getPosition();
+    float reached = 0.0f;
+    for (unsigned int i = 0; i < pieces->count(); ++i) {
+      auto* piece = static_cast<engine2d::CCSprite*>(pieces->objectAtIndex(i));
+      const engine2d::CCSize size = piece->getContentSize();
+      ASSERT_GT(size.width, 0.0f) << id << " piece " << i << ": no picture";
+      // The picture's own point (u, v from its top left) on the stage.
+      auto onStage = [&](const CCPoint& uv) {
+        const CCPoint anchor = piece->getAnchorPoint();
+        const float sx = piece->getScaleX();
+        const CCPoint at = base + piece->getPosition();
+        return CCPoint(at.x + sx * (uv.x - anchor.x * size.width),
+                       at.y + (size.height - uv.y) - anchor.y * size.height);
+      };
+      const CCPoint a = onStage(kRailFrom), b = onStage(kRailTo);
+      for (const CCPoint& p : {a, b}) {
+        EXPECT_LE(across(p), halfBreadth) << id << " piece " << i << " leaves its footprint";
+        EXPECT_GE(along(p), -0.5f) << id << " piece " << i << " starts before its footprint";
+        EXPECT_LE(along(p), length + 0.5f) << id << " piece " << i << " ends past its footprint";
+      }
+      // Along the line, away from the start, and no gap behind the pieces before.
+      EXPECT_GT(along(b), along(a) + 2.5f) << id << " piece " << i;
+      EXPECT_LE(along(a), reached + 0.5f) << id << " piece " << i << " leaves a gap";
+      reached = std::max(reached, along(b));
+    }
+    // The pieces reach the footprint's far end.
+    EXPECT_GE(reached, length - 1.5f) << id;
+  }
 }
 
 // -- door and bell ----------------------------------------------------------------
