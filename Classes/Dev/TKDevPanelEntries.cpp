@@ -12,7 +12,6 @@ void addDevPanelFishEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 void addDevPanelActivitiesEntries();
-void addDevPanelNewspaperEntries();
 
 void addDevPanelEntries() {
   addDevPanelTreesEntries();
@@ -22,7 +21,6 @@ void addDevPanelEntries() {
   addDevPanelFriendsEntries();
   addDevPanelLettersEntries();
   addDevPanelActivitiesEntries();
-  addDevPanelNewspaperEntries();
 }
 
 }  // namespace TillKeep
