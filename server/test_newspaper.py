@@ -79,33 +79,45 @@ class ListTest(NewspaperCase):
         self.assertIn("socialxpbad", offers[0])
 
     def test_a_list_is_kept_for_five_minutes_then_drawn_again(self):
-        self.assertEqual(len(self.entries(self.poll())), 2)  # the deal, a promotion
+        self.assertEqual(len(self.entries(self.poll())), 1)  # the deal alone
         self.sell()
-        self.assertEqual(len(self.entries(self.poll())), 2)
+        self.assertEqual(len(self.entries(self.poll())), 1)
         self.advance(newspaper.NEWS_SECONDS)
-        self.assertEqual(self.entries(self.poll())[2]["itemid"], str(CARROT))
+        self.assertEqual(self.entries(self.poll())[1]["itemid"], str(CARROT))
 
     def test_a_sold_offer_leaves_the_next_list(self):
         self.sell()
-        self.assertEqual(len(self.entries(self.poll())), 4)
+        self.assertEqual(len(self.entries(self.poll())), 2)
         bought = self.run_cmd("order/TradeCmd", trade(
             "doTrade", dataid=0, itemid=CARROT, itemcnt=3, price=10,
             frienduid=self.me["gameuid"], isAdCell=0), who=self.reader)
         self.assertEqual(bought["status"], 1, bought)
         self.advance(newspaper.NEWS_SECONDS)
-        self.assertEqual(len(self.entries(self.poll())), 2)
+        self.assertEqual(len(self.entries(self.poll())), 1)
 
     def test_offers_stand_where_the_paper_shows_them(self):
-        # Page 1 has one sale slot on a one-page paper (entry 2); more offers
-        # start on page 2 (entry 4); the last page's fourth slot is the
-        # refresh panel, so no offer goes there.
-        head = {"itemid": "deal"}
-        for offers, expected in [(0, [None, None]), (1, [None, None, 0, None]),
-                                 (2, [None] * 4 + [0, 1]), (4, [None] * 4 + [0, 1, 2]),
-                                 (5, [None] * 4 + [0, 1, 2, 3, 4])]:
-            with self.subTest(offers=offers):
-                got = newspaper.arrange(head, [{"n": i} for i in range(offers)])
-                self.assertEqual([e.get("n") for e in got], expected)
+        # While the deal can be bought it stands on page 1 with entries 1 to
+        # 3, so the offers follow it at once. Otherwise page 1 has one sale
+        # slot on a one-page paper (entry 2) and more offers start on page 2
+        # (entry 4). Either way the last page's fourth slot is the refresh
+        # panel, so no offer goes there; and the only entries that are no
+        # offers are the deal and, beside the front page, the promotions.
+        D, P = "deal", "promotion"
+        cases = [
+            (True, 0, [D]), (True, 1, [D, 0]), (True, 2, [D, 0, 1]),
+            (True, 3, [D, 0, 1]), (True, 4, [D, 0, 1, 2, 3]),
+            (True, 6, [D, 0, 1, 2, 3, 4, 5]), (True, 7, [D, 0, 1, 2, 3, 4, 5]),
+            (False, 0, [D, P]), (False, 1, [D, P, 0, P]), (False, 2, [D, P, P, P, 0, 1]),
+            (False, 4, [D, P, P, P, 0, 1, 2]), (False, 5, [D, P, P, P, 0, 1, 2, 3, 4]),
+        ]
+        for offered, offers, expected in cases:
+            with self.subTest(deal_offered=offered, offers=offers):
+                got = newspaper.arrange({"itemid": D}, [{"n": i} for i in range(offers)],
+                                        offered)
+                self.assertEqual([e["n"] if "n" in e else
+                                  P if "promotion" in e else e["itemid"] for e in got], expected)
+                if len(got) % 4 == 0:
+                    self.assertNotIn("n", got[-1])  # the refresh panel's place
 
     def test_an_unknown_friend_is_refused(self):
         self.assertRefused(self.poll(("frienduid", 987654)), newspaper.CODE_NO_PLAYER)
@@ -117,7 +129,7 @@ class RefreshTest(NewspaperCase):
         self.poll()
         self.sell()
         item = self.poll(("useCoin", 1))
-        self.assertEqual(len(self.entries(item)), 4)  # drawn again at once
+        self.assertEqual(len(self.entries(item)), 2)  # drawn again at once
         self.assertEqual(self.purse(self.reader_uid), (300, 3))
         self.assertEqual(item["data"]["coin"], "300")
         self.assertEqual(item["data"]["mailbox"]["coinTime"], item["data"]["mailbox"]["callTime"])
@@ -172,6 +184,30 @@ class DealTest(NewspaperCase):
         self.assertEqual(self.purse(self.reader_uid)[1], 100 - 3 * DEAL_PRICE)
         self.advance(86400)
         self.assertEqual(self.buy()["status"], 1)
+
+    def test_the_last_purchase_of_the_day_brings_the_front_page_back(self):
+        # Each purchase's reply carries the list: with the deal and the
+        # offer right after it while a purchase is left, then with the
+        # front page's promotions and the offer in the one-page sale slot.
+        self.sell()
+        self.advance(newspaper.NEWS_SECONDS)
+        self.assertEqual([e["itemid"] for e in self.entries(self.poll())],
+                         [DEAL_ID, str(CARROT)])
+        lists = []
+        for _ in range(DEAL_A_DAY):
+            item = self.buy()
+            self.assertEqual(item["status"], 1, item)
+            lists.append(item["data"]["mailbox"]["trade"])
+        shown = [[t[str(i)].get("promotion", t[str(i)]["itemid"]) for i in range(len(t))]
+                 for t in lists]
+        self.assertEqual(shown, [[DEAL_ID, str(CARROT)]] * (DEAL_A_DAY - 1) +
+                         [[DEAL_ID, "swim", str(CARROT), "market"]])
+        self.assertEqual(lists[-1]["0"]["itemcnt"], "0")
+        self.assertEqual(self.entries(self.poll())[2]["itemid"], str(CARROT))
+        # A new day offers the deal again, the offer right after it.
+        self.advance(86400)
+        self.assertEqual([e["itemid"] for e in self.entries(self.poll())][:2],
+                         [DEAL_ID, str(CARROT)])
 
     def test_refusals_take_nothing(self):
         before = self.count(BRICK, self.reader_uid)

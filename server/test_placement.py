@@ -219,6 +219,20 @@ class OccupancyTest(PlacementCase):
             with self.subTest(name):
                 self.assertEqual(self.buy(x=x, y=y)["status"], 1)
 
+    def test_the_merchants_shed_and_the_vip_post_stand_clear(self):
+        # Both are tapped on a new farm and on a late one: neither footprint
+        # may meet another object's, or taps on one reach the other.
+        store = self.server.store
+        with store.lock:
+            player = store.player_by_gameuid(self.gameuid)
+        taken = list(placement.occupancy(player, self.server.rules))
+        for item in (200019, 200020):
+            with self.subTest(item=item):
+                x, y, w, h, _ = next(t for t in taken if t[4] == "fixed %d" % item)
+                met = [t[4] for t in taken if t[4] != "fixed %d" % item and
+                       x < t[0] + t[2] and t[0] < x + w and y < t[1] + t[3] and t[1] < y + h]
+                self.assertEqual(met, [])
+
     def test_the_footprints_follow_the_configuration(self):
         # Every obstacle and patch the configuration places, at both corners.
         rules = rules_module.load()

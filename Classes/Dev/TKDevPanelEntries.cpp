@@ -11,7 +11,6 @@ void addDevPanelMineWellEntries();
 void addDevPanelLettersEntries();
 void addDevPanelFriendsEntries();
 void addDevPanelActivitiesEntries();
-void addDevPanelNewspaperEntries();
 
 void addDevPanelEntries() {
   addDevPanelTreesEntries();
@@ -20,7 +19,6 @@ void addDevPanelEntries() {
   addDevPanelFriendsEntries();
   addDevPanelLettersEntries();
   addDevPanelActivitiesEntries();
-  addDevPanelNewspaperEntries();
 }
 
 }  // namespace TillKeep

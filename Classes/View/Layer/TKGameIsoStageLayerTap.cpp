@@ -83,6 +83,30 @@ int itemIdOf(TKIsoEntity* entity) {
   return model->buildingRow != nullptr ? model->buildingRow->id : 0;
 }
 
+// Whether a shown part of the object's picture (a node of its skin with a
+// size: an image, a railing piece, a bubble) lies under the world point.
+// The object's box is only its nominal display rectangle, which for some
+// (the animal zone's railings) spans far more than they draw.
+bool drawnAt(CCNode* node, const CCPoint& world) {
+  if (node == nullptr || !node->isVisible()) return false;
+  const engine2d::CCSize size = node->getContentSize();
+  if (size.width > 0 && size.height > 0 &&
+      engine2d::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                           node->nodeToWorldTransform())
+          .containsPoint(world)) {
+    return true;
+  }
+  CCArray* children = node->getChildren();
+  for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    if (drawnAt(static_cast<CCNode*>(children->objectAtIndex(i)), world)) return true;
+  }
+  return false;
+}
+
+bool pictureUnder(TKIsoEntity* entity, const CCPoint& world) {
+  return drawnAt(entity->getSkin(), world);
+}
+
 }  // namespace
 
 TKIsoEntity* TKGameIsoStageLayer::patchAt(const GridPoint& cell) {
@@ -293,8 +317,6 @@ TKIsoEntity* TKGameIsoStageLayer::getObjectByPoint(float x, float y) {
   if (TKIsoEntity* patch = patchAt(cell)) return patch;
 
   TKIsoEntity* result = nullptr;
-  TKIsoEntity* boxWinner = nullptr;
-  int bestZ = 0;
   std::vector<TKIsoEntity*> boxHits;
   for (CCNode* layer : {static_cast<CCNode*>(buildingLayer), static_cast<CCNode*>(floorLayer)}) {
     CCArray* children = layer->getChildren();
@@ -323,24 +345,38 @@ TKIsoEntity* TKGameIsoStageLayer::getObjectByPoint(float x, float y) {
       // larger than their pieces: they would take the taps on what stands
       // inside the zone.
       if (entity->instanceof("TKIsoUnmoveable2") && isRailingItem(itemIdOf(entity))) continue;
-      if (entity->getBoundBox().containsPoint(CCPoint(x, y))) {
-        boxHits.push_back(entity);
-        if (entity->getZOrder() >= bestZ) {
-          bestZ = entity->getZOrder();
-          boxWinner = entity;
-        }
-      }
+      if (entity->getBoundBox().containsPoint(CCPoint(x, y))) boxHits.push_back(entity);
     }
     if (result != nullptr) break;
   }
-  if (result == nullptr && boxWinner != nullptr) {
+  if (result == nullptr && !boxHits.empty()) {
+    // When the picture of some of the objects hit lies under the finger,
+    // only those compete: a large nominal box drawn mostly empty (the
+    // animal zone's railings) takes no tap from the picture it spans.
+    std::vector<TKIsoEntity*> drawn;
+    for (TKIsoEntity* hit : boxHits) {
+      if (pictureUnder(hit, world)) drawn.push_back(hit);
+    }
+    if (!drawn.empty()) boxHits.swap(drawn);
+    // The top box wins (the later one on equal z; none below z 0).
+    TKIsoEntity* boxWinner = nullptr;
+    int bestZ = 0;
+    for (TKIsoEntity* hit : boxHits) {
+      if (hit->getZOrder() >= bestZ) {
+        bestZ = hit->getZOrder();
+        boxWinner = hit;
+      }
+    }
+    result = boxWinner;
     // A small object standing in front of a large one is picked over it:
     // among the boxes inside the winner's, the one whose cell is nearest.
-    result = boxWinner;
-    const CCRect outer = boxWinner->getBoundBox();
+    const CCRect outer = boxWinner != nullptr ? boxWinner->getBoundBox() : CCRect();
     float nearest = -1;
     for (TKIsoEntity* hit : boxHits) {
-      if (hit == boxWinner || !UIUtil::containsRect(outer, hit->getBoundBox())) continue;
+      if (boxWinner == nullptr || hit == boxWinner ||
+          !UIUtil::containsRect(outer, hit->getBoundBox())) {
+        continue;
+      }
       TKRect iso;
       hit->getIsoRect(iso);
       const float d = engine2d::ccpDistance(CCPoint(static_cast<float>(cell.x), static_cast<float>(cell.y)),

@@ -1,8 +1,9 @@
 """The newspaper of the news stand: "mailbox/GetMailboxData" answers the
 player's newspaper list, drawn by the server from the unsold offers on the
 market stalls of the player's friends (advertised offers first), with the
-configuration's daily deal as entry "0" while it runs and the promotions that
-page 1 shows as pictures (`arrange`: where every offer is seen).
+configuration's daily deal as entry "0" while it runs and, while the deal has
+no purchase left today, the promotions that page 1 shows as pictures
+(`arrange`: where every offer is seen).
 
 The list is kept in the load-game record "newspaper" {"coinTime",
 "callTime", "trade", "dealDay", "dealLeft"}. A plain poll draws a new list
@@ -16,7 +17,8 @@ goods and how many (at most 9), "disCash_cost" the cash price of the batch,
 "number" the purchases a day. Its id on the wire is the goods id plus 100
 times the count; "BuyItemCommand" with that id (the shop hands it over)
 buys it once per command, with the count, cash and storage room checked
-here."""
+here. Its reply carries the newspaper list again ("mailbox"), placed for
+the purchases then left."""
 
 from . import Command, Param, Refuse, command
 from .friends import friends_of
@@ -122,7 +124,7 @@ def buy_deal(state, params, rules, now):
     total = add_to_package(player, goods, count)
     return {"points": login.get("points", "0"), "coin": login.get("coin", "0"),
             "items": {str(goods): str(total)}, "cost": {"points": str(price), "coin": "0"},
-            "itemcnt": str(left)}
+            "itemcnt": str(left), "mailbox": _reply(state, rules, rec, now)["mailbox"]}
 
 
 # -- the list ---------------------------------------------------------------------------
@@ -161,14 +163,19 @@ def _promotion(name):
             "promotion": name}
 
 
-def arrange(head, offers):
-    """The list as the newspaper lays it out: page 1 shows its front page and
-    two promotions where entries 0 to 3 would stand (entry 0 the deal), later
-    pages four entries each, and the last page's fourth slot is the refresh
-    panel. So a lone offer goes to entry 2 (the one slot of a one-page
-    paper), more offers start at entry 4, and no offer is put where the
-    refresh panel stands (a fourth offer on the last page waits for the next
-    list)."""
+def arrange(head, offers, deal_offered):
+    """The list as the newspaper lays it out. Pages hold four entries each,
+    and the last page's fourth slot is the refresh panel, so no offer is put
+    there (an offer that would stand there waits for the next list).
+
+    While the deal can be bought (`deal_offered`), page 1 shows it (entry 0)
+    and three offers in place of the front page: the offers follow the deal
+    at once. Otherwise page 1 shows its front page and two promotions where
+    entries 0 to 3 would stand: a lone offer goes to entry 2 (the one slot
+    of a one-page paper), more offers start at entry 4."""
+    if deal_offered:
+        entries = [head] + offers
+        return entries[:-1] if len(entries) % 4 == 0 else entries
     if len(offers) <= 1:
         return [head, _promotion("swim")] + offers + ([_promotion("market")] if offers else [])
     if len(offers) % 4 == 0:
@@ -178,13 +185,15 @@ def arrange(head, offers):
 
 def _reply(state, rules, rec, now):
     row = deal_row(rules)
+    left = 0
     if row is not None:
+        left = _deal_left(rec, row, now)
         head = {"itemid": str(deal_id(row)), "price": str(row.int("disCash_cost", 0)),
-                "itemcnt": str(_deal_left(rec, row, now)), "uname": "", "gameuid": "0",
+                "itemcnt": str(left), "uname": "", "gameuid": "0",
                 "endTime": str(DAY - now % DAY)}
     else:
         head = _promotion("front")
-    entries = arrange(head, list(rec["trade"]))
+    entries = arrange(head, list(rec["trade"]), left > 0)
     trade = {str(i): entry for i, entry in enumerate(entries)}
     login = state.player["login"]
     return {"mailbox": {"coinTime": str(rec["coinTime"]), "callTime": str(rec["callTime"]),

@@ -2,9 +2,10 @@
 // shows, page by page; the refresh panel's price and countdown; the page
 // turn driven by touches (drag steps, the camera of the dragged leaf, the
 // automatic turn, the swing back, taps on slots, locked touches); the
-// daily-deal entry. Against the local game server: a friend's stall offer
-// in the paper, a tap that visits the seller, a paid refresh that reopens
-// the paper, the deal bought once.
+// daily-deal entry in place of the front page while it can be bought.
+// Against the local game server: a friend's stall offer in the paper, a tap
+// that visits the seller, a paid refresh that reopens the paper, the deal
+// bought once, and bought out for the day.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,16 @@ class NewspaperTest : public dlgtest::DlgTest {
     if (sale == nullptr || !sale->isVisible()) return kHidden;
     const std::string count = paper()->saleEntry(k, leaf)->getCount()->getString();
     return TillKeep::CommUtil::toInt(count) - kCountBase;
+  }
+  // Every sale entry shown on the spread is filled from an offer.
+  void expectNoBlankSaleEntry() {
+    for (int k = 1; k <= 4; ++k) {
+      CCLayer* slot = paper()->cell(k);
+      if (slot == nullptr || !slot->isVisible()) continue;
+      CCNode* sale = slot->getChildByTag(TKNewspaperItem::kSlotTag);
+      if (sale == nullptr || !sale->isVisible()) continue;
+      EXPECT_TRUE(paper()->saleEntry(k)->isFilled()) << "cell " << k;
+    }
   }
   std::string label(const char* member) {
     auto* l = dynamic_cast<CCLabelTTF*>(paper()->member(member));
@@ -381,19 +392,21 @@ TEST(DealEntry, IdCountPriceAndTimeLeft) {
   for (const auto& t : times) EXPECT_EQ(TKDailyDealItem::formatDayHour(t.seconds), t.text) << t.seconds;
 }
 
-TEST_F(NewspaperTest, DealEntryShownWithTheFrontPageOffAndCountedDown) {
+TEST_F(NewspaperTest, DealTakesThePlaceOfTheFrontPageWhileItCanBeBought) {
+  paper()->itemCnt = 3;
   Newspaper* p = open(makeList(5, 90061));
   ASSERT_NE(p->dealEntry(), nullptr);
   ASSERT_NE(p->dealEntry(true), nullptr);
-  // With the front page on (as in the game) the deal is never shown.
-  EXPECT_EQ(shownIn(3), kHidden);
-  p->setFrontPageOn(false);
-  p->refreshNews();
+  EXPECT_FALSE(p->frontPageShown());
+  EXPECT_FALSE(visible("m_pFrontPage"));
+  // The deal and entries 1 to 3 on page 1, no pictures.
   EXPECT_EQ(shownIn(3), kDeal);
   EXPECT_EQ(shownIn(1), 1);
   EXPECT_EQ(shownIn(2), 2);
   EXPECT_EQ(shownIn(4), 3);
   EXPECT_EQ(p->activeEntry(3), p->dealEntry());
+  EXPECT_EQ(p->activeEntry(2), p->saleEntry(2));
+  EXPECT_EQ(p->activeEntry(4), p->saleEntry(4));
   TKDailyDealItem* deal = p->dealEntry();
   EXPECT_EQ(std::string(deal->getLabel("cnt_txt")->getString()), "5X");
   EXPECT_EQ(std::string(deal->getLabel("old_price")->getString()), "100");
@@ -401,27 +414,77 @@ TEST_F(NewspaperTest, DealEntryShownWithTheFrontPageOffAndCountedDown) {
   EXPECT_EQ(std::string(deal->getLabel("time_txt")->getString()), "1D2H");
   seconds(1.1);
   EXPECT_EQ(p->getDealSecondsLeft(), 90060);
-  // No purchases left: a message, the paper stays.
-  p->itemCnt = 0;
-  gamekit::resetScrollingTexts();
+  // A tap on the deal asks for the purchase.
   began(slotCentre(3));
   ended(slotCentre(3));
-  EXPECT_EQ(gamekit::currentPopup(), p);
+  EXPECT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
+  gamekit::resetPopupManager();
+  // A one-page paper: the deal, entry 1 and entry 2 beside the refresh panel.
+  open(makeList(3, 3600));
+  EXPECT_FALSE(p->frontPageShown());
+  EXPECT_EQ(shownIn(3), kDeal);
+  EXPECT_EQ(shownIn(1), 1);
+  EXPECT_EQ(shownIn(2), 2);
+  EXPECT_EQ(shownIn(4), kHidden);
+  EXPECT_TRUE(visible("NewsTimeInfo"));
+  // Without a deal in the list the front page stays, purchases or not.
+  gamekit::resetPopupManager();
+  open(makeList(5));
+  EXPECT_TRUE(p->frontPageShown());
+  EXPECT_TRUE(visible("m_pFrontPage"));
+  EXPECT_EQ(shownIn(3), kHidden);
+}
+
+TEST_F(NewspaperTest, TheFrontPageIsBackWhenTheDealRunsOut) {
+  const struct {
+    const char* name;
+    int purchasesLeft, dealSeconds;
+    double wait;
+  } cases[] = {
+      {"the day's purchases used", 0, 90061, 0},
+      {"its time over while the paper is open", 2, 1, 2.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    paper()->itemCnt = c.purchasesLeft;
+    Newspaper* p = open(makeList(5, c.dealSeconds));
+    seconds(c.wait);
+    EXPECT_TRUE(p->frontPageShown());
+    EXPECT_TRUE(visible("m_pFrontPage"));
+    EXPECT_EQ(shownIn(1), kHidden);
+    EXPECT_EQ(shownIn(3), kHidden);
+    EXPECT_EQ(shownIn(2), kPicture);
+    EXPECT_EQ(shownIn(4), kPicture);
+    EXPECT_EQ(p->activeEntry(2), p->promotionEntry());
+    EXPECT_EQ(p->activeEntry(4), p->advertEntry());
+    gamekit::resetPopupManager();
+  }
+  // A tap that reaches the deal entry with no purchase left: a message.
+  Newspaper* p = paper();
+  p->itemCnt = 0;
+  gamekit::resetScrollingTexts();
+  p->dealEntry()->onCellClick(nullptr, 32);
   ASSERT_EQ(gamekit::scrollingTexts().size(), 1u);
   const char* soldOut = TillKeep::TKLocalization::sharedLocalization()->getRawText("BuyAtimes");
   EXPECT_EQ(gamekit::scrollingTexts()[0], soldOut != nullptr ? soldOut : "BuyAtimes");
 }
 
-TEST_F(NewspaperTest, DealEndsWhenItsTimeRunsOut) {
-  Newspaper* p = open(makeList(5, 1));
-  p->setFrontPageOn(false);
-  p->refreshNews();
-  EXPECT_EQ(shownIn(3), kDeal);
-  seconds(2.2);
-  EXPECT_FALSE(p->isDealOn());
-  // The sale child takes the slot again.
-  EXPECT_FALSE(p->cell(3)->getChildByTag(TKDailyDealItem::kSlotTag)->isVisible());
-  EXPECT_TRUE(p->cell(3)->getChildByTag(TKNewspaperItem::kSlotTag)->isVisible());
+// A sale slot whose entry is no offer (the server's placeholder, goods the
+// catalogue does not know) shows no sale entry at all.
+TEST_F(NewspaperTest, NoSaleEntryIsShownUnfilled) {
+  CCDictionary* list = makeList(9);
+  for (const char* index : {"4", "6"}) {
+    auto* e = dynamic_cast<CCDictionary*>(list->objectForKey(index));
+    e->setObject(str(std::string(index) == "4" ? "0" : "999999"), "itemid");
+  }
+  open(list);
+  paper()->setCurrentPage(2);
+  paper()->refreshNews();
+  EXPECT_EQ(shownIn(1), kHidden);
+  EXPECT_EQ(shownIn(2), kHidden);
+  EXPECT_EQ(shownIn(3), 5);
+  EXPECT_EQ(shownIn(4), 7);
+  expectNoBlankSaleEntry();
 }
 
 // -- buttons and taps with a player ------------------------------------------------------
@@ -517,10 +580,9 @@ TEST_F(NewspaperPlayer, RefreshWithoutTheMoneyOpensTheRechargeTab) {
 }
 
 TEST_F(NewspaperPlayer, DealConfirmChecksStorageThenCash) {
+  paper()->itemCnt = 3;
   Newspaper* p = open(makeList(5, 3600, 100507, 8));
   TKDailyDealItem* deal = p->dealEntry();
-  p->setFrontPageOn(false);
-  p->refreshNews();
   const int materials = TillKeep::TKGameObjectManager::shared()->getSession()->getMaterialItemNum();
   me()->points = 7;
   // Room for four more: five do not fit.
@@ -630,8 +692,6 @@ TEST_F(NewspaperServer, TheDealIsBoughtOnceAndTheServerCountsWhatIsLeft) {
   poll();
   Newspaper* p = openFromStand();
   ASSERT_NE(p->dealEntry(), nullptr);
-  p->setFrontPageOn(false);
-  p->refreshNews();
   ASSERT_EQ(shownIn(3), kDeal);
   const int left = p->itemCnt;
   ASSERT_GE(left, 1);
@@ -655,6 +715,57 @@ TEST_F(NewspaperServer, TheDealIsBoughtOnceAndTheServerCountsWhatIsLeft) {
             std::string::npos);
 }
 
+// Each purchase closes the paper; the stand opens it again on the list the
+// purchase's reply carried. Once the day's purchases are used the front
+// page is back, the offer in the sale slot beside it.
+TEST_F(NewspaperServer, BuyingOutTheDayBringsTheFrontPageBack) {
+  ASSERT_TRUE(loginAndLoad("neighbour:ada", "paper-ada-buyout"));
+  const int ada = me()->gameuid;
+  ASSERT_NE(send("order/TradeCmd", [](TillKeep::TKNetCommand* c) {
+              c->add("action", "sendTrade");
+              c->add("dataid", "0");
+              c->add("itemid", "320001");
+              c->add("itemcnt", "3");
+              c->add("price", "10");
+              c->add("putAd", "0");
+            }),
+            nullptr);
+  ASSERT_TRUE(loginAndLoad("dev:paper-buyout", "paper-buyout-device"));
+  ASSERT_TRUE(server.setPlayer(me()->gameuid, "{\"points\":200}"));
+  me()->points = 200;
+  me()->materialMax = 100000;
+  poll();
+  Newspaper* p = openFromStand();
+  const int left = p->itemCnt;
+  ASSERT_GE(left, 1);
+  int bought = 0;
+  while (!p->frontPageShown() && bought <= left) {
+    SCOPED_TRACE("purchase " + std::to_string(bought + 1));
+    EXPECT_FALSE(visible("m_pFrontPage"));
+    ASSERT_EQ(shownIn(3), kDeal);
+    EXPECT_EQ(p->saleEntry(1)->getSellerId(), ada);  // right after the deal
+    EXPECT_NE(shownIn(1), kHidden);
+    expectNoBlankSaleEntry();
+    began(slotCentre(3));
+    ended(slotCentre(3));
+    ASSERT_EQ(gamekit::currentPopup(), TillKeep::TKConfirmLayer::shared());
+    p->dealEntry()->okBuyGoods();
+    ASSERT_TRUE(settled());
+    ++bought;
+    gamekit::resetPopupManager();
+    p = openFromStand();
+  }
+  EXPECT_EQ(bought, left);
+  EXPECT_EQ(p->itemCnt, 0);
+  EXPECT_EQ(commandsSeen("BuyItemCommand"), left);
+  EXPECT_TRUE(visible("m_pFrontPage"));
+  EXPECT_EQ(shownIn(1), kHidden);
+  EXPECT_EQ(shownIn(3), kHidden);
+  EXPECT_NE(shownIn(2), kHidden);
+  EXPECT_EQ(p->saleEntry(2)->getSellerId(), ada);
+  expectNoBlankSaleEntry();
+}
+
 // Last: the visit builds the seller's farm in the model.
 TEST_F(NewspaperServer, AFriendsOfferLeadsToTheSellersFarm) {
   ASSERT_TRUE(loginAndLoad("neighbour:ada", "paper-ada-device"));
@@ -672,15 +783,21 @@ TEST_F(NewspaperServer, AFriendsOfferLeadsToTheSellersFarm) {
   poll();
   ASSERT_NE(paper()->getNextNewsPaperList(), nullptr);
   Newspaper* p = openFromStand();
-  // Deal, promotion, the offer, promotion: one page, the offer in cell 2.
+  // The deal and the offer right after it: one page, the offer in cell 1,
+  // no blank entry beside the deal.
   EXPECT_EQ(p->getPageCount(), 1);
   EXPECT_TRUE(p->isDealOn());
-  TKNewspaperItem* offer = p->saleEntry(2);
+  EXPECT_FALSE(p->frontPageShown());
+  EXPECT_EQ(shownIn(3), kDeal);
+  EXPECT_EQ(shownIn(2), kHidden);
+  expectNoBlankSaleEntry();
+  TKNewspaperItem* offer = p->saleEntry(1);
+  EXPECT_NE(shownIn(1), kHidden);
   EXPECT_EQ(std::string(offer->getCount()->getString()), "3x");
   EXPECT_EQ(std::string(offer->getCoin()->getString()), "10");
   EXPECT_EQ(offer->getSellerId(), ada);
-  began(slotCentre(2));
-  ended(slotCentre(2));
+  began(slotCentre(1));
+  ended(slotCentre(1));
   EXPECT_NE(gamekit::currentPopup(), p);
   ASSERT_TRUE(gamekit::pumpUntil([] {
     TillKeep::TKPlayer* n = TillKeep::TKGameController::shared()->getNeighbor();

@@ -59,6 +59,19 @@ class TapView : public TKIsoEntity {
   void onTouch() override { g_calls.push_back(name + ".touch"); }
   CCRect getBoundBox() const override { return box; }
   void setSkinBuilt(bool built) { skinInitialized = built; }
+  // A piece of the view's picture covering `rect` of the stage (`stage` in
+  // whose building layer the view stands).
+  void drawPicture(engine2d::CCNode* stage, const CCRect& rect) {
+    if (getSkin() == nullptr) {
+      engine2d::CCNode* skin = engine2d::CCNode::create();
+      setSkin(skin);
+      addChild(skin);
+    }
+    engine2d::CCNode* piece = engine2d::CCNode::create();
+    piece->setContentSize(rect.size);
+    piece->setPosition(getSkin()->convertToNodeSpace(stage->convertToWorldSpace(rect.origin)));
+    getSkin()->addChild(piece);
+  }
 
   std::string name;
   CCRect box;
@@ -193,6 +206,47 @@ TEST_F(Taps, BoxesNearTheFootprintWinByZAndASmallBoxInsideTheWinnerPrevails) {
   building->box = CCRect(far.x - 50, far.y - 50, 100, 100);
   flower->setVisible(false);
   EXPECT_EQ(nullptr, stage->getObjectByPoint(far.x, far.y));
+}
+
+// A large box drawn mostly empty (the animal zone's railings) stands in
+// front of a building whose picture is under the finger: when some of the
+// objects hit draw under the finger, only those compete, and the top box
+// and the small box inside it are chosen among them alone.
+TEST_F(Taps, WhereSomePicturesLieUnderTheFingerOnlyTheyCompete) {
+  const CCPoint p = cellPoint(45, 30);
+  const struct {
+    const char* what;
+    bool shedDrawn, railingDrawn, flowerDrawn;
+    const char* found;
+  } cases[] = {
+      {"no picture under the finger: the top box", false, false, false, "railing"},
+      {"only the shed's picture", true, false, false, "shed"},
+      {"only the railing's picture", false, true, false, "railing"},
+      {"both: the top one of them", true, true, false, "railing"},
+      {"the shed's and the small box's inside it", true, false, true, "flower"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TapView* shed = place(TapView::make("shed", 40, 30, 3, 3), 10);
+    shed->box = CCRect(p.x - 100, p.y - 60, 200, 200);
+    // In front, its box over the point but not around the shed's.
+    TapView* railing = place(TapView::make("railing", 48, 27, 3, 3), 14);
+    railing->box = CCRect(p.x - 60, p.y - 400, 1200, 700);
+    // Inside the shed's box, near the point, never inside the railing's.
+    TapView* flower = place(TapView::make("flower", 46, 31), 8);
+    flower->box = CCRect(p.x - 90, p.y - 20, 40, 40);
+    // Every object draws something; only some of it lies under the finger.
+    shed->drawPicture(stage, c.shedDrawn ? CCRect(p.x - 50, p.y - 10, 100, 100)
+                                         : CCRect(p.x - 100, p.y + 100, 40, 40));
+    railing->drawPicture(stage, c.railingDrawn ? CCRect(p.x - 10, p.y - 10, 60, 30)
+                                               : CCRect(p.x + 300, p.y - 300, 90, 40));
+    flower->drawPicture(stage, c.flowerDrawn ? CCRect(p.x - 5, p.y - 5, 10, 10)
+                                             : CCRect(p.x - 90, p.y - 20, 10, 10));
+    TKIsoEntity* found = stage->getObjectByPoint(p.x, p.y);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(static_cast<TapView*>(found)->name, c.found);
+    for (TapView* v : {shed, railing, flower}) v->removeFromParentAndCleanup(true);
+  }
 }
 
 TEST_F(Taps, ATouchThatMovesTwentyPointsTapsNothing) {

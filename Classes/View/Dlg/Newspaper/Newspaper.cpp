@@ -302,14 +302,15 @@ NewspaperEntry* Newspaper::activeEntry(int k) const {
   if (m_currentPage == 1 && slot != nullptr) {
     // The special child that page 1 shows in the slot; a special child the
     // layout hid (the last page's cell 2) gives way to the sale entry shown.
-    if (k == 2 && m_frontPageOn && m_promotionOn && m_promotion[0] != nullptr &&
+    const bool front = frontPageShown();
+    if (k == 2 && front && m_promotionOn && m_promotion[0] != nullptr &&
         childVisible(slot, TKGotoFacebookItem::kSlotTag)) {
       return m_promotion[0];
     }
-    if (k == 3 && m_dealOn && m_deal[0] != nullptr && childVisible(slot, TKDailyDealItem::kSlotTag)) {
+    if (k == 3 && !front && m_deal[0] != nullptr && childVisible(slot, TKDailyDealItem::kSlotTag)) {
       return m_deal[0];
     }
-    if (k == 4 && m_frontPageOn && m_advertOn && m_advert[0] != nullptr &&
+    if (k == 4 && front && m_advertOn && m_advert[0] != nullptr &&
         childVisible(slot, TKNewsAdvertiseItem::kSlotTag)) {
       return m_advert[0];
     }
@@ -349,7 +350,8 @@ void Newspaper::initialize() {
   }
   for (int leaf = 0; leaf < 2; ++leaf) {
     CC_SAFE_RELEASE(m_deal[leaf]);
-    m_deal[leaf] = m_dealOn ? TKDailyDealItem::newDailyDealItem(cell(3, leaf == 1)) : nullptr;
+    // Made whether or not a deal runs now: a later list may bring one.
+    m_deal[leaf] = TKDailyDealItem::newDailyDealItem(cell(3, leaf == 1));
     CC_SAFE_RETAIN(m_deal[leaf]);
     CC_SAFE_RELEASE(m_promotion[leaf]);
     m_promotion[leaf] = TKGotoFacebookItem::newGotoFacebookItem(cell(2, leaf == 1));
@@ -458,6 +460,9 @@ void Newspaper::refreshNews() {
 void Newspaper::fill(int k, bool leaf, int index) {
   TKNewspaperItem* item = saleEntry(k, leaf);
   if (item != nullptr) item->setNewspaperItem(entryAt(index), item);
+  CCLayer* slot = cell(k, leaf);
+  shown(slot, true);
+  childShown(slot, TKNewspaperItem::kSlotTag, item != nullptr && item->isFilled());
 }
 
 void Newspaper::initTradeDataLeft(CCNode* page) {
@@ -475,7 +480,7 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
   }
   CCLayer* cell1 = cell(1, leaf);
   CCLayer* cell3 = cell(3, leaf);
-  if (!leaf && p == 1 && m_frontPageOn) {
+  if (!leaf && p == 1 && frontPageShown()) {
     shown(cell1, false);
     shown(cell3, false);
     shown(m_frontPage, true);
@@ -494,7 +499,7 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
     if (!leaf) shown(m_frontPage, false);
     shown(cell3, true);
     TKDailyDealItem* deal = dealEntry(leaf);
-    if (m_dealOn && deal != nullptr) {
+    if (!frontPageShown() && deal != nullptr) {
       deal->setDailyDeal(entryAt(0));
       deal->updateTime(m_dealSecondsLeft);
       childShown(cell3, TKDailyDealItem::kSlotTag, true);
@@ -504,32 +509,25 @@ void Newspaper::initTradeDataLeft(CCNode* page) {
         schedule(schedule_selector(Newspaper::SpecialNewsFuc), 1.0f);
       }
     } else {
-      fill(3, leaf, 0);
       childShown(cell3, TKDailyDealItem::kSlotTag, false);
-      childShown(cell3, TKNewspaperItem::kSlotTag, true);
+      fill(3, leaf, 0);
     }
     if (c < 2) {
       shown(cell1, false);
     } else {
       fill(1, leaf, 1);
-      shown(cell1, true);
-      childShown(cell1, TKNewspaperItem::kSlotTag, true);
     }
     return;
   }
   if (!leaf) shown(m_frontPage, false);
   if (4 * p - 4 < c) {
     fill(1, leaf, 4 * p - 4);
-    shown(cell1, true);
-    childShown(cell1, TKNewspaperItem::kSlotTag, true);
   } else {
     shown(cell1, false);
   }
   if (4 * p - 3 < c) {
-    fill(3, leaf, 4 * p - 3);
-    shown(cell3, true);
     childShown(cell3, TKDailyDealItem::kSlotTag, false);
-    childShown(cell3, TKNewspaperItem::kSlotTag, true);
+    fill(3, leaf, 4 * p - 3);
   } else {
     shown(cell3, false);
   }
@@ -559,11 +557,7 @@ void Newspaper::initTradeDataRight(CCNode* page) {
   TKGameController* game = TKGameController::shared();
   if (p == n) {
     childShown(cell2, TKGotoFacebookItem::kSlotTag, false);
-    if (m_frontPageOn) {
-      childShown(cell2, TKNewspaperItem::kSlotTag, true);
-    } else {
-      childShown(cell4, TKNewsAdvertiseItem::kSlotTag, false);
-    }
+    childShown(cell4, TKNewsAdvertiseItem::kSlotTag, false);
     shown(cell4, false);
     // The refresh panel belongs to the spread.
     if (!leaf) {
@@ -582,47 +576,37 @@ void Newspaper::initTradeDataRight(CCNode* page) {
     }
     if (4 * p - 2 < c) {
       fill(2, leaf, 4 * p - 2);
-      shown(cell2, true);
     } else {
       shown(cell2, false);
     }
     return;
   }
-  if (p == 1) {
-    if (m_frontPageOn) {
-      const bool promotion = m_promotionOn && promotionEntry(leaf) != nullptr;
-      childShown(cell2, TKGotoFacebookItem::kSlotTag, promotion);
-      childShown(cell2, TKNewspaperItem::kSlotTag, !promotion);
-      if (promotion) promotionEntry(leaf)->setAdvertiseItem();
-      const bool advert = m_advertOn && advertEntry(leaf) != nullptr;
-      childShown(cell4, TKNewsAdvertiseItem::kSlotTag, advert);
-      childShown(cell4, TKNewspaperItem::kSlotTag, !advert);
-      if (advert) advertEntry(leaf)->setAdvertiseItem();
-    } else {
-      childShown(cell2, TKGotoFacebookItem::kSlotTag, false);
-      childShown(cell4, TKNewsAdvertiseItem::kSlotTag, false);
-      childShown(cell2, TKNewspaperItem::kSlotTag, true);
-      childShown(cell4, TKNewspaperItem::kSlotTag, true);
-    }
-  } else {
-    childShown(cell2, TKGotoFacebookItem::kSlotTag, false);
-    childShown(cell4, TKNewsAdvertiseItem::kSlotTag, false);
-    childShown(cell2, TKNewspaperItem::kSlotTag, true);
-    childShown(cell4, TKNewspaperItem::kSlotTag, true);
-  }
   if (!leaf) {
     game->removeGameTickQueue(kTickName);
     setRefreshPanel(false);
   }
-  if (4 * p - 2 < c) {
-    fill(2, leaf, 4 * p - 2);
+  // Page 1 beside the front page: the promotion and the advert pictures
+  // where entries 2 and 3 would stand.
+  const bool front = p == 1 && frontPageShown();
+  const bool promotion = front && m_promotionOn && promotionEntry(leaf) != nullptr;
+  const bool advert = front && m_advertOn && advertEntry(leaf) != nullptr;
+  childShown(cell2, TKGotoFacebookItem::kSlotTag, promotion);
+  childShown(cell4, TKNewsAdvertiseItem::kSlotTag, advert);
+  if (promotion) {
+    promotionEntry(leaf)->setAdvertiseItem();
     shown(cell2, true);
+    childShown(cell2, TKNewspaperItem::kSlotTag, false);
+  } else if (4 * p - 2 < c) {
+    fill(2, leaf, 4 * p - 2);
   } else {
     shown(cell2, false);
   }
-  if (4 * p - 1 < c) {
-    fill(4, leaf, 4 * p - 1);
+  if (advert) {
+    advertEntry(leaf)->setAdvertiseItem();
     shown(cell4, true);
+    childShown(cell4, TKNewspaperItem::kSlotTag, false);
+  } else if (4 * p - 1 < c) {
+    fill(4, leaf, 4 * p - 1);
   } else {
     shown(cell4, false);
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The newspaper: the sale offers of other players' market stalls as a
 // two-page spread the player leafs through with a three-dimensional page
-// turn. Every page has two halves of two slots each (four entries a page);
-// page 1 carries the front page on its left half and the promotion and
-// advert entries on its right half, the last page's right half the paid
+// turn. Every page has two halves of two slots each (four entries a page).
+// While the daily deal can be bought (it runs and has purchases left
+// today) page 1 shows it (entry 0) and entries 1 to 3; otherwise page 1
+// carries the front page on its left half and the promotion and advert
+// entries on its right half. The last page's right half holds the paid
 // refresh panel in its second slot. The dialog handles every touch on the
 // spread itself: a horizontal drag turns the page (a copy of the half, a
 // leaf, turned by moving its camera on a sphere, as the orbit-camera action
@@ -103,10 +105,9 @@ class Newspaper : public GameUIFactory {
   int getDealSecondsLeft() const { return m_dealSecondsLeft; }
   bool isRefreshOffered() const { return m_refreshOffered; }
   bool isCoinRefresh() const { return m_coinRefresh; }
-  bool isFrontPageOn() const { return m_frontPageOn; }
-  /// The front page is on for good in the game; tests and the developer
-  /// panel switch it off to reach the deal entry.
-  void setFrontPageOn(bool on) { m_frontPageOn = on; }
+  /// Page 1 shows the front page unless the deal runs with purchases left
+  /// today, when the deal and three offers take its place.
+  bool frontPageShown() const { return !(m_dealOn && itemCnt > 0); }
   bool isLocked() const { return m_locked; }
   bool isTurning() const { return m_turning; }
   bool isForward() const { return m_forward; }
@@ -132,6 +133,8 @@ class Newspaper : public GameUIFactory {
   /// Page count and deal from the current list.
   void readList();
   void showPrices();
+  /// Slot k shows entry `index` as a sale entry; a slot whose entry is no
+  /// sale (a placeholder, goods the catalogue does not know) shows none.
   void fill(int k, bool leaf, int index);
   void setRefreshPanel(bool shown);
   void hideLeaves();
@@ -150,7 +153,6 @@ class Newspaper : public GameUIFactory {
   int m_dealSecondsLeft = 0;
   bool m_refreshOffered = false;
   bool m_coinRefresh = true;
-  bool m_frontPageOn = true;
   bool m_promotionOn = true;
   bool m_advertOn = true;
   bool m_dealTicking = false;

@@ -1,5 +1,6 @@
 #include "View/Dlg/Newspaper/TKDailyDealItem.h"
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKLocalization.h"
@@ -184,6 +185,9 @@ void TKDailyDealItem::_onConfirmCashLayer() {
 void TKDailyDealItem::retBuy(CCObject* result) {
   auto* reply = dynamic_cast<TKNetResult*>(result);
   CCDictionary* data = reply != nullptr ? reply->getResultData() : nullptr;
+  // The reply's newspaper list is the next one shown: once the day's last
+  // purchase is used the front page is back, with the offers placed for it.
+  TKGameController::shared()->readNewspaperList(result);
   // The purchases left the server counts; none when it does not say.
   Newspaper::shared()->itemCnt =
       data != nullptr && data->objectForKey("itemcnt") != nullptr
