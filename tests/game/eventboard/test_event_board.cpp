@@ -321,6 +321,10 @@ TEST_F(EventBoard, TheResultsTabEndsWithTheAwardWindow) {
     ASSERT_EQ(shown->getTabIndex(), 103);
     gamekit::resetPopupManager();
     pump.step(2, 0.1);
+    // The results page asked the server, which runs no such event, for the
+    // ranking: its empty answer does not stand for the ended event.
+    ASSERT_TRUE(settled());
+    endedTrain();
 
     c.then();
     open();
