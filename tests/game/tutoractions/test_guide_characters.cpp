@@ -232,6 +232,7 @@ TEST_F(GuideCharacters, SpeechTipIsDrawnOverTheBuildingsBesideHer) {
     return tip->getParent()->convertToWorldSpace(tip->getPosition()) -
            girl->getParent()->convertToWorldSpace(girl->getPosition());
   };
+  run(1.0f / 60.0f, 1.0f / 60.0f);  // the per-frame placing starts
   const CCPoint start = fromHer();
   for (int step = 0; step < 5; ++step) {
     girl->setPosition(girl->getPosition() + CCPoint(-12, 6));
@@ -285,7 +286,7 @@ TEST_F(GuideCharacters, SpeechTipKeepsOffTheArrowsTargetAndInsideTheWindow) {
   ASSERT_NE(arrow, nullptr);
   ASSERT_NE(arrow->getArrow(), nullptr);
   standAt(girl, CCPoint(560, 300));  // the arrow may have moved the map
-  run(1.0f / 60.0f, 1.0f / 60.0f);
+  run(2.0f / 60.0f, 1.0f / 60.0f);
   const std::vector<CCRect> pointed = arrow->pointedWindowRects();
   ASSERT_EQ(pointed.size(), 2u);  // the arrow and the picture
   const CCRect moved = tipBox(girl);
@@ -304,7 +305,7 @@ TEST_F(GuideCharacters, SpeechTipKeepsOffTheArrowsTargetAndInsideTheWindow) {
   for (const CCPoint& at : beyond) {
     SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
     standAt(girl, at);
-    run(1.0f / 60.0f, 1.0f / 60.0f);
+    run(2.0f / 60.0f, 1.0f / 60.0f);
     EXPECT_TRUE(within(inWindow, tipBox(girl)))
         << "the tip at " << tipBox(girl).origin.x << "," << tipBox(girl).origin.y;
   }
