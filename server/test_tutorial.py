@@ -66,6 +66,26 @@ class NewPlayerFarm(TutorialCase):
         self.assertEqual(reply["response"][0]["data"]["loadgame"]["useGuide1"], "0")
 
 
+class EnergyBar(TutorialCase):
+    control = True
+
+    def test_the_energy_bar_starts_full_for_the_farms_level(self):
+        # The seed farm's energy belongs to a higher level: a level-1 player
+        # has a full bar of level 1 (the HUD's 8), not more.
+        most = 8
+        self.assertEqual(self.me["visit_energy"], str(most))
+        self.assertEqual(self.stored()[0]["visit_energy"], str(most))
+        # Hours later a refresh keeps it at the level's maximum.
+        self.advance(10 * 1800)
+        reply = self.run_cmd("EnergyCmd", [("action", "refresh")])
+        self.assertEqual(reply["data"]["newEnergy"], str(most))
+        # Spent below it, it comes back up to that maximum and no further.
+        self.edit(login={"visit_energy": "3", "energyTime": str(self.now)})
+        self.advance(20 * 1800)
+        reply = self.run_cmd("EnergyCmd", [("action", "refresh")])
+        self.assertEqual(reply["data"]["newEnergy"], str(most))
+
+
 class Progress(TutorialCase):
     def test_each_accepted_command_counts_its_trigger_up_to_the_steps_count(self):
         for plot in self.plots():

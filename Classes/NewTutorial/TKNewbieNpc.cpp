@@ -10,6 +10,8 @@
 #include "Ext/TKLocalization.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKEntity.h"
+#include "NewTutorial/TKTANewManager.h"
+#include "Tutorial/Action/TKTAShowArrow.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
@@ -24,6 +26,21 @@ namespace TillKeep {
 
 namespace {
 const CCSize kTipSize(280, 170);
+
+// The map's top layer over the layer she stands in (above every building
+// and animal), or null off the stage.
+CCNode* topLayerOver(CCNode* girl) {
+  CCNode* layer = girl->getParent();
+  auto* stage = layer != nullptr ? dynamic_cast<TKGameIsoStageLayer*>(layer->getParent()) : nullptr;
+  return stage != nullptr ? stage->getProductLayer() : nullptr;
+}
+
+// The overlap of two boxes' areas.
+float overlap(const CCRect& a, const CCRect& b) {
+  const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+  const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+  return w > 0 && h > 0 ? w * h : 0.0f;
+}
 
 TKIsoPasture* firstChickPasture() {
   TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
@@ -54,7 +71,19 @@ TKNewbieNpc* TKNewbieNpc::onMap() {
 
 TKNewbieNpc::~TKNewbieNpc() {
   CC_SAFE_RELEASE(npcNode);
+  detachTip();
   CC_SAFE_RELEASE(tipNode);
+}
+
+void TKNewbieNpc::detachTip() {
+  if (tipNode != nullptr && tipNode->getParent() != nullptr) {
+    tipNode->removeFromParentAndCleanup(true);
+  }
+}
+
+void TKNewbieNpc::cleanup() {
+  detachTip();
+  TKIsoEntity::cleanup();
 }
 
 bool TKNewbieNpc::init() {
@@ -87,7 +116,7 @@ void TKNewbieNpc::initSkin() {
 
 void TKNewbieNpc::initTip() {
   if (tipNode != nullptr) {
-    if (tipNode->getParent() != nullptr) tipNode->removeFromParentAndCleanup(true);
+    detachTip();
     CC_SAFE_RELEASE_NULL(tipNode);
   }
   CCScale9Sprite* tip = TKTextureController::shared()->createScale9Sprite("DlgTipHorizontal.png");
@@ -111,13 +140,16 @@ void TKNewbieNpc::initTip() {
   label->setPosition(CCPoint(kTipSize.width / 2, (kTipSize.height + 24) / 2));
   label->setTag(kTipLabelTag);
   tip->addChild(label);
+  tip->setAnchorPoint(CCPoint(0, 0));
   tip->setVisible(false);
   tip->retain();
   tipNode = tip;
-  addChild(tipNode, 1);
+  // Put on the map's top layer when it first shows, so that no building
+  // drawn after her covers it.
 }
 
 void TKNewbieNpc::dispose() {
+  detachTip();
   TKIsoEntity::dispose();
   CC_SAFE_RELEASE_NULL(npcNode);
   CC_SAFE_RELEASE_NULL(tipNode);
@@ -173,63 +205,107 @@ void TKNewbieNpc::showTip(std::string key) {
   }
   tipAction(true);
   placeTipClearOfHud();
-  schedule(schedule_selector(TKNewbieNpc::placeTipClearOfHud), 0.1f);
+  // Every frame: she walks and the map moves under her.
+  schedule(schedule_selector(TKNewbieNpc::placeTipClearOfHud));
 }
 
 void TKNewbieNpc::placeTipClearOfHud(float) {
   if (tipNode == nullptr || !tipNode->isVisible() || getParent() == nullptr) return;
+  // On the map's top layer, beside her wherever she stands.
+  CCNode* holder = topLayerOver(this);
+  if (holder == nullptr) holder = this;
+  if (tipNode->getParent() != holder) {
+    // Moved over with its growing-in still running.
+    if (tipNode->getParent() != nullptr) tipNode->removeFromParentAndCleanup(false);
+    holder->addChild(tipNode, holder == this ? 1 : 0);
+  }
   Gui* hud = Gui::peek();
   const std::vector<CCRect> covered = hud != nullptr ? hud->drawnRects() : std::vector<CCRect>();
+  // What the arrow points at: the tip keeps off it while it can.
+  std::vector<CCRect> pointed;
+  if (auto* arrow =
+          dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"))) {
+    pointed = arrow->pointedWindowRects();
+  }
   const CCSize window = CCDirector::sharedDirector()->getWinSize();
   const float nodeW = npcNode != nullptr ? npcNode->getWidth() : 70;
   const float nodeH = npcNode != nullptr ? npcNode->getHeight() : 120;
   const CCPoint places[] = {
       CCPoint(nodeW - 52, nodeH - 72), CCPoint(-kTipSize.width + 52 - nodeW / 2, nodeH - 72),
       CCPoint(nodeW - 52, -kTipSize.height), CCPoint(-kTipSize.width + 52 - nodeW / 2, -kTipSize.height)};
-  // How much of the tip at `place` (at its full size: it may be growing in)
-  // the HUD or the window's edge hides.
-  auto hiddenAt = [&](const CCPoint& place) {
+  // The window box of the tip at `place` beside her (at its full size: it
+  // may be growing in).
+  auto boxAt = [&](const CCPoint& place) {
     const CCPoint a = convertToWorldSpace(place);
     const CCPoint b = convertToWorldSpace(place + CCPoint(kTipSize.width, kTipSize.height));
-    const CCRect tip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                     std::fabs(b.y - a.y));
-    float hidden = 0;
-    for (const CCRect& r : covered) {
-      const float w = std::min(tip.getMaxX(), r.getMaxX()) - std::max(tip.getMinX(), r.getMinX());
-      const float h = std::min(tip.getMaxY(), r.getMaxY()) - std::max(tip.getMinY(), r.getMinY());
-      if (w > 0 && h > 0) hidden += w * h;
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                  std::fabs(b.y - a.y));
+  };
+  // How much of a box the HUD or the window's edge hides, and how much of
+  // what the arrow points at it hides: the first counts before the second.
+  struct Cost {
+    float hidden;
+    float onTarget;
+    bool operator<(const Cost& o) const {
+      return hidden != o.hidden ? hidden < o.hidden : onTarget < o.onTarget;
     }
+    bool clear() const { return hidden <= 0 && onTarget <= 0; }
+  };
+  auto costOf = [&](const CCRect& tip) {
+    Cost cost{0, 0};
+    for (const CCRect& r : covered) cost.hidden += overlap(tip, r);
     const float inW = std::min(tip.getMaxX(), window.width) - std::max(tip.getMinX(), 0.0f);
     const float inH = std::min(tip.getMaxY(), window.height) - std::max(tip.getMinY(), 0.0f);
-    return hidden + tip.size.width * tip.size.height - std::max(0.0f, inW) * std::max(0.0f, inH);
+    cost.hidden += tip.size.width * tip.size.height - std::max(0.0f, inW) * std::max(0.0f, inH);
+    for (const CCRect& r : pointed) cost.onTarget += overlap(tip, r);
+    return cost;
   };
-  float best = -1;
-  CCPoint bestPlace = places[0];
-  // The four places beside her first; when the HUD covers part of each (she
-  // stands near a corner of the window), the same places moved away from
-  // it step by step.
+  // A box moved the least way into the window.
+  auto inside = [&](CCRect tip) {
+    tip.origin.x = std::max(0.0f, std::min(tip.origin.x, window.width - tip.size.width));
+    tip.origin.y = std::max(0.0f, std::min(tip.origin.y, window.height - tip.size.height));
+    return tip;
+  };
+  bool found = false;
+  Cost best{0, 0};
+  CCRect bestBox = boxAt(places[0]);
+  auto consider = [&](const CCRect& box) {
+    const Cost cost = costOf(box);
+    if (!found || cost < best) {
+      found = true;
+      best = cost;
+      bestBox = box;
+    }
+    return cost.clear();
+  };
+  // The four places beside her first; when something is in the way of each
+  // (she stands near a corner of the window, or beside the arrow's target),
+  // the same places moved away from it step by step; last, each of those
+  // moved into the window (she stands beyond its edge).
   const CCPoint away[] = {CCPoint(0, -1), CCPoint(-1, 0), CCPoint(-1, -1), CCPoint(1, 0),
-                          CCPoint(0, 1), CCPoint(1, -1)};
+                          CCPoint(0, 1),  CCPoint(1, -1), CCPoint(0, 1.5f), CCPoint(1.5f, 0),
+                          CCPoint(-1.5f, 0), CCPoint(0, -1.5f)};
   bool clear = false;
-  for (int step = 0; step <= 6 && !clear; ++step) {
-    for (const CCPoint& dir : away) {
-      for (const CCPoint& base : places) {
-        const CCPoint place = base + CCPoint(dir.x * kTipSize.width, dir.y * kTipSize.height) *
-                                         (static_cast<float>(step) / 6.0f);
-        const float hidden = hiddenAt(place);
-        if (best < 0 || hidden < best) {
-          best = hidden;
-          bestPlace = place;
+  for (int pass = 0; pass < 2 && !clear; ++pass) {
+    for (int step = 0; step <= 6 && !clear; ++step) {
+      for (const CCPoint& dir : away) {
+        for (const CCPoint& base : places) {
+          const CCPoint place = base + CCPoint(dir.x * kTipSize.width, dir.y * kTipSize.height) *
+                                           (static_cast<float>(step) / 6.0f);
+          const CCRect box = pass == 0 ? boxAt(place) : inside(boxAt(place));
+          if (consider(box)) {
+            clear = true;
+            break;
+          }
         }
-        if (hidden <= 0) {
-          clear = true;
-          break;
-        }
+        if (step == 0 || clear) break;
       }
-      if (step == 0 || clear) break;
     }
   }
-  if (!tipNode->getPosition().equals(bestPlace)) tipNode->setPosition(bestPlace);
+  // The box's lower left corner (the tip grows from it) in the holder's
+  // points.
+  const CCPoint at = holder->convertToNodeSpace(bestBox.origin);
+  if (!tipNode->getPosition().equals(at)) tipNode->setPosition(at);
 }
 
 void TKNewbieNpc::tipAction(bool show) {

@@ -25,6 +25,7 @@ class TKNewbieNpc : public TKIsoEntity {
   bool init() override;
   void initSkin() override;
   void dispose() override;
+  void cleanup() override;
   bool checkOver(int x, int y) override;
   using TKIsoEntity::checkOver;
   void onClick() override;
@@ -41,10 +42,14 @@ class TKNewbieNpc : public TKIsoEntity {
   void tipAction(bool show);
   TKNpcSpinNode* getNpcNode() { return npcNode; }
   engine2d::CCNode* getTipNode() { return tipNode; }
-  /// Puts the shown tip beside her where nothing the HUD draws covers it
-  /// and it stays in the window: above right of her head first, then above
-  /// left, below right, below left; the first clear place wins, else the
-  /// one least covered. Runs while the tip shows, as the map moves.
+  /// Puts the shown tip, drawn on the map's top layer over every building,
+  /// beside her where nothing the HUD draws covers it, it stays in the
+  /// window and it keeps off what the tutorial arrow points at: above right
+  /// of her head first, then above left, below right, below left, then
+  /// those moved away step by step; the first clear place wins, else the one
+  /// least covered, the HUD and the window's edge counting before the
+  /// arrow's target. When she stands beyond the window's edge the tip is
+  /// moved inside. Runs every frame while the tip shows.
   void placeTipClearOfHud(float dt = 0);
   /// Disposes of her and takes her off the map.
   void removeNpc();
@@ -53,6 +58,8 @@ class TKNewbieNpc : public TKIsoEntity {
 
  private:
   void initTip();
+  /// Takes the tip off whatever layer holds it.
+  void detachTip();
 
   std::string npcName = "Girl";
   std::string npcState;

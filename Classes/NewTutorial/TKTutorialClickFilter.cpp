@@ -126,7 +126,12 @@ bool TKTutorialClickFilter::allows(const CCPoint& p) {
   TKTAShowArrow* arrow = shownArrow();
   if (button == nullptr && arrow == nullptr) return true;
   if (button != nullptr && inWorldBox(button, p)) return true;
-  return arrow != nullptr && nearArrow(arrow, p);
+  if (arrow == nullptr) return false;
+  if (nearArrow(arrow, p)) return true;
+  // Anywhere on the drawn picture of what the arrow points at (a tall
+  // building's roof stands far above the spot the arrow marks).
+  CCRect picture;
+  return arrow->pointedPictureRect(picture) && picture.containsPoint(p);
 }
 
 bool TKTutorialClickFilter::ccTouchBegan(CCTouch* touch, CCEvent*) {

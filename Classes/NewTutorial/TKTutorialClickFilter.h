@@ -2,7 +2,8 @@
 // While the newbie tutorial runs, only the taps its current step asks for
 // reach the game: the filter sits in front of every other touch handler and
 // swallows a touch that starts outside what the step points at. What a step
-// points at: the tutorial arrow's target on the map, the HUD button named by
+// points at: the tutorial arrow's target on the map (near the arrow's spot,
+// or anywhere on the drawn picture of the object it points at: a roof), the HUD button named by
 // the click permission "Gui", an open dialog or tap menu. A step that points
 // at nothing (a walk, a dialog about to open) leaves every tap free. The
 // developer panel's window (F2) always takes its own taps.

@@ -1,5 +1,7 @@
 #include "Tutorial/Action/TKTAShowArrow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
+#include "View/Iso/TKIsoEntity.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoTrain.h"
 #include "View/Widget/TKSkeletonAnimation.h"
@@ -53,7 +56,77 @@ bool drawnTrainTop(CCPoint& world) {
 bool hasChildren(CCNode* node) {
   return node != nullptr && node->getChildren() != nullptr && node->getChildren()->count() > 0;
 }
+
+// The window box of a box in `parent`'s space.
+CCRect windowBox(CCNode* parent, const CCRect& box) {
+  const CCPoint a = parent->convertToWorldSpace(box.origin);
+  const CCPoint b = parent->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+  return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                std::fabs(b.y - a.y));
+}
+
+bool shownOnStage(CCNode* node) {
+  if (node == nullptr || node->getParent() == nullptr) return false;
+  for (CCNode* n = node; n != nullptr; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return true;
+}
 }  // namespace
+
+CCPoint TKTAShowArrow::shiftIntoMiddle(const CCPoint& spot, const CCSize& window) {
+  const float left = window.width * kEdgeShare;
+  const float right = window.width - left;
+  const float bottom = window.height * kEdgeShare;
+  const float top = window.height - bottom;
+  CCPoint shift(0, 0);
+  if (spot.x < left) shift.x = left - spot.x;
+  if (spot.x > right) shift.x = right - spot.x;
+  if (spot.y < bottom) shift.y = bottom - spot.y;
+  if (spot.y > top) shift.y = top - spot.y;
+  return shift;
+}
+
+TKIsoEntity* TKTAShowArrow::pointedObject() {
+  if (arrow == nullptr || arrow->getParent() == nullptr) return nullptr;
+  const int itemId = atoi(target.c_str());
+  TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
+  if (itemId <= 0 || stage == nullptr) return nullptr;
+  CCArray* views = stage->getEntitiesByItemId(itemId);
+  for (unsigned i = 0; views != nullptr && i < views->count(); ++i) {
+    auto* view = dynamic_cast<TKIsoEntity*>(views->objectAtIndex(i));
+    const TKEntity* m = view != nullptr ? view->getModel() : nullptr;
+    if (m != nullptr && m->isoX + offsetX == gridX && m->isoY + offsetY == gridY) return view;
+  }
+  return nullptr;
+}
+
+bool TKTAShowArrow::pointedPictureRect(CCRect& out) {
+  TKIsoEntity* view = pointedObject();
+  if (view == nullptr || !shownOnStage(view)) return false;
+  CCNode* skin = view->getSkin();
+  if (skin != nullptr && skin->getParent() != nullptr) {
+    const CCRect box = skin->boundingBox();
+    if (box.size.width > 0 && box.size.height > 0) {
+      out = windowBox(skin->getParent(), box);
+      return true;
+    }
+  }
+  // A skin of no size of its own (a skeleton): the display box the stage
+  // culls it by, in stage points.
+  if (!view->getHasDisplaySize() || view->getBoundBox().size.width <= 0) return false;
+  out = windowBox(view->getParent(), view->getBoundBox());
+  return true;
+}
+
+std::vector<CCRect> TKTAShowArrow::pointedWindowRects() {
+  std::vector<CCRect> rects;
+  if (arrow == nullptr || arrow->getParent() == nullptr) return rects;
+  rects.push_back(windowBox(arrow->getParent(), arrow->boundingBox()));
+  CCRect picture;
+  if (pointedPictureRect(picture)) rects.push_back(picture);
+  return rects;
+}
 
 TKTAShowArrow* TKTAShowArrow::create() {
   auto* a = new TKTAShowArrow();
@@ -194,9 +267,20 @@ void TKTAShowArrow::showArrow() {
     p.y += 50;
     onStage = stage != nullptr ? stage->convertToNodeSpace(container->convertToWorldSpace(p)) : p;
   }
-  if (stage != nullptr && !stage->getViewPort().containsPoint(onStage)) {
-    if (TKViewport* viewport = TKGameController::shared()->getMapViewport()) {
+  if (stage != nullptr) {
+    TKViewport* viewport = TKGameController::shared()->getMapViewport();
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    const CCPoint spot = stage->convertToWorldSpace(onStage);
+    const bool inWindow =
+        spot.x >= 0 && spot.y >= 0 && spot.x <= window.width && spot.y <= window.height;
+    const CCPoint shift = shiftIntoMiddle(spot, window);
+    if (viewport != nullptr && !inWindow) {
+      // Out of sight: the map brings it to the middle.
       viewport->scrollToSmooth(UIUtil::moveToCenterPostion(onStage), nullptr, 1.5f);
+    } else if (viewport != nullptr && (shift.x != 0 || shift.y != 0)) {
+      // In sight but at the window's edge, where the HUD or the edge itself
+      // hides it: the map moves just enough to bring it out of the edge band.
+      viewport->scrollToSmooth(stage->getPosition() + shift, nullptr, 0.5f);
     }
   }
   arrow->setPosition(p);

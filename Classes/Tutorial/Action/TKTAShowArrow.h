@@ -6,10 +6,13 @@
 // menu, a drag cursor or a popup open, or while animals mate.
 
 #include <string>
+#include <vector>
 
 #include "Tutorial/TKTAction.h"
 
 namespace TillKeep {
+
+class TKIsoEntity;
 
 class TKTAShowArrow : public TKTAction {
  public:
@@ -33,6 +36,25 @@ class TKTAShowArrow : public TKTAction {
   void showArrow();
   /// Takes the arrow away and forgets what it showed.
   void removeArrow();
+
+  /// The part of the window, at each edge, where a spot the arrow points at
+  /// is too near the edge: the map moves to bring the spot out of it.
+  static constexpr float kEdgeShare = 1.0f / 6.0f;
+  /// The window point the map is moved by so that `spot` (a window point)
+  /// leaves the edge bands of a `window`-sized window: just enough, no more;
+  /// (0, 0) when it lies inside them already.
+  static engine2d::CCPoint shiftIntoMiddle(const engine2d::CCPoint& spot,
+                                           const engine2d::CCSize& window);
+
+  /// The map object of the target's item id the shown arrow stands before,
+  /// or null (a fixed spot, the zoo animal, no arrow).
+  TKIsoEntity* pointedObject();
+  /// The window box of the drawn picture of the object the arrow points
+  /// at; false when there is none.
+  bool pointedPictureRect(engine2d::CCRect& out);
+  /// The window boxes of what the arrow shows: the arrow itself and the
+  /// picture it points at. Empty while no arrow shows.
+  std::vector<engine2d::CCRect> pointedWindowRects();
 
   int getGridX() const { return gridX; }
   int getGridY() const { return gridY; }

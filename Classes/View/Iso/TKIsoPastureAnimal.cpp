@@ -1,5 +1,6 @@
 #include "View/Iso/TKIsoPastureAnimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -208,7 +209,32 @@ CCRect* TKIsoPastureAnimal::getRect() {
     w = m_spineNode->getWidth();
     h = m_spineNode->getHeight();
   }
-  *m_hitRect = CCRect(p.x + minX - 10, p.y + minY - 10, w + 20, h + 20);
+  CCRect rect(p.x + minX - 10, p.y + minY - 10, w + 20, h + 20);
+  // The bones span a thin column over the animal's feet (a chicken's stand
+  // one above the other): the drawn picture, mirrored as the animal faces,
+  // counts as well, so a finger anywhere on the animal finds it.
+  auto* skeleton = m_spineNode != nullptr ? m_spineNode->skeleton : nullptr;
+  CCNode* layer = getParent();
+  if (skeleton != nullptr && layer != nullptr) {
+    const CCRect picture = skeleton->boundingBox();
+    if (picture.size.width > 0 && picture.size.height > 0) {
+      float lowX = rect.getMinX(), lowY = rect.getMinY();
+      float highX = rect.getMaxX(), highY = rect.getMaxY();
+      const CCPoint corners[] = {CCPoint(picture.getMinX(), picture.getMinY()),
+                                 CCPoint(picture.getMaxX(), picture.getMinY()),
+                                 CCPoint(picture.getMinX(), picture.getMaxY()),
+                                 CCPoint(picture.getMaxX(), picture.getMaxY())};
+      for (const CCPoint& corner : corners) {
+        const CCPoint q = layer->convertToNodeSpace(skeleton->convertToWorldSpace(corner));
+        lowX = std::min(lowX, q.x);
+        lowY = std::min(lowY, q.y);
+        highX = std::max(highX, q.x);
+        highY = std::max(highY, q.y);
+      }
+      rect = CCRect(lowX, lowY, highX - lowX, highY - lowY);
+    }
+  }
+  *m_hitRect = rect;
   return m_hitRect;
 }
 

@@ -1,11 +1,21 @@
 """The visiting energy: one point comes back every 1800 seconds of the game
 clock, up to the maximum of the player's level ("maxVisitEnergy" of the
-level row)."""
+level row; levels 0 and 1 have the first maximum, 8, as the HUD's bar)."""
 
 from . import Command, Param, command, recharge
 from ..farm import to_int as _int
 
 SECONDS_PER_POINT = 1800
+# The energy bar's maximum at levels 0 and 1, whatever their level row says.
+FIRST_ENERGY_MAX = 8
+
+
+def energy_max(rules, level, fallback=0):
+    """The most visit energy a refresh brings back at `level`."""
+    if level <= 1:
+        return FIRST_ENERGY_MAX
+    row = rules.level_row(level)
+    return row.int("maxVisitEnergy") if row is not None else fallback
 
 
 @command("EnergyCmd", params={"action": Param(str, choices=("refresh", "buy")),
@@ -24,8 +34,7 @@ class EnergyCmd(Command):
         login = state.player["login"]
         old = _int(login.get("visit_energy", "0"))
         since = _int(login.get("energyTime", "0"))
-        row = rules.level_row(_int(login.get("level", "1")))
-        most = row.int("maxVisitEnergy") if row is not None else old
+        most = energy_max(rules, _int(login.get("level", "1")), old)
         new = old
         if since <= 0 or since > now:
             login["energyTime"] = str(now)

@@ -21,7 +21,7 @@ running.
 """
 
 from ..farm import add_to_package, next_dataid, package_count, to_int as _int
-from . import zoo
+from . import energy, zoo
 
 CODE_TUTORIAL_NOT_RUNNING = 9661   # the tutorial's ending while it is not running
 
@@ -77,6 +77,10 @@ def tutorial_farm(player, rules, now):
     loadgame["useGuide1"] = "1"
     loadgame["guideInfo1"] = ""
     loadgame["guideInfo"] = ""
+    # A full energy bar of the tutorial's level (the seed farm's energy
+    # belongs to a higher level).
+    login["visit_energy"] = str(energy.energy_max(rules, 1))
+    login["energyTime"] = str(now)
     buildings = [b for b in loadgame.get("buildings", [])
                  if str(b.get("itemid")) != str(CROP_PLOT)]
     loadgame["buildings"] = buildings

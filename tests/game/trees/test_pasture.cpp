@@ -18,6 +18,8 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
+#include "View/Widget/TKSkeletonAnimation.h"
+#include "View/Widget/TKSpineNode.h"
 #include "gamekit/ShopProbe.h"
 #include "gamekit/TwoCommands.h"
 #include "gamekit/WarnProbe.h"
@@ -470,6 +472,52 @@ TEST_F(PastureServer, FeedToolFeedsWhileFoodLastsWithoutACashOffer) {
   }
   ASSERT_EQ(1u, gamekit::warnShows().size());
   EXPECT_EQ("1", gamekit::warnShows()[0].at("340002"));
+  pasture->removeFromParentAndCleanup(true);
+}
+
+// A hungry animal is found under the finger anywhere on its drawn picture,
+// as it faces either way: the bones alone span a thin column over its feet,
+// so a finger resting on its flank fed nothing.
+TEST_F(PastureServer, AFingerRestingOnTheAnimalsFlankFeedsIt) {
+  ASSERT_TRUE(login());
+  TKIsoPasture* pasture = placePasture("10001:0,10001:0");
+  ASSERT_NE(nullptr, pasture);
+  treestest::session()->updatePackageItemCountById(340002, 2);
+  std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
+  ASSERT_EQ(2u, animals.size());
+  // The second one faces the other way (it walked right last).
+  animals[1]->setScaleX(-1.0f);
+  struct Spot {
+    const char* where;
+    float share;  // across the picture from its left edge (>1: beyond it)
+    bool feeds;
+  };
+  const Spot spots[] = {
+      {"beyond the left flank", -0.25f, false},
+      {"on the left flank", 0.12f, true},
+      {"on the right flank", 0.88f, true},
+  };
+  for (TKIsoPastureAnimal* animal : animals) {
+    TillKeep::TKSkeletonAnimation* skeleton = animal->getSpineNode()->skeleton;
+    ASSERT_NE(nullptr, skeleton);
+    skeleton->update(0);  // posed as on screen
+    const engine2d::CCRect picture = skeleton->boundingBox();
+    // Wide enough for a flank away from the bones' column.
+    ASSERT_GT(picture.size.width, 50.0f);
+    for (const Spot& s : spots) {
+      SCOPED_TRACE(std::string(s.where) + (animal == animals[1] ? ", facing right" : ""));
+      const CCPoint onPicture(picture.getMinX() + s.share * picture.size.width,
+                              picture.getMinY() + 0.4f * picture.size.height);
+      const bool wasHungry = animal->isFeedable();
+      treestest::HeldTool held(3, pasture);
+      treestest::touchAt(skeleton->convertToWorldSpace(onPicture));
+      pasture->onFingerOver();
+      if (!wasHungry) continue;  // fed already by the spot before
+      EXPECT_EQ(s.feeds, animal->isProducing());
+    }
+    EXPECT_TRUE(animal->isProducing());
+  }
+  EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(340002));
   pasture->removeFromParentAndCleanup(true);
 }
 

@@ -14,10 +14,14 @@
 #include "NewTutorial/TKTutorialClickFilter.h"
 #include "TutorActionsEnv.h"
 #include "Tutorial/Action/TKTAShowArrow.h"
+#include "Model/TKEntity.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "testkit/TouchInput.h"
 
 using namespace engine2d;
@@ -91,6 +95,31 @@ class ClickFilter : public tutoractions::TutorTest {
     return ccpDistance(a, b);
   }
 
+  // A building of row `itemId` on (x, y) whose picture stands `height` map
+  // points tall over its grid point, `width` wide.
+  TKIsoEntity* tallBuilding(int itemId, int x, int y, float width, float height) {
+    TKEntity* m = TKEntity::create();
+    m->isoX = x;
+    m->isoY = y;
+    m->itemId = itemId;
+    m->buildingRow = TKBuildingDefault::create(std::to_string(itemId));
+    m->buildingRow->retain();  // the model does not own its row
+    m->buildState = TKEntity::kWaitingToProduce;
+    auto* view = new TKIsoEntity();
+    view->init();
+    view->autorelease();
+    view->initData(m);
+    view->setPositionByModel();
+    CCNode* picture = CCNode::create();
+    picture->setContentSize(CCSize(width, height));
+    picture->setAnchorPoint(CCPoint(0.5f, 0));
+    picture->setPosition(CCPoint(0, 0));
+    view->addChild(picture);
+    view->setSkin(picture);
+    gamekit::isoStage()->addIsoObject(view, 1300, 0, false);
+    return view;
+  }
+
   testkit::TouchCountingLayer* counter = nullptr;
 };
 
@@ -112,6 +141,57 @@ TEST_F(ClickFilter, OnlyTapsNearTheArrowReachTheGame) {
   TKTANewManager::shared()->removeArrow();
   EXPECT_TRUE(tapReachesGame(away));
   EXPECT_EQ(counter->touches, 1);
+}
+
+// A tall building's roof stands far from the grid point the arrow marks
+// before its base: a tap on the picture of the object the arrow points at
+// reaches the game, one beside it or on another object of its kind does not.
+TEST_F(ClickFilter, ATapOnThePointedObjectsRoofReachesTheGame) {
+  TKIsoEntity* pointed = tallBuilding(230013, 20, 30, 240, 900);
+  TKIsoEntity* other = tallBuilding(230013, 60, 10, 240, 900);
+  TKTANewManager::shared()->performAction("showArrow:230013,0");
+  auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->getArrow(), nullptr);
+  ASSERT_EQ(arrow->getGridX(), 18);  // before the first bakery, 2 back each way
+  ASSERT_EQ(arrow->getGridY(), 28);
+  const CCPoint spot = UIUtil::getContainerByTag(1400)->convertToWorldSpace(
+      TKMap::gridToOpengl(arrow->getGridX(), arrow->getGridY()));
+  const float reach = TKTutorialClickFilter::kArrowReach * mapScale();
+  TKTutorialClickFilter* filter = TKTutorialClickFilter::shared();
+
+  struct Case {
+    const char* where;
+    TKIsoEntity* on;
+    CCPoint local;  // in the picture's own points
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"the pointed building's roof", pointed, CCPoint(120, 860), true},
+      {"the pointed building's wall half-way up", pointed, CCPoint(20, 450), true},
+      {"beside the roof, off the picture", pointed, CCPoint(420, 860), false},
+      {"the roof of another bakery", other, CCPoint(120, 860), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const CCPoint p = c.on->getSkin()->convertToWorldSpace(c.local);
+    ASSERT_GT(ccpDistance(p, spot), reach * 1.2f) << "the point lies within the arrow's reach";
+    EXPECT_EQ(filter->allows(p), c.reaches);
+  }
+  // Through the GL view, with the roof moved into the window.
+  const CCPoint roof = pointed->getSkin()->convertToWorldSpace(CCPoint(120, 860));
+  const CCSize size = CCDirector::sharedDirector()->getWinSize();
+  if (roof.x > 0 && roof.y > 0 && roof.x < size.width && roof.y < size.height) {
+    EXPECT_TRUE(tapReachesGame(roof));
+  }
+  // The arrow gone with its step: the roof is free like every other place,
+  // and the arrow on another target makes it refused again.
+  TKTANewManager::shared()->removeArrow();
+  EXPECT_TRUE(filter->allows(roof));
+  TKTANewManager::shared()->performAction("showArrow:Bush,none");
+  EXPECT_FALSE(filter->allows(roof));
+  pointed->removeFromParentAndCleanup(true);
+  other->removeFromParentAndCleanup(true);
 }
 
 TEST_F(ClickFilter, EveryTapIsFreeOutsideTheTutorialOrWhileADialogShows) {

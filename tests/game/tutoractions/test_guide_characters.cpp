@@ -3,7 +3,9 @@
 // walks the guide girl on the map grid's A*.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Controller/TKTAConfig.h"
 #include "Ext/TKLocalization.h"
@@ -17,6 +19,10 @@
 #include "Util/Map/TKMap.h"
 #include "View/Widget/TKBushNode.h"
 #include "View/Widget/TKNpcSpinNode.h"
+#include "Model/TKEntity.h"
+#include "Util/Conf/TKBuildingDefault.h"
+#include "View/Iso/TKIsoEntity.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "NewTutorial/TKTANewManager.h"
 #include "Tutorial/Action/TKTAShowArrow.h"
 
@@ -57,6 +63,45 @@ class GuideCharacters : public tutoractions::TutorTest {
   TKTNpc* girl(int x, int y) { return make<TKTNpc>(1, x, y, "Girl"); }
   static std::string text(const char* key) {
     return TKLocalization::sharedLocalization()->getRawText(key);
+  }
+  // A building of row `itemId` on (x, y) drawn as a picture node of `size`
+  // (lower left at its position); the picture is returned.
+  CCNode* building(int itemId, int x, int y, const CCSize& size) {
+    TKEntity* m = TKEntity::create();
+    m->isoX = x;
+    m->isoY = y;
+    m->itemId = itemId;
+    m->buildingRow = TKBuildingDefault::create(std::to_string(itemId));
+    m->buildingRow->retain();  // the model does not own its row
+    m->buildState = TKEntity::kWaitingToProduce;
+    auto* view = new TKIsoEntity();
+    view->init();
+    view->autorelease();
+    view->initData(m);
+    view->setPositionByModel();
+    CCNode* picture = CCNode::create();
+    picture->setContentSize(size);
+    picture->setAnchorPoint(CCPoint(0, 0));
+    view->addChild(picture);
+    view->setSkin(picture);
+    gamekit::isoStage()->addIsoObject(view, 1300, 0, false);
+    return picture;
+  }
+  // Moves the map so that her feet stand on the window point `at`.
+  static void standAt(TKNewbieNpc* girl, const CCPoint& at) {
+    TKGameIsoStageLayer* stage = gamekit::isoStage();
+    stage->stopAllActions();
+    const CCPoint now = girl->getParent()->convertToWorldSpace(girl->getPosition());
+    stage->setPosition(stage->getPosition() + (at - now));
+  }
+  // The tip's window box at its full size.
+  static CCRect tipBox(TKNewbieNpc* girl) {
+    CCNode* tip = girl->getTipNode();
+    const CCPoint a = tip->getParent()->convertToWorldSpace(tip->getPosition());
+    const CCPoint b = tip->getParent()->convertToWorldSpace(
+        tip->getPosition() + CCPoint(tip->getContentSize().width, tip->getContentSize().height));
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                  std::fabs(b.y - a.y));
   }
   static std::string tipText(TKNewbieNpc* npc) {
     auto* label =
@@ -157,6 +202,113 @@ TEST_F(GuideCharacters, SpeechTipFollowsTheChickensSpedUp) {
   EXPECT_TRUE(newbie->getTipNode()->isVisible());
   newbie->showTip("");
   EXPECT_FALSE(newbie->getTipNode()->isVisible());
+}
+
+// The tip stands on the map's top layer, drawn after every building and
+// animal (a building in front of her covered it), and follows her on every
+// frame as she walks; it leaves the map with her.
+TEST_F(GuideCharacters, SpeechTipIsDrawnOverTheBuildingsBesideHer) {
+  design(1136, 640);
+  TKNewbieNpc* girl = make<TKNewbieNpc>(TKNewbieNpc::kItemId, 39, 14, "Girl");
+  // A tall house just in front of her, drawn after her.
+  building(230013, 41, 16, CCSize(400, 500));
+  standAt(girl, CCPoint(500, 300));
+  girl->showTip("npcTip_feedChick");
+  CCNode* tip = girl->getTipNode();
+  ASSERT_TRUE(tip->isVisible());
+  ASSERT_NE(tip->getParent(), nullptr);
+  TKGameIsoStageLayer* stage = gamekit::isoStage();
+  CCNode* layer = tip;
+  while (layer->getParent() != nullptr && layer->getParent() != stage) layer = layer->getParent();
+  ASSERT_EQ(layer->getParent(), stage) << "the tip is not on the map";
+  EXPECT_NE(layer, stage->getBuildingLayer());
+  EXPECT_GT(layer->getZOrder(), stage->getBuildingLayer()->getZOrder());
+  EXPECT_GT(layer->getZOrder(), stage->getAnimationLayer()->getZOrder());
+  EXPECT_GT(layer->getZOrder(), stage->getMovableLayer()->getZOrder());
+
+  // Beside her as she walks: one frame after each step the tip stands where
+  // it stood from her.
+  const auto fromHer = [&] {
+    return tip->getParent()->convertToWorldSpace(tip->getPosition()) -
+           girl->getParent()->convertToWorldSpace(girl->getPosition());
+  };
+  run(1.0f / 60.0f, 1.0f / 60.0f);  // the per-frame placing starts
+  const CCPoint start = fromHer();
+  for (int step = 0; step < 5; ++step) {
+    girl->setPosition(girl->getPosition() + CCPoint(-12, 6));
+    run(1.0f / 60.0f, 1.0f / 60.0f);
+    EXPECT_NEAR(fromHer().x, start.x, 0.5f) << "step " << step;
+    EXPECT_NEAR(fromHer().y, start.y, 0.5f) << "step " << step;
+  }
+  // Hidden and shown again: the same tip, on the same layer.
+  girl->showTip("hide");
+  EXPECT_FALSE(tip->isVisible());
+  girl->showTip("npcTip_feedChick");
+  EXPECT_EQ(girl->getTipNode(), tip);
+  EXPECT_TRUE(tip->isVisible());
+  // She leaves: so does her tip.
+  tip->retain();
+  girl->removeNpc();
+  EXPECT_EQ(tip->getParent(), nullptr);
+  tip->release();
+}
+
+// The tip keeps off what the arrow points at while a clear place is left,
+// and when she stands beyond the window's edge it is moved inside.
+TEST_F(GuideCharacters, SpeechTipKeepsOffTheArrowsTargetAndInsideTheWindow) {
+  design(1136, 640);
+  const CCSize window = CCDirector::sharedDirector()->getWinSize();
+  const CCRect inWindow(0, 0, window.width, window.height);
+  const auto within = [](const CCRect& outer, const CCRect& r) {
+    return r.getMinX() >= outer.getMinX() - 0.5f && r.getMinY() >= outer.getMinY() - 0.5f &&
+           r.getMaxX() <= outer.getMaxX() + 0.5f && r.getMaxY() <= outer.getMaxY() + 0.5f;
+  };
+  TKNewbieNpc* girl = make<TKNewbieNpc>(TKNewbieNpc::kItemId, 39, 14, "Girl");
+  standAt(girl, CCPoint(560, 300));
+  girl->showTip("npcTip_feedChick");
+  const CCRect first = tipBox(girl);
+  ASSERT_TRUE(within(inWindow, first));
+
+  // A building whose picture covers the tip's first place, pointed at.
+  CCNode* picture = building(230013, 42, 17, CCSize(10, 10));
+  {
+    const CCPoint low = picture->getParent()->convertToNodeSpace(
+        CCPoint(first.getMinX() - 20, first.getMinY() - 20));
+    const CCPoint high = picture->getParent()->convertToNodeSpace(
+        CCPoint(first.getMaxX() + 20, first.getMaxY() + 20));
+    picture->setPosition(CCPoint(std::min(low.x, high.x), std::min(low.y, high.y)));
+    picture->setContentSize(CCSize(std::fabs(high.x - low.x), std::fabs(high.y - low.y)));
+  }
+  closeTapMenuLayer();
+  TKTANewManager::stop();
+  TKTANewManager::shared()->performAction("showArrow:230013,0");
+  auto* arrow = dynamic_cast<TKTAShowArrow*>(TKTANewManager::shared()->actionNamed("showArrow"));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->getArrow(), nullptr);
+  standAt(girl, CCPoint(560, 300));  // the arrow may have moved the map
+  run(2.0f / 60.0f, 1.0f / 60.0f);
+  const std::vector<CCRect> pointed = arrow->pointedWindowRects();
+  ASSERT_EQ(pointed.size(), 2u);  // the arrow and the picture
+  const CCRect moved = tipBox(girl);
+  for (const CCRect& r : pointed) {
+    EXPECT_FALSE(moved.intersectsRect(r))
+        << "the tip " << moved.origin.x << "," << moved.origin.y << " on the target "
+        << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height;
+  }
+  EXPECT_TRUE(within(inWindow, moved));
+  TKTANewManager::stop();
+
+  // Beyond the window's edges, each way: the tip comes inside.
+  const CCPoint beyond[] = {CCPoint(window.width + 500, 300), CCPoint(-500, 300),
+                            CCPoint(560, window.height + 400), CCPoint(560, -400),
+                            CCPoint(window.width + 300, window.height + 300)};
+  for (const CCPoint& at : beyond) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    standAt(girl, at);
+    run(2.0f / 60.0f, 1.0f / 60.0f);
+    EXPECT_TRUE(within(inWindow, tipBox(girl)))
+        << "the tip at " << tipBox(girl).origin.x << "," << tipBox(girl).origin.y;
+  }
 }
 
 TEST_F(GuideCharacters, TapsTellTheNewbieTutorial) {

@@ -32,6 +32,7 @@
 #include "Util/Map/TKMap.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/NewTutorialDlg/TKShowAniDlgLayer.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 #include "View/Widget/TKNpcSpinNode.h"
 #include "View/Widget/TKTutorialNode.h"
 
@@ -236,6 +237,66 @@ TEST_F(TutorialActions, ArrowOnFixedSpotsAndBuildings) {
     EXPECT_EQ(arrow->getOffsetX(), o.dx);
     EXPECT_EQ(arrow->getOffsetY(), o.dy);
   }
+}
+
+// A spot in the outer sixth of the window at any edge (where the HUD's
+// counters and buttons stand, or the edge cuts the object) is brought just
+// out of that band: the map moves by no more than that. A spot in the middle
+// leaves the map where it is.
+TEST_F(TutorialActions, ArrowNearTheWindowsEdgeBringsItsSpotToTheMiddle) {
+  closeTapMenuLayer();
+  building(230013, 40, 30);
+  TKGameIsoStageLayer* stage = gamekit::isoStage();
+  ASSERT_NE(TKGameController::shared()->getMapViewport(), nullptr);
+  struct Case {
+    float w, h;
+    float fx, fy;  // where the spot stands, as shares of the window
+    float wantX, wantY;  // where it ends, as shares (a spot left alone: the same)
+  };
+  const float lo = 1.0f / 6.0f;
+  const float hi = 5.0f / 6.0f;
+  const Case cases[] = {
+      {1136, 640, 0.95f, 0.50f, hi, 0.50f},   // the coop at the right edge
+      {1024, 768, 0.03f, 0.45f, lo, 0.45f},   // the first arrow at the left
+      {1024, 768, 0.10f, 0.05f, lo, lo},      // a corner: both ways
+      {1136, 640, 0.50f, 0.92f, 0.50f, hi},   // under the top counters
+      {1136, 640, 0.50f, 0.50f, 0.50f, 0.50f},
+      {1024, 768, 0.30f, 0.75f, 0.30f, 0.75f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + " at " + std::to_string(c.fx) + "," +
+                 std::to_string(c.fy));
+    design(c.w, c.h);
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    ASSERT_FLOAT_EQ(window.width, c.w);
+    // The map placed so that the arrow's spot (before the bakery) stands
+    // where the case says.
+    const CCPoint spotOnStage = TKMap::gridToOpengl(38, 28);
+    const CCPoint spotNow = stage->convertToWorldSpace(spotOnStage);
+    const CCPoint place = stage->getPosition() +
+                          CCPoint(c.fx * c.w - spotNow.x, c.fy * c.h - spotNow.y);
+    const float s = stage->getScaleX();
+    ASSERT_TRUE(place.x <= 0 && place.y <= 0 && place.x >= c.w - 7971 * s &&
+                place.y >= c.h - 4412 * s)
+        << "the map cannot stand there";
+    stage->stopAllActions();
+    stage->setPosition(place);
+    TKTAShowArrow* arrow = TKTAShowArrow::create();
+    perform(arrow, "230013,0");
+    ASSERT_NE(arrow->getArrow(), nullptr);
+    ASSERT_EQ(arrow->getGridX(), 38);
+    run(0.8f);
+    const CCPoint spot = stage->convertToWorldSpace(spotOnStage);
+    EXPECT_NEAR(spot.x, c.wantX * c.w, 1.5f);
+    EXPECT_NEAR(spot.y, c.wantY * c.h, 1.5f);
+    arrow->removeArrow();
+  }
+  // The band's shift itself, at the window's corners and just inside.
+  const CCSize w(1200, 600);
+  EXPECT_TRUE(TKTAShowArrow::shiftIntoMiddle(CCPoint(200, 100), w).equals(CCPoint(0, 0)));
+  EXPECT_TRUE(TKTAShowArrow::shiftIntoMiddle(CCPoint(1000, 500), w).equals(CCPoint(0, 0)));
+  EXPECT_TRUE(TKTAShowArrow::shiftIntoMiddle(CCPoint(0, 0), w).equals(CCPoint(200, 100)));
+  EXPECT_TRUE(TKTAShowArrow::shiftIntoMiddle(CCPoint(1200, 600), w).equals(CCPoint(-200, -100)));
 }
 
 TEST_F(TutorialActions, ArrowVetoChain) {
