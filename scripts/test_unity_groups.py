@@ -115,6 +115,22 @@ class GroupTest(unittest.TestCase):
             with self.subTest(texts=texts):
                 self.assertEqual(len(self.group(texts, 8)[1]), expected)
 
+    def test_a_name_of_its_own_keeps_apart_a_source_qualifying_that_name(self):
+        # One source's helper channel() against a namespace "channel" that a
+        # batch-mate's header declares and the batch-mate calls into.
+        texts = {"s.cpp": helper("channel"), "c.cpp": 'void C::login() { channel::send("1"); }\n'}
+        self.assertEqual(len(self.group(texts, 8)[1]), 2)
+        # A call that a batch-mate's helper would take over, and a use of
+        # an outer constant that its own constant would hide.
+        texts["c.cpp"] = "void C::login() { activePlayer()->save(); }\n"
+        texts["s.cpp"] = helper("activePlayer")
+        self.assertEqual(len(self.group(texts, 8)[1]), 2)
+        texts["c.cpp"] = "int C::tick() { return ::kTick * 2; }\n"
+        texts["s.cpp"] = "namespace { const int kTick = 3; }\n"
+        self.assertEqual(len(self.group(texts, 8)[1]), 2)
+        texts["c.cpp"] = "int C::tick() { return other.kTock; }\n"
+        self.assertEqual(len(self.group(texts, 8)[1]), 1)
+
     def test_batches_hold_at_most_the_size_and_as_few_as_it_allows(self):
         texts = {f"X/f{i:02}.cpp": helper(f"own{i}") for i in range(21)}
         for size, expected in ((4, 6), (8, 3), (21, 1), (1, 21)):

@@ -7,8 +7,8 @@ Reads every .cpp below SOURCE_ROOT (Classes/), finds the names each one keeps
 to itself (helpers in unnamed namespaces, statics, constants, types, aliases
 and free functions declared at namespace scope, macros left defined) and
 writes batch sources into OUT_DIR, each including up to N sources by their
-path below SOURCE_ROOT, so that no two sources of a batch define the same
-name and no macro of one reaches a name of another. OUT_DIR/batches.txt
+path below SOURCE_ROOT, so that no source of a batch mentions a name that
+another one keeps to itself (or a macro it leaves defined). OUT_DIR/batches.txt
 lists the batch files, one a line.
 
 The batches depend only on the sources' paths and contents: identical
@@ -95,8 +95,15 @@ class Names:
         self.tokens = tokens  # every identifier it mentions
 
     def clashes(self, other):
-        return bool(self.defined & other.defined or self.macros & other.tokens
-                    or other.macros & self.tokens)
+        """True when either source mentions a name the other keeps to itself.
+
+        Two definitions of one name fail to compile; a source's own name
+        that a batch-mate also uses, for what its headers declare, makes the
+        batch-mate's use ambiguous or, worse, quietly its own (a helper in
+        an inner namespace hides an outer function of the same name).
+        """
+        return bool((self.defined | self.macros) & other.tokens
+                    or (other.defined | other.macros) & self.tokens)
 
 
 def scan(text):
@@ -155,7 +162,7 @@ def scan(text):
         elif decl != ["}"]:
             decl.append(t)
     idents = {t for t in tokens if IDENT.fullmatch(t)}
-    return Names(defined, macros, idents | macros)
+    return Names(defined, macros, idents | macros | defined)
 
 
 def enumerators(tokens, i, defined):

@@ -86,14 +86,6 @@ void setColour(cairo_t* cr, const litehtml::web_color& c) {
 
 }  // namespace
 
-// The implementation holds this file's own font records. Compiled in a unity
-// batch (the test build) this file is an included one, and GCC would take
-// the class for a header's, which must not hold a type of an unnamed
-// namespace.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsubobject-linkage"
-#endif
 struct TKPageRenderer::Impl : public litehtml::document_container {
   Impl() {
     measureSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -284,9 +276,6 @@ struct TKPageRenderer::Impl : public litehtml::document_container {
   int viewHeight = 0;
   float scale = 1;
 };
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 TKPageRenderer::TKPageRenderer() : m_impl(new Impl()) {}
 
