@@ -20,6 +20,10 @@ holding just those tests would link.
 --why SOURCE prints, on standard error, the chain of references that brings
 SOURCE in (from one of the programs' own objects): where to cut to make the
 part smaller.
+
+A game library compiled in unity batches gives one object per batch; a batch
+that is needed brings in every source it includes (the linker, too, takes the
+batch whole), so the list is then a little longer than the sources' own walk.
 """
 import collections
 import json
@@ -32,6 +36,19 @@ KIT = "/tests/CMakeFiles/gamekit.dir/"
 # Symbol kinds of nm that define something (weak and unique ones included).
 DEFINES = set("TDBRVWuiGS")
 STRONG = set("TDBRuiGS")
+
+
+def batch_members(path, root):
+    """The game sources a unity batch (scripts/unity-groups.py) includes,
+    relative to the checkout; None for any other source."""
+    if not os.path.basename(path).startswith("unity_"):
+        return None
+    members = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith('#include "'):
+                members.append("Classes/" + line.split('"')[1])
+    return members
 
 
 def symbols(objects):
@@ -97,13 +114,13 @@ def main():
         obj = os.path.normpath(os.path.join(e["directory"], out))
         if not obj.endswith(".o"):
             continue
-        source_of[obj] = os.path.relpath(e["file"], root)
+        source_of[obj] = batch_members(e["file"], root) or [os.path.relpath(e["file"], root)]
         if LIBRARY in obj or KIT in obj:
             library.append(obj)
         else:
             for p, files in programs.items():
                 if f"/tests/CMakeFiles/{p}.dir/" in obj and (
-                        files is None or source_of[obj] in files):
+                        files is None or source_of[obj][0] in files):
                     roots.append(obj)
     missing = [o for o in roots + library if not os.path.exists(o)]
     if missing:
@@ -133,18 +150,18 @@ def main():
     if why:
         # The chain of references that brings each named source in.
         for o in chosen:
-            if source_of[o] not in why:
+            if not why.intersection(source_of[o]):
                 continue
             chain = []
             while o in chosen:
                 by, sym = chosen[o]
-                chain.append(f"{source_of[o]}  <- {sym}")
+                chain.append(f"{' + '.join(source_of[o])}  <- {sym}")
                 o = by
-            chain.append(source_of[o])
+            chain.append(source_of[o][0])
             print("\n  ".join(chain), file=sys.stderr)
     if not chosen:
         sys.exit("tsan-sources: the programs link no game object; is the build complete?")
-    for src in sorted(source_of[o] for o in chosen):
+    for src in sorted(src for o in chosen for src in source_of[o]):
         print(src)
     print(f"tsan-sources: {len(chosen)} of {len(library)} game and kit objects", file=sys.stderr)
 
