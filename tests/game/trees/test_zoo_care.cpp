@@ -48,8 +48,8 @@ const int kPig = 10020;       // food 333011 (2 cash), product 330004, 6 exp, 10
                               // sold for 400, petted 5 times, waits 7200 s for 6 cash
 const int kFood = 333011;
 const int kProduct = 330004;
-const int kMateGridX = 76;    // the mate house's place ("iso_pos" 76_69)
-const int kMateGridY = 69;
+const int kMateGridX = 22;    // the mate house's place ("iso_pos" 22_82)
+const int kMateGridY = 82;
 
 // Records "item:feed:collect:caress:mate:character:mateState" with times
 // far in the past: "hungry" is a grown animal without a product whose wait
