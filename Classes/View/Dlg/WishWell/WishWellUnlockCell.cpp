@@ -71,8 +71,6 @@ WishWellUnlockCell* WishWellUnlockCell::create() {
 }
 
 WishWellUnlockCell::~WishWellUnlockCell() {
-  // The layout's root: a child of the cell, and one reference of the loader's.
-  CC_SAFE_RELEASE(m_root);
   CC_SAFE_RELEASE(m_material);
   CC_SAFE_RELEASE(m_num);
   CC_SAFE_RELEASE(m_price);

@@ -53,8 +53,6 @@ WishWellVowCell* WishWellVowCell::create() {
 }
 
 WishWellVowCell::~WishWellVowCell() {
-  // The layout's root: a child of the cell, and one reference of the loader's.
-  CC_SAFE_RELEASE(m_root);
   CC_SAFE_RELEASE(m_timeTTF);
   CC_SAFE_RELEASE(m_buyPrice);
   CC_SAFE_RELEASE(m_speedPrice);
