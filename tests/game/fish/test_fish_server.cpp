@@ -7,6 +7,7 @@
 #include "Controller/TKFishController.h"
 #include "Dev/TKDevPanel.h"
 #include "Ext/TKConfirmLayer.h"
+#include "Ext/TKLocalization.h"
 #include "View/Dlg/LevelOpen/TKLevelOpenLayer.h"
 #include "game/fish/FishTestEnv.h"
 #include "Util/CommUtil.h"
@@ -257,7 +258,9 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   ASSERT_EQ(locked->getModel()->buildingRow->unlock_level, 5);
   const int price = locked->getModel()->buildingRow->coin_cost;
   ASSERT_EQ(price, 1200);
-  TillKeep::TKConfirmLayer* confirm = TillKeep::TKConfirmLayer::shared();
+  // The question is the shared confirmation, made anew after each reset of
+  // the popups.
+  TillKeep::TKConfirmLayer* confirm = nullptr;
   // Level 3: the level dialog, no question and no command.
   locked->onClick();
   EXPECT_NE(dynamic_cast<TillKeep::TKLevelOpenLayer*>(gamekit::currentPopup()), nullptr);
@@ -268,8 +271,10 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   // and come back with the refusal.
   player()->level = 5;
   locked->onClick();
+  confirm = TillKeep::TKConfirmLayer::shared();
   ASSERT_EQ(gamekit::currentPopup(), confirm);
-  EXPECT_NE(confirm->getInfo().find("1200"), std::string::npos) << confirm->getInfo();
+  EXPECT_EQ(confirm->getInfo(),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("fishpondUnlockConfirm", "1200"));
   confirm->onOkClick(nullptr, 0);
   EXPECT_EQ(player()->coin, 5000 - price);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
@@ -281,6 +286,7 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
 
   // Cancelled: nothing taken, nothing sent.
   locked->onClick();
+  confirm = TillKeep::TKConfirmLayer::shared();
   ASSERT_EQ(gamekit::currentPopup(), confirm);
   confirm->onCancelClick(nullptr, 0);
   gamekit::pumpFrames(10);
@@ -291,6 +297,7 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   // reply's purse replaces the game's guess and the pond opens stocked.
   ASSERT_TRUE(server.setPlayer(uid, "{\"level\":5,\"coin\":4000}"));
   locked->onClick();
+  confirm = TillKeep::TKConfirmLayer::shared();
   ASSERT_EQ(gamekit::currentPopup(), confirm);
   confirm->onOkClick(nullptr, 0);
   EXPECT_EQ(player()->coin, 5000 - price);

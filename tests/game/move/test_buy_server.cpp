@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+
 #include <chrono>
 #include <functional>
 #include <utility>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "Util/ShopUtil.h"
@@ -24,6 +26,7 @@
 #include "Util/Map/GridPoint.h"
 #include "Util/Map/TKMap.h"
 #include "Util/Map/TKTile.h"
+#include "View/Dlg/Shop/ShopUI.h"
 #include "Util/Map/TKTileManager.h"
 #include "Util/Net/TKNetController.h"
 #include "View/Iso/TKIsoEntity.h"
@@ -361,7 +364,10 @@ TEST_F(BuyServer, ARefusalIsUndoneAndToldWithoutTheServerErrorPopupOrAReload) {
     EXPECT_EQ(fence->getPosition().x, TillKeep::TKMap::gridToOpengl(0, 0).x);
     // Told by the notice alone.
     EXPECT_EQ(gamekit::scrollingTexts(), std::vector<std::string>{notice});
-    EXPECT_EQ(gamekit::currentPopup(), nullptr);
+    // No error dialog: at most the shop the purchase was made from.
+    EXPECT_TRUE(gamekit::currentPopup() == nullptr ||
+                dynamic_cast<TillKeep::ShopUI*>(gamekit::currentPopup()) != nullptr)
+        << typeid(*gamekit::currentPopup()).name();
     EXPECT_EQ(gamekit::confirmState().type, "");
     EXPECT_FALSE(TillKeep::TKNetController::shared()->getClearSendQueue());
   }

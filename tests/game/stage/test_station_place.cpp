@@ -20,7 +20,6 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Map/TKMap.h"
 #include "View/Layer/IsoStage/TKLayerBG.h"
-#include "gamekit/ServerFarmEnv.h"
 
 using engine2d::CCPoint;
 using engine2d::CCSprite;
@@ -44,10 +43,6 @@ std::string cellsText(const std::set<std::pair<int, int>>& cells) {
 
 class StationPlace : public stagetest::StageTest {
  protected:
-  void SetUp() override {
-    StageTest::SetUp();
-    gamekit::ServerFarmEnv::readGameConfiguration();
-  }
   // The cells under the two rails of every track piece of the background,
   // sampled every few points along each piece.
   std::set<std::pair<int, int>> trackCells() {

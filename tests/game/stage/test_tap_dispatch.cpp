@@ -232,9 +232,9 @@ TEST_F(Taps, WhereSomePicturesLieUnderTheFingerOnlyTheyCompete) {
     // In front, its box over the point but not around the shed's.
     TapView* railing = place(TapView::make("railing", 48, 27, 3, 3), 14);
     railing->box = CCRect(p.x - 60, p.y - 400, 1200, 700);
-    // Inside the shed's box, near the point, never inside the railing's.
+    // Over the point and inside the shed's box, never inside the railing's.
     TapView* flower = place(TapView::make("flower", 46, 31), 8);
-    flower->box = CCRect(p.x - 90, p.y - 20, 40, 40);
+    flower->box = CCRect(p.x - 70, p.y - 20, 80, 40);
     // Every object draws something; only some of it lies under the finger.
     shed->drawPicture(stage, c.shedDrawn ? CCRect(p.x - 50, p.y - 10, 100, 100)
                                          : CCRect(p.x - 100, p.y + 100, 40, 40));
