@@ -343,6 +343,8 @@ void TKIsoFishpond::sendUnlock() {
   command->setCommand("FishCmd");
   command->add("action", "unlock");
   command->add("tid", pond->itemId);
+  // A refusal gives the coins back and is told by the short notice alone.
+  command->setUndoesRefusal(true);
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(this);
   undo->onRefused = [this, price](TKNetResult*) {

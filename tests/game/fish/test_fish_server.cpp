@@ -279,7 +279,8 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   EXPECT_EQ(player()->coin, 5000 - price);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("FishCmd") == 3; }));
   ASSERT_TRUE(gamekit::pumpUntil([&] { return !locked->isUnlockPending(); }));
-  gamekit::resetPopupManager();  // the refusal's message
+  // Told by the short notice alone, without the server-error dialog.
+  EXPECT_EQ(gamekit::currentPopup(), nullptr);
   EXPECT_EQ(player()->coin, 5000);
   EXPECT_TRUE(locked->getModel()->getIslock());
   EXPECT_EQ(locked->getFish(0), nullptr);
