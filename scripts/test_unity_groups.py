@@ -71,6 +71,28 @@ class TKLocalPanel : public CCLayer { int member = 0; void draw() override {} };
 """
         self.assertEqual(ug.scan(text).defined, {"kText", "TKLocalPanel"})
 
+    def test_test_cases_of_two_sources_may_share_a_batch(self):
+        # A test program's sources: each case names the class it defines
+        # after its suite and name, never the framework's macro; a helper of
+        # the same name in both still keeps them apart.
+        case = """
+namespace {{
+const int kOwn{n} = 3;
+class Fixture{n} : public ::testing::TestWithParam<int> {{}};
+}}
+TEST_F(Fixture{n}, Plays{n}) {{ EXPECT_EQ(kOwn{n}, 3); }}
+TEST_P(Fixture{n}, Rows{n}) {{}}
+INSTANTIATE_TEST_SUITE_P(All{n}, Fixture{n}, ::testing::Values(1, 2));
+TEST(Plain{n}, Case) {{}}
+"""
+        texts = {"a.cpp": case.format(n=1), "b.cpp": case.format(n=2)}
+        self.assertEqual(ug.scan(texts["a.cpp"]).defined, {"kOwn1", "Fixture1"})
+        names = {p: ug.scan(t) for p, t in texts.items()}
+        self.assertEqual(len(ug.group(list(texts), names, 4)), 1)
+        texts["b.cpp"] += "namespace { const int kOwn1 = 4; }\n"
+        names = {p: ug.scan(t) for p, t in texts.items()}
+        self.assertEqual(len(ug.group(list(texts), names, 4)), 2)
+
 
 class GroupTest(unittest.TestCase):
     def group(self, texts, size=4):

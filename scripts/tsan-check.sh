@@ -58,9 +58,14 @@ fi
 [[ "$game_sources" == *= ]] && echo "tsan-check: building the whole game library" >&2
 # No precompiled headers here: this build then also shows that the engine,
 # its extensions and these game sources include what they use (the test
-# build's precompiled headers would hide a missing include).
+# build's precompiled headers would hide a missing include). The game's
+# sources and the test programs are compiled in unity batches, as in the test
+# build (FARM_UNITY=OFF compiles each on its own): a batch parses the headers
+# its sources share once, which more than halves this build's processor time;
+# a source's missing include then shows unless a batch-mate before it
+# includes that header.
 cmake "${generator[@]}" -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug \
-  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF \
+  -DFARM_TSAN=ON -DFARM_SANITIZE=OFF -DFARM_BUILD_TESTS=ON -DFARM_SHARED_LIBS=OFF -DFARM_UNITY="${FARM_UNITY:-ON}" \
   -DFARM_PCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$game_sources" \
   "${FARM_CCACHE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"

@@ -39,15 +39,28 @@ STRONG = set("TDBRuiGS")
 
 
 def batch_members(path, root):
-    """The game sources a unity batch (scripts/unity-groups.py) includes,
-    relative to the checkout; None for any other source."""
+    """The sources a unity batch (scripts/unity-groups.py) includes, relative
+    to the checkout; None for any other source. A batch lies in
+    unity/TARGET/ of the build and names its members below the target's
+    folder: Classes/ for the game library, tests/gamekit/ for the kit,
+    tests/LIB/AREA/ for a program test_LIB_AREA."""
     if not os.path.basename(path).startswith("unity_"):
+        return None
+    target = os.path.basename(os.path.dirname(path))
+    if target == "tillkeep":
+        base = "Classes/"
+    elif target in ("gamekit", "testkit"):
+        base = "tests/" + target + "/"
+    elif target.startswith("test_") and target.count("_") >= 2:
+        lib, area = target[len("test_"):].split("_", 1)
+        base = "tests/" + lib + "/" + area + "/"
+    else:
         return None
     members = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.startswith('#include "'):
-                members.append("Classes/" + line.split('"')[1])
+                members.append(base + line.split('"')[1])
     return members
 
 
@@ -120,7 +133,7 @@ def main():
         else:
             for p, files in programs.items():
                 if f"/tests/CMakeFiles/{p}.dir/" in obj and (
-                        files is None or source_of[obj][0] in files):
+                        files is None or files.intersection(source_of[obj])):
                     roots.append(obj)
     missing = [o for o in roots + library if not os.path.exists(o)]
     if missing:

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Groups the game library's sources into unity batches for the test build.
+"""Groups a target's sources into unity batches for the sanitizer builds.
 
-  unity-groups.py [--size N] SOURCE_ROOT OUT_DIR
+  unity-groups.py [--size N] [--sources LIST] SOURCE_ROOT OUT_DIR
 
-Reads every .cpp below SOURCE_ROOT (Classes/), finds the names each one keeps
+Reads every .cpp below SOURCE_ROOT (Classes/, or a test program's folder), or
+those LIST names (one a line, by their path below SOURCE_ROOT), finds the names each one keeps
 to itself (helpers in unnamed namespaces, statics, constants, types, aliases
 and free functions declared at namespace scope, macros left defined) and
 writes batch sources into OUT_DIR, each including up to N sources by their
@@ -27,7 +28,7 @@ import os
 import re
 import sys
 
-HEADER = "// Unity batch of the game library, written by scripts/unity-groups.py.\n"
+HEADER = "// Unity batch, written by scripts/unity-groups.py.\n"
 
 IDENT = re.compile(r"[A-Za-z_]\w*")
 TOKEN = re.compile(r"[A-Za-z_]\w*|::|->|\d[\w.']*|\S")
@@ -41,6 +42,14 @@ NOT_NAMES = {
     "virtual", "void", "volatile", "namespace", "default", "delete", "new", "this", "true",
     "false", "nullptr", "std", "size_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t",
     "int8_t", "int16_t", "int32_t", "int64_t", "wchar_t", "char16_t", "char32_t",
+}
+# Test framework macros used at namespace scope: each names what it defines
+# after its suite and test names (unique in a program, or it would not link),
+# never itself.
+NOT_NAMES |= {
+    "TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "TYPED_TEST_SUITE",
+    "TYPED_TEST_SUITE_P", "REGISTER_TYPED_TEST_SUITE_P", "INSTANTIATE_TEST_SUITE_P",
+    "INSTANTIATE_TYPED_TEST_SUITE_P", "GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST",
 }
 
 
@@ -344,9 +353,16 @@ def write_if_changed(path, text):
     return True
 
 
-def write(root, out, size):
+def listed(path):
+    """The sources a LIST file names, in the order sources() gives."""
+    with open(path, encoding="utf-8") as f:
+        paths = {line.strip() for line in f if line.strip().endswith(".cpp")}
+    return sorted(paths, key=lambda p: (os.path.dirname(p), os.path.basename(p)))
+
+
+def write(root, out, size, only=None):
     """Writes the batches; returns (batch file names, names of files rewritten)."""
-    paths = sources(root)
+    paths = listed(only) if only else sources(root)
     names = {}
     for p in paths:
         with open(os.path.join(root, p), encoding="utf-8", errors="replace") as f:
@@ -369,6 +385,7 @@ def write(root, out, size):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--size", type=int, default=8)
+    ap.add_argument("--sources", help="group only the sources this file lists")
     ap.add_argument("--check", action="store_true",
                     help="fail when the list of batches changes (the build step)")
     ap.add_argument("root")
@@ -380,11 +397,11 @@ def main(argv=None):
             before = f.read()
     except OSError:
         before = None
-    files, _ = write(a.root, a.out, a.size)
+    files, _ = write(a.root, a.out, a.size, a.sources)
     text = "".join(f + "\n" for f in files)
     write_if_changed(listing, text)
     if a.check and before is not None and before != text:
-        print("unity-groups: the game's batches changed (a source now clashes with a "
+        print("unity-groups: the batches of " + a.root + " changed (a source now clashes with a "
               "batch-mate); run the build again", file=sys.stderr)
         return 1
     return 0
