@@ -300,8 +300,8 @@ void TKIsoFishpond::askToUnlock() {
   TKBuildingDefault* row = m_model != nullptr ? m_model->buildingRow : nullptr;
   TKPlayer* me = player();
   if (row == nullptr || me == nullptr || unlockPending) return;
-  if (levelCheck_function(row->unlock_level, TKLocalization::sharedLocalization()->getRawText(
-                                                 "diaoyuinfo1"))) {
+  if (levelCheck_function(row->unlock_level,
+                          TKLocalization::sharedLocalization()->getRawText("levelInfo_fishpond"))) {
     return;
   }
   const int price = std::max(0, row->coin_cost);

@@ -30,7 +30,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Model/TKModelRows.h"
+#include "Model/TKWishWell.h"
+#include "View/Iso/TKIsoWishingWell.h"
 #include "Ext/TKPopupManager.h"
 #include "Model/TKPlayer.h"
 #include "Util/Conf/TKStaticData.h"
@@ -283,6 +287,33 @@ DialogCase cashChest() {
   return c;
 }
 
+// A wishing well of the farm's settings, off the map, for the well's
+// dialogs: locked (level 0: the unlock dialog lists its materials) or open
+// with `slots` wish slots (the wish dialog builds a cell per slot and one
+// to buy a slot). Each opening gets a new one, which the dialog holds in
+// place of the last.
+TillKeep::TKIsoWishingWell* wellForDialog(int level, int slots) {
+  constexpr int kWishWell = 240004;
+  CCDictionary* settings = TillKeep::TKGameController::shared()->getWishWellDic();
+  if (settings == nullptr) {
+    ADD_FAILURE() << "the farm's load answered no wishing-well settings";
+    return nullptr;
+  }
+  TillKeep::TKWishWell* model = TillKeep::TKWishWell::create();
+  model->itemId = kWishWell;
+  model->level = level;
+  model->dataId = level > 0 ? 1 : -1;
+  model->setWishWellData(settings);
+  model->grids = slots;
+  model->buildingRow = TillKeep::TKModelRows::building(kWishWell);
+  model->workshopRow = model->buildingRow;
+  TillKeep::TKIsoWishingWell* view = TillKeep::TKIsoWishingWell::create();
+  if (view == nullptr) return nullptr;
+  view->initData(model);
+  view->initSkin();
+  return view;
+}
+
 std::string typeName(CCObject* object) {
   const char* mangled = typeid(*object).name();
   int status = 0;
@@ -330,6 +361,11 @@ class DialogLeaks : public dlgtest::DlgTest,
     CCFileUtilsLinux::setResourceRoot(gamekit::gameResourceDir());
     useGameFiles();
     ASSERT_TRUE(loginAndLoad("dev:dialog-leaks", "dialog-leaks-device"));
+    // The wishing well's settings, as the game's reading of the load keeps
+    // them (the well's dialogs price and list from them).
+    if (auto* well = dynamic_cast<CCDictionary*>(loadGameData()->objectForKey("wishingWellCfg"))) {
+      TillKeep::TKGameController::shared()->setWishWellDic(well);
+    }
     settle();
   }
   void TearDown() override {
@@ -482,9 +518,14 @@ std::vector<DialogCase> dialogCases() {
     singleton<TillKeep::TradeSelectPopup>("TradeSelectPopup"),
     created<TillKeep::TrainOrderActivityLayer>("TrainOrderActivityLayer"),
     singleton<TillKeep::TrainScoreUI>("TrainScoreUI"),
-    singleton<TillKeep::WishWellUnlockPopup>("WishWellUnlockPopup"),
-    singleton<TillKeep::WishWellUpgradePopup>("WishWellUpgradePopup"),
-    singleton<TillKeep::WishWellVowPopup>("WishWellVowPopup"),
+    singleton<TillKeep::WishWellUnlockPopup>(
+        "WishWellUnlockPopup",
+        [](TillKeep::WishWellUnlockPopup* d) { d->setBuild(wellForDialog(0, 0)); }),
+    singleton<TillKeep::WishWellUpgradePopup>(
+        "WishWellUpgradePopup",
+        [](TillKeep::WishWellUpgradePopup* d) { d->setBuild(wellForDialog(1, 1)); }),
+    singleton<TillKeep::WishWellVowPopup>(
+        "WishWellVowPopup", [](TillKeep::WishWellVowPopup* d) { d->setBuild(wellForDialog(1, 2)); }),
     singleton<TillKeep::giftCardRewardDlg>("giftCardRewardDlg"),
     singleton<TillKeep::loadScreen>("loadScreen"),
     singleton<TillKeep::TKBuyExpandArchUI>("TKBuyExpandArchUI"),

@@ -263,7 +263,14 @@ TEST_F(FishServerTest, CatchCalmStockAndUnlockByTap) {
   TillKeep::TKConfirmLayer* confirm = nullptr;
   // Level 3: the level dialog, no question and no command.
   locked->onClick();
-  EXPECT_NE(dynamic_cast<TillKeep::TKLevelOpenLayer*>(gamekit::currentPopup()), nullptr);
+  auto* levelDialog = dynamic_cast<TillKeep::TKLevelOpenLayer*>(gamekit::currentPopup());
+  ASSERT_NE(levelDialog, nullptr);
+  // It tells what the pond is for (the pond's own level text), not the
+  // fishing hint of an open pond's tap.
+  const std::string intro = levelDialog->getIntroInfo();
+  EXPECT_EQ(intro,
+            TillKeep::TKLocalization::sharedLocalization()->getRawText("levelInfo_fishpond"));
+  EXPECT_NE(intro, TillKeep::TKLocalization::sharedLocalization()->getRawText("diaoyuinfo1"));
   gamekit::resetPopupManager();
   EXPECT_FALSE(locked->isUnlockPending());
 

@@ -125,6 +125,20 @@ class RoadEnd : public gamekit::LiveGameTest {
     for (TillKeep::ProgressBar* bar : bars) {
       if (shownInWindow(bar)) return "production bar";
     }
+    // The HUD's own tips: the level's and the charm's.
+    if (TillKeep::Gui* hud = TillKeep::Gui::peek()) {
+      for (const char* tip : {"ltipInfoLayer", "ctipInfoLayer"}) {
+        if (shownInWindow(hud->getMember(tip))) return std::string("HUD tip ") + tip;
+      }
+    }
+    return "";
+  }
+  // The HUD's layout name of `button`, or "".
+  static std::string nameOf(CCNode* button) {
+    TillKeep::Gui* hud = TillKeep::Gui::peek();
+    for (const std::string& name : TillKeep::Gui::memberNames()) {
+      if (hud != nullptr && hud->getMember(name) == button) return name;
+    }
     return "";
   }
   // The floating message on screen, or "".
@@ -144,6 +158,10 @@ class RoadEnd : public gamekit::LiveGameTest {
       }, 60));
       pump.step(30);
     }
+    if (TillKeep::Gui* hud = TillKeep::Gui::peek()) {
+      hud->hideLevelTip();
+      hud->hideCharmTip();
+    }
     for (int i = 0; i < 3; ++i) {
       gamekit::resetPopupManager();
       if (TillKeep::ClickTips* menu = TillKeep::ClickTips::peek()) {
@@ -154,16 +172,53 @@ class RoadEnd : public gamekit::LiveGameTest {
       for (TillKeep::ProgressBar* bar : bars) bar->removeFromParentAndCleanup(true);
       pump.step(10);
     }
+    // A dialog hides the HUD; it shows again once the last one closed.
+    EXPECT_TRUE(framesUntil(
+        [] { return TillKeep::Gui::peek() != nullptr && TillKeep::Gui::peek()->getAllGuiIsShow(); },
+        120));
+    pump.step(5);
+  }
+  // The floating message the last press or tap brought up, or "".
+  std::string said;
+  // The game commands sent to the server so far.
+  std::vector<std::string> commandsSent() const {
+    std::vector<std::string> all;
+    for (const auto& request : server.captured()) {
+      all.insert(all.end(), request.commands.begin(), request.commands.end());
+    }
+    return all;
+  }
+  // What a press or tap did: what it opened, else the commands it sent (a
+  // tap that collects what a building made answers with a command).
+  std::string answer(std::size_t commandsBefore) {
+    std::string what;
+    said.clear();
+    framesUntil(
+        [&] {
+          if (said.empty()) said = floating();
+          return !(what = opened()).empty();
+        },
+        5);
+    if (!what.empty()) return what;
+    framesUntil([&] { return commandsSent().size() > commandsBefore; }, 30);
+    const std::vector<std::string> sent = commandsSent();
+    for (std::size_t i = commandsBefore; i < sent.size(); ++i) {
+      what += (what.empty() ? "sent " : ", ") + sent[i];
+    }
+    return what;
   }
   void touch(testkit::TouchPhase phase, const CCPoint& at) {
     testkit::sendTouch(director->getOpenGLView(), phase, at.x, at.y, 1,
                        static_cast<float>(kHeight));
     pump.step();
   }
-  // The HUD buttons a player can press now.
+  // The HUD buttons a player can press now: the HUD draws the layout it
+  // loaded (its display object, attached to the UI layer), not children of
+  // its own.
   std::vector<engine2d::extension::CCControlButton*> hudButtons() {
     std::vector<engine2d::extension::CCControlButton*> all, pressable;
-    collect(TillKeep::Gui::peek(), all);
+    TillKeep::Gui* hud = TillKeep::Gui::peek();
+    if (hud != nullptr) collect(hud->getDisplyObject(), all);
     for (auto* button : all) {
       if (!shownInWindow(button) || !button->isEnabled()) continue;
       const CCPoint at = centreOf(button);
@@ -194,8 +249,7 @@ class RoadEnd : public gamekit::LiveGameTest {
   }
 };
 
-// Off until it passes: it finds no HUD button on the late farm yet.
-TEST_F(RoadEnd, DISABLED_EveryHudButtonAndFeatureBuildingOpensItsFeature) {
+TEST_F(RoadEnd, EveryHudButtonAndFeatureBuildingOpensItsFeature) {
   testkit::LogSink log;
   ASSERT_TRUE(enterGameAs("road-end-player", 120));
   TillKeep::TKPlayer* me = TillKeep::TKGameObjectManager::shared()->getActivePlayer();
@@ -221,14 +275,14 @@ TEST_F(RoadEnd, DISABLED_EveryHudButtonAndFeatureBuildingOpensItsFeature) {
     }
     if (button == nullptr) continue;  // hidden by an earlier press
     const CCPoint at = centreOf(button);
+    const std::size_t before = commandsSent().size();
     touch(testkit::TouchPhase::kBegin, at);
     touch(testkit::TouchPhase::kEnd, at);
-    std::string what;
-    framesUntil([&] { return !(what = opened()).empty(); }, 5);
-    std::printf("HUD button %zu at %.0f,%.0f: %s\n", i, at.x, at.y,
-                what.empty() ? ("nothing; floating: " + floating()).c_str() : what.c_str());
+    const std::string what = answer(before);
+    std::printf("HUD button %zu (%s) at %.0f,%.0f: %s\n", i, nameOf(button).c_str(), at.x, at.y,
+                what.empty() ? ("nothing; floating: " + said).c_str() : what.c_str());
     EXPECT_FALSE(what.empty()) << "HUD button " << i << " at " << at.x << "," << at.y
-                               << " opened nothing; floating text: " << floating();
+                               << " opened nothing; floating text: " << said;
   }
   closeEverything();
 
@@ -264,15 +318,14 @@ TEST_F(RoadEnd, DISABLED_EveryHudButtonAndFeatureBuildingOpensItsFeature) {
   for (TillKeep::TKIsoEntity* view : features) {
     closeEverything();
     const int id = view->getModel()->itemId;
+    const std::size_t before = commandsSent().size();
     tap(view);
-    std::string what;
-    framesUntil([&] { return !(what = opened()).empty(); }, 5);
+    std::string what = answer(before);
     // The newspaper stand has no paper on this farm: it says so.
-    if (what.empty() && id == 200004) what = floating().rfind("No news today", 0) == 0 ? "no news" : "";
+    if (what.empty() && id == 200004) what = said.rfind("No news today", 0) == 0 ? "no news" : "";
     std::printf("building %d: %s\n", id,
-                what.empty() ? ("nothing; floating: " + floating()).c_str() : what.c_str());
-    EXPECT_FALSE(what.empty()) << "building " << id << " opened nothing; floating text: "
-                               << floating();
+                what.empty() ? ("nothing; floating: " + said).c_str() : what.c_str());
+    EXPECT_FALSE(what.empty()) << "building " << id << " opened nothing; floating text: " << said;
   }
   closeEverything();
 

@@ -71,6 +71,14 @@ WishWellUnlockCell* WishWellUnlockCell::create() {
 }
 
 WishWellUnlockCell::~WishWellUnlockCell() {
+  // A cell runs from its making, as every popup does, so its layout entered
+  // the stage when it was loaded and its buttons took their places with the
+  // touch dispatcher, which holds them. A cell taken out of a layer that does
+  // not run (its dialog closed or not shown yet) was never told it left:
+  // it leaves now, and its buttons with it.
+  if (isRunning()) onExit();
+  // The layout's root: a child of the cell, and one reference of the loader's.
+  CC_SAFE_RELEASE(m_root);
   CC_SAFE_RELEASE(m_material);
   CC_SAFE_RELEASE(m_num);
   CC_SAFE_RELEASE(m_price);
