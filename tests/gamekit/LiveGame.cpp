@@ -25,6 +25,14 @@
 
 namespace gamekit {
 
+namespace {
+// Whether a live game of this process entered the game's scene. The game
+// makes that scene once and places the farm's world when it is first
+// entered; a later live game gets a scene of its own, as a new start of the
+// game would.
+bool g_sceneEntered = false;
+}  // namespace
+
 void LiveGameTest::startLiveGame(const FarmServer::Options& options, int width, int height) {
   useGameResources();
   engine2d::CCEGLView* view = testkit::ensureGLView(width, height);
@@ -40,6 +48,14 @@ void LiveGameTest::startLiveGame(const FarmServer::Options& options, int width, 
   TillKeep::TKGlobalDefine::shared()->setDeltaTime(0);
   TillKeep::TKNetDefault::clear();
   resetGameController();
+  if (g_sceneEntered) {
+    TillKeep::TKGameScene* layer = TillKeep::TKGameScene::create();
+    ASSERT_NE(layer, nullptr);
+    engine2d::CCScene* scene = engine2d::CCScene::create();
+    scene->addChild(layer, 0, TillKeep::TKGameScene::kRootLayerTag);
+    TillKeep::TKGameScene::useScene(scene);
+    g_sceneEntered = false;
+  }
   TillKeep::TKGameObjectManager::shared()->reset();
   ASSERT_TRUE(server.start(options));
   server.useAsGameServer();
@@ -75,7 +91,10 @@ bool LiveGameTest::framesUntil(const std::function<bool()>& done, int seconds, i
 }
 
 bool LiveGameTest::inGameScene() {
-  return director != nullptr && director->getRunningScene() == TillKeep::TKGameScene::scene();
+  const bool entered =
+      director != nullptr && director->getRunningScene() == TillKeep::TKGameScene::scene();
+  if (entered) g_sceneEntered = true;
+  return entered;
 }
 
 bool LiveGameTest::enterGameAs(const std::string& uid, int seconds) {

@@ -72,8 +72,7 @@ class ToolShedTap : public gamekit::LiveGameTest {
   }
 };
 
-// Off until it passes: the roof tap on the late farm opens no merchant board yet.
-TEST_F(ToolShedTap, DISABLED_ARoofTapOpensTheMerchantBoard) {
+TEST_F(ToolShedTap, ARoofTapOpensTheMerchantBoard) {
   TillKeep::TKTextureController::shared()->init();
   TillKeep::TKLoadingScene* loading = TillKeep::TKLoadingScene::create();
   director->runWithScene(loading);

@@ -9,6 +9,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Ext/TKLocalization.h"
 #include "Model/DAO/TKUserTrade.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
@@ -22,6 +23,7 @@
 #include "View/Dlg/Trade/TradePopup.h"
 #include "View/Dlg/Trade/TradePopupItem.h"
 #include "View/Dlg/Trade/TradeSelectPopup.h"
+#include "View/Widget/TKShowScrollingText.h"
 #include "game/dlg/DlgTestEnv.h"
 #include "gamekit/ControllerState.h"
 #include "gamekit/FarmServer.h"
@@ -307,6 +309,61 @@ TEST_F(Market, GoodsListedBoughtByAFriendRefusedToASecondBuyerAndCollected) {
   ASSERT_TRUE(loginAndLoad("dev:market-seller", "market-seller-device"));
   EXPECT_EQ(player()->coin, sellerCoins + price) << "the server's purse";
   EXPECT_EQ(stall(session()->tradelist, 0)->itemId, 0);
+}
+
+// A friend's offer the buyer cannot take: a full barn is told first, then
+// a purse one coin short; neither sends the purchase, and the offer stays on
+// sale. Exactly the price in the purse sends it.
+TEST_F(Market, AFriendsOfferBeyondTheBarnOrThePurseSendsNothing) {
+  ASSERT_TRUE(loginAndLoad("dev:market-short", "market-short-device"));
+  TillKeep::TKLocalization* texts = TillKeep::TKLocalization::sharedLocalization();
+  const std::string noRoom = texts->getRawText("not enough storage");
+  const std::string noCoins = texts->getRawText("coinNotEnough");
+  ASSERT_NE(noRoom, noCoins);
+  const int crops = session()->getCropItemNum();
+  const struct {
+    int coins, room;
+    std::string told;
+    int sent;
+  } cases[] = {
+      {39, 5, noCoins, 0},  // one coin short
+      {39, 4, noRoom, 0},   // the barn is told first
+      {40, 4, noRoom, 0},
+      {40, 5, "", 1},       // exactly the price: the purchase goes out
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.coins) + " coins, room for " + std::to_string(c.room));
+    player()->coin = c.coins;
+    player()->seedMax = crops + c.room;
+    TillKeep::TKPlayer* seller = TillKeep::TKPlayer::create();
+    seller->gameuid = 424242;
+    gamekit::ScopedNeighbor visit(seller);
+    CCDictionary* offer = CCDictionary::create();
+    offer->setObject(CCString::create("3"), "dataid");
+    offer->setObject(CCString::create(std::to_string(kCarrot)), "itemid");
+    offer->setObject(CCString::create("5"), "itemcnt");
+    offer->setObject(CCString::create("40"), "price");
+    offer->setObject(CCString::create("0"), "frienduid");
+    CCDictionary* stalls = CCDictionary::create();
+    stalls->setObject(offer, "0");
+    session()->initTradeList(stalls);
+    openStalls();
+    const int before = commandsSeen("order/TradeCmd");
+    if (auto* last = TillKeep::TKShowScrollingText::getCurrent()) last->disposeScrollingText();
+    tapStall(0);
+    auto* shown = TillKeep::TKShowScrollingText::getCurrent();
+    const std::string told =
+        shown != nullptr && shown->getLabel() != nullptr ? shown->getLabel()->getString() : "";
+    EXPECT_EQ(told, c.told);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(commandsSeen("order/TradeCmd") - before, c.sent);
+    if (c.sent == 0) {
+      EXPECT_EQ(TradePopupItem::getType(session()->friendTradelist->objectAtIndex(0)),
+                TradePopupItem::kOnSale);
+      EXPECT_EQ(player()->coin, c.coins);
+    }
+    gamekit::resetPopupManager();
+  }
 }
 
 TEST_F(Market, SellChooserSlidersStartAtHalfTheGoodsAndStayInRange) {

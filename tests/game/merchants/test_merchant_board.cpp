@@ -300,6 +300,71 @@ TEST_F(MerchantBoard, TheRoundRewardIsCreditedAtOnceAndARefusalUndoesTheClaim) {
   EXPECT_TRUE(shown(board->rowMember("trashbtn", 0)));
 }
 
+// The round reward by its kind, credited at the claim and taken back when the
+// server refuses it (here: the server knows none of the tasks done): coins,
+// visit energy, the package's point vouchers for the cash id, and nothing for
+// any other id.
+TEST_F(MerchantBoard, EachKindOfRoundRewardIsCreditedAtOnceAndTakenBackOnARefusal) {
+  constexpr int kVoucher = 100024;
+  const struct {
+    const char* award;
+    int coins, energy, vouchers;
+  } cases[] = {
+      {"100021:300", 300, 0, 0},
+      {"100034:5", 0, 5, 0},
+      {"100020:2", 0, 0, 2},
+      {"100038:4", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.award);
+    TKMerchantsUI* board = open();
+    CCDictionary* round =
+        static_cast<CCDictionary*>(session()->merchantList->objectAtIndex(session()->merchantIndex));
+    round->setObject(CCString::create(c.award), "refreshtime");
+    for (int i = 0; i < 3; ++i) task(i)->setObject(CCString::create("1"), "iscomplete");
+    board->onProgressTimer();
+    const int coins = player()->coin, cash = player()->points, energy = player()->visitEnergy;
+    const int vouchers = session()->getItemCountInPackageById(kVoucher), sunsBefore = suns();
+    board->onReceiveClick(nullptr, 0);
+    board->onLastClick(nullptr, 0);
+    EXPECT_EQ(player()->coin, coins + c.coins);
+    EXPECT_EQ(player()->visitEnergy, energy + c.energy);
+    EXPECT_EQ(session()->getItemCountInPackageById(kVoucher), vouchers + c.vouchers);
+    EXPECT_EQ(player()->points, cash) << "the cash id never pays cash";
+    EXPECT_EQ(suns(), sunsBefore);
+    ASSERT_TRUE(settled());
+    gamekit::resetPopupManager();  // the error message
+    EXPECT_EQ(player()->coin, coins);
+    EXPECT_EQ(player()->visitEnergy, energy);
+    EXPECT_EQ(session()->getItemCountInPackageById(kVoucher), vouchers);
+    EXPECT_EQ(field(round, "finishtimes"), "0");
+    for (int i = 0; i < 3; ++i) task(i)->setObject(CCString::create("0"), "iscomplete");
+  }
+}
+
+// Giving a task up: the row's give-up button sends "delNowMission" for that
+// row once and stays locked until the answer, which puts the row's new task,
+// waiting an hour, on the board; the button is back after it.
+TEST_F(MerchantBoard, GivingATaskUpIsSentOnceAndTheAnswerBringsAWaitingTask) {
+  TKMerchantsUI* board = open();
+  CCNode* trash = board->rowMember("trashbtn", 1);
+  ASSERT_TRUE(shown(trash));
+  ASSERT_NE(button(trash), nullptr);
+  ASSERT_EQ(field(task(1), "refreshtime"), "0");
+  const std::string given = field(task(1), "missionid");
+  const int before = commandsSeen("DailyMission");
+  board->onTrashClick(trash, 0);
+  EXPECT_FALSE(button(trash)->isEnabled()) << "no second give-up while the first is out";
+  ASSERT_TRUE(settled());
+  const std::string sent = lastBodyWith("delNowMission");
+  EXPECT_NE(sent.find("\"index\":1"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(given), std::string::npos) << sent;
+  EXPECT_EQ(commandsSeen("DailyMission"), before + 1);
+  EXPECT_NE(field(task(1), "refreshtime"), "0") << "the new task waits";
+  EXPECT_EQ(field(task(1), "detailCount"), "0");
+  EXPECT_TRUE(button(board->rowMember("trashbtn", 1))->isEnabled());
+}
+
 TEST_F(MerchantBoard, TheExchangeSellsForSunsWithinTheirPrice) {
   TKMerchantsUI* board = open();
   board->onbuffClick(nullptr, 0);
