@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
+#include "Util/Map/TKMap.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
 #include "View/Dlg/Shop/ShopItem.h"
@@ -321,8 +323,11 @@ TEST_F(ZooServer, APigDraggedOutOfTheShopIsBoughtWhereItIsDroppedInTheZone) {
   ASSERT_EQ(1, zooViews());
   auto* pig = dynamic_cast<TKIsoNewAnimal*>(PetManger::shared()->getAnimalList()->lastObject());
   ASSERT_NE(nullptr, pig);
-  EXPECT_EQ(36, pig->getModel()->isoX);
-  EXPECT_EQ(88, pig->getModel()->isoY);
+  // Drawn where it was dropped (its model may be a step into its first walk).
+  const engine2d::CCPoint dropped = TillKeep::TKMap::gridToOpengl(36, 88);
+  EXPECT_EQ(dropped.x, pig->getPositionX());
+  EXPECT_EQ(dropped.y, pig->getPositionY());
+  EXPECT_LE(std::abs(pig->getModel()->isoX - 36) + std::abs(pig->getModel()->isoY - 88), 2);
   EXPECT_EQ(coins - 1000, treestest::player()->coin);
   ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureAdd") == 1; }));
   ASSERT_TRUE(gamekit::pumpUntil(
