@@ -611,9 +611,17 @@ CCArray* PetManger::getMatablePetArray(const std::string& breed, const std::stri
   CCArray* out = CCArray::create();
   for (unsigned int i = 0; i < myPetData->count(); ++i) {
     auto* model = dynamic_cast<TKNewAnimal*>(myPetData->objectAtIndex(i));
-    if (model == nullptr || breedOf(model) != breed || !model->canBreed() ||
-        model->getPetId() == petId) {
-      continue;
+    if (model == nullptr || breedOf(model) != breed || !model->canBreed()) continue;
+    // On a friend's farm the same pet id may be the friend's animal's.
+    if (!visiting()) {
+      if (model->getPetId() == petId) continue;
+      // Only an animal on the map that is not swimming or playing.
+      TKIsoNewAnimal* view = nullptr;
+      for (unsigned int j = 0; j < animalList->count() && view == nullptr; ++j) {
+        auto* v = dynamic_cast<TKIsoNewAnimal*>(animalList->objectAtIndex(j));
+        if (v != nullptr && v->getModel() == model) view = v;
+      }
+      if (view == nullptr || TKIsoPet::isPlayingState(view->getStateText())) continue;
     }
     out->addObject(model);
   }

@@ -394,6 +394,8 @@ void PetManger::mateCompleteCallBack2(TKIsoNewAnimal* animal, TKNewAnimal* partn
     asking->caressCount = 0;
   }
   asking->setMateCount(asking->mateCount + 1);
+  // The mating that made it dirty shows the flies at once.
+  animal->addDirtyNode();
 
   CCDictionary* first = CCDictionary::create();
   first->setObject(CCInteger::create(houseIdOf(asking)), "dataid");

@@ -380,13 +380,10 @@ void TKIsoNewAnimal::buyNeedSourceBack() {
   TKPlayer* me = player();
   if (animal == nullptr || animal->animalRow == nullptr || me == nullptr) return;
   if (!animal->isFeedable() || state == EAT) return;
+  // The shortage dialog has taken the food's cash already: a refusal gives
+  // it back.
   TKItemDefault* food = TKModelRows::item(animal->animalRow->input_id);
   const int price = food != nullptr ? std::max(0, food->cash_cost) : 0;
-  if (me->points < price) {
-    floatText(text("moneyNotEnough"));
-    return;
-  }
-  me->updateCashAndCoin(price, 0);
   flyIn(std::to_string(animal->animalRow->input_id) + ":1");
   animalEat(1);
   if (lastFeeding != nullptr) lastFeeding->cash = price;

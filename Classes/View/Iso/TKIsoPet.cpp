@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Controller/PetManger.h"
 #include "Controller/TKCircusManager.h"
@@ -70,6 +72,8 @@ namespace {
 const GridPoint kFarmExit(60, 90);
 // Rings tried around a footprint: 1, 3, ..., 11.
 const int kRings[] = {1, 3, 5, 7, 9, 11};
+// How far around its spot a newcomer to the zone looks for a free tile.
+const int kLandingRings = 12;
 // How far a free walk may go, in cells.
 const float kRoamReach = 15.0f;
 const int kRoamTries = 30;
@@ -242,13 +246,53 @@ void TKIsoPet::houseFootprint(int& x, int& y, int& w, int& h) {
   h = row != nullptr ? std::max(1, row->gridHeight) : 1;
 }
 
+bool TKIsoPet::isFreeZoneTile(int x, int y) {
+  if (!TKIsoUnmoveable2::isInsideZone(x, y)) return false;
+  TKTile* tile = TKTileManager::shared()->getTile(x, y, 1);
+  if (tile == nullptr || !tile->getisWalkable()) return false;
+  return tile->getPets() == nullptr || tile->getPets()->count() == 0;
+}
+
+bool TKIsoPet::zoneLanding(int x, int y, int w, int h, bool spotItself, GridPoint& out) {
+  if (spotItself && isFreeZoneTile(x, y)) {
+    out = GridPoint(x, y);
+    return true;
+  }
+  // Ring by ring around the footprint, the sides nearer the viewer first,
+  // the first free tile.
+  for (int r = 1; r <= kLandingRings; ++r) {
+    std::vector<GridPoint> ring;
+    for (int tx = x - r; tx <= x + w + r - 1; ++tx) ring.emplace_back(tx, y + h + r - 1);
+    for (int ty = y + h + r - 2; ty >= y - r; --ty) ring.emplace_back(x + w + r - 1, ty);
+    for (int tx = x + w + r - 2; tx >= x - r; --tx) ring.emplace_back(tx, y - r);
+    for (int ty = y - r + 1; ty <= y + h + r - 2; ++ty) ring.emplace_back(x - r, ty);
+    for (const GridPoint& p : ring) {
+      if (isFreeZoneTile(p.x, p.y)) {
+        out = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+GridPoint TKIsoPet::aroundHouse(int hx, int hy, int hw, int hh) {
+  TKTile* found = nullptr;
+  for (int r : kRings) {
+    found = getPositionAround(hx, hy, hw, hh, r, true);
+    if (found != nullptr) break;
+  }
+  return found != nullptr ? GridPoint(found->getmapgridX(), found->getmapgridY())
+                          : GridPoint(hx - 1, hy - 1);
+}
+
 void TKIsoPet::constructor() {
   if (m_model == nullptr) return;
   GridPoint cell(m_model->isoX, m_model->isoY);
-  GridPoint drawn(-100000, -100000);
   TKGameSession* s = session();
   TKGameIsoStageLayer* st = stage();
   const int code = s != nullptr ? s->newPetSource : 0;
+  bool landed = false;
   int hx = 0, hy = 0, hw = 1, hh = 1;
   houseFootprint(hx, hy, hw, hh);
   TKCircusManager* circus = TKCircusManager::shared();
@@ -256,38 +300,37 @@ void TKIsoPet::constructor() {
     // An animal just won at the circus comes out beside the circus.
     cell = GridPoint(78, 35);
     circus->newPetPending = 0;
-  } else if (code == 5) {
-    cell = GridPoint(21, 77);
+  } else if (code == 5 || code == 6) {
+    // A newborn comes out beside the mate house, on a tile of its own.
+    TKBuildingDefault* mateHouse = TKModelRows::building(TKIsoUnmoveable2::kMateHouse);
+    std::vector<std::string> xy;
+    if (mateHouse != nullptr) CommUtil::splitStr(TKModelRows::isoPosOf(mateHouse), "_", xy);
+    landed = xy.size() >= 2 &&
+             zoneLanding(CommUtil::toInt(xy[0]), CommUtil::toInt(xy[1]),
+                         std::max(1, mateHouse->gridWidth), std::max(1, mateHouse->gridHeight),
+                         false, cell);
     s->newPetSource = 0;
-  } else if (code == 6) {
-    cell = GridPoint(22, 76);
-    drawn = GridPoint(23, 75);
-    s->newPetSource = 0;
-  } else if (code == 4) {
-    cell = GridPoint(50, 74);
-  } else if (code == 3) {
-    cell = GridPoint(36, 85);
+    if (!landed) cell = aroundHouse(hx, hy, hw, hh);
+  } else if (code == 4 || code == 3) {
+    // A jigsaw's animal, or one of a limited sale: at its spot of the zone,
+    // or the nearest free tile to it.
+    const GridPoint spot = code == 4 ? GridPoint(50, 74) : GridPoint(36, 85);
+    landed = zoneLanding(spot.x, spot.y, 1, 1, true, cell);
+    if (!landed) cell = spot;
   } else if (code == 2) {
     cell = GridPoint(hx + 8, hy + 8);
   } else if (st != nullptr && st->getIsPetDropped()) {
     cell = st->getPetDropGrid();
     st->setIsPetDropped(false);
   } else if (cell.x == 0 && cell.y == 0) {
-    TKTile* found = nullptr;
-    for (int r : kRings) {
-      found = getPositionAround(hx, hy, hw, hh, r, true);
-      if (found != nullptr) break;
-    }
-    cell = found != nullptr ? GridPoint(found->getmapgridX(), found->getmapgridY())
-                            : GridPoint(hx - 1, hy - 1);
+    cell = aroundHouse(hx, hy, hw, hh);
   }
   m_model->isoX = cell.x;
   m_model->isoY = cell.y;
-  if (drawn.x != -100000) {
-    setPosition(TKMap::gridToOpengl(drawn.x, drawn.y));
-  } else {
-    setPosition(TKMap::gridToOpengl(cell.x, cell.y));
-  }
+  // The landing tile is taken until the animal stops elsewhere: the next
+  // one to land looks further.
+  if (landed) initTiles();
+  setPosition(TKMap::gridToOpengl(cell.x, cell.y));
 }
 
 // -- roaming --------------------------------------------------------------------

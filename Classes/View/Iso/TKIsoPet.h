@@ -104,6 +104,16 @@ class TKIsoPet : public TKIsoEntity {
   /// [x, x + w) x [y, y + h); the two sides nearer the viewer alone when
   /// `farSidesFirst` and they hold one. Null when the ring has none.
   virtual TKTile* getPositionAround(int x, int y, int w, int h, int r, bool farSidesFirst);
+  /// A tile of the animal zone an animal may land on: between the rails,
+  /// walkable, and no animal standing or landed on it.
+  static bool isFreeZoneTile(int x, int y);
+  /// Where an animal coming into the zone at the rectangle [x, x + w) x
+  /// [y, y + h) lands: the spot itself when `spotItself` and it is free,
+  /// else the first free tile of the rings around it, the sides nearer the
+  /// viewer first. False when none lies near.
+  static bool zoneLanding(int x, int y, int w, int h, bool spotItself, GridPoint& out);
+  /// A walkable tile of the first ring around the house that has one.
+  GridPoint aroundHouse(int hx, int hy, int hw, int hh);
   virtual std::string getInteractionDecId() { return interactionDecId; }
   virtual void setInteractionDecId(const std::string& id) { interactionDecId = id; }
   virtual int getInteractionDecDataId() { return interactionDecDataId; }

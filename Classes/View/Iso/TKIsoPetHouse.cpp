@@ -305,16 +305,9 @@ void TKIsoPetHouse::flyFeed() {
 }
 
 void TKIsoPetHouse::buyNeedSourceBack() {
-  // The shortage dialog's purchase: the feed is paid with cash.
-  TKPlayer* me = player();
-  TKItemDefault* row = TKModelRows::item(feedItemId());
-  const int price = row != nullptr ? std::max(0, row->cash_cost) : 0;
-  if (me == nullptr || toEmptyBow() < 0) return;
-  if (me->points < price) {
-    say(TKLocalization::sharedLocalization()->getRawText("moneyNotEnough"));
-    return;
-  }
-  me->updateCashAndCoin(price, 0);
+  // The shortage dialog has taken the feed's cash already; the bowl fills
+  // with it (a refusal gives that cash back).
+  if (toEmptyBow() < 0) return;
   flyFeed();
   doFillBow(1);
 }

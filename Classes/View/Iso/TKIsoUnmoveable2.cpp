@@ -652,6 +652,27 @@ TKIsoUnmoveable2::PoolRange TKIsoUnmoveable2::poolRange() {
   return range;
 }
 
+bool TKIsoUnmoveable2::isInsideZone(int x, int y) {
+  auto footprint = [](int id, int& fx, int& fy, int& fw, int& fh) {
+    auto* row = dynamic_cast<TKBuildingDefault*>(TKDatabaseDefault::shared()->objectForKey(id));
+    if (row == nullptr) return false;
+    std::vector<std::string> parts;
+    CommUtil::splitStr(row->iso_pos, "_", parts);
+    if (parts.size() < 2) return false;
+    fx = CommUtil::toInt(parts[0]);
+    fy = CommUtil::toInt(parts[1]);
+    fw = row->gridWidth;
+    fh = row->gridHeight;
+    return true;
+  };
+  int wx = 0, wy = 0, ww = 0, wh = 0, ex = 0, ey = 0, ew = 0, eh = 0;
+  if (!footprint(kRailingNorth, wx, wy, ww, wh) || !footprint(kRailingEast, ex, ey, ew, eh)) {
+    return false;
+  }
+  // The side rails start on the front fence's row and run down the zone.
+  return x >= wx + ww && x < ex && y > wy && y < wy + wh && y < ey + eh;
+}
+
 void TKIsoUnmoveable2::initPoolSkin() {
   TKBuildingDefault* row = m_model->buildingRow;
   const std::string name = row->name;

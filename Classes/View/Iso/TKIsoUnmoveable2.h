@@ -97,6 +97,9 @@ class TKIsoUnmoveable2 : public TKIsoUnmoveable {
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
   };
   static PoolRange poolRange();
+  /// The cell lies between the zone's side rails, behind its front fence
+  /// (read from the rails' configuration rows).
+  static bool isInsideZone(int x, int y);
   void initPoolSkin();
   void initLapsSkin();
   /// Sends the least-swum free animal swimming (clean ones only when asked).

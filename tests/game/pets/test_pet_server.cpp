@@ -4,6 +4,7 @@
 
 #include "Ext/TKLocalization.h"
 #include "Util/CommUtil.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "game/pets/PetTestEnv.h"
 #include "gamekit/WarnProbe.h"
@@ -244,9 +245,10 @@ TEST_F(PetServer, FeedDroppedOnTheHouseFillsABowlOrAsksToBuyIt) {
   EXPECT_EQ(gamekit::warnShows()[0].at("340010"), "1");
   EXPECT_EQ(house->getBowl(1)->getState(), TKIsoBow::kEmpty);
 
-  // Bought with cash there: a bowl fills and the server charges its price.
+  // Bought with cash there: the price is taken once, a bowl fills and the
+  // server charges the same.
   const int cash = player()->points;
-  house->buyNeedSourceBack();
+  TillKeep::TKWarnLayer::shared()->onBuyClick(nullptr, 0);
   EXPECT_EQ(house->getBowl(1)->getState(), TKIsoBow::kFilled);
   EXPECT_EQ(houseModel(house)->bowlCount, 1);
   EXPECT_EQ(player()->points, cash - 2);

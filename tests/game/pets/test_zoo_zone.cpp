@@ -19,6 +19,7 @@
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKStaticData.h"
+#include "Util/Map/TKTile.h"
 #include "Util/NotifyUtil.h"
 #include "View/Dlg/ClickTips/GameTool.h"
 #include "View/Dlg/Shop/ShopUI.h"
@@ -835,6 +836,77 @@ TEST_F(ZooZone, TheBoatRocksItsAnimalAndIsFreeAgainAfterTheJumpAshore) {
   EXPECT_EQ(animal->getStateText(), TKIsoPet::RUNFREE);
   EXPECT_FALSE(boat->getIsDoingInteraction());
   boat->removeFromParentAndCleanup(true);
+}
+
+// -- newcomers to the zone -------------------------------------------------------
+
+// The tiles of the zone's rectangle `f` (grown by `ring`) that hold `view`.
+std::vector<GridPoint> tilesHolding(TKIsoPet* view, const Footprint& f, int ring) {
+  std::vector<GridPoint> out;
+  for (int x = f.x - ring; x < f.x + f.w + ring; ++x) {
+    for (int y = f.y - ring; y < f.y + f.h + ring; ++y) {
+      TillKeep::TKTile* tile = TillKeep::TKTileManager::shared()->getTile(x, y, 1);
+      if (tile != nullptr && tile->getPets() != nullptr && tile->getPets()->containsObject(view)) {
+        out.emplace_back(x, y);
+      }
+    }
+  }
+  return out;
+}
+
+// Newborns come out beside the mate house, an animal of a jigsaw or a
+// limited sale at its spot; each lands on a walkable tile inside the rails
+// that nobody stands or landed on (never on the front fence, a building, the
+// water or its twin's tile) and holds it until it stops elsewhere.
+TEST_F(ZooZone, NewcomersLandOnFreeTilesOfTheZoneEachOnItsOwn) {
+  for (int id : kZonePieces) building(id);
+  const Footprint mate = footprintOf(TKIsoUnmoveable2::kMateHouse);
+  const Footprint zone{0, 10, 69, 46, 60};
+  // A pig standing on the first tile in front of the mate house.
+  const GridPoint taken(mate.x - 1, mate.y + mate.h);
+  TKIsoNewAnimal* standing = pig(taken.x, taken.y, 0);
+  ASSERT_EQ(tilesHolding(standing, zone, 0), std::vector<GridPoint>{taken});
+  TillKeep::TKGameSession* s = TillKeep::TKGameObjectManager::shared()->getSession();
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* what;
+    int code;
+    Footprint near;  // the spot or building it lands beside
+    int reach;       // at most this many tiles from it
+  } cases[] = {
+      {"first newborn", 5, mate, 1},
+      {"second newborn", 6, mate, 1},
+      {"a third young", 5, mate, 2},
+      {"a jigsaw's animal north of the fence", 4, Footprint{0, 50, 74, 1, 1}, 5},
+      {"a limited sale's animal at a free spot", 3, Footprint{0, 36, 85, 1, 1}, 0},
+      {"the next one where that one stands", 3, Footprint{0, 36, 85, 1, 1}, 1},
+  };
+  std::vector<GridPoint> landed{taken};
+  int index = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s->newPetSource = c.code;
+    TKIsoNewAnimal* young =
+        PetManger::shared()->addNewAnimal("10020:1:1:0:0:1", index++, house, false, false, false);
+    ASSERT_NE(young, nullptr);
+    young->stopAllActions();
+    const std::vector<GridPoint> held = tilesHolding(young, zone, 0);
+    ASSERT_EQ(held.size(), 1u);
+    const GridPoint at = held[0];
+    EXPECT_TRUE(TKIsoUnmoveable2::isInsideZone(at.x, at.y)) << at.x << "," << at.y;
+    TillKeep::TKTile* tile = TillKeep::TKTileManager::shared()->getTile(at.x, at.y, 1);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->getisWalkable()) << at.x << "," << at.y;
+    EXPECT_EQ(tile->getOwner(), nullptr) << at.x << "," << at.y;
+    EXPECT_EQ(tile->getPets()->count(), 1u) << at.x << "," << at.y;
+    for (const GridPoint& other : landed) {
+      EXPECT_FALSE(other.x == at.x && other.y == at.y) << at.x << "," << at.y;
+    }
+    const int dx = std::max({c.near.x - at.x, at.x - (c.near.x + c.near.w - 1), 0});
+    const int dy = std::max({c.near.y - at.y, at.y - (c.near.y + c.near.h - 1), 0});
+    EXPECT_LE(std::max(dx, dy), c.reach) << at.x << "," << at.y;
+    landed.push_back(at);
+  }
 }
 
 // -- the guide's animal -----------------------------------------------------------

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/Confirm/TKConfirmButton.h"
@@ -76,6 +79,21 @@ TKNewAnimalHouse* houseModel(int level, int animals) {
   model->houseLevel = level;
   for (int i = 0; i < animals; ++i) model->addAnimal(kReadyPig);
   return model;
+}
+
+// How many tiles (x, y) lies from the mate house's footprint.
+int fromMateHouse(int x, int y) {
+  TillKeep::TKBuildingDefault* row =
+      TillKeep::TKModelRows::building(TillKeep::TKIsoUnmoveable2::kMateHouse);
+  if (row == nullptr) return 1 << 20;
+  std::vector<std::string> xy;
+  TillKeep::CommUtil::splitStr(TillKeep::TKModelRows::isoPosOf(row), "_", xy);
+  if (xy.size() < 2) return 1 << 20;
+  const int mx = TillKeep::CommUtil::toInt(xy[0]);
+  const int my = TillKeep::CommUtil::toInt(xy[1]);
+  const int dx = std::max({mx - x, x - (mx + row->gridWidth - 1), 0});
+  const int dy = std::max({my - y, y - (my + row->gridHeight - 1), 0});
+  return std::max(dx, dy);
 }
 
 // Counts the posts of the breeding cycle's notices.
@@ -167,6 +185,66 @@ TEST_F(Breeding, AMatingItsRequestCannotLeaveStartsNothingAndPaysNothingBack) {
   EXPECT_EQ(nullptr, manager->getpet1());
 }
 
+// The partners the breeding dialog offers and the animals the mate house
+// takes: grown, fully petted and not in rut (partners also of the asking
+// animal's breed, never the asking animal itself); on the own farm only
+// those on the map that are not on their way to swim or play.
+TEST_F(Breeding, PartnersAndMateHouseGuestsAreTheReadyAnimalsOnTheMap) {
+  struct Animal {
+    const char* what;
+    const char* record;
+    const std::string* state;  // null: its view leaves the map
+    bool partner;              // offered to the asking pig (index 0)
+    bool guest;                // taken by the mate house
+  };
+  const Animal animals[] = {
+      {"the asking pig", kReadyPig, &TKIsoPet::RUNFREE, false, true},
+      {"a ready pig", kReadyPig, &TKIsoPet::WAITCLICK, true, true},
+      {"a pig on its way to swim", kReadyPig, &TKIsoPet::RUNTOSWIM, false, false},
+      {"a pig on its way to the boat", kReadyPig, &TKIsoPet::RUNTOBOAT, false, false},
+      {"a pig whose view left", kReadyPig, nullptr, false, false},
+      {"a pig in rut", "10020:1000:2000:5:0:1:1", &TKIsoPet::INRUT, false, false},
+      {"a pig petted 4 times of 5", "10020:1000:2000:4:0:1", &TKIsoPet::RUNFREE, false, false},
+      {"a ready rabbit", "10021:1000:2000:5:0:1", &TKIsoPet::RUNFREE, false, true},
+  };
+  TKNewAnimalHouse* model = houseModel(1, 0);
+  for (const Animal& a : animals) model->addAnimal(a.record);
+  TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
+  house->initData(model);
+  house->initSkin();
+  PetManger* manager = PetManger::shared();
+  std::vector<TKIsoNewAnimal*> views;
+  for (size_t i = 0; i < std::size(animals); ++i) {
+    TKIsoNewAnimal* view = nullptr;
+    CCArray* list = manager->getAnimalList();
+    for (unsigned int j = 0; j < list->count() && view == nullptr; ++j) {
+      auto* v = dynamic_cast<TKIsoNewAnimal*>(list->objectAtIndex(j));
+      if (v != nullptr && v->getNewAnimal()->dataId == static_cast<int>(i)) view = v;
+    }
+    ASSERT_NE(nullptr, view) << animals[i].what;
+    views.push_back(view);
+  }
+  for (size_t i = 0; i < std::size(animals); ++i) {
+    if (animals[i].state != nullptr) {
+      views[i]->stopAllActions();
+      views[i]->setStateText(*animals[i].state);
+    } else {
+      views[i]->retain();
+      manager->getAnimalList()->removeObject(views[i]);
+    }
+  }
+  TKNewAnimal* asking = views[0]->getNewAnimal();
+  CCArray* partners = manager->getMatablePetArray("pig", asking->getPetId());
+  CCArray* guests = manager->getMateHousePetArray();
+  for (size_t i = 0; i < std::size(animals); ++i) {
+    TKNewAnimal* animal = views[i]->getNewAnimal();
+    EXPECT_EQ(animals[i].partner, partners->containsObject(animal)) << animals[i].what;
+    EXPECT_EQ(animals[i].guest, guests->containsObject(animal)) << animals[i].what;
+  }
+  views[4]->removeFromParentAndCleanup(true);
+  views[4]->release();
+}
+
 TEST_F(Breeding, MoveModeHoldsAZooAnimalStillWithItsMark) {
   TKNewAnimalHouse* model = houseModel(1, 1);
   TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
@@ -203,7 +281,7 @@ class BreedServer : public treestest::ServerTest {
   // A farm at level 14 with 100 cash whose animal house holds `records`;
   // the house shown with its animals.
   void farmWith(const std::string& records) {
-    ASSERT_TRUE(login());
+    ASSERT_TRUE(login(farmer));
     ASSERT_TRUE(server.setPlayer(gameuid(), R"({"level":14,"points":100,"coin":50000})"));
     ASSERT_GT(server.place(gameuid(), "zoos",
                            R"({"itemid":220051,"iso_x":13,"iso_y":81,"level":1,"feed_info":")" +
@@ -216,7 +294,7 @@ class BreedServer : public treestest::ServerTest {
     if (house != nullptr) house->removeFromParentAndCleanup(true);
     house = nullptr;
     releaseAnimals();
-    ASSERT_TRUE(login());
+    ASSERT_TRUE(login(farmer));
     TKNewAnimalHouse* model = treestest::farmAnimalHouse();
     ASSERT_NE(nullptr, model);
     house = TKIsoNewAnimalHouse::create();
@@ -257,6 +335,7 @@ class BreedServer : public treestest::ServerTest {
   }
 
   TKIsoNewAnimalHouse* house = nullptr;
+  std::string farmer = "dev:tree-player";  // whose farm farmWith makes
 };
 
 TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
@@ -313,6 +392,51 @@ TEST_F(BreedServer, TwoPigsMateAndTheServerAnnouncesTheirYoung) {
   EXPECT_EQ("1", fields(kept[0])[4]);
   EXPECT_EQ("2", fields(kept[0])[6]);
   EXPECT_EQ("3", fields(kept[1])[6]);
+}
+
+// The mating that brings an animal to its "care_value" matings makes it
+// dirty: the flies show on it at once and stay once the server kept the
+// mating; a mating short of that shows none. A refused one takes them off.
+TEST_F(BreedServer, TheMatingThatMakesAnAnimalDirtyShowsItsFlies) {
+  struct Case {
+    const char* what;
+    const char* partner;  // the partner's record
+    bool kept;
+  } cases[] = {
+      {"kept", "10020:1000:2000:5:0:1", true},
+      // The server's partner was never petted: the mating is refused.
+      {"refused", "10020:1000:2000:0:0:1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    farmer = std::string("dev:dirt-") + c.what;
+    farmWith(std::string("10020:1000:2000:5:4:1,") + c.partner);
+    TKIsoNewAnimal* nearlyDirty = animal(0);
+    TKIsoNewAnimal* clean = animal(1);
+    ASSERT_NE(nullptr, nearlyDirty);
+    ASSERT_NE(nullptr, clean);
+    ASSERT_FALSE(nearlyDirty->getNewAnimal()->getIsDirty());
+    EXPECT_EQ(nullptr, nearlyDirty->getChildByTag(555));
+    clean->getNewAnimal()->caressCount = 5;
+    PetManger* manager = PetManger::shared();
+    manager->breed2(nearlyDirty, clean->getNewAnimal(), 0, "", 0, 0, false, 0);
+    ASSERT_TRUE(manager->getIsMating());
+    EXPECT_TRUE(nearlyDirty->getNewAnimal()->getIsDirty());
+    EXPECT_NE(nullptr, nearlyDirty->getChildByTag(555));
+    EXPECT_EQ(nullptr, clean->getChildByTag(555));
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return !manager->getIsMating(); }));
+    EXPECT_EQ(c.kept, nearlyDirty->getNewAnimal()->getIsDirty());
+    EXPECT_EQ(c.kept, nearlyDirty->getChildByTag(555) != nullptr);
+    EXPECT_EQ(c.kept ? "5" : "4", fields(serverRecords()[0])[4]);
+    // Shown again from the server's records: dirty only when it was kept.
+    TKIsoNewAnimal* again = animal(0);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(c.kept, again->getChildByTag(555) != nullptr);
+    if (house != nullptr) house->removeFromParentAndCleanup(true);
+    house = nullptr;
+    releaseAnimals();
+    gamekit::pumpUntil([] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); });
+  }
 }
 
 TEST_F(BreedServer, TheMatingAnimationPlaysOnceAtThePartner) {
@@ -580,8 +704,11 @@ TEST_F(BreedServer, TheYoungAreCollectedInTheResultPanel) {
   EXPECT_EQ(TillKeep::CommUtil::toInt(young[0]), panel->getBookAnimalId());
   auto* newborn = dynamic_cast<TillKeep::TKIsoNewAnimal*>(manager->getAnimalList()->lastObject());
   ASSERT_NE(nullptr, newborn);
-  // (It may have taken its first steps already.)
-  EXPECT_LE(std::abs(newborn->getModel()->isoX - 21) + std::abs(newborn->getModel()->isoY - 77), 4);
+  // Beside the mate house, inside the zone. (It may have taken its first
+  // steps already.)
+  EXPECT_LE(fromMateHouse(newborn->getModel()->isoX, newborn->getModel()->isoY), 1 + 3);
+  EXPECT_TRUE(TillKeep::TKIsoUnmoveable2::isInsideZone(newborn->getModel()->isoX,
+                                                       newborn->getModel()->isoY));
   if (second->mate_level < 2) {
     // (A declined twin closes the panel at once, without the book.)
     ASSERT_TRUE(gamekit::pumpUntil(
@@ -733,8 +860,11 @@ TEST_F(BreedServer, TwinsChosenAtMatingAreBothCollectedForNothingMore) {
   // would stand ten tiles and more away.)
   const std::pair<int, int> first = places[places.size() - 2];
   const std::pair<int, int> second = places.back();
-  EXPECT_LE(std::abs(first.first - 21) + std::abs(first.second - 77), 4);
-  EXPECT_LE(std::abs(second.first - 22) + std::abs(second.second - 76), 4);
+  for (const std::pair<int, int>& p : {first, second}) {
+    EXPECT_LE(fromMateHouse(p.first, p.second), 1 + 3) << p.first << "," << p.second;
+    EXPECT_TRUE(TillKeep::TKIsoUnmoveable2::isInsideZone(p.first, p.second))
+        << p.first << "," << p.second;
+  }
   EXPECT_EQ(0, treestest::session()->newPetSource);
   EXPECT_EQ(TillKeep::TKAnimalBookLayer::shared(), gamekit::currentPopup());
   EXPECT_EQ("10020", TillKeep::TKAnimalBookLayer::shared()->getNewAnimalid());

@@ -20,6 +20,7 @@
 #include "Util/Conf/TKStaticData.h"
 #include "Util/Map/TKMap.h"
 #include "Util/NotifyUtil.h"
+#include "View/Dlg/Warn/TKWarnLayer.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
 #include "View/Iso/TKFlownCredit.h"
 #include "View/Iso/TKIsoNewAnimal.h"
@@ -269,7 +270,12 @@ TEST_F(ZooCareServer, FoodBoughtWithCashFeedsThePigWhoseHarvestFliesAndIsKept) {
   TKIsoNewAnimal* pig = animalAt(0);
   ASSERT_NE(nullptr, pig);
   const int cash = treestest::player()->points;
-  pig->buyNeedSourceBack();
+  // The shortage dialog for its food; its price is taken once.
+  engine2d::CCDictionary* need = engine2d::CCDictionary::create();
+  need->setObject(engine2d::CCString::create("1"),
+                  std::to_string(pig->getNewAnimal()->animalRow->input_id));
+  TillKeep::TKWarnLayer::shared()->show(pig, need, true, false);
+  TillKeep::TKWarnLayer::shared()->onBuyClick(nullptr, 0);
   EXPECT_EQ(cash - 2, treestest::player()->points);
   EXPECT_EQ(TKIsoPet::EAT, pig->getStateText());
   ASSERT_NE(nullptr, pig->getChildByTag(TKIsoNewAnimal::kBowlTag));

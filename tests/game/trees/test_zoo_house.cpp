@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@
 #include "Model/TKNewAnimalHouse.h"
 #include "TreesTestEnv.h"
 #include "Util/CommUtil.h"
+#include "Util/Map/TKMap.h"
 #include "View/Iso/TKIsoNewAnimal.h"
 #include "View/Iso/TKIsoNewAnimalHouse.h"
+#include "View/Dlg/Shop/ShopItem.h"
 #include "View/Iso/TKIsoPet.h"
+#include "View/Iso/TKIsoUnmoveable2.h"
+#include "View/Layer/TKGameIsoStageLayer.h"
 
 using engine2d::CCArray;
 using engine2d::CCInteger;
@@ -270,6 +275,69 @@ TEST_F(ZooServer, ABoughtAnimalJoinsTheHouseAndTheServerKeepsIt) {
   ASSERT_GE(kept.size(), 6u);
   EXPECT_EQ(std::to_string(kPig), kept[0]);
   EXPECT_EQ(fields[5], kept[5]);
+  EXPECT_EQ(coins - 1000, treestest::player()->coin);
+  again->removeFromParentAndCleanup(true);
+}
+
+// The shop hands a zoo animal out as a walking animal. Dropped on free
+// ground of the zone it is bought into the house and stands where it was
+// dropped; dropped on the zone's fence nothing is bought.
+TEST_F(ZooServer, APigDraggedOutOfTheShopIsBoughtWhereItIsDroppedInTheZone) {
+  TKIsoNewAnimalHouse* shown = houseAtLevel(14);
+  ASSERT_NE(nullptr, shown);
+  TKNewAnimalHouse* model = shown->getHouseModel();
+  ASSERT_NE(nullptr, model);
+  model->retain();
+  shown->removeFromParentAndCleanup(true);
+  // On the stage's building layer, where the drop looks for the house.
+  TKIsoNewAnimalHouse* house = TKIsoNewAnimalHouse::create();
+  house->initData(model);
+  house->initSkin();
+  model->release();
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  stage->addIsoObject(house, TillKeep::TKGameIsoStageLayer::kBuildingTag, model->dataId, false);
+  TillKeep::TKIsoUnmoveable2* fence = TillKeep::TKIsoUnmoveable2::create();
+  fence->initDataById(TillKeep::TKIsoUnmoveable2::kRailingWest);
+  fence->initSkin();
+  stage->addIsoObject(fence, TillKeep::TKGameIsoStageLayer::kBuildingTag,
+                      TillKeep::TKIsoUnmoveable2::kRailingWest, false);
+  const int coins = treestest::player()->coin;
+  struct Case {
+    const char* what;
+    TillKeep::GridPoint cell;
+    int animals;  // in the house afterwards
+  } cases[] = {
+      {"on the fence", TillKeep::GridPoint(fence->getModel()->isoX + 2, fence->getModel()->isoY),
+       0},
+      {"on free ground of the zone", TillKeep::GridPoint(36, 88), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine2d::CCNode* copy = TillKeep::ShopItem::dragCopyOf(kPig);
+    ASSERT_NE(nullptr, dynamic_cast<TKIsoPet*>(copy));
+    copy->retain();
+    stage->doToolUpAction(c.cell, copy);
+    copy->release();
+    ASSERT_EQ(c.animals, house->getHouseModel()->getAnimalCount());
+  }
+  ASSERT_EQ(1, zooViews());
+  auto* pig = dynamic_cast<TKIsoNewAnimal*>(PetManger::shared()->getAnimalList()->lastObject());
+  ASSERT_NE(nullptr, pig);
+  // Drawn where it was dropped (its model may be a step into its first walk).
+  const engine2d::CCPoint dropped = TillKeep::TKMap::gridToOpengl(36, 88);
+  EXPECT_EQ(dropped.x, pig->getPositionX());
+  EXPECT_EQ(dropped.y, pig->getPositionY());
+  EXPECT_LE(std::abs(pig->getModel()->isoX - 36) + std::abs(pig->getModel()->isoY - 88), 2);
+  EXPECT_EQ(coins - 1000, treestest::player()->coin);
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureAdd") == 1; }));
+  ASSERT_TRUE(gamekit::pumpUntil(
+      [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+  fence->removeFromParentAndCleanup(true);
+  house->removeFromParentAndCleanup(true);
+  releaseAnimals();
+  TKIsoNewAnimalHouse* again = reloadHouse();
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(1, again->getHouseModel()->getAnimalCount());
   EXPECT_EQ(coins - 1000, treestest::player()->coin);
   again->removeFromParentAndCleanup(true);
 }

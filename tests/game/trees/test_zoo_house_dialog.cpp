@@ -495,6 +495,26 @@ TEST_F(ZooDialogServer, TheUpgradePageShowsWhatIsOwnedAndWhatIsMissing) {
   EXPECT_EQ("4", labelOf(dialog->member("pointAllTxt")));
   EXPECT_TRUE(dialog->member("buyAllSpr")->isVisible());
   EXPECT_FALSE(dialog->member("img3")->isVisible());
+  // The level-up button and its price stand clear of the entries shown
+  // below the page (a tap on the button's visible part must reach it).
+  auto worldBox = [](engine2d::CCNode* node) {
+    const engine2d::CCRect box = node->boundingBox();
+    const engine2d::CCPoint a = node->getParent()->convertToWorldSpace(box.origin);
+    const engine2d::CCPoint b = node->getParent()->convertToWorldSpace(
+        engine2d::CCPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return engine2d::CCRect(a.x, a.y, b.x - a.x, b.y - a.y);
+  };
+  const engine2d::CCRect levelUp = worldBox(dialog->member("upgradeBtn"));
+  const engine2d::CCPoint price =
+      dialog->member("buyAllSpr")->getParent()->convertToWorldSpace(
+          dialog->member("buyAllSpr")->getPosition());
+  for (const char* entry : {"bookBtn", "puzzleBtn", "faqBtn"}) {
+    engine2d::CCNode* button = dialog->member(entry);
+    if (!button->isVisible()) continue;
+    EXPECT_FALSE(levelUp.intersectsRect(worldBox(button))) << entry;
+    EXPECT_FALSE(worldBox(button).containsPoint(price)) << entry;
+  }
+  EXPECT_FALSE(levelUp.containsPoint(price));
   // Every opening starts on the list.
   dialog->onCloseBtnClick(nullptr, 0);
   ASSERT_TRUE(gamekit::pumpUntil([] { return gamekit::currentPopup() == nullptr; }));

@@ -721,6 +721,16 @@ int ShopItem::checkCanBuy(int id) {
   return 0;
 }
 
+CCNode* ShopItem::dragCopyOf(int itemId) {
+  TKPlayer* p = player();
+  if (p == nullptr) return nullptr;
+  if (TKAnimalDefault* animal = TKModelRows::animal(itemId)) {
+    return animal->pet < 1 ? p->createTKIsoAnimalByItemId(itemId)
+                           : p->createTKIsoPetByItemId(itemId);
+  }
+  return p->createTKIsoEntityByItemId(itemId);
+}
+
 void ShopItem::doBuyAct() {
   TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
   TKPlayer* p = player();
@@ -728,13 +738,7 @@ void ShopItem::doBuyAct() {
   stage->setIsBuy(true);
   if (ShopUI::hasShared()) ShopUI::shared()->hide();
   UIUtil::setCursorDragging(true);
-  CCNode* object = nullptr;
-  if (TKAnimalDefault* animal = TKModelRows::animal(m_chosenId)) {
-    object = animal->pet < 1 ? p->createTKIsoAnimalByItemId(m_chosenId)
-                             : p->createTKIsoPetByItemId(m_chosenId);
-  } else {
-    object = p->createTKIsoEntityByItemId(m_chosenId);
-  }
+  CCNode* object = dragCopyOf(m_chosenId);
   if (object == nullptr) {
     stage->setIsBuy(false);
     UIUtil::setCursorDragging(false);

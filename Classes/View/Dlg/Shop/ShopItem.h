@@ -49,6 +49,10 @@ class ShopItem : public TKCellBase {
   int checkCanBuy(int id);
   /// Hands the chosen object to the stage.
   void doBuyAct();
+  /// The copy of the object that follows the finger out of the shop: a
+  /// pasture animal, a walking animal (a pet or a zoo animal) or a building
+  /// view. Null for an unknown id.
+  static engine2d::CCNode* dragCopyOf(int itemId);
   /// The concrete tree a special-tree offer gives.
   int randSpecialTreeId(int offerId);
   /// Buys the package offer of the cell at once, with cash.
