@@ -520,6 +520,34 @@ class RankingTest(CargoCase):
         self.assertTrue(data["frankList"])
         self.assertNotIn(str(self.gameuid), [r["gameuid"] for r in data["frankList"].values()])
 
+    def test_the_player_beyond_the_first_hundred_comes_again_after_them(self):
+        store = self.server.store
+        self.edit(loadgame={"trainScore": "5"})
+
+        def add_players(n, first):
+            with store.transaction():
+                for i in range(n):
+                    p = store.create_player("dev:rank%d" % (first + i), self.clock())
+                    p["loadgame"]["trainScore"] = "50"
+                    store.save_player(p)
+
+        # 99 players ahead: the player is 100th, inside the list.
+        add_players(train.RANK_ROWS - 1, 0)
+        data = self.run_cmd("order/OrderTrainRank", [])["data"]["data"]
+        self.assertEqual(data["myRankInfo"]["rank"], str(train.RANK_ROWS))
+        self.assertEqual(len(data["rankList"]), train.RANK_ROWS)
+        self.assertEqual(data["rankList"][str(train.RANK_ROWS - 1)]["gameuid"], str(self.gameuid))
+        self.assertEqual(data["beyondList"], {})
+        # One more ahead: 101st, out of the list and given again beyond it.
+        add_players(1, train.RANK_ROWS)
+        data = self.run_cmd("order/OrderTrainRank", [])["data"]["data"]
+        self.assertEqual(data["myRankInfo"]["rank"], str(train.RANK_ROWS + 1))
+        self.assertEqual(len(data["rankList"]), train.RANK_ROWS)
+        self.assertNotIn(str(self.gameuid), [r["gameuid"] for r in data["rankList"].values()])
+        beyond = list(data["beyondList"].values())
+        self.assertEqual([(r["gameuid"], r["rank"], r["score"]) for r in beyond],
+                         [(str(self.gameuid), str(train.RANK_ROWS + 1), "5")])
+
     def test_the_ranking_reward_is_paid_once(self):
         item = self.run_cmd("order/OrderTrainReward", [])
         self.assertEqual((item["status"], item["errorCode"]), (0, train.CODE_NO_RANK_REWARD))

@@ -1,10 +1,12 @@
 #include "View/Widget/TKRotateView.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "Ext/TKTextureController.h"
+#include "touch_dispatcher/CCTouchTime.h"
 #include "Util/CommUtil.h"
 #include "Util/UIUtil.h"
 
@@ -27,6 +29,16 @@ const CellGeometry kCells[12] = {
     {120, 0.866f, -0.5f}, {150, 0.5f, -0.866f}, {180, 0, -1},          {-150, -0.5f, -0.866f},
     {-120, -0.866f, -0.5f}, {-90, -1, 0},       {-60, -0.866f, 0.5f},  {-30, -0.5f, 0.866f},
 };
+
+// When the touch report being handled happened, as a 32-bit millisecond
+// stamp of the engine clock (the platform's input time when it gave one).
+// A slow frame reads a whole flick at once; its reports' own times still
+// tell how fast the finger went.
+int reportTime() {
+  const double ms = touchReportTimeMs();
+  if (ms <= 0) return CommUtil::millisecondNow();
+  return static_cast<int>(static_cast<uint32_t>(static_cast<long long>(ms)));
+}
 
 std::vector<std::string> fields(const std::string& data) {
   std::vector<std::string> out;
@@ -236,7 +248,7 @@ bool TKRotateView::ccTouchBegan(CCTouch* touch, CCEvent*) {
   const CCPoint point = convertTouchToNodeSpace(touch);
   if (!getViewRect().containsPoint(point)) return false;
   if (!m_touches->containsObject(touch)) m_touches->addObject(touch);
-  m_touchStartTime = CommUtil::millisecondNow();
+  m_touchStartTime = reportTime();
   if (m_touches->count() == 1) {
     m_lastTouchPoint = point;
     CCNode* panel = getPanelChild();
@@ -250,7 +262,7 @@ bool TKRotateView::ccTouchBegan(CCTouch* touch, CCEvent*) {
 void TKRotateView::ccTouchMoved(CCTouch* touch, CCEvent*) {
   if (!isVisible() || m_spinning || !m_enabled) return;
   if (!m_touches->containsObject(touch) || m_touches->count() != 1 || !m_dragging) return;
-  m_lastMoveTime = CommUtil::millisecondNow();
+  m_lastMoveTime = reportTime();
   const float oldAngle = getAngleByTouchPoint(m_lastTouchPoint);
   const CCPoint point = convertTouchToNodeSpace(touch);
   m_lastTouchPoint = point;
@@ -274,7 +286,7 @@ void TKRotateView::ccTouchEnded(CCTouch* touch, CCEvent*) {
   if (!isVisible() || !m_enabled) return;
   CCNode* panel = getPanelChild();
   if (panel == nullptr || m_spinning) return;
-  const int now = CommUtil::millisecondNow();
+  const int now = reportTime();
   const float turned = fabsf(panel->getRotation() - m_startAngle);
   if (turned < 15) return;
   // Times are 32-bit millisecond stamps: only their differences count, and

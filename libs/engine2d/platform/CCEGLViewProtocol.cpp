@@ -11,6 +11,8 @@
 #include "cocoa/CCSet.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "touch_dispatcher/CCTouchTime.h"
+#include "platform/CCTime.h"
 #include "shaders/ccQuadBatch.h"
 
 NS_CC_BEGIN
@@ -165,12 +167,43 @@ void CCEGLViewProtocol::setViewName(const char* pszViewName) {
   m_szViewName[sizeof(m_szViewName) - 1] = '\0';
 }
 
+namespace {
+double g_reportTimeMs = 0;
+double g_nextReportTimeMs = 0;
+
+// The time of one report for as long as its receivers handle it.
+class TimedReport {
+ public:
+  TimedReport() : m_outer(g_reportTimeMs) {
+    double at = g_nextReportTimeMs;
+    g_nextReportTimeMs = 0;
+    if (at <= 0) {
+      cc_timeval now{};
+      CCTime::gettimeofdayEngine2d(&now, nullptr);
+      at = static_cast<double>(now.tv_sec) * 1000.0 + now.tv_usec / 1000.0;
+    }
+    g_reportTimeMs = at;
+  }
+  ~TimedReport() { g_reportTimeMs = m_outer; }
+  TimedReport(const TimedReport&) = delete;
+  TimedReport& operator=(const TimedReport&) = delete;
+
+ private:
+  double m_outer;  // a report handed on while another is handled
+};
+}  // namespace
+
+double touchReportTimeMs() { return g_reportTimeMs; }
+void setTouchReportTimeMs(double ms) { g_reportTimeMs = ms; }
+void setNextTouchReportTimeMs(double ms) { g_nextReportTimeMs = ms; }
+
 void CCEGLViewProtocol::placeTouch(CCTouch* touch, int slot, float x, float y) {
   touch->setTouchInfo(slot, (x - m_obViewPortRect.origin.x) / m_fScaleX,
                       (y - m_obViewPortRect.origin.y) / m_fScaleY);
 }
 
 void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
+  const TimedReport timed;
   CCSet set;
   auto& idMap = touchIdToSlot();
   for (int i = 0; i < num; ++i) {
@@ -196,6 +229,7 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
 }
 
 void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
+  const TimedReport timed;
   CCSet set;
   auto& idMap = touchIdToSlot();
   for (int i = 0; i < num; ++i) {
@@ -243,6 +277,7 @@ void CCEGLViewProtocol::getSetOfTouchesEndOrCancel(CCSet& set, int num, int ids[
 }
 
 void CCEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
+  const TimedReport timed;
   CCSet set;
   getSetOfTouchesEndOrCancel(set, num, ids, xs, ys);
   if (m_pDelegate != nullptr) {
@@ -251,6 +286,7 @@ void CCEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float y
 }
 
 void CCEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
+  const TimedReport timed;
   CCSet set;
   getSetOfTouchesEndOrCancel(set, num, ids, xs, ys);
   if (m_pDelegate != nullptr) {

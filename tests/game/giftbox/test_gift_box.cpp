@@ -28,9 +28,11 @@
 #include "View/Dlg/GiftBox/TKDailySignInCell.h"
 #include "View/Dlg/GiftBox/TKDailySignInWarn.h"
 #include "View/Dlg/GiftBox/TKFreeGiftBoxLayer.h"
+#include "Util/UIUtil.h"
 #include "View/Dlg/Lottery/LoginEveLayer2.h"
 #include "View/Dlg/Recharge/TKRechargeLayer.h"
 #include "View/Dlg/Shop/ShopUI.h"
+#include "View/Iso/TKIsoUnmoveable.h"
 #include "View/Widget/TKRotateView.h"
 #include "View/Widget/TKShowScrollingText.h"
 #include "game/dlg/DlgTestEnv.h"
@@ -583,6 +585,47 @@ TEST_F(Lottery, ACashSpinStopsOnTheServersPrize) {
   EXPECT_EQ(player()->coin, coins);
   EXPECT_EQ(tickets(), ticketCount);
   EXPECT_NE(firstWheel(), wheel);
+}
+
+TEST_F(Lottery, APrizeCollectedAtTheStallLandsThereOnce) {
+  ASSERT_TRUE(server.setPlayer(player()->gameuid, "{\"points\":10,\"level\":8}"));
+  relogin();
+  // Opened from the lottery stall: the prize flies from it and the stall
+  // credits it where it lands.
+  TillKeep::TKIsoUnmoveable* stall = TillKeep::TKIsoUnmoveable::create();
+  stall->initDataById(200006);
+  stall->retain();
+  LoginEveLayer2* lottery = openLottery();
+  lottery->setTKIsoEntity(stall);
+  lottery->onConfirmButtonClick();
+  ASSERT_TRUE(settled());
+  wheelSays("StartRotate");
+  wheelSays("RotateFinished");
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(lottery->getPendingReward()->count(), 2u);
+  lottery->getRewardAction();
+  engine2d::CCNode* loot = TillKeep::UIUtil::getContainerByTag(2500);
+  ASSERT_NE(loot, nullptr);
+  ASSERT_GT(loot->getChildrenCount(), 0u);
+  // (The loot layer is not on a running scene here: its flights start paused.)
+  for (unsigned int i = 0; i < loot->getChildrenCount(); ++i) {
+    static_cast<engine2d::CCNode*>(loot->getChildren()->objectAtIndex(i))
+        ->resumeSchedulerAndActions();
+  }
+  for (int i = 0; i < 100 && loot->getChildrenCount() > 0; ++i) pump.step(1, 0.1);
+  EXPECT_EQ(loot->getChildrenCount(), 0u) << "the prize's flight stays on the screen";
+  pump.step(10, 0.1);
+  // What landed is what the server paid.
+  const int points = player()->points;
+  const int coins = player()->coin;
+  const int ticketCount = tickets();
+  gamekit::resetPopupManager();
+  lottery->setTKIsoEntity(nullptr);
+  stall->release();
+  relogin();
+  EXPECT_EQ(player()->points, points);
+  EXPECT_EQ(player()->coin, coins);
+  EXPECT_EQ(tickets(), ticketCount);
 }
 
 TEST_F(Lottery, ASpinTheServerRefusesIsUndone) {

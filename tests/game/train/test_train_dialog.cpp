@@ -9,13 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKTrainManager.h"
 #include "Ext/TKLocalization.h"
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKModelRows.h"
+#include "Model/Vip/TKGameVip.h"
 #include "Util/CommUtil.h"
+#include "Util/Net/TKNetController.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/TrainOrder/TKNextTrainOrderLayer.h"
 #include "View/Dlg/TrainOrder/TKTrainOrderLayer.h"
@@ -243,6 +246,49 @@ TEST_F(TrainDialog, HelpRequestsAreCountedAndMarkTheBox) {
   EXPECT_NE(lastBodyWith("order/OrderMark").find("\"itemindex\":1001"), std::string::npos);
 }
 
+class OpenTrainDialog : public TrainDialog {
+ protected:
+  const char* seed() const override { return "train_open_farm.json"; }
+};
+
+class VipTrainDialog : public TrainDialog {
+ protected:
+  const char* seed() const override { return "train_vip_farm.json"; }
+};
+
+TEST_F(VipTrainDialog, TheVipCardsTrainHelpGivesTwoMoreRequestsAndTheFirstTwoUseIt) {
+  ASSERT_TRUE(open());
+  ASSERT_EQ(session()->getTrainOrderlist()->count(), 6u);
+  EXPECT_EQ(dialog()->getRemainingHelpTime(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE("request " + std::to_string(i + 1));
+    dialog()->onOrderCellClicked(i);
+    ASSERT_TRUE(dialog()->getAskHelpBtn()->isEnabled());
+    dialog()->onAskHelpClick(nullptr, 0);
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("order/OrderMark") == i + 1; }));
+    const bool usesTheCard =
+        lastBodyWith("order/OrderMark").find("\"useVipCard\":1") != std::string::npos;
+    EXPECT_EQ(usesTheCard, i < 2);
+  }
+  EXPECT_EQ(dialog()->getRemainingHelpTime(), 0);
+  EXPECT_EQ(session()->vip->getFuncUsed(TKTrainOrderLayer::kVipHelpFunction), 2);
+  dialog()->onOrderCellClicked(5);
+  EXPECT_FALSE(dialog()->getAskHelpBtn()->isEnabled());
+  dialog()->onAskHelpClick(nullptr, 0);
+  EXPECT_EQ(box(5)->helped, 0);
+  gamekit::pumpFrames(10);
+  EXPECT_EQ(commandsSeen("order/OrderMark"), 5);
+  // The server took all five.
+  ASSERT_TRUE(login());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(box(i)->helped, 1) << i;
+}
+
+TEST_F(OpenTrainDialog, TheLoginsVipFlagWithoutACardGivesNoMoreRequests) {
+  ASSERT_TRUE(open());
+  player()->isVip = 1;
+  EXPECT_EQ(dialog()->getRemainingHelpTime(), TKTrainOrderLayer::kHelpRequests);
+}
+
 class FullTrainDialog : public TrainDialog {
  protected:
   const char* seed() const override { return "train_full_farm.json"; }
@@ -284,6 +330,57 @@ TEST_F(FullTrainDialog, TheFullTrainLeavesAndTheNextComesOnTheServersClock) {
   ASSERT_TRUE(login());
   EXPECT_EQ(session()->getTrainOrderlist()->count(), 9u);
   EXPECT_EQ(player()->coin, 16000 + 40 + 300);
+}
+
+// Sends the full train off with the train event's counters as the game
+// last read them: the merchant's task of sending a train off counts the
+// departure, the event's counters only while a train event runs.
+class FullTrainEvent : public FullTrainDialog {
+ protected:
+  void departInEvent(const char* kind, int endsIn, bool counts) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(gamekit::pumpUntil(
+        [] { return TillKeep::TKNetController::shared()->requestQueueIsEmpty(); }));
+    engine2d::CCDictionary* task = engine2d::CCDictionary::create();
+    task->setObject(engine2d::CCString::create("820003"), "missionid");
+    task->setObject(engine2d::CCString::create("0"), "detailCount");
+    task->setObject(engine2d::CCString::create("0"), "iscomplete");
+    session()->merchantTaskList->removeAllObjects();
+    session()->merchantTaskList->addObject(task);
+    session()->merchantFinishedCount = 0;
+    TillKeep::TKGlobalActivityController* event = TillKeep::TKGlobalActivityController::shared();
+    event->reset();
+    event->setActivityKind(kind);
+    event->setEndTime(CommUtil::getCurrentTime() + endsIn);
+    event->setUserNum(2);
+    event->setAllTotalPoints(10);
+    dialog()->onOrderCellClicked(0);
+    dialog()->onloadCargoClick(nullptr, 0);
+    ASSERT_TRUE(gamekit::pumpUntil([&] { return !TKTrainOrderUtil::shared()->isLoading(0); }));
+    dialog()->onFinishAllClick(nullptr, 0);
+    // Nothing counts before the server has sent the train off.
+    EXPECT_EQ(event->getUserNum(), 2);
+    EXPECT_EQ(task->valueForKey("detailCount")->intValue(), 0);
+    ASSERT_TRUE(
+        gamekit::pumpUntil([&] { return TKTrainOrderUtil::shared()->getorderDataExist(); }));
+    EXPECT_EQ(task->valueForKey("detailCount")->intValue(), 1);
+    EXPECT_EQ(event->getUserNum(), counts ? 3 : 2);
+    EXPECT_EQ(event->getAllTotalPoints(), counts ? 11 : 10);
+    EXPECT_EQ(event->getContributed(), counts ? 1 : 0);
+    event->reset();
+  }
+};
+
+TEST_F(FullTrainEvent, TheDepartureCountsOnceTheServerSentItOffInARunningTrainEvent) {
+  departInEvent("trainOrder", 3600, true);
+}
+
+TEST_F(FullTrainEvent, TheDepartureCountsNothingOnceTheTrainEventIsOver) {
+  departInEvent("trainOrder", -60, false);
+}
+
+TEST_F(FullTrainEvent, TheDepartureCountsNothingInAnotherEvent) {
+  departInEvent("npcOrder", 3600, false);
 }
 
 TEST_F(FullTrainDialog, TheCountdownBringsTheAwayTrainBackForFiveCash) {
@@ -365,10 +462,6 @@ TEST_F(TrainDialog, TheCountdownsTextsAndTheNextTrainsItems) {
   EXPECT_EQ(ids({"99000:1", "100200:2", "100003:3", "99000:1"}), "100003,100200,99000");
 }
 
-class OpenTrainDialog : public TrainDialog {
- protected:
-  const char* seed() const override { return "train_open_farm.json"; }
-};
 
 TEST_F(OpenTrainDialog, GivingUpAsksFirstAndTheServerBringsTheNextTrain) {
   ASSERT_TRUE(open());

@@ -182,4 +182,46 @@ TEST_F(TrainScore, AnotherPlayersRowOffersAVisitTheOwnNever) {
   EXPECT_TRUE(other->getVisitLayer()->isVisible());
 }
 
+class VipTrainScore : public TrainScore {
+ protected:
+  std::string seedFile() override {
+    return gamekit::gameTestDataDir() + "/train/train_vip_farm.json";
+  }
+};
+
+TEST_F(VipTrainScore, TheRankingRewardIsCollectedOnceAndCreditedAsTheServerPaid) {
+  ASSERT_TRUE(login());
+  const int cash = player()->points;
+  ASSERT_TRUE(show());
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return ui()->getFriendsRanking() != nullptr; }));
+  EXPECT_TRUE(ui()->getPointLayer()->isVisible());
+  EXPECT_TRUE(ui()->getRewardBtn()->isEnabled());
+  EXPECT_EQ(std::string(ui()->getPointTxt()->getString()), "12");
+  ui()->onRewardBtn(nullptr, 0);
+  EXPECT_FALSE(ui()->getPointLayer()->isVisible());
+  EXPECT_FALSE(ui()->getRewardBtn()->isEnabled());
+  EXPECT_EQ(player()->points, cash);  // credited when the server has paid
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return player()->points == cash + 12; }));
+  EXPECT_EQ(commandsSeen("order/OrderTrainReward"), 1);
+  // Shown again from the kept rankings, and after asking the server again:
+  // nothing more to collect.
+  for (bool refetch : {false, true}) {
+    SCOPED_TRACE(refetch ? "asked again" : "kept");
+    if (refetch) ui()->setscoreChanged(1);
+    ASSERT_TRUE(show());
+    if (refetch) {
+      ASSERT_TRUE(gamekit::pumpUntil([&] { return ui()->getscoreChanged() == 0; }));
+    }
+    gamekit::pumpFrames(5);
+    EXPECT_FALSE(ui()->getPointLayer()->isVisible());
+    EXPECT_FALSE(ui()->getRewardBtn()->isEnabled());
+    ui()->onRewardBtn(nullptr, 0);
+    gamekit::pumpFrames(10);
+    EXPECT_EQ(commandsSeen("order/OrderTrainReward"), 1);
+  }
+  EXPECT_EQ(player()->points, cash + 12);
+  ASSERT_TRUE(login());
+  EXPECT_EQ(player()->points, cash + 12);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "View/Widget/TKRotateView.h"
+#include "touch_dispatcher/CCTouchTime.h"
 #include "UiWidgetsTestEnv.h"
 #include "testkit/Pixels.h"
 
@@ -166,6 +167,42 @@ TEST_F(RotateViewTest, ClockwiseFlickSpinsToThePrizeCell) {
            1350;
   }
   EXPECT_NEAR(sum, 1350, 1e-6);
+}
+
+TEST_F(RotateViewTest, AFlickReadInOneSlowFrameIsTimedByItsEvents) {
+  // The finger went 5 x 20 degrees, 20 ms apart, and let go at once; the
+  // game read the whole flick 400 ms later in one frame (a slow frame, or
+  // a slow machine). The view tells when each report happened.
+  struct Case {
+    const char* what;
+    int releaseAfterMs;  // after the last move
+    bool spins;
+  } cases[] = {{"let go while moving", 0, true}, {"held still for half a second", 500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->setRotation(0);
+    const double start = pump.clock().nowSeconds() * 1000.0;
+    CCTouch* touch = touchAt(wheel, at(0));
+    pump.clock().advance(0.4);
+    engine2d::setTouchReportTimeMs(start);
+    ASSERT_TRUE(wheel->ccTouchBegan(touch, nullptr));
+    for (int i = 1; i <= 5; ++i) {
+      moveTouch(touch, wheel, at(20.0 * i));
+      engine2d::setTouchReportTimeMs(start + 20.0 * i);
+      wheel->ccTouchMoved(touch, nullptr);
+    }
+    engine2d::setTouchReportTimeMs(start + 100.0 + c.releaseAfterMs);
+    wheel->ccTouchEnded(touch, nullptr);
+    engine2d::setTouchReportTimeMs(0);
+    EXPECT_EQ(wheel->isSpinning(), c.spins);
+    if (c.spins) {
+      // 100 degrees in 0.1 s: 1000 degrees a second, two extra turns.
+      EXPECT_NEAR(wheel->getSpinDuration(), wheel->getTargetAngle() / 1000.0, 1e-3);
+      EXPECT_EQ(wheel->getTargetAngle(), 720 - 30 * 3 + 360 * 3);
+      pump.step(400, 1.0 / 60);
+      EXPECT_FALSE(wheel->isSpinning());
+    }
+  }
 }
 
 TEST_F(RotateViewTest, AnticlockwiseFlickSpinsTheOtherWay) {

@@ -523,7 +523,13 @@ void LoginEveLayer2::getRewardAction(float) {
 }
 
 void LoginEveLayer2::rewardbackFunc(CCNode* node, void* reward) {
-  if (isoEntity != nullptr) isoEntity->addValueForPlayer(node, reward);
+  // The building credits the landed prize and takes over the flight's
+  // reference to it.
+  if (isoEntity != nullptr) {
+    isoEntity->addValueForPlayer(node, reward);
+    return;
+  }
+  if (node != nullptr) node->removeFromParentAndCleanup(true);
   if (reward != nullptr) static_cast<CCDictionary*>(reward)->release();
 }
 

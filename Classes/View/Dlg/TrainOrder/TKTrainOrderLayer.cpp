@@ -4,6 +4,7 @@
 
 #include "Controller/TKGameController.h"
 #include "Controller/TKGameObjectManager.h"
+#include "Controller/TKGlobalActivityController.h"
 #include "Controller/TKTrainManager.h"
 #include "Ext/TKConfirmLayer.h"
 #include "Ext/TKHandOverCall.h"
@@ -13,6 +14,7 @@
 #include "Model/DAO/TKUserOrder.h"
 #include "Model/TKGameSession.h"
 #include "Model/TKPlayer.h"
+#include "Model/Vip/TKGameVip.h"
 #include "Util/BuildingUtil.h"
 #include "Util/CommUtil.h"
 #include "Util/Conf/TKDatabaseDefault.h"
@@ -48,6 +50,10 @@ const float kBoxX[4] = {165, 280, 395, 510};
 const float kBoxY[3] = {482, 346, 210};
 
 TKGameSession* session() { return TKGameObjectManager::shared()->getSession(); }
+TKGameVip* vip() {
+  TKGameSession* s = session();
+  return s != nullptr ? s->vip : nullptr;
+}
 TKPlayer* player() { return TKGameObjectManager::shared()->getActivePlayer(); }
 bool visiting() { return TKGameController::shared()->isVisitFriendHome(); }
 const char* text(const char* key) { return TKLocalization::sharedLocalization()->getRawText(key); }
@@ -155,8 +161,8 @@ void TKTrainOrderLayer::initData(TKIsoEntity* station, TKIsoTrain* train) {
 }
 
 void TKTrainOrderLayer::initialize() {
-  TKPlayer* me = player();
-  if (m_askHelpBtn != nullptr && me != nullptr && me->isVip != 0) {
+  TKGameVip* card = vip();
+  if (m_askHelpBtn != nullptr && card != nullptr && card->isVip()) {
     CCSprite* badge = TKTextureController::shared()->createSpriteTryFromSheet("isvip.png");
     const CCSize size = m_askHelpBtn->getContentSize();
     badge->setPosition(CCPoint(size.width - 269, size.height / 1.7f));
@@ -366,8 +372,10 @@ bool TKTrainOrderLayer::canGiveUpTrainOrder() {
 }
 
 int TKTrainOrderLayer::helpLimit() {
-  TKPlayer* me = player();
-  return kHelpRequests + (me != nullptr && me->isVip != 0 ? kVipHelpRequests : 0);
+  // The VIP card's train-help function adds its figure while it runs, as
+  // the server counts.
+  TKGameVip* card = vip();
+  return kHelpRequests + (card != nullptr && card->isVip() ? card->getFuncMax(kVipHelpFunction) : 0);
 }
 
 int TKTrainOrderLayer::getRemainingHelpTime() {
@@ -583,8 +591,11 @@ void TKTrainOrderLayer::onAskHelpClick(CCObject* /*sender*/, unsigned int /*even
   command->setCommand("order/OrderMark");
   command->add("ordertype", order->orderType);
   command->add("itemindex", order->dataId);
-  TKPlayer* me = player();
-  if (me != nullptr && me->isVip != 0) command->add("useVipCard", 1);
+  TKGameVip* card = vip();
+  if (card != nullptr && card->isFuncAvailable(kVipHelpFunction)) {
+    command->add("useVipCard", 1);
+    card->addFuncUsed(kVipHelpFunction);
+  }
   // A refused request is no request: the box is open again.
   TKCommandUndo* undo = TKCommandUndo::create();
   undo->keep(order);
@@ -738,6 +749,21 @@ void TKTrainOrderLayer::nextOrdercallBack(CCObject* result) {
   const int start = train->valueForKey("trainOrderStart")->intValue();
   replaceTrain(dynamic_cast<CCDictionary*>(train->objectForKey("trainOrderlist")), &reward, &start);
   cargo()->setorderDataExist(true);
+  countForTheEvent();
+}
+
+void TKTrainOrderLayer::countForTheEvent() {
+  // A train the server sent off in a running train-order event counts 1
+  // for the player and 1 for all players, as the server counted it; the
+  // player takes part from then on.
+  TKGlobalActivityController* event = TKGlobalActivityController::shared();
+  if (event->getActivityKind() != "trainOrder" ||
+      CommUtil::getCurrentTime() >= event->getEndTime()) {
+    return;
+  }
+  event->setUserNum(event->getUserNum() + 1);
+  event->setAllTotalPoints(event->getAllTotalPoints() + 1);
+  event->setContributed(1);
 }
 
 void TKTrainOrderLayer::rewardBack(CCNode* node, void* data) {

@@ -26,9 +26,10 @@ class TKTrainOrderLayer : public GameUIFactory {
   static constexpr int kPopupTag = 2422;
   static constexpr int kIconTag = 40;
   static constexpr int kCountTag = 41;
-  /// Help requests per train (a VIP has two more).
+  /// Help requests per train; a running VIP card adds the figure of its
+  /// train-help function.
   static constexpr int kHelpRequests = 3;
-  static constexpr int kVipHelpRequests = 2;
+  static constexpr int kVipHelpFunction = 6;
 
   static TKTrainOrderLayer* shared();
   /// True while the shared dialog exists (tests tear it down).
@@ -83,6 +84,8 @@ class TKTrainOrderLayer : public GameUIFactory {
   void giveUpSuccess(engine2d::CCObject* result);
   void sendOff();
   void nextOrdercallBack(engine2d::CCObject* result);
+  /// The departed train's count in a running train-order event.
+  void countForTheEvent();
   /// The server refused the departure: the train is back at the station.
   void departureRefused(engine2d::CCObject* result);
   void rewardBack(engine2d::CCNode* node, void* data);

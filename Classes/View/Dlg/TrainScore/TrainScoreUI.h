@@ -56,6 +56,8 @@ class TrainScoreUI : public GameUIFactory {
   engine2d::CCLabelTTF* getNumTxt() const { return m_numTxt; }
   engine2d::CCLabelTTF* getChangeNumTxt() const { return m_changeNumTxt; }
   engine2d::CCLayer* getPointLayer() const { return m_pointLayer; }
+  engine2d::CCLabelTTF* getPointTxt() const { return m_pointTxt; }
+  engine2d::extension::CCControlButton* getRewardBtn() const { return m_rewardBtn; }
   engine2d::extension::CCControlButton* getTabBtn(int tab) const {
     return tab == kFriendsTab ? m_tabBtn1 : m_tabBtn2;
   }

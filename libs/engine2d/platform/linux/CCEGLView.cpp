@@ -14,6 +14,11 @@
 #include "shaders/ccGLStateCache.h"
 #include "text_input_node/CCIMEDispatcher.h"
 #include "shaders/ccQuadBatch.h"
+#include "platform/CCTime.h"
+#include "touch_dispatcher/CCTouchTime.h"
+
+// Last: the window system's headers define short macro names.
+#include <SDL_syswm.h>
 
 NS_CC_BEGIN
 
@@ -126,6 +131,8 @@ bool CCEGLView::openSurface(int width, int height) {
   }
   // Frames are paced by the application's timer, not by the display.
   SDL_GL_SetSwapInterval(0);
+  // The raw window-system events carry when the input happened.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
   if (m_pWindow != nullptr) {
     cancelOwnTouches();
@@ -327,11 +334,72 @@ CCEGLView::MouseWheelHandler s_mouseWheelHandler = nullptr;
 
 void CCEGLView::setMouseWheelHandler(MouseWheelHandler handler) { s_mouseWheelHandler = handler; }
 
+namespace {
+double engineNowMs() {
+  cc_timeval now{};
+  CCTime::gettimeofdayEngine2d(&now, nullptr);
+  return static_cast<double>(now.tv_sec) * 1000.0 + now.tv_usec / 1000.0;
+}
+
+// The window system's own time of a pointer event (milliseconds of the X
+// server's clock), read from the raw event SDL hands over just before the
+// pointer event. Under a slow frame several events are read at once; their
+// own times keep a flick's speed. Mapped onto the engine clock by the
+// smallest delay seen so far, and never later than now.
+bool g_inputTimeNoted = false;
+unsigned long g_inputTime = 0;
+bool g_serverOffsetKnown = false;
+double g_serverOffsetMs = 0;  // server clock minus engine clock, largest seen
+
+void noteInputTime(unsigned long serverMs) {
+  g_inputTimeNoted = true;
+  g_inputTime = serverMs;
+}
+
+// Hands the noted time (if any) to the touch report that follows.
+void passInputTime() {
+  if (!g_inputTimeNoted) {
+    return;
+  }
+  g_inputTimeNoted = false;
+  const double now = engineNowMs();
+  const double offset = static_cast<double>(g_inputTime) - now;
+  if (!g_serverOffsetKnown || offset > g_serverOffsetMs) {
+    g_serverOffsetMs = offset;
+    g_serverOffsetKnown = true;
+  }
+  double at = static_cast<double>(g_inputTime) - g_serverOffsetMs;
+  // A stale or odd time (a clock that jumped) is no better than now.
+  if (at > now || at < now - 10000.0) {
+    at = now;
+  }
+  setNextTouchReportTimeMs(at);
+}
+}  // namespace
+
 bool CCEGLView::handleEvent(const SDL_Event& event) {
   const uint32_t windowId = getWindowID();
   auto forThisWindow = [windowId](uint32_t id) { return id == 0 || id == windowId; };
 
+  if (event.type != SDL_SYSWMEVENT && event.type != SDL_MOUSEBUTTONDOWN &&
+      event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEMOTION) {
+    g_inputTimeNoted = false;  // the noted time belonged to no pointer event
+  }
   switch (event.type) {
+    case SDL_SYSWMEVENT: {
+#if defined(SDL_VIDEO_DRIVER_X11)
+      const SDL_SysWMmsg* msg = event.syswm.msg;
+      if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = msg->msg.x11.event;
+        if (x.type == ButtonPress || x.type == ButtonRelease) {
+          noteInputTime(x.xbutton.time);
+        } else if (x.type == MotionNotify) {
+          noteInputTime(x.xmotion.time);
+        }
+      }
+#endif
+      return false;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& b = event.button;
@@ -347,6 +415,7 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
       m_bMouseDown = down;
       m_mouse = HeldTouch{0, static_cast<float>(b.x), static_cast<float>(b.y)};
       HeldTouch t = m_mouse;
+      passInputTime();
       if (down) {
         handleTouchesBegin(1, &t.id, &t.x, &t.y);
       } else {
@@ -361,6 +430,7 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
       }
       m_mouse = HeldTouch{0, static_cast<float>(m.x), static_cast<float>(m.y)};
       HeldTouch t = m_mouse;
+      passInputTime();
       handleTouchesMove(1, &t.id, &t.x, &t.y);
       return true;
     }
