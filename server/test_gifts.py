@@ -325,7 +325,7 @@ class ControlMailTest(GiftCase):
     def test_every_kind_lands_where_the_game_reads_it(self):
         for kind, item in (("gift", NAIL), ("request", NAIL), ("gear", 0), ("gearRequest", 0),
                            ("conGift", 290001), ("application", 0), ("follower", 0),
-                           ("thief", 0)):
+                           ("thief", 0), ("letter", 0)):
             with self.subTest(kind=kind):
                 status, reply = self.control({"gameuid": self.gameuid, "from": self.other_id,
                                               "kind": kind, "itemid": item})
@@ -336,6 +336,15 @@ class ControlMailTest(GiftCase):
         self.assertEqual((len(load["gearData"]["get"]), len(load["gearData"]["request"])), (1, 1))
         self.assertIn(str(self.other_id), load["gearAlbum"])
         self.assertEqual(len(load["conGift"]), 1)
+        letters = load["giftCardInfo"]["giftInfo"]
+        self.assertEqual([list(sent.values()) for sent in letters.values()],
+                         [[str(self.other_id)]])
+        # The letter is one the mailbox can collect.
+        (when,) = letters
+        collected = self.run_cmd("ThanksLetterCmd", [("count", 0), ("fgameuid", self.other_id),
+                                                     ("time", int(when)),
+                                                     ("action", "collectCard")])
+        self.assertEqual(collected["status"], 1, collected)
         friends = self.run_cmd("GetFriendList", [])["data"]
         self.assertIn(str(self.other_id), friends["friendApplylist"])
         self.assertIn(str(self.other_id), friends["followerlist"])

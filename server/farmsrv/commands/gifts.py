@@ -363,7 +363,7 @@ def mail_records(loadgame):
 
 
 MAIL_KINDS = ("gift", "request", "gear", "gearRequest", "conGift", "application", "follower",
-              "thief")
+              "thief", "letter")
 
 
 def deliver(store, rules, command, now):
@@ -373,6 +373,7 @@ def deliver(store, rules, command, now):
     (one of MAIL_KINDS), "itemid" (gifts and requests: a giftable item;
     building gifts: a building), "time" (optional, seconds)}. Answers the
     player's "gifts", "gearData" and "conGift"."""
+    from .letters import info as letter_record
     from .mailbox import applications, followers
     kind = command.get("kind")
     if kind not in MAIL_KINDS:
@@ -405,6 +406,9 @@ def deliver(store, rules, command, now):
         applications(player)[me] = str(when)
     elif kind == "follower":
         followers(player)[me] = str(when)
+    elif kind == "letter":
+        sent = letter_record(player)["giftInfo"].setdefault(str(when), {})
+        sent[str(len(sent))] = me
     else:
         messages = player["loadgame"].get("thiefMessage")
         if not isinstance(messages, dict):

@@ -7,7 +7,9 @@
 // gift whose reply is lost arriving once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../dlg/DlgTestEnv.h"
 #include "Controller/TKAllfriendSeleManager.h"
@@ -358,6 +360,41 @@ TEST_F(Mailbox, AnAcceptedGearIsCreditedWhereItsFlightLandsFramesLater) {
   EXPECT_EQ(dialog->getMailRows()->count(), 0u);
 }
 
+// Thank-you letters from friends: five a day are listed and collected; each
+// is one letter more on the server, and the fifth of the day clears what is
+// left until tomorrow.
+TEST_F(Mailbox, FiveLettersADayAreCollectedAndTheFifthClearsTheRest) {
+  for (int age : {10, 20, 30, 40, 50, 60}) mail("letter", 0, age);
+  ASSERT_TRUE(reload());
+  const int letters = player()->giftCard;
+  TKNewFriendMailLayer* dialog = open();
+  const auto letterRows = [&] {
+    const std::vector<std::string> all = kinds();
+    return static_cast<int>(std::count(all.begin(), all.end(), "thanksLetter"));
+  };
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return letterRows() == 5; })) << letterRows();
+  for (int collected = 1; collected <= 5; ++collected) {
+    const int row = rowOf("thanksLetter");
+    ASSERT_GE(row, 0) << collected;
+    choose(row);
+    dialog->doClickAction(1);
+    EXPECT_EQ(letterRows(), collected < 5 ? 5 - collected : 0) << collected;
+    ASSERT_TRUE(settled());
+    const std::string body = lastBodyWith("collectCard");
+    EXPECT_NE(body.find("\"fgameuid\":\"" + std::to_string(buddy) + "\""), std::string::npos)
+        << body;
+  }
+  EXPECT_EQ(session()->getThanksLetterData(), nullptr);
+  EXPECT_EQ(commandsSeen("ThanksLetterCmd"), 5);
+  gamekit::resetPopupManager();
+  gamekit::pumpFrames(10);
+  ASSERT_TRUE(reload());
+  EXPECT_EQ(player()->giftCard, letters + 5);
+  ASSERT_NE(session()->getThanksLetterData(), nullptr);  // the sixth is still there
+  open();
+  EXPECT_EQ(letterRows(), 0);  // and waits for tomorrow
+}
+
 TEST_F(Mailbox, AGrantedApplicationMakesAFriend) {
   mail("application", 0, 60);
   ASSERT_TRUE(reload());
@@ -380,6 +417,16 @@ TEST_F(Mailbox, AGiftWhoseReplyIsLostArrivesOnce) {
   EXPECT_EQ(gifts()->giftSendUids, kFriendUid);
   ASSERT_TRUE(settled());
   EXPECT_GE(commandsSeen("GiftCmd"), 2);  // sent again after the lost reply
+  // Sent again as the same bytes: the server knows the repeat by its body.
+  std::vector<std::string> sent;
+  for (const auto& request : server.captured()) {
+    if (std::find(request.commands.begin(), request.commands.end(), "GiftCmd") !=
+        request.commands.end()) {
+      sent.push_back(request.body);
+    }
+  }
+  ASSERT_GE(sent.size(), 2u);
+  for (const std::string& body : sent) EXPECT_EQ(body, sent.front());
   EXPECT_EQ(gifts()->giftSendUids, kFriendUid);
   ASSERT_TRUE(loginAndLoad(kFriendUid, "mail-friend-device"));
   ASSERT_EQ(gifts()->giftRecive->count(), 1u);

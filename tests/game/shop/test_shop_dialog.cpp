@@ -26,6 +26,8 @@
 #include "Model/TKPasture.h"
 #include "Model/TKPlayer.h"
 #include "../move/MoveTestEnv.h"
+#include "Util/Conf/TKAnimalDefault.h"
+#include "Util/Conf/TKBuildingDefault.h"
 #include "Util/Conf/TKDBBaseDefault.h"
 #include "Util/Conf/TKDatabaseDefault.h"
 #include "Util/Conf/TKItemDefault.h"
@@ -305,6 +307,46 @@ TEST_F(ShopDialog, CellsShowPriceLockCountsAndOffers) {
   EXPECT_EQ(labelOf(pack, "nameText"), text("wheat") + " X20");
   const std::string shot = testkit::dumpFramebuffer("shop-offers");
   EXPECT_FALSE(shot.empty());
+}
+
+// A cell locked by charm names the charm its level needs (not a player
+// level); an animal kept one of a kind counts only those owned.
+TEST_F(ShopDialog, ACharmLockAndTheOwnedCount) {
+  TillKeep::TKBuildingDefault* fence = TillKeep::TKModelRows::building(kFence);
+  ASSERT_NE(fence, nullptr);
+  const int savedCharm = fence->unlock_charmLevel;
+  const int savedBaseCharm = static_cast<TKDBBaseDefault*>(fence)->unlock_charmLevel;
+  fence->unlock_charmLevel = 3;
+  static_cast<TKDBBaseDefault*>(fence)->unlock_charmLevel = 3;
+  player()->charm = 0;
+  open(5);
+  ShopItem* locked = cellAt(indexOf(shop->getCurListEx(), kFence));
+  fence->unlock_charmLevel = savedCharm;
+  static_cast<TKDBBaseDefault*>(fence)->unlock_charmLevel = savedBaseCharm;
+  const std::vector<TillKeep::TKLevelDefault*> levels = TillKeep::TKModelRows::levelRows();
+  ASSERT_GE(levels.size(), 3u);
+  const std::string charm = std::to_string(TillKeep::TKModelRows::charmValueOf(levels[2]));
+  EXPECT_TRUE(shown(locked, "m_shopItemDisBgLayer"));
+  EXPECT_EQ(labelOf(locked, "m_unlockInfoLb"),
+            TillKeep::TKLocalization::sharedLocalization()->getTextEx("Store_levelOpen",
+                                                                     charm.c_str()));
+  gamekit::resetPopupManager();
+  frames(30);
+
+  TillKeep::TKAnimalDefault* cow = TillKeep::TKModelRows::animal(kCow);
+  ASSERT_NE(cow, nullptr);
+  const int savedSingle = cow->singleOwnNum;
+  player()->level = 20;
+  open(1);
+  const int cowAt = indexOf(shop->getCurListEx(), kCow);
+  ASSERT_GE(cowAt, 0);
+  ShopItem* counted = cellAt(cowAt);
+  const std::string both = labelOf(counted, "num");
+  EXPECT_NE(both.find('/'), std::string::npos) << both;
+  cow->singleOwnNum = 1;
+  counted->drawCell(cowAt);
+  cow->singleOwnNum = savedSingle;
+  EXPECT_EQ(labelOf(counted, "num"), std::to_string(player()->getBuyableItemCount(kCow)));
 }
 
 TEST_F(ShopDialog, TakingChecksUnlockLimitAndTheAnimalsHouse) {
