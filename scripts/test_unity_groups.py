@@ -153,6 +153,21 @@ class GroupTest(unittest.TestCase):
         texts["c.cpp"] = "int C::tick() { return other.kTock; }\n"
         self.assertEqual(len(self.group(texts, 8)[1]), 1)
 
+    def test_in_order_batches_are_runs_of_consecutive_sources(self):
+        # A test program's sources: concatenating the batches gives the
+        # sources in their order; a clash or a full batch starts the next.
+        texts = {f"t{i}.cpp": helper(f"own{i}") for i in range(7)}
+        texts["t3.cpp"] = "int f() { return own1(); }\n"  # clashes with t1 only
+        names = {p: ug.scan(t) for p, t in texts.items()}
+        paths = sorted(texts)
+        batches = ug.group_in_order(paths, names, 3)
+        self.assertEqual([p for b in batches for p in b], paths)
+        self.assertEqual(batches, [["t0.cpp", "t1.cpp", "t2.cpp"], ["t3.cpp", "t4.cpp", "t5.cpp"],
+                                   ["t6.cpp"]])
+        batches = ug.group_in_order(paths, names, 8)
+        self.assertEqual(batches, [["t0.cpp", "t1.cpp", "t2.cpp"],
+                                   ["t3.cpp", "t4.cpp", "t5.cpp", "t6.cpp"]])
+
     def test_batches_hold_at_most_the_size_and_as_few_as_it_allows(self):
         texts = {f"X/f{i:02}.cpp": helper(f"own{i}") for i in range(21)}
         for size, expected in ((4, 6), (8, 3), (21, 1), (1, 21)):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Groups a target's sources into unity batches for the sanitizer builds.
 
-  unity-groups.py [--size N] [--sources LIST] SOURCE_ROOT OUT_DIR
+  unity-groups.py [--size N] [--sources LIST] [--in-order] SOURCE_ROOT OUT_DIR
 
 Reads every .cpp below SOURCE_ROOT (Classes/, or a test program's folder), or
 those LIST names (one a line, by their path below SOURCE_ROOT), finds the names each one keeps
@@ -331,6 +331,24 @@ def group(paths, names, size):
         count += 1
 
 
+def group_in_order(paths, names, size):
+    """Batches of consecutive sources, in the order given: a batch ends before
+    a source that would clash with one in it, or when it is full.
+
+    A test program registers its cases in the order its sources are linked,
+    and its ctest processes each take every n-th case: batches that keep the
+    order keep every process's cases and their order as they were.
+    """
+    batches = []
+    for p in paths:
+        b = batches[-1] if batches else None
+        if b is None or len(b) >= size or any(names[p].clashes(names[q]) for q in b):
+            batches.append([p])
+        else:
+            b.append(p)
+    return batches
+
+
 def batch_file(batch):
     """A batch's file name: its first source's path, flattened."""
     return "unity_" + batch[0][:-len(".cpp")].replace("/", "_") + ".cpp"
@@ -360,14 +378,14 @@ def listed(path):
     return sorted(paths, key=lambda p: (os.path.dirname(p), os.path.basename(p)))
 
 
-def write(root, out, size, only=None):
+def write(root, out, size, only=None, in_order=False):
     """Writes the batches; returns (batch file names, names of files rewritten)."""
     paths = listed(only) if only else sources(root)
     names = {}
     for p in paths:
         with open(os.path.join(root, p), encoding="utf-8", errors="replace") as f:
             names[p] = scan(f.read())
-    batches = group(paths, names, size)
+    batches = group_in_order(paths, names, size) if in_order else group(paths, names, size)
     os.makedirs(out, exist_ok=True)
     files, changed = [], []
     for b in batches:
@@ -386,6 +404,8 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--size", type=int, default=8)
     ap.add_argument("--sources", help="group only the sources this file lists")
+    ap.add_argument("--in-order", action="store_true",
+                    help="batches of consecutive sources (a test program's cases keep their order)")
     ap.add_argument("--check", action="store_true",
                     help="fail when the list of batches changes (the build step)")
     ap.add_argument("root")
@@ -397,7 +417,7 @@ def main(argv=None):
             before = f.read()
     except OSError:
         before = None
-    files, _ = write(a.root, a.out, a.size, a.sources)
+    files, _ = write(a.root, a.out, a.size, a.sources, a.in_order)
     text = "".join(f + "\n" for f in files)
     write_if_changed(listing, text)
     if a.check and before is not None and before != text:
