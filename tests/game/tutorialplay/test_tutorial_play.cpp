@@ -52,6 +52,8 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
+#include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Shop/ShopItem.h"
 #include "View/Dlg/Shop/ShopUI.h"
@@ -353,6 +355,9 @@ class TutorialPlay : public gamekit::LiveGameTest {
     }
     return nullptr;
   }
+  // Taps the open tap menu's speed-up button when it is what blinks; false
+  // when it is not.
+  bool tapBlinkingSpeedButton();
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
   // Buys `itemId` as the step shows it: the HUD's shop button, then the
@@ -402,6 +407,9 @@ bool TutorialPlay::play(int r) {
   }
   if (name == "justWait") return playWait(r);
   if (name == "showArrow") {
+    // The tap menu open on what the arrow points at, its speed-up button
+    // blinking: the button is tapped.
+    if (tapBlinkingSpeedButton()) return true;
     // The tap menu already open on what the arrow pointed at: its blinking
     // tool goes onto that object.
     TillKeep::ClickTips* open = TillKeep::ClickTips::peek();
@@ -452,9 +460,34 @@ bool TutorialPlay::play(int r) {
       return true;  // the tap itself was the step
     }
     if (rowDone(r)) return true;
+    if (tapBlinkingSpeedButton()) return true;
     return dragBlinkingTool(target);
   }
   return false;
+}
+
+bool TutorialPlay::tapBlinkingSpeedButton() {
+  TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+  if (menu == nullptr || !menu->getHasTipsShow() || blinking() != "SpeedBtn") return false;
+  if (!framesUntil([&] {
+        return menu->getprogressBar() != nullptr && menu->isSpeedBtnVisible() &&
+               shown(menu->getprogressBar()->getSpeedBtn());
+      }, 20)) {
+    TillKeep::ProgressBar* bar = menu->getprogressBar();
+    std::printf("  the blinking speed-up button is not shown (bar %d, visible flag %d, button %d, "
+                "holder %d)\n",
+                bar != nullptr, menu->isSpeedBtnVisible(),
+                bar != nullptr && shown(bar->getSpeedBtn()),
+                bar != nullptr && shown(bar->getSpeedBtnNode()));
+    screenshot("tutorial_play_no_speed_button");
+    return false;
+  }
+  pump.step(10);
+  CCNode* button = menu->getprogressBar()->getSpeedBtn();
+  const CCPoint at = centreOf(button);
+  std::printf("  tap the speed-up button at %.0f,%.0f\n", at.x, at.y);
+  tap(at);
+  return true;
 }
 
 bool TutorialPlay::playWait(int r) {
