@@ -876,10 +876,11 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // house, the field's harvest (with the level-2 dialog on the way) and its
 // planting, the chicken coop bought from the shop (its blinking cell
 // dragged onto the map), the three chickens bought into the coop (the shop
-// opening again after each) and the feeding step's blinking food; it stops
-// at the feeding ("Feed10002"): the food dragged from the tap menu over the
-// coop does not yet land on a chicken (the coop stands at the window's
-// right edge, one chicken outside the window).
+// opening again after each), their feeding (the food dragged over the coop
+// feeds all three), the blinking speed-up button on the coop's tap menu and
+// the chickens' harvest. It stops at the level-3 dialog ("levelLayerClose3"):
+// the experience the script's steps give by then (22) falls short of the 28
+// at which level 2 ends, so no level-up dialog comes.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
