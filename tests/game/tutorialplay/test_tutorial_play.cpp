@@ -245,6 +245,13 @@ class TutorialPlay : public gamekit::LiveGameTest {
                   pet == TillKeep::PetManger::shared()->getTApet() ? " (the tutorial's)" : "");
     }
     std::printf("  harvests sent %d\n", commandsSeen("building/FarmlandHarvest"));
+    // The last commands the server read.
+    const auto requests = server.captured();
+    std::printf("  last commands:");
+    for (std::size_t i = requests.size() > 8 ? requests.size() - 8 : 0; i < requests.size(); ++i) {
+      for (const auto& seen : requests[i].commands) std::printf(" %s", seen.c_str());
+    }
+    std::printf("\n");
     if (engine2d::CCArray* plots =
             TKGameController::shared()->getIsoStage()->getEntitiesByItemId(220001)) {
       for (unsigned i = 0; i < plots->count(); ++i) {
@@ -752,7 +759,8 @@ void TutorialPlay::playUntil(int stopRow) {
     if (r != last) {
       pump.step(12);
       expectTipClear("row " + std::to_string(r));
-      std::printf("row %d: %s -> %s\n", r, action.c_str(), triggerOf(r).c_str());
+      std::printf("row %d: %s -> %s (level %d, experience %d)\n", r, action.c_str(),
+                  triggerOf(r).c_str(), player()->level, player()->exp);
       ASSERT_GT(r, last) << "the steps go in script order";
       last = r;
       seenRows.push_back(r);
@@ -879,8 +887,11 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // opening again after each), their feeding (the food dragged over the coop
 // feeds all three), the blinking speed-up button on the coop's tap menu and
 // the chickens' harvest. It stops at the level-3 dialog ("levelLayerClose3"):
-// the experience the script's steps give by then (22) falls short of the 28
-// at which level 2 ends, so no level-up dialog comes.
+// the experience the script's steps give by then (22 on the screen) falls
+// short of the 28 at which level 2 ends, so no level-up dialog comes. (With
+// a chicken worth 4 instead of 2 the screen reaches 28, but the server,
+// which did not credit the 2 + 2 the screen added at the level-2 dialog and
+// the planting, refuses the level-up and the farm is loaded again.)
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
