@@ -32,6 +32,7 @@
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "NewTutorial/TKNewbieNpc.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -861,6 +862,28 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   screenshot("tutorial_play_15_breeding");
 }
 
+// The experience the screen shows is the server's, however the harvests'
+// flights and the level-up's answer interleave: the six carrots harvested
+// one after another reach level 2 while flights are still on their way,
+// and the level-up's answer (the server's total, those harvests counted)
+// came before them. The tutorial's farm starts at
+// 0, and the server credits each harvest its row's experience once.
+TEST_F(TutorialPlay, TheExperienceShownIsTheServersAfterTheHarvestsAndTheLevelUp) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const int carrotExp = TillKeep::TKModelRows::item(320001)->output_exp;
+  ASSERT_GT(carrotExp, 0);
+  const auto settled = [&] {
+    pump.step(180);  // every flight landed
+  };
+  ASSERT_NO_FATAL_FAILURE(
+      playUntil(machine()->getToturialIndexByName("closeIntroTip:introTip_nextAnimal")));
+  settled();
+  EXPECT_EQ(commandsSeen("user/LevelUp"), 1);
+  EXPECT_EQ(player()->level, 2);
+  EXPECT_EQ(player()->exp, 6 * carrotExp) << "after the carrots and the planting";
+
+}
+
 // At 1024x768 as well the first steps play by the pointers, and the guide
 // girl's tip stays clear of the HUD at each of them.
 class TutorialPlayAt1024 : public TutorialPlay {
@@ -887,11 +910,9 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // opening again after each), their feeding (the food dragged over the coop
 // feeds all three), the blinking speed-up button on the coop's tap menu and
 // the chickens' harvest. It stops at the level-3 dialog ("levelLayerClose3"):
-// the experience the script's steps give by then (22 on the screen) falls
-// short of the 28 at which level 2 ends, so no level-up dialog comes. (With
-// a chicken worth 4 instead of 2 the screen reaches 28, but the server,
-// which did not credit the 2 + 2 the screen added at the level-2 dialog and
-// the planting, refuses the level-up and the farm is loaded again.)
+// the experience the script's steps give by then (18, the server's and the
+// screen's alike: six carrots and three chickens at 2 each) falls short of
+// the 28 at which level 2 ends, so no level-up dialog comes.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));
