@@ -881,7 +881,6 @@ TEST_F(TutorialPlay, TheExperienceShownIsTheServersAfterTheHarvestsAndTheLevelUp
   EXPECT_EQ(commandsSeen("user/LevelUp"), 1);
   EXPECT_EQ(player()->level, 2);
   EXPECT_EQ(player()->exp, 6 * carrotExp) << "after the carrots and the planting";
-
 }
 
 // At 1024x768 as well the first steps play by the pointers, and the guide
