@@ -1,5 +1,6 @@
 #include "View/Iso/TKFlownCredit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Controller/TKGameObjectManager.h"
@@ -28,6 +29,25 @@ CCDictionary* TKFlownCredit::figures() {
     if (coins > 0) m_figures->setObject(CCString::create(std::to_string(coins)), "coin");
   }
   return m_figures;
+}
+
+void TKFlownCredit::takeReply(CCDictionary* data) {
+  TKPlayer* player = TKGameObjectManager::shared()->getActivePlayer();
+  if (data == nullptr || refused || player == nullptr) return;
+  const struct {
+    const char* key;
+    int TKPlayer::*figure;
+  } totals[] = {{"exp", &TKPlayer::exp}, {"points", &TKPlayer::points}, {"coin", &TKPlayer::coin}};
+  for (const auto& total : totals) {
+    auto* value = dynamic_cast<CCString*>(data->objectForKey(total.key));
+    if (value == nullptr || value->length() == 0) continue;
+    // Held: whatever lands later of this command is in the total.
+    TKIsoEntity::markRewardCredited(figures(), total.key);
+    const int figure = std::max(0, value->intValue());
+    if (figure != player->*total.figure) {
+      player->updatePlayerData(total.key, figure - player->*total.figure);
+    }
+  }
 }
 
 void TKFlownCredit::refuse() {

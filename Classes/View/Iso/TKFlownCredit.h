@@ -8,6 +8,7 @@
 //   Harvest : public TKFlownCredit      // the command's own record
 //   harvest->exp = 10;
 //   view->flyCredit(harvest);           // lands through TKIsoEntity::landCredit
+//   ... answered: harvest->takeReply(reply);   // the server's totals
 //   ... refused: harvest->refuse();
 
 #include "engine2d.h"
@@ -29,6 +30,11 @@ class TKFlownCredit : public engine2d::CCObject {
   /// The command was refused: takes back what its flight credited and
   /// keeps a later landing from crediting. Once only.
   void refuse();
+  /// The server's answer to the command, whose "exp", "points" and "coin"
+  /// (those it names) are the player's totals with this command counted:
+  /// they replace the screen's figures, and the flight's figures of those
+  /// keys credit nothing when they land (the totals hold them already).
+  void takeReply(engine2d::CCDictionary* data);
   /// The reward of the flight: {"exp": n, "points": n, "coin": n}, made on
   /// first use;
   /// it records which figures its landing credited. Empty when there is

@@ -80,6 +80,8 @@ class TKIsoEntity : public TKIsoSprite {
   void landCredit(engine2d::CCNode* icon, void* data);
   /// True once addValueForPlayer credited `key` of `reward`.
   static bool isRewardCredited(engine2d::CCDictionary* reward, const char* key);
+  /// Records `key` of `reward` as credited: a landing credits it no more.
+  static void markRewardCredited(engine2d::CCDictionary* reward, const char* key);
   /// Continues an input flight when its icon arrives.
   virtual void buildInputBack(engine2d::CCNode* icon, void* data);
   virtual void setIsOverMyContent(bool over) { isOverMyContentFlag = over; }

@@ -297,6 +297,16 @@ bool TKIsoEntity::isRewardCredited(CCDictionary* reward, const char* key) {
   return credited != nullptr && credited->objectForKey(key) != nullptr;
 }
 
+void TKIsoEntity::markRewardCredited(CCDictionary* reward, const char* key) {
+  if (reward == nullptr) return;
+  auto* credited = dynamic_cast<CCDictionary*>(reward->objectForKey(kCreditedEntry));
+  if (credited == nullptr) {
+    credited = CCDictionary::create();
+    reward->setObject(credited, kCreditedEntry);
+  }
+  credited->setObject(CCString::create("1"), key);
+}
+
 void TKIsoEntity::flyCredit(TKFlownCredit* credit) {
   if (credit == nullptr || credit->refused || credit->figures()->count() == 0) return;
   credit->retain();  // handed to landCredit

@@ -859,8 +859,8 @@ void TKIsoFarm::onHarvestReply(Harvest* harvest, TKNetResult* result) {
     return;
   }
   // The server's yield counts: a friend took after this screen last saw the
-  // crop, so the package holds one fewer, and the server gives the crop's
-  // experience once more for it.
+  // crop, so the package holds one fewer (the server gives the crop's
+  // experience once more for it, which its total below holds).
   auto* thief = dynamic_cast<CCString*>(d->objectForKey("beTheif"));
   if (thief != nullptr && thief->intValue() == 1 && harvest->row != nullptr) {
     int num = harvest->count - 1;
@@ -871,12 +871,12 @@ void TKIsoFarm::onHarvestReply(Harvest* harvest, TKNetResult* result) {
       session()->updatePackageItemCountById(harvest->row->id, num - harvest->count);
     }
     harvest->count = num;
-    if (player() != nullptr) {
-      player()->updatePlayerData("exp", harvest->row->output_exp);
-    }
     TKShowScrollingText::create(TKLocalization::sharedLocalization()->getRawText("farmBeThief"),
                                 CCPoint(0, 0), 3.0f, ccBLACK, 32.0f);
   }
+  // The server's experience total replaces the screen's; the flight still
+  // on its way lands as nothing.
+  harvest->takeReply(d);
   harvestCallBack(result);
 }
 

@@ -448,7 +448,11 @@ void TKIsoPastureAnimal::sendHarvest(Harvest* harvest) {
 }
 
 void TKIsoPastureAnimal::onHarvestReply(Harvest* harvest, TKNetResult* result) {
-  if (!harvest->friendFarm && m_pasture != nullptr) m_pasture->harvestCallBack(result);
+  if (harvest->friendFarm) return;
+  // The server's experience total replaces the screen's; the flight still
+  // on its way lands as nothing.
+  harvest->takeReply(result != nullptr ? result->getResultData() : nullptr);
+  if (m_pasture != nullptr) m_pasture->harvestCallBack(result);
 }
 
 void TKIsoPastureAnimal::onFinishedHarvest(CCNode* /*node*/, void* data) {

@@ -233,28 +233,23 @@ void TKGameUILayer::ccTouchesEnded(engine2d::CCSet* touches, engine2d::CCEvent* 
 }
 
 void TKGameUILayer::onFingerOver(GridPoint cell) {
-  thisOverTime = CommUtil::getNowTime();
   TKGameIsoStageLayer* stage = TKGameController::shared()->getIsoStage();
   if (stage == nullptr) return;
   engine2d::CCArray* children = stage->getBuildingLayer()->getChildren();
   for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
     auto* entity = dynamic_cast<TKIsoEntity*>(children->objectAtIndex(i));
-    if (entity != nullptr && checkOvered(entity, cell.x, cell.y)) break;
+    // Every object is checked: those the finger left are unmarked.
+    if (entity != nullptr) checkOvered(entity, cell.x, cell.y);
   }
 }
 
 bool TKGameUILayer::checkOvered(TKIsoEntity* entity, int x, int y) {
   if (entity == nullptr || !entity->isVisible()) return false;
   if (entity->checkOver(x, y)) {
-    if (entity->getIsOverMyContent() && thisOverTime - lastOverTime <= kOverRepeatMs) {
-      entity->setIsOverMyContent(false);
-      return true;
-    }
     entity->setIsOverMyContent(true);
     entity->onFingerOver();
     entity->setIsHighlighted(true);
-    lastOverTime = CommUtil::getNowTime();
-    return false;
+    return true;
   }
   if (entity->getIsHighlighted()) {
     BuildingUtil::buildingHighlighted(false, entity);

@@ -29,9 +29,6 @@ class TKGameUILayer : public TKLayer {
   static constexpr int kTouchPriority = 5;
   /// A touch that moved further than this in x or in y is a drag.
   static constexpr float kDragThreshold = 20.0f;
-  /// A second finger-over step on the same object within this many ms
-  /// clears its mark instead of calling it again.
-  static constexpr int kOverRepeatMs = 49;
 
   static TKGameUILayer* create();
   ~TKGameUILayer() override;
@@ -54,9 +51,13 @@ class TKGameUILayer : public TKLayer {
   void hideMaskLayer(engine2d::CCObject* object);
   TKMaskLayer* getMaskLayer() { return mask; }
 
-  /// Lights up the first map object whose footprint holds the cell.
+  /// Lights up each map object under the cell (its footprint, or what a
+  /// held tool works on) and tells it the finger is over it. Every step of a drag is told, however
+  /// close in time to the last: what lies under the finger (a hungry animal
+  /// in a pasture, a fruit on a tree) may change within one object.
   void onFingerOver(GridPoint cell);
-  /// True stops the scan (a repeat step on the same object).
+  /// Marks and tells the object when the finger is over it (true), else
+  /// unmarks and unhighlights it.
   bool checkOvered(TKIsoEntity* entity, int x, int y);
   /// Unhighlights every highlighted map object.
   void highlightedTouchEnd(GridPoint cell);
@@ -80,8 +81,6 @@ class TKGameUILayer : public TKLayer {
   TKMaskLayer* mask = nullptr;
   bool isUiDragged = false;
   engine2d::CCPoint uiTouchBeganPoint;
-  int lastOverTime = 0;
-  int thisOverTime = 0;
 };
 
 }  // namespace TillKeep

@@ -118,18 +118,24 @@ TEST_F(Interface, ADragIsMoreThanTwentyPointsInXOrY) {
   }
 }
 
-TEST_F(Interface, FingerOverLightsAnObjectOnceAndLiftingClearsIt) {
+TEST_F(Interface, FingerOverLightsAnObjectAtEveryStepAndLiftingClearsIt) {
   TKIsoEntity* plot = plotAt(10, 12);
   TKIsoEntity* other = plotAt(30, 30);
   ui->onFingerOver(GridPoint(10, 12));
   EXPECT_EQ(std::vector<const TKIsoEntity*>{plot}, gamekit::viewCalls().fingerOver);
   EXPECT_TRUE(plot->getIsHighlighted());
   EXPECT_TRUE(plot->getIsOverMyContent());
-  // Within 49 ms on the same object: the mark is cleared, no second call.
-  pump.clock().advance(0.03);
-  ui->onFingerOver(GridPoint(10, 12));
-  EXPECT_EQ(1u, gamekit::viewCalls().fingerOver.size());
-  EXPECT_FALSE(plot->getIsOverMyContent());
+  // Every step of a drag is told, however soon after the last: a step
+  // dropped for coming too soon lost what the finger passed over then (a
+  // second animal in a pasture stayed hungry), and a drag ending on such a
+  // step found the object unmarked.
+  for (int step = 0; step < 3; ++step) {
+    pump.clock().advance(0.016);
+    ui->onFingerOver(GridPoint(10, 12));
+    EXPECT_EQ(static_cast<size_t>(step + 2), gamekit::viewCalls().fingerOver.size()) << step;
+    EXPECT_TRUE(plot->getIsOverMyContent()) << step;
+    EXPECT_TRUE(plot->getIsHighlighted()) << step;
+  }
   // Moving off unhighlights it.
   ui->onFingerOver(GridPoint(20, 20));
   EXPECT_FALSE(plot->getIsHighlighted());

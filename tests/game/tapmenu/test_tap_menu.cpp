@@ -109,7 +109,9 @@ class ToolView : public TKIsoEntity {
   }
   CCArray* getStatusTips() override {
     if (statusTitle.empty()) return nullptr;
-    return CCArray::create(CCString::create(statusTitle), nullptr);
+    CCArray* tips = CCArray::create(CCString::create(statusTitle), nullptr);
+    for (const std::string& more : statusMore) tips->addObject(CCString::create(more));
+    return tips;
   }
   int getLeftTime() override { return left; }
   int getTotalTime() override { return total; }
@@ -121,6 +123,8 @@ class ToolView : public TKIsoEntity {
   Tools tools;
   Tools buttons;
   std::string statusTitle;
+  // The status texts after the title (a time and a price, or a state).
+  std::vector<std::string> statusMore;
   int left = 1800;
   int total = 3600;
   std::vector<int> paid;
@@ -517,6 +521,38 @@ TEST_F(TapMenu, SpeedUpAsksTwiceWhileCashIsConfirmed) {
   // total 3600, left 1800, speed_cash 1: ceil(1795 / 3600) = 1
   EXPECT_EQ(std::vector<int>{1}, shop->paid);
   EXPECT_EQ(0, TillKeep::TKConfirmCashLayer::shared()->getclickTimes());
+}
+
+// The status bar's speed-up button shows for a title alone and for a
+// producing object's title, time and price; a title with a state ("hungry",
+// "ready to collect") has nothing to speed up. A chicken's bar lost its
+// button while it produced, so the tutorial's speed-up step pointed at
+// nothing.
+TEST_F(TapMenu, TheSpeedUpButtonShowsWhileThereIsSomethingToSpeedUp) {
+  const struct {
+    const char* what;
+    std::vector<std::string> more;
+    bool shown;
+  } cases[] = {
+      {"title alone", {}, true},
+      {"title, time and price", {"12", "1"}, true},
+      {"hungry", {"hungry"}, false},
+      {"ready", {"ready to collect"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolView* shop = place(ToolView::make("workshop", "Bakery"));
+    shop->tools = {{"320004", 0}};
+    shop->statusTitle = "bread";
+    shop->statusMore = c.more;
+    ClickTips* m = open(shop);
+    TillKeep::ProgressBar* bar = m->getprogressBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(c.shown, m->isSpeedBtnVisible());
+    EXPECT_EQ(c.shown, bar->getSpeedBtnNode() != nullptr && bar->getSpeedBtnNode()->isVisible());
+    m->close();
+    shop->removeFromParentAndCleanup(true);
+  }
 }
 
 // The workshop panel draws on the menu's own nodes: the stars and the button

@@ -18,6 +18,7 @@
 #include "Util/Conf/TKBuildingDefault.h"
 #include "View/Iso/TKIsoPasture.h"
 #include "View/Iso/TKIsoPastureAnimal.h"
+#include "View/Layer/TKGameUILayer.h"
 #include "View/Widget/TKSkeletonAnimation.h"
 #include "View/Widget/TKSpineNode.h"
 #include "gamekit/ShopProbe.h"
@@ -518,6 +519,59 @@ TEST_F(PastureServer, AFingerRestingOnTheAnimalsFlankFeedsIt) {
     EXPECT_TRUE(animal->isProducing());
   }
   EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(340002));
+  pasture->removeFromParentAndCleanup(true);
+}
+
+// Food dragged over a pasture feeds each hungry animal the finger passes,
+// however quickly the finger moves: with the device clock standing still,
+// every move step comes at once after the last. The interface layer once
+// dropped every second step on the same object that came within 49 ms, so
+// an animal under only such a step stayed hungry.
+TEST_F(PastureServer, AQuickFoodDragFeedsEveryAnimalItPasses) {
+  ASSERT_TRUE(login());
+  TKIsoPasture* pasture = placePasture("10001:0,10001:0,10001:0");
+  ASSERT_NE(nullptr, pasture);
+  // Where the interface layer looks for what the finger is over.
+  pasture->retain();
+  pasture->removeFromParentAndCleanup(false);
+  gamekit::isoStage()->getBuildingLayer()->addChild(pasture);
+  pasture->release();
+  treestest::session()->updatePackageItemCountById(340002, 3);
+  std::vector<TKIsoPastureAnimal*> animals = animalsOf(pasture);
+  ASSERT_EQ(3u, animals.size());
+  // Side by side across the pasture, each under one step of the drag.
+  TillKeep::TKGameIsoStageLayer* stage = gamekit::isoStage();
+  const engine2d::CCRect box = pasture->getBoundBox();
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    const CCPoint spot(box.getMinX() + box.size.width * (i + 1) / (animals.size() + 1),
+                       box.getMidY());
+    const CCPoint inLayer =
+        pasture->getAnimalLayer()->convertToNodeSpace(stage->convertToWorldSpace(spot));
+    const engine2d::CCRect* r = animals[i]->getRect();
+    const CCPoint rectMiddle(r->getMidX(), r->getMidY());
+    animals[i]->setPosition(animals[i]->getPosition() + (inLayer - rectMiddle));
+  }
+  const auto middleOf = [&](TKIsoPastureAnimal* animal) {
+    const engine2d::CCRect* r = animal->getRect();
+    return pasture->getAnimalLayer()->convertToWorldSpace(CCPoint(r->getMidX(), r->getMidY()));
+  };
+  // One move step of the drag, as the interface layer takes it: the stage
+  // keeps the finger's point, then the objects under it are told.
+  TillKeep::TKGameUILayer* ui = gamekit::uiLayer();
+  const auto moveTo = [&](const CCPoint& world) {
+    stage->setLastTouchPos(world);
+    ui->onFingerOver(TillKeep::TKMap::openGlToGrid(stage->convertToNodeSpace(world)));
+  };
+  {
+    treestest::HeldTool held(3, pasture);
+    for (TKIsoPastureAnimal* animal : animals) moveTo(middleOf(animal));
+    ui->highlightedTouchEnd(TillKeep::GridPoint(0, 0));
+  }
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    EXPECT_TRUE(animals[i]->isProducing()) << "animal " << i << " left hungry";
+  }
+  EXPECT_EQ(0, treestest::session()->getItemCountInPackageById(340002));
+  ASSERT_TRUE(gamekit::pumpUntil([&] { return commandsSeen("building/PastureFeed") == 3; }));
   pasture->removeFromParentAndCleanup(true);
 }
 

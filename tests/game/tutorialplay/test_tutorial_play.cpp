@@ -32,6 +32,7 @@
 #include "Ext/TKPopupManager.h"
 #include "Ext/TKTextureController.h"
 #include "Model/TKGameSession.h"
+#include "Model/TKModelRows.h"
 #include "Model/TKPlayer.h"
 #include "NewTutorial/TKNewbieNpc.h"
 #include "NewTutorial/TKTANewManager.h"
@@ -52,6 +53,8 @@
 #include "Util/NotifyUtil.h"
 #include "Util/UIUtil.h"
 #include "View/Dlg/ClickTips/ClickTips.h"
+#include "View/Dlg/ClickTips/ProgressBar.h"
+#include "View/Dlg/Confirm/TKConfirmButton.h"
 #include "View/Dlg/Hud/Gui.h"
 #include "View/Dlg/Shop/ShopItem.h"
 #include "View/Dlg/Shop/ShopUI.h"
@@ -243,6 +246,13 @@ class TutorialPlay : public gamekit::LiveGameTest {
                   pet == TillKeep::PetManger::shared()->getTApet() ? " (the tutorial's)" : "");
     }
     std::printf("  harvests sent %d\n", commandsSeen("building/FarmlandHarvest"));
+    // The last commands the server read.
+    const auto requests = server.captured();
+    std::printf("  last commands:");
+    for (std::size_t i = requests.size() > 8 ? requests.size() - 8 : 0; i < requests.size(); ++i) {
+      for (const auto& seen : requests[i].commands) std::printf(" %s", seen.c_str());
+    }
+    std::printf("\n");
     if (engine2d::CCArray* plots =
             TKGameController::shared()->getIsoStage()->getEntitiesByItemId(220001)) {
       for (unsigned i = 0; i < plots->count(); ++i) {
@@ -353,6 +363,9 @@ class TutorialPlay : public gamekit::LiveGameTest {
     }
     return nullptr;
   }
+  // Taps the open tap menu's speed-up button when it is what blinks; false
+  // when it is not.
+  bool tapBlinkingSpeedButton();
   // Drags the open tap menu's blinking tool onto `target`.
   bool dragBlinkingTool(const CCPoint& target);
   // Buys `itemId` as the step shows it: the HUD's shop button, then the
@@ -402,6 +415,9 @@ bool TutorialPlay::play(int r) {
   }
   if (name == "justWait") return playWait(r);
   if (name == "showArrow") {
+    // The tap menu open on what the arrow points at, its speed-up button
+    // blinking: the button is tapped.
+    if (tapBlinkingSpeedButton()) return true;
     // The tap menu already open on what the arrow pointed at: its blinking
     // tool goes onto that object.
     TillKeep::ClickTips* open = TillKeep::ClickTips::peek();
@@ -452,9 +468,34 @@ bool TutorialPlay::play(int r) {
       return true;  // the tap itself was the step
     }
     if (rowDone(r)) return true;
+    if (tapBlinkingSpeedButton()) return true;
     return dragBlinkingTool(target);
   }
   return false;
+}
+
+bool TutorialPlay::tapBlinkingSpeedButton() {
+  TillKeep::ClickTips* menu = TillKeep::ClickTips::peek();
+  if (menu == nullptr || !menu->getHasTipsShow() || blinking() != "SpeedBtn") return false;
+  if (!framesUntil([&] {
+        return menu->getprogressBar() != nullptr && menu->isSpeedBtnVisible() &&
+               shown(menu->getprogressBar()->getSpeedBtn());
+      }, 20)) {
+    TillKeep::ProgressBar* bar = menu->getprogressBar();
+    std::printf("  the blinking speed-up button is not shown (bar %d, visible flag %d, button %d, "
+                "holder %d)\n",
+                bar != nullptr, menu->isSpeedBtnVisible(),
+                bar != nullptr && shown(bar->getSpeedBtn()),
+                bar != nullptr && shown(bar->getSpeedBtnNode()));
+    screenshot("tutorial_play_no_speed_button");
+    return false;
+  }
+  pump.step(10);
+  CCNode* button = menu->getprogressBar()->getSpeedBtn();
+  const CCPoint at = centreOf(button);
+  std::printf("  tap the speed-up button at %.0f,%.0f\n", at.x, at.y);
+  tap(at);
+  return true;
 }
 
 bool TutorialPlay::playWait(int r) {
@@ -719,7 +760,8 @@ void TutorialPlay::playUntil(int stopRow) {
     if (r != last) {
       pump.step(12);
       expectTipClear("row " + std::to_string(r));
-      std::printf("row %d: %s -> %s\n", r, action.c_str(), triggerOf(r).c_str());
+      std::printf("row %d: %s -> %s (level %d, experience %d)\n", r, action.c_str(),
+                  triggerOf(r).c_str(), player()->level, player()->exp);
       ASSERT_GT(r, last) << "the steps go in script order";
       last = r;
       seenRows.push_back(r);
@@ -820,6 +862,27 @@ TEST_F(TutorialPlay, TheFirstStepsByThePointersTapsATapElsewhereIsRefusedThenBre
   screenshot("tutorial_play_15_breeding");
 }
 
+// The experience the screen shows is the server's, however the harvests'
+// flights and the level-up's answer interleave: the six carrots harvested
+// one after another reach level 2 while flights are still on their way,
+// and the level-up's answer (the server's total, those harvests counted)
+// came before them. The tutorial's farm starts at
+// 0, and the server credits each harvest its row's experience once.
+TEST_F(TutorialPlay, TheExperienceShownIsTheServersAfterTheHarvestsAndTheLevelUp) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const int carrotExp = TillKeep::TKModelRows::item(320001)->output_exp;
+  ASSERT_GT(carrotExp, 0);
+  const auto settled = [&] {
+    pump.step(180);  // every flight landed
+  };
+  ASSERT_NO_FATAL_FAILURE(
+      playUntil(machine()->getToturialIndexByName("closeIntroTip:introTip_nextAnimal")));
+  settled();
+  EXPECT_EQ(commandsSeen("user/LevelUp"), 1);
+  EXPECT_EQ(player()->level, 2);
+  EXPECT_EQ(player()->exp, 6 * carrotExp) << "after the carrots and the planting";
+}
+
 // At 1024x768 as well the first steps play by the pointers, and the guide
 // girl's tip stays clear of the HUD at each of them.
 class TutorialPlayAt1024 : public TutorialPlay {
@@ -843,10 +906,12 @@ TEST_F(TutorialPlayAt1024, TheFirstStepsToBreedingWithTheTipClearOfTheHud) {
 // house, the field's harvest (with the level-2 dialog on the way) and its
 // planting, the chicken coop bought from the shop (its blinking cell
 // dragged onto the map), the three chickens bought into the coop (the shop
-// opening again after each) and the feeding step's blinking food; it stops
-// at the feeding ("Feed10002"): the food dragged from the tap menu over the
-// coop does not yet land on a chicken (the coop stands at the window's
-// right edge, one chicken outside the window).
+// opening again after each), their feeding (the food dragged over the coop
+// feeds all three), the blinking speed-up button on the coop's tap menu and
+// the chickens' harvest. It stops at the level-3 dialog ("levelLayerClose3"):
+// the experience the script's steps give by then (18, the server's and the
+// screen's alike: six carrots and three chickens at 2 each) falls short of
+// the 28 at which level 2 ends, so no level-up dialog comes.
 TEST_F(TutorialPlay, DISABLED_FromLoginToTheEndByThePointersTaps) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   ASSERT_NO_FATAL_FAILURE(playUntil(TillKeep::kNewTutorialRows));

@@ -1099,7 +1099,9 @@ void ClickTips::_configStatusBar() {
     barRoot->setPosition(CCPoint(255, 170));
     bar->setProgressBarNodeVisible(true);
   }
-  if (tips->count() > 1) {
+  // A title with a state ("hungry", "ready to collect") has nothing to
+  // speed up; a producing object's title, time and price keep the button.
+  if (tips->count() == 2) {
     auto* text = dynamic_cast<CCString*>(tips->objectAtIndex(1));
     if (text != nullptr && bar->getProgressTTF() != nullptr) {
       bar->getProgressTTF()->setString(text->getCString());
