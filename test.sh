@@ -82,7 +82,7 @@ fi
 BUILD_DIR=${BUILD_DIR:-build/test}
 export TSAN_BUILD_DIR=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 JOBS=$(nproc)
-# Ninja (its log gives each step's time), shared game libraries, line
+# Ninja (its log gives each step's time), unity batches of sources, line
 # tables: see scripts/configure-test.sh.
 configure() {
   ./scripts/configure-test.sh "$BUILD_DIR" >/dev/null
