@@ -102,10 +102,15 @@ def skeleton(name, breed):
     return skeleton_files(name, parts, bones, slots, skin, anims, width=128)
 
 
+# Animals kept in the zoo-animal house walk and are bought like pets, but the
+# zoo family draws their skeletons.
+ZOO_HOUSE = "220051"
+
+
 def build(db):
     out, seen = [], set()
     for row in db.rows("Animal"):
-        if row.get("pet") != "1" or row["name"] in seen:
+        if row.get("pet") != "1" or row.get("map_item_id") == ZOO_HOUSE or row["name"] in seen:
             continue
         seen.add(row["name"])
         out += skeleton(row["name"], row["name"])

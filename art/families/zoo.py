@@ -27,7 +27,7 @@ USES_DATABASE = True
 USES_FAMILIES = ["pets"]
 SHEET = "zoo"
 
-HOUSE = "220051"
+HOUSE = pets.ZOO_HOUSE
 SIZE = {"pig": 48, "rabbit": 38, "alpaca": 50, "horse": 62}
 
 # Per animal name: the body colour (None keeps the breed's) and a mark.
